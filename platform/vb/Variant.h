@@ -1,0 +1,155 @@
+#pragma once
+// vb::Variant: the value type of the whole program. Every database field, every page property and
+// every argument that crosses the component boundary is one. It behaves as VB's Variant does:
+// the same kinds, the same arithmetic per kind, Null propagation, text-to-number coercion, and
+// comparisons that answer Null when either side is Null.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vb/Currency.h"
+#include "vb/Date.h"
+#include "vb/Decimal.h"
+
+namespace vb {
+
+// Values as VB's VarType() reports them.
+enum class VarType : int {
+    Empty = 0,
+    Null = 1,
+    Integer = 2,   // 16-bit
+    Long = 3,      // 32-bit
+    Single = 4,
+    Double = 5,
+    Currency = 6,  // 64-bit scaled by 10,000
+    Date = 7,
+    String = 8,
+    Object = 9,
+    Error = 10,
+    Boolean = 11,  // True is -1
+    Decimal = 14,
+    Byte = 17,
+    Array = 8192,
+};
+
+// Base of everything a Variant can hold as an Object (recordsets, collections, components).
+class Object {
+public:
+    virtual ~Object() = default;
+};
+using ObjectPtr = std::shared_ptr<Object>;
+
+class Variant;
+using VariantArray = std::vector<Variant>;
+
+class Variant {
+public:
+    Variant() noexcept;  // Empty
+    static Variant Null();
+    static Variant Empty() { return Variant(); }
+    static Variant Byte(uint8_t v);
+    static Variant Integer(int16_t v);
+    static Variant Long(int32_t v);
+
+    Variant(bool v);  // Boolean
+    Variant(int16_t v);
+    Variant(int32_t v);
+    Variant(float v);
+    Variant(double v);
+    Variant(vb::Currency v);
+    Variant(vb::Decimal v);
+    Variant(vb::Date v);
+    Variant(std::string v);  // String, UTF-8
+    Variant(std::string_view v);
+    Variant(const char* v);
+    Variant(ObjectPtr v);
+    Variant(VariantArray v);
+
+    // Other integer widths are refused at compile time: the caller picks the VB kind.
+    Variant(int64_t) = delete;
+    Variant(uint32_t) = delete;
+    Variant(uint64_t) = delete;
+
+    Variant(const Variant&);
+    Variant(Variant&&) noexcept;
+    Variant& operator=(const Variant&);
+    Variant& operator=(Variant&&) noexcept;
+    ~Variant();
+
+    VarType type() const noexcept;
+    bool isNull() const noexcept;
+    bool isEmpty() const noexcept;
+    bool isNumeric() const noexcept;  // a numeric kind (not text); see vb::IsNumeric for VB's test
+    bool isString() const noexcept;
+    bool isObject() const noexcept;
+    bool isArray() const noexcept;
+
+    // Exact accessors of the held kind; they throw vb::Err 13 (type mismatch) for another kind.
+    bool asBoolean() const;
+    uint8_t asByte() const;
+    int16_t asInteger() const;
+    int32_t asLong() const;
+    float asSingle() const;
+    double asDouble() const;
+    vb::Currency asCurrency() const;
+    vb::Decimal asDecimal() const;
+    vb::Date asDate() const;
+    const std::string& asString() const;
+    const ObjectPtr& asObject() const;
+    const VariantArray& asArray() const;
+    VariantArray& asArray();
+
+    // VB's arithmetic and text operators: result kind as VB gives it, Null propagates, Empty
+    // counts as 0 (or "" for text), numeric text is converted; overflow raises Err 6, a
+    // division by zero Err 11, a non-numeric text Err 13.
+    friend Variant operator+(const Variant& a, const Variant& b);
+    friend Variant operator-(const Variant& a, const Variant& b);
+    friend Variant operator*(const Variant& a, const Variant& b);
+    friend Variant operator/(const Variant& a, const Variant& b);
+    Variant operator-() const;
+    static Variant IntDiv(const Variant& a, const Variant& b);  // a \ b
+    static Variant Mod(const Variant& a, const Variant& b);     // a Mod b
+    static Variant Pow(const Variant& a, const Variant& b);     // a ^ b
+    static Variant Concat(const Variant& a, const Variant& b);  // a & b (Null counts as "")
+
+    // Comparisons as VB evaluates them: Null when either side is Null, else Boolean.
+    static Variant Eq(const Variant& a, const Variant& b);
+    static Variant Ne(const Variant& a, const Variant& b);
+    static Variant Lt(const Variant& a, const Variant& b);
+    static Variant Le(const Variant& a, const Variant& b);
+    static Variant Gt(const Variant& a, const Variant& b);
+    static Variant Ge(const Variant& a, const Variant& b);
+
+    // Three-valued logic (Null And False is False, Null Or True is True, Not Null is Null);
+    // on integers these are bitwise, as in VB.
+    static Variant And(const Variant& a, const Variant& b);
+    static Variant Or(const Variant& a, const Variant& b);
+    static Variant Xor(const Variant& a, const Variant& b);
+    static Variant Not(const Variant& a);
+
+    // The condition of an If: Null counts as False; a non-Boolean is converted (CBool).
+    bool truthy() const;
+
+    // Strict identity of kind and value, for containers and tests (not VB's "=").
+    bool identical(const Variant& other) const;
+
+private:
+    struct Impl;
+    VarType type_;
+    union {
+        bool b_;
+        uint8_t byte_;
+        int16_t i16_;
+        int32_t i32_;
+        float f32_;
+        double f64_;
+        int64_t cy_;
+        double date_;
+    };
+    std::shared_ptr<void> heap_;  // String, Decimal, Object, Array payloads
+};
+
+}  // namespace vb
