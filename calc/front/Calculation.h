@@ -1,0 +1,21 @@
+#pragma once
+// The shape of every calculation of the library, as the dispatch calls it.
+
+#include <memory>
+
+#include "interfaces/ParamCollection.h"
+
+namespace ado {
+class Recordset;
+}
+
+namespace calc {
+
+// Fills the result columns of the rows of CurrentValues (the caller's recordset, changed in place
+// and left on the row it stood on). Answers true when the calculation ran to its end and false
+// when its own error handler ran. An error it does not handle is thrown (vb::Err) and reaches the
+// program as the raised outcome of Calculate. Params may be null.
+using Calculation = bool (*)(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                             const ParamCollectionPtr& Params);
+
+}  // namespace calc

@@ -1,0 +1,144 @@
+// The dispatch of Calculate: upper-cased table name -> calculation. Each calculation, once built,
+// takes its place in its row; until then its row answers False and names it.
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+#include "calc/front/Calculation.h"
+#include "calc/front/GeneralRoutines.h"
+
+namespace calc {
+
+namespace {
+
+struct Selector {
+    std::string_view TableName;  // upper case
+    std::string_view Name;       // the calculation, for the note of one not built
+    calc::Calculation Run;       // null: not built
+};
+
+// In the order of testing. Several selectors share one calculation where it serves several
+// worksheet tables.
+constexpr std::array kSelectors = {
+    Selector{"ATT_SD", "CalcATT_SD", nullptr},
+    Selector{"ATT_SD_BS", "CalcATT_SD_BS", nullptr},
+    Selector{"ATT_SD_SUPP", "CalcATT_SD_SUPP", nullptr},
+    Selector{"ATT_CS_RL", "CalcATT_CS_RL", nullptr},
+    Selector{"ATT_CS_BG_U", "CalcATT_CS_BG_U", nullptr},
+    Selector{"ATTCSBGCOE", "CalcATTCSBGCOE", nullptr},
+    Selector{"ATTCOECCSE", "CalcATTCOECCSE", nullptr},
+    Selector{"SE_SDCOE_ROCPH", "CalcSE_SDCOE_ROCPH", nullptr},
+    Selector{"GATE_ALL", "CalcGATE_ALL", nullptr},
+    Selector{"ATTCOECHCCSE", "CalcATTCOECHCCSE", nullptr},
+    Selector{"SCICS", "CalcSCICS", nullptr},
+    Selector{"ADACSBA", "CalcADACSBA", nullptr},
+    Selector{"BASICAIDSUPPLEMENTFUNDING", "CalcBASICAIDSUPPLEMENTFUNDING", nullptr},
+    Selector{"BASICAIDSUPPLEMENTCALCULATION", "CalcBASICAIDSUPPLEMENTCALCULATION", nullptr},
+    Selector{"BASICAIDCHOICECALCULATION", "CalcBASICAIDCHOICECALCULATION", nullptr},
+    Selector{"G48CLSPENALTY", "CalcG48CLSPENALTY", nullptr},
+    Selector{"GKCLSPENALTYO31", "CalcGKCLSPENALTYO31", nullptr},
+    Selector{"GKPENALTY", "CalcGKPENALTY", nullptr},
+    Selector{"G13PENALTY", "CalcG13PENALTY", nullptr},
+    Selector{"SCHA", "CalcSCHA", nullptr},
+    Selector{"COUNTYADULTED", "CalcCOUNTYADULTED", nullptr},
+    Selector{"GATEPROCESS", "CalcGATEPROCESS", nullptr},
+    Selector{"HANDICAPPEDROCPPROCESS", "CalcHANDICAPPEDROCPPROCESS", nullptr},
+    Selector{"ADAPENALTYFACTORBGU", "CalcADAPENALTYFACTOR", nullptr},
+    Selector{"ADAPENALTYFACTORBGCOE", "CalcADAPENALTYFACTOR", nullptr},
+    Selector{"ADAPENALTYFACTOREHS", "CalcADAPENALTYFACTOR", nullptr},
+    Selector{"ADAPENALTYFACTORRL", "CalcADAPENALTYFACTOR", nullptr},
+    Selector{"ADATRACKEHS", "CalcADATRACK", nullptr},
+    Selector{"ADATRACKBGU", "CalcADATRACK", nullptr},
+    Selector{"ADATRACKRL", "CalcADATRACK", nullptr},
+    Selector{"ADATRACKBGCOE", "CalcADATRACK", nullptr},
+    Selector{"BLOCKGRANTEHSTRACK", "CalcBLOCKGRANTTRACK", nullptr},
+    Selector{"BLOCKGRANTBGCOETRACK", "CalcBLOCKGRANTTRACK", nullptr},
+    Selector{"BLOCKGRANTBGUTRACK", "CalcBLOCKGRANTTRACK", nullptr},
+    Selector{"BLOCKGRANTRLTRACK", "CalcBLOCKGRANTTRACK", nullptr},
+    Selector{"CATBLKFUNDEHSTRACK", "CalcCATBLKFUNDTRACK", nullptr},
+    Selector{"CATBLKFUNDBGUTRACK", "CalcCATBLKFUNDTRACK", nullptr},
+    Selector{"CATBLKFUNDRLTRACK", "CalcCATBLKFUNDTRACK", nullptr},
+    Selector{"CATBLKFUNDBGCOETRACK", "CalcCATBLKFUNDTRACK", nullptr},
+    Selector{"APPRENTICEPGM", "CalcAPPRENTICEPGM", nullptr},
+    Selector{"ADACOE", "CalcADACOE", nullptr},
+    Selector{"ADAEHS", "CalcADAEHS", nullptr},
+    Selector{"ADABGUR", "CalcADABGUR", nullptr},
+    Selector{"ADABGUNR", "CalcADABGUNR", nullptr},
+    Selector{"ADABGCOEALLOCATION", "CalcADABGCOEALLOCATION", nullptr},
+    Selector{"ADAATTCOECHCSSE", "CalcADAATTCOECHCSSE", nullptr},
+    Selector{"ADARLR", "CalcADARLR", nullptr},
+    Selector{"ADARLNR", "CalcADARLNR", nullptr},
+    Selector{"APPSUMMARY", "CalcAPPSUMMARY", nullptr},
+    Selector{"AB602", "CalcAB602", nullptr},
+    Selector{"BLKFUNDEHS", "CalcBLKFUNDEHS", nullptr},
+    Selector{"ADASCICS", "CalcADASCICS", nullptr},
+    Selector{"INLIEUPROPTAX", "CalcINLIEUPROPTAX", nullptr},
+    Selector{"CATBLKFUND", "CalcCATBLKFUND", nullptr},
+    Selector{"CATBLKFUNDEHS", "CalcCATBLKFUNDEHS", nullptr},
+    Selector{"CATBLKFUNDCOE", "CalcCATBLKFUNDCOE", nullptr},
+    Selector{"BLKFUND", "CalcBLKFUND", nullptr},
+    Selector{"CHARTERREVENUEADJ", "CalcCHARTERREVENUEADJ", nullptr},
+    Selector{"ROCPALL", "CalcROCPALL", nullptr},
+    Selector{"ROCPALLSMALL", "CalcROCPALLSMALL", nullptr},
+    Selector{"ROCPALLSMALLSCHL", "CalcROCPALLSMALLSCHL", nullptr},
+    Selector{"AESD", "CalcAESD", nullptr},
+    Selector{"DISTREVLT", "CalcDISTREVLT", nullptr},
+    Selector{"BRLSDRLADA", "CalcBRLSDRLADA", nullptr},
+    Selector{"SUPPINS", "CalcSUPPINS", nullptr},
+    Selector{"BRLSDNSCHS", "CalcBRLSDNSCHS", nullptr},
+    Selector{"BRLSDNSHS", "CalcBRLSDNSHS", nullptr},
+    Selector{"DISTMEALS", "CalcDISTMEALS", nullptr},
+    Selector{"PERSSFTY", "CalcPERSSFTY", nullptr},
+    Selector{"DISTBTS", "CalcDISTBTS", nullptr},
+    Selector{"BAIDGADJ", "CalcBAIDGADJ", nullptr},
+    Selector{"REVLTADJ", "CalcREVLTADJ", nullptr},
+    Selector{"DISTLOREV", "CalcDISTLOREV", nullptr},
+    Selector{"REVCALC", "CalcREVCALC", nullptr},
+    Selector{"REVUNEMPLOYMENT", "CalcREVUNEMPLOYMENT", nullptr},
+    Selector{"CTYREVLMT", "CalcCTYREVLMT", nullptr},
+    Selector{"HIGHRISKYOUTHBP", "CalcHIGHRISKYOUTHBP", nullptr},
+    Selector{"INFANTFUNDING", "CalcINFANTFUNDING", nullptr},
+    Selector{"INFANTFUNDINGBP", "CalcINFANTFUNDINGBP", nullptr},
+    Selector{"SELPAMENTALHEALTH", "CalcSELPAMENTALHEALTH", nullptr},
+    Selector{"TAX", "CalcTAX", nullptr},
+    Selector{"TAXMISC", "CalcTAXMISC", nullptr},
+    Selector{"CTYPERSSFTY", "CalcCTYPERSSFTY", nullptr},
+    Selector{"CTYLOCREV", "CalcCTYLOCREV", nullptr},
+    Selector{"CTYCDS", "CalcCTYCDS", nullptr},
+    Selector{"CTYBTS", "CalcCTYBTS", nullptr},
+    Selector{"CTYSUPPINS", "CalcCTYSUPPINS", nullptr},
+    Selector{"CTYSPCLASS", "CalcCTYSPCLASS", nullptr},
+    Selector{"WSCSBG", "CalcWSCSBG", nullptr},
+    Selector{"FUNDSTR", "CalcFUNDSTR", nullptr},
+    Selector{"CDSSD", "CalcCDSSD", nullptr},
+    Selector{"COUNTYPPR", "CalcCOUNTYPPR", nullptr},
+};
+
+std::string upperCase(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return result;
+}
+
+}  // namespace
+
+CalcResult DispatchCalculation(const std::string& TableName,
+                               const std::shared_ptr<ado::Recordset>& CurrentValues,
+                               const ParamCollectionPtr& Params) {
+    // Nothing but upper-casing: no trimming, no prefix removal.
+    const std::string name = upperCase(TableName);
+    for (const Selector& selector : kSelectors) {
+        if (selector.TableName != name) continue;
+        if (!selector.Run) {
+            return CalcResult::failed(std::string(selector.Name) +
+                                      " is not built in OSBCalculate2004P2");
+        }
+        return CalcResult::of(selector.Run(CurrentValues, Params));
+    }
+    return CalcResult::of(true);
+}
+
+}  // namespace calc

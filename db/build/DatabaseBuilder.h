@@ -1,0 +1,31 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace rwdb {
+
+// A fault in the database sources. what() reads "<file>:<line>: <detail>" (without the line when
+// the fault belongs to the file as a whole).
+class BuildError : public std::runtime_error {
+  public:
+    BuildError(const std::string& file, int line, const std::string& detail);
+
+    const std::string& file() const { return file_; }
+    int line() const { return line_; }
+    const std::string& detail() const { return detail_; }
+
+  private:
+    std::string file_;
+    int line_;
+    std::string detail_;
+};
+
+// Builds the database that <dbSourceDir>/manifest.txt describes (schema files, then seed files)
+// into outFile. The file is written under a temporary name beside outFile and renamed when it is
+// complete, so a failed build leaves nothing behind and an existing outFile untouched.
+// Throws BuildError for a fault in the sources and std::runtime_error for anything else (an
+// unwritable folder, ...).
+void buildDatabase(const std::string& dbSourceDir, const std::string& outFile);
+
+}  // namespace rwdb

@@ -1,0 +1,114 @@
+// The working database as db/ builds it: keys, binding column orders, absent tables.
+#include <gtest/gtest.h>
+
+#include "SqliteQuery.h"
+#include "support/TestDatabase.h"
+
+namespace rwtest {
+namespace {
+
+std::string joined(const std::vector<std::string>& values) {
+    std::string result;
+    for (const auto& v : values) result += (result.empty() ? "" : ",") + v;
+    return result;
+}
+
+// Primary-key columns in key order.
+std::string keyOf(const TestDatabase& db, const std::string& table) {
+    return joined(column(db.databasePath(), "SELECT name FROM pragma_table_info('" + table +
+                                                "') WHERE pk > 0 ORDER BY pk"));
+}
+
+TEST(Schema, TablesHaveTheirKeys) {
+    TestDatabase db;
+    const std::pair<const char*, const char*> cases[] = {
+        {"QVN_LEAS", "FISCAL_YEAR,COUNTY_ID,SCHOOL_DISTRICT_ID,SCHOOL_ID,LEA_TYPE"},
+        {"OSB_VEMO_FORMS", "FORM_NO"},
+        {"LEA_FORMS_STATUS",
+         "FISCAL_YEAR,PERIOD_ID,COUNTY_ID,SCHOOL_DISTRICT_ID,SCHOOL_ID,FORM_NO"},
+        {"VEMO_FORM_NOTES",
+         "FISCAL_YEAR,PERIOD_ID,COUNTY_ID,SCHOOL_DISTRICT_ID,SCHOOL_ID,FORM_NAME"},
+        {"VemoLeaNotes", "FISCAL_YEAR,PERIOD_ID,COUNTY_ID,SCHOOL_DISTRICT_ID,SCHOOL_ID,TYPE"},
+        {"ImportContactInfo", "county_id,school_district_id,school_id,FISCAL_YEAR,PERIOD_ID"},
+        {"CONTACTS", "id"},
+        {"ComponentType", "ComponentTypeID"},
+        {"PY_CORRECTION_REASON", "PY_REASON_CODE"},
+        {"taxcoe", "county_id,loc_county_id"},
+        {"taxcoe1", "county_id,loc_county_id"},
+        // Keyless: rows go in by position, or duplicates are legal.
+        {"Error_Log", ""},
+        {"EXPORT_FILE_INFO", ""},
+        {"TABLE_INFO", ""},
+        {"ComponentConfiguration", ""},
+    };
+    for (const auto& [table, key] : cases) {
+        EXPECT_EQ(
+            scalar(db.databasePath(),
+                   std::string("SELECT count(*) FROM sqlite_master WHERE name = '") + table + "'"),
+            "1")
+            << table;
+        EXPECT_EQ(keyOf(db, table), key) << table;
+    }
+}
+
+TEST(Schema, PositionallyBoundTablesKeepTheirColumnOrder) {
+    TestDatabase db;
+    auto columns = [&](const char* table) {
+        Rows rows = query(db.databasePath(),
+                          std::string("SELECT name, type FROM pragma_table_info('") + table + "')");
+        std::string result;
+        for (const auto& row : rows) result += (result.empty() ? "" : " ") + row[0] + ":" + row[1];
+        return result;
+    };
+    EXPECT_EQ(columns("Error_Log"),
+              "FiscalYear:LONG PeriodID:LONG CountyID:LONG SchoolDistrictID:LONG SchoolID:LONG "
+              "TableName:TEXT(30) FieldName:TEXT(64) WhereClause:TEXT(255) ErrorCheck:TEXT(70) "
+              "FormNum:LONG Type:LONG EntityID:LONG LineName:TEXT(10) ErrorMsg:LONGTEXT "
+              "ErrorType:CHAR(20) WhereClauseDescription:TEXT(255) ResCountyID:LONG "
+              "ResSchoolID:LONG");
+    EXPECT_EQ(
+        joined(column(db.databasePath(), "SELECT name FROM pragma_table_info('EXPORT_FILE_INFO')")),
+        "form_group_name,FISCAL_YEAR,PERIOD_ID,COUNTY_ID,SCHOOL_DISTRICT_ID,SCHOOL_ID,"
+        "SCHOOL_NAME,SCHOOL_DISTRICT_NAME,CERTIFICATE,CERTIFIED_DATE,CONTACT,PHONE,FAX,EMAIL,"
+        "IMPORTED");
+    // The positional insert of the edit check must run as written.
+    EXPECT_NO_THROW(query(db.databasePath(),
+                          "INSERT INTO Error_Log VALUES (2004, 1, 98, 98765, 0, 'ATT_SD', 'X', '', "
+                          "'', 21, 0, 0, 'A-1', 'message', 'E', '', NULL, NULL)"));
+}
+
+TEST(Schema, DirectoryHasNoPeriodAndMakeTableTargetsAreAbsent) {
+    TestDatabase db;
+    EXPECT_EQ(scalar(db.databasePath(),
+                     "SELECT count(*) FROM pragma_table_info('QVN_LEAS') WHERE name = 'PERIOD_ID' "
+                     "COLLATE NOCASE"),
+              "0");
+    // SELECT ... INTO these names must find them absent.
+    EXPECT_EQ(scalar(db.databasePath(),
+                     "SELECT count(*) FROM sqlite_master WHERE name COLLATE NOCASE IN ("
+                     "'ParamActual', 'PreloadActual', 'LeaSelpaParamsActual') "
+                     "OR name LIKE '%\\_BAK' ESCAPE '\\'"),
+              "0");
+}
+
+TEST(Schema, TextComparesWithoutRegardToCase) {
+    TestDatabase db;
+    EXPECT_EQ(scalar(db.databasePath(),
+                     "SELECT count(*) FROM OSB_VEMO_FORMS WHERE FORM_NAME = 'att_sd' "
+                     "AND SELECTED = 'NO'"),
+              "1");
+}
+
+// The build stages the same database in the program folder.
+TEST(Schema, StagedDatabaseIsBuilt) {
+    const std::filesystem::path staged =
+        std::filesystem::path(RW_STAGE_DIR) / "Data" / "RADUZU.mdb";
+    ASSERT_TRUE(std::filesystem::exists(staged));
+    TestDatabase db;
+    const char* sql =
+        "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master ORDER BY name)";
+    EXPECT_EQ(scalar(staged, sql), scalar(db.databasePath(), sql));
+}
+
+}  // namespace
+}  // namespace rwtest

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rwtest {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The rows of a query on a database file, each value as text; a NULL reads "<null>".
+inline Rows query(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open " + file.string());
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        std::string message = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw std::runtime_error(message + " (" + sql + ")");
+    }
+    Rows rows;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            auto text = sqlite3_column_text(st, i);
+            row.push_back(text ? reinterpret_cast<const char*>(text) : "<null>");
+        }
+        rows.push_back(row);
+    }
+    std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (!message.empty()) throw std::runtime_error(message + " (" + sql + ")");
+    return rows;
+}
+
+// The first column of every row.
+inline std::vector<std::string> column(const std::filesystem::path& file, const std::string& sql) {
+    std::vector<std::string> values;
+    for (const auto& row : query(file, sql)) values.push_back(row.at(0));
+    return values;
+}
+
+inline std::string scalar(const std::filesystem::path& file, const std::string& sql) {
+    auto rows = query(file, sql);
+    if (rows.empty()) throw std::runtime_error("no row (" + sql + ")");
+    return rows[0].at(0);
+}
+
+}  // namespace rwtest

@@ -1,0 +1,243 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "com/ClassFactory.h"
+#include "com/Components.h"
+#include "com/Registry.h"
+#include "vb/Err.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCalcProgID = "OSBCalculate2004P2.clsCalculate";
+const std::string kValidateProgID = "OSBValidate2004P2.clsValidate";
+
+fs::path stagedLibrary(const std::string& name) {
+    return fs::weakly_canonical(fs::path(RW_STAGE_DIR) / (name + ".so"));
+}
+
+template <class Fn>
+Fn entryPoint(const fs::path& library, const char* name) {
+    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(handle, nullptr) << ::dlerror();
+    return handle ? reinterpret_cast<Fn>(::dlsym(handle, name)) : nullptr;
+}
+
+class ComTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("rw-com-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        com::Registry::setPath(dir_ / "components.ini");
+    }
+    void TearDown() override {
+        com::Registry::setPath({});
+        fs::remove_all(dir_);
+    }
+
+    // Registers a component through its own DllRegisterServer.
+    static void registerComponent(const std::string& name) {
+        auto fn = entryPoint<com::DllRegisterServerFn>(stagedLibrary(name), "DllRegisterServer");
+        ASSERT_NE(fn, nullptr);
+        ASSERT_EQ(fn(), com::hr::kOk);
+    }
+
+    // The error that creating the object raises; Number 0 when none.
+    static vb::Err creationError(const std::string& progid) {
+        try {
+            com::CreateObject(progid);
+        } catch (const vb::Err& e) {
+            return e;
+        }
+        return vb::Err(0, "");
+    }
+
+    fs::path dir_;
+};
+
+struct ComponentCase {
+    std::string library;
+    std::string progid;
+};
+
+const ComponentCase kComponents[] = {
+    {"OSBCalculate2004P2", kCalcProgID},
+    {"OSBValidate2004P2", kValidateProgID},
+};
+
+TEST_F(ComTest, RegisteredComponentsGiveANewObjectPerCallUntilUnregistered) {
+    for (const auto& c : kComponents) {
+        SCOPED_TRACE(c.progid);
+        registerComponent(c.library);
+        EXPECT_EQ(com::Registry::find(c.progid), stagedLibrary(c.library));
+
+        const fs::path lib = stagedLibrary(c.library);
+        auto canUnload = entryPoint<com::DllCanUnloadNowFn>(lib, "DllCanUnloadNow");
+        ASSERT_NE(canUnload, nullptr);
+        {
+            auto first = com::CreateObject(c.progid);
+            auto second = com::CreateObject(c.progid);
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(second, nullptr);
+            EXPECT_NE(first.get(), second.get());
+            EXPECT_EQ(canUnload(), com::hr::kFalse);
+        }
+        EXPECT_EQ(canUnload(), com::hr::kOk);
+
+        auto unregister = entryPoint<com::DllUnregisterServerFn>(lib, "DllUnregisterServer");
+        ASSERT_NE(unregister, nullptr);
+        ASSERT_EQ(unregister(), com::hr::kOk);
+        EXPECT_FALSE(com::Registry::find(c.progid));
+        EXPECT_EQ(creationError(c.progid).Number, 429);
+    }
+}
+
+TEST_F(ComTest, TypedCreationAsksForTheInterface) {
+    registerComponent("OSBCalculate2004P2");
+    registerComponent("OSBValidate2004P2");
+    EXPECT_NE(com::createCalculate(kCalcProgID), nullptr);
+    EXPECT_NE(com::createValidate("osbvalidate2004p2.clsvalidate"), nullptr);
+    try {
+        com::createValidate(kCalcProgID);
+        FAIL() << "a calculation object is no validation object";
+    } catch (const vb::Err& e) {
+        EXPECT_EQ(e.Number, 13);
+    }
+}
+
+TEST_F(ComTest, ComponentsThatCannotBeCreatedRaise429) {
+    const fs::path notALibrary = dir_ / "NotALibrary.so";
+    std::ofstream(notALibrary) << "not a shared library";
+    com::Registry::add("Test.Missing", dir_ / "Missing.so");
+    com::Registry::add("Test.Garbage", notALibrary);
+    com::Registry::add("Test.Plain", fs::path(RW_PLAIN_LIBRARY));
+    com::Registry::add("OSBCalculate2004P2.clsOther", stagedLibrary("OSBCalculate2004P2"));
+
+    struct Case {
+        std::string progid;
+        std::string why;  // part of the detail in Source
+    } cases[] = {
+        {"Nobody.clsNothing", "not registered"},
+        {"Test.Missing", "not found"},
+        {"Test.Garbage", "cannot load"},
+        {"Test.Plain", "no DllGetClassObject"},
+        {"OSBCalculate2004P2.clsOther", "no such class"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progid);
+        const vb::Err e = creationError(c.progid);
+        EXPECT_EQ(e.Number, 429);
+        EXPECT_EQ(e.Description, "ActiveX component can't create object");
+        EXPECT_NE(e.Source.find(c.why), std::string::npos) << e.Source;
+    }
+}
+
+TEST_F(ComTest, CalculateAnswersTrueForNamesWithoutACalculation) {
+    registerComponent("OSBCalculate2004P2");
+    auto calc = com::createCalculate(kCalcProgID);
+    // Only upper-casing selects: blanks around a name make it unknown.
+    for (const std::string name : {"HighRiskYouth", "", " ATT_SD", "ATT_SD ", "NoSuchTable"}) {
+        SCOPED_TRACE("'" + name + "'");
+        EXPECT_TRUE(calc->Calculate(name, nullptr, nullptr).isTrue());
+    }
+}
+
+// A calculation or rule set that the dispatch names but that is not built yet must not pass.
+// Replace a name here by another one not built yet when its calculation or rule set lands.
+TEST_F(ComTest, NamedButNotBuiltFailsAndNamesItself) {
+    registerComponent("OSBCalculate2004P2");
+    registerComponent("OSBValidate2004P2");
+    const CalcResult calc =
+        com::createCalculate(kCalcProgID)->Calculate("countyppr", nullptr, nullptr);
+    EXPECT_TRUE(calc.isFalse());
+    EXPECT_NE(calc.error().Description.find("CalcCOUNTYPPR"), std::string::npos);
+
+    const ValidateResult check =
+        com::createValidate(kValidateProgID)->Validate("CountyRevenueLimitFormO", nullptr, nullptr);
+    ASSERT_TRUE(check.isRaised());
+    EXPECT_EQ(check.Errors, nullptr);
+    EXPECT_NE(check.Raised->Description.find("ValidateCOUNTYREVENUELIMITFORMO"), std::string::npos);
+    EXPECT_EQ(check.Raised->Source, "OSBValidate2004P2");
+}
+
+TEST_F(ComTest, ConnectionStringsAreSharedByTheObjectsOfAThread) {
+    registerComponent("OSBCalculate2004P2");
+    registerComponent("OSBValidate2004P2");
+    auto calc = com::createCalculate(kCalcProgID);
+    auto check = com::createValidate(kValidateProgID);
+    calc->setConnectionString("Data Source=calc.mdb");
+    calc->setPYConnectionString("Data Source=py.mdb");
+    check->setConnectionString("Data Source=check.mdb");
+    calc.reset();
+    check.reset();
+
+    EXPECT_EQ(com::createCalculate(kCalcProgID)->ConnectionString(), "Data Source=calc.mdb");
+    EXPECT_EQ(com::createCalculate(kCalcProgID)->PYConnectionString(), "Data Source=py.mdb");
+    EXPECT_EQ(com::createValidate(kValidateProgID)->ConnectionString(), "Data Source=check.mdb");
+    EXPECT_EQ(com::createValidate(kValidateProgID)->PYConnectionString(), "");
+
+    std::string otherThread = "unset";
+    std::thread([&] {
+        otherThread = com::createCalculate(kCalcProgID)->ConnectionString();
+    }).join();
+    EXPECT_EQ(otherThread, "");
+}
+
+TEST_F(ComTest, RegistryMatchesWithoutCaseAndRefusesWhatItCannotStore) {
+    com::Registry::add("Lib.clsA", "/opt/a.so");
+    com::Registry::add("LIB.CLSA", "/opt/b.so");
+    ASSERT_EQ(com::Registry::entries().size(), 1u);
+    EXPECT_EQ(com::Registry::find("lib.clsa"), fs::path("/opt/b.so"));
+
+    for (const auto& [id, lib] :
+         std::vector<std::pair<std::string, fs::path>>{{"Bad=Id", "/opt/a.so"},
+                                                       {"Bad\nId", "/opt/a.so"},
+                                                       {"", "/opt/a.so"},
+                                                       {"Lib.clsB", "relative.so"},
+                                                       {"Lib.clsB", "/opt/a\n[ProgID]"}}) {
+        EXPECT_THROW(com::Registry::add(id, lib), vb::Err) << id << " " << lib;
+    }
+    EXPECT_TRUE(com::Registry::remove("lib.CLSA"));
+    EXPECT_FALSE(com::Registry::remove("Lib.clsA"));
+    EXPECT_TRUE(com::Registry::entries().empty());
+}
+
+TEST_F(ComTest, ConcurrentRegistrationsLoseNothing) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 10; ++i) {
+                com::Registry::add("T" + std::to_string(t) + ".cls" + std::to_string(i),
+                                   "/opt/lib.so");
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(com::Registry::entries().size(), 80u);
+}
+
+TEST_F(ComTest, RegistrationToolRegistersAndUnregisters) {
+    const std::string libs = stagedLibrary("OSBCalculate2004P2").string() + " " +
+                             stagedLibrary("OSBValidate2004P2").string();
+    const std::string tool = std::string(RW_REGSVR) + " ";
+    ASSERT_EQ(std::system((tool + libs + " >/dev/null").c_str()), 0);
+    EXPECT_EQ(com::Registry::find(kCalcProgID), stagedLibrary("OSBCalculate2004P2"));
+    EXPECT_EQ(com::Registry::find(kValidateProgID), stagedLibrary("OSBValidate2004P2"));
+
+    ASSERT_EQ(std::system((tool + "/u " + libs + " >/dev/null").c_str()), 0);
+    EXPECT_TRUE(com::Registry::entries().empty());
+    EXPECT_NE(std::system((tool + RW_PLAIN_LIBRARY + " 2>/dev/null").c_str()), 0);
+}
+
+}  // namespace
