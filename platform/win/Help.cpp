@@ -1,0 +1,159 @@
+#include "win/Help.h"
+
+#include <functional>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace win {
+namespace {
+
+constexpr char kContentsAnchor[] = "contents";
+
+// Walks the path one name at a time; a name that is absent in that spelling is looked up among
+// the folder's entries without regard to case. What cannot be found stays as written.
+QString matchCaseInsensitively(const QString& path) {
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    const QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = absolute ? QStringLiteral("/") : QString();
+    bool found = true;
+    for (const QString& name : names) {
+        const QString base = current.isEmpty() ? QStringLiteral(".") : current;
+        QString next = name;
+        if (found && name != QLatin1String(".") && name != QLatin1String("..") &&
+            !QFileInfo::exists(QDir(base).filePath(name))) {
+            found = false;
+            const QStringList entries =
+                QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            for (const QString& entry : entries) {
+                if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+                    next = entry;
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!current.isEmpty() && !current.endsWith(QLatin1Char('/'))) current += QLatin1Char('/');
+        current += next;
+    }
+    return current;
+}
+
+QString mapFileOf(const QString& html) {
+    const QFileInfo fi(html);
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".map"));
+}
+
+QTextBrowser* helpWindow(bool create) {
+    static QPointer<QTextBrowser> window;
+    if (!window && create && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        window = new QTextBrowser;
+        window->setWindowTitle(QStringLiteral("Rollwerk Help"));
+        // Help stays open beside the program without keeping it alive.
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        window->resize(640, 560);
+    }
+    return window;
+}
+
+void openAt(const QString& html, const QString& anchor) {
+    QTextBrowser* window = helpWindow(true);
+    if (!window) return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    QUrl url = QUrl::fromLocalFile(html);
+    url.setFragment(anchor);
+    window->setSource(url);
+    window->scrollToAnchor(anchor);
+}
+
+void showMissing(const QString& file) {
+    QTextBrowser* window = helpWindow(true);
+    if (!window) return;
+    window->setHtml(
+        QStringLiteral("<p>The help file %1 cannot be found.</p>").arg(file.toHtmlEscaped()));
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// Opens the topic that `topicOf` picks from the help file; the contents when it picks none.
+bool show(const QString& file, const std::function<QString(const HelpFile&)>& topicOf) {
+    if (file.trimmed().isEmpty()) return false;
+    const HelpFile help = LoadHelpFile(file);
+    if (help.html.isEmpty()) {
+        showMissing(ResolveHelpFile(file));
+        return false;
+    }
+    const QString anchor = topicOf(help);
+    const bool known = !anchor.isEmpty() && help.anchors.contains(anchor);
+    openAt(help.html, known ? anchor : QString::fromLatin1(kContentsAnchor));
+    return known;
+}
+
+}  // namespace
+
+QString ResolveHelpFile(const QString& file) {
+    QString path = file.trimmed();
+    if (path.isEmpty()) return {};
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.endsWith(QLatin1String(".hlp"), Qt::CaseInsensitive)) {
+        path.chop(4);
+        path += QStringLiteral(".html");
+    }
+    return matchCaseInsensitively(path);
+}
+
+HelpFile LoadHelpFile(const QString& file) {
+    HelpFile help;
+    const QString html = ResolveHelpFile(file);
+    QFile topics(html);
+    if (html.isEmpty() || !topics.open(QIODevice::ReadOnly)) return help;
+    help.html = html;
+    static const QRegularExpression anchorRe(QStringLiteral("<a\\s+name=\"([^\"]+)\""),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QString text = QString::fromUtf8(topics.readAll());
+    for (auto it = anchorRe.globalMatch(text); it.hasNext();)
+        help.anchors.insert(it.next().captured(1));
+
+    QFile map(mapFileOf(html));
+    if (!map.open(QIODevice::ReadOnly)) return help;
+    const QStringList lines = QString::fromUtf8(map.readAll()).split(QLatin1Char('\n'));
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        if (parts.size() < 3) continue;
+        if (parts[0] == QLatin1String("context")) {
+            bool ok = false;
+            const qint32 id = parts[1].toInt(&ok);
+            if (ok) help.contexts.insert(id, parts[2]);
+        } else if (parts[0] == QLatin1String("keyword")) {
+            const QString keyword = parts.mid(2).join(QLatin1Char(' ')).toLower();
+            help.keywords.insert(keyword, parts[1]);
+        }
+    }
+    return help;
+}
+
+bool ShowHelpKeyword(const QString& file, const QString& keyword) {
+    const QString wanted = keyword.simplified().toLower();
+    return show(file, [&wanted](const HelpFile& help) { return help.keywords.value(wanted); });
+}
+
+bool ShowHelpContext(const QString& file, qint32 contextId) {
+    return show(file, [contextId](const HelpFile& help) { return help.contexts.value(contextId); });
+}
+
+QTextBrowser* HelpWindow() {
+    return helpWindow(false);
+}
+
+}  // namespace win

@@ -1,0 +1,46 @@
+#pragma once
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+class QTextBrowser;
+
+// The program's help: one HTML file of topics, each under an anchor, and beside it a map file of
+// the same name with the suffix ".map" that gives the topic of each context number and keyword:
+//   context <number> <anchor>
+//   keyword <anchor> <keyword text>
+// The help opens in one modeless help window, titled "Rollwerk Help", which every help call reuses.
+namespace win {
+
+// The keyword of the topic that the main window's Help command opens.
+inline constexpr char kMainHelpKeyword[] = "Calling a Help Topic by Keyword";
+
+struct HelpFile {
+    QString html;                      // the topics; empty when the file was not found
+    QHash<qint32, QString> contexts;   // context number -> anchor
+    QHash<QString, QString> keywords;  // keyword in lower case -> anchor
+    QSet<QString> anchors;             // the anchors the topics define
+};
+
+// The file the program names, as found on disk: "\" read as "/", folder names matched without
+// regard to case when the exact name is absent, and the name "kelphelp.hlp" read as the HTML file
+// "kelphelp.html" in the same folder. Empty for an empty name.
+QString ResolveHelpFile(const QString& file);
+
+// Reads the topics' anchors and the map of a help file (named as for ResolveHelpFile).
+HelpFile LoadHelpFile(const QString& file);
+
+// Opens the help window at the topic of the keyword (letter case aside). A keyword without a topic
+// opens the contents. False when the keyword has no topic or the file is missing; an empty file
+// name shows nothing.
+bool ShowHelpKeyword(const QString& file, const QString& keyword);
+
+// Opens the help window at the topic of the context number. A number without a topic opens the
+// contents. False when the number has no topic or the file is missing; an empty file name shows
+// nothing.
+bool ShowHelpContext(const QString& file, qint32 contextId);
+
+// The help window, or nullptr while none was opened.
+QTextBrowser* HelpWindow();
+
+}  // namespace win

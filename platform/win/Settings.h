@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+// The per-user settings store: values addressed by application name, section and key, every value
+// a string. One INI file per application name ("OSB-QVN.ini", "OSB.ini") in the settings folder;
+// sections are the file's groups. Names are matched without regard to letter case.
+namespace win {
+
+// The stored value, or `defaultValue` when the key (or its file) is absent.
+QString GetSetting(const QString& appName, const QString& section, const QString& key,
+                   const QString& defaultValue = QString());
+
+// Stores the value and writes it to disk at once. Throws vb::Err when the store cannot be written.
+void SaveSetting(const QString& appName, const QString& section, const QString& key,
+                 const QString& value);
+
+// Removes one key, or the whole section when `key` is empty. Removing what is absent is no error.
+void DeleteSetting(const QString& appName, const QString& section, const QString& key = QString());
+
+// The folder that holds the settings files: the one set by SetSettingsDir, else the environment
+// variable ROLLWERK_SETTINGS_DIR, else "Rollwerk" in the user's configuration folder.
+QString SettingsDir();
+// Points the store at another folder (tests); an empty text returns to the default.
+void SetSettingsDir(const QString& dir);
+// The file that holds the settings of one application name.
+QString SettingsFile(const QString& appName);
+
+}  // namespace win

@@ -1,0 +1,206 @@
+#include "win/SingleInstance.h"
+
+#include <cerrno>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QWindow>
+
+namespace win {
+namespace {
+
+constexpr char kRaiseRequest[] = "RAISE ";
+constexpr qint64 kMaxRequest = 512;
+
+struct State {
+    int lockFd = -1;
+    QString heldName;
+    QString lastName;  // the name acquire() last tried: notifyFirst() talks to its holder
+    QPointer<QLocalServer> server;
+    std::function<void(QWidget*)> observer;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+QString fileSafe(const QString& name) {
+    QString out = name;
+    for (QChar& c : out) {
+        const bool ok = c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('_') ||
+                        c == QLatin1Char('-');
+        if (!ok || c.unicode() > 127) c = QLatin1Char('_');
+    }
+    return out;
+}
+
+QString lockPath(const QString& name) {
+    return SingleInstance::lockDir() + QLatin1Char('/') + fileSafe(name) + QStringLiteral(".lock");
+}
+
+QString socketPath(const QString& name) {
+    return SingleInstance::lockDir() + QLatin1Char('/') + fileSafe(name) + QStringLiteral(".sock");
+}
+
+void handleRequest(const QByteArray& line) {
+    if (!line.startsWith(kRaiseRequest)) return;
+    const QString title = QString::fromUtf8(line.mid(int(sizeof(kRaiseRequest)) - 1)).trimmed();
+    QWidget* window = FindTopLevelWindow(title, false);
+    if (window) {
+        window->raise();
+        window->activateWindow();
+    }
+    if (state().observer) state().observer(window);
+}
+
+// Each connection carries one request line; the peer may have gone by the time it is read.
+void serveConnection(QLocalSocket* socket) {
+    auto done = std::make_shared<bool>(false);
+    auto take = [socket, done] {
+        if (*done) return;
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > kMaxRequest) {
+                *done = true;
+                socket->abort();
+            }
+            return;
+        }
+        *done = true;
+        handleRequest(socket->readLine(kMaxRequest));
+        socket->disconnectFromServer();
+    };
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, take);
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket, take] {
+        take();
+        socket->deleteLater();
+    });
+    take();
+    if (socket->state() == QLocalSocket::UnconnectedState) socket->deleteLater();
+}
+
+void startServer(const QString& name) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    auto* server = new QLocalServer(app);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString path = socketPath(name);
+    // We hold the lock, so a socket file left here belongs to a copy that has ended.
+    QLocalServer::removeServer(path);
+    if (!server->listen(path)) {
+        delete server;
+        return;
+    }
+    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
+        while (QLocalSocket* socket = server->nextPendingConnection()) serveConnection(socket);
+    });
+    state().server = server;
+}
+
+}  // namespace
+
+QString MutexName(const QString& title, int major, int minor, int revision) {
+    return QStringLiteral("%1-%2.%3.%4_APPLICATION_MUTEX")
+        .arg(title)
+        .arg(major)
+        .arg(minor)
+        .arg(revision);
+}
+
+QString SingleInstance::lockDir() {
+    const QString env = qEnvironmentVariable("ROLLWERK_RUNTIME_DIR");
+    if (!env.isEmpty()) return env;
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) return runtime;
+    return QDir::tempPath() + QStringLiteral("/rollwerk-") + QString::number(::getuid());
+}
+
+bool SingleInstance::acquire(const QString& name) {
+    State& st = state();
+    st.lastName = name;
+    if (st.lockFd >= 0) {
+        if (st.heldName == name) return true;
+        release();
+        st.lastName = name;
+    }
+    QDir().mkpath(lockDir());
+    // An advisory lock on an open file: the system drops it however the process ends, so a copy
+    // that crashed never keeps the next one out. Not inherited by programs this one starts.
+    const QByteArray path = QFile::encodeName(lockPath(name));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error != EWOULDBLOCK;
+    }
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, pid.constData(), size_t(pid.size()));
+    }
+    st.lockFd = fd;
+    st.heldName = name;
+    startServer(name);
+    return true;
+}
+
+bool SingleInstance::notifyFirst(const QString& title, int timeoutMs) {
+    const State& st = state();
+    if (st.lastName.isEmpty()) return false;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath(st.lastName));
+    if (!socket.waitForConnected(timeoutMs)) return false;
+    QString line = title;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    socket.write(kRaiseRequest + line.toUtf8() + '\n');
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
+    return true;
+}
+
+void SingleInstance::release() {
+    State& st = state();
+    if (st.server) delete st.server.data();  // closing removes the socket file
+    if (st.lockFd >= 0) {
+        ::close(st.lockFd);
+        st.lockFd = -1;
+    }
+    st.heldName.clear();
+}
+
+bool SingleInstance::isHeld() {
+    return state().lockFd >= 0;
+}
+
+void SingleInstance::setRaiseObserver(std::function<void(QWidget*)> observer) {
+    state().observer = std::move(observer);
+}
+
+QWidget* FindTopLevelWindow(const QString& title, bool caseSensitive) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (!w->isVisible() || w->parentWidget()) continue;
+        // The title as shown, with a "[*]" placeholder resolved.
+        const QString shown = w->windowHandle() ? w->windowHandle()->title() : w->windowTitle();
+        if (!shown.isEmpty() && shown.compare(title, cs) == 0) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace win

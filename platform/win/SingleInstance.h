@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+
+#include <QString>
+
+class QWidget;
+
+// One copy of a program version per user. The first copy holds a per-user lock named after the
+// program's title and version and listens on a local socket of the same name; a later copy finds
+// the lock taken, asks the first over the socket to bring its main window forward, and ends.
+namespace win {
+
+// The instance lock's name: title, "-", major.minor.revision, "_APPLICATION_MUTEX"
+// ("Rollwerk-4.0.5_APPLICATION_MUTEX").
+QString MutexName(const QString& title, int major, int minor, int revision);
+
+class SingleInstance {
+  public:
+    // True when this process is the first to take the lock `name`: it then holds the lock until
+    // release() or the end of the process (the system frees it however the process ends) and
+    // answers raise requests on the thread that called acquire (call it on the UI thread, with the
+    // application object created). False when another live process holds it. A lock that cannot
+    // be taken for any other reason (no runtime folder, ...) counts as taken by this process.
+    static bool acquire(const QString& name);
+
+    // Asks the holder of the lock last tried by acquire() to bring forward its visible top-level
+    // window whose title is `title`, letter case aside. Waits at most `timeoutMs` for the
+    // connection; does not wait for the answer. True when the request was delivered.
+    static bool notifyFirst(const QString& title = QStringLiteral("Rollwerk"),
+                            int timeoutMs = 2000);
+
+    // Gives the lock up and stops answering requests.
+    static void release();
+    static bool isHeld();
+
+    // Called, on the UI thread, after a raise request with the window brought forward (nullptr
+    // when none matched). For tests and diagnostics; the window is raised either way.
+    static void setRaiseObserver(std::function<void(QWidget*)> observer);
+
+    // The folder of the lock and socket files: ROLLWERK_RUNTIME_DIR when set, else the user's
+    // runtime folder.
+    static QString lockDir();
+};
+
+// The first visible top-level window (one without a parent) whose title is `title`, with or
+// without regard to letter case; nullptr when there is none.
+QWidget* FindTopLevelWindow(const QString& title, bool caseSensitive);
+
+}  // namespace win

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include "win/Help.h"
+
+namespace {
+
+// The help file as the program names it: the staged program folder, "help", "kelphelp.hlp".
+const QString kProgramHelpFile = QStringLiteral(RW_STAGE_DIR) + "\\help\\kelphelp.hlp";
+
+struct ScreenContext {
+    qint32 id;
+    const char* screen;
+};
+
+// Every context number the entry screens open, with the screen and page that opens it.
+const ScreenContext kContexts[] = {
+    {43, "frmATT_SD, Regular Elementary and High School ADA"},
+    {44, "frmATT_SD, ROC/P and Adult ADA"},
+    {45, "frmATT_SD, Supplemental Instruction"},
+    {97, "frmATT_SD, Other"},
+    {51, "frmATT_CS_BG_U, Elementary and High School"},
+    {52, "frmATT_CS_BG_U, NPS/LCI ADA"},
+    {42, "frmATT_CS_BG_U, Days of Operation"},
+    {62, "frmATT_CS_BG_U, Supplemental Instructional Hours"},
+    {72, "frmATT_CS_RL, Elementary and High School"},
+    {73, "frmATT_CS_RL, Supplemental Instructional Hours"},
+    {74, "frmATT_CS_RL, Days of Operation"},
+    {77, "frmCS_BA, ADA"},
+    {47, "frmATT_SD_BS, Regular ADA"},
+    {48, "frmATT_SD_BS, ROC/P, Adult and Other ADA"},
+    {34, "frmATT_SD_SUPP, Regular ADA"},
+    {50, "frmATT_SD_SUPP, ROC/P, Adult and Other ADA"},
+    {39, "frmAttCsBgCoe, Elementary and High School"},
+    {41, "frmAttCsBgCoe, Supplemental Instructional Hours"},
+    {36, "frmAttCsBgCoe, Days of Operation"},
+    {35, "frmAttCoeBgADA, ADA"},
+    {79, "frmAttCoeCcSe, ADA"},
+    {144, "frmAttCoeCHCcSe, ADA"},
+    {190, "frmSciCs, Elementary and High School"},
+    {191, "frmSciCs, ROC/P, Adults and OrvWORKS"},
+    {192, "frmSciCs, Supplemental Instructional Hours and Other"},
+    {501, "frmSciCs, Days of Operation"},
+    {117, "frmLeaSelpaParams, SELPA Parameters"},
+    {180, "frmSeCostPool, Extraordinary Cost Pool Claim"},
+    {134, "frmSeNpsLci, NPS/LCI"},
+    {140, "frmInfantFunding, Infant Funding"},
+    {139, "frmInfantFunding, Allocation"},
+    {143, "frmInfantFunding, Transfer"},
+    {141, "frmInfantFunding, Programmatic Justification"},
+    {152, "frmRocpSchool, county office"},
+    {67, "frmRocpSchool, school district"},
+    {104, "frmRocpDistrict, ROC/P ADA"},
+    {136, "frmSE_SDCOE_ROCPH, county office"},
+    {92, "frmSE_SDCOE_ROCPH, other users"},
+    {75, "frmEDS_CS, Additional Funding"},
+    {55, "frmBRL_SD_NSCHS_ADA, Regular ADA"},
+    {57, "frmBRL_SD_NSHS_ADA, Regular ADA"},
+    {56, "frmBRL_SD_NSES_ADA, Regular ADA"},
+    {53, "frmBRL_SD_CSP_NEW, Grades K-3"},
+    {54, "frmBRL_SD_CSP_NEW, Grades 4-8"},
+    {118, "frmBRL_SD_CSP_NEW, Small Schools"},
+    {181, "frmGate, county office"},
+    {182, "frmGate, other users"},
+    {183, "frmHighRiskYouth, First Time Offenders, county office"},
+    {184, "frmHighRiskYouth, First Time Offenders, other users"},
+    {185, "frmHighRiskYouth, Transitioning Youth, county office"},
+    {186, "frmHighRiskYouth, Transitioning Youth, other users"},
+};
+
+TEST(WinHelp, EveryScreenContextHasATopic) {
+    const win::HelpFile help = win::LoadHelpFile(kProgramHelpFile);
+    ASSERT_FALSE(help.html.isEmpty()) << kProgramHelpFile.toStdString();
+    EXPECT_TRUE(help.html.endsWith("/Help/kelphelp.html")) << help.html.toStdString();
+    for (const ScreenContext& c : kContexts) {
+        const QString anchor = help.contexts.value(c.id);
+        EXPECT_TRUE(!anchor.isEmpty() && help.anchors.contains(anchor))
+            << c.id << " " << c.screen << " -> '" << anchor.toStdString() << "'";
+    }
+    EXPECT_TRUE(
+        help.anchors.contains(help.keywords.value(QString(win::kMainHelpKeyword).toLower())));
+    EXPECT_TRUE(help.anchors.contains("contents"));
+
+    // Every link between topics leads to a topic.
+    QFile file(help.html);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression link("href=\"#([^\"]+)\"");
+    for (auto it = link.globalMatch(text); it.hasNext();) {
+        const QString target = it.next().captured(1);
+        EXPECT_TRUE(help.anchors.contains(target)) << target.toStdString();
+    }
+}
+
+TEST(WinHelp, HelpWindowOpensAtTheTopic) {
+    EXPECT_TRUE(win::ShowHelpContext(kProgramHelpFile, 97));
+    QTextBrowser* window = win::HelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->windowTitle(), "Rollwerk Help");
+    EXPECT_EQ(window->source().fragment(), "att-sd-other");
+
+    // Keywords ignore letter case; the one help window is reused.
+    EXPECT_TRUE(win::ShowHelpKeyword(kProgramHelpFile, QString(win::kMainHelpKeyword).toUpper()));
+    EXPECT_EQ(win::HelpWindow(), window);
+    EXPECT_EQ(window->source().fragment(), "keyword-help");
+
+    // Unknown numbers and keywords open the contents.
+    EXPECT_FALSE(win::ShowHelpContext(kProgramHelpFile, 9999));
+    EXPECT_EQ(window->source().fragment(), "contents");
+    EXPECT_FALSE(win::ShowHelpKeyword(kProgramHelpFile, "no such keyword"));
+    EXPECT_EQ(window->source().fragment(), "contents");
+
+    // No file name (a help file number other than 1) shows nothing; a missing file says so.
+    EXPECT_FALSE(win::ShowHelpContext(QString(), 43));
+    EXPECT_EQ(window->source().fragment(), "contents");
+    QTemporaryDir empty;
+    EXPECT_FALSE(win::ShowHelpContext(empty.filePath("help/kelphelp.hlp"), 43));
+    EXPECT_TRUE(window->toPlainText().contains("cannot be found"));
+    window->close();
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Modes:
+//   start <name>           start as the program does: a second copy asks the first to come forward
+//                          and ends at once ("second"); the first says "first" and ends.
+//   hold <name>            take the lock, say "held", and keep it until killed.
+//   orientation            print this process's print orientation.
+//   end <name> <file> <code>  take the lock, add an exit step that writes <file>, end with <code>.
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+#include "win/Printers.h"
+#include "win/Process.h"
+#include "win/SingleInstance.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const QString mode = args.value(0);
+    if (mode == QLatin1String("start")) {
+        if (!win::SingleInstance::acquire(args.value(1))) {
+            win::SingleInstance::notifyFirst(QStringLiteral("Rollwerk"));
+            std::puts("second");
+            return 0;
+        }
+        std::puts("first");
+        return 0;
+    }
+    if (mode == QLatin1String("hold")) {
+        if (!win::SingleInstance::acquire(args.value(1))) return 2;
+        std::puts("held");
+        std::fflush(stdout);
+        for (;;) QThread::sleep(1);
+    }
+    if (mode == QLatin1String("orientation")) {
+        std::printf("%d\n", win::PrinterOrientation());
+        return 0;
+    }
+    if (mode == QLatin1String("end")) {
+        if (!win::SingleInstance::acquire(args.value(1))) return 2;
+        const QString marker = args.value(2);
+        win::AddExitHook([marker] {
+            QFile f(marker);
+            if (f.open(QIODevice::WriteOnly)) f.write("hook ran");
+        });
+        win::EndProcess(args.value(3).toInt());
+    }
+    return 1;
+}
