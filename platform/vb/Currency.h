@@ -9,7 +9,9 @@ struct Currency {
     int64_t scaled = 0;  // value * 10000
 
     static Currency fromScaled(int64_t s) { return Currency{s}; }
-    static Currency fromDouble(double d);  // rounds half to even at the fourth decimal; Err 6 on overflow
+    static Currency fromInt(int64_t v);  // Err 6 when v * 10000 does not fit
+    // Rounds half to even at the fourth decimal; Err 6 on overflow.
+    static Currency fromDouble(double d);
     double toDouble() const { return static_cast<double>(scaled) / 10000.0; }
     std::string toString() const;  // as CStr: "12.5", "-0.0001", "3"
     friend bool operator==(Currency a, Currency b) { return a.scaled == b.scaled; }

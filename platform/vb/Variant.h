@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "vb/Currency.h"
@@ -20,8 +21,8 @@ namespace vb {
 enum class VarType : int {
     Empty = 0,
     Null = 1,
-    Integer = 2,   // 16-bit
-    Long = 3,      // 32-bit
+    Integer = 2,  // 16-bit
+    Long = 3,     // 32-bit
     Single = 4,
     Double = 5,
     Currency = 6,  // 64-bit scaled by 10,000
@@ -37,7 +38,7 @@ enum class VarType : int {
 
 // Base of everything a Variant can hold as an Object (recordsets, collections, components).
 class Object {
-public:
+  public:
     virtual ~Object() = default;
 };
 using ObjectPtr = std::shared_ptr<Object>;
@@ -45,8 +46,11 @@ using ObjectPtr = std::shared_ptr<Object>;
 class Variant;
 using VariantArray = std::vector<Variant>;
 
+// How texts compare: Binary (Option Compare Binary, the default) or Text (without regard to case).
+enum class CompareMode { Binary, Text };
+
 class Variant {
-public:
+  public:
     Variant() noexcept;  // Empty
     static Variant Null();
     static Variant Empty() { return Variant(); }
@@ -116,12 +120,16 @@ public:
     static Variant Concat(const Variant& a, const Variant& b);  // a & b (Null counts as "")
 
     // Comparisons as VB evaluates them: Null when either side is Null, else Boolean.
-    static Variant Eq(const Variant& a, const Variant& b);
-    static Variant Ne(const Variant& a, const Variant& b);
-    static Variant Lt(const Variant& a, const Variant& b);
-    static Variant Le(const Variant& a, const Variant& b);
-    static Variant Gt(const Variant& a, const Variant& b);
-    static Variant Ge(const Variant& a, const Variant& b);
+    // Numbers compare as numbers (a numeric text against a number too; a text that is no number
+    // is greater than any number), texts as texts, Empty as 0 or "".
+    static Variant Eq(const Variant& a, const Variant& b, CompareMode mode = CompareMode::Binary);
+    static Variant Ne(const Variant& a, const Variant& b, CompareMode mode = CompareMode::Binary);
+    static Variant Lt(const Variant& a, const Variant& b, CompareMode mode = CompareMode::Binary);
+    static Variant Le(const Variant& a, const Variant& b, CompareMode mode = CompareMode::Binary);
+    static Variant Gt(const Variant& a, const Variant& b, CompareMode mode = CompareMode::Binary);
+    static Variant Ge(const Variant& a, const Variant& b, CompareMode mode = CompareMode::Binary);
+    // -1, 0 or 1 by the same rules; Err 94 when either side is Null.
+    static int Compare(const Variant& a, const Variant& b, CompareMode mode = CompareMode::Binary);
 
     // Three-valued logic (Null And False is False, Null Or True is True, Not Null is Null);
     // on integers these are bitwise, as in VB.
@@ -136,20 +144,25 @@ public:
     // Strict identity of kind and value, for containers and tests (not VB's "=").
     bool identical(const Variant& other) const;
 
-private:
-    struct Impl;
-    VarType type_;
-    union {
-        bool b_;
-        uint8_t byte_;
-        int16_t i16_;
-        int32_t i32_;
-        float f32_;
-        double f64_;
-        int64_t cy_;
-        double date_;
+  private:
+    // Numbers, Booleans, Currency, Decimal and Date live in the payload: copying them never
+    // allocates. Texts, objects and arrays are shared, immutable payloads on the heap (an array
+    // is copied on its first write through asArray()).
+    union Payload {
+        bool b;
+        uint8_t byte;
+        int16_t i16;
+        int32_t i32;
+        float f32;
+        double f64;
+        int64_t cy;
+        vb::Decimal dec;
+        Payload() : cy(0) {}
     };
-    std::shared_ptr<void> heap_;  // String, Decimal, Object, Array payloads
+    static_assert(std::is_trivially_copyable_v<vb::Decimal>);
+    VarType type_;
+    Payload u_;
+    std::shared_ptr<void> heap_;
 };
 
 }  // namespace vb

@@ -1,0 +1,45 @@
+#include "vb/Currency.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "vb/Err.h"
+
+namespace vb {
+
+Currency Currency::fromInt(int64_t v) {
+    int64_t s;
+    if (__builtin_mul_overflow(v, int64_t{10000}, &s)) throw Err(errnum::Overflow);
+    return Currency{s};
+}
+
+Currency Currency::fromDouble(double d) {
+    // The product in extended precision, rounded to the nearest integer with ties to even, as
+    // the FPU does it for VB.
+    long double x = static_cast<long double>(d) * 10000.0L;
+    if (!std::isfinite(x) || x >= 9223372036854775808.0L || x < -9223372036854775808.0L)
+        throw Err(errnum::Overflow);
+    long double r = std::nearbyintl(x);
+    if (r >= 9223372036854775808.0L) throw Err(errnum::Overflow);
+    return Currency{static_cast<int64_t>(r)};
+}
+
+std::string Currency::toString() const {
+    bool neg = scaled < 0;
+    uint64_t a = neg ? static_cast<uint64_t>(-(scaled + 1)) + 1 : static_cast<uint64_t>(scaled);
+    std::string s = std::to_string(a / 10000);
+    unsigned frac = static_cast<unsigned>(a % 10000);
+    if (frac) {
+        char buf[8];
+        int digits = 4;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --digits;
+        }
+        std::snprintf(buf, sizeof buf, ".%0*u", digits, frac);
+        s += buf;
+    }
+    return neg ? "-" + s : s;
+}
+
+}  // namespace vb
