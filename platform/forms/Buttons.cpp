@@ -1,0 +1,103 @@
+#include "forms/Buttons.h"
+
+#include "forms/KeyEvents.h"
+#include "vb/Err.h"
+
+namespace forms {
+
+CommandButton::CommandButton(QWidget* parent) : Ctl<QPushButton>(parent) {
+    // Enter clicks the Default button only, never the focused one by itself.
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { emit Click(); });
+}
+
+void CommandButton::setDefault(bool on) {
+    if (on) {
+        // One default button per window.
+        for (auto* other : window()->findChildren<CommandButton*>()) {
+            if (other != this) other->QPushButton::setDefault(false);
+        }
+    }
+    QPushButton::setDefault(on);
+}
+
+void CommandButton::setValue(bool on) {
+    if (on) click();
+}
+
+void CommandButton::focusInEvent(QFocusEvent* event) {
+    QPushButton::focusInEvent(event);
+    if (isFocusMove(event)) emit GotFocus();
+}
+
+void CommandButton::focusOutEvent(QFocusEvent* event) {
+    QPushButton::focusOutEvent(event);
+    if (isFocusMove(event)) emit LostFocus();
+}
+
+CheckBox::CheckBox(QWidget* parent) : Ctl<QCheckBox>(parent) {
+    connect(this, &QCheckBox::stateChanged, this, [this](int) { emit Click(); });
+}
+
+int CheckBox::Value() const {
+    switch (checkState()) {
+        case Qt::Checked:
+            return Checked;
+        case Qt::PartiallyChecked:
+            return Grayed;
+        default:
+            return Unchecked;
+    }
+}
+
+void CheckBox::setValue(int value) {
+    if (value < 0 || value > 2) throw vb::Err(380, "Invalid property value");
+    if (value == Grayed) setTristate(true);
+    setCheckState(value == Checked  ? Qt::Checked
+                  : value == Grayed ? Qt::PartiallyChecked
+                                    : Qt::Unchecked);
+}
+
+void CheckBox::nextCheckState() {
+    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void CheckBox::focusInEvent(QFocusEvent* event) {
+    QCheckBox::focusInEvent(event);
+    if (isFocusMove(event)) emit GotFocus();
+}
+
+void CheckBox::focusOutEvent(QFocusEvent* event) {
+    QCheckBox::focusOutEvent(event);
+    if (isFocusMove(event)) emit LostFocus();
+}
+
+OptionButton::OptionButton(QWidget* parent) : Ctl<QRadioButton>(parent) {
+    connect(this, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) emit Click();
+    });
+}
+
+void OptionButton::setValue(bool on) {
+    if (on || !isChecked()) {
+        setChecked(on);
+        return;
+    }
+    // The chosen button of an exclusive group refuses to be cleared; clearing it leaves the
+    // group without a choice.
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
+}
+
+void OptionButton::focusInEvent(QFocusEvent* event) {
+    QRadioButton::focusInEvent(event);
+    if (isFocusMove(event)) emit GotFocus();
+}
+
+void OptionButton::focusOutEvent(QFocusEvent* event) {
+    QRadioButton::focusOutEvent(event);
+    if (isFocusMove(event)) emit LostFocus();
+}
+
+}  // namespace forms

@@ -1,0 +1,50 @@
+#pragma once
+#include <QComboBox>
+
+#include "forms/Control.h"
+
+class QLineEdit;
+
+namespace forms {
+
+// What the combo boxes share: Style 0 dropdown combo (the text can be typed), 1 simple combo,
+// 2 dropdown list (list only); the selection in the typed text; KeyPress, GotFocus, LostFocus
+// and DropDown.
+class ComboBase : public Ctl<QComboBox> {
+    Q_OBJECT
+  public:
+    enum : int { DropdownCombo = 0, SimpleCombo = 1, DropdownList = 2 };
+
+    explicit ComboBase(QWidget* parent = nullptr);
+
+    int Style() const { return style_; }
+    void setStyle(int style);
+
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+
+  signals:
+    void DropDown();
+    void KeyPress(int& KeyAscii);
+    void GotFocus();
+    void LostFocus();
+
+  protected:
+    // Called once for each line edit the combo makes (a style that can be typed in).
+    virtual void lineEditMade(QLineEdit* edit) { (void)edit; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showPopup() override;
+
+  private:
+    int style_ = DropdownCombo;
+    QObject* hooked_ = nullptr;
+    bool inFocus_ = false;
+};
+
+}  // namespace forms

@@ -1,0 +1,390 @@
+#include "forms/DataGrid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include "forms/Twips.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorHandler.h"
+#include "vb/Format.h"
+
+namespace forms {
+
+namespace {
+
+constexpr long kInvalidColumn = 6147;
+constexpr long kInvalidRow = 6148;
+
+int vbButton(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 1;
+    }
+}
+
+int vbShift(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
+// The rows of the grid's recordset, read through the grid's reading clone.
+class RecordsetModel : public QAbstractTableModel {
+  public:
+    explicit RecordsetModel(DataGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : rows_;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : grid_->ColumnCount();
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        if (role == Qt::DisplayRole) return grid_->cellText(index.row(), index.column());
+        if (role == Qt::TextAlignmentRole) {
+            vb::Variant v = grid_->cellValue(index.row(), index.column());
+            bool number = v.isNumeric() && v.type() != vb::VarType::Boolean;
+            return QVariant::fromValue(Qt::AlignVCenter |
+                                       (number ? Qt::AlignRight : Qt::AlignLeft));
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        if (o == Qt::Horizontal) return grid_->Columns(section)->Caption();
+        // The record-selector strip marks the current row.
+        return section == currentRow_ ? QStringLiteral("\u25B6") : QString();
+    }
+    void reset(int rows) {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+    void setCurrentRow(int row) {
+        int old = currentRow_;
+        currentRow_ = row;
+        if (old >= 0 && old < rows_) emit headerDataChanged(Qt::Vertical, old, old);
+        if (row >= 0 && row < rows_) emit headerDataChanged(Qt::Vertical, row, row);
+    }
+    void columnChanged(int col) {
+        if (rows_ > 0) emit dataChanged(index(0, col), index(rows_ - 1, col));
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    }
+
+  private:
+    DataGrid* grid_;
+    int rows_ = 0;
+    int currentRow_ = -1;
+};
+
+GridColumn::GridColumn(DataGrid* grid, int index, QString field)
+    : grid_(grid), index_(index), dataField_(field), caption_(std::move(field)) {}
+
+void GridColumn::setCaption(const QString& caption) {
+    caption_ = caption;
+    grid_->model_->columnChanged(index_);
+}
+
+int GridColumn::Width() const {
+    int px = grid_->columnWidth(index_);
+    if (widthTwips_ >= 0 && px == widthPixels_) return widthTwips_;
+    return pixelsToTwips(px);
+}
+
+void GridColumn::setWidth(int twips) {
+    widthTwips_ = std::max(0, twips);
+    widthPixels_ = twipsToPixels(widthTwips_);
+    grid_->setColumnWidth(index_, widthPixels_);
+}
+
+bool GridColumn::Visible() const {
+    return !grid_->isColumnHidden(index_);
+}
+void GridColumn::setVisible(bool on) {
+    grid_->setColumnHidden(index_, !on);
+}
+
+void GridColumn::setNumberFormat(const QString& format) {
+    numberFormat_ = format;
+    grid_->model_->columnChanged(index_);
+}
+
+vb::Variant GridColumn::Value() const {
+    int row = grid_->recordsetRow();
+    return row < 0 ? vb::Variant::Null() : grid_->cellValue(row, index_);
+}
+
+QString GridColumn::Text() const {
+    int row = grid_->recordsetRow();
+    return row < 0 ? QString() : grid_->cellText(row, index_);
+}
+
+DataGrid::DataGrid(QWidget* parent) : Ctl<QTableView>(parent) {
+    model_ = new RecordsetModel(this);
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setVisible(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setMinimumWidth(16);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setHighlightSections(false);
+    for (QWidget* w : {viewport(), verticalHeader()->viewport(), horizontalHeader()->viewport()}) {
+        w->installEventFilter(this);
+    }
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (now.row() != before.row()) {
+                    viewRowChanged(now.row(), before.row(), before.column());
+                } else if (!quiet_ && !syncing_) {
+                    emit RowColChange(before.row(), before.column());
+                }
+            });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int col) { emit HeadClick(col); });
+}
+
+DataGrid::~DataGrid() {
+    unbind();
+}
+
+void DataGrid::unbind() {
+    if (rs_ && moveToken_) rs_->removeHandler(moveToken_);
+    moveToken_ = 0;
+    rs_.reset();
+    reader_.reset();
+}
+
+void DataGrid::setDataSource(ado::RecordsetPtr recordset) {
+    syncing_ = true;
+    unbind();
+    columns_.clear();
+    rs_ = std::move(recordset);
+    if (rs_ && rs_->State() == ado::adStateOpen) {
+        for (long i = 0; i < rs_->fieldCount(); ++i) {
+            QString name = QString::fromStdString(rs_->Fields().Item(static_cast<int>(i)).Name());
+            columns_.push_back(
+                std::unique_ptr<GridColumn>(new GridColumn(this, static_cast<int>(i), name)));
+        }
+        moveToken_ = rs_->onMoveComplete(
+            [this](const ado::MoveCompleteEvent& e) { followRecordset(e.reason); });
+    }
+    syncing_ = false;
+    Refresh();
+    for (int c = 0; c < ColumnCount(); ++c) setColumnHidden(c, false);
+    resizeColumnsToContents();
+}
+
+void DataGrid::Refresh() {
+    syncing_ = true;
+    reader_.reset();
+    int rows = 0;
+    if (rs_ && rs_->State() == ado::adStateOpen) {
+        reader_ = rs_->Clone();
+        reader_->setFilter(rs_->Filter());
+        reader_->setSort(rs_->Sort());
+        rows = static_cast<int>(reader_->RecordCount());
+    }
+    model_->reset(rows);
+    syncing_ = false;
+    syncRow();
+}
+
+GridColumn* DataGrid::Columns(int index) const {
+    if (index < 0 || index >= ColumnCount()) throw vb::Err(kInvalidColumn, "Invalid column index");
+    return columns_[index].get();
+}
+
+GridColumn* DataGrid::Columns(const QString& name) const {
+    for (const auto& c : columns_) {
+        if (c->DataField().compare(name, Qt::CaseInsensitive) == 0) return c.get();
+    }
+    for (const auto& c : columns_) {
+        if (c->Caption().compare(name, Qt::CaseInsensitive) == 0) return c.get();
+    }
+    throw vb::Err(kInvalidColumn, "Invalid column name: " + name.toStdString());
+}
+
+vb::Variant DataGrid::cellValue(int row, int col) const {
+    if (!reader_ || row < 0 || col < 0 || col >= ColumnCount()) return vb::Variant::Null();
+    try {
+        if (reader_->AbsolutePosition() != row + 1) reader_->setAbsolutePosition(row + 1);
+        return reader_->fieldValue(col);
+    } catch (const vb::Err&) {
+        return vb::Variant::Null();
+    }
+}
+
+QString DataGrid::cellText(int row, int col) const {
+    vb::Variant v = cellValue(row, col);
+    if (v.isNull() || v.isEmpty() || v.isObject()) return QString();
+    try {
+        const QString& format = columns_[col]->NumberFormat();
+        return QString::fromStdString(format.isEmpty() ? vb::CStr(v)
+                                                       : vb::Format(v, format.toStdString()));
+    } catch (const vb::Err&) {
+        return QString();
+    }
+}
+
+int DataGrid::recordsetRow() const {
+    if (!rs_ || rs_->State() != ado::adStateOpen) return -1;
+    long pos = rs_->AbsolutePosition();
+    return pos >= 1 ? static_cast<int>(pos - 1) : -1;
+}
+
+void DataGrid::selectRow(int row) {
+    if (row < 0 || row >= model_->rowCount()) {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    } else {
+        QModelIndex at = model_->index(row, std::max(0, currentIndex().column()));
+        selectionModel()->setCurrentIndex(
+            at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(at);
+    }
+    model_->setCurrentRow(row);
+}
+
+void DataGrid::syncRow() {
+    syncing_ = true;
+    selectRow(recordsetRow());
+    syncing_ = false;
+}
+
+void DataGrid::followRecordset(int reason) {
+    if (syncing_) return;
+    const int before = currentIndex().row();
+    const int beforeCol = currentIndex().column();
+    const bool rowsChanged = reason == ado::adRsnAddNew || reason == ado::adRsnDelete ||
+                             reason == ado::adRsnRequery || reason == ado::adRsnUndoAddNew ||
+                             reason == ado::adRsnUpdate;
+    if (rowsChanged || !reader_ || reader_->RecordCount() != rs_->RecordCount() ||
+        rs_->Sort() != reader_->Sort() || !rs_->Filter().identical(reader_->Filter())) {
+        Refresh();
+    } else {
+        syncRow();
+    }
+    if (!quiet_ && currentIndex().row() != before) emit RowColChange(before, beforeCol);
+}
+
+void DataGrid::viewRowChanged(int row, int previousRow, int previousCol) {
+    if (syncing_) return;
+    if (row >= 0 && rs_) {
+        syncing_ = true;
+        try {
+            rs_->setAbsolutePosition(row + 1);
+        } catch (const vb::Err& e) {
+            // The recordset refused to move (an edit it could not keep): stay on its row.
+            syncing_ = false;
+            vb::handleError(e, "DataGrid", "RowColChange");
+            syncRow();
+            return;
+        }
+        syncing_ = false;
+    }
+    model_->setCurrentRow(row);
+    if (!quiet_) emit RowColChange(previousRow, previousCol);
+}
+
+int DataGrid::topRow() const {
+    int r = rowAt(0);
+    return r < 0 ? 0 : r;
+}
+
+int DataGrid::Row() const {
+    int cur = currentIndex().row();
+    return cur < 0 ? -1 : cur - topRow();
+}
+
+void DataGrid::setRow(int displayRow) {
+    int target = topRow() + displayRow;
+    if (displayRow < 0 || target >= model_->rowCount()) {
+        throw vb::Err(kInvalidRow, "Invalid row number");
+    }
+    setCurrentIndex(model_->index(target, std::max(0, currentIndex().column())));
+}
+
+int DataGrid::Col() const {
+    return currentIndex().column();
+}
+
+void DataGrid::setCol(int col) {
+    if (col < 0 || col >= ColumnCount()) throw vb::Err(kInvalidColumn, "Invalid column index");
+    int row = currentIndex().row();
+    if (row >= 0) setCurrentIndex(model_->index(row, col));
+}
+
+int DataGrid::RowContaining(int yTwips) const {
+    QPoint p = viewport()->mapFrom(this, QPoint(0, twipsToPixels(yTwips)));
+    if (p.y() < 0) return -1;
+    int r = rowAt(p.y());
+    return r < 0 ? -1 : r - topRow();
+}
+
+int DataGrid::ColContaining(int xTwips) const {
+    QPoint p = viewport()->mapFrom(this, QPoint(twipsToPixels(xTwips), 0));
+    if (p.x() < 0) return -1;  // the record-selector strip
+    return columnAt(p.x());
+}
+
+int DataGrid::VisibleRows() const {
+    int h = viewport()->height();
+    int size = verticalHeader()->defaultSectionSize();
+    return size > 0 ? std::min(model_->rowCount() - topRow(), h / size) : 0;
+}
+
+vb::Variant DataGrid::Bookmark() const {
+    return recordsetRow() < 0 ? vb::Variant::Null() : rs_->Bookmark();
+}
+
+void DataGrid::addSelBookmark(const vb::Variant& bookmark) {
+    if (!reader_) return;
+    reader_->setBookmark(bookmark);
+    long pos = reader_->AbsolutePosition();
+    if (pos < 1) return;
+    selectionModel()->select(model_->index(static_cast<int>(pos - 1), 0),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+int DataGrid::SelBookmarkCount() const {
+    return static_cast<int>(selectionModel()->selectedRows().size());
+}
+
+void DataGrid::clearSelBookmarks() {
+    clearSelection();
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* m = static_cast<QMouseEvent*>(event);
+            QPoint p = w->mapTo(this, m->position().toPoint());
+            emit MouseDown(vbButton(m->button()), vbShift(m->modifiers()), pixelsToTwips(p.x()),
+                           pixelsToTwips(p.y()));
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            // The press has made its row current already.
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) emit Click();
+            break;
+        case QEvent::MouseButtonDblClick:
+            emit DblClick();
+            break;
+        default:
+            break;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+}  // namespace forms

@@ -1,0 +1,188 @@
+#include "forms/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "forms/Buttons.h"
+#include "forms/Menu.h"
+#include "forms/Presenter.h"
+#include "forms/Screen.h"
+#include "forms/Twips.h"
+
+namespace forms {
+
+namespace {
+
+// Whether the window that had the focus last (before the one being activated now) was one of
+// the presenter's dialogs: closing a message box gives the activation back to its window, and
+// that is no new activation of the window.
+class ActivationTracker : public QObject {
+  public:
+    static ActivationTracker& instance() {
+        static auto* tracker = new ActivationTracker;
+        return *tracker;
+    }
+    bool lastWasPresenterDialog() const { return lastWasPresenter_; }
+
+  private:
+    ActivationTracker() : QObject(qApp) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            if (!w) return;
+            lastWasPresenter_ = false;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->windowHandle() == w) {
+                    lastWasPresenter_ = isPresenterDialog(top);
+                    break;
+                }
+            }
+        });
+    }
+    bool lastWasPresenter_ = false;
+};
+
+}  // namespace
+
+Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
+    // A window with a close box and a title, no "?" button.
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setSizeGripEnabled(false);
+    ActivationTracker::instance();
+}
+
+Form::~Form() = default;
+
+void Form::setMousePointer(int pointer) {
+    pointer_ = pointer;
+    forms::setMousePointer(this, pointer);
+}
+
+void Form::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    Form_Load();
+}
+
+void Form::Show(int modal) {
+    Load();
+    if (!loaded_) return;  // Form_Load unloaded the window again
+    if (modal == vbModal) {
+        presenter().showModal(*this);
+        return;
+    }
+    applyPendingTabOrder();
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::execModal() {
+    Load();
+    if (!loaded_) return;
+    applyPendingTabOrder();
+    ++modalDepth_;
+    QPointer<Form> self(this);
+    exec();
+    if (self) --modalDepth_;
+}
+
+bool Form::Unload() {
+    return unloadWith(vbFormCode);
+}
+
+bool Form::unloadWith(int mode) {
+    if (!loaded_) {
+        hide();
+        return true;
+    }
+    int cancel = 0;
+    Form_QueryUnload(cancel, mode);
+    if (cancel) return false;
+    Form_Unload(cancel);
+    if (cancel) return false;
+    loaded_ = false;
+    if (modalDepth_ > 0) {
+        QDialog::done(0);
+    } else {
+        hide();
+    }
+    emit Unloaded();
+    if (deleteOnUnload_) deleteLater();
+    return true;
+}
+
+MenuBar* Form::Menus() {
+    if (!menus_) {
+        auto* bar = new QMenuBar(this);
+        menus_ = new MenuBar(bar);
+        client_ = new QWidget(this);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->setMenuBar(bar);
+        layout->addWidget(client_);
+    }
+    return menus_;
+}
+
+MenuItem* Form::Menu(const QString& name, int index) const {
+    return menus_ ? menus_->find(name, index) : nullptr;
+}
+
+int Form::ScaleWidth() const {
+    return pixelsToTwips(client()->contentsRect().width());
+}
+int Form::ScaleHeight() const {
+    return pixelsToTwips(client()->contentsRect().height());
+}
+
+bool Form::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::WindowActivate:
+            if (!ActivationTracker::instance().lastWasPresenterDialog()) Form_Activate();
+            break;
+        case QEvent::WindowDeactivate:
+            // Losing the activation to a message box of the presenter is no deactivation either.
+            if (!isPresenterDialog(QApplication::activeWindow())) Form_Deactivate();
+            break;
+        default:
+            break;
+    }
+    return QDialog::event(event);
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    if (!loaded_ || unloadWith(vbFormControlMenu)) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void Form::reject() {
+    unloadWith(vbFormControlMenu);
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Esc clicks the Cancel button; a window without one stays open.
+        for (auto* b : findChildren<CommandButton*>()) {
+            if (b->Cancel() && b->window() == this && b->isVisible() && b->isEnabled()) {
+                b->click();
+                return;
+            }
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+}  // namespace forms

@@ -1,0 +1,59 @@
+#include "forms/KeyEvents.h"
+
+#include <QFocusEvent>
+#include <QKeySequence>
+
+namespace forms {
+
+int keyAscii(const QKeyEvent* event) {
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return 0;
+    const QString text = event->text();
+    if (text.size() != 1) return 0;
+    return text.at(0).unicode();
+}
+
+bool dispatchKeyPress(QKeyEvent* event, const std::function<void(int&)>& raise,
+                      const std::function<void(QKeyEvent*)>& base) {
+    const int code = keyAscii(event);
+    if (code == 0) {
+        base(event);
+        return true;
+    }
+    int changed = code;
+    raise(changed);
+    if (changed == 0) {
+        event->accept();
+        return false;
+    }
+    if (changed == code) {
+        base(event);
+        return true;
+    }
+    const QString text(QChar(static_cast<char16_t>(changed)));
+    int key = changed == 13  ? Qt::Key_Return
+              : changed == 8 ? Qt::Key_Backspace
+                             : QKeySequence(text)[0].key();
+    QKeyEvent replaced(QEvent::KeyPress, key, event->modifiers() & Qt::ShiftModifier, text);
+    base(&replaced);
+    event->setAccepted(replaced.isAccepted());
+    return true;
+}
+
+bool isFocusMove(const QFocusEvent* event) {
+    return event->reason() != Qt::ActiveWindowFocusReason &&
+           event->reason() != Qt::PopupFocusReason;
+}
+
+int selStart(const QLineEdit* edit) {
+    return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+}
+
+int selLength(const QLineEdit* edit) {
+    return static_cast<int>(edit->selectedText().size());
+}
+
+void setSelLength(QLineEdit* edit, int length) {
+    edit->setSelection(selStart(edit), length);
+}
+
+}  // namespace forms

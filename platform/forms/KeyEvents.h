@@ -1,0 +1,30 @@
+#pragma once
+// The KeyPress protocol of the controls: the handler gets the character code (KeyAscii) before
+// the control acts on the key, may change it, or set it to 0 to swallow the key.
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <functional>
+
+namespace forms {
+
+// The character code of a key press (13 for Enter, 8 for Backspace, 27 for Esc), or 0 for a key
+// without one (arrows, function keys, Tab, modifier keys alone).
+int keyAscii(const QKeyEvent* event);
+
+// Raises `raise` for a character key, then hands the key (or its replacement) to `base`.
+// Returns false when the handler swallowed the key.
+bool dispatchKeyPress(QKeyEvent* event, const std::function<void(int&)>& raise,
+                      const std::function<void(QKeyEvent*)>& base);
+
+// GotFocus and LostFocus are raised when the focus moves between controls, not when the window
+// is deactivated or a popup menu opens over the control.
+bool isFocusMove(const QFocusEvent* event);
+
+// SelStart and SelLength of a line edit: the caret when nothing is selected.
+int selStart(const QLineEdit* edit);
+int selLength(const QLineEdit* edit);
+void setSelLength(QLineEdit* edit, int length);
+
+}  // namespace forms

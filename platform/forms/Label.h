@@ -1,0 +1,49 @@
+#pragma once
+#include <QLabel>
+
+#include "forms/Control.h"
+
+namespace forms {
+
+// A label. Caption is shown as plain text; a single "&" marks the access key and is not shown
+// ("&&" shows one "&"). AutoSize fits the width to the caption (the height too with WordWrap).
+class Label : public Ctl<QLabel> {
+    Q_OBJECT
+  public:
+    enum : int { LeftJustify = 0, RightJustify = 1, Center = 2 };
+
+    explicit Label(QWidget* parent = nullptr);
+
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+    bool WordWrap() const { return wordWrap(); }
+    void setWordWrap(bool on);
+    int Alignment() const { return alignment_; }
+    void setAlignment(int alignment);
+    // 0 transparent, 1 opaque (BackColor painted).
+    int BackStyle() const { return autoFillBackground() ? 1 : 0; }
+    void setBackStyle(int style) { setAutoFillBackground(style != 0); }
+
+  signals:
+    void Click();
+    void DblClick();
+
+  protected:
+    OleColor defaultBackColor() const override { return syscolor::ButtonFace; }
+    OleColor defaultForeColor() const override { return syscolor::ButtonText; }
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    void fit();
+    QString caption_;
+    bool autoSize_ = false;
+    int alignment_ = LeftJustify;
+};
+
+// The caption without its access-key marks: "&Save" -> "Save", "A && B" -> "A & B".
+QString stripAccessKey(const QString& caption);
+
+}  // namespace forms

@@ -1,0 +1,59 @@
+#pragma once
+#include <QLineEdit>
+
+#include "forms/Control.h"
+
+namespace forms {
+
+// A masked edit box (the date boxes: Mask "99/99/9999", PromptChar "_"). Mask characters: 9
+// optional digit, 0 required digit, # digit or sign, ? letter, A/a letter or digit (required/
+// optional), & / C any character (required/optional), \ makes the next character a literal; all
+// other characters are literals. Text holds the whole text, literals and prompt characters
+// included: an empty date box reads "__/__/____". Setting a Text that does not fit the mask
+// raises vb::Err 380 and leaves the box as it was; setting "" empties it.
+class MaskedBox : public Ctl<QLineEdit> {
+    Q_OBJECT
+  public:
+    explicit MaskedBox(QWidget* parent = nullptr);
+
+    QString Mask() const { return mask_; }
+    void setMask(const QString& mask);
+    QString PromptChar() const { return prompt_; }
+    void setPromptChar(const QString& prompt);
+
+    QString Text() const;
+    void setText(const QString& text);
+    // The text without literals and prompt characters ("12312004" for "12/31/2004").
+    QString ClipText() const;
+
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+
+  signals:
+    void Change();
+    void KeyPress(int& KeyAscii);
+    void GotFocus();
+    void LostFocus();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    struct Slot {
+        QChar literal;  // null for an input position
+        QChar kind;     // the mask character of an input position
+    };
+    void applyMask();
+    bool fits(const QString& text) const;
+    static bool accepts(QChar kind, QChar c);
+
+    QString mask_;
+    QString prompt_ = QStringLiteral("_");
+    QList<Slot> slots_;
+};
+
+}  // namespace forms

@@ -1,0 +1,235 @@
+#include "forms/NumBox.h"
+
+#include <QFocusEvent>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <cmath>
+
+#include "forms/KeyEvents.h"
+#include "forms/PushKeys.h"
+#include "vb/Conversion.h"
+#include "vb/Format.h"
+
+namespace forms {
+
+namespace {
+
+// Decimal places of a number format's first section ("#,##0.00;(#,##0.00)" -> 2).
+int formatDecimals(const QString& format) {
+    if (format.isEmpty()) return 15;
+    const QString first = format.section(';', 0, 0);
+    const int dot = static_cast<int>(first.indexOf('.'));
+    if (dot < 0) return 0;
+    int n = 0;
+    for (int i = dot + 1; i < first.size() && (first[i] == '0' || first[i] == '#'); ++i) ++n;
+    return n;
+}
+
+bool hasDigit(const QString& s) {
+    for (QChar c : s) {
+        if (c.isDigit()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString plainNumber(double value) {
+    if (!std::isfinite(value)) return QStringLiteral("0");
+    if (value == 0) return QStringLiteral("0");
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::clamp(14 - magnitude, 0, 15);
+    QString s = QString::number(value, 'f', decimals);
+    if (s.contains('.')) {
+        while (s.endsWith('0')) s.chop(1);
+        if (s.endsWith('.')) s.chop(1);
+    }
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+QString toPlainNumber(const QString& text) {
+    QString s = text.trimmed();
+    bool negative = false;
+    if (s.startsWith('(')) {
+        negative = true;
+        s = s.mid(1);
+        const qsizetype close = s.indexOf(')');
+        if (close >= 0) s.truncate(close);
+    }
+    s.remove(',').remove(' ').remove('$');
+    static const QRegularExpression lead(QStringLiteral("^([+-]?)(\\d*)(\\.\\d*)?"));
+    const auto m = lead.match(s);
+    QString digits = m.captured(2);
+    QString fraction = m.captured(3);
+    if (!hasDigit(digits + fraction)) return QString();
+    if (m.captured(1) == QLatin1String("-")) negative = !negative;
+    if (digits.isEmpty()) digits = QStringLiteral("0");
+    QString out = digits + fraction;
+    if (negative && hasDigit(QString(out).remove('0').remove('.'))) out.prepend('-');
+    return out;
+}
+
+NumBox::NumBox(QWidget* parent) : Ctl<QLineEdit>(parent) {
+    validator_ = new QRegularExpressionValidator(this);
+    setValidator(validator_);
+    updateValidator();
+    setAcceptDrops(false);
+    setDragEnabled(false);
+    setContextMenuPolicy(Qt::NoContextMenu);  // no paste of arbitrary text past the check
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        if (!editing_ || typed == text_) return;
+        text_ = typed;
+        emit Change();
+    });
+}
+
+void NumBox::setFormat(const QString& format) {
+    format_ = format;
+    updateValidator();
+    refresh();
+}
+
+int NumBox::DecimalPlaces() const {
+    return decimalPlaces_ >= 0 ? decimalPlaces_ : formatDecimals(format_);
+}
+
+void NumBox::setDecimalPlaces(int places) {
+    decimalPlaces_ = places;
+    updateValidator();
+}
+
+void NumBox::setIntegerDigits(int digits) {
+    integerDigits_ = std::clamp(digits, 1, 15);
+    updateValidator();
+}
+
+void NumBox::setAllowNegative(bool on) {
+    allowNegative_ = on;
+    updateValidator();
+}
+
+void NumBox::updateValidator() {
+    const int d = DecimalPlaces();
+    QString re = QStringLiteral("%1\\d{0,%2}").arg(allowNegative_ ? "-?" : "").arg(integerDigits_);
+    if (d > 0) re += QStringLiteral("(\\.\\d{0,%1})?").arg(d);
+    validator_->setRegularExpression(QRegularExpression(QStringLiteral("^%1$").arg(re)));
+}
+
+void NumBox::store(const QString& plain) {
+    if (plain == text_) return;
+    text_ = plain;
+    refresh();
+    emit Change();
+}
+
+void NumBox::setText(const QString& text) {
+    QString plain = toPlainNumber(text);
+    if (plain.isEmpty() && !allowNull_) plain = QStringLiteral("0");
+    store(plain);
+}
+
+vb::Variant NumBox::Value() const {
+    if (text_.isEmpty()) return allowNull_ ? vb::Variant::Null() : vb::Variant(0.0);
+    return vb::Variant(number());
+}
+
+double NumBox::number() const {
+    return text_.isEmpty() ? 0.0 : vb::Val(std::string_view(text_.toStdString()));
+}
+
+void NumBox::setValue(double value) {
+    store(plainNumber(value));
+}
+
+void NumBox::setValue(const vb::Variant& value) {
+    if (value.isNull() || value.isEmpty()) {
+        setText(QString());
+    } else if (value.isString()) {
+        setText(QString::fromStdString(value.asString()));
+    } else {
+        setValue(vb::CDbl(value));
+    }
+}
+
+QString NumBox::DisplayText() const {
+    if (format_.isEmpty()) return text_;
+    const vb::Variant v = text_.isEmpty() ? vb::Variant::Null() : vb::Variant(number());
+    return QString::fromStdString(vb::Format(v, format_.toStdString()));
+}
+
+void NumBox::refresh() {
+    const QString shown = editing_ ? text_ : DisplayText();
+    if (QLineEdit::text() != shown) QLineEdit::setText(shown);
+}
+
+int NumBox::SelStart() const {
+    return selStart(this);
+}
+
+void NumBox::setSelStart(int start) {
+    setCursorPosition(start);
+}
+
+int NumBox::SelLength() const {
+    return static_cast<int>(selectedText().size());
+}
+
+void NumBox::setSelLength(int length) {
+    setSelection(SelStart(), length);
+}
+
+void NumBox::keyPressEvent(QKeyEvent* event) {
+    const int code = keyAscii(event);
+    if (code == 0) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const int pushedBefore = pendingPushedKeys();
+    int changed = code;
+    emit KeyPress(changed);
+    if (changed == 0) {
+        event->accept();
+        return;
+    }
+    if (changed == 13 && tabOnEnter_) {
+        if (pendingPushedKeys() == pushedBefore) pushTab();
+        event->accept();
+        return;
+    }
+    if (changed == code) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent replaced(QEvent::KeyPress, 0, event->modifiers() & Qt::ShiftModifier,
+                       QString(QChar(static_cast<char16_t>(changed))));
+    QLineEdit::keyPressEvent(&replaced);
+    event->setAccepted(replaced.isAccepted());
+}
+
+void NumBox::focusInEvent(QFocusEvent* event) {
+    if (!editing_) {
+        editing_ = true;
+        refresh();
+    }
+    QLineEdit::focusInEvent(event);
+    if (!isFocusMove(event)) return;
+    if (!autoSelect_) {
+        deselect();
+        setCursorPosition(static_cast<int>(text_.size()));
+    }
+    emit GotFocus();
+}
+
+void NumBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (!isFocusMove(event)) return;
+    // A lone "-" or "." is no number: the box is empty again.
+    if (!text_.isEmpty() && !hasDigit(text_)) store(allowNull_ ? QString() : QStringLiteral("0"));
+    if (text_.isEmpty() && !allowNull_) store(QStringLiteral("0"));
+    editing_ = false;
+    refresh();
+    emit LostFocus();
+}
+
+}  // namespace forms

@@ -1,0 +1,98 @@
+#pragma once
+// GTMaskNum, the numeric entry box of the entry pages.
+//
+// Text is the box's number as plain text: an optional minus sign, digits and a decimal point, no
+// thousands separators or parentheses ("-1.5", "1234.50", "" for an empty box), so that reading
+// its leading number gives the value. While the box has the focus it shows that text for editing;
+// without the focus it shows the value in its display Format ("#,##0.00;(#,##0.00)" shows -1.5 as
+// "(1.50)"). Typing is checked as it happens: a key that would not leave a number within the digit
+// limits (IntegerDigits before the point, DecimalPlaces after it) is refused and never stored.
+//
+// Code may set Text in either form ("(1.50)" and "1,234.50" are taken as -1.5 and 1234.5); a text
+// with no number in front empties the box (or gives 0 without AllowNull). Change is raised for
+// every change of Text, typed or set by code, before the setting returns; a setting that leaves
+// Text as it was raises nothing. KeyPress gets the character code first and may change or swallow
+// it. With TabOnEnter, Enter moves the focus on as Tab does (one pushed Tab, also when the
+// KeyPress handler pushed one itself). With AutoSelect, the text is selected on entering by Tab.
+
+#include <QLineEdit>
+
+#include "forms/Control.h"
+#include "vb/Variant.h"
+
+class QRegularExpressionValidator;
+
+namespace forms {
+
+class NumBox : public Ctl<QLineEdit> {
+    Q_OBJECT
+  public:
+    explicit NumBox(QWidget* parent = nullptr);
+
+    QString Format() const { return format_; }
+    void setFormat(const QString& format);
+    // Decimals that may be typed; -1 (the default) takes them from the display format.
+    int DecimalPlaces() const;
+    void setDecimalPlaces(int places);
+    int IntegerDigits() const { return integerDigits_; }
+    void setIntegerDigits(int digits);
+    bool AllowNull() const { return allowNull_; }
+    void setAllowNull(bool on) { allowNull_ = on; }
+    bool AllowNegative() const { return allowNegative_; }
+    void setAllowNegative(bool on);
+    bool TabOnEnter() const { return tabOnEnter_; }
+    void setTabOnEnter(bool on) { tabOnEnter_ = on; }
+    bool AutoSelect() const { return autoSelect_; }
+    void setAutoSelect(bool on) { autoSelect_ = on; }
+
+    QString Text() const { return text_; }
+    void setText(const QString& text);
+    // The value: a Double, or Null for an empty box that allows it (0 otherwise).
+    vb::Variant Value() const;
+    void setValue(double value);
+    void setValue(const vb::Variant& value);  // Null and Empty empty the box
+    double number() const;                    // 0 for an empty box
+    // What the box shows without the focus.
+    QString DisplayText() const;
+
+    // Selection in the shown text (the edit text while focused).
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+
+  signals:
+    void Change();
+    void KeyPress(int& KeyAscii);
+    void GotFocus();
+    void LostFocus();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    void store(const QString& plain);
+    void refresh();
+    void updateValidator();
+
+    QString format_;
+    int decimalPlaces_ = -1;
+    int integerDigits_ = 15;
+    bool allowNull_ = true;
+    bool allowNegative_ = true;
+    bool tabOnEnter_ = false;
+    bool autoSelect_ = false;
+    bool editing_ = false;
+    QString text_;
+    QRegularExpressionValidator* validator_;
+};
+
+// The plain text of a number: up to 15 significant digits, no exponent ("0.3", "-1234.5").
+QString plainNumber(double value);
+// Reads a text in plain or display form ("(1.50)", "1,234.50", " -2 ") into plain form; "" when
+// no number stands in front.
+QString toPlainNumber(const QString& text);
+
+}  // namespace forms

@@ -1,0 +1,14 @@
+#pragma once
+// Pushed keys: a Tab (or Shift+Tab) queued inside the program. It reaches the control that has
+// the focus when the current event has been handled, and moves the focus as a Tab typed there
+// would; no key event ever leaves the program.
+
+namespace forms {
+
+void pushTab(bool backward = false);
+
+// Pushed keys not delivered yet. A box that moves on at Enter by itself adds no second Tab when
+// its key-press handler has already pushed one.
+int pendingPushedKeys();
+
+}  // namespace forms

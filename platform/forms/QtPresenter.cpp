@@ -1,0 +1,154 @@
+#include "forms/QtPresenter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "forms/Form.h"
+
+namespace forms {
+
+namespace {
+
+QMessageBox::Icon iconOf(int buttons) {
+    switch (buttons & 0x70) {
+        case vbCritical:
+            return QMessageBox::Critical;
+        case vbQuestion:
+            return QMessageBox::Question;
+        case vbExclamation:
+            return QMessageBox::Warning;
+        case vbInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonSet {
+    QList<QMessageBox::StandardButton> buttons;
+    QList<int> results;
+};
+
+ButtonSet buttonsOf(int style) {
+    using B = QMessageBox;
+    switch (style & 0x7) {
+        case vbOKCancel:
+            return {{B::Ok, B::Cancel}, {vbOK, vbCancel}};
+        case vbAbortRetryIgnore:
+            return {{B::Abort, B::Retry, B::Ignore}, {vbAbort, vbRetry, vbIgnore}};
+        case vbYesNoCancel:
+            return {{B::Yes, B::No, B::Cancel}, {vbYes, vbNo, vbCancel}};
+        case vbYesNo:
+            return {{B::Yes, B::No}, {vbYes, vbNo}};
+        case vbRetryCancel:
+            return {{B::Retry, B::Cancel}, {vbRetry, vbCancel}};
+        default:
+            return {{B::Ok}, {vbOK}};
+    }
+}
+
+QString plain(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+    return t;
+}
+
+int runBox(QMessageBox& box, const ButtonSet& set, int style) {
+    markPresenterDialog(&box);
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton*> made;
+    for (auto b : set.buttons) made.append(box.addButton(b));
+    int def = (style & 0xF00) >> 8;
+    if (def < made.size()) box.setDefaultButton(static_cast<QPushButton*>(made[def]));
+    if (style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    int i = static_cast<int>(made.indexOf(box.clickedButton()));
+    if (i >= 0) return set.results[i];
+    // Closed without a button: the answer of the Cancel button (or the only one).
+    int cancel = static_cast<int>(set.results.indexOf(vbCancel));
+    return cancel >= 0 ? vbCancel : set.results.last();
+}
+
+}  // namespace
+
+QStringList qtNameFilters(const QString& vbFilter) {
+    QStringList out;
+    const QStringList parts = vbFilter.split('|');
+    static const QRegularExpression trailingGroup(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i].trimmed();
+        QString patterns = parts[i + 1].trimmed().replace(';', ' ');
+        desc.remove(trailingGroup);
+        out << QStringLiteral("%1 (%2)").arg(desc, patterns);
+    }
+    return out;
+}
+
+int QtPresenter::msgBox(const QString& prompt, int buttons, const QString& title) {
+    QMessageBox box(iconOf(buttons), title, plain(prompt), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    return runBox(box, buttonsOf(buttons), buttons);
+}
+
+std::optional<QString> QtPresenter::inputBox(const QString& prompt, const QString& title,
+                                             const QString& defaultText) {
+    QInputDialog dialog(QApplication::activeWindow());
+    markPresenterDialog(&dialog);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(plain(prompt));
+    dialog.setTextValue(defaultText);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+FileDialogResult QtPresenter::fileDialog(const FileDialogRequest& r) {
+    QFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir);
+    markPresenterDialog(&dialog);
+    dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(r.save || !(r.flags & cdlOFNFileMustExist) ? QFileDialog::AnyFile
+                                                                  : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & cdlOFNOverwritePrompt));
+    const QStringList filters = qtNameFilters(r.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(std::max(0, r.filterIndex - 1)));
+    }
+    if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
+    if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+    FileDialogResult result;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+    result.accepted = true;
+    result.fileName = dialog.selectedFiles().first();
+    result.filterIndex =
+        std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    return result;
+}
+
+std::optional<QString> QtPresenter::printerDialog(const QString& printerName) {
+    QPrinter printer;
+    if (!printerName.isEmpty()) printer.setPrinterName(printerName);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    markPresenterDialog(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return printer.printerName();
+}
+
+void QtPresenter::showModal(Form& form) {
+    form.execModal();
+}
+
+int QtPresenter::errorDialog(const ErrorReport& report) {
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kExceptionTitle),
+                    exceptionText(report), QMessageBox::NoButton, QApplication::activeWindow());
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return runBox(box, buttonsOf(vbAbortRetryIgnore), vbAbortRetryIgnore | vbSystemModal);
+}
+
+}  // namespace forms

@@ -1,0 +1,22 @@
+#pragma once
+#include "forms/Presenter.h"
+
+namespace forms {
+
+// The presenter of the running program: Qt's message box, input dialog, file dialog and printer
+// dialog, owned by the active window.
+class QtPresenter : public Presenter {
+  public:
+    int msgBox(const QString& prompt, int buttons, const QString& title) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    FileDialogResult fileDialog(const FileDialogRequest& request) override;
+    std::optional<QString> printerDialog(const QString& printerName) override;
+    void showModal(Form& form) override;
+    int errorDialog(const ErrorReport& report) override;
+};
+
+// "Text (*.txt)|*.txt|All (*.*)|*.*" -> the name filters of a Qt file dialog.
+QStringList qtNameFilters(const QString& vbFilter);
+
+}  // namespace forms

@@ -1,0 +1,78 @@
+#include "forms/RichTextBox.h"
+
+#include <QFile>
+#include <QTextCursor>
+
+#include "forms/KeyEvents.h"
+#include "vb/Err.h"
+
+namespace forms {
+
+RichTextBox::RichTextBox(QWidget* parent) : Ctl<QTextEdit>(parent) {
+    setAcceptRichText(false);
+    setTabChangesFocus(true);
+    connect(this, &QTextEdit::textChanged, this, [this] { emit Change(); });
+}
+
+void RichTextBox::setText(const QString& text) {
+    setPlainText(text);
+}
+
+int RichTextBox::SelStart() const {
+    return textCursor().selectionStart();
+}
+
+void RichTextBox::setSelStart(int start) {
+    QTextCursor c = textCursor();
+    c.setPosition(std::clamp(start, 0, static_cast<int>(toPlainText().size())));
+    setTextCursor(c);
+}
+
+int RichTextBox::SelLength() const {
+    QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void RichTextBox::setSelLength(int length) {
+    QTextCursor c = textCursor();
+    int start = c.selectionStart();
+    int end = std::clamp(start + length, start, static_cast<int>(toPlainText().size()));
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString RichTextBox::SelText() const {
+    // The document's paragraph separators read back as the line breaks they stand for.
+    return textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
+}
+
+void RichTextBox::setSelText(const QString& text) {
+    textCursor().insertText(text);
+}
+
+void RichTextBox::LoadFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw vb::Err(75, "Path/File access error");
+    setPlainText(QString::fromUtf8(f.readAll()));
+}
+
+void RichTextBox::SaveFile(const QString& path) const {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw vb::Err(75, "Path/File access error");
+    }
+    f.write(toPlainText().toUtf8());
+}
+
+void RichTextBox::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    if (isFocusMove(event)) emit GotFocus();
+}
+
+void RichTextBox::focusOutEvent(QFocusEvent* event) {
+    QTextEdit::focusOutEvent(event);
+    if (isFocusMove(event)) emit LostFocus();
+}
+
+}  // namespace forms

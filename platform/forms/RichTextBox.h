@@ -1,0 +1,40 @@
+#pragma once
+#include <QTextEdit>
+
+#include "forms/Control.h"
+
+namespace forms {
+
+// A rich text box (the status log). Text is the plain text; SelStart/SelLength/SelText address
+// it; the font is the widget's font. LoadFile/SaveFile read and write plain text (UTF-8) and raise
+// vb::Err 75 when the file cannot be opened.
+class RichTextBox : public Ctl<QTextEdit> {
+    Q_OBJECT
+  public:
+    explicit RichTextBox(QWidget* parent = nullptr);
+
+    QString Text() const { return toPlainText(); }
+    void setText(const QString& text);
+    bool Locked() const { return isReadOnly(); }
+    void setLocked(bool locked) { setReadOnly(locked); }
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+    QString SelText() const;
+    void setSelText(const QString& text);
+
+    void LoadFile(const QString& path);
+    void SaveFile(const QString& path) const;
+
+  signals:
+    void Change();
+    void GotFocus();
+    void LostFocus();
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+}  // namespace forms

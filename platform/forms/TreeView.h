@@ -1,0 +1,62 @@
+#pragma once
+#include <QHash>
+#include <QTreeWidget>
+
+#include "forms/Control.h"
+
+namespace forms {
+
+// A node of a tree view: Key (unique in the tree, case counts), Text, Tag, Parent, Expanded,
+// Selected.
+class TreeNode : public QTreeWidgetItem {
+  public:
+    TreeNode(const QString& key, const QString& text);
+
+    QString Key() const { return key_; }
+    QString Text() const { return text(0); }
+    void setText(const QString& text) { QTreeWidgetItem::setText(0, text); }
+    QString Tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+    TreeNode* Parent() const { return static_cast<TreeNode*>(parent()); }
+    int Children() const { return childCount(); }
+    TreeNode* Child(int i) const { return static_cast<TreeNode*>(child(i)); }
+    bool Expanded() const { return isExpanded(); }
+    void setExpanded(bool on) { QTreeWidgetItem::setExpanded(on); }
+    bool Selected() const { return isSelected(); }
+    void setSelected(bool on);
+
+  private:
+    QString key_;
+    QString tag_;
+};
+
+// A tree view. NodeClick is raised when the user clicks a node; choosing a node from code
+// (setSelectedItem) raises nothing, as in the designs.
+class TreeView : public Ctl<QTreeWidget> {
+    Q_OBJECT
+  public:
+    explicit TreeView(QWidget* parent = nullptr);
+
+    // A node at the root (empty parentKey) or as the last child of parentKey. A used key raises
+    // vb::Err 35602, an unknown parent key vb::Err 35601.
+    TreeNode* AddNode(const QString& parentKey, const QString& key, const QString& text);
+    TreeNode* Node(const QString& key) const;  // nullptr when there is none
+    void RemoveNode(const QString& key);
+    void ClearNodes();
+    int NodeCount() const { return static_cast<int>(byKey_.size()); }
+
+    TreeNode* SelectedItem() const;
+    void setSelectedItem(TreeNode* node);
+
+  signals:
+    void NodeClick(forms::TreeNode* node);
+    void Expand(forms::TreeNode* node);
+    void Collapse(forms::TreeNode* node);
+    void DblClick();
+
+  private:
+    void forget(QTreeWidgetItem* item);
+    QHash<QString, TreeNode*> byKey_;
+};
+
+}  // namespace forms

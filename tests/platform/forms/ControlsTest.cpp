@@ -1,0 +1,235 @@
+// The common control properties: the Controls collection, tab order, colours; and the events
+// that the controls raise when code sets their values.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "forms/Buttons.h"
+#include "forms/ComboBox.h"
+#include "forms/Containers.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+#include "forms/ListBox.h"
+#include "forms/MaskedBox.h"
+#include "forms/NumBox.h"
+#include "forms/PushKeys.h"
+#include "vb/Err.h"
+
+using namespace forms;
+
+namespace {
+
+template <class T>
+T* make(QWidget* parent, const char* name, int index = -1) {
+    auto* c = new T(parent);
+    c->setName(name);
+    c->setIndex(index);
+    return c;
+}
+
+long errNumber(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vb::Err& e) {
+        return e.Number;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(Controls, ByNameWithoutCaseAndByIndex) {
+    Form form;
+    auto* frame = make<Frame>(&form, "fraFields");
+    for (int i = 0; i < 5; ++i) make<Label>(frame, "lblFields", i)->setCaption(QString::number(i));
+    make<CommandButton>(&form, "cmdSelection", 0);
+    make<CommandButton>(&form, "cmdSelection", 1);
+    auto* page = make<UserControl>(&form, "ctlPage");
+    make<NumBox>(page, "txtInside");
+
+    ControlCollection c = form.Controls();
+    EXPECT_EQ(c.Count(), 9);  // the frame, five labels, two buttons, the page
+    EXPECT_EQ(c.get<Label>("LBLFIELDS", 3)->Caption(), "3");
+    EXPECT_EQ(c("cmdselection", 0), c.Array("cmdSelection").at(0));
+    EXPECT_EQ(c.Array("lblFields").size(), 5);
+    EXPECT_EQ(c.find("txtInside"), nullptr);  // the page keeps its own controls
+    EXPECT_NE(page->Controls().find("TXTINSIDE"), nullptr);
+    EXPECT_EQ(errNumber([&] { c.Item("cmdMissing"); }), 730);
+    EXPECT_EQ(errNumber([&] { c.Item(9); }), 9);
+}
+
+TEST(Controls, TabIndexMovesAndShifts) {
+    Form form;
+    std::vector<CommandButton*> b;
+    for (const char* n : {"a", "b", "c", "d"}) b.push_back(make<CommandButton>(&form, n));
+    auto order = [&] {
+        QString s;
+        for (auto* x : b) s += QString::number(x->TabIndex());
+        return s;
+    };
+    EXPECT_EQ(order(), "0123");
+    b[3]->setTabIndex(0);
+    EXPECT_EQ(order(), "1230");
+    b[3]->setTabIndex(1000);  // past the last: to the end
+    EXPECT_EQ(order(), "0123");
+    b[0]->setTabIndex(2);
+    EXPECT_EQ(order(), "2013");
+
+    // The focus chain follows once the pending order is applied.
+    applyPendingTabOrder();
+    QStringList chain;
+    QWidget* w = b[1];
+    for (int i = 0; i < 4; ++i, w = w->nextInFocusChain()) {
+        while (!Control::of(w)) w = w->nextInFocusChain();
+        chain << Control::of(w)->Name();
+    }
+    EXPECT_EQ(chain.join(""), "bcad");
+}
+
+TEST(Controls, PushedTabMovesTheFocusLikeTab) {
+    Form form;
+    auto* a = make<NumBox>(&form, "txtA");
+    auto* l = make<Label>(&form, "lblB");  // takes no focus
+    auto* c = make<NumBox>(&form, "txtC");
+    (void)l;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    a->setFocus();
+    pushTab();
+    EXPECT_TRUE(a->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(c->hasFocus());
+    pushTab(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(a->hasFocus());
+}
+
+TEST(Controls, OleAndSystemColours) {
+    Form form;
+    auto* box = make<NumBox>(&form, "txtA");
+    box->setBackColor(0x00C0C0C0);
+    EXPECT_EQ(box->BackColor(), 0x00C0C0C0u);
+    EXPECT_EQ(box->palette().color(QPalette::Disabled, QPalette::Base), QColor(192, 192, 192));
+    box->setBackColor(0x80000005);
+    EXPECT_EQ(box->BackColor(), 0x80000005u);
+    EXPECT_EQ(box->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(toQColor(0x000000FF), QColor(255, 0, 0));  // BGR: &HFF is red
+    EXPECT_EQ(toQColor(0x8000000F), QApplication::palette().color(QPalette::Button));
+}
+
+TEST(Controls, EnabledAndVisibleAreTheControlsOwn) {
+    Form form;
+    auto* frame = make<Frame>(&form, "fra");
+    auto* box = make<NumBox>(frame, "txt");
+    frame->setEnabled(false);
+    EXPECT_TRUE(box->Enabled());
+    EXPECT_FALSE(box->isEnabled());
+    box->setVisible(false);
+    EXPECT_FALSE(box->Visible());
+    Control* asControl = box;
+    asControl->setEnabled(false);
+    frame->setEnabled(true);
+    EXPECT_FALSE(box->isEnabled());
+}
+
+TEST(Controls, ValuesSetByCodeRaiseTheirEvents) {
+    Form form;
+    auto* yes = make<OptionButton>(&form, "optYes");
+    auto* no = make<OptionButton>(&form, "optNo");
+    auto* check = make<CheckBox>(&form, "chk");
+    auto* list = make<ComboBox>(&form, "cbo");
+    list->setStyle(ComboBox::DropdownList);
+    auto* combo = make<ComboBox>(&form, "cboTyped");
+    QMap<QString, int> clicks;
+    for (auto* o : {yes, no}) {
+        QObject::connect(o, &OptionButton::Click, [&, o] { clicks[o->Name()]++; });
+    }
+    QObject::connect(check, &CheckBox::Click, [&] { clicks["chk"]++; });
+    QObject::connect(list, &ComboBox::Click, [&] { clicks["cbo"]++; });
+    QObject::connect(combo, &ComboBox::Change, [&] { clicks["cboTyped.Change"]++; });
+
+    // An unanswered question: no option chosen; choosing one by code raises Click.
+    EXPECT_FALSE(yes->Value() || no->Value());
+    yes->setValue(true);
+    no->setValue(true);
+    EXPECT_FALSE(yes->Value());
+    no->setValue(false);
+    EXPECT_FALSE(yes->Value() || no->Value());
+    EXPECT_EQ(clicks["optYes"], 1);
+    EXPECT_EQ(clicks["optNo"], 1);
+
+    for (int v : {1, 2, 0, 0}) check->setValue(v);
+    EXPECT_EQ(clicks["chk"], 3);
+    EXPECT_EQ(check->Value(), 0);
+    EXPECT_EQ(errNumber([&] { check->setValue(3); }), 380);
+
+    list->AddItem("Elementary");
+    list->setItemData(list->NewIndex(), 101);
+    list->AddItem("High");
+    list->setItemData(list->NewIndex(), 202);
+    EXPECT_EQ(list->ListIndex(), -1);  // adding chooses nothing
+    EXPECT_EQ(clicks["cbo"], 0);
+    list->setListIndex(1);
+    list->setText("elementary");
+    EXPECT_EQ(clicks["cbo"], 2);
+    EXPECT_EQ(list->ItemData(list->ListIndex()), 101);
+    EXPECT_EQ(errNumber([&] { list->setText("Middle"); }), 383);
+
+    combo->setText("typed");
+    EXPECT_EQ(clicks["cboTyped.Change"], 1);
+    EXPECT_EQ(combo->Text(), "typed");
+}
+
+TEST(Controls, ListBoxItemOperations) {
+    ListBox list;
+    list.setMultiSelect(ListBox::MultiSelectExtended);
+    for (const char* t : {"Alpha", "beta", "Gamma", "beta"}) list.AddItem(t);
+    EXPECT_EQ(list.ListCount(), 4);
+    EXPECT_EQ(list.InsertItem(1, "Delta"), 1);
+    EXPECT_EQ(list.List(1), "Delta");
+    EXPECT_EQ(list.TextLength(1), 5);
+    EXPECT_EQ(list.TextLength(9), ListBox::kNotFound);
+    EXPECT_EQ(list.FindStringExact("BETA"), 2);
+    EXPECT_EQ(list.FindStringExact("beta", 2), 4);  // searches after the index
+    EXPECT_EQ(list.FindStringExact("beta", 4), 2);  // and wraps
+    EXPECT_EQ(list.FindStringExact("bet"), ListBox::kNotFound);
+    EXPECT_EQ(list.FindString("gam"), 3);
+    list.setSelected(0, true);
+    list.setSelected(3, true);
+    EXPECT_EQ(list.SelCount(), 2);
+    // Moving the selected items, from the last index down (the two-list move).
+    ListBox target;
+    for (int i = list.ListCount() - 1; i >= 0; --i) {
+        if (!list.Selected(i)) continue;
+        target.AddItem(list.List(i));
+        list.RemoveItem(i);
+    }
+    EXPECT_EQ(target.List(0), "Gamma");
+    EXPECT_EQ(target.List(1), "Alpha");
+    EXPECT_EQ(list.ListCount(), 3);
+    EXPECT_EQ(list.TopIndex(), 0);
+    EXPECT_EQ(errNumber([&] { list.RemoveItem(3); }), 5);
+}
+
+TEST(Controls, MaskedDateBox) {
+    MaskedBox box;
+    box.setMask("99/99/9999");
+    box.setPromptChar("_");
+    EXPECT_EQ(box.Text(), "__/__/____");
+    int changes = 0;
+    QObject::connect(&box, &MaskedBox::Change, [&] { ++changes; });
+    box.setText("12/31/2004");
+    EXPECT_EQ(box.Text(), "12/31/2004");
+    EXPECT_EQ(box.ClipText(), "12312004");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(errNumber([&] { box.setText("2004-12-31"); }), 380);
+    EXPECT_EQ(box.Text(), "12/31/2004");
+    box.setText("__/__/____");
+    EXPECT_EQ(box.Text(), "__/__/____");
+    box.setSelStart(0);
+    QTest::keyClicks(&box, "0704x2005");
+    EXPECT_EQ(box.Text(), "07/04/2005");
+}
