@@ -1,0 +1,117 @@
+#pragma once
+// ado::Connection: a connection to one database file, opened from an ADO connection string
+// ("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<file>;..." or the data-shaping form
+// "Provider=MSDATASHAPE; Data Provider=Microsoft.JET.OLEDB.4.0;Data Source=<file>"). The file is
+// an SQLite 3 database whatever its extension. Connections are held by std::shared_ptr (make them
+// with std::make_shared); several connections to one file are normal (WAL mode, busy timeout).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ado/Enums.h"
+#include "vb/Err.h"
+#include "vb/Variant.h"
+
+namespace ado {
+
+class Command;
+class Recordset;
+class Connection;
+namespace detail {
+class Database;
+}
+
+// What the execute-complete notification reports, after every Execute, Command.Execute and
+// Recordset.Open on the connection, whether it succeeded or not.
+struct ExecuteCompleteEvent {
+    long recordsAffected = 0;
+    const vb::Err* error = nullptr;  // the failure, or nullptr
+    int status = adStatusOK;         // adStatusOK or adStatusErrorsOccurred
+    Command* command = nullptr;
+    Recordset* recordset = nullptr;
+    Connection* connection = nullptr;
+};
+
+class Connection : public vb::Object, public std::enable_shared_from_this<Connection> {
+  public:
+    Connection();
+    ~Connection() override;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The string set before Open; after Open the completed form: Provider, Data Provider (shaping
+    // form), Data Source as the absolute file path, then the other keys as given (without
+    // passwords unless "Persist Security Info=True").
+    const std::string& ConnectionString() const { return connectionString_; }
+    void setConnectionString(const std::string& s);
+    const std::string& Provider() const { return provider_; }
+    void setProvider(const std::string& p);
+    int CursorLocation() const { return cursorLocation_; }
+    void setCursorLocation(int v) { cursorLocation_ = v; }
+    int State() const;
+
+    // Opens the file named by Data Source. A missing file, a file that is no database, an empty
+    // file or one locked by another program raises vb::Err naming the file; no file is ever
+    // created. Err 3705 when already open.
+    void Open(const std::string& connectionString = {}, const std::string& userId = {},
+              const std::string& password = {}, int options = adOptionUnspecified);
+    void Close();
+
+    // Runs a Jet statement. A query gives a static, read-only recordset (nullptr with
+    // adExecuteNoRecords); any other statement gives nullptr. `recordsAffected` receives the
+    // number of rows changed. A refused statement raises vb::Err with the provider's message and
+    // the statement text.
+    std::shared_ptr<Recordset> Execute(const std::string& commandText,
+                                       long* recordsAffected = nullptr,
+                                       int options = adOptionUnspecified);
+
+    // Transactions nest (savepoints inside); BeginTrans answers the new level.
+    int BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+
+    // Schema rowsets: adSchemaTables (TABLE_NAME, TABLE_TYPE "TABLE"/"VIEW"/"SYSTEM TABLE"/
+    // "ACCESS TABLE", ...), adSchemaColumns (COLUMN_NAME, ORDINAL_POSITION, DATA_TYPE,
+    // CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE, ...), adSchemaPrimaryKeys (COLUMN_NAME, ORDINAL,
+    // PK_NAME). Restrictions in ADO's order (catalog, schema, table, column or table type); Empty
+    // leaves one open. Names match without regard to case.
+    std::shared_ptr<Recordset> OpenSchema(int schema,
+                                          const std::vector<vb::Variant>& restrictions = {});
+
+    // Execute-complete handlers: a token to remove it with.
+    using ExecuteCompleteHandler = std::function<void(const ExecuteCompleteEvent&)>;
+    int onExecuteComplete(ExecuteCompleteHandler handler);
+    void removeHandler(int token);
+
+    // The absolute path of the open database file; empty when closed.
+    const std::string& DataSource() const { return dataSource_; }
+
+    // For the layer's own classes: the open database (Err 3709 when the connection is closed)
+    // and the notification.
+    detail::Database& database();
+    void fireExecuteComplete(long recordsAffected, const vb::Err* error, Command* command,
+                             Recordset* recordset);
+
+  private:
+    std::string connectionString_;
+    std::string provider_;
+    std::string dataSource_;
+    int cursorLocation_ = adUseServer;
+    std::unique_ptr<detail::Database> db_;
+    std::vector<std::pair<int, ExecuteCompleteHandler>> handlers_;
+    int nextToken_ = 1;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// The value of one key of a connection string ("Data Source"), trimmed; "" when absent. Keys
+// match without regard to case and blanks around them.
+std::string connectionStringValue(const std::string& connectionString, const std::string& key);
+
+// The busy timeout (milliseconds) of connections opened from now on; 5000 unless set.
+void setBusyTimeout(int milliseconds);
+int busyTimeout();
+
+}  // namespace ado

@@ -1,0 +1,324 @@
+#include "ado/detail/Database.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "ado/Enums.h"
+#include "ado/detail/FieldType.h"
+#include "ado/detail/Names.h"
+#include "ado/detail/SqlFunctions.h"
+#include "vb/Err.h"
+
+namespace ado::detail {
+
+namespace {
+
+constexpr size_t kStatementCacheSize = 128;
+
+[[noreturn]] void raise(const std::string& text) {
+    throw vb::Err(adErrProvider, text, "ado");
+}
+
+bool onlyBlanks(const char* s) {
+    for (; s && *s; ++s)
+        if (!std::isspace(static_cast<unsigned char>(*s)) && *s != ';') return false;
+    return true;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+int TableInfo::find(std::string_view column) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (iequals(columns[i].name, column)) return static_cast<int>(i);
+    return -1;
+}
+
+// ---- Stmt
+
+Stmt::Stmt(Database* db, sqlite3_stmt* stmt, std::string shown, bool* inUse)
+    : db_(db), stmt_(stmt), shown_(std::move(shown)), inUse_(inUse) {}
+
+Stmt::Stmt(Stmt&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), shown_(std::move(other.shown_)), inUse_(other.inUse_) {
+    other.stmt_ = nullptr;
+}
+
+Stmt& Stmt::operator=(Stmt&& other) noexcept {
+    if (this != &other) {
+        release();
+        db_ = other.db_;
+        stmt_ = other.stmt_;
+        shown_ = std::move(other.shown_);
+        inUse_ = other.inUse_;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Stmt::~Stmt() {
+    release();
+}
+
+void Stmt::release() {
+    if (!stmt_) return;
+    if (inUse_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        *inUse_ = false;
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+    stmt_ = nullptr;
+}
+
+void Stmt::bindAll(const std::vector<vb::Variant>& values) {
+    int count = sqlite3_bind_parameter_count(stmt_);
+    if (static_cast<int>(values.size()) < count)
+        raise("The statement takes " + std::to_string(count) + " values, " +
+              std::to_string(values.size()) + " were given.\nStatement: " + shown_);
+    for (int i = 0; i < count; ++i) bindValue(stmt_, i + 1, values[static_cast<size_t>(i)]);
+}
+
+bool Stmt::step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    db_->fail(shown_);
+}
+
+void Stmt::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+// ---- Database
+
+Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+Database::~Database() {
+    for (auto& [text, entry] : stmts_) sqlite3_finalize(entry.stmt);
+    sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeoutMs) {
+    namespace fs = std::filesystem;
+    if (path.empty()) raise("The connection string names no database file (Data Source).");
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) raise("Could not find file '" + path + "'.");
+    if (fs::is_directory(st)) raise("'" + path + "' is a folder, not a database file.");
+    if (fs::file_size(path, ec) == 0 && !ec)
+        raise("The file '" + path + "' is not a database (it is empty).");
+
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        sqlite3_close_v2(handle);
+        raise("Cannot open the database file '" + path + "': " + msg + ".");
+    }
+    std::unique_ptr<Database> db(new Database(handle, path));
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, busyTimeoutMs);
+
+    // Reading the header tells a database from any other file and finds a lock held elsewhere.
+    rc = sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_READONLY) rc = SQLITE_OK;  // a read-only file keeps its journal
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        int primary = rc & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            raise("The file '" + path + "' is not a database (unrecognized database format).");
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            raise("The database file '" + path +
+                  "' is locked by another program and cannot be opened now.");
+        raise("Cannot open the database file '" + path + "': " + sqlite3_errmsg(handle) + ".");
+    }
+    if (!registerSqlFunctions(handle))
+        raise("Cannot prepare the database connection: " + std::string(sqlite3_errmsg(handle)));
+    return db;
+}
+
+void Database::fail(const std::string& shown) const {
+    int code = sqlite3_extended_errcode(db_) & 0xff;
+    std::string msg = sqlite3_errmsg(db_);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        msg = "The database is in use by another connection and stayed locked (" + msg + ")";
+    raise(msg + "\nStatement: " + shown);
+}
+
+Stmt Database::prepare(const std::string& sql, const std::string& shown) {
+    auto it = stmts_.find(sql);
+    if (it != stmts_.end() && !it->second.inUse) {
+        it->second.inUse = true;
+        lru_.splice(lru_.begin(), lru_, it->second.lru);
+        return Stmt(this, it->second.stmt, shown, &it->second.inUse);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) fail(shown);
+    if (!stmt) raise("The statement is empty.\nStatement: " + shown);
+    if (!onlyBlanks(tail)) {
+        sqlite3_finalize(stmt);
+        raise("Characters found after end of SQL statement.\nStatement: " + shown);
+    }
+    if (it != stmts_.end()) return Stmt(this, stmt, shown, nullptr);  // the cached one is busy
+    if (stmts_.size() >= kStatementCacheSize) {
+        for (auto victim = lru_.rbegin(); victim != lru_.rend(); ++victim) {
+            auto found = stmts_.find(*victim);
+            if (found != stmts_.end() && !found->second.inUse) {
+                sqlite3_finalize(found->second.stmt);
+                lru_.erase(std::next(victim).base());
+                stmts_.erase(found);
+                break;
+            }
+        }
+    }
+    lru_.push_front(sql);
+    CachedStmt entry;
+    entry.stmt = stmt;
+    entry.inUse = true;
+    entry.lru = lru_.begin();
+    auto placed = stmts_.emplace(sql, entry).first;
+    return Stmt(this, stmt, shown, &placed->second.inUse);
+}
+
+void Database::exec(const std::string& sql, const std::string& shown) {
+    Stmt stmt = prepare(sql, shown);
+    while (stmt.step()) {
+    }
+}
+
+void Database::checkSchema() {
+    int64_t version = 0;
+    {
+        Stmt stmt = prepare("PRAGMA schema_version", "PRAGMA schema_version");
+        if (stmt.step()) version = sqlite3_column_int64(stmt.get(), 0);
+    }
+    if (version != schemaVersion_) {
+        schemaChanged();
+        schemaVersion_ = version;
+    }
+}
+
+void Database::schemaChanged() {
+    tables_.clear();
+    plans_.clear();
+    schemaVersion_ = -1;
+}
+
+const TableInfo* Database::table(std::string_view name) {
+    std::string key = lowerName(name);
+    auto it = tables_.find(key);
+    if (it != tables_.end()) return it->second.get();
+    std::unique_ptr<TableInfo> info;
+    {
+        Stmt stmt = prepare(
+            "SELECT type, name, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE AND "
+            "type IN ('table', 'view')",
+            "table metadata");
+        sqlite3_bind_text(stmt.get(), 1, key.c_str(), static_cast<int>(key.size()),
+                          SQLITE_TRANSIENT);
+        if (stmt.step()) {
+            info = std::make_unique<TableInfo>();
+            info->view =
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))) ==
+                "view";
+            info->name = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1));
+            const unsigned char* sql = sqlite3_column_text(stmt.get(), 2);
+            info->sql = sql ? reinterpret_cast<const char*>(sql) : "";
+            info->withoutRowid = upper(info->sql).find("WITHOUT ROWID") != std::string::npos;
+        }
+    }
+    if (info) {
+        Stmt cols =
+            prepare("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)",
+                    "column metadata");
+        sqlite3_bind_text(cols.get(), 1, info->name.c_str(), static_cast<int>(info->name.size()),
+                          SQLITE_TRANSIENT);
+        while (cols.step()) {
+            TableColumn c;
+            sqlite3_stmt* s = cols.get();
+            c.name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            const unsigned char* decl = sqlite3_column_text(s, 1);
+            c.decl = decl ? reinterpret_cast<const char*>(decl) : "";
+            c.notNull = sqlite3_column_int(s, 2) != 0;
+            c.hasDefault = sqlite3_column_type(s, 3) != SQLITE_NULL;
+            if (c.hasDefault)
+                c.defaultText = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
+            c.pk = sqlite3_column_int(s, 4);
+            c.spec = typeFromDecl(c.decl);
+            info->columns.push_back(std::move(c));
+        }
+        std::vector<std::pair<int, int>> keys;
+        for (size_t i = 0; i < info->columns.size(); ++i)
+            if (info->columns[i].pk > 0)
+                keys.emplace_back(info->columns[i].pk, static_cast<int>(i));
+        std::sort(keys.begin(), keys.end());
+        for (auto& [pos, idx] : keys) info->pk.push_back(idx);
+        if (!info->view && !info->withoutRowid && info->pk.size() == 1) {
+            TableColumn& k = info->columns[static_cast<size_t>(info->pk[0])];
+            if (upper(k.decl) == "INTEGER") {  // the rowid itself: Jet's counter
+                k.autoIncrement = true;
+                k.spec = typeFromDecl("LONG");
+            }
+        }
+        if (!info->view) {
+            for (TableColumn& c : info->columns) {
+                const char* coll = nullptr;
+                if (sqlite3_table_column_metadata(db_, nullptr, info->name.c_str(), c.name.c_str(),
+                                                  nullptr, &coll, nullptr, nullptr,
+                                                  nullptr) == SQLITE_OK &&
+                    coll)
+                    c.collation = coll;
+            }
+        }
+    }
+    const TableInfo* result = info.get();
+    tables_[key] = std::move(info);
+    return result;
+}
+
+int Database::begin() {
+    if (level_ == 0)
+        exec("BEGIN IMMEDIATE", "BeginTrans");
+    else
+        exec("SAVEPOINT rw_" + std::to_string(level_), "BeginTrans");
+    return ++level_;
+}
+
+void Database::commit() {
+    if (level_ == 0) throw vb::Err(adErrIllegalOperation, "No transaction is active.", "ado");
+    if (level_ == 1)
+        exec("COMMIT", "CommitTrans");
+    else
+        exec("RELEASE rw_" + std::to_string(level_ - 1), "CommitTrans");
+    --level_;
+}
+
+void Database::rollback() {
+    if (level_ == 0) throw vb::Err(adErrIllegalOperation, "No transaction is active.", "ado");
+    if (sqlite3_get_autocommit(db_)) {  // the database already rolled everything back
+        level_ = 0;
+        return;
+    }
+    if (level_ == 1) {
+        exec("ROLLBACK", "RollbackTrans");
+    } else {
+        std::string name = "rw_" + std::to_string(level_ - 1);
+        exec("ROLLBACK TO " + name, "RollbackTrans");
+        exec("RELEASE " + name, "RollbackTrans");
+    }
+    --level_;
+}
+
+}  // namespace ado::detail

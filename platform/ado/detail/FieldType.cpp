@@ -1,0 +1,304 @@
+#include "ado/detail/FieldType.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ado/Enums.h"
+#include "ado/detail/Names.h"
+#include "vb/Conversion.h"
+#include "vb/Err.h"
+
+namespace ado::detail {
+
+namespace {
+
+using vb::Variant;
+
+Variant integerVariant(int64_t v, int type) {
+    if (type == adUnsignedTinyInt && v >= 0 && v <= 255)
+        return Variant::Byte(static_cast<uint8_t>(v));
+    if (type != adInteger && v >= INT16_MIN && v <= INT16_MAX)
+        return Variant::Integer(static_cast<int16_t>(v));
+    if (v >= INT32_MIN && v <= INT32_MAX) return Variant::Long(static_cast<int32_t>(v));
+    return Variant(static_cast<double>(v));
+}
+
+Variant storedVariant(sqlite3_value* value) {
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            return integerVariant(sqlite3_value_int64(value), adInteger);
+        case SQLITE_FLOAT:
+            return Variant(sqlite3_value_double(value));
+        case SQLITE_NULL:
+            return Variant::Null();
+        default: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            int bytes = sqlite3_value_bytes(value);
+            return Variant(std::string(text ? text : "", static_cast<size_t>(bytes)));
+        }
+    }
+}
+
+std::string valueText(sqlite3_value* value) {
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return std::string(text ? text : "", static_cast<size_t>(sqlite3_value_bytes(value)));
+}
+
+bool isNumberStorage(int st) {
+    return st == SQLITE_INTEGER || st == SQLITE_FLOAT;
+}
+
+vb::Decimal toScale(vb::Decimal d, int scale) {
+    if (scale >= 0 && d.scale() > scale) return d.round(scale);
+    return d;
+}
+
+}  // namespace
+
+vb::Variant readValue(sqlite3_value* value, int type, int scale) {
+    int st = sqlite3_value_type(value);
+    if (st == SQLITE_NULL) return Variant::Null();
+    try {
+        switch (type) {
+            case adSmallInt:
+            case adInteger:
+            case adUnsignedTinyInt:
+            case adTinyInt:
+            case adUnsignedSmallInt:
+            case adUnsignedInt:
+            case adBigInt:
+                if (st == SQLITE_INTEGER) return integerVariant(sqlite3_value_int64(value), type);
+                if (st == SQLITE_FLOAT) {
+                    double d = sqlite3_value_double(value);
+                    if (d == std::floor(d) && std::fabs(d) < 9.0e15)
+                        return integerVariant(static_cast<int64_t>(d), type);
+                    return Variant(d);
+                }
+                break;
+            case adSingle:
+                if (isNumberStorage(st))
+                    return Variant(static_cast<float>(sqlite3_value_double(value)));
+                break;
+            case adDouble:
+                if (isNumberStorage(st)) return Variant(sqlite3_value_double(value));
+                break;
+            case adCurrency:
+                if (st == SQLITE_INTEGER)
+                    return Variant(vb::Currency::fromInt(sqlite3_value_int64(value)));
+                if (st == SQLITE_FLOAT)
+                    return Variant(vb::Currency::fromDouble(sqlite3_value_double(value)));
+                break;
+            case adNumeric:
+            case adDecimal:
+                if (st == SQLITE_INTEGER)
+                    return Variant(vb::Decimal::fromInt(sqlite3_value_int64(value)));
+                if (st == SQLITE_FLOAT)
+                    return Variant(
+                        toScale(vb::Decimal::fromDouble(sqlite3_value_double(value)), scale));
+                if (st == SQLITE_TEXT) {
+                    vb::Decimal d;
+                    if (vb::Decimal::parse(valueText(value), d)) return Variant(toScale(d, scale));
+                }
+                break;
+            case adDate:
+            case adDBDate:
+            case adDBTime:
+            case adDBTimeStamp:
+                if (st == SQLITE_TEXT) {
+                    std::string text = valueText(value);
+                    vb::Date d;
+                    if (vb::Date::fromIso(text, d)) return Variant(d);
+                    Variant v(text);
+                    if (vb::IsDate(v)) return Variant(vb::CDate(v));
+                    return v;
+                }
+                if (isNumberStorage(st))
+                    return Variant(vb::Date::fromSerial(sqlite3_value_double(value)));
+                break;
+            case adBoolean:
+                if (isNumberStorage(st)) return Variant(sqlite3_value_double(value) != 0.0);
+                if (st == SQLITE_TEXT) {
+                    std::string text = valueText(value);
+                    if (iequals(text, "true")) return Variant(true);
+                    if (iequals(text, "false")) return Variant(false);
+                }
+                break;
+            default:
+                if (isTextType(type) && isNumberStorage(st))
+                    return Variant(vb::CStr(storedVariant(value)));
+                break;
+        }
+    } catch (const vb::Err&) {
+        // A stored number outside the type's range: keep it as it is stored.
+    }
+    return storedVariant(value);
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const vb::Variant& v) {
+    switch (v.type()) {
+        case vb::VarType::Empty:
+        case vb::VarType::Null:
+            sqlite3_bind_null(stmt, index);
+            return;
+        case vb::VarType::Boolean:
+            sqlite3_bind_int(stmt, index, v.asBoolean() ? -1 : 0);
+            return;
+        case vb::VarType::Byte:
+            sqlite3_bind_int(stmt, index, v.asByte());
+            return;
+        case vb::VarType::Integer:
+            sqlite3_bind_int(stmt, index, v.asInteger());
+            return;
+        case vb::VarType::Long:
+            sqlite3_bind_int(stmt, index, v.asLong());
+            return;
+        case vb::VarType::Single: {
+            // The Single's own digits, so that the stored REAL reads as 0.1 and not 0.100000001.
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v.asSingle()));
+            sqlite3_bind_double(stmt, index, std::strtod(buf, nullptr));
+            return;
+        }
+        case vb::VarType::Double:
+            sqlite3_bind_double(stmt, index, v.asDouble());
+            return;
+        case vb::VarType::Currency:
+            sqlite3_bind_double(stmt, index, v.asCurrency().toDouble());
+            return;
+        case vb::VarType::Decimal: {
+            std::string text = v.asDecimal().toString();
+            sqlite3_bind_text(stmt, index, text.c_str(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
+            return;
+        }
+        case vb::VarType::Date: {
+            std::string text = v.asDate().toIso();
+            sqlite3_bind_text(stmt, index, text.c_str(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
+            return;
+        }
+        case vb::VarType::String: {
+            const std::string& text = v.asString();
+            sqlite3_bind_text(stmt, index, text.c_str(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
+            return;
+        }
+        default:
+            throw vb::Err(vb::errnum::TypeMismatch,
+                          "Type mismatch: an object or array cannot go into a statement", "ado");
+    }
+}
+
+void resultValue(sqlite3_context* ctx, const vb::Variant& v) {
+    switch (v.type()) {
+        case vb::VarType::Empty:
+        case vb::VarType::Null:
+            sqlite3_result_null(ctx);
+            return;
+        case vb::VarType::Boolean:
+            sqlite3_result_int(ctx, v.asBoolean() ? -1 : 0);
+            return;
+        case vb::VarType::Byte:
+            sqlite3_result_int(ctx, v.asByte());
+            return;
+        case vb::VarType::Integer:
+            sqlite3_result_int(ctx, v.asInteger());
+            return;
+        case vb::VarType::Long:
+            sqlite3_result_int(ctx, v.asLong());
+            return;
+        case vb::VarType::Single:
+            sqlite3_result_double(ctx, static_cast<double>(v.asSingle()));
+            return;
+        case vb::VarType::Double:
+            sqlite3_result_double(ctx, v.asDouble());
+            return;
+        case vb::VarType::Currency:
+            sqlite3_result_double(ctx, v.asCurrency().toDouble());
+            return;
+        case vb::VarType::Decimal:
+            sqlite3_result_double(ctx, v.asDecimal().toDouble());
+            return;
+        case vb::VarType::Date: {
+            std::string text = v.asDate().toIso();
+            sqlite3_result_text(ctx, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        case vb::VarType::String: {
+            const std::string& text = v.asString();
+            sqlite3_result_text(ctx, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default:
+            sqlite3_result_error(ctx, "Type mismatch", -1);
+    }
+}
+
+vb::Variant coerceValue(const TypeSpec& t, bool checkWidth, std::string_view field,
+                        const vb::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return Variant::Null();
+    if (t.type == adChapter || t.type == adVariant || t.type == 0) return v;
+    std::string text;
+    try {
+        switch (t.type) {
+            case adSmallInt:
+            case adTinyInt:
+                return Variant(vb::CInt(v));
+            case adInteger:
+            case adUnsignedSmallInt:
+            case adUnsignedInt:
+                return Variant(vb::CLng(v));
+            case adUnsignedTinyInt:
+                return Variant::Byte(vb::CByte(v));
+            case adSingle:
+                return Variant(vb::CSng(v));
+            case adDouble:
+            case adBigInt:
+            case adUnsignedBigInt:
+                return Variant(vb::CDbl(v));
+            case adCurrency:
+                return Variant(vb::CCur(v));
+            case adNumeric:
+            case adDecimal: {
+                vb::Decimal d = toScale(vb::CDec(v), t.scale);
+                if (t.precision > 0) {
+                    std::string digits = d.fix().abs().toString();
+                    int intDigits = digits == "0" ? 0 : static_cast<int>(digits.size());
+                    if (intDigits > t.precision - t.scale) throw vb::Err(vb::errnum::Overflow);
+                }
+                return Variant(d);
+            }
+            case adDate:
+            case adDBDate:
+            case adDBTime:
+            case adDBTimeStamp:
+                return Variant(vb::CDate(v));
+            case adBoolean:
+                return Variant(vb::CBool(v));
+            default:
+                break;
+        }
+        if (v.isObject() || v.isArray()) throw vb::Err(vb::errnum::TypeMismatch);
+        text = v.isString() ? v.asString() : vb::CStr(v);
+    } catch (const vb::Err& e) {
+        std::string shown = v.isString() ? "'" + v.asString() + "'" : std::string{};
+        throw vb::Err(e.Number,
+                      e.Description + ": the " + typeLabel(t.type) + " field '" +
+                          std::string(field) + "' cannot take the value" +
+                          (shown.empty() ? std::string{} : " " + shown),
+                      "ado");
+    }
+    if (checkWidth && isTextType(t.type) && !isLongType(t.type) && t.size > 0 &&
+        charCount(text) > static_cast<size_t>(t.size)) {
+        throw vb::Err(adErrFieldTooSmall,
+                      "The field '" + std::string(field) +
+                          "' is too small for the text: " + std::to_string(charCount(text)) +
+                          " characters, at most " + std::to_string(t.size),
+                      "ado");
+    }
+    return Variant(std::move(text));
+}
+
+}  // namespace ado::detail

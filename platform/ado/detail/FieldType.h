@@ -1,0 +1,35 @@
+#pragma once
+// Values between SQLite and Variants, by the ADO type of their column (internal).
+//
+// Stored forms: integers and YESNO (-1/0) as INTEGER, SINGLE/DOUBLE/CURRENCY as REAL (a Currency
+// reads back rounded to 4 decimals, exactly), DECIMAL as SQLite's NUMERIC affinity keeps it
+// (INTEGER or REAL, exact to 15 significant digits, read back as a Decimal rounded to the
+// declared scale), DATETIME as the text "yyyy-mm-dd hh:mm:ss", texts as TEXT.
+
+#include <string_view>
+
+#include <sqlite3.h>
+
+#include "ado/detail/TypeSpec.h"
+#include "vb/Variant.h"
+
+namespace ado::detail {
+
+// The Variant of a stored value read for a column of type `type` (scale for DECIMAL). A value
+// that the type cannot hold (text in a number column) comes back as it is stored.
+vb::Variant readValue(sqlite3_value* value, int type, int scale);
+
+// Binds a Variant by its kind: Booleans as -1/0, Currency as REAL, Decimal as its exact text,
+// Dates in the stored form, Empty and Null as NULL. Err 13 for objects and arrays.
+void bindValue(sqlite3_stmt* stmt, int index, const vb::Variant& v);
+// The same into a function result.
+void resultValue(sqlite3_context* ctx, const vb::Variant& v);
+
+// A value assigned to a field of type `t` (named `field` in messages), converted as Jet converts
+// it: numbers round half to even into integer types, texts are read as numbers or dates, and a
+// value that does not fit raises vb::Err (13 type mismatch, 6 overflow, or a field-too-small
+// error for a text longer than `t.size` when `checkWidth`). Empty becomes Null.
+vb::Variant coerceValue(const TypeSpec& t, bool checkWidth, std::string_view field,
+                        const vb::Variant& v);
+
+}  // namespace ado::detail

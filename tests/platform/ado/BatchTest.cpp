@@ -1,0 +1,209 @@
+// Writing changes back: one transaction per batch, all or nothing, nothing typed lost.
+
+#include <gtest/gtest.h>
+
+#include "TempDb.h"
+#include "ado/Recordset.h"
+#include "vb/Conversion.h"
+
+using adotest::TempDb;
+using vb::Variant;
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE K (ID LONG PRIMARY KEY, NAME TEXT(10) COLLATE NOCASE NOT NULL, ADA DOUBLE,
+                CERT_KEY LONG DEFAULT 0);
+INSERT INTO K VALUES (1, 'one', 1.0, 0), (2, 'two', 2.0, 0), (3, 'three', 3.0, 0);
+CREATE TABLE L (A LONG, B TEXT(10) COLLATE NOCASE);
+INSERT INTO L VALUES (1, 'x'), (1, 'x'), (2, 'y');
+)";
+
+// The program's usual way: read, disconnect, edit, reconnect, submit.
+std::shared_ptr<ado::Recordset> disconnected(const std::shared_ptr<ado::Connection>& c,
+                                             const std::string& sql) {
+    auto rs = adotest::batchRs(c, sql);
+    rs->setActiveConnection(nullptr);
+    return rs;
+}
+
+}  // namespace
+
+TEST(Batch, WritesInsertsUpdatesAndDeletesTogether) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    auto rs = disconnected(c, "SELECT * FROM K ORDER BY ID");
+    rs->setValue("NAME", Variant("uno"));  // row 1
+    rs->MoveNext();
+    rs->Delete();  // row 2
+    rs->AddNew();
+    rs->setValue("ID", Variant::Long(4));
+    rs->setValue("NAME", Variant("four"));
+    rs->Update();
+    EXPECT_EQ(db.raw("SELECT NAME FROM K WHERE ID = 1"), "one");  // nothing written yet
+    rs->setActiveConnection(c);
+    rs->setMarshalOptions(ado::adMarshalModifiedOnly);
+    rs->UpdateBatch();
+    EXPECT_EQ(
+        db.raw("SELECT group_concat(ID || NAME || CERT_KEY) FROM (SELECT * FROM K ORDER BY ID)"),
+        "1uno0,3three0,4four0");
+    EXPECT_EQ(rs->Value("CERT_KEY").asLong(), 0);  // the database's default shows on the new row
+    EXPECT_EQ(rs->RecordCount(), 3);
+    rs->setFilter(Variant::Long(ado::adFilterAffectedRecords));
+    EXPECT_EQ(rs->RecordCount(), 2);  // the updated and the added row are visible; the deleted went
+}
+
+TEST(Batch, RefusedBatchWritesNothingAndKeepsEveryChange) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    auto rs = disconnected(c, "SELECT * FROM K ORDER BY ID");
+    rs->setValue("ADA", Variant(10.0));  // row 1: fine on its own
+    rs->Update();
+    rs->MoveLast();
+    rs->Delete();  // row 3
+    rs->AddNew();
+    rs->setValue("ID", Variant::Long(2));  // a duplicate key
+    rs->setValue("NAME", Variant("dup"));
+    rs->Update();
+    rs->setActiveConnection(c);
+    try {
+        rs->UpdateBatch();
+        FAIL() << "the duplicate key was taken";
+    } catch (const vb::Err& e) {
+        EXPECT_EQ(e.Number, ado::adErrProvider);
+        EXPECT_NE(e.Description.find("INSERT INTO"), std::string::npos) << e.Description;
+        EXPECT_EQ(e.Description.find("dup"), std::string::npos) << "values stay out of messages";
+    }
+    EXPECT_EQ(db.raw("SELECT group_concat(ID || ':' || ADA) FROM K"), "1:1.0,2:2.0,3:3.0");
+    rs->setFilter(Variant::Long(ado::adFilterPendingRecords));
+    EXPECT_EQ(rs->RecordCount(), 2);  // the change and the new row (the deleted row is hidden)
+    rs->setFilter(Variant::Long(ado::adFilterConflictingRecords));
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Value("NAME").asString(), "dup");
+
+    // The user corrects the key and submits again.
+    rs->setValue("ID", Variant::Long(5));
+    rs->Update();
+    rs->UpdateBatch();
+    EXPECT_EQ(db.raw("SELECT group_concat(ID || ':' || ifnull(ADA, '')) FROM (SELECT * FROM K "
+                     "ORDER BY ID)"),
+              "1:10.0,2:2.0,5:");
+}
+
+TEST(Batch, RowsOfATableWithoutKeyAreWrittenOnceEach) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    auto rs = disconnected(c, "SELECT * FROM L");
+    EXPECT_EQ(rs->Fields().Count(), 2);     // the rowid is fetched, not shown
+    rs->setValue("B", Variant("changed"));  // the first of two equal rows
+    rs->MoveNext();
+    rs->MoveNext();
+    rs->Delete();
+    rs->setActiveConnection(c);
+    rs->UpdateBatch();
+    EXPECT_EQ(db.raw("SELECT group_concat(A || B) FROM L"), "1changed,1x");
+}
+
+TEST(Batch, RowChangedMeanwhileIsRefused) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    auto rs = disconnected(c, "SELECT * FROM K ORDER BY ID");
+    db.open()->Execute("UPDATE K SET NAME = 'other' WHERE ID = 1");
+    rs->setValue("NAME", Variant("mine"));
+    rs->MoveNext();
+    rs->setValue("ADA", Variant(20.0));
+    rs->Update();
+    rs->setActiveConnection(c);
+    try {
+        rs->UpdateBatch();
+        FAIL();
+    } catch (const vb::Err& e) {
+        EXPECT_EQ(e.Number, ado::adErrRowNotLocated);
+        EXPECT_NE(e.Description.find("Row cannot be located for updating"), std::string::npos);
+    }
+    EXPECT_EQ(db.raw("SELECT NAME || ADA FROM K WHERE ID = 2"), "two2.0");  // the other row neither
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Value("NAME").asString(), "mine");
+    EXPECT_EQ(rs->Status() & ado::adRecModified, ado::adRecModified);
+
+    // A change to another column of the same row does not collide.
+    auto again = disconnected(c, "SELECT * FROM K WHERE ID = 1");
+    db.open()->Execute("UPDATE K SET ADA = 5 WHERE ID = 1");
+    again->setValue("CERT_KEY", Variant::Long(77));
+    again->setActiveConnection(c);
+    again->UpdateBatch();
+    EXPECT_EQ(db.raw("SELECT NAME || ADA || CERT_KEY FROM K WHERE ID = 1"), "other5.077");
+}
+
+TEST(Batch, ChangesWithoutABaseTableAreRefusedNotDropped) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    auto rs = adotest::batchRs(c, "SELECT COUNT(*) AS N, SUM(ADA) AS TOTAL FROM K");
+    rs->setValue("TOTAL", Variant(1.0));
+    EXPECT_THROW(rs->UpdateBatch(), vb::Err);
+    EXPECT_EQ(rs->Status() & ado::adRecModified, ado::adRecModified);
+
+    // An expression beside table columns: the table columns are written.
+    auto mixed = adotest::batchRs(c, "SELECT ID, NAME, ADA * 2 AS TWICE FROM K WHERE ID = 1");
+    mixed->setValue("TWICE", Variant(5.0));
+    mixed->setValue("NAME", Variant("uno"));
+    mixed->UpdateBatch();
+    EXPECT_EQ(db.raw("SELECT NAME || ADA FROM K WHERE ID = 1"), "uno1.0");
+}
+
+TEST(Batch, CancelBatchRestoresTheRowsAsRead) {
+    TempDb db(kSchema);
+    auto rs = disconnected(db.open(), "SELECT * FROM K ORDER BY ID");
+    rs->setValue("NAME", Variant("x"));
+    rs->MoveNext();
+    rs->Delete();
+    rs->AddNew();
+    rs->setValue("ID", Variant::Long(9));
+    rs->Update();
+    rs->CancelBatch();
+    EXPECT_EQ(rs->RecordCount(), 3);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Value("NAME").asString(), "one");
+    EXPECT_EQ(rs->Status(), ado::adRecUnmodified);
+}
+
+TEST(Batch, OptimisticLockWritesEachRowAtOnce) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->setCursorType(ado::adOpenDynamic);
+    rs->setCursorLocation(ado::adUseClient);
+    rs->setLockType(ado::adLockOptimistic);
+    rs->Open("SELECT * FROM K ORDER BY ID", c);
+    rs->setValue("NAME", Variant("uno"));
+    rs->Move(0);  // commits the row
+    EXPECT_EQ(db.raw("SELECT NAME FROM K WHERE ID = 1"), "uno");
+    rs->AddNew();
+    rs->setValue("ID", Variant::Long(1));  // refused: the row stays new and editable
+    rs->setValue("NAME", Variant("dup"));
+    EXPECT_THROW(rs->Update(), vb::Err);
+    EXPECT_EQ(rs->EditMode(), ado::adEditAdd);
+    rs->setValue("ID", Variant::Long(7));
+    rs->Update();
+    EXPECT_EQ(db.raw("SELECT NAME FROM K WHERE ID = 7"), "dup");
+    rs->MoveFirst();
+    rs->Delete();
+    EXPECT_EQ(db.raw("SELECT count(*) FROM K WHERE ID = 1"), "0");
+    rs->MoveNext();
+    EXPECT_EQ(rs->Value("ID").asLong(), 2);
+
+    auto ro = std::make_shared<ado::Recordset>();
+    ro->Open("SELECT * FROM K", c);
+    EXPECT_THROW(ro->setValue("NAME", Variant("no")), vb::Err);
+}
+
+TEST(Batch, UpdateBatchInsideACallersTransaction) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    auto rs = adotest::batchRs(c, "SELECT * FROM K WHERE ID = 1");
+    c->BeginTrans();
+    rs->setValue("ADA", Variant(7.0));
+    rs->UpdateBatch();
+    c->RollbackTrans();
+    EXPECT_EQ(db.raw("SELECT ADA FROM K WHERE ID = 1"), "1.0");
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempDb.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+
+using adotest::TempDb;
+
+namespace {
+
+std::string openError(const std::string& connectionString) {
+    auto c = std::make_shared<ado::Connection>();
+    try {
+        c->Open(connectionString);
+    } catch (const vb::Err& e) {
+        EXPECT_EQ(c->State(), ado::adStateClosed);
+        return e.Description;
+    }
+    return "<opened>";
+}
+
+}  // namespace
+
+TEST(Connection, OpenFailuresNameTheFileAndCreateNothing) {
+    TempDb db("CREATE TABLE T (ID LONG);");
+    std::string missing = db.dir + "/missing.mdb";
+    std::string text = db.dir + "/notes.mdb";
+    std::string empty = db.dir + "/empty.mdb";
+    std::ofstream(text) << "This is not a database, just some text long enough to be read.";
+    std::ofstream{empty};
+
+    struct Case {
+        std::string file;
+        std::string says;
+    } cases[] = {
+        {missing, "Could not find file"},
+        {text, "is not a database"},
+        {empty, "is not a database"},
+    };
+    for (const Case& c : cases) {
+        std::string msg = openError("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + c.file +
+                                    ";Persist Security Info=False");
+        EXPECT_NE(msg.find(c.says), std::string::npos) << c.file << ": " << msg;
+        EXPECT_NE(msg.find(c.file), std::string::npos) << msg;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(std::filesystem::file_size(empty), 0u);
+    EXPECT_NE(openError("Provider=Other.Provider;Data Source=" + db.path).find("Provider"),
+              std::string::npos);
+}
+
+TEST(Connection, FileLockedByAnotherProgram) {
+    TempDb db("CREATE TABLE T (ID LONG);");
+    sqlite3* other = nullptr;
+    sqlite3_open(db.path.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; INSERT INTO T VALUES (1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    int before = ado::busyTimeout();
+    ado::setBusyTimeout(100);
+    std::string msg = openError(db.connectionString());
+    ado::setBusyTimeout(before);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_NE(msg.find("locked"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(db.path), std::string::npos) << msg;
+}
+
+TEST(Connection, BothProviderFormsOpenTheFileAndReportTheCompletedString) {
+    TempDb db("CREATE TABLE T (ID LONG);", "RADUZU.mdb");
+    auto jet = std::make_shared<ado::Connection>();
+    jet->Open(db.connectionString());
+    EXPECT_EQ(jet->State(), ado::adStateOpen);
+    EXPECT_EQ(jet->ConnectionString(), "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + db.path +
+                                           ";Persist Security Info=False");
+    EXPECT_EQ(ado::connectionStringValue(jet->ConnectionString(), " data source "), db.path);
+
+    auto shape = std::make_shared<ado::Connection>();
+    shape->Open("Provider=MSDATASHAPE; Data Provider=Microsoft.JET.OLEDB.4.0;Data Source=" +
+                db.path);
+    EXPECT_EQ(shape->DataSource(), db.path);
+    EXPECT_NE(shape->ConnectionString().find("Data Provider=Microsoft.JET.OLEDB.4.0"),
+              std::string::npos);
+
+    // The schema helpers' form: provider set apart, blanks around the file name.
+    auto own = std::make_shared<ado::Connection>();
+    own->setProvider("Microsoft.Jet.OLEDB.4.0;");
+    own->Open("Data Source= " + db.path + " ;");
+    EXPECT_EQ(own->DataSource(), db.path);
+    EXPECT_EQ(db.raw("PRAGMA journal_mode"), "wal");
+
+    own->Close();
+    EXPECT_EQ(own->State(), ado::adStateClosed);
+    EXPECT_THROW(own->Execute("SELECT 1"), vb::Err);
+}
+
+TEST(Connection, ExecuteCompleteReportsSuccessAndFailure) {
+    TempDb db("CREATE TABLE T (ID LONG);");
+    auto c = db.open();
+    std::vector<std::pair<long, int>> seen;
+    int token = c->onExecuteComplete([&](const ado::ExecuteCompleteEvent& e) {
+        seen.emplace_back(e.recordsAffected, e.status);
+    });
+    long affected = 0;
+    c->Execute("INSERT INTO T VALUES (1)", &affected);
+    EXPECT_EQ(affected, 1);
+    EXPECT_THROW(c->Execute("INSERT INTO Missing VALUES (1)"), vb::Err);
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->Open("SELECT * FROM T", c);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], std::make_pair(1L, ado::adStatusOK));
+    EXPECT_EQ(seen[1].second, ado::adStatusErrorsOccurred);
+    EXPECT_EQ(seen[2].second, ado::adStatusOK);
+    c->removeHandler(token);
+    c->Execute("DELETE FROM T");
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(Connection, FailureCarriesProviderMessageAndStatement) {
+    TempDb db("CREATE TABLE T (ID LONG PRIMARY KEY);");
+    auto c = db.open();
+    c->Execute("INSERT INTO T VALUES (1)");
+    try {
+        c->Execute("INSERT INTO T VALUES (1)");
+        FAIL();
+    } catch (const vb::Err& e) {
+        EXPECT_EQ(e.Number, ado::adErrProvider);
+        EXPECT_NE(e.Description.find("UNIQUE"), std::string::npos) << e.Description;
+        EXPECT_NE(e.Description.find("INSERT INTO T VALUES (1)"), std::string::npos);
+    }
+    EXPECT_THROW(c->Execute("SELECT 1; SELECT 2"), vb::Err);
+}
+
+TEST(Connection, TransactionsNestAndRollBack) {
+    TempDb db("CREATE TABLE T (ID LONG);");
+    auto c = db.open();
+    EXPECT_EQ(c->BeginTrans(), 1);
+    c->Execute("INSERT INTO T VALUES (1)");
+    EXPECT_EQ(c->BeginTrans(), 2);
+    c->Execute("INSERT INTO T VALUES (2)");
+    c->RollbackTrans();
+    c->CommitTrans();
+    EXPECT_EQ(db.raw("SELECT group_concat(ID) FROM T"), "1");
+    EXPECT_THROW(c->CommitTrans(), vb::Err);
+
+    // Another connection sees only committed rows, and both can work on the file.
+    auto other = db.open();
+    c->BeginTrans();
+    c->Execute("INSERT INTO T VALUES (3)");
+    EXPECT_EQ(other->Execute("SELECT count(*) FROM T")->Fields()[0].Value().asLong(), 1);
+    c->RollbackTrans();
+    other->Execute("INSERT INTO T VALUES (4)");
+    EXPECT_EQ(db.raw("SELECT group_concat(ID) FROM T"), "1,4");
+}

@@ -1,0 +1,266 @@
+// Reading, naming, moving, filtering, sorting and finding.
+
+#include <gtest/gtest.h>
+
+#include "TempDb.h"
+#include "ado/Recordset.h"
+#include "vb/Conversion.h"
+
+using adotest::column;
+using adotest::TempDb;
+using vb::Variant;
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE ATT (FISCAL_YEAR LONG, COUNTY_ID LONG, ADA DOUBLE, PRIMARY KEY (FISCAL_YEAR, COUNTY_ID));
+CREATE TABLE qvn_leas (FISCAL_YEAR LONG, COUNTY_ID LONG, NAME TEXT(20) COLLATE NOCASE,
+                       OPENED DATETIME);
+INSERT INTO ATT VALUES (2004, 1, 10.5), (2004, 2, 20), (2004, 3, 30);
+INSERT INTO qvn_leas VALUES (2004, 1, 'Ash', '2001-01-15 00:00:00'), (2004, 2, 'birch', NULL),
+                            (2004, 3, 'Cedar', '2003-05-01 00:00:00');
+)";
+
+std::vector<std::string> names(ado::Recordset& rs) {
+    std::vector<std::string> out;
+    for (long i = 0; i < rs.Fields().Count(); ++i)
+        out.push_back(rs.Fields()[static_cast<int>(i)].Name());
+    return out;
+}
+
+}  // namespace
+
+TEST(Recordset, JoinColumnsAreNamedAsJetNamesThem) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    struct Case {
+        const char* sql;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"select * from ATT,qvn_leas where ATT.COUNTY_ID = qvn_leas.county_id",
+         {"ATT.FISCAL_YEAR", "ATT.COUNTY_ID", "ADA", "qvn_leas.FISCAL_YEAR", "qvn_leas.COUNTY_ID",
+          "NAME", "OPENED"}},
+        {"select * from ATT a inner join qvn_leas d on a.COUNTY_ID = d.COUNTY_ID",
+         {"a.FISCAL_YEAR", "a.COUNTY_ID", "ADA", "d.FISCAL_YEAR", "d.COUNTY_ID", "NAME", "OPENED"}},
+        {"select iif(ADA > 15, 'big', 'small') as NAME, * from ATT, qvn_leas where ATT.COUNTY_ID = "
+         "qvn_leas.COUNTY_ID",
+         {"NAME", "ATT.FISCAL_YEAR", "ATT.COUNTY_ID", "ADA", "qvn_leas.FISCAL_YEAR",
+          "qvn_leas.COUNTY_ID", "qvn_leas.NAME", "OPENED"}},
+        {"select ATT.*, NAME from (ATT INNER JOIN qvn_leas ON (ATT.COUNTY_ID = "
+         "qvn_leas.COUNTY_ID))",
+         {"FISCAL_YEAR", "COUNTY_ID", "ADA", "NAME"}},
+    };
+    for (const Case& k : cases) {
+        auto rs = adotest::batchRs(c, k.sql);
+        EXPECT_EQ(names(*rs), k.names) << k.sql;
+        EXPECT_EQ(rs->RecordCount(), 3) << k.sql;
+    }
+    const char* sql =
+        "select * from ATT,qvn_leas where ATT.COUNTY_ID = qvn_leas.county_id order by ADA desc";
+    auto rs = adotest::batchRs(c, sql);
+    EXPECT_EQ(rs->Value("qvn_leas.county_id").asLong(), 3);
+    EXPECT_THROW(rs->Value("COUNTY_ID"), vb::Err);
+    EXPECT_EQ(rs->Source(), sql);
+}
+
+TEST(Recordset, MovesPositionsAndBookmarks) {
+    TempDb db(kSchema);
+    auto rs = adotest::batchRs(db.open(), "SELECT * FROM ATT ORDER BY COUNTY_ID");
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(rs->AbsolutePosition(), 1);
+    rs->MoveLast();
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->IsEOF());
+    EXPECT_EQ(rs->AbsolutePosition(), ado::adPosEOF);
+    EXPECT_THROW(rs->MoveNext(), vb::Err);
+    EXPECT_THROW(rs->Value("ADA"), vb::Err);
+    rs->MoveFirst();
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->IsBOF());
+    EXPECT_THROW(rs->MovePrevious(), vb::Err);
+    rs->Move(2, Variant::Long(ado::adBookmarkFirst));
+    EXPECT_EQ(rs->Value("COUNTY_ID").asLong(), 3);
+    Variant mark = rs->Bookmark();
+    rs->setAbsolutePosition(1);
+    rs->Move(1);
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->Value("COUNTY_ID").asLong(), 3);
+    EXPECT_THROW(rs->setAbsolutePosition(4), vb::Err);
+
+    auto empty = adotest::batchRs(db.open(), "SELECT * FROM ATT WHERE 1 <> 1");
+    EXPECT_TRUE(empty->IsBOF());
+    EXPECT_TRUE(empty->IsEOF());
+    EXPECT_EQ(empty->RecordCount(), 0);
+    empty->MoveFirst();  // no error on an empty recordset
+}
+
+TEST(Recordset, FilterCriteriaAndClearing) {
+    TempDb db(kSchema);
+    auto rs = adotest::batchRs(db.open(), "SELECT * FROM qvn_leas ORDER BY COUNTY_ID");
+    struct Case {
+        const char* filter;
+        const char* ids;
+    } cases[] = {
+        {"COUNTY_ID = 1", "1"},
+        {"COUNTY_ID=2", "2"},
+        {"COUNTY_ID >= 2 AND NAME = 'CEDAR'", "3"},
+        {"NAME = 'ash' OR (COUNTY_ID > 2 AND COUNTY_ID < 9)", "1,3"},
+        {"NAME LIKE 'b*'", "2"},
+        {"NAME LIKE '%a%'", "1,3"},
+        {"NAME <> 'Ash'", "2,3"},
+        {"OPENED > #1/1/2002#", "3"},
+        {"OPENED = Null", "2"},
+        {"OPENED <> NULL", "1,3"},
+        {"[COUNTY_ID] = '3'", "3"},
+        {"FISCAL_YEAR = 2004.0 AND COUNTY_ID <= -1", ""},
+    };
+    for (const Case& k : cases) {
+        rs->setFilter(Variant(k.filter));
+        EXPECT_EQ(column(*rs, "COUNTY_ID"), k.ids) << k.filter;
+        EXPECT_EQ(rs->RecordCount(),
+                  static_cast<long>(std::count(k.ids, k.ids + strlen(k.ids), ',') +
+                                    (strlen(k.ids) ? 1 : 0)))
+            << k.filter;
+    }
+    rs->setFilter(Variant(""));
+    EXPECT_EQ(rs->RecordCount(), 3);
+    rs->setFilter(Variant("NAME = 'x'"));
+    EXPECT_TRUE(rs->IsBOF() && rs->IsEOF());
+    rs->setFilter(Variant::Long(ado::adFilterNone));
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_THROW(rs->setFilter(Variant("NOPE = 1")), vb::Err);
+    EXPECT_THROW(rs->setFilter(Variant("NAME = 'open")), vb::Err);
+
+    // Pending rows only.
+    rs->MoveFirst();
+    rs->setValue("NAME", Variant("Aspen"));
+    rs->Update();
+    rs->setFilter(Variant::Long(ado::adFilterPendingRecords));
+    EXPECT_EQ(column(*rs, "NAME"), "Aspen");
+}
+
+TEST(Recordset, SortAndFind) {
+    TempDb db(kSchema + std::string("INSERT INTO qvn_leas VALUES (2003, 3, 'ash', NULL);"));
+    auto rs = adotest::batchRs(db.open(), "SELECT * FROM qvn_leas");
+    rs->setSort("NAME ASC, FISCAL_YEAR DESC");
+    EXPECT_EQ(column(*rs, "FISCAL_YEAR"), "2004,2003,2004,2004");
+    rs->setSort("OPENED DESC");
+    EXPECT_EQ(column(*rs, "COUNTY_ID"), "3,1,2,3");
+    rs->setSort("[COUNTY_ID] desc, NAME");
+    EXPECT_EQ(column(*rs, "NAME"), "ash,Cedar,birch,Ash");
+    rs->setSort("");
+    EXPECT_EQ(column(*rs, "NAME"), "Ash,birch,Cedar,ash");
+    EXPECT_THROW(rs->setSort("NOPE"), vb::Err);
+
+    rs->MoveFirst();
+    rs->Find("NAME = 'ASH'");
+    EXPECT_EQ(rs->AbsolutePosition(), 1);  // the current row counts
+    rs->Find("NAME = 'ASH'", 1);
+    EXPECT_EQ(rs->AbsolutePosition(), 4);
+    rs->Find("NAME = 'ASH'", 1);
+    EXPECT_TRUE(rs->IsEOF());
+    rs->MoveLast();
+    rs->Find("COUNTY_ID = 3", 1, ado::adSearchBackward);
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+    rs->Find("COUNTY_ID = 1", 0, ado::adSearchBackward);
+    EXPECT_EQ(rs->AbsolutePosition(), 1);
+    rs->Find("COUNTY_ID = 9", 0, ado::adSearchBackward);
+    EXPECT_TRUE(rs->IsBOF());
+    rs->MoveFirst();
+    Variant second = (rs->MoveNext(), rs->Bookmark());
+    rs->MoveFirst();
+    rs->Find("FISCAL_YEAR = 2004", 1, ado::adSearchForward, second);
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+}
+
+TEST(Recordset, CloneSharesRowsRequeryRereads) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    auto rs = adotest::batchRs(c, "SELECT * FROM ATT ORDER BY COUNTY_ID");
+    auto clone = rs->Clone();
+    rs->MoveLast();
+    EXPECT_EQ(clone->AbsolutePosition(), 1);  // its own position
+    clone->MoveLast();
+    clone->setValue("ADA", Variant(99.0));
+    clone->Update();
+    EXPECT_EQ(rs->Value("ADA").asDouble(), 99.0);  // the same rows
+    clone->Delete();
+    EXPECT_EQ(rs->RecordCount(), 2);
+    Variant mark = clone->Clone()->Bookmark();
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->Value("COUNTY_ID").asLong(), 1);
+
+    rs->CancelBatch();
+    EXPECT_EQ(rs->RecordCount(), 3);
+    c->Execute("INSERT INTO ATT VALUES (2004, 4, 40)");
+    rs->setFilter(Variant("ADA > 15"));
+    rs->Requery();
+    EXPECT_EQ(column(*rs, "COUNTY_ID"), "2,3,4");  // new rows, filter kept
+    EXPECT_EQ(rs->Source(), "SELECT * FROM ATT ORDER BY COUNTY_ID");
+}
+
+TEST(Recordset, MoveCompleteFiresAndCanBeSilenced) {
+    TempDb db(kSchema);
+    auto rs = adotest::batchRs(db.open(), "SELECT * FROM ATT");
+    std::vector<long> positions;
+    int token = rs->onMoveComplete([&](const ado::MoveCompleteEvent& e) {
+        positions.push_back(e.recordset->AbsolutePosition());
+    });
+    rs->MoveNext();
+    rs->MoveLast();
+    rs->AddNew();
+    EXPECT_EQ(positions, (std::vector<long>{2, 3, ado::adPosUnknown}));
+    EXPECT_EQ(rs->RecordCount(), 3);  // a new row counts once it is updated
+    rs->CancelUpdate();
+    {
+        ado::Recordset::SilenceEvents quiet(*rs);
+        rs->MoveFirst();
+    }
+    rs->removeHandler(token);
+    rs->MoveNext();
+    EXPECT_EQ(positions.size(), 4u);  // the cancel returned to row 3, silently afterwards
+    EXPECT_EQ(positions.back(), 3);
+
+    int changes = 0;
+    rs->onWillChangeField([&](const ado::WillChangeFieldEvent& e) {
+        ++changes;
+        EXPECT_EQ(e.field, 2);
+    });
+    rs->setValue("ADA", Variant(1.0));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(Recordset, FabricatedRecordsetsWorkInMemory) {
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->Fields().Append("Line_Name", ado::adVarWChar, 10);
+    rs->Fields().Append("Column_No", ado::adInteger);
+    rs->Fields().Append("Amount", ado::adCurrency, 0, ado::adFldIsNullable);
+    EXPECT_THROW(rs->Fields().Append("line_name", ado::adInteger), vb::Err);
+    rs->setCursorLocation(ado::adUseClient);
+    rs->Open();
+    EXPECT_EQ(rs->State(), ado::adStateOpen);
+    EXPECT_THROW(rs->Fields().Append("Late", ado::adInteger), vb::Err);
+    const char* lines[] = {"B-2", "A-1", "A-2"};
+    for (int i = 0; i < 3; ++i) {
+        rs->AddNew();
+        rs->setValue("Line_Name", Variant(lines[i]));
+        rs->setValue("Column_No", Variant::Long(3 - i));
+        rs->Update();
+    }
+    EXPECT_THROW(rs->setValue("Line_Name", Variant("much too long")), vb::Err);
+    EXPECT_EQ(rs->RecordCount(), 3);
+    rs->setSort("Line_Name");
+    EXPECT_EQ(column(*rs, "Column_No"), "2,1,3");
+    rs->MoveFirst();
+    EXPECT_TRUE(rs->Value("Amount").isNull());
+    EXPECT_EQ(rs->Status() & ado::adRecNew, ado::adRecNew);
+    EXPECT_THROW(rs->UpdateBatch(), vb::Err);  // nowhere to write to
+
+    // A recordset can sit in a Variant as an object.
+    Variant held{vb::ObjectPtr(rs)};
+    auto back = std::dynamic_pointer_cast<ado::Recordset>(held.asObject());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->RecordCount(), 3);
+}
