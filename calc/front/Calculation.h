@@ -1,5 +1,6 @@
 #pragma once
-// The shape of every calculation of the library, as the dispatch calls it.
+// The shape of every calculation of the library, as the dispatch calls it, and the recordset
+// handling that all of them share.
 
 #include <memory>
 
@@ -17,5 +18,14 @@ namespace calc {
 // program as the raised outcome of Calculate. Params may be null.
 using Calculation = bool (*)(const std::shared_ptr<ado::Recordset>& CurrentValues,
                              const ParamCollectionPtr& Params);
+
+// The caller's recordset; Err 91 when there is none.
+ado::Recordset& requireRecordset(const std::shared_ptr<ado::Recordset>& CurrentValues);
+
+// True when the recordset has no rows (at BOF and at EOF together).
+bool hasNoRows(ado::Recordset& rs);
+
+// Moves back to the row whose AbsolutePosition was noted: (position - 1) rows from the first.
+void moveToNotedRow(ado::Recordset& rs, long position);
 
 }  // namespace calc

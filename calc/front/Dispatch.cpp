@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calc/front/Calculation.h"
+#include "calc/front/FrontCalculations.h"
 #include "calc/front/GeneralRoutines.h"
 
 namespace calc {
@@ -22,17 +23,17 @@ struct Selector {
 // In the order of testing. Several selectors share one calculation where it serves several
 // worksheet tables.
 constexpr std::array kSelectors = {
-    Selector{"ATT_SD", "CalcATT_SD", nullptr},
-    Selector{"ATT_SD_BS", "CalcATT_SD_BS", nullptr},
-    Selector{"ATT_SD_SUPP", "CalcATT_SD_SUPP", nullptr},
-    Selector{"ATT_CS_RL", "CalcATT_CS_RL", nullptr},
-    Selector{"ATT_CS_BG_U", "CalcATT_CS_BG_U", nullptr},
-    Selector{"ATTCSBGCOE", "CalcATTCSBGCOE", nullptr},
-    Selector{"ATTCOECCSE", "CalcATTCOECCSE", nullptr},
-    Selector{"SE_SDCOE_ROCPH", "CalcSE_SDCOE_ROCPH", nullptr},
-    Selector{"GATE_ALL", "CalcGATE_ALL", nullptr},
-    Selector{"ATTCOECHCCSE", "CalcATTCOECHCCSE", nullptr},
-    Selector{"SCICS", "CalcSCICS", nullptr},
+    Selector{"ATT_SD", "CalcATT_SD", &CalcATT_SD},
+    Selector{"ATT_SD_BS", "CalcATT_SD_BS", &CalcATT_SD_BS},
+    Selector{"ATT_SD_SUPP", "CalcATT_SD_SUPP", &CalcATT_SD_SUPP},
+    Selector{"ATT_CS_RL", "CalcATT_CS_RL", &CalcATT_CS_RL},
+    Selector{"ATT_CS_BG_U", "CalcATT_CS_BG_U", &CalcATT_CS_BG_U},
+    Selector{"ATTCSBGCOE", "CalcATTCSBGCOE", &CalcATTCSBGCOE},
+    Selector{"ATTCOECCSE", "CalcATTCOECCSE", &CalcATTCOECCSE},
+    Selector{"SE_SDCOE_ROCPH", "CalcSE_SDCOE_ROCPH", &CalcSE_SDCOE_ROCPH},
+    Selector{"GATE_ALL", "CalcGATE_ALL", &CalcGATE_ALL},
+    Selector{"ATTCOECHCCSE", "CalcATTCOECHCCSE", &CalcATTCOECHCCSE},
+    Selector{"SCICS", "CalcSCICS", &CalcSCICS},
     Selector{"ADACSBA", "CalcADACSBA", nullptr},
     Selector{"BASICAIDSUPPLEMENTFUNDING", "CalcBASICAIDSUPPLEMENTFUNDING", nullptr},
     Selector{"BASICAIDSUPPLEMENTCALCULATION", "CalcBASICAIDSUPPLEMENTCALCULATION", nullptr},
@@ -41,7 +42,7 @@ constexpr std::array kSelectors = {
     Selector{"GKCLSPENALTYO31", "CalcGKCLSPENALTYO31", nullptr},
     Selector{"GKPENALTY", "CalcGKPENALTY", nullptr},
     Selector{"G13PENALTY", "CalcG13PENALTY", nullptr},
-    Selector{"SCHA", "CalcSCHA", nullptr},
+    Selector{"SCHA", "CalcSCHA", &CalcSCHA},
     Selector{"COUNTYADULTED", "CalcCOUNTYADULTED", nullptr},
     Selector{"GATEPROCESS", "CalcGATEPROCESS", nullptr},
     Selector{"HANDICAPPEDROCPPROCESS", "CalcHANDICAPPEDROCPPROCESS", nullptr},
@@ -80,9 +81,9 @@ constexpr std::array kSelectors = {
     Selector{"CATBLKFUNDCOE", "CalcCATBLKFUNDCOE", nullptr},
     Selector{"BLKFUND", "CalcBLKFUND", nullptr},
     Selector{"CHARTERREVENUEADJ", "CalcCHARTERREVENUEADJ", nullptr},
-    Selector{"ROCPALL", "CalcROCPALL", nullptr},
-    Selector{"ROCPALLSMALL", "CalcROCPALLSMALL", nullptr},
-    Selector{"ROCPALLSMALLSCHL", "CalcROCPALLSMALLSCHL", nullptr},
+    Selector{"ROCPALL", "CalcROCPALL", &CalcROCPALL},
+    Selector{"ROCPALLSMALL", "CalcROCPALLSMALL", &CalcROCPALLSMALL},
+    Selector{"ROCPALLSMALLSCHL", "CalcROCPALLSMALLSCHL", &CalcROCPALLSMALLSCHL},
     Selector{"AESD", "CalcAESD", nullptr},
     Selector{"DISTREVLT", "CalcDISTREVLT", nullptr},
     Selector{"BRLSDRLADA", "CalcBRLSDRLADA", nullptr},

@@ -1,0 +1,73 @@
+#include "calc/front/Worksheet.h"
+
+#include <algorithm>
+
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "calc/front/GeneralRoutines.h"
+#include "com/ModuleState.h"
+#include "vb/Conversion.h"
+#include "vb/Err.h"
+
+namespace calc {
+
+WorksheetConnection::WorksheetConnection() : connection_(std::make_shared<ado::Connection>()) {
+    try {
+        connection_->Open(com::ReadConnectionString(), "", "");
+    } catch (...) {
+        CloseAdoConnection(connection_);
+        throw;
+    }
+}
+
+WorksheetConnection::~WorksheetConnection() {
+    for (auto& rs : opened_) CloseAdoRecordset(rs);
+    CloseAdoConnection(connection_);
+}
+
+std::shared_ptr<ado::Recordset> WorksheetConnection::query(const std::string& sql) {
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->setCursorLocation(ado::adUseClient);
+    opened_.push_back(rs);
+    rs->Open(sql, connection_, ado::adOpenStatic, ado::adLockReadOnly, ado::adCmdText);
+    return rs;
+}
+
+void WorksheetConnection::close(std::shared_ptr<ado::Recordset>& rs) {
+    opened_.erase(std::remove(opened_.begin(), opened_.end(), rs), opened_.end());
+    CloseAdoRecordset(rs);
+}
+
+vb::Variant Dec(const vb::Variant& value) {
+    if (value.isNull()) return value;
+    return vb::Variant(vb::CDec(value));
+}
+
+vb::Variant DecOf(ado::Recordset& rs, std::string_view column) {
+    return Dec(rs.Value(column));
+}
+
+vb::Variant Put(ado::Recordset& rs, std::string_view column, const vb::Variant& value) {
+    rs.setValue(column, value);
+    return DecOf(rs, column);
+}
+
+vb::Variant LesserOf(const vb::Variant& a, const vb::Variant& b) {
+    return holds(vb::Variant::Lt(a, b)) ? a : b;
+}
+
+vb::Variant GreaterOf(const vb::Variant& a, const vb::Variant& b) {
+    return holds(vb::Variant::Gt(a, b)) ? a : b;
+}
+
+std::string rowsWithFirst(const std::string& column, const std::string& valueText) {
+    return "CASE WHEN " + column + " = " + valueText + " THEN 0 ELSE 1 END";
+}
+
+vb::Variant DecimalOf(const char* text) {
+    vb::Decimal d;
+    if (!vb::Decimal::parse(text, d)) throw vb::Err(vb::errnum::TypeMismatch);
+    return vb::Variant(d);
+}
+
+}  // namespace calc

@@ -1,0 +1,42 @@
+-- State parameters and preloaded figures, read by the worksheet calculations of the calculation
+-- library. Neither table is written by the program. Each worksheet family appends the columns
+-- its calculations read (ALTER TABLE ... ADD COLUMN in its own schema file, or here); column
+-- order is only ever appended to.
+
+-- One row per fiscal year. A missing row makes the worksheets that read it fail.
+CREATE TABLE Param (
+    FISCAL_YEAR LONG NOT NULL PRIMARY KEY,
+    -- ROC/P revenue limit
+    StatewideAverageRevenueLimitGrowth DOUBLE,
+    ROCPRevLtFactor DOUBLE,
+    EstStateRocp DOUBLE,
+    GMinGrthADARocp DOUBLE,
+    FundedGrowthROCPFactor DOUBLE,
+    ProFactor DOUBLE
+);
+
+-- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
+-- (school 0). Read by different families by different columns, so no key is declared.
+CREATE TABLE Preload (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG,
+    SCHOOL_ID LONG,
+    ROP LONG,
+    -- ROC/P revenue limit
+    PriorYearBaseADA DOUBLE,
+    PriorYearGrowthFunding DOUBLE,
+    PriorYearExcessGrowthFunding DOUBLE,
+    TotalROCPRevenueReceivedOrvWORKSRevenue DOUBLE,
+    PriorYearP2Grades9to12ServedByROCP DOUBLE,
+    ROCPActFundedADA DOUBLE,
+    ROCPrevLtExcessGrowthADA DOUBLE,
+    ROCPExcessPYROCPReserve DOUBLE,
+    ROCPExcessTaxes DOUBLE,
+    ROCPExcessLocalIncomeperADA DOUBLE,
+    -- small ROC/P revenue limit
+    ROCPSmallFundedROCPADA DOUBLE,
+    SmallROCPFundedADA DOUBLE,
+    SmallROCPRevOrvWORKSRevenueIyrApplicant DOUBLE
+);

@@ -1,0 +1,56 @@
+#pragma once
+// Recordsets for the calculation tests: fabricated ones for the entry tables (which the screens
+// will bring), and worksheet rows read from a test database.
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "vb/Variant.h"
+
+namespace calctest {
+
+// An open recordset in memory with Double columns that take Null, and `rows` rows of Nulls.
+inline std::shared_ptr<ado::Recordset> fabricate(const std::vector<std::string>& columns,
+                                                 int rows) {
+    auto rs = std::make_shared<ado::Recordset>();
+    for (const auto& column : columns)
+        rs->Fields().Append(column, ado::adDouble, 0, ado::adFldIsNullable | ado::adFldMayBeNull);
+    rs->setCursorLocation(ado::adUseClient);
+    rs->Open();
+    for (int i = 0; i < rows; ++i) {
+        rs->AddNew();
+        rs->Update();
+    }
+    rs->MoveFirst();
+    return rs;
+}
+
+// The rows of a query, client-side and batch-optimistic, as the batch run hands worksheets over.
+inline std::shared_ptr<ado::Recordset> openRows(const std::string& connectionString,
+                                                const std::string& sql) {
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->setCursorLocation(ado::adUseClient);
+    rs->Open(sql, connectionString, ado::adOpenStatic, ado::adLockBatchOptimistic, ado::adCmdText);
+    return rs;
+}
+
+// Runs statements on the database (fixture rows).
+inline void execute(const std::string& connectionString, const std::vector<std::string>& sqls) {
+    auto cn = std::make_shared<ado::Connection>();
+    cn->Open(connectionString);
+    for (const auto& sql : sqls) cn->Execute(sql);
+    cn->Close();
+}
+
+// A Double value of a column of the current row; NaN marks Null so that a failed expectation
+// shows it.
+inline double number(ado::Recordset& rs, const std::string& column) {
+    const vb::Variant v = rs.Value(column);
+    return v.isNull() ? std::nan("") : v.asDouble();
+}
+
+}  // namespace calctest
