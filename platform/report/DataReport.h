@@ -1,0 +1,179 @@
+#pragma once
+// report::DataReport: a banded report over an ado::Recordset, laid out from its layout file.
+//
+// A report of the program is a class derived from DataReport with the report's name, which
+// overrides the events it handles:
+//
+//     class rptATT_SD : public report::DataReport {
+//       public:
+//         rptATT_SD() : DataReport("rptATT_SD") {}
+//       protected:
+//         void DataReport_Error(int JobType, long Cookie, const vb::Err& ErrObj,
+//                               bool& ShowError) override;
+//     };
+//     auto rpt = report::New<rptATT_SD>();   // DataReport_Initialize has run
+//     rpt->setDataSource(rs);
+//     rpt->Sections("Section1").Controls("lblFormName").setCaption(title);
+//     rpt->Show(forms::vbModal);
+//
+// Initialize runs once, before anything else the report is asked to do. Sections and controls
+// are found by name without regard to case or by 1-based index; a missing one raises vb::Err 9.
+// Binding faults (a DataField or DataMember the data source does not have) raise vb::Err 3265
+// from Refresh, Show, PrintReport and ExportPdf. Failures of the output itself (the printer, the
+// file) raise the Error event; unless its handler clears ShowError, the runtime then shows the
+// error's description in a message box.
+//
+// Printing happens within PrintReport: when it returns the pages are with the printer's spooler,
+// and AsyncCount is 0 again. With no printer installed, PrintReport writes the pages as a PDF
+// file into PrintoutFolder() instead, logs where, and LastPrintFile() gives the path.
+
+#include <QPointer>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "report/Layout.h"
+#include "report/Section.h"
+#include "vb/Date.h"
+#include "vb/Err.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace ado {
+class Recordset;
+}
+
+namespace report {
+
+class PreviewWindow;
+namespace detail {
+struct Page;
+}  // namespace detail
+
+// Job kinds of the Error event.
+constexpr int rptAsyncPreview = 0;
+constexpr int rptAsyncPrint = 1;
+constexpr int rptAsyncExport = 2;
+// PrintReport's range.
+constexpr int rptRangeAllPages = 0;
+constexpr int rptRangeFromTo = 1;
+
+constexpr long errPrinter = 482;  // "Printer error"
+
+// Where print jobs go when no printer is installed: the folder "Printouts" in the program
+// folder, unless set otherwise (empty: back to that).
+QString PrintoutFolder();
+void setPrintoutFolder(const QString& folder);
+
+class DataReport {
+  public:
+    // The layout "<LayoutFolder()>/<name>.json".
+    explicit DataReport(const QString& name);
+    explicit DataReport(Definition definition);
+    virtual ~DataReport();
+    DataReport(const DataReport&) = delete;
+    DataReport& operator=(const DataReport&) = delete;
+
+    // Runs DataReport_Initialize if it has not run yet. Every member below calls it first.
+    void initialize();
+
+    QString Name() const { return def_.name; }
+    // The preview window's title.
+    QString Caption();
+    void setCaption(const QString& caption);
+    // The preview window's size, twips.
+    int Width();
+    void setWidth(int twips);
+    int Height();
+    void setHeight(int twips);
+    // rptOrientDefault (the program's print orientation), rptOrientPortrait or
+    // rptOrientLandscape; it applies to this report's jobs only. vb::Err 380 for other values.
+    int Orientation();
+    void setOrientation(int orientation);
+
+    std::shared_ptr<ado::Recordset> DataSource();
+    void setDataSource(std::shared_ptr<ado::Recordset> recordset);
+
+    ItemList<Section> Sections();
+    Section& Sections(const QString& name) { return Sections().Item(name); }
+    Section& Sections(int index) { return Sections().Item(index); }
+
+    // Reads the data source anew and lays the pages out again (an open preview shows them).
+    void Refresh();
+    // Prints on the program's current printer (win::ConfigurePrinter) in this report's
+    // orientation; with ShowDialog the printer dialog of the presenter chooses first (0 when it
+    // is cancelled). Returns the job's number.
+    long PrintReport(bool ShowDialog = false, int Range = rptRangeAllPages, int PageFrom = 0,
+                     int PageTo = 0);
+    // Print jobs still running: 0 once PrintReport has returned.
+    int AsyncCount() const { return asyncCount_; }
+    // The PDF file the last PrintReport wrote in place of a printer ("" when it printed).
+    QString LastPrintFile() const { return lastPrintFile_; }
+    // Writes the report as a PDF file; false (after the Error event) when it cannot.
+    bool ExportPdf(const QString& fileName);
+
+    // The preview window: modal (forms::vbModal, through the presenter) or modeless.
+    void Show(int modal = 0);
+    void Hide();
+    void Unload();
+    PreviewWindow* previewWindow() const;
+
+    // ---- the laid-out pages (laid out when there are none yet)
+    int PageCount();
+    // The paper as printed (orientation applied), twips.
+    QSizeF pageSize();
+    // Paints a page (0-based) on a painter working in twips.
+    void paintPage(QPainter& painter, int index);
+    // The preview's Print: the printer dialog, or with no printer a PDF file and a message
+    // that says where it is.
+    void printInteractive();
+
+  protected:
+    virtual void DataReport_Initialize() {}
+    // JobType rptAsyncPreview/Print/Export; ShowError is true on entry.
+    virtual void DataReport_Error(int JobType, long Cookie, const vb::Err& ErrObj,
+                                  bool& ShowError) {
+        (void)JobType;
+        (void)Cookie;
+        (void)ErrObj;
+        (void)ShowError;
+    }
+
+  private:
+    struct Layout;
+    void ready() {
+        if (!initialized_) initialize();
+    }
+    void layOut();
+    int effectiveOrientation() const;
+    PageSetup paper() const;  // as printed: orientation applied
+    bool writePdf(const QString& fileName, int from, int to);
+    void paintPages(QPainter& painter, QPagedPaintDevice& device, int from, int to,
+                    const vb::Date& printed);
+    void raiseError(int jobType, long cookie, const vb::Err& err);
+
+    Definition def_;
+    bool initialized_ = false;
+    QString caption_;
+    int width_ = 0;
+    int height_ = 0;
+    int orientation_ = rptOrientDefault;
+    std::shared_ptr<ado::Recordset> source_;
+    std::unique_ptr<Layout> laid_;
+    int asyncCount_ = 0;
+    long lastCookie_ = 0;
+    QString lastPrintFile_;
+    QPointer<PreviewWindow> window_;
+};
+
+// A new report of class T whose DataReport_Initialize has run.
+template <class T, class... Args>
+std::unique_ptr<T> New(Args&&... args) {
+    auto report = std::make_unique<T>(std::forward<Args>(args)...);
+    report->initialize();
+    return report;
+}
+
+}  // namespace report

@@ -1,0 +1,132 @@
+#include "report/PagePainter.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include "vb/Format.h"
+
+namespace report::detail {
+namespace {
+
+QString formatted(const vb::Date& d, const char* format) {
+    return QString::fromStdString(vb::Format(vb::Variant(d), format));
+}
+
+QPen borderPen(const Control& c) {
+    QPen pen(c.BorderColor());
+    pen.setWidthF(std::max(1, c.BorderWidth()));
+    return pen;
+}
+
+void paintText(QPainter& p, const PageItem& it, const PageContext& ctx) {
+    const Control& c = it.control;
+    if (c.BackStyle() == rptBkOpaque) p.fillRect(it.rect, c.BackColor());
+    if (c.BorderStyle() == rptBSSolid) {
+        p.setPen(borderPen(c));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(it.rect);
+    }
+    const QString text = c.Kind() == ControlKind::Label ? expandTokens(it.text, ctx) : it.text;
+    if (text.isEmpty()) return;
+    p.save();
+    if (it.clip) p.setClipRect(it.rect, Qt::IntersectClip);
+    p.setFont(c.Font().toQFont());
+    p.setPen(c.ForeColor());
+    p.drawText(it.rect, textFlags(c.Alignment()), text);
+    p.restore();
+}
+
+void paintItem(QPainter& p, const PageItem& it, const PageContext& ctx) {
+    const Control& c = it.control;
+    switch (c.Kind()) {
+        case ControlKind::Label:
+        case ControlKind::TextBox:
+        case ControlKind::Function:
+            paintText(p, it, ctx);
+            break;
+        case ControlKind::Line:
+            p.setPen(borderPen(c));
+            p.drawLine(it.rect.topLeft(), it.rect.bottomRight());
+            break;
+        case ControlKind::Shape:
+            p.setPen(c.BorderStyle() == rptBSSolid ? borderPen(c) : QPen(Qt::NoPen));
+            p.setBrush(c.BackStyle() == rptBkOpaque ? QBrush(c.BackColor()) : QBrush(Qt::NoBrush));
+            if (c.Shape() == ShapeKind::Ellipse)
+                p.drawEllipse(it.rect);
+            else
+                p.drawRect(it.rect);
+            break;
+        case ControlKind::Image: {
+            if (c.Picture().isEmpty()) break;
+            const QImage image(QDir(ctx.pictureFolder).filePath(c.Picture()));
+            if (image.isNull()) break;
+            QSizeF size = image.size();
+            size.scale(it.rect.size(), Qt::KeepAspectRatio);
+            p.drawImage(QRectF(it.rect.topLeft(), size), image);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+QString expandTokens(const QString& text, const PageContext& ctx) {
+    if (!text.contains(QLatin1Char('%'))) return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch != QLatin1Char('%') || i + 1 >= text.size()) {
+            out += ch;
+            continue;
+        }
+        const QChar t = text[i + 1];
+        QString r;
+        bool token = true;
+        switch (t.unicode()) {
+            case 'p':
+                r = QString::number(ctx.page);
+                break;
+            case 'P':
+                r = QString::number(ctx.pageCount);
+                break;
+            case 'd':
+                r = formatted(ctx.printed, "m/d/yyyy");
+                break;
+            case 'D':
+                r = formatted(ctx.printed, "mmmm d, yyyy");
+                break;
+            case 't':
+                r = formatted(ctx.printed, "h:nn AM/PM");
+                break;
+            case 'T':
+                r = formatted(ctx.printed, "h:nn:ss AM/PM");
+                break;
+            case 'i':
+                r = ctx.title;
+                break;
+            case '%':
+                r = QStringLiteral("%");
+                break;
+            default:
+                token = false;
+                break;
+        }
+        if (token) {
+            out += r;
+            ++i;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+void paintPage(QPainter& painter, const Page& page, const PageContext& context) {
+    painter.save();
+    for (const PageItem& it : page.items) paintItem(painter, it, context);
+    painter.restore();
+}
+
+}  // namespace report::detail

@@ -1,0 +1,29 @@
+#pragma once
+// Paints laid-out pages. The painter works in twips from the paper's top left corner (the
+// caller sets the scale for its device), so the preview, the printer and the PDF writer paint
+// the same page the same way.
+
+#include <QString>
+
+#include "report/Paginator.h"
+#include "vb/Date.h"
+
+class QPainter;
+
+namespace report::detail {
+
+struct PageContext {
+    int page = 1;  // 1-based
+    int pageCount = 1;
+    QString title;     // the report's caption (%i)
+    vb::Date printed;  // one moment for every page of a job (%d %D %t %T)
+    QString pictureFolder;
+};
+
+// The page tokens of labels: %p page, %P page count, %d date, %D long date, %t time, %T long
+// time, %i the report's title, %% a percent sign. Other text stays as it is.
+QString expandTokens(const QString& text, const PageContext& context);
+
+void paintPage(QPainter& painter, const Page& page, const PageContext& context);
+
+}  // namespace report::detail

@@ -1,0 +1,141 @@
+#include "report/PreviewWindow.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "forms/Presenter.h"
+#include "report/DataReport.h"
+
+namespace report {
+namespace {
+
+constexpr int kGap = 12;  // pixels around and between the pages
+constexpr double kTwipsPerPixel = 15.0;
+
+// The pages one below the other; only the pages in view are painted.
+class PageView : public QWidget {
+  public:
+    PageView(DataReport& report, const double& zoom, QWidget* parent)
+        : QWidget(parent), report_(report), zoom_(zoom) {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(128, 128, 128));
+        setPalette(pal);
+    }
+
+    void relayout() {
+        const QSizeF paper = report_.pageSize();
+        page_ = QSize(int(std::lround(paper.width() * scale())),
+                      int(std::lround(paper.height() * scale())));
+        count_ = report_.PageCount();
+        setFixedSize(page_.width() + 2 * kGap, count_ * (page_.height() + kGap) + kGap);
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        for (int i = 0; i < count_; ++i) {
+            const QRect r(kGap, kGap + i * (page_.height() + kGap), page_.width(), page_.height());
+            if (!r.intersects(event->rect())) continue;
+            p.fillRect(r.translated(3, 3), QColor(64, 64, 64));
+            p.fillRect(r, Qt::white);
+            p.save();
+            p.setClipRect(r);
+            p.translate(r.topLeft());
+            p.scale(scale(), scale());
+            report_.paintPage(p, i);
+            p.restore();
+        }
+    }
+
+  private:
+    double scale() const { return zoom_ / kTwipsPerPixel; }
+
+    DataReport& report_;
+    const double& zoom_;
+    QSize page_;
+    int count_ = 0;
+};
+
+}  // namespace
+
+PreviewWindow::PreviewWindow(DataReport& report) : report_(report) {
+    setName(report.Name());
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+
+    auto* bar = new QToolBar(this);
+    QAction* print = bar->addAction(QStringLiteral("&Print..."), this, &PreviewWindow::Print);
+    print->setObjectName(QStringLiteral("actPrint"));
+    QAction* exportPdf = bar->addAction(QStringLiteral("&Export..."), this, &PreviewWindow::Export);
+    exportPdf->setObjectName(QStringLiteral("actExport"));
+    bar->addSeparator();
+    zoomBox_ = new QComboBox(bar);
+    zoomBox_->setObjectName(QStringLiteral("cboZoom"));
+    for (int percent : {50, 75, 100, 150, 200})
+        zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
+    zoomBox_->setCurrentIndex(2);
+    connect(zoomBox_, &QComboBox::currentIndexChanged, this,
+            [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
+    bar->addWidget(zoomBox_);
+    bar->addSeparator();
+    pages_ = new QLabel(bar);
+    pages_->setObjectName(QStringLiteral("lblPages"));
+    bar->addWidget(pages_);
+    bar->addSeparator();
+    QAction* close = bar->addAction(QStringLiteral("&Close"), this, [this] { Unload(); });
+    close->setObjectName(QStringLiteral("actClose"));
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setAlignment(Qt::AlignHCenter);
+    view_ = new PageView(report_, zoom_, scroll_);
+    scroll_->setWidget(view_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(scroll_);
+}
+
+void PreviewWindow::refreshPages() {
+    static_cast<PageView*>(view_)->relayout();
+    const int n = report_.PageCount();
+    pages_->setText(n == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(n));
+}
+
+void PreviewWindow::setZoom(double zoom) {
+    if (zoom <= 0) return;
+    zoom_ = zoom;
+    static_cast<PageView*>(view_)->relayout();
+}
+
+void PreviewWindow::Print() {
+    report_.printInteractive();
+}
+
+void PreviewWindow::Export() {
+    forms::FileDialogRequest request;
+    request.save = true;
+    request.title = QStringLiteral("Export");
+    request.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+    request.defaultExt = QStringLiteral("pdf");
+    request.fileName = report_.Name() + QStringLiteral(".pdf");
+    request.flags =
+        forms::cdlOFNOverwritePrompt | forms::cdlOFNPathMustExist | forms::cdlOFNHideReadOnly;
+    const forms::FileDialogResult chosen = forms::presenter().fileDialog(request);
+    if (!chosen.accepted || chosen.fileName.isEmpty()) return;
+    report_.ExportPdf(chosen.fileName);
+}
+
+}  // namespace report

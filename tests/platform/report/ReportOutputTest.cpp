@@ -1,0 +1,413 @@
+// What the reports print: read back from the PDF files they write.
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "../forms/Scripted.h"
+#include "ReportTestUtil.h"
+#include "report/PreviewWindow.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "win/Printers.h"
+
+using namespace rpttest;
+using vb::Variant;
+
+namespace {
+
+class ReportOutput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        report::setPrintoutFolder(QDir(dir.path()).filePath("Printouts"));
+    }
+    void TearDown() override { report::setPrintoutFolder(QString()); }
+
+    QString pdf(TestReport& rpt, const char* name = "out.pdf") {
+        const QString path = QDir(dir.path()).filePath(name);
+        EXPECT_TRUE(rpt.ExportPdf(path));
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+// The findings of an edit check, as the error log lists them.
+const char* kList = R"~({
+  "name": "rptList", "caption": "Edit Check Report",
+  "sections": [
+    {"name": "Section2", "kind": "PageHeader", "height": 600, "controls": [
+      {"type": "label", "name": "lblFormName", "caption": "lblFormName", "width": 9000,
+       "height": 300, "alignment": "center", "font": {"size": 12, "bold": true}},
+      {"type": "label", "name": "lblHidden", "caption": "Not for print", "top": 300,
+       "width": 3000, "height": 280}
+    ]},
+    {"name": "Section1", "kind": "Detail", "height": 300, "controls": [
+      {"type": "textbox", "name": "Text1", "dataField": "LINE_NAME", "width": 1500, "height": 280},
+      {"type": "textbox", "name": "Text2", "dataField": "ADA", "dataFormat": "#,##0.00;(#,##0.00)",
+       "left": 1500, "width": 2000, "height": 280, "alignment": "right"},
+      {"type": "textbox", "name": "Text3", "dataField": "SINCE", "dataFormat": "mmm-dd-yyyy",
+       "left": 4000, "width": 2000, "height": 280}
+    ]}
+  ]})~";
+
+}  // namespace
+
+TEST_F(ReportOutput, DetailRowsPrintFormattedValuesAndTheCaptionsSetAfterBinding) {
+    const auto rs =
+        fabricate({{"LINE_NAME", ado::adVarWChar}, {"ADA", ado::adDouble}, {"SINCE", ado::adDate}},
+                  {{Variant("A-1"), Variant(1234.5), Variant(vb::DateSerial(2004, 9, 30))},
+                   {Variant("A-2"), Variant(-5.25), Variant::Null()},
+                   {Variant("B-1"), Variant::Null(), Variant(vb::DateSerial(2005, 1, 2))}});
+    rs->MoveLast();
+    TestReport rpt(kList);
+    rpt.setDataSource(rs);
+    rpt.Sections("Section2").Controls("lblFormName").setCaption("District Attendance");
+    rpt.Sections("Section2").Controls("lblHidden").setVisible(false);
+
+    const QStringList text = lines(pdfText(pdf(rpt)));
+    ASSERT_GE(text.size(), 4) << text.join('\n').toStdString();
+    EXPECT_EQ(text[0], "District Attendance");
+    EXPECT_EQ(text[1], "A-1 1,234.50 Sep-30-2004");
+    EXPECT_EQ(text[2], "A-2 (5.25)");
+    EXPECT_EQ(text[3], "B-1 Jan-02-2005");
+    EXPECT_FALSE(text.join('\n').contains("Not for print"));
+    // The caller's recordset keeps its place.
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+}
+
+namespace {
+
+// Counties and their schools: a group per county, the schools as detail rows, sums per county
+// and for the report. The group level is given either by a chapter field or by a column.
+const char* kGroupedTemplate = R"~({
+  "name": "rptGrouped",
+  "sections": [
+    {"name": "Section4", "kind": "ReportHeader", "height": 300, "controls": [
+      {"type": "label", "name": "lblTitle", "caption": "ADA by county", "width": 5000, "height": 280}]},
+    {"name": "Header", "kind": "GroupHeader", "height": 300, %GROUP% "controls": [
+      {"type": "label", "name": "lblCounty", "caption": "County", "width": 1000, "height": 280},
+      {"type": "textbox", "name": "txtCounty", "dataField": "COUNTY_NAME", "left": 1000,
+       "width": 3000, "height": 280}]},
+    {"name": "Detail", "kind": "Detail", "height": 300, %DETAIL% "controls": [
+      {"type": "textbox", "name": "txtSchool", "dataField": "SCHOOL_NAME", "left": 500,
+       "width": 3000, "height": 280},
+      {"type": "textbox", "name": "txtAda", "dataField": "ADA", "dataFormat": "0.00",
+       "left": 4000, "width": 1500, "height": 280, "alignment": "right"}]},
+    {"name": "Footer", "kind": "GroupFooter", "height": 300, "controls": [
+      {"type": "label", "name": "lblTotal", "caption": "County total", "left": 500,
+       "width": 3000, "height": 280},
+      {"type": "function", "name": "fnAda", "dataField": "ADA", %MEMBER% "dataFormat": "0.00",
+       "left": 4000, "width": 1500, "height": 280, "alignment": "right"},
+      {"type": "function", "name": "fnCount", "function": "Count", "dataField": "ADA", %MEMBER%
+       "left": 6000, "width": 1000, "height": 280}]},
+    {"name": "Sect65", "kind": "ReportFooter", "height": 300, "controls": [
+      {"type": "label", "name": "lblGrand", "caption": "Grand total", "width": 3000, "height": 280},
+      {"type": "function", "name": "fnGrand", "dataField": "ADA", %MEMBER% "dataFormat": "0.00",
+       "left": 4000, "width": 1500, "height": 280, "alignment": "right"}]}
+  ]})~";
+
+std::string groupedLayout(const char* group, const char* detail, const char* member) {
+    QString s = QString::fromLatin1(kGroupedTemplate);
+    s.replace("%GROUP%", group).replace("%DETAIL%", detail).replace("%MEMBER%", member);
+    return s.toStdString();
+}
+
+const QStringList kGroupedLines = {
+    "ADA by county",
+    "County Alpine",
+    "North 10.10",
+    "South 20.20",
+    "County total 30.30 2",
+    "County Butte",
+    "County total 0.00 0",
+    "County Colusa",
+    "West 1.50",
+    "Gap",
+    "County total 1.50 1",
+    "Grand total 31.80",
+};
+
+}  // namespace
+
+TEST_F(ReportOutput, GroupsOverAChapterFieldSumTheirChildRows) {
+    const std::vector<FieldDef> school = {{"SCHOOL_NAME", ado::adVarWChar}, {"ADA", ado::adDouble}};
+    const auto alpine =
+        fabricate(school, {{Variant("North"), Variant(10.1)}, {Variant("South"), Variant(20.2)}});
+    const auto butte = fabricate(school, {});
+    const auto colusa =
+        fabricate(school, {{Variant("West"), Variant(1.5)}, {Variant("Gap"), Variant::Null()}});
+    const auto counties = fabricate({{"COUNTY_ID", ado::adInteger},
+                                     {"COUNTY_NAME", ado::adVarWChar},
+                                     {"Command1", ado::adChapter}},
+                                    {{Variant::Long(1), Variant("Alpine"), chapter(alpine)},
+                                     {Variant::Long(2), Variant("Butte"), chapter(butte)},
+                                     {Variant::Long(3), Variant("Colusa"), chapter(colusa)}});
+
+    const std::string json =
+        groupedLayout("", R"~("dataMember": "Command1",)~", R"~("dataMember": "Command1",)~");
+    TestReport rpt(json.c_str());
+    rpt.setDataSource(counties);
+    EXPECT_EQ(lines(pdfText(pdf(rpt))), kGroupedLines);
+}
+
+TEST_F(ReportOutput, GroupsByColumnsSumTheirRuns) {
+    const auto rows = fabricate(
+        {{"COUNTY_NAME", ado::adVarWChar},
+         {"SCHOOL_NAME", ado::adVarWChar},
+         {"ADA", ado::adDouble}},
+        {{Variant("Alpine"), Variant("North"), Variant(10.1)},
+         {Variant("ALPINE"), Variant("South"), Variant(20.2)},  // texts group without case
+         {Variant("Colusa"), Variant("West"), Variant(1.5)},
+         {Variant("Colusa"), Variant("Gap"), Variant::Null()}});
+    const std::string json = groupedLayout(R"~("groupBy": ["COUNTY_NAME"],)~", "", "");
+    TestReport rpt(json.c_str());
+    rpt.setDataSource(rows);
+    QStringList expected = kGroupedLines;
+    expected.removeAt(expected.indexOf("County Butte"));
+    expected.removeAt(expected.indexOf("County total 0.00 0"));
+    EXPECT_EQ(lines(pdfText(pdf(rpt))), expected);
+}
+
+TEST_F(ReportOutput, NestedChaptersBindByDataMemberAndSumOverTheInnermostRows) {
+    // County -> District -> schools, as the SHAPE ... APPEND summaries give them.
+    const std::vector<FieldDef> school = {{"SCHOOL_NAME", ado::adVarWChar}, {"ADA", ado::adDouble}};
+    const std::vector<FieldDef> district = {{"SCHOOL_DISTRICT_NAME", ado::adVarWChar},
+                                            {"ResDist", ado::adChapter}};
+    const auto east = fabricate(
+        district, {{Variant("Elm"), chapter(fabricate(school, {{Variant("E1"), Variant(1.25)},
+                                                               {Variant("E2"), Variant(2.5)}}))},
+                   {Variant("Oak"), chapter(fabricate(school, {{Variant("O1"), Variant(4.0)}}))}});
+    const auto counties =
+        fabricate({{"COUNTY_NAME", ado::adVarWChar}, {"District", ado::adChapter}},
+                  {{Variant("East"), chapter(east)}});
+    const char* json = R"~({"name": "rptNested", "sections": [
+      {"name": "COE_Header", "kind": "GroupHeader", "dataMember": "COE", "height": 300, "controls": [
+        {"type": "textbox", "name": "t1", "dataField": "COUNTY_NAME", "width": 3000, "height": 280}]},
+      {"name": "District_Header", "kind": "GroupHeader", "dataMember": "District", "height": 0},
+      {"name": "ResDist_Detail", "kind": "Detail", "dataMember": "ResDist", "height": 300, "controls": [
+        {"type": "textbox", "name": "t2", "dataField": "SCHOOL_DISTRICT_NAME",
+         "dataMember": "District", "width": 2000, "height": 280},
+        {"type": "textbox", "name": "t3", "dataField": "SCHOOL_NAME", "left": 2000, "width": 1000,
+         "height": 280},
+        {"type": "textbox", "name": "t4", "dataField": "ADA", "dataMember": "ResDist",
+         "dataFormat": "0.00", "left": 3000, "width": 1000, "height": 280}]},
+      {"name": "District_Footer", "kind": "GroupFooter", "height": 300, "controls": [
+        {"type": "label", "name": "l1", "caption": "District", "width": 2000, "height": 280},
+        {"type": "function", "name": "f1", "dataField": "ADA", "dataMember": "ResDist",
+         "dataFormat": "0.00", "left": 3000, "width": 1000, "height": 280}]},
+      {"name": "COE_Footer", "kind": "GroupFooter", "height": 300, "controls": [
+        {"type": "label", "name": "l2", "caption": "County", "width": 2000, "height": 280},
+        {"type": "function", "name": "f2", "dataField": "ADA", "dataFormat": "0.00",
+         "left": 3000, "width": 1000, "height": 280},
+        {"type": "function", "name": "f3", "function": "Max", "dataField": "SCHOOL_NAME",
+         "left": 4000, "width": 1000, "height": 280}]}]})~";
+    TestReport rpt(json);
+    rpt.setDataSource(counties);
+    EXPECT_EQ(lines(pdfText(pdf(rpt))),
+              QStringList({"East", "Elm E1 1.25", "Elm E2 2.50", "District 3.75", "Oak O1 4.00",
+                           "District 4.00", "County 7.75 O1"}));
+}
+
+namespace {
+
+const char* kPaged = R"~({
+  "name": "rptPaged", "topMargin": 720, "bottomMargin": 720,
+  "sections": [
+    {"name": "RH", "kind": "ReportHeader", "height": 300, "controls": [
+      {"type": "label", "name": "lblStart", "caption": "Start of report", "width": 4000, "height": 280}]},
+    {"name": "Section1", "kind": "PageHeader", "height": 300, "controls": [
+      {"type": "label", "name": "lblHead", "caption": "Running head", "width": 4000, "height": 280}]},
+    {"name": "Section3", "kind": "Detail", "height": 600, "controls": [
+      {"type": "textbox", "name": "txtA", "dataField": "N", "dataFormat": "\"A-\"0", "width": 2000, "height": 280},
+      {"type": "textbox", "name": "txtB", "dataField": "N", "dataFormat": "\"B-\"0", "top": 300, "width": 2000, "height": 280}]},
+    {"name": "Sec45", "kind": "PageFooter", "height": 300, "controls": [
+      {"type": "label", "name": "Label1", "caption": "Page %p of %P", "width": 9360, "height": 280, "alignment": "center"},
+      {"type": "label", "name": "Label2", "caption": "%d  %T", "width": 9360, "height": 280, "alignment": "right"}]},
+    {"name": "RF", "kind": "ReportFooter", "height": 300, "controls": [
+      {"type": "label", "name": "lblEnd", "caption": "End of report", "width": 4000, "height": 280}]}
+  ]})~";
+
+}  // namespace
+
+TEST_F(ReportOutput, PagesCarryHeaderFooterAndTokensAndSectionsDoNotBreak) {
+    std::vector<Row> rows;
+    for (int i = 1; i <= 40; ++i) rows.push_back({Variant::Long(i)});
+    TestReport rpt(kPaged);
+    rpt.setDataSource(fabricate({{"N", ado::adInteger}}, rows));
+    const QString path = pdf(rpt);
+    const int pages = pdfPages(path);
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(rpt.PageCount(), pages);
+
+    const QString today = QString::fromStdString(vb::Format(Variant(vb::Today()), "m/d/yyyy"));
+    const QRegularExpression dateTime(QRegularExpression::escape(today) +
+                                      "\\s+\\d{1,2}:\\d\\d:\\d\\d [AP]M");
+    int printedRows = 0;
+    for (int p = 1; p <= pages; ++p) {
+        const QString page = pdfText(path, p);
+        const QStringList l = lines(page);
+        ASSERT_FALSE(l.isEmpty());
+        EXPECT_EQ(l.first(), "Running head") << "page " << p;
+        EXPECT_TRUE(page.contains(QStringLiteral("Page %1 of %2").arg(p).arg(pages))) << p;
+        EXPECT_TRUE(page.contains(dateTime)) << page.toStdString();
+        EXPECT_EQ(page.contains("Start of report"), p == 1);
+        EXPECT_EQ(page.contains("End of report"), p == pages);
+        // Each detail row prints whole on one page.
+        const int a = int(page.count(QRegularExpression("\\bA-\\d+")));
+        EXPECT_EQ(a, int(page.count(QRegularExpression("\\bB-\\d+")))) << "page " << p;
+        printedRows += a;
+    }
+    EXPECT_EQ(printedRows, 40);
+}
+
+TEST_F(ReportOutput, ASectionTallerThanThePageBreaksBetweenItsControls) {
+    // One record whose lines run over three pages, as the entry-screen reports print.
+    QString controls;
+    for (int i = 1; i <= 70; ++i) {
+        controls += QStringLiteral(R"~({"type": "label", "name": "l%1", "caption": "Line %1",
+            "top": %2, "width": 3000, "height": 280},)~")
+                        .arg(i)
+                        .arg((i - 1) * 300);
+    }
+    controls.chop(1);
+    const std::string json = QStringLiteral(R"~({"name": "rptTall", "sections": [
+            {"name": "Section3", "kind": "Detail", "height": 21000, "controls": [%1]}]})~")
+                                 .arg(controls)
+                                 .toStdString();
+    TestReport rpt(json.c_str());
+    const QString path = pdf(rpt);
+    EXPECT_EQ(pdfPages(path), 2);  // 12960 twips of body a page
+    const QString all = pdfText(path);
+    for (int i = 1; i <= 70; ++i)
+        EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("\\bLine %1\\b").arg(i))), 1) << i;
+}
+
+TEST_F(ReportOutput, GrowingLabelsPushWhatIsBelowThemDown) {
+    const char* json = R"~({"name": "rptGrow", "sections": [
+      {"name": "Section3", "kind": "Detail", "height": 600, "controls": [
+        {"type": "label", "name": "lblNote", "caption": "first line\r\nsecond line\r\nthird line",
+         "width": 3000, "height": 280, "canGrow": true},
+        {"type": "label", "name": "lblBelow", "caption": "below", "top": 300, "width": 3000,
+         "height": 280},
+        {"type": "label", "name": "lblBeside", "caption": "beside", "left": 4000,
+         "width": 3000, "height": 280}]}]})~";
+    TestReport rpt(json);
+    EXPECT_EQ(lines(pdfText(pdf(rpt))),
+              QStringList({"first line beside", "second line", "third line", "below"}));
+}
+
+TEST_F(ReportOutput, OrientationIsSetPerJobAndThePrinterKeepsItsOwn) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    ASSERT_EQ(win::PrinterOrientation(), win::vbPRORPortrait);
+    TestReport rpt(kList);
+    rpt.setDataSource(
+        fabricate({{"LINE_NAME", ado::adVarWChar}, {"ADA", ado::adDouble}, {"SINCE", ado::adDate}},
+                  {{Variant("A-1"), Variant(1.0), Variant::Null()}}));
+
+    struct Case {
+        int report;
+        int program;
+        const char* size;
+    } cases[] = {
+        {report::rptOrientLandscape, win::vbPRORPortrait, "792 x 612"},
+        {report::rptOrientPortrait, win::vbPRORLandscape, "612 x 792"},
+        {report::rptOrientDefault, win::vbPRORLandscape, "792 x 612"},
+        {report::rptOrientDefault, win::vbPRORPortrait, "612 x 792"},
+    };
+    for (const Case& c : cases) {
+        win::SetPrinterOrientation(c.program);
+        rpt.setOrientation(c.report);
+        const long job = rpt.PrintReport(false);
+        EXPECT_GT(job, 0);
+        EXPECT_EQ(rpt.AsyncCount(), 0);
+        const QString file = rpt.LastPrintFile();
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_EQ(QFileInfo(file).absolutePath(), report::PrintoutFolder());
+        EXPECT_TRUE(QFileInfo(file).fileName().startsWith("rptList-")) << file.toStdString();
+        EXPECT_TRUE(pdfInfo(file).contains(c.size)) << c.report << " " << c.program;
+        EXPECT_TRUE(pdfText(file).contains("A-1"));
+        // The job's orientation never becomes the program's.
+        EXPECT_EQ(win::PrinterOrientation(), c.program);
+    }
+    win::SetPrinterOrientation(win::vbPRORPortrait);
+    EXPECT_EQ(QDir(report::PrintoutFolder()).entryList({"*.pdf"}).size(), 4);
+}
+
+TEST_F(ReportOutput, FailedOutputRaisesTheErrorEventWhoseHandlerMayKeepTheMessageBack) {
+    TestPresenter presenter;
+    TestReport rpt(kList);
+    rpt.setDataSource(fabricate(
+        {{"LINE_NAME", ado::adVarWChar}, {"ADA", ado::adDouble}, {"SINCE", ado::adDate}}, {}));
+    const QString unwritable = QDir(dir.path()).filePath("missing/folder/out.pdf");
+
+    rpt.suppressError = true;
+    EXPECT_FALSE(rpt.ExportPdf(unwritable));
+    ASSERT_EQ(rpt.errors.size(), 1u);
+    EXPECT_EQ(rpt.errors[0].jobType, report::rptAsyncExport);
+    EXPECT_EQ(presenter.calls().size(), 0u);
+
+    // Left as it came, ShowError lets the runtime say what went wrong.
+    rpt.suppressError = false;
+    presenter.answerMsgBox(forms::vbOK);
+    EXPECT_FALSE(rpt.ExportPdf(unwritable));
+    ASSERT_EQ(presenter.calls().size(), 1u);
+    EXPECT_TRUE(presenter.last().text.contains("missing")) << presenter.last().text.toStdString();
+
+    // So does a print job whose printout folder cannot be made.
+    if (win::PrinterCount() == 0) {
+        report::setPrintoutFolder(QDir(dir.path()).filePath("out.pdf/Printouts"));
+        QFile blocker(QDir(dir.path()).filePath("out.pdf"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        rpt.suppressError = true;
+        const long job = rpt.PrintReport(false);
+        ASSERT_EQ(rpt.errors.size(), 3u);
+        EXPECT_EQ(rpt.errors[2].jobType, report::rptAsyncPrint);
+        EXPECT_EQ(rpt.errors[2].cookie, job);
+        EXPECT_TRUE(rpt.LastPrintFile().isEmpty());
+    }
+}
+
+TEST_F(ReportOutput, AFixedPitchFontIsUsedWhereTheLayoutAsksForOne) {
+    const char* json = R"~({"name": "rptFixed", "sections": [
+      {"name": "Section3", "kind": "Detail", "height": 600, "controls": [
+        {"type": "label", "name": "lblKinderFull", "caption": "  12    24.00    288",
+         "width": 6000, "height": 280, "font": {"name": "Arial", "fixedPitch": true}}]}]})~";
+    TestReport rpt(json);
+    const QString path = pdf(rpt);
+    const QString fonts = run("pdffonts", {path});
+    EXPECT_TRUE(fonts.contains("Mono") || fonts.contains("Courier")) << fonts.toStdString();
+    EXPECT_EQ(lines(pdfText(path)), QStringList{"12 24.00 288"});
+}
+
+TEST_F(ReportOutput, ThePreviewShowsModallyAndPrints) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    TestPresenter presenter;
+    TestReport rpt(kPaged);
+    std::vector<Row> rows;
+    for (int i = 1; i <= 30; ++i) rows.push_back({Variant::Long(i)});
+    rpt.setDataSource(fabricate({{"N", ado::adInteger}}, rows));
+    rpt.setCaption("Attendance - Alpine");
+
+    int pages = 0;
+    presenter.answerModal([&](forms::Form& form) {
+        auto* preview = dynamic_cast<report::PreviewWindow*>(&form);
+        ASSERT_NE(preview, nullptr);
+        pages = preview->report().PageCount();
+        preview->grab();  // paints the pages in view
+        preview->Print();
+        preview->Unload();
+    });
+    presenter.answerMsgBox(forms::vbOK);  // where the printout went
+    rpt.Show(forms::vbModal);
+
+    ASSERT_EQ(presenter.calls().size(), 2u);
+    EXPECT_EQ(presenter.calls()[0].text, "Attendance - Alpine");
+    EXPECT_GT(pages, 1);
+    const QString file = rpt.LastPrintFile();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(presenter.calls()[1].text.contains(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(pdfPages(file), pages);
+}
