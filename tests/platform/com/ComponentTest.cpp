@@ -9,9 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "ado/Recordset.h"
 #include "com/ClassFactory.h"
 #include "com/Components.h"
 #include "com/Registry.h"
+#include "support/TestDatabase.h"
 #include "vb/Err.h"
 
 namespace fs = std::filesystem;
@@ -163,12 +165,24 @@ TEST_F(ComTest, NamedButNotBuiltFailsAndNamesItself) {
     EXPECT_TRUE(calc.isFalse());
     EXPECT_NE(calc.error().Description.find("CalcCOUNTYPPR"), std::string::npos);
 
-    const ValidateResult check =
-        com::createValidate(kValidateProgID)->Validate("CountyRevenueLimitFormO", nullptr, nullptr);
-    ASSERT_TRUE(check.isRaised());
-    EXPECT_EQ(check.Errors, nullptr);
-    EXPECT_NE(check.Raised->Description.find("ValidateCOUNTYREVENUELIMITFORMO"), std::string::npos);
-    EXPECT_EQ(check.Raised->Source, "OSBValidate2004P2");
+    // A check answers its rule set's unexpected-error row, an error that names the rule set.
+    rwtest::TestDatabase db;
+    auto validator = com::createValidate(kValidateProgID);
+    validator->setConnectionString(db.connectionString());
+    auto rows = std::make_shared<ado::Recordset>();
+    for (const char* key :
+         {"Fiscal_Year", "Period_ID", "County_ID", "School_District_ID", "School_ID"}) {
+        rows->Fields().Append(key, ado::adInteger);
+    }
+    rows->Open();
+    const ValidateResult check = validator->Validate("CountyRevenueLimitFormO", rows, nullptr);
+    ASSERT_FALSE(check.isRaised()) << check.Raised->Description;
+    ASSERT_NE(check.Errors, nullptr);
+    ASSERT_EQ(check.Errors->RecordCount(), 1);
+    check.Errors->MoveFirst();
+    EXPECT_EQ(check.Errors->Value("Error_Type").asString(), "E");
+    EXPECT_NE(check.Errors->Value("Where_Clause").asString().find("ValidateCOUNTYREVENUELIMITFORMO"),
+              std::string::npos);
 }
 
 TEST_F(ComTest, ConnectionStringsAreSharedByTheObjectsOfAThread) {
