@@ -1,0 +1,105 @@
+#pragma once
+// The common ground of the data-layer tests: a demo database built by db/, the program-wide
+// record pointed at it through the settings store, the connection holder open on it, a scripted
+// presenter, and a central error handler that records every report and answers as told.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "app/data/AppState.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "com/Registry.h"
+#include "forms/ScriptedPresenter.h"
+#include "support/TestDatabase.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorHandler.h"
+#include "win/Settings.h"
+
+namespace apptest {
+
+struct Report {
+    long number;
+    std::string module;
+    std::string procedure;
+    std::string description;
+};
+
+class DataTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        settingsDir_ = rwtest::makeTempFolder("rw-appdata-settings-");
+        win::SetSettingsDir(QString::fromStdString(settingsDir_.string()));
+        win::SaveSetting("OSB-QVN", "Setting", "Database",
+                         QString::fromStdString(db_.databasePath().string()));
+        com::Registry::setPath(settingsDir_ / "components.ini");
+
+        presenter_.onFailure = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+        scope_ = std::make_unique<forms::PresenterScope>(presenter_);
+        handler_ = std::make_unique<vb::ScopedErrorHandler>(
+            [this](const vb::Err& e, std::string_view module, std::string_view procedure) {
+                reports_.push_back(
+                    {e.Number, std::string(module), std::string(procedure), e.Description});
+                return answer_;
+            });
+
+        app::appState() = app::AppState{};
+        app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
+        app::appState().gAdoUtils = std::make_unique<app::clsMyAdoUtils>();
+        app::adoUtils().OpenConn();
+        ASSERT_EQ(app::adoUtils().Conn()->State(), ado::adStateOpen);
+    }
+
+    void TearDown() override {
+        app::appState() = app::AppState{};
+        handler_.reset();
+        scope_.reset();
+        com::Registry::setPath({});
+        win::SetSettingsDir(QString());
+        std::filesystem::remove_all(settingsDir_);
+    }
+
+    // The stand-in components under the demo configuration's identifiers.
+    void registerTestComponents() {
+        com::Registry::add("OSBCalculate2004P2.clsCalculate", RW_TEST_COMPONENTS);
+        com::Registry::add("OSBValidate2004P2.clsValidate", RW_TEST_COMPONENTS);
+    }
+
+    // The rows of a query on a connection of the test's own.
+    ado::RecordsetPtr query(const std::string& sql) {
+        auto conn = std::make_shared<ado::Connection>();
+        conn->Open(db_.connectionString());
+        auto rs = std::make_shared<ado::Recordset>();
+        rs->setCursorLocation(ado::adUseClient);
+        rs->Open(sql, conn, ado::adOpenStatic, ado::adLockReadOnly);
+        rs->setActiveConnection(nullptr);
+        conn->Close();
+        return rs;
+    }
+    long count(const std::string& table, const std::string& where = "1=1") {
+        auto rs = query("SELECT COUNT(*) AS N FROM " + table + " WHERE " + where);
+        return vb::CLng(rs->Value("N"));
+    }
+    void execute(const std::string& sql) {
+        auto conn = std::make_shared<ado::Connection>();
+        conn->Open(db_.connectionString());
+        conn->Execute(sql, nullptr, ado::adExecuteNoRecords);
+        conn->Close();
+    }
+
+    rwtest::TestDatabase db_;
+    std::filesystem::path settingsDir_;
+    forms::ScriptedPresenter presenter_;
+    std::unique_ptr<forms::PresenterScope> scope_;
+    std::unique_ptr<vb::ScopedErrorHandler> handler_;
+    std::vector<Report> reports_;
+    vb::ErrAction answer_ = vb::ErrAction::Ignore;
+};
+
+}  // namespace apptest
