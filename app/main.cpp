@@ -1,15 +1,28 @@
+// rollwerk405: the program's process.
+
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+
+#include "app/shell/Forecasting.h"
+#include "app/shell/Main.h"
+#include "app/shell/frmLogon.h"
+#include "forms/Form.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Rollwerk");
-    auto* label = new QLabel("Rollwerk is being set up.", &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(640, 400);
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral("4.0.5"));
+
+    app::installForecastingSwitch();
+    app::StartOptions options;
+    options.showLogon = [] {
+        auto* logon = new app::frmLogon;
+        logon->Show(forms::vbModal);
+    };
+    if (app::Main(options) != app::StartResult::Ran) return 0;
+
+    // The program lives on while one of its windows is loaded (the main window after a logon,
+    // the contact window after New User); closing the last one ends it.
+    int code = 0;
+    if (app::AnyProgramWindowVisible()) code = QApplication::exec();
+    app::CleanUpBeforeExit();
+    return code;
 }

@@ -1,0 +1,212 @@
+#include "app/shell/Main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+
+#include "app/data/AppState.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/data/modValidationCalculation.h"
+#include "app/shell/Settings.h"
+#include "app/shell/Utilities.h"
+#include "forms/ErrorDialog.h"
+#include "forms/Presenter.h"
+#include "vb/Procedure.h"
+#include "win/Process.h"
+#include "win/Settings.h"
+#include "win/SingleInstance.h"
+
+namespace app {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString& programFolderOverride() {
+    static QString folder;
+    return folder;
+}
+
+QString title() {
+    return QString::fromLatin1(kAppTitle);
+}
+
+// The window a second copy finds by the application title. It is shown (so that the search
+// sees it) but never drawn, takes no part in ending the program, and hands a request to come
+// forward on to the window the user works in.
+class ApplicationAnchor : public QWidget {
+  public:
+    ApplicationAnchor() {
+        setObjectName(QStringLiteral("ApplicationWindow"));
+        setWindowTitle(title());
+        setAttribute(Qt::WA_DontShowOnScreen);
+        setAttribute(Qt::WA_QuitOnClose, false);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now->window() != this) lastActive_ = now->window();
+        });
+    }
+
+    // The program's modal window when one is shown, else the window last active, else any
+    // visible window of the program.
+    QWidget* workingWindow() const {
+        if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+        if (lastActive_ && lastActive_->isVisible()) return lastActive_;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != this && w->isVisible() && !w->parentWidget()) return w;
+        }
+        return nullptr;
+    }
+
+    void bringForward() const {
+        QWidget* w = workingWindow();
+        if (!w) return;
+        if (w->isMinimized()) w->showNormal();
+        w->raise();
+        w->activateWindow();
+    }
+
+  private:
+    QPointer<QWidget> lastActive_;
+};
+
+QPointer<ApplicationAnchor>& anchor() {
+    static QPointer<ApplicationAnchor> w;
+    return w;
+}
+
+void showApplicationWindow() {
+    if (anchor() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    anchor() = new ApplicationAnchor;
+    anchor()->show();
+    win::SingleInstance::setRaiseObserver([](QWidget* found) {
+        ApplicationAnchor* a = anchor();
+        if (a && found == a) a->bringForward();
+    });
+}
+
+bool folderExists(const QString& name) {
+    return QFileInfo(QDir(ProgramFolder()).filePath(name)).isDir();
+}
+
+}  // namespace
+
+QString ProgramFolder() {
+    const QString& folder = programFolderOverride();
+    if (!folder.isEmpty()) return folder;
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                        : QDir::currentPath();
+}
+
+void setProgramFolder(const QString& folder) {
+    QString f = QDir::cleanPath(folder);
+    programFolderOverride() = folder.isEmpty() ? QString() : f;
+}
+
+QWidget* ApplicationWindow() {
+    return anchor().data();
+}
+
+bool AnyProgramWindowVisible() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != anchor().data() && w->isVisible() && !w->parentWidget()) return true;
+    }
+    return false;
+}
+
+void CleanUpBeforeExit() {
+    EndApp();
+    if (AppState& st = appState(); st.gAdoUtils) st.gAdoUtils->CloseConn();
+}
+
+StartResult Main(const StartOptions& options) {
+    AppState& st = appState();
+    StartResult result = StartResult::Stopped;
+    bool go = true;
+
+    // 1. The central error handler serves every later step: the "Exception" dialog with the
+    // program's version; Abort releases the lock and the connection and ends the process.
+    forms::setAppTitle(title());
+    forms::ErrorHandlerSettings handler;
+    handler.version = QString::fromStdString(VersionText());
+    handler.cleanUp = CleanUpBeforeExit;
+    handler.exit =
+        options.endProcess ? options.endProcess : [](int code) { win::EndProcess(code); };
+    forms::installErrorHandler(std::move(handler));
+
+    vb::Procedure proc("modMain", "Main");
+    auto step = [&](const std::function<void()>& body) {
+        if (go) proc.step(body);
+    };
+    try {
+        // 2. One copy of this version: a later copy asks the first to come forward and ends.
+        step([&] {
+            if (IsAppInstance()) {
+                SetFocusToApplication();
+                result = StartResult::SecondCopy;
+                go = false;
+                return;
+            }
+            showApplicationWindow();
+        });
+        // 3. The folders beside the program.
+        step([&] {
+            if (folderExists(QStringLiteral("Import")) && folderExists(QStringLiteral("Export")) &&
+                folderExists(QStringLiteral("Help"))) {
+                return;
+            }
+            forms::MsgBox(QStringLiteral("Folder(s) for Export/Import/Help - Missing") + kCrLf +
+                              QStringLiteral("Cannot continue."),
+                          forms::vbCritical, title());
+            go = false;
+        });
+        // 4, 5.
+        step([&] { st.glngProcessId = GetProcessID(); });
+        step([&] { st.gstrVersion = VersionText(); });
+        // 6. The program-wide record.
+        step([&] { st.gGlobalParam = std::make_unique<clsGlobalParam>(); });
+        // 7. The database.
+        step([&] {
+            const std::string path = globalParam().RegMDBFile();
+            if (QFileInfo(QString::fromStdString(path)).isFile()) return;
+            forms::MsgBox(QStringLiteral("RADUZU Database is not available at") + kCrLf +
+                              QString::fromStdString(path) + kCrLf +
+                              QStringLiteral("Cannot continue."),
+                          forms::vbCritical, title());
+            go = false;
+        });
+        // 8, 9. BasePath is written before ReadSettings reads it back.
+        step([&] {
+            globalParam().BasePath = ProgramFolder().toStdString();
+            win::SaveSetting(kSettingsApp, kSettingsSection, QStringLiteral("BasePath"),
+                             ProgramFolder());
+        });
+        step([&] { ReadSettings(); });
+        // 10. The shared connection.
+        step([&] {
+            st.gAdoUtils = std::make_unique<clsMyAdoUtils>();
+            st.gAdoUtils->OpenConn();
+        });
+        // 11. A calculation and a validation component for every period of the report year;
+        // the first period without them ends the program (ComponentStatus said why).
+        step([&] {
+            const int32_t year = globalParam().ReportYear;
+            for (int32_t period = 1; period <= 3 && go; ++period) {
+                if (!ComponentStatus(year, period)) go = false;
+            }
+        });
+        // 12, 13. The logon window, shown modally; it is gone when the showing returns.
+        step([&] {
+            if (options.showLogon) options.showLogon();
+            result = StartResult::Ran;
+        });
+    } catch (const vb::Abort&) {
+        // Only a replaced process end returns from Abort; the steps stop here.
+        return StartResult::Stopped;
+    }
+    return result;
+}
+
+}  // namespace app

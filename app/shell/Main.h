@@ -1,0 +1,52 @@
+#pragma once
+// Start-up of rollwerk405: one copy per version, the installation checks (folders, database,
+// components), the program-wide record and the shared connection, then the logon window.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace app {
+
+// The application title: message box titles, the instance lock's name, the window a second copy
+// brings forward.
+inline constexpr char kAppTitle[] = "Rollwerk";
+
+// The program's folder: the folder of its executable, or the one set for tests. Native
+// separators, no trailing separator.
+QString ProgramFolder();
+void setProgramFolder(const QString& folder);  // empty: the executable's folder again
+
+struct StartOptions {
+    // Shows the logon window modally and returns when it has been unloaded. Empty: no logon
+    // window (the start ends after the checks).
+    std::function<void()> showLogon;
+    // Ends the process after Abort in the "Exception" dialog, once the lock is released and the
+    // connection closed. Empty: win::EndProcess.
+    std::function<void(int exitCode)> endProcess;
+};
+
+enum class StartResult {
+    SecondCopy,  // another copy of this version runs: it was asked to come forward
+    Stopped,     // a check failed (its message was shown), or the steps were abandoned
+    Ran,         // the logon window was shown and has been unloaded
+};
+
+// The program's entry point. The process goes on only while a window of the program is loaded
+// after this returns Ran.
+StartResult Main(const StartOptions& options = {});
+
+// The window titled exactly "Rollwerk" that a second copy asks for: visible for the search but
+// never drawn on the screen; a request to bring it forward brings forward the window the user
+// works in. nullptr before Main took the instance lock.
+QWidget* ApplicationWindow();
+
+// Whether a window of the program other than the one above is loaded and visible.
+bool AnyProgramWindowVisible();
+
+// What Abort in the "Exception" dialog does before the process ends: releases the instance lock
+// and closes the shared connection.
+void CleanUpBeforeExit();
+
+}  // namespace app

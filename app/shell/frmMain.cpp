@@ -1,0 +1,574 @@
+#include "app/shell/frmMain.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QPointer>
+
+#include "ado/Connection.h"
+#include "app/data/AppState.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/shell/Main.h"
+#include "app/shell/MainMenus.h"
+#include "app/shell/Settings.h"
+#include "app/shell/Utilities.h"
+#include "app/shell/WinHelp.h"
+#include "app/shell/frmAbout.h"
+#include "app/shell/frmLogon.h"
+#include "app/shell/frmWait.h"
+#include "forms/Buttons.h"
+#include "forms/DataGrid.h"
+#include "forms/Label.h"
+#include "forms/Menu.h"
+#include "forms/Presenter.h"
+#include "forms/Screen.h"
+#include "forms/StatusBar.h"
+#include "vb/Conversion.h"
+#include "vb/Procedure.h"
+#include "win/Help.h"
+#include "win/Process.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kModule = "frmMain";
+
+QPointer<frmMain>& instanceSlot() {
+    static QPointer<frmMain> slot;
+    return slot;
+}
+
+std::function<void(int)>& endOwnProcessSlot() {
+    static std::function<void(int)> slot;
+    return slot;
+}
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Twips of the design.
+constexpr int kGridLeft = 120;
+constexpr int kLeaGridTop = 840;
+constexpr int kLeaGridHeight = 3000;
+constexpr int kFormsGridTop = 4560;
+constexpr int kButtonWidth = 1215;
+constexpr int kButtonHeight = 330;
+
+}  // namespace
+
+void EndOwnProcess(int exitCode) {
+    if (endOwnProcessSlot()) {
+        endOwnProcessSlot()(exitCode);
+        return;
+    }
+    win::EndProcess(exitCode);
+}
+
+std::function<void(int)> setEndOwnProcess(std::function<void(int)> replacement) {
+    std::function<void(int)> previous = std::move(endOwnProcessSlot());
+    endOwnProcessSlot() = std::move(replacement);
+    return previous;
+}
+
+frmMain& frmMain::Instance() {
+    QPointer<frmMain>& slot = instanceSlot();
+    if (!slot) slot = new frmMain;
+    return *slot;
+}
+
+frmMain* frmMain::Existing() {
+    return instanceSlot().data();
+}
+
+void frmMain::DestroyInstance() {
+    delete instanceSlot().data();
+    instanceSlot() = nullptr;
+}
+
+frmMain::frmMain() {
+    setName("frmMain");
+    setCaption(qs(kAppTitle));
+    buildMainMenus(*this);
+    QWidget* area = client();
+
+    auto label = [&](const char* name, const char* caption, int left, int top, int width) {
+        auto* l = new forms::Label(area);
+        l->setName(name);
+        l->setCaption(caption);
+        l->Move(left, top, width, 255);
+        return l;
+    };
+    lblLeaList = label("lblLeaList", "LEA List", kGridLeft, 120, 6000);
+    lblTopCaption =
+        label("lblTopCaption", "Click on the first column of any row to toggle the SELECTION",
+              kGridLeft, 480, 6000);
+    lblEntryScreens = label("lblEntryScreens", "Entry Screens", kGridLeft, 3960, 3000);
+    lblEntryScreens->setToolTipText(
+        "Double click on the Screens names listed below to make changes");
+    lblBottomCaption =
+        label("lblBottomCaption", "You must select an LEA to activate the Entry Screens", kGridLeft,
+              4260, 6000);
+
+    static const char* const kSelectionCaptions[] = {"Select All", "Deselect All", "Select All",
+                                                     "Deselect All"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new forms::CommandButton(area);
+        b->setName("cmdSelection");
+        b->setIndex(i);
+        b->setCaption(kSelectionCaptions[i]);
+        // 2 and 3 above the LEA grid, 0 and 1 above the entry-screen grid.
+        const int top = i >= 2 ? 420 : 4140;
+        b->Move(7200 + (i % 2) * (kButtonWidth + 120), top, kButtonWidth, kButtonHeight);
+        cmdSelection[i] = b;
+    }
+
+    dgLEA = new forms::DataGrid(area);
+    dgLEA->setName("dgLEA");
+    dgLEA->Move(kGridLeft, kLeaGridTop, 11500, kLeaGridHeight);
+    dgForms = new forms::DataGrid(area);
+    dgForms->setName("dgForms");
+    dgForms->Move(kGridLeft, kFormsGridTop, 11500, 3000);
+
+    StBarMain = new forms::StatusBar(area);
+    StBarMain->setName("StBarMain");
+    StBarMain->AddPanel({}, 3600);
+    StBarMain->AddPanel({}, 2600);
+    StBarMain->AddPanel({}, 2600);
+    StBarMain->AddPanel({}, 2400);
+    StBarMain->AddPanel({}, 0);
+
+    connectMenus();
+    resize(900, 640);
+}
+
+frmMain::~frmMain() {
+    if (rsDist && moveToken_) rsDist->removeHandler(moveToken_);
+}
+
+forms::MenuItem& frmMain::mnu(const char* name) const {
+    return menuItem(*this, name);
+}
+
+void frmMain::connectMenus() {
+    struct Command {
+        const char* item;
+        void (frmMain::*handler)();
+    };
+    static const Command kCommands[] = {
+        {"mnuNew_PrinterSetup", &frmMain::mnuNew_PrinterSetup_Click},
+        {"mnuNew_Logout", &frmMain::mnuNew_Logout_Click},
+        {"mnuNew_Exit", &frmMain::mnuNew_Exit_Click},
+        {"mnuPeriod_P1", &frmMain::mnuPeriod_P1_Click},
+        {"mnuPeriod_P2", &frmMain::mnuPeriod_P2_Click},
+        {"mnuPeriod_Annual", &frmMain::mnuPeriod_Annual_Click},
+        {"mnu_PY_P2", &frmMain::mnu_PY_P2_Click},
+        {"mnu_PY_Annual", &frmMain::mnu_PY_Annual_Click},
+        {"mnuTools_UserInfo", &frmMain::mnuTools_UserInfo_Click},
+        {"mnuTools_ContactInfo", &frmMain::mnuTools_ContactInfo_Click},
+        {"AB602", &frmMain::AB602_Click},
+        {"mnuHelp_Help", &frmMain::mnuHelp_Help_Click},
+        {"mnuHelp_About", &frmMain::mnuHelp_About_Click},
+    };
+    for (const Command& c : kCommands) {
+        auto handler = c.handler;
+        QObject::connect(&mnu(c.item), &forms::MenuItem::Click, this,
+                         [this, handler] { (this->*handler)(); });
+    }
+    static const char* const kYears[] = {"mnuFY0", "mnuFY1", "mnuFY2", "mnuFY3"};
+    for (int16_t year = 0; year < 4; ++year) {
+        QObject::connect(&mnu(kYears[year]), &forms::MenuItem::Click, this, [this, year] {
+            mintForecastFY = year;
+            ToggleForecastingMode(false);
+        });
+    }
+}
+
+std::function<void(frmMain&, bool)>& frmMain::forecastingSwitch() {
+    static std::function<void(frmMain&, bool)> slot;
+    return slot;
+}
+
+void frmMain::ToggleForecastingMode(bool force) {
+    if (forecastingSwitch()) forecastingSwitch()(*this, force);
+}
+
+// ---- Loading -------------------------------------------------------------------------------
+
+void frmMain::Form_Load() {
+    vb::Procedure proc(kModule, "Form_Load");
+    AppState& st = appState();
+    proc.step([&] {
+        // Each loading starts from the design of the window.
+        applyMainMenuDesign(*this);
+        for (forms::CommandButton* b : cmdSelection) {
+            b->setVisible(true);
+            b->setEnabled(true);
+        }
+        lblLeaList->setCaption("LEA List");
+        StBarMain->setPanelText(5, QDate::currentDate().toString("M/d/yyyy"));
+    });
+    proc.step([&] {
+        StBarMain->setPanelText(1, qs(std::string(kAppTitle) + "  -  Version  " + st.gstrVersion));
+    });
+    proc.step([&] { applyLoadTimeMenuRules(); });
+    proc.step([&] { mblnLEABathMode = false; });
+    proc.step([&] {
+        GParam = clsGlobalParam();
+        globalParam().CopyTo(GParam);
+    });
+    proc.step([&] { st.CurrentFormCaption = "frmMain"; });
+    proc.step([&] {
+        // What opening the status of a window does for the main window: the COE and revenue
+        // items and the LEA selection buttons go, the entry-screen grid waits for an LEA.
+        mnu("mnuLEA_SD_Revenue").setVisible(false);
+        mnu("mnuLEA_COE_Auditor").setVisible(false);
+        mnu("mnuLEA_COE").setVisible(false);
+        cmdSelection[2]->setVisible(false);
+        cmdSelection[3]->setVisible(false);
+        dgForms->setEnabled(false);
+        for (forms::CommandButton* b : cmdSelection) b->setEnabled(false);
+        setEnabled(true);
+    });
+    proc.step([&] {
+        clsGlobalParam& g = globalParam();
+        if (g.ReportPeriod == 1) {
+            mnu("mnuPeriod_P1").setChecked(true);
+            g.PeriodText = "P-1";
+        } else if (g.ReportPeriod == 2) {
+            mnu(st.gstrPeriod == "PY_P2" ? "mnu_PY_P2" : "mnuPeriod_P2").setChecked(true);
+            g.PeriodText = "P-2";
+        } else {
+            mnu(st.gstrPeriod == "PY_ANNUAL" ? "mnu_PY_Annual" : "mnuPeriod_Annual")
+                .setChecked(true);
+            g.PeriodText = "Annual";
+        }
+    });
+    proc.step([&] { RefreshLEAs(); });
+    proc.step([&] { RefreshTitle(); });
+    proc.step([&] { ToggleMenu(); });
+}
+
+void frmMain::Form_Resize() {
+    // A statement that fails (a window smaller than the grids' margins) is passed over.
+    if (!StBarMain) return;
+    const int barHeight = StBarMain->Height();
+    StBarMain->Move(0, std::max(0, ScaleHeight() - barHeight), ScaleWidth(), barHeight);
+    const int leaWidth = Width() - 2 * dgLEA->Left();
+    if (leaWidth >= 0) dgLEA->setWidth(leaWidth);
+    const int formsWidth = Width() - 2 * dgForms->Left();
+    if (formsWidth >= 0) dgForms->setWidth(formsWidth);
+    const int formsHeight = ScaleHeight() - dgForms->Top() - barHeight - 20;
+    if (formsHeight >= 0) dgForms->setHeight(formsHeight);
+    // The grids are for display and choice only: they let the user size no rows.
+    update();
+}
+
+// ---- Caption and status bar ----------------------------------------------------------------
+
+void frmMain::RefreshTitle() {
+    vb::Procedure proc(kModule, "RefreshTitle");
+    AppState& st = appState();
+    proc.step([&] {
+        const clsGlobalParam& g = globalParam();
+        std::string caption =
+            std::string(kAppTitle) + " MAIN MENU \\ " + g.FiscalYearText + " \\ " + g.PeriodText;
+        if (priorYearCorrection()) caption += " Correction";
+        setCaption(qs(caption));
+    });
+    proc.step([&] {
+        const clsGlobalParam& g = globalParam();
+        if (g.ForecastingMode) {
+            static const char* const kYears[] = {"mnuFY0", "mnuFY1", "mnuFY2", "mnuFY3"};
+            if (mintForecastFY >= 0 && mintForecastFY <= 3) {
+                StBarMain->setPanelText(4, QStringLiteral("Forecasting %1-%2")
+                                               .arg(2004 + mintForecastFY)
+                                               .arg(2005 + mintForecastFY));
+                mnu(kYears[mintForecastFY]).setChecked(true);
+            }
+        } else if (g.ReconciliationMode) {
+            StBarMain->setPanelText(4, "Reconciliation");
+            mnu("mnuTools_Forecasting").setEnabled(false);
+        } else {
+            StBarMain->setPanelText(4, "Certification");
+            st.gstrModeCaption.clear();
+            return;
+        }
+        for (const char* item :
+             {"mnuNew_Import", "mnuNew_Export", "mnuUploadCertifiedData", "mnuNew_Certification",
+              "mnuPrintCertException", "mnuStatus", "mnuNew_BlankReports", "mnunew_BlankCert",
+              "mnu_Coe_Certification"}) {
+            mnu(item).setEnabled(false);
+        }
+        if (g.ForecastingMode) {
+            mnu("mnuTools_Forecasting_Param").setEnabled(true);
+            if (g.LogonUserGroup == 4 || g.LogonUserGroup == 7) {
+                mnu("mnuSelpaParams").setEnabled(false);
+            }
+            if (g.LogonUserGroup == 5 || g.LogonUserGroup == 7) {
+                mnu("mnuPreload").setEnabled(false);
+            }
+            mnu("mnuReconciliation").setEnabled(false);
+        } else {
+            mnu("mnuReconciliation").setChecked(true);
+        }
+    });
+    proc.step([&] {
+        const clsGlobalParam& g = globalParam();
+        std::string text = g.FiscalYearText + "  " + g.PeriodText;
+        if (priorYearCorrection()) text += " Correction";
+        StBarMain->setPanelText(3, qs(text));
+    });
+    proc.step([&] { StBarMain->setPanelText(2, qs(globalParam().Username)); });
+}
+
+// ---- File and Help commands ----------------------------------------------------------------
+
+void frmMain::mnuNew_Exit_Click() {
+    Unload();
+}
+
+void frmMain::mnuNew_Logout_Click() {
+    vb::Procedure proc(kModule, "mnuNew_Logout_Click");
+    proc.step([&] { ShowWaitMsg("Logging Out..."); });
+    proc.step([&] { Time_Process(); });
+    proc.step([&] { ShowWaitMsg(""); });
+    proc.step([&] { appState().gstrLogOut = "LogOut"; });
+    proc.step([&] { Unload(); });
+}
+
+void frmMain::mnuNew_PrinterSetup_Click() {
+    vb::Procedure proc(kModule, "mnuNew_PrinterSetup_Click");
+    proc.step([&] { ShowPrinterSetup(); });
+    proc.step([&] { SetFocus(); });
+}
+
+void frmMain::mnuHelp_About_Click() {
+    vb::Procedure proc(kModule, "mnuHelp_About_Click");
+    proc.step([&] {
+        frmAbout about;
+        about.Show(forms::vbModal);
+    });
+}
+
+void frmMain::mnuHelp_Help_Click() {
+    vb::Procedure proc(kModule, "mnuHelp_Help_Click");
+    proc.step([&] { ShowHelpKeyword(1, win::kMainHelpKeyword); });
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+void UnloadOtherWindows(const forms::Form* except) {
+    // Unloading one window may delete others (its popups, windows it owns): hold them weakly.
+    QList<QPointer<forms::Form>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* form = dynamic_cast<forms::Form*>(w);
+        if (form && form != except) windows << form;
+    }
+    for (const QPointer<forms::Form>& form : windows) {
+        if (!form || !form->Loaded()) continue;
+        form->Unload();
+        forms::DoEvents();
+    }
+}
+
+void frmMain::closeOtherWindows() {
+    UnloadOtherWindows(this);
+}
+
+void frmMain::Form_Unload(int& Cancel) {
+    (void)Cancel;
+    vb::Procedure proc(kModule, "Form_Unload");
+    AppState& st = appState();
+    proc.step([&] {
+        std::string sql;
+        switch (GParam.LogonUserGroup) {
+            case 3:
+                sql = "update QVN_LEAS set SELECTED='No' WHERE SCHOOL_DISTRICT_ID = " +
+                      std::to_string(GParam.DistrictID);
+                break;
+            case 4:
+                sql = "update QVN_LEAS set SELECTED='No' WHERE SCHOOL_ID = " +
+                      std::to_string(GParam.SchoolId);
+                break;
+            case 2:
+                sql = "update QVN_LEAS set SELECTED='No' WHERE COUNTY_ID = " +
+                      std::to_string(GParam.CountyID);
+                break;
+            default:
+                break;
+        }
+        if (!sql.empty()) adoUtils().Conn()->Execute(sql, nullptr, ado::adExecuteNoRecords);
+    });
+    proc.step([&] { forms::DoEvents(); });
+    proc.step([&] {
+        adoUtils().Conn()->Execute("update OSB_VEMO_FORMS set SELECTED='No'", nullptr,
+                                   ado::adExecuteNoRecords);
+    });
+    proc.step([&] { forms::DoEvents(); });
+    proc.step([&] { closeOtherWindows(); });
+
+    if (st.gstrLogOut == "LogOut") {
+        proc.step([&] { st.gstrLogOut.clear(); });
+        proc.step([&] {
+            auto* logon = new frmLogon;
+            logon->Show();
+        });
+        return;
+    }
+    proc.step([&] { forms::DoEvents(); });
+    proc.step([&] { EndApp(); });
+    proc.step([&] { forms::DoEvents(); });
+    proc.step([&] {
+        dgLEA->setDataSource(nullptr);
+        dgForms->setDataSource(nullptr);
+    });
+    proc.step([&] {
+        if (st.gAdoUtils) st.gAdoUtils->CloseConn();
+        st.gAdoUtils.reset();
+    });
+    // Ending the process is the last thing; its own failure is of no interest.
+    try {
+        EndOwnProcess(0);
+    } catch (...) {
+    }
+}
+
+// ---- Navigation ----------------------------------------------------------------------------
+
+void frmMain::RefreshLEAs() {
+    vb::Procedure proc(kModule, "RefreshLEAs");
+    proc.step([&] {
+        const clsGlobalParam& g = globalParam();
+        const char* heading = nullptr;
+        switch (g.UserGroup) {
+            case 2:
+            case 8:
+                heading = "County Offices of Education";
+                break;
+            case 7:
+                heading = "County Auditor";
+                break;
+            case 6:
+                heading = "County Offices of Education - Charter School(s)";
+                break;
+            case 3:
+                heading = "School District(s)";
+                break;
+            case 4:
+                heading = "Charter School(s)";
+                break;
+            case 5:
+                heading = "SELPA LEA(s)";
+                break;
+            default:
+                break;
+        }
+        if (heading) lblLeaList->setCaption(heading);
+    });
+    proc.step([&] {
+        const clsGlobalParam& g = globalParam();
+        // The LEAs of the logon scope in the current county; ids are numbers of the record.
+        std::string scope;
+        const std::string county = std::to_string(g.CountyID);
+        const std::string district = std::to_string(g.DistrictID);
+        if (g.LogonUserGroup == 3 && g.UserGroup == 3) {
+            scope = " and LEA_TYPE= 3 and COUNTY_ID=" + county +
+                    " and SCHOOL_DISTRICT_ID = " + district;
+        } else if ((g.LogonUserGroup == 3 || g.LogonUserGroup == 4) && g.UserGroup == 4) {
+            scope = " and LEA_TYPE= 4 and COUNTY_ID=" + county +
+                    " AND CHARTER_ID = 'Y'  and SCHOOL_DISTRICT_ID = " + district;
+            if (g.LogonUserGroup == 4) scope += " and SCHOOL_ID = " + std::to_string(g.SchoolId);
+        } else if (g.UserGroup == 2 || g.UserGroup == 7) {
+            scope = " and LEA_TYPE= 2 and COUNTY_ID=" + county + " AND SCHOOL_ID = 0 ";
+        }
+        const std::string sql =
+            "SELECT  d.SELECTED,  pY_lea_corrected as CORRECTED, d.county_id as COUNTY_ID, "
+            "D.SCHOOL_DISTRICT_ID as DISTRICT_ID, D.SCHOOL_ID,  d.COUNTY_NAME, "
+            "d.SCHOOL_DISTRICT_NAME as DISTRICT_NAME, D.SCHOOL_NAME,  D.DISTRICT_TYPE as "
+            "DISTRICT_TYPE ,FISCAL_YEAR,D.COUNTY_ID AS LOCATION_COUNTY_ID ,d.LOWEST_GRADE,"
+            "d.HIGHEST_GRADE,d.SELPA_AU_REGION,D.SELPA_DISTRICTREGION as SELPA_ID , d.lea_type "
+            "  FROM  QVN_LEAS d   WHERE D.Stat_type = 'OPEN' AND d.fiscal_year = " +
+            std::to_string(g.ReportYear) + " and d.COUNTY_ID = " + county + scope +
+            " order by d.COUNTY_NAME,  d.SCHOOL_DISTRICT_NAME, D.SCHOOL_NAME ";
+        if (rsDist && moveToken_) rsDist->removeHandler(moveToken_);
+        moveToken_ = 0;
+        rsDist = adoUtils().getNewRecordSet();
+        rsDist->Open(sql, adoUtils().Conn(), ado::adOpenStatic);
+        moveToken_ = rsDist->onMoveComplete(
+            [this](const ado::MoveCompleteEvent&) { rsDist_MoveComplete(); });
+        dgLEA->setDataSource(rsDist);
+        for (const char* hidden :
+             {"FISCAL_YEAR", "LOCATION_COUNTY_ID", "lea_type", "SELPA_AU_REGION", "SELPA_ID"}) {
+            dgLEA->Columns(QString::fromLatin1(hidden))->setWidth(0);
+        }
+        dgLEA->Columns(QStringLiteral("COUNTY_ID"))->setNumberFormat("00");
+        dgLEA->Columns(QStringLiteral("SCHOOL_ID"))->setNumberFormat("0000000");
+        dgLEA->Columns(QStringLiteral("CORRECTED"))->setWidth(priorYearCorrection() ? 1100 : 0);
+        if (!rsDist->IsEOF()) rsDist_MoveComplete();
+    });
+}
+
+void frmMain::rsDist_MoveComplete() {
+    if (mblnLEABathMode || !rsDist || rsDist->State() != ado::adStateOpen || rsDist->IsEOF() ||
+        rsDist->IsBOF()) {
+        return;
+    }
+    // The highlighted LEA becomes the current one of the program-wide record.
+    clsGlobalParam& g = globalParam();
+    auto number = [&](const char* field) {
+        const vb::Variant v = rsDist->Value(field);
+        return v.isNull() ? 0 : vb::CLng(v);
+    };
+    auto text = [&](const char* field) {
+        const vb::Variant v = rsDist->Value(field);
+        return v.isNull() ? std::string() : vb::CStr(v);
+    };
+    g.CountyID = number("COUNTY_ID");
+    g.DistrictID = number("DISTRICT_ID");
+    g.SchoolId = number("SCHOOL_ID");
+    g.CountyName = text("COUNTY_NAME");
+    g.DistrictName = text("DISTRICT_NAME");
+    g.SchoolName = text("SCHOOL_NAME");
+    g.DistrictType = text("DISTRICT_TYPE");
+}
+
+void frmMain::Refresh_Forms_By_Category() {
+    struct Category {
+        const char* item;
+        const char* code;
+    };
+    static const Category kCategories[] = {
+        {"mnuLEA_Charter_Attendance", "CA"},
+        {"mnuLEA_COE_Attendance", "A"},
+        {"mnuLEA_SD_Attendance", "A"},
+        {"mnuLEA_SD_Revenue", "R"},
+        {"mnuTAX_SD", "T"},
+        {"mnuLEA_COE_Revenue", "R"},
+        {"mnuSELPA", "S"},
+    };
+    for (const Category& c : kCategories) {
+        if (mnu(c.item).Checked()) {
+            refreshForms(c.code);
+            return;
+        }
+    }
+}
+
+void frmMain::refreshForms(const std::string& category) {
+    // The entry-screen list of the category comes with the navigation; until then it is empty.
+    (void)category;
+}
+
+void frmMain::RefreshTopandBottomGrid(bool noWaitMessage) {
+    if (!noWaitMessage) ShowWaitMsg("Please wait...");
+    RefreshLEAs();
+    Refresh_Forms_By_Category();
+    const int16_t position = appState().gintLeaGridPosition;
+    if (position > 0 && rsDist && rsDist->State() == ado::adStateOpen && !rsDist->IsBOF() &&
+        !rsDist->IsEOF() && position <= rsDist->RecordCount()) {
+        rsDist->setAbsolutePosition(position);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,224 @@
+#include "app/shell/frmStatus.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPageLayout>
+#include <QPointer>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextDocument>
+
+#include "app/data/AppState.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/shell/Main.h"
+#include "forms/Buttons.h"
+#include "forms/Label.h"
+#include "forms/Presenter.h"
+#include "forms/RichTextBox.h"
+#include "forms/Twips.h"
+#include "vb/Procedure.h"
+#include "vb/Strings.h"
+#include "win/Printers.h"
+
+namespace app {
+namespace {
+
+constexpr char kModule[] = "frmStatus";
+const QString kCrLf = QStringLiteral("\r\n");
+
+QPointer<frmStatus>& current() {
+    static QPointer<frmStatus> w;
+    return w;
+}
+
+QString title() {
+    return QString::fromLatin1(kAppTitle);
+}
+
+bool writeFile(const QString& path, const QByteArray& contents) {
+    QSaveFile file(path);
+    // A file in a folder the user may not create files in can still be replaced in place.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (file.write(contents) != contents.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// Without an installed printer the log goes to a PDF file in the user's documents folder.
+QString pdfPath() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty()) dir = QDir::homePath();
+    QDir().mkpath(dir);
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hhmmss"));
+    return QDir(dir).filePath(QStringLiteral("Status %1.pdf").arg(stamp));
+}
+
+bool printText(const QString& text, QPrinter& printer) {
+    if (!printer.isValid()) return false;
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Courier New"), 10));
+    document.setPlainText(text);
+    document.print(&printer);
+    return printer.printerState() != QPrinter::Error;
+}
+
+void printerProblem() {
+    forms::MsgBox(QStringLiteral("Cannot print due to a problem with the current printer setup.") +
+                      kCrLf + QStringLiteral("Try one or more of the following:") + kCrLf +
+                      QStringLiteral("*Check the printer by printing a test page from Windows.") +
+                      kCrLf + QStringLiteral("*Make sure the printer is turned on and online.") +
+                      kCrLf + QStringLiteral("*Reinstall the printer driver."),
+                  forms::vbInformation, title());
+}
+
+}  // namespace
+
+QByteArray StatusFileContents(const QString& text) {
+    QString lines = text;
+    lines.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines.replace(QLatin1Char('\n'), kCrLf);
+    lines += kCrLf;
+    return QByteArray::fromStdString(vb::toWindows1252(lines.toStdString()));
+}
+
+frmStatus::frmStatus(QWidget* parent) : forms::Form(parent) {
+    setName(QStringLiteral("frmStatus"));
+    setCaption(QStringLiteral("Transfer Status"));
+    setFixedSize(forms::twipsToPixels(9000), forms::twipsToPixels(6600));
+
+    Label2 = new forms::Label(this);
+    Label2->setName(QStringLiteral("Label2"));
+    Label2->setCaption(QStringLiteral("Status for"));
+    Label2->Move(120, 120, 1200, 285);
+
+    Label1 = new forms::Label(this);
+    Label1->setName(QStringLiteral("Label1"));
+    Label1->Move(1380, 120, 7500, 285);
+
+    txtStatus = new forms::RichTextBox(this);
+    txtStatus->setName(QStringLiteral("txtStatus"));
+    txtStatus->setLocked(true);
+    txtStatus->Move(120, 480, 8760, 5280);
+
+    const char* names[] = {"cmdSave", "cmdPrint", "cmdClose"};
+    const char* captions[] = {"&Save", "&Print", "Clos&e"};
+    forms::CommandButton** buttons[] = {&cmdSave, &cmdPrint, &cmdClose};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new forms::CommandButton(this);
+        b->setName(QString::fromLatin1(names[i]));
+        b->setCaption(QString::fromLatin1(captions[i]));
+        b->Move(2340 + i * 1500, 5880, 1335, 405);
+        *buttons[i] = b;
+    }
+    connect(cmdSave, &forms::CommandButton::Click, this, [this] { cmdSave_Click(); });
+    connect(cmdPrint, &forms::CommandButton::Click, this, [this] { cmdPrint_Click(); });
+    connect(cmdClose, &forms::CommandButton::Click, this, [this] { cmdClose_Click(); });
+}
+
+frmStatus* frmStatus::Current() {
+    return current().data();
+}
+
+void frmStatus::Form_Load() {
+    vb::Procedure proc(kModule, "Form_Load");
+    proc.step([&] { GParam = &globalParam(); });
+    proc.step([&] {
+        const clsGlobalParam& gp = *GParam;
+        std::string caption = "Status  \\ " + gp.FiscalYearText + " \\ " + gp.PeriodText + " \\ " +
+                              gp.LogonCountyName;
+        if (gp.LogonUserGroup == 3 || gp.LogonUserGroup == 4) {
+            caption += " \\ " + gp.LogonDistrictName;
+        }
+        if (gp.LogonUserGroup == 4) caption += " \\ " + gp.SchoolName;
+        setCaption(QString::fromStdString(caption));
+    });
+}
+
+void frmStatus::cmdSave_Click() {
+    vb::Procedure proc(kModule, "cmdSave_Click");
+    proc.step([&] {
+        expimpStatus.Filter = QStringLiteral("Text (*.txt)|*.txt");
+        expimpStatus.CancelError = true;
+        expimpStatus.FileName.clear();
+        expimpStatus.InitDir.clear();
+        try {
+            expimpStatus.ShowSave();
+        } catch (const vb::Err& e) {
+            if (e.Number == forms::cdlCancel) return;
+            forms::MsgBox(QStringLiteral("Unable to show file creation dialog"), forms::vbCritical,
+                          title());
+            forms::MsgBox(QStringLiteral("Cannot proceed with copying. Check file and try again "),
+                          forms::vbExclamation, title());
+            return;
+        }
+        const QByteArray contents = StatusFileContents(txtStatus->Text());
+        while (!writeFile(expimpStatus.FileName, contents)) {
+            const int answer = forms::MsgBox(
+                QStringLiteral(
+                    "Unable to write to file. It may be in use or write protected. Try again"),
+                forms::vbOKCancel | forms::vbQuestion, title());
+            if (answer != forms::vbOK) return;
+        }
+    });
+}
+
+void frmStatus::cmdPrint_Click() {
+    vb::Procedure proc(kModule, "cmdPrint_Click");
+    proc.step([&] {
+        const QString text = txtStatus->Text();
+        if (win::PrinterCount() == 0) {
+            const QString path = pdfPath();
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            win::ConfigurePrinter(printer);
+            if (!printText(text, printer)) {
+                printerProblem();
+                return;
+            }
+            forms::MsgBox(QStringLiteral("No printer is installed. The status was saved as") +
+                              kCrLf + QDir::toNativeSeparators(path),
+                          forms::vbInformation, title());
+            return;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        win::ConfigurePrinter(printer);
+        if (!printText(text, printer)) printerProblem();
+    });
+}
+
+void frmStatus::cmdClose_Click() {
+    vb::Procedure proc(kModule, "cmdClose_Click");
+    proc.step([&] { Unload(); });
+}
+
+void TransferStatus(const std::string& logText) {
+    vb::Procedure proc("Utilities", "TransferStatus");
+    QPointer<frmStatus> window;
+    proc.step([&] {
+        window = new frmStatus;
+        window->setDeleteOnUnload(true);
+        current() = window;
+        window->Load();
+    });
+    proc.step([&] {
+        if (window) window->txtStatus->setText(QString::fromStdString(logText));
+    });
+    if (!window) return;
+    // A window that cannot be shown ends the call without a message.
+    try {
+        window->Show(forms::vbModal);
+    } catch (const vb::Err&) {
+    } catch (const std::exception&) {
+    }
+    // Closed without unloading (a test presenter): the window goes now.
+    if (window && !window->Loaded()) return;
+    if (window) window->deleteLater();
+}
+
+}  // namespace app

@@ -1,0 +1,111 @@
+#include "app/shell/frmWait.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include "forms/Label.h"
+#include "forms/Screen.h"
+#include "forms/Twips.h"
+#include "vb/Procedure.h"
+
+namespace app {
+namespace {
+
+QPointer<frmWait>& instance() {
+    static QPointer<frmWait> w;
+    return w;
+}
+
+// Quits a local loop once the window is on the screen, so that its first paint can happen.
+class ExposeWatcher : public QObject {
+  public:
+    ExposeWatcher(QWindow* window, QEventLoop* loop) : window_(window), loop_(loop) {
+        window_->installEventFilter(this);
+    }
+    ~ExposeWatcher() override {
+        if (window_) window_->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed())
+            loop_->quit();
+        return false;
+    }
+
+  private:
+    QPointer<QWindow> window_;
+    QEventLoop* loop_;
+};
+
+void paintNow(QWidget* window) {
+    QCoreApplication::processEvents();
+    QWindow* handle = window->windowHandle();
+    if (handle && !handle->isExposed()) {
+        // A window shown for the first time needs the window system's answer before it can be
+        // drawn; wait for it briefly, without taking input meanwhile.
+        constexpr int kExposeWaitMs = 250;
+        QEventLoop loop;
+        ExposeWatcher watcher(handle, &loop);
+        QTimer::singleShot(kExposeWaitMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    window->repaint();
+}
+
+}  // namespace
+
+frmWait::frmWait() {
+    setName(QStringLiteral("frmWait"));
+    setCaption(QStringLiteral("Please Wait ... "));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+                   Qt::WindowDoesNotAcceptFocus);
+    // The window the user works in keeps the activation.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(forms::twipsToPixels(4800), forms::twipsToPixels(1200));
+    lblMsg = new forms::Label(this);
+    lblMsg->setName(QStringLiteral("lblMsg"));
+    lblMsg->setFont(QFont(QStringLiteral("Courier New"), 10));
+    lblMsg->setAlignment(forms::Label::Center);
+    lblMsg->setWordWrap(true);
+    lblMsg->Move(120, 240, 4560, 720);
+}
+
+frmWait& frmWait::Instance() {
+    QPointer<frmWait>& w = instance();
+    if (!w) w = new frmWait;
+    return *w;
+}
+
+frmWait* frmWait::Existing() {
+    return instance().data();
+}
+
+void ShowWaitMsg(const std::string& notice) {
+    vb::Procedure proc("modMain", "ShowWaitMsg", vb::Procedure::ResumeNext);
+    if (!notice.empty()) {
+        frmWait* w = nullptr;
+        proc.step([&] {
+            w = &frmWait::Instance();
+            w->lblMsg->setCaption(QString::fromStdString(notice));
+        });
+        proc.step([&] {
+            w->Load();
+            w->show();
+            w->raise();
+        });
+        proc.step([&] { paintNow(w); });
+        return;
+    }
+    proc.step([&] {
+        if (frmWait* w = frmWait::Existing()) {
+            w->lblMsg->setCaption(QString());
+            w->Unload();
+        }
+    });
+    proc.step([&] { forms::setScreenMousePointer(forms::vbDefault); });
+}
+
+}  // namespace app
