@@ -19,8 +19,22 @@ MenuItem::MenuItem(QObject* owner, MenuItem* parent, const QString& name, const 
 }
 
 void MenuItem::setCaption(const QString& caption) {
-    action_->setSeparator(caption == "-");
-    action_->setText(caption);
+    caption_ = caption;
+    const bool separator = caption == "-";
+    action_->setSeparator(separator);
+    // A separator draws its line only; its "-" caption is not shown beside it.
+    action_->setText(separator ? QString() : caption);
+}
+
+void MenuItem::setVisible(bool on) {
+    visible_ = on;
+    action_->setVisible(on);
+    action_->setEnabled(enabled_);
+}
+
+void MenuItem::setEnabled(bool on) {
+    enabled_ = on;
+    action_->setEnabled(on);
 }
 
 void MenuItem::setChecked(bool on) {
@@ -48,7 +62,7 @@ MenuItem* MenuItem::AddItem(const QString& name, const QString& caption, int ind
 }
 
 void MenuItem::trigger() {
-    if (!action_->isEnabled() || action_->isSeparator()) return;
+    if (!enabled_ || !visible_ || action_->isSeparator()) return;
     if (menu_) {
         emit Click();
         return;

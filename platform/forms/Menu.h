@@ -17,12 +17,13 @@ class MenuItem : public QObject {
   public:
     QString Name() const { return objectName(); }
     int Index() const { return index_; }
-    QString Caption() const { return action_->text(); }
+    QString Caption() const { return caption_; }
     void setCaption(const QString& caption);
-    bool Visible() const { return action_->isVisible(); }
-    void setVisible(bool on) { action_->setVisible(on); }
-    bool Enabled() const { return action_->isEnabled(); }
-    void setEnabled(bool on) { action_->setEnabled(on); }
+    bool Visible() const { return visible_; }
+    void setVisible(bool on);
+    // The item's own setting: Qt reports a hidden action as disabled, VB keeps the two apart.
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool on);
     bool Checked() const { return checked_; }
     void setChecked(bool on);
     QString Tag() const { return tag_; }
@@ -56,6 +57,9 @@ class MenuItem : public QObject {
     QList<MenuItem*> children_;
     QWidget* menuParent_ = nullptr;
     bool checked_ = false;
+    bool visible_ = true;
+    bool enabled_ = true;
+    QString caption_;
 };
 
 // The menus of one window.
