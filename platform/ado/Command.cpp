@@ -5,6 +5,7 @@
 #include "ado/detail/Database.h"
 #include "ado/detail/FieldType.h"
 #include "ado/detail/Names.h"
+#include "ado/detail/ShapeParser.h"
 #include "vb/Err.h"
 
 namespace ado {
@@ -110,8 +111,10 @@ std::shared_ptr<Recordset> Command::Execute(long* recordsAffected, const vb::Var
     try {
         bool table = type_ == adCmdTable || type_ == adCmdTableDirect;
         std::string sql = table ? "SELECT * FROM " + detail::quoteName(text_) : text_;
-        auto plan = db.plan(sql);
-        if (plan->rows && !(options != adOptionUnspecified && (options & adExecuteNoRecords))) {
+        bool shape = !table && detail::isShapeCommand(text_);
+        auto plan = shape ? nullptr : db.plan(sql);
+        if (shape ||
+            (plan->rows && !(options != adOptionUnspecified && (options & adExecuteNoRecords)))) {
             rs = std::make_shared<Recordset>();
             rs->setCursorLocation(connection_->CursorLocation());
             rs->openQuery(connection_, text_, params, type_, false);

@@ -7,6 +7,7 @@
 #include "ado/Recordset.h"
 #include "ado/detail/Database.h"
 #include "ado/detail/Names.h"
+#include "ado/detail/ShapeParser.h"
 
 namespace ado {
 
@@ -169,8 +170,14 @@ std::shared_ptr<Recordset> Connection::Execute(const std::string& commandText,
     try {
         bool table = options != adOptionUnspecified && (options & (adCmdTable | adCmdTableDirect));
         std::string sql = table ? "SELECT * FROM " + detail::quoteName(commandText) : commandText;
-        auto plan = db.plan(sql);
-        if (plan->rows) {
+        bool shape = !table && detail::isShapeCommand(commandText);
+        auto plan = shape ? nullptr : db.plan(sql);
+        if (shape) {
+            rs = std::make_shared<Recordset>();
+            rs->setCursorLocation(cursorLocation_);
+            rs->openQuery(self, commandText, {}, adCmdText, false);
+            n = -1;
+        } else if (plan->rows) {
             if (options != adOptionUnspecified && (options & adExecuteNoRecords)) {
                 detail::Stmt stmt = db.prepare(plan->statements[0], commandText);
                 while (stmt.step()) {

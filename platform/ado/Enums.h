@@ -165,6 +165,7 @@ constexpr long adColNullable = 2;
 constexpr long adErrProvider = -2147467259;       // the database refused a statement
 constexpr long adErrFieldTooSmall = -2147217887;  // text longer than its column
 constexpr long adErrRowNotLocated = -2147217864;  // optimistic check of a batch failed
+constexpr long adErrCommandSyntax = -2147217900;  // a SHAPE command that cannot be read
 constexpr long adErrInvalidArgument = 3001;
 constexpr long adErrNoCurrentRecord = 3021;
 constexpr long adErrIllegalOperation = 3219;

@@ -13,6 +13,8 @@
 #include "ado/detail/FieldType.h"
 #include "ado/detail/Names.h"
 #include "ado/detail/RowStore.h"
+#include "ado/detail/Shape.h"
+#include "ado/detail/ShapeParser.h"
 #include "vb/Conversion.h"
 #include "vb/Strings.h"
 
@@ -151,6 +153,10 @@ void Recordset::openQuery(const std::shared_ptr<Connection>& connection, const s
     source_ = source;
     options_ = options;
     params_ = params;
+    if (detail::isShapeCommand(source)) {
+        openShape(params, notify);
+        return;
+    }
     detail::Database& db = connection_->database();
     try {
         std::string sql = sqlOf(source, options);
@@ -229,6 +235,52 @@ void Recordset::load(const std::shared_ptr<const detail::Plan>& plan) {
     pos_ = 0;
 }
 
+void Recordset::openShape(const std::vector<Variant>& params, bool notify) {
+    std::shared_ptr<RowStore> store;
+    try {
+        if (!params.empty())
+            raise(adErrInvalidArgument, "A SHAPE command takes no parameter values.");
+        store = detail::runShape(connection_, source_);
+    } catch (const vb::Err& e) {
+        if (notify) connection_->fireExecuteComplete(0, &e, nullptr, this);
+        throw;
+    }
+    resetState();
+    store_ = std::move(store);
+    plan_.reset();
+    shaped_ = true;
+    cursorType_ = adOpenStatic;
+    lockType_ = adLockReadOnly;
+    open_ = true;
+    if (!sort_.empty()) {
+        SilenceEvents quiet(*this);
+        setSort(sort_);
+    }
+    rebuildView();
+    pos_ = 0;
+    if (notify) connection_->fireExecuteComplete(-1, nullptr, nullptr, this);
+    fireMove(adRsnMove);
+}
+
+// A new recordset over one chapter's rows, sharing their store: each read of a chapter field
+// starts on the chapter's first row, whatever an earlier reader did with its own.
+Variant Recordset::chapterRecordset(const detail::Chapter& chapter) const {
+    auto rs = std::make_shared<Recordset>();
+    rs->store_ = chapter.store;
+    rs->chapterRows_ = chapter.rows;
+    rs->shaped_ = true;
+    rs->connection_ = connection_;
+    rs->source_ = chapter.source;
+    rs->cursorLocation_ = cursorLocation_;
+    rs->cursorType_ = adOpenStatic;
+    rs->lockType_ = adLockReadOnly;
+    rs->filter_ = Variant::Long(adFilterNone);
+    rs->open_ = true;
+    rs->rebuildView();
+    rs->pos_ = 0;
+    return Variant(vb::ObjectPtr(std::move(rs)));
+}
+
 void Recordset::openFabricated() {
     if (appended_.empty())
         raise(adErrInvalidConnection,
@@ -262,6 +314,8 @@ void Recordset::Close() {
     requireOpen();
     resetState();
     store_.reset();
+    chapterRows_.reset();
+    shaped_ = false;
     sortKeys_.clear();
     sort_.clear();
     open_ = false;
@@ -339,9 +393,12 @@ void Recordset::setValue(std::string_view field, const Variant& v) {
 
 Variant Recordset::fieldValue(int index) const {
     requireOpen();
-    column(index);
+    const ColumnInfo& c = column(index);
     const Row& r = editMode_ == adEditAdd ? *adding_ : requireCurrent();
     const Variant& v = r.values[static_cast<size_t>(index)];
+    if (c.spec.type == adChapter && v.isObject())
+        if (auto chapter = std::dynamic_pointer_cast<const detail::Chapter>(v.asObject()))
+            return chapterRecordset(*chapter);
     return v.isEmpty() ? Variant::Null() : v;
 }
 
@@ -380,8 +437,13 @@ bool Recordset::visible(const Row& row) const {
 void Recordset::rebuildView() const {
     view_.clear();
     if (!store_) return;
-    for (const auto& row : store_->rows)
-        if (visible(*row)) view_.push_back(row.get());
+    if (chapterRows_) {
+        for (Row* row : *chapterRows_)
+            if (visible(*row)) view_.push_back(row);
+    } else {
+        for (const auto& row : store_->rows)
+            if (visible(*row)) view_.push_back(row.get());
+    }
     if (!sortKeys_.empty()) sortView();
     viewGeneration_ = store_->generation;
 }
@@ -785,6 +847,9 @@ void Recordset::fireWillChange(int field) {
 
 void Recordset::Requery(int) {
     requireOpen();
+    if (shaped_)
+        raise(adErrFeatureNotAvailable,
+              "A shaped recordset cannot be requeried: open its SHAPE command again.");
     if (!plan_) raise(adErrFeatureNotAvailable, "A recordset made in memory cannot be requeried.");
     if (!connection_)
         raise(adErrInvalidConnection, "The recordset has no active connection to requery on.");
@@ -805,6 +870,8 @@ std::shared_ptr<Recordset> Recordset::Clone(int lockType) {
     requireOpen();
     auto c = std::make_shared<Recordset>();
     c->store_ = store_;
+    c->chapterRows_ = chapterRows_;
+    c->shaped_ = shaped_;
     c->plan_ = plan_;
     c->connection_ = connection_;
     c->params_ = params_;
@@ -813,7 +880,7 @@ std::shared_ptr<Recordset> Recordset::Clone(int lockType) {
     c->appended_ = appended_;
     c->cursorLocation_ = cursorLocation_;
     c->cursorType_ = cursorType_;
-    c->lockType_ = lockType == adLockUnspecified ? lockType_ : lockType;
+    c->lockType_ = (lockType == adLockUnspecified || shaped_) ? lockType_ : lockType;
     c->marshalOptions_ = marshalOptions_;
     c->pageSize_ = pageSize_;
     c->filter_ = Variant::Long(adFilterNone);

@@ -15,6 +15,10 @@
 // without one, by its rowid; an update also checks that the changed columns still hold their
 // original values, so a row changed meanwhile is refused ("Row cannot be located for updating").
 //
+// A SHAPE command as Source gives a hierarchical recordset (see detail/ShapeParser.h for the
+// grammar): its chapter fields (type adChapter) give, when read, a recordset over the related
+// rows of the current row, on its first row. Shaped recordsets and their chapters are read-only.
+//
 // Recordsets are held by std::shared_ptr (make them with std::make_shared) and can sit in a
 // Variant as an Object.
 
@@ -39,6 +43,7 @@ struct RowStore;
 struct Row;
 struct ColumnInfo;
 struct Plan;
+struct Chapter;
 class Criteria;
 }  // namespace detail
 
@@ -81,8 +86,9 @@ class Recordset : public vb::Object {
     void setActiveConnection(const std::string& connectionString);  // opens a connection
 
     // ---- open and close
-    // `source`: Jet SQL or a table name (adCmdTable, or adCmdUnknown and a single name that is a
-    // table). Without a connection and with fields appended: a fabricated recordset in memory.
+    // `source`: Jet SQL, a SHAPE command or a table name (adCmdTable, or adCmdUnknown and a single
+    // name that is a table). Without a connection and with fields appended: a fabricated recordset
+    // in memory.
     // A statement that returns no rows runs and leaves the recordset closed.
     void Open(const std::string& source, std::shared_ptr<Connection> connection = nullptr,
               int cursorType = adOpenUnspecified, int lockType = adLockUnspecified,
@@ -173,8 +179,8 @@ class Recordset : public vb::Object {
     };
 
     // ---- for the layer's own classes
-    // Opens the rows of a Jet query on `connection` with positional values (Command, Execute);
-    // `notify` sends the connection's execute-complete notification.
+    // Opens the rows of a Jet query or a SHAPE command on `connection` with positional values
+    // (Command, Execute); `notify` sends the connection's execute-complete notification.
     void openQuery(const std::shared_ptr<Connection>& connection, const std::string& source,
                    const std::vector<vb::Variant>& params, int options, bool notify);
     // Makes every row of a recordset built in memory an unchanged row (schema rowsets).
@@ -186,6 +192,8 @@ class Recordset : public vb::Object {
     void setFieldValue(int index, const vb::Variant& v);
     vb::Variant originalValue(int index) const;
     void appendField(const std::string& name, int type, long definedSize, long attributes);
+    // The rows of an open recordset, shared with its clones (nullptr when closed).
+    const std::shared_ptr<detail::RowStore>& rowStore() const { return store_; }
 
   private:
     friend class Field;
@@ -197,6 +205,8 @@ class Recordset : public vb::Object {
     bool immediate() const;               // Update writes at once
     std::string sqlOf(const std::string& source, int options) const;
     void load(const std::shared_ptr<const detail::Plan>& plan);
+    void openShape(const std::vector<vb::Variant>& params, bool notify);
+    vb::Variant chapterRecordset(const detail::Chapter& chapter) const;
     void openFabricated();
     void resetState();
     void rebuildView() const;
@@ -214,6 +224,9 @@ class Recordset : public vb::Object {
 
     ado::Fields fields_;
     std::shared_ptr<detail::RowStore> store_;
+    // A chapter's recordset shows these rows of the store only.
+    std::shared_ptr<const std::vector<detail::Row*>> chapterRows_;
+    bool shaped_ = false;  // opened from a SHAPE command, or a chapter of one: read-only
     mutable std::vector<detail::Row*> view_;
     mutable uint64_t viewGeneration_ = 0;
     mutable long pos_ = -1;  // index into view_; -1 BOF, view_.size() EOF

@@ -234,7 +234,7 @@ void Recordset::writeBack(const std::vector<Row*>& rows) {
 
 void Recordset::requireEditable() const {
     requireOpen();
-    if (lockType_ == adLockReadOnly && plan_)
+    if (lockType_ == adLockReadOnly && (plan_ || shaped_))
         raise(adErrFeatureNotAvailable,
               "Current Recordset does not support updating. This may be a limitation of the "
               "provider, or of the selected locktype.");

@@ -1,6 +1,7 @@
 // Working out once per statement text what a Jet statement takes to run: its SQLite form, its
 // result columns with types and Jet's names, and how changed rows find their way back.
 
+#include <functional>
 #include <unordered_map>
 
 #include "ado/Enums.h"
@@ -97,6 +98,47 @@ bool attribute(Database& db, const SelectShape& shape, int n, std::vector<int>& 
     return good && static_cast<int>(entryOf.size()) == n;
 }
 
+// Jet reads "qvn_leas.county_id" in a query over a stored query as that query's column of this
+// name (Jet's name for a column that two of its tables have); SQLite would look for a table
+// qvn_leas that the FROM clause lacks. Such a reference becomes the quoted column name.
+void resolveStoredQueryNames(Database& db, std::string& sql) {
+    SelectShape shape = analyzeSelect(sql);
+    if (!shape.ok || shape.from.empty()) return;
+    std::unordered_map<std::string, std::string> dotted;  // lower-case name -> the column's
+    for (const FromEntry& e : shape.from) {
+        const TableInfo* ti = e.table.empty() ? nullptr : db.table(e.table);
+        if (!ti) continue;
+        for (const TableColumn& c : ti->columns)
+            if (c.name.find('.') != std::string::npos) dotted.emplace(lowerName(c.name), c.name);
+    }
+    if (dotted.empty()) return;
+    bool changed = false;
+    std::function<void(NodeList&)> walk = [&](NodeList& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].kind == TokKind::Group) {
+                walk(list[i].kids);
+                continue;
+            }
+            bool qualified = i + 2 < list.size() && list[i].isNameLike() &&
+                             list[i + 1].kind == TokKind::Dot && list[i + 2].isNameLike() &&
+                             (i == 0 || list[i - 1].kind != TokKind::Dot) &&
+                             (i + 3 == list.size() || list[i + 3].kind != TokKind::Dot);
+            if (!qualified || entryByName(shape, list[i].text) >= 0) continue;
+            auto it = dotted.find(lowerName(list[i].text + "." + list[i + 2].text));
+            if (it == dotted.end()) continue;
+            Node name;
+            name.kind = TokKind::Name;
+            name.text = it->second;
+            list[i] = std::move(name);
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                       list.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+            changed = true;
+        }
+    };
+    walk(shape.nodes);
+    if (changed) sql = renderSql(shape.nodes);
+}
+
 }  // namespace
 
 long fieldAttributes(const ColumnInfo& c);
@@ -112,6 +154,7 @@ std::shared_ptr<const Plan> Database::plan(const std::string& jetSql) {
                       "Characters found after end of SQL statement.\nStatement: " + jetSql, "ado");
     plan->statements = std::move(js.statements);
     plan->intoTable = std::move(js.intoTable);
+    if (plan->statements.size() == 1) resolveStoredQueryNames(*this, plan->statements[0]);
     if (plan->intoTable.empty() && plan->statements.size() == 1) {
         Stmt stmt = prepare(plan->statements[0], jetSql);
         if (sqlite3_column_count(stmt.get()) > 0) {

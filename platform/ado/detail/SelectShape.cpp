@@ -252,24 +252,7 @@ struct Inference {
         };
         std::string f = lowerName(fname);
         if (f == "count") return make(adInteger);
-        if (f == "sum") {
-            TypeSpec t = arg(0);
-            switch (t.type) {
-                case adSmallInt:
-                case adInteger:
-                case adUnsignedTinyInt:
-                case adBoolean:
-                    return make(adInteger);
-                case adSingle:
-                case adDouble:
-                    return make(adDouble);
-                case adCurrency:
-                case adNumeric:
-                    return t;
-                default:
-                    return t.known() ? make(adDouble) : TypeSpec{};
-            }
-        }
+        if (f == "sum") return sumType(arg(0));
         if (f == "avg") {
             TypeSpec t = arg(0);
             if (t.type == adCurrency || t.type == adNumeric) return t;
@@ -385,6 +368,24 @@ struct Inference {
 };
 
 }  // namespace
+
+TypeSpec sumType(const TypeSpec& t) {
+    switch (t.type) {
+        case adSmallInt:
+        case adInteger:
+        case adUnsignedTinyInt:
+        case adBoolean:
+            return make(adInteger);
+        case adSingle:
+        case adDouble:
+            return make(adDouble);
+        case adCurrency:
+        case adNumeric:
+            return t;
+        default:
+            return t.known() ? make(adDouble) : TypeSpec{};
+    }
+}
 
 TypeSpec inferType(const NodeList& nodes, size_t begin, size_t end,
                    const ColumnTypeLookup& lookup) {

@@ -37,6 +37,10 @@ struct SelectShape {
 
 SelectShape analyzeSelect(std::string_view sqliteText);
 
+// The type of SUM over a column of type `t`: Long over whole numbers, Double over Single, Double
+// and other known types, the column's own for Currency and Decimal; unknown when `t` is.
+TypeSpec sumType(const TypeSpec& t);
+
 // Finds the declared type of a column named in an expression; qualifier may be empty.
 using ColumnTypeLookup =
     std::function<TypeSpec(const std::string& qualifier, const std::string& column)>;

@@ -1,0 +1,277 @@
+#include "ado/detail/Shape.h"
+
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "ado/Connection.h"
+#include "ado/Enums.h"
+#include "ado/Recordset.h"
+#include "ado/detail/Database.h"
+#include "ado/detail/FieldType.h"
+#include "ado/detail/RowStore.h"
+#include "ado/detail/SelectShape.h"
+#include "ado/detail/ShapeParser.h"
+#include "vb/Conversion.h"
+#include "vb/Strings.h"
+
+namespace ado::detail {
+
+long fieldAttributes(const ColumnInfo& c);
+
+namespace {
+
+using vb::Variant;
+using RowList = std::vector<Row*>;
+
+// Appends the canonical form of `v` to `key`: texts without regard to case, numbers by value
+// whatever their kind (1 and 1.0 are one key), dates by their serial. False for Null and
+// anything else that equals nothing.
+bool keyPart(const Variant& v, std::string& key) {
+    char buf[40];
+    auto number = [&](double d) {
+        if (std::nearbyint(d) == d && std::fabs(d) < 9e15)
+            std::snprintf(buf, sizeof buf, "n%.0f", d);
+        else
+            std::snprintf(buf, sizeof buf, "n%.17g", d);
+        key += buf;
+    };
+    switch (v.type()) {
+        case vb::VarType::String:
+            key += 's';
+            key += vb::LCase(v.asString());
+            break;
+        case vb::VarType::Date:
+            std::snprintf(buf, sizeof buf, "d%.17g", vb::CDbl(v));
+            key += buf;
+            break;
+        case vb::VarType::Byte:
+        case vb::VarType::Integer:
+        case vb::VarType::Long:
+        case vb::VarType::Boolean:
+        case vb::VarType::Single:
+        case vb::VarType::Double:
+        case vb::VarType::Currency:
+        case vb::VarType::Decimal:
+            number(vb::CDbl(v));
+            break;
+        default:
+            return false;
+    }
+    key += '\x1f';
+    return true;
+}
+
+// The key of `row` over `columns`; false when a part relates to nothing. With `nullsGroup`
+// Null is a value of its own, as GROUP BY treats it.
+bool keyOf(const Row& row, const std::vector<int>& columns, bool nullsGroup, std::string& key) {
+    key.clear();
+    for (int c : columns) {
+        const Variant& v = row.values[static_cast<size_t>(c)];
+        if (v.isNull() || v.isEmpty()) {
+            if (!nullsGroup) return false;
+            key += "\x01\x1f";
+        } else if (!keyPart(v, key)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A column of a shaped level: read only, of no base table.
+ColumnInfo shapedColumn(ColumnInfo c) {
+    c.baseTable.clear();
+    c.baseColumn.clear();
+    c.table = -1;
+    c.key = false;
+    c.autoIncrement = false;
+    c.hidden = false;
+    c.checkWidth = false;
+    c.attributes = fieldAttributes(c);
+    return c;
+}
+
+ColumnInfo chapterColumn(const std::string& name) {
+    ColumnInfo c;
+    c.name = name;
+    c.spec.type = adChapter;
+    c.nullable = false;
+    c.checkWidth = false;
+    c.attributes = fieldAttributes(c);
+    return c;
+}
+
+Variant chapterValue(const std::shared_ptr<RowStore>& store,
+                     const std::shared_ptr<const RowList>& rows, const std::string& source) {
+    auto chapter = std::make_shared<Chapter>();
+    chapter->store = store;
+    chapter->rows = rows;
+    chapter->source = source;
+    return Variant(vb::ObjectPtr(std::move(chapter)));
+}
+
+// SUM over the rows' values of one column, exact in Decimal (10.1 + 20.2 is 30.3) and typed as
+// the database types SUM over that column; Null when every value is Null.
+Variant sum(const RowList& rows, int column, const TypeSpec& type, const std::string& name) {
+    vb::Decimal total = vb::Decimal::fromInt(0);
+    bool any = false;
+    for (const Row* r : rows) {
+        const Variant& v = r->values[static_cast<size_t>(column)];
+        if (v.isNull() || v.isEmpty()) continue;
+        total = total + vb::CDec(v);
+        any = true;
+    }
+    if (!any) return Variant::Null();
+    return coerceValue(type, false, name, Variant(total));
+}
+
+class Runner {
+  public:
+    explicit Runner(const std::shared_ptr<Connection>& connection) : connection_(connection) {}
+
+    std::shared_ptr<RowStore> run(const ShapeCommand& cmd) {
+        std::shared_ptr<RowStore> rows = level(cmd.table);
+        const std::string& name = cmd.alias.empty() ? cmd.table.text : cmd.alias;
+        if (!cmd.appends.empty()) rows = append(rows, cmd.appends, name);
+        if (cmd.compute) rows = group(rows, *cmd.compute, cmd.table.text, name);
+        return rows;
+    }
+
+  private:
+    std::shared_ptr<RowStore> level(const ShapeTable& t) {
+        if (t.shape) return run(*t.shape);
+        // Only queries: a statement that changes data is refused before it runs.
+        if (isShapeCommand(t.sql) || !connection_->database().plan(t.sql)->rows)
+            throw vb::Err(adErrInvalidArgument,
+                          "SHAPE command: {" + t.sql + "} is no query: it returns no rows.", "ado");
+        Recordset rs;
+        rs.openQuery(connection_, t.sql, {}, adCmdText, false);
+        return rs.rowStore();
+    }
+
+    static int column(const RowStore& store, const std::string& name, const std::string& clause,
+                      const std::string& level) {
+        int i = store.find(name);
+        if (i < 0)
+            throw vb::Err(adErrItemNotFound,
+                          "SHAPE command: " + clause + " names the column '" + name +
+                              "', which the rows of '" + level + "' do not have.",
+                          "ado");
+        return i;
+    }
+
+    // The parent's fields followed by one chapter field per APPEND item.
+    std::shared_ptr<RowStore> append(const std::shared_ptr<RowStore>& parent,
+                                     const std::vector<ShapeAppend>& appends,
+                                     const std::string& parentName) {
+        struct Link {
+            std::vector<int> parentColumns;
+            std::unordered_map<std::string, std::shared_ptr<RowList>> related;
+            std::shared_ptr<RowStore> child;
+            std::string source;
+        };
+        auto out = std::make_shared<RowStore>();
+        const size_t n = parent->fieldCount;
+        for (size_t i = 0; i < n; ++i) out->columns.push_back(shapedColumn(parent->columns[i]));
+        std::vector<Link> links(appends.size());
+        std::string key;
+        for (size_t a = 0; a < appends.size(); ++a) {
+            const ShapeAppend& item = appends[a];
+            Link& link = links[a];
+            link.child = level(item.child);
+            link.source = item.child.text;
+            const std::string& childName = item.alias.empty() ? item.child.text : item.alias;
+            std::vector<int> childColumns;
+            for (const ShapeRelation& r : item.relations) {
+                link.parentColumns.push_back(column(*parent, r.parentColumn, "RELATE", parentName));
+                childColumns.push_back(column(*link.child, r.childColumn, "RELATE", childName));
+            }
+            // The child rows by their relation key, once, in the order the child query gave them.
+            for (const auto& row : link.child->rows) {
+                if (row->removed || !keyOf(*row, childColumns, false, key)) continue;
+                auto& slot = link.related[key];
+                if (!slot) slot = std::make_shared<RowList>();
+                slot->push_back(row.get());
+            }
+            out->columns.push_back(chapterColumn(item.chapter));
+        }
+        out->fieldCount = out->columns.size();
+        const auto none = std::make_shared<const RowList>();
+        for (const auto& row : parent->rows) {
+            if (row->removed) continue;
+            Row& r = out->addRow();
+            for (size_t i = 0; i < n; ++i) r.values[i] = row->values[i];
+            for (size_t a = 0; a < links.size(); ++a) {
+                const Link& link = links[a];
+                std::shared_ptr<const RowList> rows = none;
+                if (keyOf(*row, link.parentColumns, false, key)) {
+                    auto it = link.related.find(key);
+                    if (it != link.related.end()) rows = it->second;
+                }
+                r.values[n + a] = chapterValue(link.child, rows, link.source);
+            }
+        }
+        out->indexNames();
+        return out;
+    }
+
+    // One row per distinct BY combination: the chapter, the aggregates, then the BY columns.
+    std::shared_ptr<RowStore> group(const std::shared_ptr<RowStore>& input,
+                                    const ShapeCompute& compute, const std::string& source,
+                                    const std::string& name) {
+        std::vector<int> by;
+        for (const std::string& b : compute.by) by.push_back(column(*input, b, "BY", name));
+        std::vector<int> summed;
+        for (const ShapeAggregate& a : compute.aggregates)
+            summed.push_back(column(*input, a.column, a.function, name));
+
+        auto out = std::make_shared<RowStore>();
+        out->columns.push_back(chapterColumn(compute.chapter));
+        for (size_t k = 0; k < compute.aggregates.size(); ++k) {
+            ColumnInfo c;
+            c.name = compute.aggregates[k].name;
+            c.spec = sumType(input->columns[static_cast<size_t>(summed[k])].spec);
+            if (!c.spec.known()) c.spec.type = adDouble;
+            out->columns.push_back(shapedColumn(std::move(c)));
+        }
+        for (int b : by)
+            out->columns.push_back(shapedColumn(input->columns[static_cast<size_t>(b)]));
+        out->fieldCount = out->columns.size();
+
+        std::unordered_map<std::string, size_t> index;
+        std::vector<std::shared_ptr<RowList>> members;
+        std::string key;
+        for (const auto& row : input->rows) {
+            if (row->removed) continue;
+            keyOf(*row, by, true, key);
+            auto [it, added] = index.emplace(key, members.size());
+            if (added) members.push_back(std::make_shared<RowList>());
+            members[it->second]->push_back(row.get());
+        }
+        const size_t aggregates = summed.size();
+        for (const auto& rows : members) {
+            Row& r = out->addRow();
+            r.values[0] = chapterValue(input, rows, source);
+            for (size_t k = 0; k < aggregates; ++k)
+                r.values[1 + k] =
+                    sum(*rows, summed[k], out->columns[1 + k].spec, compute.aggregates[k].name);
+            const Row& first = *rows->front();
+            for (size_t k = 0; k < by.size(); ++k)
+                r.values[1 + aggregates + k] = first.values[static_cast<size_t>(by[k])];
+        }
+        out->indexNames();
+        return out;
+    }
+
+    std::shared_ptr<Connection> connection_;
+};
+
+}  // namespace
+
+std::shared_ptr<RowStore> runShape(const std::shared_ptr<Connection>& connection,
+                                   std::string_view text) {
+    std::unique_ptr<ShapeCommand> cmd = parseShape(text);
+    return Runner(connection).run(*cmd);
+}
+
+}  // namespace ado::detail
