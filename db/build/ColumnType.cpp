@@ -208,7 +208,9 @@ StoredValue toStoredValue(const ColumnType& type, const std::string& text) {
             auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), scaled);
             if (ec != std::errc() || end != digits.data() + digits.size())
                 refuse(text, "is out of range for CURRENCY");
-            return negative ? -scaled : scaled;
+            // Stored as REAL, as the data layer writes and reads money: exact to 4 decimals
+            // within the 15 significant digits a double holds.
+            return static_cast<double>(negative ? -scaled : scaled) / 10000.0;
         }
         case K::Decimal: {
             bool negative = false;

@@ -160,9 +160,9 @@ TEST(Builder, StoresSeedValuesInTheirDeclaredForms) {
                       "FROM T ORDER BY K");
     ASSERT_EQ(rows.size(), 2u);
     // Quoted fields may hold commas and quotes; SINGLE is stored float-rounded (0.1f, not 0.1);
-    // CURRENCY as an integer scaled by 10,000.
+    // CURRENCY as REAL, the form the data layer reads back as exact Currency.
     EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "-2", "a,\"b", "text", "2004-09-30 00:00:00",
-                                                 "-1", "0", "-125000", "integer"}));
+                                                 "-1", "0", "-12.5", "real"}));
     // An empty field is NULL, a quoted empty one empty text.
     EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "<null>", "", "text", "2004-09-30 15:05:07",
                                                  "0", "<null>", "<null>", "null"}));

@@ -1,0 +1,61 @@
+#pragma once
+// What the status routines share for their statements: plain decimal texts of key values, a
+// transaction on the shared connection that rolls back unless committed, statements with
+// positional values, and the disconnected read through clsDataAccess.
+
+#include <cstdint>
+#include <string>
+
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "vb/Date.h"
+#include "vb/Variant.h"
+
+namespace app::statusdb {
+
+// The shared connection of the program-wide holder.
+ado::ConnectionPtr conn();
+// Its connection string.
+std::string connectionString();
+
+// Forms 110 to 112 keep the district's status row (SCHOOL_ID 0) whatever school is named.
+inline bool perDistrictForm(int32_t formNo) {
+    return formNo >= 110 && formNo <= 112;
+}
+
+// A number as the statements write it: decimal digits, "-" in front when negative.
+inline std::string num(int64_t v) {
+    return std::to_string(v);
+}
+
+// Runs a statement without rows on the shared connection with `values` for its "?" marks, in
+// order; returns the rows it changed.
+long execute(const std::string& sql, const vb::VariantArray& values = {});
+
+// The rows of a query read through clsDataAccess on the shared connection: client-side, static,
+// batch-optimistic, disconnected. nullptr when the read failed and the handler let it go.
+ado::RecordsetPtr read(const std::string& sql);
+
+// True when the recordset is missing or holds no row.
+bool isEmpty(const ado::RecordsetPtr& rs);
+
+// The zero date is "never set": it goes into a date column as Null.
+bool isZeroDate(const vb::Date& d);
+vb::Variant dateValue(const vb::Date& d);
+
+// One transaction on the shared connection. Work done between construction and commit() is all
+// or nothing: the destructor rolls it back unless it was committed.
+class Transaction {
+  public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+  private:
+    ado::ConnectionPtr conn_;
+    bool open_ = false;
+};
+
+}  // namespace app::statusdb
