@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/print/PrintServices.h"
 #include "app/shell/Forecasting.h"
 #include "app/shell/Main.h"
 #include "app/shell/frmLogon.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral("4.0.5"));
 
     app::installForecastingSwitch();
+    app::InstallPrintServices();
     app::StartOptions options;
     options.showLogon = [] {
         auto* logon = new app::frmLogon;

@@ -1,0 +1,142 @@
+#pragma once
+// The shared ground of the entry-screen print (mPrintForm and its screen-specific steps): the
+// context of one print and the helpers that fill a report's heading. Not for use outside
+// app/print.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ado/Recordset.h"
+#include "report/DataReport.h"
+#include "vb/Variant.h"
+
+namespace app {
+
+class clsGlobalParam;
+
+// ---- Report labels (section and control found by name without regard to case)
+
+void setLabel(report::DataReport& report, const char* section, const char* control,
+              const std::string& caption);
+std::string labelCaption(report::DataReport& report, const char* section, const char* control);
+void setLabelVisible(report::DataReport& report, const char* section, const char* control,
+                     bool visible);
+
+// ---- Heading texts shared by the reports
+
+// The report year, "-" and the program's version text ("2004-4.05").
+std::string VersionCaption(int32_t reportYear);
+// True in reconciliation or forecasting mode (the program-wide record).
+bool InSpecialMode();
+// True while a prior-year correction period is chosen.
+bool InCorrectionPeriod();
+// "Rollwerk", then " - " and the mode text in a special mode, then " - Corrections" in a
+// correction period.
+std::string TitleLine();
+// "Fiscal Year: " and the fiscal-year text from its third character on.
+std::string FiscalYearCaption(const std::string& fiscalYearText);
+// "Certificate Number: " and the number in hexadecimal, at least 8 digits.
+std::string CertificateCaption(const vb::Variant& certificateNumber);
+// " Direct Funded Charter School -- Yes" / "-- No", or "" for a Null or blank funding type.
+std::string FundingTypeLine(const vb::Variant& charterFundingType);
+
+// ---- LEA labels of the page header ("Section1")
+
+// lblDistrictName "District: " and the district name, lblCountyID the county id "00",
+// lblCountyName "County: " and the county name.
+void SetLeaNameLabels(report::DataReport& report, const vb::Variant& districtName,
+                      const vb::Variant& countyId, const vb::Variant& countyName);
+// lblSchoolID: empty for a district or county office (school id Null or 0), else the school id
+// "0000000", two blanks and the charter number "0000". For a school, and a non-empty
+// `separator`, lblDistrictName names the school after the district and the separator. True for
+// a school.
+bool SetSchoolLabels(report::DataReport& report, const vb::Variant& schoolId,
+                     const vb::Variant& charterNo, const vb::Variant& districtName,
+                     const vb::Variant& schoolName, const char* separator);
+// lblCertKey from the status row's certificate number; a missing row or a Null number leaves
+// the label as designed.
+void SetCertificateLabel(report::DataReport& report, const ado::RecordsetPtr& status);
+
+// ---- Queries
+
+// The rows of a query on the shared connection, detached from it.
+ado::RecordsetPtr OpenRows(const std::string& sql);
+// The screen's status row of the program-wide record's LEA, year, period and form.
+ado::RecordsetPtr OpenStatusRow();
+
+// ---- Record-source pieces
+
+// The conditions that tie an entry table T to the LEA's directory row of the same year.
+// `beforeSchool` and `afterSchool` go before and after T's school condition.
+std::string LeaJoinConditions(const std::string& T, int32_t Y, int32_t C, int32_t P, int32_t D,
+                              int32_t S, const std::string& beforeSchool = std::string(),
+                              const std::string& afterSchool = std::string());
+// ".*, qvn_leas.CharterFundingType , qvn_leas.school_district_name , ..." (the charter columns
+// of the directory after an entry table's own).
+std::string CharterLeaColumns();
+
+// ---- Printing
+
+// Prints the report on the program's printer without a dialog and waits until it is spooled.
+// The PDF file written in place of a printer, or "" when it went to a printer.
+QString PrintAndWait(report::DataReport& report);
+// Tells where reports went when no printer is installed: a line per file in the run log during
+// a report run, otherwise one message.
+void TellPrintouts(const std::vector<QString>& files, bool reportRun);
+
+// ---- One print
+
+struct EntryPrint {
+    EntryPrint(clsGlobalParam& record, std::string& table, bool flagArg)
+        : gp(record), formName(table), flag(flagArg) {}
+
+    clsGlobalParam& gp;
+    std::string& formName;  // the table name; the record source may replace it
+    bool flag;
+
+    std::string formCode;  // the record's formname; the record source may replace it
+    int32_t districtId = 0;
+    int32_t countyId = 0;
+    int32_t reportYear = 0;
+    int32_t periodId = 0;
+    int32_t schoolId = 0;
+    std::string displayTitle;
+    std::string fiscalYearCaption;
+    std::string periodText;
+    std::string displayName;
+    std::string countyCaption;
+    std::string districtCaption;
+    std::string extraTitle;
+    bool reportRun = false;
+
+    std::unique_ptr<report::DataReport> report;
+    ado::RecordsetPtr main;
+    ado::RecordsetPtr status;
+    // The charter block grant screen's non-resident (type 11) and hours (type 2) rows.
+    ado::RecordsetPtr nonResident;
+    ado::RecordsetPtr hours;
+    std::vector<QString> printouts;
+
+    std::string code() const;  // formCode in upper case
+};
+
+// ---- Steps of particular screens
+
+// The SQL of the charter block grant rows of one record type (11 non-resident, 2 hours).
+std::string CharterBlockGrantRecordSource(const std::string& T, int recordType, int32_t Y,
+                                          int32_t C, int32_t P, int32_t D, int32_t S);
+// Opens the non-resident and hours rows and the status row (form code ATT_CS_BG_U).
+void OpenCharterBlockGrantRows(EntryPrint& p);
+// The final print of the charter block grant screen: its three reports straight to the printer.
+void PrintCharterBlockGrantReports(EntryPrint& p);
+
+// The county's charter schools with GATE rows on rptGATE (county office users only).
+void FillGateSchoolsList(report::DataReport& report);
+
+// The class size penalty tables of rptBRL_SD_CSP_NEW for the record's LEA.
+void FillClassSizePenaltyTables(report::DataReport& report, const clsGlobalParam& gp);
+
+}  // namespace app

@@ -1,0 +1,10 @@
+#pragma once
+// What the print side puts in place when the program starts: the edit check shows its findings
+// on the error-log report, and the entry screens' Print command prints through mPrintForm.
+
+namespace app {
+
+// Call once at start-up, before the first window opens.
+void InstallPrintServices();
+
+}  // namespace app

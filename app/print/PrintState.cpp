@@ -1,0 +1,10 @@
+#include "app/print/PrintState.h"
+
+namespace app {
+
+PrintEngineState& printState() {
+    static PrintEngineState state;
+    return state;
+}
+
+}  // namespace app

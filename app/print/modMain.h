@@ -1,0 +1,70 @@
+#pragma once
+// The entry-screen print engine: mPrintForm prints or previews the data report of one entry
+// screen for one LEA, fiscal year and period; GetReport knows which report prints which screen;
+// BuildReportRecordSource gives the rows the report prints; ChooseReportType asks which of two
+// reports to print where a screen has two.
+//
+// Screens call mPrintForm from their Print command with their own parameter record and their
+// table name; a report run calls it with PrintRunActive set (PrintState.h) and logs each report.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "vb/Variant.h"
+
+namespace report {
+class DataReport;
+}
+
+namespace app {
+
+class clsGlobalParam;
+
+// ---- Report lookup
+
+// A new report for the form name (compared in upper case, untrimmed), or nullptr when the form
+// has none. A report that cannot be made (its layout file is missing or broken) goes to the
+// central error handler (modMain, GetReport); passed over, the answer is nullptr.
+std::unique_ptr<report::DataReport> GetReport(const std::string& formName);
+// Whether GetReport has a report for the name; makes none.
+bool HasReport(const std::string& formName);
+// The class name of the report GetReport makes for the name ("" when none).
+std::string ReportNameFor(const std::string& formName);
+
+// ---- Record sources and captions
+
+// The SQL text of the rows one entry screen's report prints for one LEA, fiscal year and
+// period; every text that joins QVN_LEAS joins it on the fiscal year too. The table name comes
+// from the form catalogue; the numbers go in as decimal digits. For ATTCSBGCOE with report
+// choice 2 both `formName` and `tableName` become "ATTCSBGCOEADA".
+std::string BuildReportRecordSource(std::string& formName, std::string& tableName,
+                                    int32_t fiscalYear, int32_t countyId, int32_t periodId,
+                                    int32_t districtId, int32_t schoolId, bool detail,
+                                    int16_t reportChoice, int16_t taxType);
+
+// Asks which of the two reports of ATTCSBGCOE or DISTRICTLIMITK12 to print: 1 or 2 (ATTCSBGCOE),
+// 0 or 3 (DISTRICTLIMITK12), or 999 when the dialog was closed without printing. The answer is
+// also kept in ReportTypeChoice.
+int16_t ChooseReportType(const std::string& formName);
+
+// lblFormName of "Section1": the title when it contains the display name (case-insensitive),
+// else the display name, CR LF and the title; an empty title gives the display name, CR LF and
+// the display title.
+void SetReportFormNameCaption(const std::string& title, report::DataReport& report,
+                              const std::string& displayName, const std::string& displayTitle);
+
+// The text with one line added: the sum of the selected values that are numeric (B when flagB,
+// A when flagA), rounded to one decimal and shown "#,##0", or "0" when none is; then CR LF.
+std::string AppendSelectedSumLine(const vb::Variant& valueA, const vb::Variant& valueB, bool flagB,
+                                  bool flagA, const std::string& text);
+
+// ---- The print
+
+// Prints the report of the screen `gp` names (its formname, LEA, year and period), on the rows of
+// the table `formName`. Interactive: a modal preview the user prints from. During a report run:
+// straight to the printer, and a line in PrintRunLog. A screen without rows prints nothing and,
+// interactively, says "No records to print". `flag` goes to BuildReportRecordSource.
+void mPrintForm(clsGlobalParam& gp, std::string& formName, bool flag = false);
+
+}  // namespace app

@@ -1,0 +1,186 @@
+// The district attendance screen's report through the print engine: the heading from the LEA,
+// its status row and the program's mode, the formatted values of the entry row, the blocked
+// cells, a report run straight to a PDF file, and prints of screens without rows.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <set>
+
+#include "PrintFixture.h"
+#include "app/print/PrintServices.h"
+#include "app/print/modMain.h"
+
+namespace printtest {
+namespace {
+
+// The columns the layout binds.
+std::set<std::string> layoutFields(const QString& file) {
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    std::set<std::string> fields;
+    for (const QJsonValue& s : QJsonDocument::fromJson(f.readAll())["sections"].toArray())
+        for (const QJsonValue& c : s.toObject()["controls"].toArray())
+            if (c.toObject().contains("dataField"))
+                fields.insert(c.toObject()["dataField"].toString().toStdString());
+    return fields;
+}
+
+class AttSdPrint : public PrintTest {
+  protected:
+    void SetUp() override {
+        PrintTest::SetUp();
+        fields = layoutFields(QString(kSourceLayouts) + "/rptATT_SD.json");
+        tableExisted = !rows(
+                            "select name from sqlite_master where type = 'table' and "
+                            "name = 'ATT_SD' collate nocase")
+                            .empty();
+        if (!tableExisted) {
+            // The entry table of the screen, as far as the report binds it.
+            std::string ddl =
+                "CREATE TABLE ATT_SD (FISCAL_YEAR LONG NOT NULL, PERIOD_ID LONG NOT NULL, "
+                "COUNTY_ID LONG NOT NULL, SCHOOL_DISTRICT_ID LONG NOT NULL, SCHOOL_ID LONG NOT "
+                "NULL, HIGH_REGSCHL_KINDER DOUBLE";
+            for (const std::string& f : fields) ddl += ", " + f + " DOUBLE";
+            sql(ddl + ")");
+        }
+        sql("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, ELEM_REGSCHL_KINDER, HIGH_REGSCHL_KINDER, HIGH_REGSCHL_GRADE9TO12, "
+            "ELEM_SUMMERSCHL_GRADEK12_CORE, ELEM_ADA_TOT, HIGH_APPRENTICE_HR) VALUES (2004, 2, "
+            "98, 98765, 0, 1234.5, 777.77, 2345.678, 4321, -12.5, 1500)");
+        sql("INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+            "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, CERTIFICATE_NUMBER, NUM_RECORD) VALUES "
+            "(2004, 2, 98, 98765, 0, 21, 700716, 1)");
+        // A second year in the directory must not print the row twice.
+        addDirectoryYear(2005);
+    }
+
+    void print() {
+        std::string table = "ATT_SD";
+        app::mPrintForm(gp, table, false);
+    }
+
+    std::set<std::string> fields;
+    bool tableExisted = false;
+};
+
+TEST_F(AttSdPrint, TheLayoutBindsOnlyColumnsOfTheEntryTable) {
+    if (!tableExisted) GTEST_SKIP() << "the database has no ATT_SD table yet";
+    std::set<std::string> columns;
+    for (const auto& r : rows("select upper(name) from pragma_table_info('ATT_SD')"))
+        columns.insert(r[0]);
+    for (const std::string& f : fields)
+        EXPECT_TRUE(columns.count(QString::fromStdString(f).toUpper().toStdString())) << f;
+}
+
+TEST_F(AttSdPrint, ThePreviewShowsTheHeadingAndTheFormattedValuesOnce) {
+    const QString pdf = answerPreviewWithPdf();
+    print();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(presenter.of(forms::ScriptedPresenter::Kind::ModalForm).size(), 1u);
+    const QString text = pdfText(pdf);
+    for (const char* expected : {
+             "School District Average Daily Attendance",
+             "County: Larchmere County Fiscal Year: 2004-05",
+             "District: Larchmere Unified School District P-2",
+             "CDS CODE 98 98765 Certificate Number: 000AB12C",
+             "Rollwerk",
+             "2004-4.05 Page 1 of",
+             "A-1 Kindergarten 1,234.50",
+             "A-5 Grades 9 - 12 2,345.68",
+             "C-1 Grades K - 12 Core Instruction 4,321",
+             "B-6 ADA Totals (Sum of A-1 through B-5) -12.50",
+             "D-4 Apprentice Hours Pursuant to Section 3074 of the Labor Code 1,500",
+         }) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    }
+    // The high-school cell of kindergarten is a block: its value never prints.
+    EXPECT_FALSE(text.contains("777")) << text.toStdString();
+    // One entry row: the line A-1 once, whatever years the directory holds.
+    EXPECT_EQ(text.count("A-1 Kindergarten"), 1);
+}
+
+TEST_F(AttSdPrint, ReconciliationModeHidesTheCertificateAndNamesTheModeInTheFooter) {
+    app::globalParam().ReconciliationMode = true;
+    app::appState().gstrModeCaption = "Reconciliation Mode";
+    app::appState().gstrPeriod = "PY_P2";
+    const QString pdf = answerPreviewWithPdf();
+    print();
+    const QString text = pdfText(pdf);
+    EXPECT_FALSE(text.contains("Certificate Number")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Rollwerk - Reconciliation Mode - Corrections"))
+        << text.toStdString();
+}
+
+TEST_F(AttSdPrint, AReportRunWithoutAPrinterWritesAPdfAndLogsWhereItIs) {
+    if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
+    app::printState().PrintRunActive = -1;
+    print();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(presenter.calls().empty());
+    const QStringList files = QDir(temp.filePath("Printouts")).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const std::string log = app::printState().PrintRunLog;
+    EXPECT_EQ(log.rfind("\t- Number of Record(s) Printed = 1\r\n", 0), 0u) << log;
+    EXPECT_NE(log.find("saved as"), std::string::npos) << log;
+    EXPECT_NE(log.find(files[0].toStdString()), std::string::npos) << log;
+    const QString text = pdfText(QDir(temp.filePath("Printouts")).filePath(files[0]));
+    EXPECT_TRUE(text.contains("A-1 Kindergarten 1,234.50")) << text.toStdString();
+}
+
+TEST_F(AttSdPrint, AScreenWithoutRowsPrintsNothingAndSaysSo) {
+    struct Case {
+        int16_t printRun;
+        int32_t formNo;
+        bool message;
+        const char* log;
+    };
+    for (const Case& c : {Case{0, 21, true, "\t- No Records to Print\r\n"},
+                          Case{-1, 21, false, "\t- No Records to Print\r\n"},
+                          Case{-1, 100, false, "\t\t\t- No Records to Print\r\n"}}) {
+        SCOPED_TRACE(c.log);
+        presenter.clear();
+        app::printState() = app::PrintEngineState{};
+        app::printState().PrintRunActive = c.printRun;
+        app::globalParam().FormNo = c.formNo;
+        gp.ReportPeriod = 1;  // no row of P-1
+        if (c.message) presenter.answerMsgBox(forms::vbOK);
+        print();
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_EQ(app::printState().PrintRunLog, c.log);
+        ASSERT_EQ(presenter.calls().size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(presenter.last().text, "No records to print");
+            EXPECT_EQ(presenter.last().buttons, forms::vbInformation);
+            EXPECT_EQ(presenter.last().title, "Rollwerk");
+        }
+    }
+}
+
+TEST_F(AttSdPrint, TheScreensPrintCommandReachesThePrintEngine) {
+    app::InstallPrintServices();
+    gp.ReportPeriod = 1;  // no row of P-1
+    presenter.answerMsgBox(forms::vbOK);
+    app::printScreenReport(gp, "ATT_SD", false);
+    ASSERT_EQ(presenter.calls().size(), 1u);
+    EXPECT_EQ(presenter.last().text, "No records to print");
+}
+
+TEST_F(AttSdPrint, AFormWithoutAReportSaysSoAndTheRevenueLimitFormAsksNothing) {
+    for (const char* form : {"SECOSTPOOL", "DISTRICTLIMITK12"}) {
+        SCOPED_TRACE(form);
+        presenter.clear();
+        gp.formname = form;
+        presenter.answerMsgBox(forms::vbOK);
+        std::string table = form;
+        app::mPrintForm(gp, table, false);
+        ASSERT_EQ(presenter.calls().size(), 1u);
+        EXPECT_EQ(presenter.last().kind, forms::ScriptedPresenter::Kind::MsgBox);
+        EXPECT_EQ(presenter.last().text, "No report available");
+        EXPECT_EQ(gp.FormDisplayTitle, "School District Average Daily Attendance");
+    }
+}
+
+}  // namespace
+}  // namespace printtest

@@ -1,0 +1,63 @@
+// The report-choice dialog of the two screens with two reports: "&Print" takes the option
+// chosen and refuses without one; "&Close" prints nothing, even after an option was chosen.
+
+#include "PrintFixture.h"
+#include "app/print/frmCharterBlockGrantPrint.h"
+#include "app/print/modMain.h"
+#include "forms/Buttons.h"
+
+namespace printtest {
+namespace {
+
+using ReportChoice = PrintTest;
+
+app::frmCharterBlockGrantPrint& dialogOf(forms::Form& form) {
+    return dynamic_cast<app::frmCharterBlockGrantPrint&>(form);
+}
+
+TEST_F(ReportChoice, PrintTakesTheOptionChosenAndAsksForOneWhenNoneIs) {
+    struct Case {
+        const char* form;
+        const char* second;
+        int16_t choice;
+    };
+    for (const Case& c :
+         {Case{"AttCsBgCoe", "ADA Allocation", 2},
+          Case{"DISTRICTLIMITK12", "Certified District Revenue Limit Data Collection Fields", 3}}) {
+        SCOPED_TRACE(c.form);
+        presenter.clear();
+        presenter.answerModal([&](forms::Form& form) {
+            auto& dialog = dialogOf(form);
+            EXPECT_EQ(dialog.Caption(), "Reports");
+            EXPECT_EQ(dialog.optReportTwo->Caption(), c.second);
+            dialog.cmdPrint->setValue(true);
+            EXPECT_TRUE(dialog.isVisible());
+            dialog.optReportTwo->setValue(true);
+            dialog.cmdPrint->setValue(true);
+        });
+        presenter.answerMsgBox(forms::vbOK);
+        EXPECT_EQ(app::ChooseReportType(c.form), c.choice);
+        EXPECT_EQ(app::printState().ReportTypeChoice, c.choice);
+        ASSERT_EQ(presenter.calls().size(), 2u);
+        EXPECT_EQ(presenter.last().text, "Please make a selection");
+        EXPECT_EQ(presenter.last().buttons, forms::vbInformation);
+    }
+}
+
+TEST_F(ReportChoice, CloseAfterChoosingPrintsNothing) {
+    gp.formname = "ATTCSBGCOE";
+    presenter.answerModal([](forms::Form& form) {
+        auto& dialog = dialogOf(form);
+        dialog.optReportOne->setValue(true);
+        dialog.cmdClose->setValue(true);
+    });
+    std::string table = "AttCsBgCoe";
+    app::mPrintForm(gp, table, false);
+    EXPECT_EQ(presenter.calls().size(), 1u);
+    EXPECT_EQ(app::printState().ReportTypeChoice, app::kNoReportChoice);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(app::printState().PrintRunLog.empty());
+}
+
+}  // namespace
+}  // namespace printtest
