@@ -28,12 +28,12 @@ class Notes : public StatusTest {
         gp.PeriodText = "P-2";
         gp.CountyName = "Larchmere County";
         gp.DistrictName = "Larchmere Unified";
-        exec(
-            "CREATE TABLE ATT_SD (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-            "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, CERT_KEY LONG)");
     }
     void screenData(int period = 2) {
-        exec("INSERT INTO ATT_SD VALUES (2004, " + std::to_string(period) + ", 98, 98765, 0, 1)");
+        exec(
+            "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+            "CERT_KEY) VALUES (2004, " +
+            std::to_string(period) + ", 98, 98765, 0, 1)");
     }
     // Opens the note dialog and runs `action` on it while it is shown.
     void withDialog(const std::function<void(frmFormNote&)>& action) {

@@ -1,0 +1,359 @@
+// The window of an entry screen: layout, menus, tab pages and their events, load, Cancel, Close,
+// Print, Help and Add Note. The data operations are in EntryScreenData.cpp.
+#include "app/screens/common/EntryScreen.h"
+
+#include <QKeySequence>
+
+#include "app/data/AppState.h"
+#include "app/data/clsDataAccess.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/screens/common/EntryPages.h"
+#include "app/screens/common/ScreenPrint.h"
+#include "app/shell/Utilities.h"
+#include "app/shell/WinHelp.h"
+#include "app/shell/frmWait.h"
+#include "app/status/FormNotes.h"
+#include "app/status/FormsStatus.h"
+#include "app/status/PYCorrection.h"
+#include "app/status/PageBinding.h"
+#include "app/status/StatusFlags.h"
+#include "app/status/ctlTabCombo.h"
+#include "forms/Menu.h"
+#include "forms/Presenter.h"
+#include "forms/PushKeys.h"
+#include "forms/Screen.h"
+#include "forms/Twips.h"
+#include "vb/Procedure.h"
+
+namespace app {
+
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+EntryScreen::Busy::Busy(EntryScreen& screen) : screen_(screen) {
+    ScreenMouseEnabled(false);
+    screen_.setEnabled(false);
+}
+
+EntryScreen::Busy::~Busy() {
+    screen_.setEnabled(true);
+    ScreenMouseEnabled(true);
+}
+
+EntryScreen::EntryScreen(EntryScreenSpec spec, ScreenContext context, QWidget* parent)
+    : forms::Form(parent), spec_(std::move(spec)), context_(std::move(context)) {
+    setName(qs(spec_.module));
+    if (context_.param.FormNo == 0) context_.param.FormNo = spec_.formNo;
+    if (context_.param.formname.empty()) context_.param.formname = spec_.table;
+    buildMenus();
+    buildControls();
+    built_ = true;
+}
+
+EntryScreen::~EntryScreen() = default;
+
+void EntryScreen::buildMenus() {
+    struct Item {
+        const char* parent;
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+        void (EntryScreen::*action)();
+        bool visible;
+    };
+    const Item items[] = {
+        {nullptr, "mnuFile", "&File", {}, nullptr, true},
+        {"mnuFile", "mnuFile_Save", "&Save", QKeySequence("Ctrl+S"),
+         &EntryScreen::cmdRecalculate_Click, true},
+        {"mnuFile", "mnuFile_SaveAndCheck", "Chec&k/Save", QKeySequence("Ctrl+K"),
+         &EntryScreen::cmdEditCheck_Click, true},
+        {"mnuFile", "mnuSep0", "-", {}, nullptr, false},
+        // The ASCII commands belong to other screens: hidden here and without an action.
+        {"mnuFile", "mnuFile_ImportAscii", "&Import ASCII", QKeySequence("Ctrl+I"), nullptr, false},
+        {"mnuFile", "mnuFile_ExportAscii", "Expor&t ASCII", QKeySequence("Ctrl+T"), nullptr, false},
+        {"mnuFile", "mnuSep1", "-", {}, nullptr, true},
+        {"mnuFile", "mnuFile_Print", "&Print", QKeySequence("Ctrl+P"),
+         &EntryScreen::mnuFile_Print_Click, true},
+        {"mnuFile", "mnuPrinterSetup", "Printer Set&up", QKeySequence("Ctrl+U"),
+         &EntryScreen::mnuPrinterSetup_Click, true},
+        {"mnuFile", "mnuSep2", "-", {}, nullptr, true},
+        {"mnuFile", "mnuFile_Close", "Clos&e", QKeySequence("Ctrl+E"), &EntryScreen::cmdClose_Click,
+         true},
+        {nullptr, "mnuNote", "&Note", {}, nullptr, true},
+        {"mnuNote", "mnuNote_Add", "Add &Note", QKeySequence("Ctrl+N"),
+         &EntryScreen::mnuNote_Add_Click, true},
+        {nullptr, "mnuHelp", "&Help", {}, nullptr, true},
+        {"mnuHelp", "mnuHelp_Help", "&Help", QKeySequence(Qt::Key_F1),
+         &EntryScreen::mnuHelp_Help_Click, true},
+    };
+    forms::MenuBar* bar = Menus();
+    for (const Item& i : items) {
+        forms::MenuItem* item =
+            i.parent ? Menu(i.parent)->AddItem(i.name, i.caption) : bar->AddMenu(i.name, i.caption);
+        if (!i.key.isEmpty()) item->action()->setShortcut(i.key);
+        item->setVisible(i.visible);
+        if (i.action) {
+            auto action = i.action;
+            QObject::connect(item, &forms::MenuItem::Click, this,
+                             [this, action] { (this->*action)(); });
+        }
+    }
+}
+
+void EntryScreen::buildControls() {
+    QWidget* client = this->client();
+    ctlTabCombo1 = new ctlTabCombo(client);
+    ctlTabCombo1->setName("ctlTabCombo1");
+    for (const EntryPageSlot& slot : spec_.pages) {
+        forms::entry::EntryPage* p = slot.create(client);
+        p->setName(slot.instanceName);
+        p->setVisible(false);
+        hostEntryPage(*p);
+        pages_.push_back(p);
+        auto tabOnEnter = slot.tabOnEnter;
+        QObject::connect(p, &forms::entry::EntryPage::OnEnter, this, [this, tabOnEnter] {
+            // One Tab moves into the page; the strip giving the page the focus again pushes none.
+            if (tabOnEnter && !tabOnEnter(GParam())) return;
+            if (forms::pendingPushedKeys() == 0) MySendKeyForm();
+        });
+        QObject::connect(p, &forms::entry::EntryPage::OnReachEnd, this,
+                         [this] { ctlTabCombo1->NextControl(); });
+        QObject::connect(p, &forms::entry::EntryPage::PropChanged, this,
+                         [this] { changed_ = true; });
+    }
+    ctlTabCombo1->TabClick = [this] { ctlTabCombo1->SetFocus(); };
+
+    picFormheader = new forms::PictureBox(client);
+    picFormheader->setName("picFormheader");
+    picFormheader->setBorderStyle(0);
+    picFormheader->Move(0, 0, 8775, 495);
+    picControl = new forms::PictureBox(picFormheader);
+    picControl->setName("picControl");
+    picControl->setBorderStyle(0);
+    picControl->Move(0, 0, 8700, 432);
+    struct Button {
+        forms::CommandButton*& button;
+        const char* name;
+        const char* caption;
+        int left;
+        void (EntryScreen::*click)();
+    };
+    const Button buttons[] = {
+        {cmdRecalculate, "cmdRecalculate", "&Save", 2460, &EntryScreen::cmdRecalculate_Click},
+        {cmdEditCheck, "cmdEditCheck", "Chec&k/Save", 3720, &EntryScreen::cmdEditCheck_Click},
+        {cmdDelete, "cmdDelete", "&Delete", 4920, &EntryScreen::cmdDelete_Click},
+        {cmdCancel, "cmdCancel", "&Cancel", 6120, &EntryScreen::cmdCancel_Click},
+        {cmdClose, "cmdClose", "Clos&e", 7380, &EntryScreen::cmdClose_Click},
+    };
+    for (const Button& b : buttons) {
+        b.button = new forms::CommandButton(picControl);
+        b.button->setName(b.name);
+        b.button->setCaption(b.caption);
+        b.button->Move(b.left, 60, 1152, 312);
+        auto click = b.click;
+        QObject::connect(b.button, &forms::CommandButton::Click, this,
+                         [this, click] { (this->*click)(); });
+    }
+    // The design's tab order: the strip, the five buttons, the pages.
+    int tab = 0;
+    ctlTabCombo1->setTabIndex(tab++);
+    for (const Button& b : buttons) b.button->setTabIndex(tab++);
+    for (forms::entry::EntryPage* p : pages_) p->setTabIndex(tab++);
+}
+
+forms::entry::EntryPage* EntryScreen::page(const QString& instanceName) const {
+    for (forms::entry::EntryPage* p : pages_) {
+        if (p->Name().compare(instanceName, Qt::CaseInsensitive) == 0) return p;
+    }
+    return nullptr;
+}
+
+bool EntryScreen::hasRow() const {
+    return rs_ && !rs_->IsEOF() && rs_->RecordCount() >= 1;
+}
+
+void EntryScreen::fillPages() {
+    const bool clear = !hasRow();
+    for (forms::entry::EntryPage* p : pages_) SetValuesFromRs(rs_, p->Controls(), clear);
+}
+
+std::string EntryScreen::LoadSql() const {
+    const clsGlobalParam& gp = context_.param;
+    return "Select * from " + spec_.table + " where county_id = " + std::to_string(gp.CountyID) +
+           " and school_district_id = " + std::to_string(gp.DistrictID) +
+           " and fiscal_year=" + std::to_string(gp.ReportYear) +
+           " and period_id=" + std::to_string(gp.ReportPeriod) +
+           " AND SCHOOL_ID = " + std::to_string(gp.SchoolId);
+}
+
+ado::RecordsetPtr EntryScreen::readRows() {
+    return clsDataAccess().GetRecordset(LoadSql(), "", adoUtils().Conn(), false, ado::adUseClient,
+                                        ado::adOpenStatic, ado::adLockBatchOptimistic,
+                                        ado::adCmdText);
+}
+
+void EntryScreen::Form_Load() {
+    vb::Procedure proc(module(), "Form_Load");
+    proc.step([&] {
+        ScreenMouseEnabled(false);
+        setEnabled(false);
+    });
+    proc.step([&] {
+        Move(Left(), Top(), spec_.widthPixels * forms::kTwipsPerPixel,
+             spec_.heightPixels * forms::kTwipsPerPixel);
+    });
+    proc.step([&] {
+        const clsGlobalParam& gp = GParam();
+        setCaption(qs(gp.FormDisplayName + " \\ " + gp.FiscalYearText + " \\ " + gp.PeriodText +
+                      " \\ " + gp.CountyName + " \\ " + gp.DistrictName));
+    });
+    proc.step([&] { rs_ = readRows(); });
+    proc.step([&] { ShowWaitMsg(""); });
+    proc.step([&] { Resize(); });
+    proc.step([&] { UseCtl(); });
+    proc.step([&] { fillPages(); });
+    proc.step([&] {
+        changed_ = false;
+        pendingWrite_ = false;
+        statusFlags().PYCorrectionPending = false;
+        ScreenMouseEnabled(true);
+        setEnabled(true);
+    });
+}
+
+void EntryScreen::UseCtl() {
+    vb::Procedure proc(module(), "UseCtl");
+    proc.step([&] { ctlTabCombo1->setParentForm(this); });
+    for (const EntryPageSlot& slot : spec_.pages) {
+        proc.step([&] { ctlTabCombo1->AddItem(slot.caption, slot.instanceName); });
+    }
+    proc.step([&] {
+        if (!pages_.empty()) pages_.front()->setVisible(true);
+    });
+}
+
+void EntryScreen::Form_Resize() {
+    if (built_) Resize();
+}
+
+void EntryScreen::Resize() {
+    // Each statement on its own: a window too small for one leaves the rest as it was.
+    vb::Procedure proc(module(), "Resize", vb::Procedure::ResumeNext);
+    proc.step([&] { picFormheader->setLeft((Width() - picFormheader->Width()) / 2); });
+    proc.step([&] { picFormheader->setTop(ScaleHeight() - picFormheader->Height()); });
+    proc.step([&] { ctlTabCombo1->Move(0, 0, ScaleWidth() - 20, ctlTabCombo1->Height()); });
+    for (forms::entry::EntryPage* p : pages_) {
+        proc.step([&] { p->setLeft(0); });
+        proc.step([&] { p->setTop(ctlTabCombo1->Top() + ctlTabCombo1->Height()); });
+        proc.step([&] { p->setHeight(picFormheader->Top() - 20 - ctlTabCombo1->Height()); });
+        proc.step([&] { p->setWidth(ScaleWidth() - 20); });
+        proc.step([&] { SetLEAType(*p, GParam()); });
+    }
+}
+
+void EntryScreen::Form_Activate() {
+    ActivationNotice();
+}
+
+void EntryScreen::cmdCancel_Click() {
+    vb::Procedure proc(module(), "cmdCancel_Click");
+    Busy busy(*this);
+    // A refused write left its changes in the recordset: Cancel shows the row as last saved.
+    proc.step([&] {
+        if (pendingWrite_ && rs_) rs_->CancelBatch();
+        pendingWrite_ = false;
+    });
+    proc.step([&] { fillPages(); });
+    changed_ = false;
+}
+
+void EntryScreen::cmdClose_Click() {
+    Unload();
+}
+
+void EntryScreen::recordCorrection() {
+    const clsGlobalParam& gp = GParam();
+    const int16_t count = rs_ ? static_cast<int16_t>(rs_->RecordCount()) : int16_t{0};
+    UpdatePYCorrectionStatus(count, gp.ReportYear, gp.ReportPeriod, gp.CountyID, gp.DistrictID,
+                             gp.SchoolId, static_cast<int16_t>(gp.FormNo), true, true, true);
+}
+
+void EntryScreen::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
+    vb::Procedure proc(module(), "Form_QueryUnload");
+    proc.step([&] {
+        if (!statusFlags().PYCorrectionPending) return;
+        recordCorrection();
+        UpdateCOEFormsStatus(GParam(), false);
+    });
+    statusFlags().PYCorrectionPending = false;
+    if (changed_) {
+        // Cancel keeps the screen open; so does a save that was refused, with the edits kept.
+        const int answer =
+            forms::MsgBox(QStringLiteral("Do you want to save the data?"),
+                          forms::vbQuestion | forms::vbYesNoCancel, QStringLiteral("Save Data?"));
+        if (answer == forms::vbCancel || (answer == forms::vbYes && !saveOnClose())) {
+            Cancel = 1;
+            return;
+        }
+    }
+    proc.step([&] {
+        setEnabled(false);
+        rs_.reset();
+        Time_Process();
+        forms::DoEvents();
+    });
+}
+
+void EntryScreen::mnuFile_Print_Click() {
+    vb::Procedure proc(module(), "mnuFile_Print_Click");
+    if (changed_) {
+        forms::MsgBox(QStringLiteral("Current record not saved and cannot be printed"),
+                      forms::vbInformation);
+        return;
+    }
+    proc.step([&] {
+        const clsGlobalParam& gp = GParam();
+        auto status = adoUtils().getNewRecordSet();
+        status->Open(
+            "select * from lea_forms_status where fiscal_year = " + std::to_string(gp.ReportYear) +
+                " and  county_id = " + std::to_string(gp.CountyID) +
+                " and  school_district_id = " + std::to_string(gp.DistrictID) +
+                " and  period_id = " + std::to_string(gp.ReportPeriod) + " and  school_id = " +
+                std::to_string(gp.SchoolId) + " and  form_no = " + std::to_string(gp.FormNo),
+            adoUtils().Conn());
+        // A missing status row is a form never saved, as a row without a date.
+        const bool saved =
+            !(status->IsBOF() && status->IsEOF()) && !status->Value("last_modified_date").isNull();
+        status.reset();
+        if (!saved) {
+            forms::MsgBox(QStringLiteral("No records to print"), forms::vbInformation);
+            return;
+        }
+        printScreenReport(GParam(), spec_.table, false);
+    });
+}
+
+void EntryScreen::mnuPrinterSetup_Click() {
+    ShowPrinterSetup();
+}
+
+void EntryScreen::mnuNote_Add_Click() {
+    vb::Procedure proc(module(), "mnuNote_Add_Click");
+    proc.step([&] { ShowFormNote(GParam()); });
+}
+
+void EntryScreen::mnuHelp_Help_Click() {
+    vb::Procedure proc(module(), "mnuHelp_Help_Click");
+    proc.step([&] {
+        const int index = ctlTabCombo1->CurrentIndex();
+        if (index < 1 || index > static_cast<int>(spec_.pages.size())) return;
+        ShowHelpContext(1, spec_.pages[static_cast<size_t>(index - 1)].helpContext);
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,154 @@
+#pragma once
+// The one flow of the single-record entry screens: a window of tab pages over one row of its
+// table for the LEA and period of its record, with Save, Check/Save, Delete, Cancel and Close,
+// Print, Printer Setup, Help and Add Note. A screen is an EntryScreenSpec (its table, pages,
+// help topics and dependent forms) plus the rules it adds through the virtual steps below.
+//
+// Saving: the pages are written into the row, the row is submitted, the dependent forms lose
+// their edit-check status, the row totals are calculated, the certification keys stamped, the
+// row submitted again and the certificate number put into the record; only then is the status
+// row written. A refused write or a failed calculation stops there (the user has been told), and
+// the row keeps its pending changes, so that Save can be tried again or Cancel goes back to the
+// row as last saved.
+//
+// The record's rows are handled through LoadSql, SetNewRowKeys and the current row of the
+// recordset, so that a navigator over several rows can take the recordset's position over.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ado/Recordset.h"
+#include "app/screens/common/ScreenContext.h"
+#include "forms/Buttons.h"
+#include "forms/Containers.h"
+#include "forms/Form.h"
+#include "forms/entry/EntryPage.h"
+
+namespace app {
+
+class ctlTabCombo;
+
+struct EntryPageSlot {
+    QString caption;       // the tab's caption
+    QString instanceName;  // the page's name on the screen ("ctlATT_SD_11")
+    int32_t helpContext = 0;
+    std::function<forms::entry::EntryPage*(QWidget* parent)> create;
+    // Whether the focus entering the page is moved on into its first box (default: always).
+    std::function<bool(const clsGlobalParam& gp)> tabOnEnter;
+};
+
+struct EntryScreenSpec {
+    std::string module;  // the screen's name in error reports ("frmATT_SD")
+    std::string table;   // its table, also its form code ("ATT_SD")
+    int32_t formNo = 0;  // its form number, when the opener's record has none
+    int widthPixels = 740;
+    int heightPixels = 520;
+    std::vector<EntryPageSlot> pages;
+    // Forms whose edit-check status a save clears at every period, and at P-1 and P-2 only.
+    std::vector<int32_t> clearedOnSave;
+    std::vector<int32_t> clearedOnSaveBeforeAnnual;
+    // Forms whose edit-check status a delete clears.
+    std::vector<int32_t> clearedOnDelete;
+};
+
+class EntryScreen : public forms::Form {
+  public:
+    EntryScreen(EntryScreenSpec spec, ScreenContext context, QWidget* parent = nullptr);
+    ~EntryScreen() override;
+
+    const EntryScreenSpec& spec() const { return spec_; }
+    clsGlobalParam& GParam() { return context_.param; }
+    const ScreenContext& context() const { return context_; }
+    const ado::RecordsetPtr& recordset() const { return rs_; }
+    bool Changed() const { return changed_; }
+    // The pages in tab order.
+    const std::vector<forms::entry::EntryPage*>& pages() const { return pages_; }
+    forms::entry::EntryPage* page(const QString& instanceName) const;
+
+    // The commands.
+    void cmdRecalculate_Click();  // Save
+    void cmdEditCheck_Click();    // Check/Save
+    void cmdDelete_Click();
+    void cmdCancel_Click();
+    void cmdClose_Click();
+    void mnuFile_Print_Click();
+    void mnuPrinterSetup_Click();
+    void mnuNote_Add_Click();
+    void mnuHelp_Help_Click();
+
+    // The steps of a save: the row written, then calculated and certified. False when the step
+    // stopped the operation.
+    bool bSaveRecord();
+    bool RunCalculation();
+
+    // Lays the window out and sets the pages up for the record's LEA.
+    void Resize();
+    void UseCtl();
+
+    ctlTabCombo* ctlTabCombo1 = nullptr;
+    forms::PictureBox* picFormheader = nullptr;
+    forms::PictureBox* picControl = nullptr;
+    forms::CommandButton* cmdRecalculate = nullptr;
+    forms::CommandButton* cmdEditCheck = nullptr;
+    forms::CommandButton* cmdDelete = nullptr;
+    forms::CommandButton* cmdCancel = nullptr;
+    forms::CommandButton* cmdClose = nullptr;
+
+  protected:
+    // The screen's own rule before a Check/Save writes anything; false ends the command.
+    virtual bool BeforeCheckSave() { return true; }
+    // The query of the screen's rows for the record's LEA and period.
+    virtual std::string LoadSql() const;
+    // The keys of a row the first save adds.
+    virtual void SetNewRowKeys(ado::Recordset& rs);
+    // A notice for each real activation of the window (none by default).
+    virtual void ActivationNotice() {}
+
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+    // The pages filled from the current row, or reset when the recordset holds no row; the
+    // changed mark is cleared afterwards.
+    void fillPages();
+    bool hasRow() const;
+    std::string module() const { return spec_.module; }
+
+    // While an operation runs: the hourglass, and the window disabled so that no second command
+    // begins.
+    class Busy {
+      public:
+        explicit Busy(EntryScreen& screen);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+      private:
+        EntryScreen& screen_;
+    };
+
+  private:
+    void buildMenus();
+    void buildControls();
+    void clearEditCheckStatus(const std::vector<int32_t>& forms);
+    ado::RecordsetPtr readRows();
+    bool submit();
+    bool saveOnClose();
+    // Asks for the prior-year correction reason and records the LEA's corrected state.
+    void recordCorrection();
+
+    EntryScreenSpec spec_;
+    ScreenContext context_;
+    ado::RecordsetPtr rs_;
+    std::vector<forms::entry::EntryPage*> pages_;
+    bool changed_ = false;
+    // A write was refused: the recordset holds changes the database does not have.
+    bool pendingWrite_ = false;
+    bool built_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,197 @@
+// The data operations of an entry screen: Save, Check/Save and Delete, and the two steps behind
+// them (bSaveRecord and RunCalculation).
+#include "app/data/AppState.h"
+#include "app/data/clsDataAccess.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/data/modValidationCalculation.h"
+#include "app/screens/common/EntryScreen.h"
+#include "app/status/CertKeys.h"
+#include "app/status/CertificateNumber.h"
+#include "app/status/FormNotes.h"
+#include "app/status/FormsStatus.h"
+#include "app/status/PageBinding.h"
+#include "app/status/StatusFlags.h"
+#include "forms/Presenter.h"
+#include "vb/DateTime.h"
+#include "vb/Procedure.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kCannotCreateCalculation = "Cannot create calculation object";
+
+std::string num(int64_t v) {
+    return std::to_string(v);
+}
+
+// Puts the recordset back on the row it stood on (1-based), when there is one.
+void restorePosition(ado::Recordset& rs, long position) {
+    if (position >= 1 && position <= rs.RecordCount()) rs.setAbsolutePosition(position);
+}
+
+}  // namespace
+
+void EntryScreen::SetNewRowKeys(ado::Recordset& rs) {
+    const clsGlobalParam& gp = GParam();
+    rs.setValue("County_id", vb::Variant::Long(gp.CountyID));
+    rs.setValue("School_District_id", vb::Variant::Long(gp.DistrictID));
+    rs.setValue("Fiscal_Year", vb::Variant::Long(gp.ReportYear));
+    rs.setValue("period_id", vb::Variant::Long(gp.ReportPeriod));
+    // The row is found again by the load query, which asks for the record's school.
+    rs.setValue("SCHOOL_ID", vb::Variant::Long(gp.SchoolId));
+}
+
+void EntryScreen::clearEditCheckStatus(const std::vector<int32_t>& forms) {
+    const clsGlobalParam& gp = GParam();
+    for (int32_t form : forms) {
+        clsDataAccess().ExecuteQuery(
+            "update lea_forms_status set num_error = null,num_warning = null,"
+            "last_edit_check_date = null where fiscal_year = " +
+                num(gp.ReportYear) + " and period_id = " + num(gp.ReportPeriod) +
+                " and county_id = " + num(gp.CountyID) + " and form_no = " + num(form) +
+                " and school_district_id = " + num(gp.DistrictID) + " and school_id = 0 ",
+            "", adoUtils().Conn());
+    }
+}
+
+bool EntryScreen::submit() {
+    const bool written = clsDataAccess().SubmitRecordset(rs_, "", adoUtils().Conn());
+    // A refused batch has been reported; its changes stay pending for another try.
+    pendingWrite_ = !written;
+    return written;
+}
+
+bool EntryScreen::bSaveRecord() {
+    vb::Procedure proc(module(), "bSaveRecord");
+    if (!proc.step([&] {
+            if (!rs_) throw vb::Err(vb::errnum::ObjectNotSet);
+            if (!hasRow()) {
+                rs_->AddNew();
+                SetNewRowKeys(*rs_);
+            }
+        })) {
+        return false;
+    }
+    for (forms::entry::EntryPage* p : pages_) {
+        if (!proc.step([&] { SetValuesInRs(rs_, p->Controls()); })) return false;
+    }
+    bool written = false;
+    if (!proc.step([&] { written = submit(); }) || !written) return false;
+    proc.step([&] { clearEditCheckStatus(spec_.clearedOnSave); });
+    proc.step([&] {
+        const int period = GParam().ReportPeriod;
+        if (period == 1 || period == 2) clearEditCheckStatus(spec_.clearedOnSaveBeforeAnnual);
+    });
+    changed_ = false;
+    // A save in correction mode records the correction when the screen closes.
+    if (context_.correctionMode) statusFlags().PYCorrectionPending = true;
+    return true;
+}
+
+// No handler of its own: an error reaches the command that called it.
+bool EntryScreen::RunCalculation() {
+    std::string note;
+    if (!CalculateTable(spec_.table, rs_, nullptr, &note)) {
+        // The component that could not be created has said so itself.
+        if (note != kCannotCreateCalculation) {
+            QString text = QStringLiteral("The calculation of %1 failed.")
+                               .arg(QString::fromStdString(spec_.table));
+            if (!note.empty()) text += "\r\n" + QString::fromStdString(note);
+            forms::MsgBox(text, forms::vbExclamation);
+        }
+        return false;
+    }
+    ado::Recordset& rs = *rs_;
+    const long position = rs.AbsolutePosition();
+    SetCertKeysInRs(spec_.table, rs_, false);
+    restorePosition(rs, position);
+    if (!submit()) return false;
+    clsGlobalParam& gp = GParam();
+    gp.CertKey = GetGroupCertKey(rs_, GetSortOrder(gp, spec_.table));
+    restorePosition(rs, position);
+    gp.LastModifiedDate = vb::Now();
+    gp.NumRecord = static_cast<int16_t>(rs.RecordCount());
+    fillPages();
+    changed_ = false;
+    return true;
+}
+
+void EntryScreen::cmdRecalculate_Click() {
+    vb::Procedure proc(module(), "cmdRecalculate_Click");
+    Busy busy(*this);
+    bool saved = false;
+    proc.step([&] { saved = bSaveRecord() && RunCalculation(); });
+    if (saved) proc.step([&] { UpdateCOEFormsStatus(GParam(), false); });
+}
+
+void EntryScreen::cmdEditCheck_Click() {
+    vb::Procedure proc(module(), "cmdEditCheck_Click");
+    bool goOn = false;
+    proc.step([&] { goOn = BeforeCheckSave(); });
+    if (!goOn) return;
+    Busy busy(*this);
+    bool saved = false;
+    proc.step([&] { saved = bSaveRecord() && RunCalculation(); });
+    if (!saved) return;
+    proc.step([&] { Validate(spec_.table, rs_, GParam(), false, nullptr); });
+    proc.step([&] { UpdateCOEFormsStatus(GParam(), true); });
+}
+
+void EntryScreen::cmdDelete_Click() {
+    vb::Procedure proc(module(), "cmdDelete_Click");
+    if (!hasRow()) {
+        forms::MsgBox(QStringLiteral("No record(s) to delete"), forms::vbInformation);
+        return;
+    }
+    if (forms::MsgBox(QStringLiteral("Do you really want to delete?"),
+                      forms::vbQuestion | forms::vbYesNo,
+                      QStringLiteral("Delete?")) != forms::vbYes) {
+        return;
+    }
+    Busy busy(*this);
+    bool written = false;
+    proc.step([&] {
+        rs_->Delete(ado::adAffectCurrent);
+        written = submit();
+    });
+    if (!written) {
+        // The row stays, in the database and on the screen.
+        proc.step([&] {
+            rs_->CancelBatch();
+            pendingWrite_ = false;
+        });
+        return;
+    }
+    proc.step([&] { rs_ = readRows(); });
+    proc.step([&] { fillPages(); });
+    // Status and notes go only with the row itself.
+    if (!hasRow()) {
+        const clsGlobalParam& gp = GParam();
+        proc.step([&] { UpdateSetCOEFormsStatus(gp, true); });
+        proc.step([&] { clearEditCheckStatus(spec_.clearedOnDelete); });
+        proc.step([&] {
+            VemoNotesDeletion(gp.ReportYear, gp.DistrictID, gp.CountyID, 0, spec_.table,
+                              static_cast<int16_t>(gp.ReportPeriod));
+        });
+    }
+    changed_ = false;
+}
+
+bool EntryScreen::saveOnClose() {
+    Busy busy(*this);
+    bool saved = false;
+    vb::Procedure proc(module(), "Form_QueryUnload");
+    proc.step([&] { saved = bSaveRecord() && RunCalculation(); });
+    if (!saved) return false;
+    proc.step([&] {
+        if (statusFlags().PYCorrectionPending) {
+            recordCorrection();
+            statusFlags().PYCorrectionPending = false;
+        }
+    });
+    proc.step([&] { UpdateCOEFormsStatus(GParam(), false); });
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,112 @@
+#pragma once
+// An entry page as data: its boxes (one per table column), its labels, the settings in which
+// pages differ from one another, and the rules that SetLEAType applies. The EntryPage builds
+// every control from this; a page adds code only for rules of its own.
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace forms::entry {
+
+class EntryPage;
+
+constexpr const char* kAdaFormat = "#,##0.00;(#,##0.00)";
+constexpr const char* kHoursFormat = "#,##0;(#,##0)";
+
+// One entry box: a numeric box named `box` ("txt" + column when empty) for the column of the same
+// name, which is also the name of the page's column property.
+struct BoxSpec {
+    enum class Design { Auto, Open, Closed };
+
+    const char* column;
+    const char* box;      // "" for "txt" + column
+    const char* caption;  // the caption of the box's line
+    const char* tag;      // grade codes, "disabled", or "" (untagged: SetLEAType leaves it alone)
+    int tabIndex;
+    int left;
+    int top;
+    const char* tip;
+    const char* format = kAdaFormat;
+    int width = 1500;
+    int height = 300;
+    // The look before the first SetLEAType: Auto is closed for a tag holding "disabled".
+    Design design = Design::Auto;
+
+    QString boxName() const;
+    bool designOpen() const;
+};
+
+// One label of the content panel: a caption, a line label ("A-1"), a heading.
+struct LabelSpec {
+    enum Style : int { Plain = 0, Bold = 1, Centered = 2, BoldCentered = 3 };
+
+    const char* name;  // lblFields, lblFields1, lblFieldsH, ...
+    int index;         // element of the control array; -1 for none
+    const char* caption;
+    int left;
+    int top;
+    int width;
+    int height;
+    const char* tip = "";
+    int style = Plain;
+};
+
+// Where pages differ in their frame.
+struct FrameSettings {
+    enum class CornerHeight { BarWidth, BarHeight };
+
+    // The corner box's height: the horizontal bar's width (the viewport clips it to the corner
+    // square) or its height.
+    CornerHeight cornerHeight = CornerHeight::BarHeight;
+    // A focused box whose top (left) lies exactly on the visible top (left) pages the content
+    // back by one viewport (true) or stays (false).
+    bool pageUpAtTopEdge = false;
+    bool pageLeftAtLeftEdge = false;
+    int viewportLeft = 50;
+    int viewportMargin = 100;  // the page's inner size minus the viewport's
+    // The Tag of the viewport, the content panel and the corner box (pages whose rules switch
+    // the whole panel give it one).
+    const char* frameTag = "";
+};
+
+// What SetLEAType knows of the LEA: the grade span of the screen's record and, for the rules of
+// particular pages, the period and named facts (record type, program flags, ...).
+struct LeaFacts {
+    LeaFacts(int low = 0, int high = 12, int reportPeriod = 0,
+             std::map<std::string, long> namedFlags = {})
+        : gradeLow(low), gradeHigh(high), period(reportPeriod), flags(std::move(namedFlags)) {}
+
+    int gradeLow;
+    int gradeHigh;
+    int period;
+    std::map<std::string, long> flags;
+
+    long flag(const std::string& name, long otherwise = 0) const;
+};
+
+// One step of SetLEAType; the steps run in order, each recomputing from what the last left.
+using LeaRule = std::function<void(EntryPage& page, const LeaFacts& facts)>;
+
+// The grade-span rule: every tagged control is disabled, then each one whose tag names a grade
+// of the span is enabled.
+LeaRule gradeSpanRule();
+
+struct PageSpec {
+    QString module;  // the page's name in error reports ("ctlATT_SD_1")
+    int width = 12615;
+    int height = 10425;
+    int contentWidth = 10800;
+    int contentHeight = 9480;
+    // The design's font size (points); the layout's widths and heights are made for it.
+    double fontSize = 8.25;
+    std::vector<BoxSpec> boxes;
+    std::vector<LabelSpec> labels;
+    FrameSettings frame;
+    std::vector<LeaRule> leaRules{gradeSpanRule()};
+};
+
+}  // namespace forms::entry

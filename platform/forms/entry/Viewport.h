@@ -1,0 +1,47 @@
+#pragma once
+// The scrolling viewport of an entry page: the clipping panel picParent (this widget) holding the
+// content panel picChild, the two scroll bars and the corner box. Its layout and paging follow
+// ViewportMath in twips; the bars move the content, and a box that takes the focus outside the
+// visible band pages the content by one viewport.
+
+#include <QString>
+
+#include "forms/Containers.h"
+#include "forms/ScrollBar.h"
+#include "forms/entry/PageSpec.h"
+
+namespace forms::entry {
+
+class Viewport : public PictureBox {
+    Q_OBJECT
+  public:
+    // A viewport on `page`; `module` names the page in error reports.
+    Viewport(UserControl* page, const FrameSettings& settings, const QString& moduleName,
+             int contentWidth, int contentHeight);
+
+    PictureBox* picChild() const { return picChild_; }
+    HScrollBar* HScroll1() const { return hBar_; }
+    VScrollBar* VScroll1() const { return vBar_; }
+    PictureBox* picDummy() const { return picDummy_; }
+
+    // Lays the viewport out for the page's present size; a step that fails is skipped.
+    void ResizeIt();
+    // What a box's GotFocus does first: the visible band against the box's top and left edge.
+    void scrollIntoView(const Control& box);
+    void Vertical_Scroll(int nearEdge, int farEdge, int position);
+    void Horizontal_Scroll(int nearEdge, int farEdge, int position);
+
+  private:
+    void placeBars();
+    std::string module() const { return module_.toStdString(); }
+
+    UserControl* page_;
+    FrameSettings settings_;
+    QString module_;
+    PictureBox* picChild_;
+    HScrollBar* hBar_;
+    VScrollBar* vBar_;
+    PictureBox* picDummy_;
+};
+
+}  // namespace forms::entry

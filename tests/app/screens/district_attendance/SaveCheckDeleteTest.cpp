@@ -1,0 +1,190 @@
+// The district attendance screen end to end: load, typing, Save, Check/Save, Delete and Print,
+// read back from ATT_SD, LEA_FORMS_STATUS and Error_Log.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ScreenFixture.h"
+#include "app/screens/common/ScreenPrint.h"
+#include "app/status/ctlTabCombo.h"
+#include "forms/TabStrip.h"
+#include "vb/Conversion.h"
+#include "vb/Strings.h"
+
+namespace {
+
+using atttest::AttSdScreen;
+using Kind = forms::ScriptedPresenter::Kind;
+
+double num(const vb::Variant& v) {
+    return vb::CDbl(v);
+}
+
+TEST_F(AttSdScreen, OpensOnZerosWithItsTabsAndTheBoxesOfTheGradeSpan) {
+    statusRows(1);
+    app::frmATT_SD& screen = open(context(1, 0, 8));
+    EXPECT_EQ(screen.Caption(),
+              "School District Attendance \\ 2004-05 \\ P-1 \\ Larchmere County "
+              "\\ Larchmere Unified School District");
+    EXPECT_EQ(screen.ctlTabCombo1->tabCtl->TabCount(), 4);
+    EXPECT_TRUE(page().Visible());
+    EXPECT_EQ(page().Box("ELEM_REGSCHL_KINDER")->Text(), "0");
+    EXPECT_TRUE(page().Box("ELEM_REGSCHL_KINDER")->isEnabled());
+    EXPECT_FALSE(page().Box("ELEM_REGSCHL_GRADE9TO12")->isEnabled());  // never
+    EXPECT_FALSE(page().Box("HIGH_REGSCHL_GRADE9TO12")->isEnabled());  // outside 0 to 8
+    EXPECT_FALSE(screen.Changed());
+    // The window opens with the focus in the first open box.
+    EXPECT_EQ(QApplication::focusWidget(), page().Box("ELEM_REGSCHL_KINDER"));
+    // Cancel on a district without a row shows zeros again.
+    type("ELEM_REGSCHL_KINDER", "4");
+    EXPECT_TRUE(screen.Changed());
+    screen.cmdCancel->click();
+    EXPECT_EQ(page().ColumnValue("ELEM_REGSCHL_KINDER"), 0);
+    EXPECT_FALSE(screen.Changed());
+}
+
+TEST_F(AttSdScreen, TabFromTheLastBoxMovesToTheNextPage) {
+    statusRows(1);
+    app::frmATT_SD& screen = open(context(1, 0, 8));
+    page().Box("ELEM_EXT_YEAR_NONPUB_56836")->SetFocus();  // the last open box of the span
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    forms::entry::EntryPage* second = screen.page("ctlATT_SD_22");
+    EXPECT_FALSE(page().Visible());
+    EXPECT_TRUE(second->Visible());
+    EXPECT_EQ(screen.ctlTabCombo1->CurrentIndex(), 2);
+    // An elementary district is not moved into the second page.
+    EXPECT_TRUE(second->txtDUMMYOnReachEndFocus()->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(AttSdScreen, SaveAddsTheRowWithItsTotalsKeysAndStatus) {
+    statusRows(1);
+    app::frmATT_SD& screen = open(context());
+    type("ELEM_REGSCHL_KINDER", "10.5");
+    type("ELEM_REGSCHL_GRADE1TO3", "100");
+    type("SpEdSNF56836Elem", "1.25");
+    type("HIGH_REGSCHL_GRADE9TO12", "50");
+    screen.cmdRecalculate->click();
+    EXPECT_TRUE(reports_.empty()) << reports_.front().description;
+
+    EXPECT_EQ(count("ATT_SD", atttest::kLea), 1);
+    EXPECT_EQ(num(attSd("SCHOOL_ID")), 0);
+    EXPECT_EQ(num(attSd("ELEM_REGSCHL_KINDER")), 10.5);
+    EXPECT_EQ(num(attSd("HIGH_REGSCHL_KINDER")), 0);  // a closed box is saved as well
+    EXPECT_EQ(num(attSd("ELEM_ADA_TOT")), 111.75);
+    // The row's key covers its values and totals; the certificate number folds the key.
+    auto row = query(std::string("SELECT * FROM ATT_SD WHERE ") + atttest::kLea);
+    const int32_t key = crc(app::fcnGetStringForCertKey("ATT_SD", *row));
+    EXPECT_EQ(vb::CLng(row->Value("CERT_KEY")), key);
+    EXPECT_EQ(screen.GParam().CertKey, crc(std::to_string(key)));
+    EXPECT_EQ(vb::CLng(status(21, "CERTIFICATE_NUMBER")), screen.GParam().CertKey);
+    EXPECT_EQ(vb::CLng(status(21, "NUM_RECORD")), 1);
+    EXPECT_FALSE(status(21, "LAST_MODIFIED_DATE").isNull());
+    EXPECT_TRUE(status(21, "LAST_EDIT_CHECK_DATE").isNull());
+    // At P-1 all four dependent forms lose their edit check.
+    for (int form : {110, 95, 111, 112}) {
+        EXPECT_TRUE(status(form, "NUM_ERROR").isNull()) << form;
+        EXPECT_TRUE(status(form, "LAST_EDIT_CHECK_DATE").isNull()) << form;
+    }
+    EXPECT_FALSE(screen.Changed());
+}
+
+TEST_F(AttSdScreen, CheckSaveStoresTheFindingsAndCountsThemInTheStatusRow) {
+    statusRows(1);
+    savedRow(1);
+    app::frmATT_SD& screen = open(context());
+    type("ELEM_REGSCHL_GRADE1TO3", "100");  // above the cumulative enrollment of 10: an error
+    type("HIGH_REGSCHL_GRADE9TO12", "50");  // without continuation ADA: a warning
+    screen.cmdEditCheck->click();
+    EXPECT_TRUE(reports_.empty()) << reports_.front().description;
+    EXPECT_EQ(shownFindings, 2);
+
+    EXPECT_EQ(num(attSd("ELEM_ADA_TOT")), 100);
+    EXPECT_EQ(num(attSd("HIGH_ADA_TOT")), 55);  // with the ROC/P ADA of the second page
+    auto log = query("SELECT LineName, ErrorType, ErrorMsg FROM Error_Log ORDER BY LineName");
+    ASSERT_EQ(log->RecordCount(), 2);
+    EXPECT_EQ(vb::CStr(log->Value("LineName")), "A-5");
+    EXPECT_EQ(vb::Trim(vb::CStr(log->Value("ErrorType"))), "W");
+    EXPECT_EQ(vb::CStr(log->Value("ErrorMsg")),
+              "If you have Continuation Education ADA to report, do so on line A-6");
+    log->MoveNext();
+    EXPECT_EQ(vb::CStr(log->Value("LineName")), "D-5");
+    EXPECT_EQ(vb::Trim(vb::CStr(log->Value("ErrorType"))), "E");
+    EXPECT_EQ(vb::CLng(status(21, "NUM_ERROR")), 1);
+    EXPECT_EQ(vb::CLng(status(21, "NUM_WARNING")), 1);
+    EXPECT_FALSE(status(21, "LAST_EDIT_CHECK_DATE").isNull());
+    EXPECT_EQ(vb::CLng(status(21, "CERTIFICATE_NUMBER")), screen.GParam().CertKey);
+}
+
+TEST_F(AttSdScreen, ARefusedWriteStopsTheSaveAndCancelShowsTheSavedRow) {
+    statusRows(1);
+    savedRow(1);
+    refuseUpdates("ATT_SD");
+    app::frmATT_SD& screen = open(context());
+    type("ELEM_REGSCHL_KINDER", "7");
+    screen.cmdRecalculate->click();
+    ASSERT_FALSE(reports_.empty());
+    EXPECT_EQ(reports_.front().procedure, "SubmitRecordset");
+    // Nothing after the refused write: no totals, no key, no status row.
+    EXPECT_EQ(num(attSd("ELEM_REGSCHL_KINDER")), 0);
+    EXPECT_TRUE(attSd("CERT_KEY").isNull());
+    EXPECT_TRUE(status(21, "LAST_MODIFIED_DATE").isNull());
+    EXPECT_EQ(vb::CLng(status(110, "NUM_ERROR")), 3);
+    EXPECT_TRUE(screen.Changed());
+    screen.cmdCancel->click();
+    EXPECT_EQ(page().ColumnValue("ELEM_REGSCHL_KINDER"), 0);
+}
+
+TEST_F(AttSdScreen, DeleteRemovesTheRowThenResetsStatusAndNotes) {
+    statusRows(1);
+    savedRow(1);
+    execute(
+        "UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = 5, NUM_RECORD = 1 WHERE FORM_NO = 21");
+    execute("INSERT INTO VEMO_FORM_NOTES VALUES (2004, 1, 98, 98765, 0, 'ATT_SD', 'a note')");
+    app::frmATT_SD& screen = open(context());
+    EXPECT_EQ(page().ColumnValue("ELEM_REGSCHL_KINDER"), 0);
+
+    presenter_.answerMsgBox(forms::vbNo);
+    screen.cmdDelete->click();
+    EXPECT_EQ(count("ATT_SD", atttest::kLea), 1);
+
+    presenter_.answerMsgBox(forms::vbYes);
+    screen.cmdDelete->click();
+    EXPECT_EQ(presenter_.last().text, "Do you really want to delete?");
+    EXPECT_EQ(presenter_.last().title, "Delete?");
+    EXPECT_EQ(presenter_.last().buttons, forms::vbQuestion | forms::vbYesNo);
+    EXPECT_EQ(count("ATT_SD", atttest::kLea), 0);
+    EXPECT_TRUE(status(21, "CERTIFICATE_NUMBER").isNull());
+    EXPECT_TRUE(status(21, "NUM_RECORD").isNull());
+    for (int form : {110, 111, 112, 95}) EXPECT_TRUE(status(form, "NUM_ERROR").isNull()) << form;
+    EXPECT_EQ(count("VEMO_FORM_NOTES", atttest::kLea), 0);
+
+    presenter_.answerMsgBox(forms::vbOK);
+    screen.cmdDelete->click();
+    EXPECT_EQ(presenter_.last().text, "No record(s) to delete");
+}
+
+TEST_F(AttSdScreen, PrintNeedsASavedFormWithoutUnsavedChanges) {
+    statusRows(1);
+    std::vector<std::string> printed;
+    auto previous = app::setScreenPrintHandler(
+        [&](app::clsGlobalParam&, const std::string& form, bool) { printed.push_back(form); });
+    app::frmATT_SD& screen = open(context());
+    presenter_.answerMsgBox(forms::vbOK);
+    screen.mnuFile_Print_Click();
+    EXPECT_EQ(presenter_.last().text, "No records to print");
+
+    type("ELEM_REGSCHL_KINDER", "1");
+    presenter_.answerMsgBox(forms::vbOK);
+    screen.mnuFile_Print_Click();
+    EXPECT_EQ(presenter_.last().text, "Current record not saved and cannot be printed");
+    EXPECT_EQ(presenter_.last().buttons, forms::vbInformation);
+
+    screen.cmdRecalculate->click();
+    screen.mnuFile_Print_Click();
+    EXPECT_EQ(printed, std::vector<std::string>{"ATT_SD"});
+    app::setScreenPrintHandler(previous);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// An entry page built from a table: enabling by grade span, the focus chain through the two
+// sentinels, the column properties and the suppress flag, and the viewport in the page.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+#include "forms/PushKeys.h"
+#include "forms/entry/BoxLook.h"
+#include "forms/entry/EntryPage.h"
+#include "forms/entry/GradeSpan.h"
+#include "vb/Err.h"
+
+using forms::entry::BoxSpec;
+using forms::entry::EntryPage;
+using forms::entry::LeaFacts;
+using forms::entry::PageSpec;
+
+namespace {
+
+constexpr const char* kElem = "K;O;T;3;4;5;6;7;8";
+constexpr const char* kHigh = "9;A;B;C";
+
+PageSpec testPage() {
+    PageSpec spec;
+    spec.module = "ctlTEST_1";
+    spec.boxes = {
+        {"ELEM_K", "", "Kindergarten", "K", 1, 6820, 960, "Kindergarten:"},
+        {"ELEM_9TO12", "", "Grades 9 - 12", "disabled", 2, 6820, 1380, "Grades 9 - 12:"},
+        {"ELEM_78", "", "Grades 7 - 8", "7;8", 3, 6820, 1800, "Grades 7 - 8:"},
+        {"ELEM_EXT", "", "Extended", kElem, 4, 6825, 8000, "Extended"},
+        {"HIGH_9TO12", "", "Grades 9 - 12", kHigh, 5, 8440, 960, "Grades 9 - 12:"},
+        {"HIGH_EXT", "", "Extended", kHigh, 6, 8445, 8000, "Extended"},
+        {"ELEM_HOURS", "", "Hours", "", 7, 6825, 8400, "Hours", forms::entry::kHoursFormat, 1500,
+         300, BoxSpec::Design::Closed},
+    };
+    spec.labels = {{"lblFields", 1, "Kindergarten", 180, 960, 5805, 300, "Kindergarten:"}};
+    return spec;
+}
+
+TEST(GradeSpan, CodesOfASpan) {
+    const std::pair<std::pair<int, int>, const char*> cases[] = {
+        {{0, 8}, "KOT345678"}, {{9, 12}, "9ABC"}, {{0, 12}, "KOT3456789ABC"},
+        {{13, 13}, "13"},      {{8, 7}, ""},      {{3, 3}, "3"},
+    };
+    for (const auto& [span, codes] : cases) {
+        EXPECT_EQ(forms::entry::gradeSpanCodes(span.first, span.second), codes) << codes;
+    }
+    EXPECT_TRUE(forms::entry::tagMatchesSpan("O;T;3", "3"));
+    EXPECT_FALSE(forms::entry::tagMatchesSpan("4;5;6", "3"));
+    EXPECT_FALSE(forms::entry::tagMatchesSpan("a", "9ABC"));   // case counts
+    EXPECT_FALSE(forms::entry::tagMatchesSpan(" A", "9ABC"));  // elements as written
+    EXPECT_FALSE(forms::entry::tagMatchesSpan("disabled", "KOT3456789ABC"));
+    EXPECT_FALSE(forms::entry::tagMatchesSpan("   ", "KOT3456789ABC"));
+}
+
+TEST(EntryPage, SetLEATypeEnablesTheBoxesOfTheSpan) {
+    EntryPage page(testPage());
+    struct Case {
+        int low, high;
+        const char* open;  // columns enabled, in table order
+    };
+    const Case cases[] = {
+        {0, 8, "ELEM_K ELEM_78 ELEM_EXT"},
+        {9, 12, "HIGH_9TO12 HIGH_EXT"},
+        {0, 12, "ELEM_K ELEM_78 ELEM_EXT HIGH_9TO12 HIGH_EXT"},
+        {7, 9, "ELEM_78 ELEM_EXT HIGH_9TO12 HIGH_EXT"},
+        {8, 8, "ELEM_78 ELEM_EXT"},
+        {12, 12, "HIGH_9TO12 HIGH_EXT"},
+        {9, 8, ""},
+        {0, 12, "ELEM_K ELEM_78 ELEM_EXT HIGH_9TO12 HIGH_EXT"},  // wider again after narrower
+    };
+    for (const Case& c : cases) {
+        for (int repeat = 0; repeat < 2; ++repeat) {  // a second call gives the same
+            page.SetLEAType(LeaFacts{c.low, c.high});
+            QStringList open;
+            for (const QString& column : page.Columns()) {
+                forms::NumBox* box = page.Box(column);
+                if (box->Enabled()) open << column;
+                EXPECT_EQ(box->BackColor(),
+                          box->Enabled() ? forms::syscolor::WindowBackground : forms::kDisabledGrey)
+                    << column.toStdString();
+            }
+            EXPECT_EQ(open.join(' '), c.open) << c.low << "-" << c.high;
+        }
+    }
+    // Tips stay; the untagged box keeps its design look; the label is not touched.
+    EXPECT_EQ(page.Box("ELEM_K")->ToolTipText(), "Kindergarten:");
+    EXPECT_FALSE(page.Box("ELEM_HOURS")->Enabled());
+    EXPECT_TRUE(page.Controls().get<forms::Label>("lblFields", 1)->Enabled());
+}
+
+TEST(EntryPage, FramePanelsTakeTheFrameTagAndPageRulesFollowTheGradeSpan) {
+    PageSpec spec = testPage();
+    spec.frame.frameTag = "P";
+    spec.leaRules.push_back([](EntryPage& page, const LeaFacts& facts) {
+        if (facts.flag("Ceased") != 0) forms::entry::EnableControl(*page.picParent());
+    });
+    EntryPage page(spec);
+    EXPECT_EQ(page.picParent()->Tag(), "P");
+    page.SetLEAType(LeaFacts{0, 12, 3});
+    EXPECT_FALSE(page.picParent()->Enabled());  // tagged, and "P" is no grade code
+    page.SetLEAType(LeaFacts{0, 12, 3, {{"Ceased", -1}}});
+    EXPECT_TRUE(page.picParent()->Enabled());
+}
+
+TEST(EntryPage, ColumnPropertiesReadTheNumberAndWriteWithoutPropChanged) {
+    EntryPage page(testPage());
+    int propChanged = 0;
+    QStringList notified;
+    QObject::connect(&page, &EntryPage::PropChanged, [&] { ++propChanged; });
+    QObject::connect(&page, &EntryPage::PropertyChanged,
+                     [&](const QString& column) { notified << column; });
+
+    page.setColumnValue("elem_k", 12.5);  // names without regard to case
+    EXPECT_EQ(page.ColumnValue("ELEM_K"), 12.5);
+    EXPECT_EQ(propChanged, 0);
+    EXPECT_EQ(notified, QStringList{"ELEM_K"});
+    EXPECT_FALSE(page.suppressFlag());
+
+    // A write that changes nothing leaves no flag behind: the next change is reported.
+    page.setColumnValue("ELEM_K", 12.5);
+    EXPECT_FALSE(page.suppressFlag());
+    page.Box("HIGH_EXT")->setText("3");
+    EXPECT_EQ(propChanged, 1);
+
+    const std::pair<const char*, double> texts[] = {
+        {"(1.50)", -1.5}, {"1,234.50", 1234.5}, {"", 0}, {"12.5", 12.5}};
+    for (const auto& [text, value] : texts) {
+        page.Box("ELEM_K")->setText(text);
+        EXPECT_EQ(page.ColumnValue("ELEM_K"), value) << text;
+    }
+    page.setColumnValue("ELEM_K", 1234.5);
+    EXPECT_EQ(page.Box("ELEM_K")->DisplayText(), "1,234.50");
+    page.setColumnValue("ELEM_K", -1.5);
+    EXPECT_EQ(page.Box("ELEM_K")->DisplayText(), "(1.50)");
+
+    try {
+        page.ColumnValue("NO_SUCH_COLUMN");
+        ADD_FAILURE() << "no error";
+    } catch (const vb::Err& e) {
+        EXPECT_EQ(e.Number, 438);
+    }
+    EXPECT_EQ(page.RES_COUNTY_ID(), "0");
+    page.ResidenceIds = [] { return std::pair<long, long>(19, 64774); };
+    EXPECT_EQ(page.RES_SCHOOL_DISTRICT_ID(), "64774");
+}
+
+// A window hosting the page as a screen does: OnEnter pushes the Tab that moves into the page.
+class PageWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        before = new forms::CommandButton(&form);
+        before->setName("cmdBefore");
+        before->Move(0, 6100, 1200, 300);
+        page = new EntryPage(testPage(), &form);
+        page->setName("ctlTEST_11");
+        page->Move(0, 0, 12000, 6000);
+        QObject::connect(page, &EntryPage::OnEnter, [this] {
+            ++entered;
+            forms::pushTab();
+        });
+        QObject::connect(page, &EntryPage::OnReachEnd, [this] { ++reachedEnd; });
+        QObject::connect(page, &EntryPage::PropChanged, [this] { ++propChanged; });
+        page->BoxKeyPress = [this](int& key) { keys << key; };
+        form.Move(0, 0, 12300, 6600);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    QString focusedName() const {
+        for (QWidget* w = focused(); w; w = w->parentWidget()) {
+            if (auto* c = forms::Control::of(w)) return c->Name();
+        }
+        return {};
+    }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(focused(), static_cast<Qt::Key>(k), mods);
+        QApplication::processEvents();  // a pushed Tab
+    }
+    // Tab from the control before the page, as the screen's tab strip would.
+    void enterPage() {
+        before->SetFocus();
+        key(Qt::Key_Tab);
+    }
+
+    forms::Form form;
+    forms::CommandButton* before = nullptr;
+    EntryPage* page = nullptr;
+    int entered = 0, reachedEnd = 0, propChanged = 0;
+    QList<int> keys;
+};
+
+TEST_F(PageWindow, TabAndEnterRunThroughTheOpenBoxesBetweenTheSentinels) {
+    page->SetLEAType(LeaFacts{0, 12});
+    enterPage();
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(focusedName(), "txtELEM_K");
+    key(Qt::Key_Tab);  // the disabled box is passed over
+    EXPECT_EQ(focusedName(), "txtELEM_78");
+    key(Qt::Key_Return);  // Enter moves on as Tab does
+    EXPECT_EQ(focusedName(), "txtELEM_EXT");
+    EXPECT_EQ(keys, QList<int>{13});
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "txtHIGH_EXT");
+    EXPECT_EQ(reachedEnd, 0);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "txtDUMMYOnReachEnd");
+    EXPECT_EQ(reachedEnd, 1);
+
+    // Back from the first box: the entry sentinel, whose OnEnter Tab returns to that box.
+    page->Box("ELEM_K")->SetFocus();
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(entered, 2);
+    EXPECT_EQ(focusedName(), "txtELEM_K");
+
+    // The frame controls now stand behind every other control, in their order.
+    const auto controls = page->Controls();
+    const int last = controls.Count() - 1;
+    const char* tail[] = {"picParent", "picChild", "HScroll1", "VScroll1", "picDummy"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(controls.Item(tail[i])->TabIndex(), last - 4 + i) << tail[i];
+    }
+}
+
+TEST_F(PageWindow, WithNoBoxOpenTheEntryTabReachesTheEndAtOnce) {
+    page->SetLEAType(LeaFacts{9, 8});
+    enterPage();
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(reachedEnd, 1);
+}
+
+TEST_F(PageWindow, TypingMarksEveryChangeAndAFocusedBoxComesIntoView) {
+    page->SetLEAType(LeaFacts{0, 12});
+    forms::entry::Viewport* v = page->picParent();
+    // The page's layout: 12000 x 6000 gives a viewport of 11900 x 5900 with the vertical bar.
+    EXPECT_EQ(v->Left(), 50);
+    EXPECT_EQ(v->Width(), 11900);
+    EXPECT_EQ(v->Height(), 5900);
+    EXPECT_TRUE(v->VScroll1()->Visible());
+    EXPECT_FALSE(v->HScroll1()->Visible());
+    EXPECT_EQ(v->VScroll1()->Max(), 9480 - 5900 + 255);
+    EXPECT_EQ(v->VScroll1()->LargeChange(), 384);
+
+    page->setColumnValue("ELEM_K", 5);  // a load by code
+    page->Box("ELEM_K")->SetFocus();
+    EXPECT_EQ(page->Box("ELEM_K")->SelLength(), 1);  // the whole text is selected
+    QTest::keyClicks(focused(), "12");
+    EXPECT_EQ(propChanged, 2);  // the first keystroke after the load counts
+    EXPECT_EQ(page->ColumnValue("ELEM_K"), 12);
+
+    // A box below the band pages the content on, no further than its bottom edge.
+    page->Box("ELEM_EXT")->SetFocus();
+    EXPECT_EQ(v->picChild()->Top(), 5900 - 9480);
+    EXPECT_EQ(v->VScroll1()->Value(), 9480 - 5900);
+    // Back up: one viewport, not past 0.
+    page->Box("HIGH_9TO12")->SetFocus();
+    EXPECT_EQ(v->picChild()->Top(), 0);
+    EXPECT_EQ(v->VScroll1()->Value(), 0);
+    // The bar moves the content.
+    v->VScroll1()->setValue(1000);
+    EXPECT_EQ(v->picChild()->Top(), -1000);
+}
+
+}  // namespace
