@@ -5,22 +5,14 @@
 #include "app/data/clsMyAdoUtils.h"
 #include "app/screens/district_attendance/SmallSchoolForms.h"
 #include "app/screens/district_attendance/ctlATT_SD_1.h"
+#include "app/screens/district_attendance/ctlATT_SD_2.h"
+#include "app/screens/district_attendance/ctlATT_SD_3.h"
+#include "app/screens/district_attendance/ctlATT_SD_4.h"
 #include "vb/Decimal.h"
 
 namespace app {
 
 namespace {
-
-using forms::entry::EntryPage;
-
-// The pages of the second to fourth tabs until they are built: frames without boxes.
-std::function<EntryPage*(QWidget*)> emptyPage(const char* module) {
-    return [module](QWidget* parent) {
-        forms::entry::PageSpec spec;
-        spec.module = QString::fromLatin1(module);
-        return new EntryPage(spec, parent);
-    };
-}
 
 struct AnnualQuestion {
     const char* text;
@@ -57,10 +49,15 @@ EntryScreenSpec frmATT_SD::Spec() {
          [](QWidget* parent) { return new ctlATT_SD_1(parent); },
          {}},
         // A district within grades 0 to 8 has nothing to enter on this page.
-        {"ROC/P and Adult ADA", "ctlATT_SD_22", 44, emptyPage("ctlATT_SD_2"),
+        {"ROC/P and Adult ADA", "ctlATT_SD_22", 44,
+         [](QWidget* parent) { return new ctlATT_SD_2(parent); },
          [](const clsGlobalParam& gp) { return gp.GradeEditLow < 0 || gp.GradeEditHigh > 8; }},
-        {"Supplemental Instruction", "ctlATT_SD_33", 45, emptyPage("ctlATT_SD_3"), {}},
-        {"Other", "ctlATT_SD_44", 97, emptyPage("ctlATT_SD_4"), {}},
+        {"Supplemental Instruction",
+         "ctlATT_SD_33",
+         45,
+         [](QWidget* parent) { return new ctlATT_SD_3(parent); },
+         {}},
+        {"Other", "ctlATT_SD_44", 97, [](QWidget* parent) { return new ctlATT_SD_4(parent); }, {}},
     };
     spec.clearedOnSave = {110, 95};
     spec.clearedOnSaveBeforeAnnual = {111, 112};

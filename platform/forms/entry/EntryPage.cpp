@@ -109,25 +109,25 @@ void EntryPage::addLabel(const LabelSpec& l) {
     label->Move(l.left, l.top, l.width, l.height);
 }
 
-// The design's tab order: the entry sentinel, the boxes by their tab index, the five frame
-// controls, the exit sentinel. The frame controls take no focus, so Tab from the last box reaches
-// the exit sentinel.
+// The design's tab order: the entry sentinel, the boxes by their tab index, the exit sentinel,
+// with the five frame controls behind the last box or behind the entry sentinel (frameTabsFirst).
+// The frame controls take no focus, so Tab from the last box reaches the exit sentinel.
 void EntryPage::setDesignTabOrder() {
-    std::vector<std::pair<int, Control*>> order;
-    order.emplace_back(0, entry_);
-    int last = 0;
+    std::vector<std::pair<int, Control*>> boxes;
     for (size_t i = 0; i < columns_.size(); ++i) {
-        const int index = spec_.boxes[i].tabIndex;
-        order.emplace_back(index, columns_[i].box);
-        last = std::max(last, index);
+        boxes.emplace_back(spec_.boxes[i].tabIndex, columns_[i].box);
     }
-    Control* frame[kFrameControls] = {viewport_, viewport_->HScroll1(), viewport_->VScroll1(),
-                                      viewport_->picDummy(), viewport_->picChild()};
-    for (int i = 0; i < kFrameControls; ++i) order.emplace_back(last + 1 + i, frame[i]);
-    order.emplace_back(last + 1 + kFrameControls, exit_);
-    std::stable_sort(order.begin(), order.end(),
+    std::stable_sort(boxes.begin(), boxes.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t k = 0; k < order.size(); ++k) order[k].second->setTabIndex(static_cast<int>(k));
+    std::vector<Control*> order{entry_};
+    Control* const frame[kFrameControls] = {viewport_, viewport_->HScroll1(), viewport_->VScroll1(),
+                                            viewport_->picDummy(), viewport_->picChild()};
+    auto addFrame = [&] { order.insert(order.end(), std::begin(frame), std::end(frame)); };
+    if (spec_.frame.frameTabsFirst) addFrame();
+    for (const auto& b : boxes) order.push_back(b.second);
+    if (!spec_.frame.frameTabsFirst) addFrame();
+    order.push_back(exit_);
+    for (size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
 }
 
 void EntryPage::onEntryFocus() {

@@ -68,6 +68,14 @@ struct FrameSettings {
     bool pageLeftAtLeftEdge = false;
     int viewportLeft = 50;
     int viewportMargin = 100;  // the page's inner size minus the viewport's
+    // The content panel's design position in the viewport; the first layout moves it to the
+    // bars' values (0, 0).
+    int contentDesignLeft = 60;
+    int contentDesignTop = 60;
+    // Where the five frame controls stand in the design's tab order: behind the last box (the exit
+    // sentinel follows them) or right behind the entry sentinel. The first entry into the page
+    // moves them behind everything either way; they take no focus.
+    bool frameTabsFirst = false;
     // The Tag of the viewport, the content panel and the corner box (pages whose rules switch
     // the whole panel give it one).
     const char* frameTag = "";

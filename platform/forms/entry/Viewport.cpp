@@ -64,7 +64,8 @@ Viewport::Viewport(UserControl* page, const FrameSettings& settings, const QStri
         proc.step([&] { picChild_->setTop(-vBar_->Value()); });
         proc.step([&] { placeBars(); });
     });
-    picChild_->Move(60, 60, contentWidth, contentHeight);
+    picChild_->Move(settings.contentDesignLeft, settings.contentDesignTop, contentWidth,
+                    contentHeight);
     connect(picChild_, &PictureBox::Resize, this, [this] {
         vb::Procedure proc(module(), "picChild_Resize");
         proc.step([&] { ResizeIt(); });
