@@ -8,6 +8,7 @@
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/navigation/frmUpdateCDS.h"
 #include "app/shell/Main.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
@@ -346,9 +347,9 @@ void frmLogon::cmdNewUser_Click() {
 void frmLogon::cmdGetLatest_Click() {
     vb::Procedure proc(kModule, "cmdGetLatest_Click");
     proc.step([&] {
-        // The code-table update window comes with the code-table import.
-        forms::MsgBox("Update Latest OSB code is not available in this version.",
-                      forms::vbInformation, QString::fromLatin1(kAppTitle));
+        frmUpdateCDS window;
+        window.Show(forms::vbModal);
+        window.Unload();
     });
 }
 

@@ -15,6 +15,7 @@
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmLogon.h"
 #include "app/shell/frmWait.h"
+#include "app/status/MainWindowLink.h"
 #include "forms/Buttons.h"
 #include "forms/DataGrid.h"
 #include "forms/Label.h"
@@ -139,11 +140,13 @@ frmMain::frmMain() {
     StBarMain->AddPanel({}, 0);
 
     connectMenus();
+    connectNavigation();
     resize(900, 640);
 }
 
 frmMain::~frmMain() {
     if (rsDist && moveToken_) rsDist->removeHandler(moveToken_);
+    if (mainWindowLink() == link_.get()) setMainWindowLink(nullptr);
 }
 
 forms::MenuItem& frmMain::mnu(const char* name) const {
@@ -431,143 +434,6 @@ void frmMain::Form_Unload(int& Cancel) {
     try {
         EndOwnProcess(0);
     } catch (...) {
-    }
-}
-
-// ---- Navigation ----------------------------------------------------------------------------
-
-void frmMain::RefreshLEAs() {
-    vb::Procedure proc(kModule, "RefreshLEAs");
-    proc.step([&] {
-        const clsGlobalParam& g = globalParam();
-        const char* heading = nullptr;
-        switch (g.UserGroup) {
-            case 2:
-            case 8:
-                heading = "County Offices of Education";
-                break;
-            case 7:
-                heading = "County Auditor";
-                break;
-            case 6:
-                heading = "County Offices of Education - Charter School(s)";
-                break;
-            case 3:
-                heading = "School District(s)";
-                break;
-            case 4:
-                heading = "Charter School(s)";
-                break;
-            case 5:
-                heading = "SELPA LEA(s)";
-                break;
-            default:
-                break;
-        }
-        if (heading) lblLeaList->setCaption(heading);
-    });
-    proc.step([&] {
-        const clsGlobalParam& g = globalParam();
-        // The LEAs of the logon scope in the current county; ids are numbers of the record.
-        std::string scope;
-        const std::string county = std::to_string(g.CountyID);
-        const std::string district = std::to_string(g.DistrictID);
-        if (g.LogonUserGroup == 3 && g.UserGroup == 3) {
-            scope = " and LEA_TYPE= 3 and COUNTY_ID=" + county +
-                    " and SCHOOL_DISTRICT_ID = " + district;
-        } else if ((g.LogonUserGroup == 3 || g.LogonUserGroup == 4) && g.UserGroup == 4) {
-            scope = " and LEA_TYPE= 4 and COUNTY_ID=" + county +
-                    " AND CHARTER_ID = 'Y'  and SCHOOL_DISTRICT_ID = " + district;
-            if (g.LogonUserGroup == 4) scope += " and SCHOOL_ID = " + std::to_string(g.SchoolId);
-        } else if (g.UserGroup == 2 || g.UserGroup == 7) {
-            scope = " and LEA_TYPE= 2 and COUNTY_ID=" + county + " AND SCHOOL_ID = 0 ";
-        }
-        const std::string sql =
-            "SELECT  d.SELECTED,  pY_lea_corrected as CORRECTED, d.county_id as COUNTY_ID, "
-            "D.SCHOOL_DISTRICT_ID as DISTRICT_ID, D.SCHOOL_ID,  d.COUNTY_NAME, "
-            "d.SCHOOL_DISTRICT_NAME as DISTRICT_NAME, D.SCHOOL_NAME,  D.DISTRICT_TYPE as "
-            "DISTRICT_TYPE ,FISCAL_YEAR,D.COUNTY_ID AS LOCATION_COUNTY_ID ,d.LOWEST_GRADE,"
-            "d.HIGHEST_GRADE,d.SELPA_AU_REGION,D.SELPA_DISTRICTREGION as SELPA_ID , d.lea_type "
-            "  FROM  QVN_LEAS d   WHERE D.Stat_type = 'OPEN' AND d.fiscal_year = " +
-            std::to_string(g.ReportYear) + " and d.COUNTY_ID = " + county + scope +
-            " order by d.COUNTY_NAME,  d.SCHOOL_DISTRICT_NAME, D.SCHOOL_NAME ";
-        if (rsDist && moveToken_) rsDist->removeHandler(moveToken_);
-        moveToken_ = 0;
-        rsDist = adoUtils().getNewRecordSet();
-        rsDist->Open(sql, adoUtils().Conn(), ado::adOpenStatic);
-        moveToken_ = rsDist->onMoveComplete(
-            [this](const ado::MoveCompleteEvent&) { rsDist_MoveComplete(); });
-        dgLEA->setDataSource(rsDist);
-        for (const char* hidden :
-             {"FISCAL_YEAR", "LOCATION_COUNTY_ID", "lea_type", "SELPA_AU_REGION", "SELPA_ID"}) {
-            dgLEA->Columns(QString::fromLatin1(hidden))->setWidth(0);
-        }
-        dgLEA->Columns(QStringLiteral("COUNTY_ID"))->setNumberFormat("00");
-        dgLEA->Columns(QStringLiteral("SCHOOL_ID"))->setNumberFormat("0000000");
-        dgLEA->Columns(QStringLiteral("CORRECTED"))->setWidth(priorYearCorrection() ? 1100 : 0);
-        if (!rsDist->IsEOF()) rsDist_MoveComplete();
-    });
-}
-
-void frmMain::rsDist_MoveComplete() {
-    if (mblnLEABathMode || !rsDist || rsDist->State() != ado::adStateOpen || rsDist->IsEOF() ||
-        rsDist->IsBOF()) {
-        return;
-    }
-    // The highlighted LEA becomes the current one of the program-wide record.
-    clsGlobalParam& g = globalParam();
-    auto number = [&](const char* field) {
-        const vb::Variant v = rsDist->Value(field);
-        return v.isNull() ? 0 : vb::CLng(v);
-    };
-    auto text = [&](const char* field) {
-        const vb::Variant v = rsDist->Value(field);
-        return v.isNull() ? std::string() : vb::CStr(v);
-    };
-    g.CountyID = number("COUNTY_ID");
-    g.DistrictID = number("DISTRICT_ID");
-    g.SchoolId = number("SCHOOL_ID");
-    g.CountyName = text("COUNTY_NAME");
-    g.DistrictName = text("DISTRICT_NAME");
-    g.SchoolName = text("SCHOOL_NAME");
-    g.DistrictType = text("DISTRICT_TYPE");
-}
-
-void frmMain::Refresh_Forms_By_Category() {
-    struct Category {
-        const char* item;
-        const char* code;
-    };
-    static const Category kCategories[] = {
-        {"mnuLEA_Charter_Attendance", "CA"},
-        {"mnuLEA_COE_Attendance", "A"},
-        {"mnuLEA_SD_Attendance", "A"},
-        {"mnuLEA_SD_Revenue", "R"},
-        {"mnuTAX_SD", "T"},
-        {"mnuLEA_COE_Revenue", "R"},
-        {"mnuSELPA", "S"},
-    };
-    for (const Category& c : kCategories) {
-        if (mnu(c.item).Checked()) {
-            refreshForms(c.code);
-            return;
-        }
-    }
-}
-
-void frmMain::refreshForms(const std::string& category) {
-    // The entry-screen list of the category comes with the navigation; until then it is empty.
-    (void)category;
-}
-
-void frmMain::RefreshTopandBottomGrid(bool noWaitMessage) {
-    if (!noWaitMessage) ShowWaitMsg("Please wait...");
-    RefreshLEAs();
-    Refresh_Forms_By_Category();
-    const int16_t position = appState().gintLeaGridPosition;
-    if (position > 0 && rsDist && rsDist->State() == ado::adStateOpen && !rsDist->IsBOF() &&
-        !rsDist->IsEOF() && position <= rsDist->RecordCount()) {
-        rsDist->setAbsolutePosition(position);
     }
 }
 

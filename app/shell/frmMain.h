@@ -4,17 +4,19 @@
 // window for the whole run: a logout unloads it and the next logon loads it again from its
 // design, with a new GParam, while members such as mintForecastFY keep their values.
 //
-// The menu rules live in MainMenus.cpp, the Period menu in Period.cpp. The grids' contents and
-// selection (RefreshLEAs, refreshForms, the current LEA) belong to the navigation; the members
-// here fill them in the simplest way until it takes them over.
+// The menu rules live in MainMenus.cpp, the Period menu in Period.cpp. The navigation members
+// (the two grids, the current LEA, the entry-screen opener, the categories of the LEA menu and
+// the selection lists) are defined in app/navigation/frmMain*.cpp.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ado/Recordset.h"
 #include "app/data/clsGlobalParam.h"
+#include "app/navigation/SelectionLists.h"
 #include "forms/CommonDialog.h"
 #include "forms/Form.h"
 
@@ -27,6 +29,8 @@ class StatusBar;
 }  // namespace forms
 
 namespace app {
+
+class MainWindowLink;
 
 class frmMain : public forms::Form {
   public:
@@ -92,12 +96,65 @@ class frmMain : public forms::Form {
     // True while Period > Corrected > P-2 or Annual carries the check mark.
     bool priorYearCorrection() const;
 
-    // Navigation. RefreshLEAs reads the LEA list of the logon scope for the current category;
-    // refreshForms, the entry-screen list, is left empty until the navigation fills it.
+    // ---- Navigation: the LEA grid and the current LEA (frmMainLeaGrid.cpp)
+    // Heading and category defaults of the working group, then the LEA list of its scope; the
+    // first row becomes the current LEA and its entry screens are listed.
     void RefreshLEAs();
+    // LEA selection: the mouse press and click of the LEA grid, Select All / Deselect All of both
+    // grids (index 0 and 1 the entry screens, 2 and 3 the LEAs).
+    void dgLEA_MouseDown(int Button, int Shift, int X, int Y);
+    void dgLEA_Click();
+    void cmdSelection_Click(int Index);
+
+    // ---- The entry-screen grid (frmMainFormsGrid.cpp)
+    // The entry screens of the current LEA for a category code ("A", "R", "CA", "T", "S"), or
+    // for a list of form numbers ("29,30"); the missing status rows are made first.
+    void refreshForms(const std::string& categoryCode);
+    void refreshFormsByNumbers(const std::string& formNoList);
+    // refreshForms for the category whose item of the LEA menu is checked.
     void Refresh_Forms_By_Category();
-    void refreshForms(const std::string& category);
-    void RefreshTopandBottomGrid(bool noWaitMessage);
+    void refresh_dgForms();
+    // Rolls the prior-year correction flags up into the LEA list, re-reads both grids and puts
+    // the LEA grid back on SavedLeaPosition.
+    void RefreshTopandBottomGrid(bool bNoWaitMessage);
+    // Puts both grids back on their saved rows; false (after a warning) when one is negative.
+    bool SyncRS2SavedValues();
+    void DisconnectTopandBottomGrid();
+    void ConnectTopandBottomGrid();
+    // The menus that need an LEA, by the LEA list and the reconciliation mode.
+    void EnableDisableMenu();
+    // Hourglass and a disabled window while work runs (false), the default pointer after (true).
+    void EnableMouse(bool bEnabled);
+    // The missing status rows of the current LEA for the logon group's forms of the period.
+    void Initialize_Forms_status();
+
+    // ---- The entry-screen opener and the prior-year correction (frmMainOpener.cpp)
+    void dgForms_MouseDown(int Button, int Shift, int X, int Y);
+    void dgForms_Click();
+
+    // ---- The categories of the LEA menu (frmMainCategories.cpp)
+    void mnuLEA_COE_Attendance_Click();
+    void mnuLEA_COE_Revenue_Click();
+    void mnuLEA_SD_Attendance_Click();
+    void mnuLEA_SD_Revenue_Click();
+    void mnuLEA_Charter_Attendance_Click();
+    void mnuTAX_SD_Click();
+    void mnuSelpa_Click();
+
+    // ---- Selection lists of the print and export runs (frmMainSelectionLists.cpp)
+    // Rows of the last LEA list and of the last entry-screen list.
+    int16_t SelectedLeaCount = 0;
+    int16_t SelectedProgramCount = 0;
+    // The marked LEAs, or the current LEA when none is marked.
+    SelectionList GetSelected();
+    // The marked LEAs; empty when none is.
+    SelectionList GetExportSelected();
+    // Every LEA of the logon scope.
+    SelectionList GetSelectedALL();
+    // The marked entry screens; empty when none is.
+    SelectionList GetSelectedProgram();
+    // Every entry screen of the logon group's catalogue.
+    SelectionList GetSelectedProgramALL();
 
     // The Forecasting year items run this with the year in mintForecastFY (True forces the
     // return to certification mode). Empty until forecasting mode is wired in.
@@ -116,7 +173,24 @@ class frmMain : public forms::Form {
     void ToggleMenu();
     bool countyCheck();
     void closeOtherWindows();
+
+    // Navigation.
+    void connectNavigation();
+    void refresh_LEA();
+    void applyLeaLayout();
+    void SelpaRefreshGrid();
     void rsDist_MoveComplete();
+    void refreshFormsFor(const std::string& formNoList, const std::string& categoryCode);
+    void toggleFormSelection();
+    void openEntryScreen();
+    void correctPriorYear();
+    void notApplicable();
+    struct CategoryCommand;
+    void runCategoryCommand(const CategoryCommand& command);
+    void SwitchEntryCategory();
+    void MenuUnCheck();
+    // The main window as the status routines see it (installed while the window exists).
+    std::unique_ptr<MainWindowLink> link_;
 
     struct PeriodCommand;
     void runPeriodCommand(const PeriodCommand& command);

@@ -46,7 +46,8 @@ const MenuRow kMenus[] = {
     {"mnuLEA_SD", "239", "2379"},
     {"mnuLEA_Charter", "2349"},
     {"mnuLEA_COE_Auditor", "27"},
-    {"mnuTAX_SD", kGroups},
+    // The LEA list of the county auditor view checks its Taxes category.
+    {"mnuTAX_SD", kGroups, kGroups, "7"},
     {"mnuLEA_SD_Attendance", kGroups, kGroups, "39"},
     {"mnuLEA_SD_Revenue", ""},
     {"mnuLEA_Charter_Attendance", kGroups, kGroups, "4"},
@@ -142,9 +143,12 @@ TEST_F(MainMenusTest, CaptionAndStatusBarAfterLoading) {
     EXPECT_EQ(appState().CurrentFormCaption, "frmMain");
     EXPECT_EQ(main.GParam.DistrictID, 98765);
     EXPECT_FALSE(main.dgForms->Enabled());
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(main.cmdSelection[i]->Enabled());
-    // The LEA list of a district logon is the district itself.
-    EXPECT_EQ(main.lblLeaList->Caption(), "School District(s)");
+    // The entry screens wait for an LEA; the LEA list of one row hides its selection buttons.
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(main.cmdSelection[i]->Enabled());
+    for (int i = 2; i < 4; ++i) EXPECT_FALSE(main.cmdSelection[i]->isVisible());
+    // The LEA list of a district logon is the district itself; the entry-screen list of its
+    // district names the heading.
+    EXPECT_EQ(main.lblLeaList->Caption(), "District(s)");
     ASSERT_TRUE(main.rsDist);
     EXPECT_EQ(main.rsDist->RecordCount(), 1);
     EXPECT_EQ(main.dgLEA->Columns("district_id")->Value().asLong(), 98765);

@@ -1,0 +1,43 @@
+#pragma once
+// How the navigation and the look-ups run their statements. Numbers of the parameter record go
+// into the text as plain decimal digits; every other value (texts, bound values of combos,
+// values from files) is a parameter: each '?' takes the next value of `values`.
+
+#include <cstdint>
+#include <string>
+
+#include "ado/Recordset.h"
+#include "vb/Variant.h"
+
+class QWidget;
+
+namespace app::nav {
+
+// Decimal digits, "-" in front when negative.
+inline std::string num(int64_t v) {
+    return std::to_string(v);
+}
+
+// A new recordset of the holder's factory (client side, pessimistic, page size 1), opened on the
+// shared connection: its rows stay updatable and its record count is exact.
+ado::RecordsetPtr openShared(const std::string& sql, const vb::VariantArray& values = {});
+
+// The rows as a client-side, static, batch-optimistic recordset detached from the connection.
+// Without values the read goes through clsDataAccess (which reports its own failures).
+ado::RecordsetPtr readDetached(const std::string& sql, const vb::VariantArray& values = {});
+
+// Runs a statement without rows on the shared connection; returns the rows it changed.
+long execute(const std::string& sql, const vb::VariantArray& values = {});
+
+// A table name that an opener hands over, checked to be a plain name (letters, digits, "_")
+// before it goes into a statement; vb::Err 3078 otherwise.
+const std::string& tableName(const std::string& name);
+
+// True when the query has a row. While it reads, the pointer is the hourglass and `busy` (the
+// dialog asking) is disabled; both come back however the read ends.
+bool rowExistsWhileBusy(const std::string& sql, QWidget* busy);
+
+// True when the recordset is open and stands on a row or has rows to move to.
+bool hasRows(const ado::RecordsetPtr& rs);
+
+}  // namespace app::nav

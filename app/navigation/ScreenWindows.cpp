@@ -1,0 +1,21 @@
+#include "app/navigation/ScreenWindows.h"
+
+#include "app/screens/district_attendance/frmATT_SD.h"
+
+namespace app {
+
+std::vector<ScreenWindow>& screenWindows() {
+    static std::vector<ScreenWindow> windows = {
+        {"ATT_SD", &OpenATT_SD},
+    };
+    return windows;
+}
+
+const ScreenOpener* findScreenWindow(const std::string& code) {
+    for (const ScreenWindow& w : screenWindows()) {
+        if (code == w.code) return &w.open;
+    }
+    return nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// frmUpdateCDS: the "Get Latest" window of the logon window. Select File chooses a Get Latest
+// file (GetLatest.h), checks it, imports it and shows the status log; Close closes the window.
+
+#include <array>
+
+#include "forms/CommonDialog.h"
+#include "forms/Form.h"
+
+namespace forms {
+class CommandButton;
+class DataGrid;
+class TextBox;
+}  // namespace forms
+
+namespace app {
+
+class frmUpdateCDS : public forms::Form {
+  public:
+    explicit frmUpdateCDS(QWidget* parent = nullptr);
+
+    forms::TextBox* txtFile = nullptr;
+    // 0 "&Select File", 1 "&Save", 2 "&Close".
+    std::array<forms::CommandButton*, 3> cmdAction{};
+    // Placed on the window; nothing is shown in it.
+    forms::DataGrid* dbgdFileData = nullptr;
+    forms::CommonDialog dlgFileOpen;
+
+    void cmdAction_Click(int Index);
+
+  protected:
+    void Form_Load() override;
+
+  private:
+    void selectFile();
+};
+
+}  // namespace app
