@@ -266,11 +266,21 @@ bool isCompoundWord(const Node& n) {
     return n.isWord("union") || n.isWord("except") || n.isWord("intersect");
 }
 
-// (SELECT ..) UNION (SELECT ..): SQLite takes no parentheses around compound members.
+// (SELECT ..) UNION (SELECT ..): SQLite takes no parentheses around compound members, nor
+// around a lone SELECT, which Jet accepts as a statement of its own.
 void unwrapCompoundMembers(NodeList& list) {
     bool compound = false;
     for (const Node& n : list) compound = compound || isCompoundWord(n);
-    if (!compound) return;
+    if (!compound) {
+        size_t end = list.size();
+        while (end > 0 && list[end - 1].kind == TokKind::Semi) --end;
+        if (end == 1 && list[0].kind == TokKind::Group && startsSelect(list[0].kids)) {
+            NodeList kids = std::move(list[0].kids);
+            list.erase(list.begin());
+            list.insert(list.begin(), kids.begin(), kids.end());
+        }
+        return;
+    }
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].kind != TokKind::Group || !startsSelect(list[i].kids)) continue;
         bool afterOk = i == 0 || isCompoundWord(list[i - 1]) ||

@@ -67,6 +67,7 @@ TEST(JetSql, StatementsGiveWhatJetGives) {
          "ID = 2))",
          "2"},
         {"(SELECT NAME FROM T WHERE ID = 2) UNION (SELECT NAME FROM T WHERE ID = 2)", "beta"},
+        {"(SELECT NAME FROM T WHERE ID = 2)", "beta"},
         // VB functions
         {"SELECT Hex(-1)", "FFFFFFFF"},
         {"SELECT Hex(N) FROM T WHERE ID = 2", "FF"},
