@@ -64,7 +64,7 @@ const char* const kOrv2 =
 const char* const kCum =
     "Grades 1-12 Cumulative Enrollment Related to the ADA Reported in section A";
 
-// The 25 rules; the second rule on a field carries "(2)".
+// The 25 rules; the second of two rules on a field that can fire together carries "(2)".
 const Expected kAttSd[] = {
     /*1*/ {"A-5", "B", "W", "HIGH_REGSCHL_GRADE9TO12", "Grades 9 - 12",
            "If you have Continuation Education ADA to report, do so on line A-6"},
@@ -95,7 +95,7 @@ const Expected kAttSd[] = {
     {"D-2", "B", "E", "HIGH_ADA_ORVWORK1", kOrv1,
      "Line D-2 must be less than or equal to line B-1."},
     /*9*/
-    {"D-2", "B", "W", "HIGH_ADA_ORVWORK1(2)", kOrv1,
+    {"D-2", "B", "W", "HIGH_ADA_ORVWORK1", kOrv1,
      "If you have OrvWORKS ADA to report, do so on line D-2"},
     /*10*/
     {"D-3", "B", "E", "HIGH_ADA_ORVWORK2", kOrv2,
@@ -267,8 +267,13 @@ TEST(ValidateATT_SD, RulesFireOnTheirRowsInOrder) {
 }
 
 TEST(ValidateATT_SD, FindingsThatMayMeetInErrorLogHaveTheirOwnFieldNames) {
+    // Rules 8 and 9 share their field: line D-2 above B-1, and B-1 without D-2, never hold together.
     std::set<std::string> names;
-    for (const Expected& e : kAttSd) EXPECT_TRUE(names.insert(e.FieldName).second) << e.FieldName;
+    for (size_t i = 0; i < std::size(kAttSd); ++i) {
+        if (i == 8) continue;
+        EXPECT_TRUE(names.insert(kAttSd[i].FieldName).second) << kAttSd[i].FieldName;
+    }
+    EXPECT_STREQ(kAttSd[8].FieldName, kAttSd[7].FieldName);
 }
 
 TEST(ValidateATT_SD, TestsOnlyTheCurrentRowAndLeavesItThere) {

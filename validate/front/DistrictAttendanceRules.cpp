@@ -22,8 +22,8 @@ constexpr const char* kCumulative =
 
 const RuleTable& rules() {
     // The independent-study bases end with line A-13, the community day school, which both
-    // messages name. A second rule on a field already reported carries "(2)" in its field name,
-    // so that both findings are stored.
+    // messages name. Where two rules on one field can fire together, the second carries "(2)" in
+    // its field name, so that both findings are stored; the two D-2 rules exclude each other.
     static const RuleTable table({
         {"A-5", "B", "W", "HIGH_REGSCHL_GRADE9TO12 > 0 AND HIGH_REGSCHL_CONT = 0",
          "HIGH_REGSCHL_GRADE9TO12", "Grades 9 - 12",
@@ -63,7 +63,7 @@ const RuleTable& rules() {
          "lines A-5 to A-7, A-9 and A-13"},
         {"D-2", "B", "E", "HIGH_ADA_ORVWORK1 > HIGH_REG_OCCU_ADA", "HIGH_ADA_ORVWORK1", kOrvWorks1,
          "Line D-2 must be less than or equal to line B-1."},
-        {"D-2", "B", "W", "HIGH_REG_OCCU_ADA > 0 AND HIGH_ADA_ORVWORK1 = 0", "HIGH_ADA_ORVWORK1(2)",
+        {"D-2", "B", "W", "HIGH_REG_OCCU_ADA > 0 AND HIGH_ADA_ORVWORK1 = 0", "HIGH_ADA_ORVWORK1",
          kOrvWorks1, "If you have OrvWORKS ADA to report, do so on line D-2"},
         {"D-3", "B", "E",
          "HIGH_ADA_ORVWORK2 > HIGH_ADULT_EDU_NOT_CONCURR + HIGH_ADULT_STU_18TH_FULL_STUDY",
