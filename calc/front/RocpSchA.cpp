@@ -35,11 +35,10 @@ void calculateRow(ado::Recordset& rs, WorksheetConnection& db, const std::string
         " and school_district_id = " + KeyText(rs.Value("SCHOOL_DISTRICT_ID"));
 
     std::shared_ptr<ado::Recordset> source;  // the ROC/P's worksheet row
-    Variant ada;
     if (!holds(Variant::Eq(rop, Variant::Long(kAlwaysSmallRocp)))) {
         auto local = db.query("SELECT * FROM Rocplocal" + where + participating + kBySchool);
         if (!hasNoRows(*local)) {
-            ada = Put(rs, "ADA", DecOf(*local, "EstAnnADA"));
+            Put(rs, "ADA", DecOf(*local, "EstAnnADA"));
             source =
                 db.query("SELECT EstimatedAnnualADA as EstAnnADA, ROCPRevenueLimit FROM RocpAll" +
                          where + rocpAndDistrict + kBySchool);
@@ -50,18 +49,19 @@ void calculateRow(ado::Recordset& rs, WorksheetConnection& db, const std::string
         auto local =
             db.query("SELECT * FROM rocpschoolrevlocal" + where + participating + kBySchool);
         if (!hasNoRows(*local)) {
-            ada = Put(rs, "ADA", DecOf(*local, "SDAllocatedROCPADA"));
+            Put(rs, "ADA", DecOf(*local, "SDAllocatedROCPADA"));
             source = db.query("SELECT * FROM RocpAllSmall" + where + rocpAndDistrict + kBySchool);
         }
         db.close(local);
     }
+    Variant ada = DecOf(rs, "ADA");
+    if (ada.isNull() || ada.isEmpty()) ada = Put(rs, "ADA", Zero());
     if (!source) {
-        // No local row serves the district: no ADA and no share, whatever the row held before.
-        Put(rs, "ADA", Zero());
+        // No local row serves the district: the row keeps its ADA, and with no worksheet of its
+        // own to take a rate from (never the row before's) its share is 0.
         Put(rs, "RevLt", Zero());
         return;
     }
-    if (ada.isNull()) ada = Put(rs, "ADA", Zero());
     // A missing worksheet row fails here.
     const Variant estimated = DecOf(*source, "EstAnnADA");
     Variant share = Zero();

@@ -194,9 +194,10 @@ TEST_F(RocpWorksheets, RevenueLimitOfAnRocp) {
 //      RV(RV(100000 / 300, 10) * 12.50, 0) = RV(333.3333333333 * 12.5, 0) = RV(4166.67, 0) = 4167
 //   a  ROP 98901 / 98765: ROCPLOCAL 60.10 (its ROCPSCHOOLREVLOCAL row of 99 is not used):
 //      RV(333.3333333333 * 60.1, 0) = RV(20033.33, 0) = 20033
-//   d  ROP 98902 / 98733: no local row at all: ADA 0 and RevLt 0, whatever the row held and
-//      whatever rate the row before had
+//   d  ROP 98902 / 98733: no local row at all: the row keeps its ADA of 5 and gets RevLt 0, not
+//      the 1667 that the rate of the row before (333.3333333333 * 5) would give
 //   e  ROP 98903 / 98765: ROCPLOCAL 10; its ROCPALL row has estimated ADA 0: RevLt 0
+//   f  ROP 98904 / 98733: no local row and an empty ADA: ADA 0 and RevLt 0
 TEST_F(RocpWorksheets, AllocationToParticipatingDistricts) {
     const std::string local =
         "INSERT INTO ROCPLOCAL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
@@ -225,13 +226,15 @@ TEST_F(RocpWorksheets, AllocationToParticipatingDistricts) {
         scha + "(2004, 3, 98, 98765, 0, 98901, 98765, NULL, NULL)",
         scha + "(2004, 3, 98, 98765, 0, 98902, 98733, 5, 999)",
         scha + "(2004, 3, 98, 98765, 0, 98903, 98765, NULL, NULL)",
+        scha + "(2004, 3, 98, 98765, 0, 98904, 98733, NULL, 999)",
     });
     const std::string sql = "SELECT * FROM SCHA ORDER BY ROP, ROP_DISTRICT";
     auto rs = rows(sql);
     rs->setAbsolutePosition(3);
     ASSERT_TRUE(calc::DispatchCalculation("SchA", rs, nullptr).isTrue());
     EXPECT_EQ(rs->AbsolutePosition(), 3);
-    const double expected[][2] = {{20.25, 62500}, {12.5, 4167}, {60.1, 20033}, {0, 0}, {10, 0}};
+    const double expected[][2] = {{20.25, 62500}, {12.5, 4167}, {60.1, 20033},
+                                  {5, 0},         {10, 0},      {0, 0}};
     rs->MoveFirst();
     for (const auto& [ada, revLt] : expected) {
         SCOPED_TRACE(rs->AbsolutePosition());
