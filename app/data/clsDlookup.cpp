@@ -29,32 +29,45 @@ void clsDlookup::setCurrentRecordset(ado::RecordsetPtr vData) {
     currentRecordset_ = std::move(vData);
 }
 
-ado::RecordsetPtr clsDlookup::cached(const std::string& Tname, const std::string& WhereClause) {
-    const std::string key = vb::UCase(Tname + WhereClause);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+std::string clsDlookup::cacheKey(const std::string& Tname, const std::string& WhereClause) {
+    // Keys match without regard to letter case.
+    return vb::UCase(Tname + WhereClause);
+}
+
+ado::RecordsetPtr clsDlookup::cachedRows(const std::string& key) const {
+    const auto it = cache_.find(key);
+    return it == cache_.end() ? nullptr : it->second;
+}
+
+ado::RecordsetPtr clsDlookup::fetch(const std::string& Tname, const std::string& WhereClause) {
     auto rs = std::make_shared<ado::Recordset>();
     rs->setCursorLocation(ado::adUseClient);
     rs->Open("Select * from " + Tname + " where " + WhereClause, adoUtils().Conn(),
              ado::adOpenStatic, ado::adLockUnspecified, ado::adCmdText);
     rs->setActiveConnection(nullptr);
-    cache_[key] = rs;
     return rs;
 }
 
 vb::Variant clsDlookup::DlookupNz(const std::string& fld, const std::string& Tname,
                                   const std::string& WhereClause) {
     if (Tname != currentTable_) {
-        const bool known = cache_.count(vb::UCase(Tname + WhereClause)) > 0;
-        const ado::RecordsetPtr rs = cached(Tname, WhereClause);
-        if (!hasRows(*rs)) return {};
-        if (!known) return nzType(rs->Fields().Item(fld));
-        // A cached answer: a field that is not there gives Empty.
-        try {
-            rs->MoveFirst();
-            return nzType(rs->Fields().Item(fld));
-        } catch (const vb::Err&) {
-            return {};
+        const std::string key = cacheKey(Tname, WhereClause);
+        if (const ado::RecordsetPtr rs = cachedRows(key)) {
+            if (!hasRows(*rs)) return {};
+            // A cached answer: a field that is not there gives Empty.
+            try {
+                rs->MoveFirst();
+                return nzType(rs->Fields().Item(fld));
+            } catch (const vb::Err&) {
+                return {};
+            }
         }
+        // Kept only once the field has been read: a question that failed is asked again.
+        const ado::RecordsetPtr rs = fetch(Tname, WhereClause);
+        vb::Variant result;
+        if (hasRows(*rs)) result = nzType(rs->Fields().Item(fld));
+        cache_[key] = rs;
+        return result;
     }
     std::string sql = "Select " + fld + " from " + Tname;
     if (!vb::Trim(WhereClause).empty()) sql += " where " + WhereClause;
@@ -67,16 +80,21 @@ vb::Variant clsDlookup::DlookupNz(const std::string& fld, const std::string& Tna
 std::optional<ado::Field> clsDlookup::Dlookup(const std::string& fld, const std::string& Tname,
                                               const std::string& WhereClause) {
     if (Tname != currentTable_) {
-        const bool known = cache_.count(vb::UCase(Tname + WhereClause)) > 0;
-        const ado::RecordsetPtr rs = cached(Tname, WhereClause);
-        if (!hasRows(*rs)) return std::nullopt;
-        if (!known) return rs->Fields().Item(fld);
-        try {
-            rs->MoveFirst();
-            return rs->Fields().Item(fld);
-        } catch (const vb::Err&) {
-            return std::nullopt;
+        const std::string key = cacheKey(Tname, WhereClause);
+        if (const ado::RecordsetPtr rs = cachedRows(key)) {
+            if (!hasRows(*rs)) return std::nullopt;
+            try {
+                rs->MoveFirst();
+                return rs->Fields().Item(fld);
+            } catch (const vb::Err&) {
+                return std::nullopt;
+            }
         }
+        const ado::RecordsetPtr rs = fetch(Tname, WhereClause);
+        std::optional<ado::Field> result;
+        if (hasRows(*rs)) result.emplace(rs->Fields().Item(fld));
+        cache_[key] = rs;
+        return result;
     }
     if (!hasRows(*currentRecordset_)) return std::nullopt;
     return currentRecordset_->Fields().Item(fld);

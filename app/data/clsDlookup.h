@@ -34,8 +34,11 @@ class clsDlookup {
 
   private:
     vb::Variant nzType(const ado::Field& field);
-    // The cached rows of the question, fetched on first use.
-    ado::RecordsetPtr cached(const std::string& Tname, const std::string& WhereClause);
+    static std::string cacheKey(const std::string& Tname, const std::string& WhereClause);
+    // The rows kept for a question; nullptr when it has not been answered yet.
+    ado::RecordsetPtr cachedRows(const std::string& key) const;
+    // The rows of a question, read on the shared connection and disconnected.
+    ado::RecordsetPtr fetch(const std::string& Tname, const std::string& WhereClause);
 
     std::map<std::string, ado::RecordsetPtr> cache_;  // key: upper-case table name + condition
     std::string currentTable_;

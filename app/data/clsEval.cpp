@@ -537,6 +537,7 @@ vb::Variant clsEval::EvalExpr(const std::string& sExpression, const vb::VariantA
     const std::string text = vb::Trim(sExpression);
     if (text.empty()) return {};
     try {
+        if (aParArr.empty()) throw vb::Err(vb::errnum::SubscriptOutOfRange);  // no upper bound
         if (aParArr.size() > 1) SetVarsFromList(aParArr);
     } catch (const vb::Err& e) {
         error_ = true;

@@ -23,8 +23,10 @@ class clsEval {
     clsEval();
 
     // The value of the expression; Empty for an empty or blank text. When the upper bound of
-    // aParArr is above 0, its name and value pairs (from index 1) are stored first.
-    vb::Variant EvalExpr(const std::string& sExpression, const vb::VariantArray& aParArr = {});
+    // aParArr is above 0, its name and value pairs (from index 1) are stored first; an
+    // unallocated (empty) aParArr fails the evaluation. The default is a list without pairs.
+    vb::Variant EvalExpr(const std::string& sExpression,
+                         const vb::VariantArray& aParArr = vb::VariantArray(1));
     void ClearMemVars();
     // Comparison and logical results come back as Booleans (true when not 0).
     void setReturnBoolean(bool bBoolean) { returnBoolean_ = bBoolean; }

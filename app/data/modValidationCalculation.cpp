@@ -365,7 +365,7 @@ bool Validate(const std::string& TableName, ado::RecordsetPtr& rs, clsGlobalPara
 
         // Findings of one key follow each other after the sort: the group is stored once, by its
         // first error if it has one, else by its first finding. Each finding counts by its own
-        // type.
+        // type, also one whose key cannot be read, so that no error is lost from the counts.
         std::optional<FindingKey> groupKey;
         std::vector<vb::Variant> groupValues;
         bool groupHasError = false;
@@ -377,12 +377,20 @@ bool Validate(const std::string& TableName, ado::RecordsetPtr& rs, clsGlobalPara
             });
         };
         while (!errors->IsEOF()) {
+            std::string errorType;
+            proc.step([&] {
+                const vb::Variant type = errors->Value("Error_Type");
+                if (type.isNull()) throw vb::Err(vb::errnum::InvalidUseOfNull);
+                errorType = vb::CStr(type);
+                if (errorType == "E") {
+                    ++errorCount;
+                } else if (errorType == "W") {
+                    ++warningCount;
+                }
+            });
             std::optional<std::vector<vb::Variant>> finished;
             proc.step([&] {
                 const FindingKey key = keyOf(*errors);
-                const vb::Variant type = errors->Value("Error_Type");
-                if (type.isNull()) throw vb::Err(vb::errnum::InvalidUseOfNull);
-                const std::string errorType = vb::CStr(type);
                 if (!groupKey || !(key == *groupKey)) {
                     if (groupKey) finished = std::move(groupValues);
                     groupKey = key;
@@ -391,11 +399,6 @@ bool Validate(const std::string& TableName, ado::RecordsetPtr& rs, clsGlobalPara
                 } else if (!groupHasError && errorType == "E") {
                     groupValues = rowValues(*errors);
                     groupHasError = true;
-                }
-                if (errorType == "E") {
-                    ++errorCount;
-                } else if (errorType == "W") {
-                    ++warningCount;
                 }
             });
             if (finished) store(*finished);

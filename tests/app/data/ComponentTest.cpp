@@ -105,6 +105,15 @@ TEST_F(ComponentTest, NamesOutsideTheRegistryAreNotPresent) {
     }
 }
 
+TEST_F(ComponentTest, OfTwoRowsOfOneKindTheFirstStoredIsUsed) {
+    registerTestComponents();
+    execute(
+        "INSERT INTO ComponentConfiguration (ComponentTypeID, ComponentName, Fiscal_Year, "
+        "Period_ID) VALUES (1, 'Second', 2004, 3)");
+    EXPECT_TRUE(app::ComponentStatus(2004, 3));
+    EXPECT_EQ(app::appState().gstrCalculateProgID, "OSBCalculate2004P2.clsCalculate");
+}
+
 TEST_F(ComponentTest, AFailureOfTheQueryIsAnUnknownError) {
     app::appState().gAdoUtils.reset();
     presenter_.answerMsgBox(forms::vbOK);

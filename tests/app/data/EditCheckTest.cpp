@@ -176,6 +176,20 @@ TEST_F(EditCheckTest, NullsAndOverlongTextsAreStoredAsTheTableTakesThem) {
     EXPECT_TRUE(reports_.empty());
 }
 
+TEST_F(EditCheckTest, AnErrorWhoseKeyCannotBeReadIsReportedAndStillCounted) {
+    auto rs = findings({{1, "F1", "E", "m"}, {2, "F1", "W", "w"}});
+    rs->MoveFirst();
+    rs->setValue("CountyID", vb::Variant::Null());
+    rs->Update();
+    EXPECT_FALSE(check("ATT_SD", rs, true));
+    EXPECT_EQ(outcome_, EditCheckOutcome::Findings);
+    EXPECT_EQ(gp_.NumError, 1);
+    EXPECT_EQ(gp_.NumWarning, 1);
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].procedure, "Validate");
+    EXPECT_EQ(count("Error_Log"), 1);  // the warning's row; the error's key could not be read
+}
+
 TEST_F(EditCheckTest, TheSmallSchoolScreensCountOneErrorAtMost) {
     std::vector<Finding> five;
     for (const char* f : {"A", "B", "C", "D", "E"}) five.push_back({1, f, "E", "x"});

@@ -203,6 +203,11 @@ TEST(Eval, ReturnBooleanAndParameterList) {
     EXPECT_TRUE(e.EvalExpr("", {Variant(), Variant("C")}).isEmpty());  // blank: list not used
     e.EvalExpr("1", {Variant(), Variant("C")});
     EXPECT_EQ(e.ErrDescription(), "Subscript out of range");
+    // An unallocated list has no upper bound; a blank text never reads it.
+    EXPECT_TRUE(e.EvalExpr("1", {}).isEmpty());
+    EXPECT_EQ(e.ErrDescription(), "Subscript out of range");
+    e.EvalExpr(" ", {});
+    EXPECT_FALSE(e.Error());
 }
 
 TEST(Eval, VariableStore) {

@@ -52,7 +52,12 @@ TEST_F(LookupTest, DlookupNzWritesSqlLiteralsAndCachesPerQuestion) {
     EXPECT_TRUE(look.DlookupNz("NAME", "Look", "ID = 1").identical(vb::Variant("'Changed'")));
     EXPECT_TRUE(look.DlookupNz("NAME", "Look", "ID = 3").identical(vb::Variant("'Late'")));
 
-    // Query failures are the caller's; a Null outside the typed kinds goes to the handler.
+    // Query failures are the caller's, and a question that failed is asked again; a Null
+    // outside the typed kinds goes to the handler.
+    EXPECT_THROW(look.DlookupNz("NoSuchField", "Look", "ID = 2"), vb::Err);
+    EXPECT_THROW(look.DlookupNz("NoSuchField", "Look", "ID = 2"), vb::Err);
+    EXPECT_THROW(look.Dlookup("NoSuchField", "Look", "ID < 3"), vb::Err);
+    EXPECT_THROW(look.Dlookup("NoSuchField", "Look", "ID < 3"), vb::Err);
     EXPECT_THROW(look.DlookupNz("NAME", "NoSuchTable", "ID = 1"), vb::Err);
     EXPECT_THROW(look.DlookupNz("NAME", "Look", ""), vb::Err);
     EXPECT_TRUE(look.DlookupNz("FLAG", "Look", "ID = 2").isNull());
