@@ -10,6 +10,8 @@
 #include "app/shell/Main.h"
 #include "app/shell/Utilities.h"
 #include "app/shell/frmLogon.h"
+#include "app/status/FormOpenClose.h"
+#include "app/status/MainWindowLink.h"
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
 #include "forms/Containers.h"
@@ -377,10 +379,9 @@ void frmNewUser::loadNewUser(bool fallback) {
     } else {
         st.CurrentFormCaption = ss(Caption());
     }
-    // What opening the status of the contact window gives it: the two groups a new contact can
-    // belong to.
-    cboUserGroup->AddItem("School District");
-    cboUserGroup->AddItem("Charter School");
+    // Gives the group list its two groups; for "Update User" it also disables the main window,
+    // which closing enables again.
+    OnFormOpen(GParam, cboUserGroup);
     for (forms::DataCombo* c : {cboCounty, cboSDistId, cboSchool}) c->setEnabled(false);
 }
 
@@ -658,6 +659,8 @@ void frmNewUser::saveEdit() {
         ado::ConnectionPtr conn = adoUtils().Conn();
         conn->BeginTrans();
         try {
+            // The export files take the name as the contact stores it (trimmed), so that the
+            // next rename, which looks for the stored name, still finds them.
             if (!loadedContact_.empty()) {
                 auto rename = command("UPDATE EXPORT_FILE_INFO SET CONTACT = ? WHERE CONTACT = ?");
                 rename->Parameters().Append(rename->CreateParameter(
@@ -714,6 +717,7 @@ void frmNewUser::Form_Unload(int& Cancel) {
             auto* logon = new frmLogon;
             logon->Show();
         } else {
+            if (MainWindowLink* main = mainWindowLink()) main->setWindowEnabled(true);
             forms::DoEvents();
         }
     });

@@ -260,6 +260,8 @@ TEST_F(EditContactTest, AMissingContactRowWritesNothing) {
     edit([](frmNewUser& w) {
         EXPECT_EQ(w.Caption(), "Update User");
         EXPECT_EQ(w.cboUserGroup->ListCount(), 2);
+        // Opened as another window of the program, it holds the main window still.
+        EXPECT_FALSE(app::frmMain::Instance().isEnabled());
         w.txtContact->setText("Dana Ross");
         w.cboUserGroup->setText("School District");
         w.txtPhone->setText("(916) 555-0777 x ____");
@@ -267,6 +269,7 @@ TEST_F(EditContactTest, AMissingContactRowWritesNothing) {
         EXPECT_TRUE(w.isVisible());
         w.cmdCancel->click();
     });
+    EXPECT_TRUE(app::frmMain::Instance().isEnabled());
     EXPECT_EQ(exported("Dana Whitfield"), 2);
     EXPECT_EQ(text("SELECT CONTACT FROM CONTACTS WHERE id = 1"), "Dana Whitfield");
     EXPECT_EQ(globalParam().Username, "Dana Whitfield");
