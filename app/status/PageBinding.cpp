@@ -197,11 +197,15 @@ ado::RecordsetPtr getSchoolList(const std::string& table) {
     vb::Procedure proc("modCOE", "getSchoolList");
     proc.step([&] {
         const clsGlobalParam& gp = globalParam();
+        // The directory holds one row per school and fiscal year: joined on the school alone, a
+        // database of two years would list every school twice.
         result = statusdb::read(
             "select  a.school_id ,a.school_name   from qvn_leas a , " + table +
-            " b where a.school_id = b.school_id and b.county_id = " + statusdb::num(gp.CountyID) +
-            " and b.school_district_id = " + statusdb::num(gp.DistrictID) + " and b.fiscal_year=" +
-            statusdb::num(gp.ReportYear) + " and b.period_id=" + statusdb::num(gp.ReportPeriod));
+            " b where a.school_id = b.school_id and a.fiscal_year = b.fiscal_year and "
+            "b.county_id = " +
+            statusdb::num(gp.CountyID) + " and b.school_district_id = " +
+            statusdb::num(gp.DistrictID) + " and b.fiscal_year=" + statusdb::num(gp.ReportYear) +
+            " and b.period_id=" + statusdb::num(gp.ReportPeriod));
     });
     return result;
 }

@@ -23,7 +23,8 @@ void SetValuesFromRs(const ado::RecordsetPtr& rs, const forms::ControlCollection
 void SetValuesInRs(const ado::RecordsetPtr& rs, const forms::ControlCollection& controls);
 
 // school_id and school_name of the schools that have rows in `table` for the program-wide
-// record's district, year and period (one row per matching pair; `table` is a program constant).
+// record's district, year and period, each school's directory row of that year (one row per
+// matching pair; `table` is a program constant).
 ado::RecordsetPtr getSchoolList(const std::string& table);
 
 // The infant funding check: True when the allocated and operated units of at least one of the

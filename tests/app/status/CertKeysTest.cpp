@@ -121,6 +121,45 @@ TEST_F(CertKeys, EveryColumnTypeInItsTextForm) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// The keys stamped on a save, before the rows reach the database, are the keys the stored rows
+// give when they are read again (as the certified import does): each value takes its column's
+// type as soon as it is assigned.
+TEST_F(CertKeys, KeysStampedBeforeTheSaveMatchTheStoredRows) {
+    auto rs = open("CertFixture");
+    addRow(*rs, 1,
+           {{"S", vb::Variant(7.5)},         // a Double into a 16-bit column: rounded to even
+            {"SG", vb::Variant(1.0 / 3.0)},  // a Double into a Single column
+            {"D", vb::Variant(0.1 + 0.2)},
+            {"C", vb::Variant(2.34567)},  // a Double into a Currency column
+            {"DT", vb::Variant("9/30/2004 15:05:07")},
+            {"B", vb::Variant::Integer(-1)},
+            {"T", vb::Variant("\xE2\x82\xAC 5")}});  // the euro sign is the one byte 80
+    addRow(*rs, 2,
+           {{"D", vb::Variant(-1.5e15)},
+            {"DT", vb::Variant(vb::Date::fromParts(1899, 12, 30, 8, 0, 0))}});
+    // 2004 2 1, then 8, 0.3333333, 0.3, 2.3457, the date and time, True and the text.
+    const std::string firstText = "20042180.33333330.32.34579/30/2004 3:05:07 PMTrue\xE2\x82\xAC 5";
+    rs->MoveFirst();
+    EXPECT_EQ(fcnGetStringForCertKey("CertFixture", *rs), firstText);
+    rs->MoveNext();
+    EXPECT_EQ(fcnGetStringForCertKey("CertFixture", *rs), "200422-1.5E+158:00:00 AM");
+    SetCertKeysInRs("CertFixture", rs, false);
+    std::vector<vb::Variant> stamped;
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) stamped.push_back(rs->Value("CERT_KEY"));
+    rs->UpdateBatch();
+
+    auto stored = open("CertFixture", " order by ID");
+    SetCertKeysInRs("CertFixture", stored, false);
+    stored->MoveFirst();
+    for (const vb::Variant& key : stamped) {
+        EXPECT_TRUE(key.identical(stored->Value("CERT_KEY")));
+        stored->MoveNext();
+    }
+    stored->MoveFirst();
+    EXPECT_EQ(stored->Value("CERT_KEY").asLong(), expectedKey(firstText));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 // The text runs values together and leaves its first character undigested.
 TEST_F(CertKeys, KeysThatCoincide) {
     auto rs = open("CertFixture");
@@ -196,6 +235,18 @@ TEST_F(CertKeys, GroupFoldInKeyOrder) {
     EXPECT_EQ(errors.size(), 1u);                          // ...and left out
     rs->setSort("");                                       // the order the rows were added in
     EXPECT_EQ(genFormCertKey(rs), expectedKey("-45123"));
+}
+
+// The fold follows the primary key as the schema lists it, not the order of the columns.
+TEST_F(CertKeys, FoldFollowsThePrimaryKeyOrder) {
+    exec(
+        "CREATE TABLE KeyOrder (A LONG NOT NULL, B LONG NOT NULL, CERT_KEY LONG, "
+        "PRIMARY KEY (B, A))");
+    exec("INSERT INTO KeyOrder VALUES (1, 2, 11)");
+    exec("INSERT INTO KeyOrder VALUES (2, 1, 22)");
+    const std::string order = GetSortOrder(program(), "KeyOrder");
+    EXPECT_EQ(order, " Order by B, A");
+    EXPECT_EQ(GetGroupCertKey(open("KeyOrder", " order by A"), order), expectedKey("2211"));
 }
 
 TEST_F(CertKeys, WhereClauseByLogon) {

@@ -1,9 +1,11 @@
 // Page value binding as a table of cases: what each kind of box shows for a stored value, what it
-// stores for what it holds, and the boxes that are never bound. Also the infant funding check.
+// stores for what it holds, and the boxes that are never bound. Also the infant funding check
+// and the school list.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include "StatusFixture.h"
 #include "ado/Recordset.h"
 #include "app/status/PageBinding.h"
 #include "forms/Buttons.h"
@@ -228,3 +230,32 @@ TEST(InfantFundingCheck, UnitsThatDifferAskForAJustification) {
 }
 
 }  // namespace
+
+namespace rwtest {
+namespace {
+
+// The schools of a table come once each, also when the directory holds a second year.
+TEST_F(StatusTest, SchoolListTakesTheDirectoryRowOfTheYear) {
+    exec(
+        "CREATE TABLE NsSchools (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
+        "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG)");
+    exec("INSERT INTO NsSchools VALUES (2004, 2, 98, 98711, 9802001)");
+    exec("INSERT INTO NsSchools VALUES (2004, 3, 98, 98711, 9802001)");  // another period
+    exec(
+        "INSERT INTO QVN_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, "
+        "SCHOOL_NAME) VALUES (2003, 98, 98711, 9802001, 4, 'Last year''s name')");
+    program().CountyID = 98;
+    program().DistrictID = 98711;
+    program().ReportYear = 2004;
+    program().ReportPeriod = 2;
+    auto rs = app::getSchoolList("NsSchools");
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    rs->MoveFirst();
+    EXPECT_EQ(vb::CLng(rs->Value("school_id")), 9802001);
+    EXPECT_EQ(vb::CStr(rs->Value("school_name")), "Brackenridge Hill School");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
+}  // namespace rwtest
