@@ -245,10 +245,10 @@ class ClassSizeTables {
     }
 
     void lessThanFullTotal(Span& s) {
-        ado::RecordsetPtr sums = query(
-            "SELECT sum(AVG_CLASS_ENROLL_SIZE) as averagetot ,sum(NO_CLASSES_SIZE) as "
-            "classsize",
-            " and GRADE = " + span(s) + " and full_period = 1 ");
+        ado::RecordsetPtr sums =
+            query(std::string("SELECT sum(AVG_CLASS_ENROLL_SIZE) as averagetot") +
+                      (s.kindergarten ? " ," : ",") + "sum(NO_CLASSES_SIZE) as classsize",
+                  " and GRADE = " + span(s) + " and full_period = 1 ");
         const vb::Variant classes = sums->Value("classsize");
         s.lessClasses = num(classes);
         const std::string classesText = classes.isNull() ? s.lessNull : fmt(classes, "#,##0");

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <set>
 
 #include "PrintFixture.h"
@@ -99,6 +100,90 @@ TEST_F(AttSdPrint, ThePreviewShowsTheHeadingAndTheFormattedValuesOnce) {
     EXPECT_FALSE(text.contains("777")) << text.toStdString();
     // One entry row: the line A-1 once, whatever years the directory holds.
     EXPECT_EQ(text.count("A-1 Kindergarten"), 1);
+}
+
+TEST_F(AttSdPrint, EveryLineOfTheFormPrintsInOrderWithItsCaption) {
+    const QString pdf = answerPreviewWithPdf();
+    print();
+    const QString text = pdfText(pdf);
+
+    QStringList expectedLines, printedLines;
+    for (const auto& [section, last] : {std::pair{'A', 17}, {'B', 6}, {'C', 8}, {'D', 11}})
+        for (int n = 1; n <= last; ++n)
+            expectedLines << QStringLiteral("%1-%2").arg(section).arg(n);
+    static const QRegularExpression lineNo(QStringLiteral("^([A-D]-\\d+) "));
+    for (const QString& l : text.split('\n')) {
+        const QRegularExpressionMatch m = lineNo.match(l);
+        if (m.hasMatch()) printedLines << m.captured(1);
+    }
+    EXPECT_EQ(printedLines.join(' ').toStdString(), expectedLines.join(' ').toStdString());
+
+    // Long captions wrap: compare without blanks and line breaks.
+    auto squeezed = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const QString all = squeezed(text);
+    for (const char* caption : {
+             "Regular Elementary and High School ADA",
+             "Elementary",
+             "High School",
+             "Kindergarten",
+             "Grades 1 - 3",
+             "Grades 4 - 6",
+             "Grades 7 - 8",
+             "Grades 9 - 12",
+             "Continuation Education",
+             "Opportunity Schools and Full-Day Opportunity Classes",
+             "Home and Hospital",
+             "Special Education - Special Day Class",
+             "Special Education - Skilled Nursing Facility [E.C. 56836.16]",
+             "Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+             "Special Ed - Nonpublic, Nonsectarian Schools - Licensed Childrens Institution  "
+             "[E.C. 56836.16]",
+             "Community Day School (Divisor 70/135/180)",
+             "Extended Year ADA (Divisor 175)",
+             "Extended Year Special Education - Special Day Class",
+             "Extended Year Special Education - Skilled Nursing Facility [E.C. 56836.16]",
+             "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+             "Extended Year Prog - Nonpublic, Nonsectarian Schools - Licensed Childrens "
+             "Institution    [E.C. 56836.16]",
+             "Regional Occupational Centers/Progs ADA (Divisor 85/135/175)",
+             "Classes for Adults ADA (Divisor 85/135/175)",
+             "Concurrently Enrolled Secondary Students",
+             "Adults Enrolled, State Apportioned",
+             "Students 21 Years or Older and Students 19 or Older Not continuously Enrolled Since "
+             "Their 18th Birthday, Participating in Full-Time Independent Study",
+             "Adults in Correctional Facilities ADA",
+             "ADA Totals (Sum of A-1 through B-5)",
+             "Supplemental Instructional Hours - Summer School / Before School/ After "
+             "School/Saturday/Intersession",
+             "Grades K - 12 Core Instruction",
+             "Grades 7 - 12 Remedial Instruction",
+             "Grades 2 - 9 for Pupils Retained/Recommended for Retention",
+             "Grades 2 - 6 Pupils at Risk of Retention",
+             "Grades 2 - 6 Low PLOM Score",
+             "Grades K - 4 Elementary Intensive Reading Program",
+             "Grades 7 - 8 Intensive Algebra Instruction Academies Program",
+             "Total Supplemental Hours (Sum of C-1 through C-7)",
+             "ADA For Students on Full-time Independent Study Included in Section A (A-1 through "
+             "A-7,A-9,A-13)",
+             "ADA for Students Participating in the ORVWORKS Program Pursuant to E.C. 33117.5 "
+             "Included in B-1",
+             "ADA for Students Participating in the ORVWORKS Program Pursuant to E.C. 33117.5 "
+             "Included in B-3 and B-4",
+             "Apprentice Hours Pursuant to Section 3074 of the Labor Code",
+             "Grade 1-12 Cumulative Enrollment Related to the ADA Reported in Section A "
+             "(A-2,A-3,A-4,A-5)",
+             "Community Day School - Additional Funds (Divisor 70/135/180)",
+             "Mandatory Expelled Pupils- [E.C. 48915(d)]",
+             "5th Hour ADA",
+             "6th Hour ADA",
+             "All Other Community Day School Pupils",
+             "After-School Supervised Attendance",
+             "Pupil Hours for 7th Hour",
+             "Pupil Hours for 8th Hour",
+             "Ostrelle",
+         }) {
+        EXPECT_TRUE(all.contains(squeezed(QString::fromUtf8(caption)))) << caption;
+    }
 }
 
 TEST_F(AttSdPrint, ReconciliationModeHidesTheCertificateAndNamesTheModeInTheFooter) {
