@@ -117,12 +117,19 @@ Statement formsListQuery(const clsGlobalParam& g, const std::string& formNoList,
     const bool auditor = g.LogonUserGroup == 7;
     // The texts of the two modes differ in blanks only; the exclusions differ in form numbers.
     const std::string head =
-        "SELECT  f.SELECTED, f.FORM_DISPLAY_NAME, s.PY_FORMS_CORRECTED as "
-        "CORRECTED,T.PY_REASON_DESC  AS REASON_CODE,f.FORM_TITLE1, f.FORM_NAME ,F.FORM_NO, ";
+        priorYearP2 ? "SELECT  f.SELECTED, f.FORM_DISPLAY_NAME, s.PY_FORMS_CORRECTED as "
+                      "CORRECTED,T.PY_REASON_DESC  AS REASON_CODE,f.FORM_TITLE1, f.FORM_NAME "
+                      ",F.FORM_NO, "
+                    : "SELECT   f.SELECTED, f.FORM_DISPLAY_NAME, s.PY_FORMS_CORRECTED as "
+                      "CORRECTED,T.PY_REASON_DESC AS REASON_CODE,f.FORM_TITLE1, f.FORM_NAME "
+                      ",F.FORM_NO, ";
     const std::string dateTail =
-        " s.LAST_EDIT_CHECK_DATE, s.LAST_EXPORT_DATE, "
-        "s.LAST_IMPORT_DATE,s.PY_CORRECTION_NOTE,s.PY_REASON_CODE ,f.program_type  ";
-    const std::string whereHead = " WHERE  S.PY_REASON_CODE = T.PY_REASON_CODE AND ";
+        std::string(
+            " s.LAST_EDIT_CHECK_DATE, s.LAST_EXPORT_DATE, "
+            "s.LAST_IMPORT_DATE,s.PY_CORRECTION_NOTE,s.PY_REASON_CODE ,f.program_type ") +
+        (priorYearP2 ? " " : "");
+    const std::string whereHead = priorYearP2 ? " WHERE  S.PY_REASON_CODE = T.PY_REASON_CODE AND "
+                                              : " WHERE S.PY_REASON_CODE = T.PY_REASON_CODE AND ";
     std::string exclusion;
     if (priorYearP2) {
         exclusion = auditor ? " = 'Y'  And f.form_no <> 89 and f.form_no <> 27 And f.form_no <> 28 "

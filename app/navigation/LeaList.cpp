@@ -122,8 +122,8 @@ Statement leaListQuery(const clsGlobalParam& g, const clsGlobalParam& own) {
             "D.SCHOOL_DISTRICT_ID as DISTRICT_ID, D.SCHOOL_ID,  d.COUNTY_NAME, "
             "d.SCHOOL_DISTRICT_NAME as DISTRICT_NAME, D.SCHOOL_NAME,  D.DISTRICT_TYPE as "
             "DISTRICT_TYPE ,FISCAL_YEAR,D.COUNTY_ID AS LOCATION_COUNTY_ID ,d.LOWEST_GRADE,"
-            "d.HIGHEST_GRADE,d.SELPA_AU_REGION,D.SELPA_DISTRICTREGION as SELPA_ID , d.lea_type  "
-            "  FROM  QVN_LEAS d   WHERE D.Stat_type = 'OPEN' AND d.fiscal_year = " +
+            "d.HIGHEST_GRADE,d.SELPA_AU_REGION,D.SELPA_DISTRICTREGION as SELPA_ID , d.lea_type   "
+            "FROM  QVN_LEAS d   WHERE D.Stat_type = 'OPEN' AND d.fiscal_year = " +
             num(g.ReportYear) + " and d.COUNTY_ID = " + num(g.CountyID) + scope.sql +
             " order by d.COUNTY_NAME,  d.SCHOOL_DISTRICT_NAME, D.SCHOOL_NAME ";
     }

@@ -230,7 +230,7 @@ ado::RecordsetPtr getRS_Districts(vb::Variant& countyId) {
 ado::RecordsetPtr getRS_DistrictsNSES(vb::Variant& countyId) {
     return smallSchools(
         "getRS_DistrictsNSES", countyId,
-        " and EXCEPTION_SD_SCH_2501 = -1 and lea_type = 4 AND CHARTER_ID = 'N' AND  ( "
+        " and EXCEPTION_SD_SCH_2501 = -1 and lea_type = 4 AND CHARTER_ID = 'N' AND ( "
         "DISTRICT_TYPE = 'ELEMENTARY' OR DISTRICT_TYPE = 'UNIFIED' ) AND (SCHL_TYPE = "
         "'ELEMENTARY' or SCHL_TYPE = 'MIDDLE')             order by d.school_name");
 }
@@ -266,7 +266,7 @@ ado::RecordsetPtr getRS_SELPADistricts(const std::string& region, bool allocatio
                              "= -1  order by d.SCHOOL_DISTRICT_NAME"
                        : head +
                              "  from qvn_leas d where d.stat_type = 'OPEN' and "
-                             "d.selpa_au_region=?    order by d.SCHOOL_DISTRICT_NAME";
+                             "d.selpa_au_region=?   order by d.SCHOOL_DISTRICT_NAME";
         rs = nav::openShared(sql, {vb::Variant(region)});
     });
     return orNothing(rs);

@@ -243,6 +243,8 @@ bool frmMain::SyncRS2SavedValues() {
             forms::MsgBox(QString::fromStdString(message), forms::vbExclamation);
             return false;
         }
+        // No list to put back (no current LEA): a failure like any other, not a crash.
+        if (!rsForm || !rsDist) return false;
         rsForm->setAbsolutePosition(nav.SavedFormPosition);
         rsDist->setAbsolutePosition(appState().gintLeaGridPosition);
         return true;

@@ -150,7 +150,13 @@ void frmMain::openEntryScreen() {
         bookmark = dgLEA->Bookmark();
     });
     if (window) {
-        proc.step([&] { (*window)(currentScreenContext(), nullptr); });
+        proc.step([&] {
+            ScreenContext context = currentScreenContext();
+            // The small-school funding model dialog works on the main window's own record, as
+            // it does when the Tools menu opens it.
+            if (code == "SMALL SCHOOL FUNDING MODEL") GParam.CopyTo(context.param);
+            (*window)(std::move(context), nullptr);
+        });
     }
     proc.step([&] {
         ShowWaitMsg("Please wait...");

@@ -176,6 +176,31 @@ TEST_F(MainWindowTest, OpeningAScreenGivesItsWindowOrANotice) {
     EXPECT_EQ(g().formname, "MIGRANTCERT");
 }
 
+TEST_F(MainWindowTest, TheFundingModelWorksOnTheMainWindowsOwnRecord) {
+    app::clsGlobalParam given;
+    int opened = 0;
+    app::screenWindows().push_back(
+        {"SMALL SCHOOL FUNDING MODEL", [&](app::ScreenContext context, QWidget*) {
+             given = context.param;
+             ++opened;
+         }});
+    frmMain& main = logOn("Dana Whitfield");
+    main.mnuLEA_SD_Revenue_Click();
+    pressSelector(main.dgLEA, 0);
+    main.GParam.DistrictName = "As logged on";
+    pressSelector(main.dgForms, rowOf(main, "SMALL SCHOOL FUNDING MODEL"));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(given.DistrictName, "As logged on");
+    EXPECT_EQ(given.CountyID, main.GParam.CountyID);
+    EXPECT_EQ(g().DistrictName, "Larchmere Unified School District");
+
+    // Putting the grids back without an entry-screen list fails quietly.
+    main.rsForm.reset();
+    app::navigationState().SavedFormPosition = 1;
+    app::appState().gintLeaGridPosition = 1;
+    EXPECT_FALSE(main.SyncRS2SavedValues());
+}
+
 TEST_F(MainWindowTest, PriorYearCorrectionMarksTheFormAndItsLea) {
     frmMain& main = logOn("Dana Whitfield");
     main.mnu_PY_Annual_Click();
