@@ -290,7 +290,7 @@ bool frmLogon::copyContactScope() {
             const std::string district = std::to_string(g.DistrictID);
             ado::RecordsetPtr selpa =
                 lookUp("SELECT DISTINCT selpa_AU_Region FROM qvn_leas WHERE school_district_id = " +
-                       district + " AND lea_type = 5");
+                       district + " AND lea_type = 5 ORDER BY selpa_AU_Region");
             if (selpa->RecordCount() > 0) {
                 g.AURegion = textOf(selpa->Value("selpa_AU_Region"));
                 g.bSelpaAu = true;

@@ -15,6 +15,7 @@
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmLogon.h"
 #include "app/shell/frmWait.h"
+#include "app/status/FormOpenClose.h"
 #include "app/status/MainWindowLink.h"
 #include "forms/Buttons.h"
 #include "forms/DataGrid.h"
@@ -221,18 +222,9 @@ void frmMain::Form_Load() {
         globalParam().CopyTo(GParam);
     });
     proc.step([&] { st.CurrentFormCaption = "frmMain"; });
-    proc.step([&] {
-        // What opening the status of a window does for the main window: the COE and revenue
-        // items and the LEA selection buttons go, the entry-screen grid waits for an LEA.
-        mnu("mnuLEA_SD_Revenue").setVisible(false);
-        mnu("mnuLEA_COE_Auditor").setVisible(false);
-        mnu("mnuLEA_COE").setVisible(false);
-        cmdSelection[2]->setVisible(false);
-        cmdSelection[3]->setVisible(false);
-        dgForms->setEnabled(false);
-        for (forms::CommandButton* b : cmdSelection) b->setEnabled(false);
-        setEnabled(true);
-    });
+    // Reads the window's status values and arranges the main window through its link: the COE
+    // and revenue items and the LEA selection buttons go, the entry-screen grid waits for an LEA.
+    proc.step([&] { OnFormOpen(GParam); });
     proc.step([&] {
         clsGlobalParam& g = globalParam();
         if (g.ReportPeriod == 1) {
