@@ -1,5 +1,6 @@
 #include "app/screens/common/EntryPages.h"
 
+#include "app/navigation/NavigationState.h"
 #include "app/shell/Utilities.h"
 
 namespace app {
@@ -18,6 +19,10 @@ void SetLEAType(forms::entry::EntryPage& page, const clsGlobalParam& gp) {
 
 void hostEntryPage(forms::entry::EntryPage& page) {
     page.BoxKeyPress = [](int& keyAscii) { MySendKey(static_cast<int16_t>(keyAscii)); };
+    page.ResidenceIds = [] {
+        const NavigationState& nav = navigationState();
+        return std::pair<long, long>(nav.SharedResCountyId, nav.SharedResDistrictId);
+    };
 }
 
 }  // namespace app

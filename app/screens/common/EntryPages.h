@@ -13,7 +13,8 @@ forms::entry::LeaFacts leaFactsOf(const clsGlobalParam& gp);
 // SetLEAType of a page with the screen's record.
 void SetLEAType(forms::entry::EntryPage& page, const clsGlobalParam& gp);
 
-// Joins a page to the program: its boxes' key presses go through MySendKey.
+// Joins a page to the program: its boxes' key presses go through MySendKey, and its residence ids
+// are the program's current ones.
 void hostEntryPage(forms::entry::EntryPage& page);
 
 }  // namespace app

@@ -96,9 +96,11 @@ struct Line {
     int captionHeight;
 };
 
-// The captions of get the width of the others: the design's narrower labels were
-// made for a narrower font and would cut their text off.
+// The captions of get the width of the others, and those of room for
+// a second line as have: the design's labels were made for a narrower font and
+// would cut their text off.
 constexpr int kWideCaption = 5805;
+constexpr int kTwoLines = 420;
 
 const Line kLines[] = {
     {1, kA1, "Kindergarten:", 960, 960, 5805, 300},
@@ -112,12 +114,12 @@ const Line kLines[] = {
     {9, kA9, "Special Education - Special Day Class:", 4320, 4320, 5805, 300},
     {10, kA10, kA10, 4800, 4800, kWideCaption, 300},
     {11, kA11, kA11, 5220, 5220, 5805, 300},
-    {12, kA12, kA12, 5640, 5640, 5805, 420},
+    {12, kA12, kA12, 5640, 5640, 5805, kTwoLines},
     {13, kA13, "Community Day School (Divisor 70/135/180):", 6300, 6300, 5805, 300},
     {14, kA14, "Extended Year Special Education - Special Day Class:", 7140, 7140, 5805, 300},
-    {15, kA15, kA15, 7620, 7620, kWideCaption, 300},
-    {16, kA16, kA16, 8040, 8040, 5805, 300},
-    {17, kA17, kA17, 8460, 8460, 5805, 420},
+    {15, kA15, kA15, 7620, 7620, kWideCaption, kTwoLines},
+    {16, kA16, kA16, 8040, 8040, 5805, kTwoLines},
+    {17, kA17, kA17, 8460, 8460, 5805, kTwoLines},
 };
 
 const char* const kLineLabels[] = {"",     "A-1",  "A-2",  "A-3",  "A-4",  "A-5",

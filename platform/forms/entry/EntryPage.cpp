@@ -1,5 +1,7 @@
 #include "forms/entry/EntryPage.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <algorithm>
 
 #include "forms/Label.h"
@@ -152,8 +154,18 @@ void EntryPage::resizeEvent(QResizeEvent* event) {
 
 void EntryPage::SetLEAType(const LeaFacts& facts) {
     vb::Procedure proc(module(), "SetLEAType");
+    // The toolkit moves the focus off a box that is being closed, along the page and off its end
+    // (which would raise OnReachEnd). The page holds the focus while its boxes are closed and
+    // opened, and gives it back to the box that had it when that box is still open. The sentinels
+    // are never closed and keep it.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    const bool holding = focused && isAncestorOf(focused) && focused != entry_ && focused != exit_;
+    if (holding) setFocus(Qt::OtherFocusReason);
     for (const LeaRule& rule : spec_.leaRules) {
         proc.step([&] { rule(*this, facts); });
+    }
+    if (holding && focused && focused->isEnabled() && focused->isVisibleTo(this)) {
+        focused->setFocus(Qt::OtherFocusReason);
     }
 }
 

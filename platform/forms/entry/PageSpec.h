@@ -66,6 +66,10 @@ struct FrameSettings {
     // back by one viewport (true) or stays (false).
     bool pageUpAtTopEdge = false;
     bool pageLeftAtLeftEdge = false;
+    // A focused box that begins in the visible band but whose bottom (right) part lies beyond
+    // what the viewport shows pages on as well, so that the box being typed into is seen whole.
+    // Off, only the box's top (left) edge is compared with the band.
+    bool wholeBoxIntoView = true;
     int viewportLeft = 50;
     int viewportMargin = 100;  // the page's inner size minus the viewport's
     // The content panel's design position in the viewport; the first layout moves it to the

@@ -40,6 +40,8 @@ Viewport::Viewport(UserControl* page, const FrameSettings& settings, const QStri
     picDummy_->setName(QStringLiteral("picDummy"));
     picDummy_->setTag(QString::fromUtf8(settings.frameTag));
     picDummy_->setBorderStyle(0);
+    // Painted, so that the content does not show in the corner between the bars.
+    picDummy_->setBackColor(syscolor::ButtonFace);
     picDummy_->Move(0, 0, 100, 50);
     for (QWidget* w : {static_cast<QWidget*>(hBar_), static_cast<QWidget*>(vBar_),
                        static_cast<QWidget*>(picDummy_)}) {
@@ -126,26 +128,30 @@ void Viewport::ResizeIt() {
 void Viewport::scrollIntoView(const Control& box) {
     const int top = picChild_->Top();
     const int left = picChild_->Left();
-    Vertical_Scroll(-top, Height() - top, box.Top());
-    Horizontal_Scroll(-left, Width() - left, box.Left());
+    const bool whole = settings_.wholeBoxIntoView;
+    Vertical_Scroll(-top, Height() - top, box.Top(), whole ? box.Height() : 0);
+    Horizontal_Scroll(-left, Width() - left, box.Left(), whole ? box.Width() : 0);
 }
 
-void Viewport::Vertical_Scroll(int nearEdge, int farEdge, int position) {
+void Viewport::Vertical_Scroll(int nearEdge, int farEdge, int position, int boxSize) {
     vb::Procedure proc(module(), "Vertical_Scroll");
     proc.step([&] {
+        // What the viewport shows of the content: its inside above the horizontal bar.
+        const int shown = ScaleHeight() - (hBar_->Visible() ? hBar_->Height() : 0);
         const auto to = pageInto(nearEdge, farEdge, position, picChild_->Top(), Height(),
-                                 picChild_->Height(), settings_.pageUpAtTopEdge);
+                                 picChild_->Height(), settings_.pageUpAtTopEdge, boxSize, shown);
         if (!to) return;
         picChild_->setTop(*to);
         vBar_->setValue(barValue(*to));
     });
 }
 
-void Viewport::Horizontal_Scroll(int nearEdge, int farEdge, int position) {
+void Viewport::Horizontal_Scroll(int nearEdge, int farEdge, int position, int boxSize) {
     vb::Procedure proc(module(), "Horizontal_Scroll");
     proc.step([&] {
+        const int shown = ScaleWidth() - (vBar_->Visible() ? vBar_->Width() : 0);
         const auto to = pageInto(nearEdge, farEdge, position, picChild_->Left(), Width(),
-                                 picChild_->Width(), settings_.pageLeftAtLeftEdge);
+                                 picChild_->Width(), settings_.pageLeftAtLeftEdge, boxSize, shown);
         if (!to) return;
         picChild_->setLeft(*to);
         hBar_->setValue(barValue(*to));

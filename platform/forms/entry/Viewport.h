@@ -26,10 +26,12 @@ class Viewport : public PictureBox {
 
     // Lays the viewport out for the page's present size; a step that fails is skipped.
     void ResizeIt();
-    // What a box's GotFocus does first: the visible band against the box's top and left edge.
+    // What a box's GotFocus does first: the visible band against the box's top and left edge (and,
+    // with wholeBoxIntoView, its bottom and right edge against what the viewport shows).
     void scrollIntoView(const Control& box);
-    void Vertical_Scroll(int nearEdge, int farEdge, int position);
-    void Horizontal_Scroll(int nearEdge, int farEdge, int position);
+    // `boxSize`: the box's height (width) when the whole box is to be brought into view.
+    void Vertical_Scroll(int nearEdge, int farEdge, int position, int boxSize = 0);
+    void Horizontal_Scroll(int nearEdge, int farEdge, int position, int boxSize = 0);
 
   private:
     void placeBars();

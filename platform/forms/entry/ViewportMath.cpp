@@ -61,17 +61,25 @@ ViewportLayout layoutViewport(const ViewportInput& in, const FrameSettings& s) {
 }
 
 std::optional<int> pageInto(int nearEdge, int farEdge, int position, int contentPos,
-                            int viewportSize, int contentSize, bool backAtNearEdge) {
-    if (nearEdge < position && position < farEdge) return std::nullopt;
+                            int viewportSize, int contentSize, bool backAtNearEdge, int boxSize,
+                            int shownSize) {
+    const bool cut =
+        boxSize > 0 && position >= nearEdge && position + boxSize > nearEdge + shownSize;
+    if (nearEdge < position && position < farEdge && !cut) return std::nullopt;
     if (position < nearEdge || (backAtNearEdge && position == nearEdge)) {
         int p = contentPos + viewportSize;
         if (p > 0) p = 0;
         return p;
     }
-    if (position > farEdge) {
+    if (position > farEdge || cut) {
         int p = contentPos - viewportSize;
         const int bound = viewportSize - contentSize;
         if (p < bound) p = bound;
+        if (position <= farEdge) {
+            // Cut at the far edge only: as far as the box's near edge, and no move back.
+            if (p < -position) p = -position;
+            if (p >= contentPos) return std::nullopt;
+        }
         return p;
     }
     return std::nullopt;

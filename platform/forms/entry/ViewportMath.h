@@ -55,8 +55,13 @@ ViewportLayout layoutViewport(const ViewportInput& in, const FrameSettings& sett
 // inside the band stays; one before it pages the content back by one viewport (not past 0), one
 // after it pages on by one viewport (not past the content's far edge). With `backAtNearEdge` a
 // box on the near edge also pages back. Returns the content's new position, or nothing.
+//
+// With a `boxSize`, a box that begins in the band but runs past what the viewport shows
+// (`shownSize`, its inner size less the other bar) pages on as well, but never so far that its
+// near edge leaves the viewport: the focused box is then seen whole.
 std::optional<int> pageInto(int nearEdge, int farEdge, int position, int contentPos,
-                            int viewportSize, int contentSize, bool backAtNearEdge);
+                            int viewportSize, int contentSize, bool backAtNearEdge, int boxSize = 0,
+                            int shownSize = 0);
 
 // A computed bar value rounded to a whole number, halves to even; nothing outside 16 bits.
 std::optional<int> barNumber(double value);

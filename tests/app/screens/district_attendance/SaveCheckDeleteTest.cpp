@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "ScreenFixture.h"
+#include "app/navigation/NavigationState.h"
 #include "app/screens/common/ScreenPrint.h"
 #include "app/status/ctlTabCombo.h"
 #include "forms/TabStrip.h"
@@ -36,6 +37,10 @@ TEST_F(AttSdScreen, OpensOnZerosWithItsTabsAndTheBoxesOfTheGradeSpan) {
     EXPECT_FALSE(screen.Changed());
     // The window opens with the focus in the first open box.
     EXPECT_EQ(QApplication::focusWidget(), page().Box("ELEM_REGSCHL_KINDER"));
+    // The pages' residence ids are the program's current ones.
+    app::navigationState().SharedResCountyId = 19;
+    EXPECT_EQ(page().RES_COUNTY_ID(), "19");
+    app::resetNavigationState();
     // Cancel on a district without a row shows zeros again.
     type("ELEM_REGSCHL_KINDER", "4");
     EXPECT_TRUE(screen.Changed());

@@ -229,6 +229,25 @@ TEST_F(PageWindow, TabAndEnterRunThroughTheOpenBoxesBetweenTheSentinels) {
     }
 }
 
+// The screen calls SetLEAType on every resize: the box being typed into keeps the focus, and
+// closing and opening the boxes on the way neither runs the focus along the page nor off its end.
+TEST_F(PageWindow, SetLEATypeLeavesTheFocusWhereItWas) {
+    page->SetLEAType(LeaFacts{0, 12});
+    page->Box("ELEM_78")->SetFocus();
+    const int top = page->picParent()->picChild()->Top();
+    page->SetLEAType(LeaFacts{0, 12});
+    EXPECT_EQ(focusedName(), "txtELEM_78");
+    EXPECT_EQ(reachedEnd, 0);
+    EXPECT_EQ(entered, 0);
+    EXPECT_EQ(page->picParent()->picChild()->Top(), top);
+    // A span that closes the focused box leaves the focus on the page, not on a later box.
+    page->SetLEAType(LeaFacts{9, 12});
+    EXPECT_EQ(focused(), page);
+    EXPECT_EQ(reachedEnd, 0);
+    key(Qt::Key_Tab);  // on from there into the first open box
+    EXPECT_EQ(focusedName(), "txtHIGH_9TO12");
+}
+
 TEST_F(PageWindow, WithNoBoxOpenTheEntryTabReachesTheEndAtOnce) {
     page->SetLEAType(LeaFacts{9, 8});
     enterPage();
@@ -266,6 +285,33 @@ TEST_F(PageWindow, TypingMarksEveryChangeAndAFocusedBoxComesIntoView) {
     // The bar moves the content.
     v->VScroll1()->setValue(1000);
     EXPECT_EQ(v->picChild()->Top(), -1000);
+}
+
+TEST(EntryPageWindow, AFocusedBoxCutByTheViewportIsBroughtIntoViewWhole) {
+    for (const bool whole : {true, false}) {
+        PageSpec spec;
+        spec.module = "ctlTEST_2";
+        spec.frame.wholeBoxIntoView = whole;
+        // The box's top lies in the visible band (5900 high), its bottom below what shows.
+        spec.boxes = {{"ELEM_A", "", "A", kElem, 1, 6820, 960, "A"},
+                      {"ELEM_B", "", "B", kElem, 2, 6820, 5700, "B"}};
+        forms::Form form;
+        auto* page = new EntryPage(spec, &form);
+        page->Move(0, 0, 12000, 6000);
+        form.Move(0, 0, 12300, 6600);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        page->SetLEAType(LeaFacts{0, 12});
+        forms::entry::Viewport* v = page->picParent();
+
+        page->Box("ELEM_B")->SetFocus();
+        // On by one viewport, held at the content's end (9480): the box shows from 2120.
+        EXPECT_EQ(v->picChild()->Top(), whole ? 5900 - 9480 : 0) << whole;
+        EXPECT_EQ(v->VScroll1()->Value(), whole ? 9480 - 5900 : 0) << whole;
+        page->Box("ELEM_A")->SetFocus();
+        EXPECT_EQ(v->picChild()->Top(), 0) << whole;
+    }
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ struct PageCase {
     int nearEdge, farEdge, position, contentPos, viewport, content;
     bool backAtNearEdge;
     std::optional<int> to;
+    int boxSize = 0;  // with the whole box brought into view
+    int shownSize = 0;
 };
 
 TEST(ViewportMath, PagingABoxIntoView) {
@@ -109,10 +111,21 @@ TEST(ViewportMath, PagingABoxIntoView) {
         {"two viewports below: still one", 0, 5900, 13000, 0, 5900, 20000, false, -5900},
         {"above: one viewport back", 11800, 17700, 6000, -11800, 5900, 20000, false, -5900},
         {"above: not past 0", 3580, 9480, 960, -3580, 5900, 9480, false, 0},
+        // The whole box: one that runs past what the viewport shows pages on, no further than its
+        // own top; one that fits stays; at the content's end nothing moves.
+        {"whole box inside", 0, 5900, 5300, 0, 5900, 20000, false, std::nullopt, 300, 5615},
+        {"whole box cut: on to its top", 0, 5900, 5400, 0, 5900, 20000, false, -5400, 300, 5615},
+        {"whole box cut: to the content's end", 0, 5900, 5400, 0, 5900, 7440, false, -1540, 300,
+         5615},
+        {"whole box on the far edge", 0, 5900, 5900, 0, 5900, 20000, false, -5900, 300, 5615},
+        {"whole box cut at the content's end", 1540, 7440, 7000, -1540, 5900, 7440, false,
+         std::nullopt, 300, 5400},
+        {"whole box below: one viewport as before", 0, 5900, 13000, 0, 5900, 20000, false, -5900,
+         300, 5615},
     };
     for (const PageCase& c : cases) {
         EXPECT_EQ(pageInto(c.nearEdge, c.farEdge, c.position, c.contentPos, c.viewport, c.content,
-                           c.backAtNearEdge),
+                           c.backAtNearEdge, c.boxSize, c.shownSize),
                   c.to)
             << c.what;
     }
