@@ -20,6 +20,13 @@ class OwnConnection {
         if (cursorLocation != -1) conn->setCursorLocation(cursorLocation);
         conn->Open(connectionString);
     }
+    // The connection a call works on: the one it was given, else one of its own opened here.
+    ado::ConnectionPtr use(const ado::ConnectionPtr& given, const std::string& connectionString,
+                           int cursorLocation = -1) {
+        if (given) return given;
+        open(connectionString, cursorLocation);
+        return conn;
+    }
     void close() {
         if (conn && conn->State() == ado::adStateOpen) {
             try {
@@ -74,14 +81,7 @@ ado::RecordsetPtr clsDataAccess::GetRecordset(const std::string& strSQLQuery,
 
     vb::Procedure proc(kModule, "GetRecordset");
     proc.step([&] { complete_ = false; });
-    proc.step([&] {
-        if (!objConnection) {
-            own.open(strConnect, CursorLoc);
-            attach(own.conn);
-        } else {
-            attach(objConnection);
-        }
-    });
+    proc.step([&] { attach(own.use(objConnection, strConnect, CursorLoc)); });
     proc.step([&] {
         rs = std::make_shared<ado::Recordset>();
         required(rs).setActiveConnection(objConn);
@@ -120,14 +120,7 @@ bool clsDataAccess::SubmitRecordset(const ado::RecordsetPtr& rsSet, const std::s
 
     vb::Procedure proc(kModule, "SubmitRecordset");
     proc.step([&] { complete_ = false; });
-    if (!proc.step([&] {
-            if (!objConnection) {
-                own.open(strConnect);
-                attach(own.conn);
-            } else {
-                attach(objConnection);
-            }
-        })) {
+    if (!proc.step([&] { attach(own.use(objConnection, strConnect)); })) {
         return false;
     }
     forms::DoEvents();
@@ -156,14 +149,7 @@ void clsDataAccess::ExecuteQuery(const std::string& strSQLQuery, const std::stri
 
     vb::Procedure proc(kModule, "ExecuteQuery");
     proc.step([&] { complete_ = false; });
-    proc.step([&] {
-        if (!objConnection) {
-            own.open(strConnect);
-            attach(own.conn);
-        } else {
-            attach(objConnection);
-        }
-    });
+    proc.step([&] { attach(own.use(objConnection, strConnect)); });
     proc.step([&] {
         if (!objConn) throw vb::Err(vb::errnum::ObjectNotSet);
         objConn->Execute(strSQLQuery, nullptr, ado::adExecuteNoRecords);

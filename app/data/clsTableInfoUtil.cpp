@@ -1,6 +1,7 @@
 #include "app/data/clsTableInfoUtil.h"
 
 #include "ado/Command.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/Required.h"
 #include "vb/Conversion.h"
 #include "vb/Procedure.h"
@@ -32,10 +33,9 @@ ado::RecordsetPtr clsTableInfoUtil::getTableInfo(const std::string& plc) {
     proc.step([&] {
         if (parts.size() < 3) throw vb::Err(vb::errnum::SubscriptOutOfRange);
         // The position comes from the caller: it goes in as values, never as SQL.
-        auto cmd = std::make_shared<ado::Command>();
-        cmd->setActiveConnection(required(AdoUtil).Conn());
-        cmd->setCommandText("SELECT * FROM " + ColumnInfo +
-                            " WHERE Page_No = ? AND Line_No = ? AND Column_No = ?");
+        auto cmd = paramquery::command(
+            required(AdoUtil).Conn(),
+            "SELECT * FROM " + ColumnInfo + " WHERE Page_No = ? AND Line_No = ? AND Column_No = ?");
         cmd->Parameters().Append(cmd->CreateParameter("Page_No", ado::adDouble, ado::adParamInput,
                                                       0, vb::Variant(parts[0])));
         cmd->Parameters().Append(cmd->CreateParameter("Line_No", ado::adDouble, ado::adParamInput,

@@ -7,6 +7,7 @@
 
 #include "app/data/AppState.h"
 #include "app/data/ErrorLogList.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/Required.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -73,13 +74,10 @@ bool ComponentStatus(int32_t year, int32_t period) {
     };
 
     try {
-        auto cmd = std::make_shared<ado::Command>();
-        cmd->setActiveConnection(adoUtils().Conn());
-        cmd->setCommandText(
+        auto cmd = paramquery::command(
             "SELECT ComponentTypeName, ComponentName  FROM ComponentType A\r"
             "INNER JOIN ComponentConfiguration B on A.ComponentTypeID = B.ComponentTypeID\r"
             "WHERE Fiscal_Year=? AND Period_ID= ?");
-        cmd->setCommandType(ado::adCmdText);
         cmd->Parameters().Append(cmd->CreateParameter(
             "Fiscal_Year", ado::adInteger, ado::adParamInput, 0, vb::Variant::Long(year)));
         cmd->Parameters().Append(cmd->CreateParameter(
@@ -186,9 +184,8 @@ ado::CommandPtr SaveErrorLog(const ado::ConnectionPtr& connection,
         {"ErrorType", ado::adChar, 20},     {"WhereClauseDescription", ado::adVarChar, 255},
         {"ResCountyID", ado::adInteger, 0}, {"ResSchoolID", ado::adInteger, 0},
     };
-    auto cmd = std::make_shared<ado::Command>();
-    cmd->setActiveConnection(connection);
-    cmd->setCommandText("INSERT INTO Error_Log VALUES( ?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    auto cmd = paramquery::command(
+        connection, "INSERT INTO Error_Log VALUES( ?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     for (size_t i = 0; i < params.size(); ++i) {
         params[i] = cmd->CreateParameter(kColumns[i].name, kColumns[i].type, ado::adParamInput,
                                          kColumns[i].size);

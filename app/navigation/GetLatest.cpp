@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "ado/Command.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/clsTableCols.h"
 #include "app/navigation/NavQuery.h"
@@ -232,18 +232,13 @@ class Importer {
                         keyValues.push_back(f.Value());
                     }
                 }
-                auto cmd = std::make_shared<ado::Command>();
-                cmd->setActiveConnection(conn);
-                cmd->setCommandText("Select " + select + " from " + nav::tableName(s.table) +
-                                    " where " + where);
-                cmd->setCommandType(ado::adCmdText);
-                for (const vb::Variant& v : keyValues) {
-                    cmd->Parameters().Append(
-                        cmd->CreateParameter({}, ado::adVariant, ado::adParamInput, 0, v));
-                }
                 auto stored = std::make_shared<ado::Recordset>();
                 stored->setCursorLocation(ado::adUseClient);
-                stored->Open(cmd, ado::adOpenKeyset, ado::adLockOptimistic);
+                stored->Open(paramquery::command(conn,
+                                                 "Select " + select + " from " +
+                                                     nav::tableName(s.table) + " where " + where,
+                                                 keyValues),
+                             ado::adOpenKeyset, ado::adLockOptimistic);
                 if (stored->IsEOF()) {
                     stored->AddNew();
                 } else {

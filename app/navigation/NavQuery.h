@@ -3,10 +3,10 @@
 // into the text as plain decimal digits; every other value (texts, bound values of combos,
 // values from files) is a parameter: each '?' takes the next value of `values`.
 
-#include <cstdint>
 #include <string>
 
 #include "ado/Recordset.h"
+#include "app/data/ParamQuery.h"
 #include "vb/Variant.h"
 
 class QWidget;
@@ -14,20 +14,18 @@ class QWidget;
 namespace app::nav {
 
 // Decimal digits, "-" in front when negative.
-inline std::string num(int64_t v) {
-    return std::to_string(v);
-}
+using paramquery::num;
 
 // A new recordset of the holder's factory (client side, pessimistic, page size 1), opened on the
 // shared connection: its rows stay updatable and its record count is exact.
-ado::RecordsetPtr openShared(const std::string& sql, const vb::VariantArray& values = {});
+using paramquery::openShared;
 
 // The rows as a client-side, static, batch-optimistic recordset detached from the connection.
 // Without values the read goes through clsDataAccess (which reports its own failures).
 ado::RecordsetPtr readDetached(const std::string& sql, const vb::VariantArray& values = {});
 
 // Runs a statement without rows on the shared connection; returns the rows it changed.
-long execute(const std::string& sql, const vb::VariantArray& values = {});
+using paramquery::execute;
 
 // A table name that an opener hands over, checked to be a plain name (letters, digits, "_")
 // before it goes into a statement; vb::Err 3078 otherwise.

@@ -38,11 +38,7 @@ void frmMain::connectNavigation() {
         QObject::connect(cmdSelection[i], &forms::CommandButton::Click, this,
                          [this, i] { cmdSelection_Click(i); });
     }
-    struct Command {
-        const char* item;
-        void (frmMain::*handler)();
-    };
-    static const Command kCommands[] = {
+    connectMenuCommands({
         {"mnuLEA_COE_Attendance", &frmMain::mnuLEA_COE_Attendance_Click},
         {"mnuLEA_COE_Revenue", &frmMain::mnuLEA_COE_Revenue_Click},
         {"mnuLEA_SD_Attendance", &frmMain::mnuLEA_SD_Attendance_Click},
@@ -50,12 +46,7 @@ void frmMain::connectNavigation() {
         {"mnuLEA_Charter_Attendance", &frmMain::mnuLEA_Charter_Attendance_Click},
         {"mnuTAX_SD", &frmMain::mnuTAX_SD_Click},
         {"mnuSELPA", &frmMain::mnuSelpa_Click},
-    };
-    for (const Command& c : kCommands) {
-        auto handler = c.handler;
-        QObject::connect(&mnu(c.item), &forms::MenuItem::Click, this,
-                         [this, handler] { (this->*handler)(); });
-    }
+    });
     link_ = std::make_unique<MainWindowLinkImpl>(*this);
     setMainWindowLink(link_.get());
 }

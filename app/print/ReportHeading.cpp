@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/print/EntryPrint.h"
@@ -118,8 +119,7 @@ void SetCertificateLabel(report::DataReport& report, const ado::RecordsetPtr& st
 }
 
 ado::RecordsetPtr OpenRows(const std::string& sql) {
-    ado::RecordsetPtr rs = adoUtils().getNewRecordSet();
-    rs->Open(sql, adoUtils().Conn());
+    ado::RecordsetPtr rs = paramquery::openShared(sql);
     // The print only reads: nothing it does can reach the database.
     rs->setActiveConnection(nullptr);
     return rs;

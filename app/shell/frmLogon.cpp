@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -89,13 +90,6 @@ int32_t idOf(const vb::Variant& v) {
 
 std::string textOf(const vb::Variant& v) {
     return v.isNull() ? std::string() : vb::CStr(v);
-}
-
-// A look-up on the shared connection, read into memory.
-ado::RecordsetPtr lookUp(const std::string& sql) {
-    ado::RecordsetPtr rs = adoUtils().getNewRecordSet();
-    rs->Open(sql, adoUtils().Conn());
-    return rs;
 }
 
 }  // namespace
@@ -280,7 +274,7 @@ bool frmLogon::copyContactScope() {
         g.lnglogonDistrict = g.DistrictID;
         g.lnglogonSchool = g.SchoolId;
 
-        ado::RecordsetPtr school = lookUp(
+        ado::RecordsetPtr school = paramquery::openShared(
             "SELECT school_name FROM qvn_leas WHERE school_id = " + std::to_string(g.SchoolId) +
             " ORDER BY FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE");
         if (school->RecordCount() > 0) g.EditSchoolName = textOf(school->Value("school_name"));
@@ -288,14 +282,14 @@ bool frmLogon::copyContactScope() {
 
         if (g.LogonUserGroup == 3) {
             const std::string district = std::to_string(g.DistrictID);
-            ado::RecordsetPtr selpa =
-                lookUp("SELECT DISTINCT selpa_AU_Region FROM qvn_leas WHERE school_district_id = " +
-                       district + " AND lea_type = 5 ORDER BY selpa_AU_Region");
+            ado::RecordsetPtr selpa = paramquery::openShared(
+                "SELECT DISTINCT selpa_AU_Region FROM qvn_leas WHERE school_district_id = " +
+                district + " AND lea_type = 5 ORDER BY selpa_AU_Region");
             if (selpa->RecordCount() > 0) {
                 g.AURegion = textOf(selpa->Value("selpa_AU_Region"));
                 g.bSelpaAu = true;
             } else {
-                ado::RecordsetPtr own = lookUp(
+                ado::RecordsetPtr own = paramquery::openShared(
                     "SELECT DISTINCT selpa_AU_Region, au_county FROM qvn_leas "
                     "WHERE school_district_id = " +
                     district + " AND lea_type = 3 ORDER BY selpa_AU_Region, au_county");

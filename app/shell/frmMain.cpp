@@ -154,12 +154,16 @@ forms::MenuItem& frmMain::mnu(const char* name) const {
     return menuItem(*this, name);
 }
 
+void frmMain::connectMenuCommands(std::initializer_list<MenuCommand> commands) {
+    for (const MenuCommand& c : commands) {
+        auto handler = c.handler;
+        QObject::connect(&mnu(c.item), &forms::MenuItem::Click, this,
+                         [this, handler] { (this->*handler)(); });
+    }
+}
+
 void frmMain::connectMenus() {
-    struct Command {
-        const char* item;
-        void (frmMain::*handler)();
-    };
-    static const Command kCommands[] = {
+    connectMenuCommands({
         {"mnuNew_PrinterSetup", &frmMain::mnuNew_PrinterSetup_Click},
         {"mnuNew_Logout", &frmMain::mnuNew_Logout_Click},
         {"mnuNew_Exit", &frmMain::mnuNew_Exit_Click},
@@ -173,12 +177,7 @@ void frmMain::connectMenus() {
         {"AB602", &frmMain::AB602_Click},
         {"mnuHelp_Help", &frmMain::mnuHelp_Help_Click},
         {"mnuHelp_About", &frmMain::mnuHelp_About_Click},
-    };
-    for (const Command& c : kCommands) {
-        auto handler = c.handler;
-        QObject::connect(&mnu(c.item), &forms::MenuItem::Click, this,
-                         [this, handler] { (this->*handler)(); });
-    }
+    });
     static const char* const kYears[] = {"mnuFY0", "mnuFY1", "mnuFY2", "mnuFY3"};
     for (int16_t year = 0; year < 4; ++year) {
         QObject::connect(&mnu(kYears[year]), &forms::MenuItem::Click, this, [this, year] {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -169,6 +170,12 @@ class frmMain : public forms::Form {
   private:
     frmMain();
     void connectMenus();
+    // Each menu item's Click runs its handler.
+    struct MenuCommand {
+        const char* item;
+        void (frmMain::*handler)();
+    };
+    void connectMenuCommands(std::initializer_list<MenuCommand> commands);
     void applyLoadTimeMenuRules();
     void ToggleMenu();
     bool countyCheck();

@@ -5,6 +5,7 @@
 #include "ado/Command.h"
 #include "ado/Connection.h"
 #include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/navigation/LeaLookups.h"
 #include "app/shell/Main.h"
@@ -100,13 +101,8 @@ std::string text(const vb::Variant& v) {
     return v.isNull() ? std::string() : vb::CStr(v);
 }
 
-ado::CommandPtr command(const std::string& sql) {
-    auto cmd = std::make_shared<ado::Command>();
-    cmd->setActiveConnection(adoUtils().Conn());
-    cmd->setCommandText(sql);
-    cmd->setCommandType(ado::adCmdText);
-    return cmd;
-}
+// Commands on the shared connection; their typed parameters are appended where they are used.
+using paramquery::command;
 
 std::string titleOf() {
     return kAppTitle;
@@ -429,8 +425,7 @@ void frmNewUser::cboCounty_Click() {
             std::to_string(county) +
             " AND fiscal_year = " + std::to_string(globalParam().ReportYear) + restriction +
             " ORDER BY school_district_name";
-        rs = adoUtils().getNewRecordSet();
-        rs->Open(sql, adoUtils().Conn());
+        rs = paramquery::openShared(sql);
     });
     proc.step([&] {
         if (!rs || rs->State() != ado::adStateOpen) return;
@@ -469,8 +464,7 @@ void frmNewUser::cboSDistId_Click() {
             std::to_string(district) + " AND CS_BA_CHARTER_FILL_BY_DIST = 0 AND fiscal_year = " +
             std::to_string(globalParam().ReportYear) +
             " AND LEA_TYPE = 4 AND charter_id = 'Y' ORDER BY school_name";
-        rs = adoUtils().getNewRecordSet();
-        rs->Open(sql, adoUtils().Conn());
+        rs = paramquery::openShared(sql);
     });
     proc.step([&] {
         if (!rs || rs->State() != ado::adStateOpen) return;

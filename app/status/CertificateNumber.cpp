@@ -17,9 +17,7 @@ std::string numberText(int32_t number) {
     return number == 0 ? std::string() : statusdb::num(number);
 }
 
-bool hasRows(const ado::RecordsetPtr& rs) {
-    return rs && rs->State() == ado::adStateOpen && !(rs->IsBOF() && rs->IsEOF());
-}
+using paramquery::hasRows;
 
 // GetGroupCertKey with the sort order of `formCode`, the record's formname switched for the call.
 int32_t foldAs(clsGlobalParam& gp, const std::string& formCode, const ado::RecordsetPtr& rs) {

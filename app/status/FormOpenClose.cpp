@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/status/CertKeys.h"
@@ -25,11 +26,7 @@ using statusdb::perDistrictForm;
 
 constexpr const char* kModule = "modMain";
 
-ado::RecordsetPtr openShared(const std::string& sql) {
-    auto rs = adoUtils().getNewRecordSet();
-    rs->Open(sql, statusdb::conn());
-    return rs;
-}
+using paramquery::openShared;
 
 // The key of the status row as UpdateFormStatus finds it (no school for forms 110 to 112).
 std::string statusWhere(const clsGlobalParam& gp) {

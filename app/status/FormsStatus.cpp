@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ado/Command.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/status/StatusDb.h"
@@ -186,13 +186,10 @@ int32_t getFormDetails(const std::string& formCode) {
     int32_t result = 0;
     vb::Procedure proc(kModule, "getFormDetails");
     proc.step([&] {
-        auto cmd = std::make_shared<ado::Command>();
-        cmd->setActiveConnection(statusdb::conn());
-        cmd->setCommandText(
-            "select  FORM_NO from OSB_VEMO_FORMS where ucase(FORM_NAME)= ? order by FORM_NO");
-        cmd->setCommandType(ado::adCmdText);
-        const vb::VariantArray values{vb::Variant(vb::UCase(formCode))};
-        auto rs = cmd->Execute(nullptr, &values);
+        auto rs = paramquery::query(
+            statusdb::conn(),
+            "select  FORM_NO from OSB_VEMO_FORMS where ucase(FORM_NAME)= ? order by FORM_NO",
+            {vb::Variant(vb::UCase(formCode))});
         result = vb::CLng(rs->Value("FORM_NO"));
     });
     return result;

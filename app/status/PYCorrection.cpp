@@ -1,6 +1,7 @@
 #include "app/status/PYCorrection.h"
 
 #include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/shell/Utilities.h"
@@ -84,13 +85,11 @@ void ShowCorrectionDialog(const CorrectionKey& key, bool screenCloseMode) {
 
 void ApplyLeaCorrectionRule(int32_t fiscalYear, int32_t period, int32_t county, int32_t district,
                             int32_t school) {
-    auto rs = adoUtils().getNewRecordSet();
-    rs->Open(
+    auto rs = paramquery::openShared(
         "select FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PY_FORMS_CORRECTED from "
         "LEA_FORMS_STATUS where PY_FORMS_CORRECTED = 'Yes' and FISCAL_YEAR = " +
-            num(fiscalYear) + " and COUNTY_ID = " + num(county) + " and SCHOOL_DISTRICT_ID = " +
-            num(district) + " and PERIOD_ID = " + num(period) + " and SCHOOL_ID = " + num(school),
-        statusdb::conn());
+        num(fiscalYear) + " and COUNTY_ID = " + num(county) + " and SCHOOL_DISTRICT_ID = " +
+        num(district) + " and PERIOD_ID = " + num(period) + " and SCHOOL_ID = " + num(school));
     const bool corrected = rs->RecordCount() > 0;
     rs.reset();
     statusdb::execute(

@@ -8,6 +8,7 @@
 
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "app/data/ParamQuery.h"
 #include "vb/Date.h"
 #include "vb/Variant.h"
 
@@ -24,20 +25,22 @@ inline bool perDistrictForm(int32_t formNo) {
 }
 
 // A number as the statements write it: decimal digits, "-" in front when negative.
-inline std::string num(int64_t v) {
-    return std::to_string(v);
-}
+using paramquery::num;
 
 // Runs a statement without rows on the shared connection with `values` for its "?" marks, in
 // order; returns the rows it changed.
-long execute(const std::string& sql, const vb::VariantArray& values = {});
+using paramquery::execute;
 
 // The rows of a query read through clsDataAccess on the shared connection: client-side, static,
-// batch-optimistic, disconnected. nullptr when the read failed and the handler let it go.
-ado::RecordsetPtr read(const std::string& sql);
+// batch-optimistic, disconnected. Unopened when the read failed and the handler let it go.
+inline ado::RecordsetPtr read(const std::string& sql) {
+    return paramquery::readReported(sql);
+}
 
-// True when the recordset is missing or holds no row.
-bool isEmpty(const ado::RecordsetPtr& rs);
+// True when the recordset is missing, closed or holds no row.
+inline bool isEmpty(const ado::RecordsetPtr& rs) {
+    return !paramquery::hasRows(rs);
+}
 
 // The zero date is "never set": it goes into a date column as Null.
 bool isZeroDate(const vb::Date& d);

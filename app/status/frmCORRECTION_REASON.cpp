@@ -2,6 +2,7 @@
 
 #include "ado/Command.h"
 #include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/status/StatusDb.h"
 #include "forms/Buttons.h"
@@ -88,11 +89,9 @@ void frmCORRECTION_REASON::Form_Load() {
     });
     proc.step([&] {
         cboRCode->Clear();
-        auto rs = adoUtils().getNewRecordSet();
-        rs->Open(
+        auto rs = paramquery::openShared(
             "select * from PY_CORRECTION_REASON where PY_REASON_code <> 0 order by "
-            "PY_REASON_CODE",
-            statusdb::conn());
+            "PY_REASON_CODE");
         if (statusdb::isEmpty(rs)) return;
         rs->MoveFirst();
         while (!rs->IsEOF()) {
@@ -136,13 +135,11 @@ bool frmCORRECTION_REASON::Save() {
     bool saved = false;
     vb::Procedure proc(kModule, "cmdSave_Click");
     proc.step([&] {
-        auto cmd = std::make_shared<ado::Command>();
-        cmd->setActiveConnection(statusdb::conn());
-        cmd->setCommandType(ado::adCmdText);
-        cmd->setCommandText(
-            "update LEA_FORMS_STATUS set PY_FORMS_CORRECTED = 'Yes', "
-            "PY_CORRECTION_NOTE = ?, PY_REASON_CODE = " +
-            num(cboRCode->ItemData(cboRCode->ListIndex())) + keyCondition());
+        auto cmd = paramquery::command(statusdb::conn(),
+                                       "update LEA_FORMS_STATUS set PY_FORMS_CORRECTED = 'Yes', "
+                                       "PY_CORRECTION_NOTE = ?, PY_REASON_CODE = " +
+                                           num(cboRCode->ItemData(cboRCode->ListIndex())) +
+                                           keyCondition());
         auto param = cmd->CreateParameter("Note", ado::adVarChar, ado::adParamInput, kNoteLength,
                                           vb::Variant(vb::Left(note, kNoteLength)));
         cmd->Parameters().Append(param);

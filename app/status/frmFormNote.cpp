@@ -5,6 +5,7 @@
 
 #include "ado/Command.h"
 #include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/status/StatusDb.h"
@@ -99,13 +100,12 @@ void frmFormNote::Form_Load() {
 void frmFormNote::openNotes() {
     const clsGlobalParam& gp = *GParam;
     period_ = std::clamp<int32_t>(gp.ReportPeriod, 1, 3);
-    auto cmd = std::make_shared<ado::Command>();
-    cmd->setActiveConnection(statusdb::conn());
-    cmd->setCommandType(ado::adCmdText);
-    cmd->setCommandText("select * from VEMO_FORM_NOTES where county_id = " + num(gp.CountyID) +
-                        " and school_district_id = " + num(gp.DistrictID) + " and school_id = " +
-                        num(gp.SchoolId) + " and fiscal_year =  " + num(gp.ReportYear) +
-                        " and period_id = " + num(period_) + " and form_name = ?");
+    auto cmd = paramquery::command(
+        statusdb::conn(), "select * from VEMO_FORM_NOTES where county_id = " + num(gp.CountyID) +
+                              " and school_district_id = " + num(gp.DistrictID) +
+                              " and school_id = " + num(gp.SchoolId) +
+                              " and fiscal_year =  " + num(gp.ReportYear) +
+                              " and period_id = " + num(period_) + " and form_name = ?");
     cmd->Parameters().Append(cmd->CreateParameter("FormName", ado::adVarChar, ado::adParamInput, 64,
                                                   vb::Variant(gp.formname)));
     rsNote_ = adoUtils().getNewRecordSet();

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "SqliteQuery.h"
 #include "build/DatabaseBuilder.h"
+#include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "SqliteQuery.h"
+#include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 
 namespace rwtest {

@@ -1,7 +1,7 @@
 // The working database as db/ builds it: keys, binding column orders, absent tables.
 #include <gtest/gtest.h>
 
-#include "SqliteQuery.h"
+#include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 
 namespace rwtest {

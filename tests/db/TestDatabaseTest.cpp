@@ -1,7 +1,7 @@
 // The test fixture: a fresh copy of the built database per object, removed with it.
 #include <gtest/gtest.h>
 
-#include "SqliteQuery.h"
+#include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 
 namespace fs = std::filesystem;

@@ -13,14 +13,11 @@
 
 using vb::Variant;
 using vtest::Expected;
+using vtest::N;
+using vtest::v;
 using vtest::Values;
 
 namespace {
-
-Variant v(double d) {
-    return Variant(d);
-}
-const Variant N = Variant::Null();
 
 // ---- the record's lines
 

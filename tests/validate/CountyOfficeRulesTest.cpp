@@ -15,6 +15,8 @@
 
 using vb::Variant;
 using vtest::Expected;
+using vtest::N;
+using vtest::v;
 using vtest::Values;
 
 namespace {
@@ -144,11 +146,6 @@ const Expected kAttCoe[] = {
      "Line C-6 High School Independent Study ADA cannot exceed the sum of ADA reported on "
      "lines A-1 to A-10"},
 };
-
-Variant v(double d) {
-    return Variant(d);
-}
-const Variant N = Variant::Null();
 
 // A working database with the adult education allocations of county 19 (period 2).
 class CountyOfficeTest : public ::testing::Test {

@@ -11,6 +11,8 @@
 
 using vb::Variant;
 using vtest::Expected;
+using vtest::N;
+using vtest::v;
 using vtest::Values;
 
 namespace {
@@ -159,11 +161,6 @@ struct Case {
     Values row;
     std::vector<int> rules;  // the rules that fire, in order
 };
-
-const Variant N = Variant::Null();
-Variant v(double d) {
-    return Variant(d);
-}
 
 const Case kAttSdCases[] = {
     {"all zero", {}, {}},

@@ -10,14 +10,11 @@
 
 using vb::Variant;
 using vtest::Expected;
+using vtest::N;
+using vtest::v;
 using vtest::Values;
 
 namespace {
-
-Variant v(double d) {
-    return Variant(d);
-}
-const Variant N = Variant::Null();
 
 struct Case {
     const char* name;

@@ -14,6 +14,12 @@ namespace vtest {
 
 using Values = std::map<std::string, vb::Variant>;
 
+// Short forms for the values of the rows: v(12.5) and N (Null).
+inline vb::Variant v(double d) {
+    return vb::Variant(d);
+}
+inline const vb::Variant N = vb::Variant::Null();
+
 // A recordset in memory with the five key columns (integers: 2004, 2, 19, 64733, 0 unless a row
 // gives others) and `columns` (doubles, 0 unless a row gives a value). Positioned on its first
 // row.
@@ -41,8 +47,8 @@ std::vector<std::string> findings(ado::Recordset& errors, bool withCaption = tru
 std::vector<std::string> column(ado::Recordset& errors, const char* field);
 
 // The expected findings of rules `numbers` (1-based) of `table`.
-template <size_t N>
-std::vector<std::string> expected(const Expected (&table)[N], const std::vector<int>& numbers) {
+template <size_t Rules>
+std::vector<std::string> expected(const Expected (&table)[Rules], const std::vector<int>& numbers) {
     std::vector<std::string> out;
     for (int n : numbers) out.push_back(text(table[n - 1]));
     return out;

@@ -11,6 +11,7 @@
 #include "ado/Recordset.h"
 #include "com/Components.h"
 #include "com/Registry.h"
+#include "support/StagedComponents.h"
 #include "support/TestDatabase.h"
 #include "validate/RuleSetTesting.h"
 #include "validate/front/GeneralRoutines.h"
@@ -188,8 +189,7 @@ TEST_F(ValidateTableTest, ADatabaseThatCannotBeOpenedEndsTheCheck) {
 TEST_F(ValidateTableTest, TheComponentLibraryChecksThroughItsInterface) {
     const fs::path registry = db_.folder() / "components.ini";
     com::Registry::setPath(registry);
-    com::Registry::add("OSBValidate2004P2.clsValidate",
-                       fs::weakly_canonical(fs::path(RW_STAGE_DIR) / "OSBValidate2004P2.so"));
+    com::Registry::add("OSBValidate2004P2.clsValidate", rwtest::stagedLibrary("OSBValidate2004P2"));
     auto check = com::createValidate("OSBValidate2004P2.clsValidate");
     ASSERT_NE(check, nullptr);
     check->setConnectionString(db_.connectionString());

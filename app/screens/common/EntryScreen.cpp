@@ -5,6 +5,7 @@
 #include <QKeySequence>
 
 #include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/screens/common/EntryPages.h"
@@ -318,14 +319,12 @@ void EntryScreen::mnuFile_Print_Click() {
     }
     proc.step([&] {
         const clsGlobalParam& gp = GParam();
-        auto status = adoUtils().getNewRecordSet();
-        status->Open(
+        auto status = paramquery::openShared(
             "select * from lea_forms_status where fiscal_year = " + std::to_string(gp.ReportYear) +
-                " and  county_id = " + std::to_string(gp.CountyID) +
-                " and  school_district_id = " + std::to_string(gp.DistrictID) +
-                " and  period_id = " + std::to_string(gp.ReportPeriod) + " and  school_id = " +
-                std::to_string(gp.SchoolId) + " and  form_no = " + std::to_string(gp.FormNo),
-            adoUtils().Conn());
+            " and  county_id = " + std::to_string(gp.CountyID) + " and  school_district_id = " +
+            std::to_string(gp.DistrictID) + " and  period_id = " + std::to_string(gp.ReportPeriod) +
+            " and  school_id = " + std::to_string(gp.SchoolId) +
+            " and  form_no = " + std::to_string(gp.FormNo));
         // A missing status row is a form never saved, as a row without a date.
         const bool saved =
             !(status->IsBOF() && status->IsEOF()) && !status->Value("last_modified_date").isNull();

@@ -1,6 +1,7 @@
 // The data operations of an entry screen: Save, Check/Save and Delete, and the two steps behind
 // them (bSaveRecord and RunCalculation).
 #include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/modValidationCalculation.h"
@@ -21,9 +22,7 @@ namespace {
 
 constexpr const char* kCannotCreateCalculation = "Cannot create calculation object";
 
-std::string num(int64_t v) {
-    return std::to_string(v);
-}
+using paramquery::num;
 
 // Puts the recordset back on the row it stood on (1-based), when there is one.
 void restorePosition(ado::Recordset& rs, long position) {

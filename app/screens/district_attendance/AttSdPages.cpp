@@ -1,11 +1,8 @@
 #include "app/screens/district_attendance/AttSdPages.h"
 
-#include <memory>
-
-#include "ado/Command.h"
 #include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsGlobalParam.h"
-#include "app/data/clsMyAdoUtils.h"
 #include "forms/entry/BoxLook.h"
 #include "forms/entry/EntryPage.h"
 #include "vb/Procedure.h"
@@ -33,14 +30,10 @@ void closeBoxes(vb::Procedure& proc, EntryPage& page, const QStringList& boxes) 
 
 long directoryRows(const char* sql) {
     const clsGlobalParam& gp = globalParam();
-    auto cmd = std::make_shared<ado::Command>();
-    cmd->setActiveConnection(adoUtils().Conn());
-    cmd->setCommandText(sql);
-    cmd->setCommandType(ado::adCmdText);
-    const vb::VariantArray values = {vb::Variant::Long(gp.ReportYear),
-                                     vb::Variant::Long(gp.DistrictID),
-                                     vb::Variant::Long(gp.CountyID)};
-    return cmd->Execute(nullptr, &values)->RecordCount();
+    return paramquery::query(sql,
+                             {vb::Variant::Long(gp.ReportYear), vb::Variant::Long(gp.DistrictID),
+                              vb::Variant::Long(gp.CountyID)})
+        ->RecordCount();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "DataFixture.h"
 #include "app/data/modValidationCalculation.h"
+#include "support/StagedComponents.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ TEST_F(ComponentTest, StagedComponentsPassTheDemoConfiguration) {
     if (!std::filesystem::exists(calc) || !std::filesystem::exists(validate)) {
         GTEST_SKIP() << "the staged components are not built";
     }
-    com::Registry::add("OSBCalculate2004P2.clsCalculate", std::filesystem::canonical(calc));
-    com::Registry::add("OSBValidate2004P2.clsValidate", std::filesystem::canonical(validate));
+    rwtest::registerStagedComponents();
     EXPECT_TRUE(app::ComponentStatus(2004, 3));
     EXPECT_TRUE(presenter_.calls().empty());
 }

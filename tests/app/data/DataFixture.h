@@ -16,8 +16,9 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "com/Registry.h"
-#include "forms/ScriptedPresenter.h"
+#include "support/OwnConnection.h"
 #include "support/TestDatabase.h"
+#include "support/TestPresenter.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorHandler.h"
 #include "win/Settings.h"
@@ -40,8 +41,6 @@ class DataTest : public ::testing::Test {
                          QString::fromStdString(db_.databasePath().string()));
         com::Registry::setPath(settingsDir_ / "components.ini");
 
-        presenter_.onFailure = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
-        scope_ = std::make_unique<forms::PresenterScope>(presenter_);
         handler_ = std::make_unique<vb::ScopedErrorHandler>(
             [this](const vb::Err& e, std::string_view module, std::string_view procedure) {
                 reports_.push_back(
@@ -59,7 +58,6 @@ class DataTest : public ::testing::Test {
     void TearDown() override {
         app::appState() = app::AppState{};
         handler_.reset();
-        scope_.reset();
         com::Registry::setPath({});
         win::SetSettingsDir(QString());
         std::filesystem::remove_all(settingsDir_);
@@ -73,30 +71,17 @@ class DataTest : public ::testing::Test {
 
     // The rows of a query on a connection of the test's own.
     ado::RecordsetPtr query(const std::string& sql) {
-        auto conn = std::make_shared<ado::Connection>();
-        conn->Open(db_.connectionString());
-        auto rs = std::make_shared<ado::Recordset>();
-        rs->setCursorLocation(ado::adUseClient);
-        rs->Open(sql, conn, ado::adOpenStatic, ado::adLockReadOnly);
-        rs->setActiveConnection(nullptr);
-        conn->Close();
-        return rs;
+        return rwtest::readRows(db_.connectionString(), sql);
     }
     long count(const std::string& table, const std::string& where = "1=1") {
         auto rs = query("SELECT COUNT(*) AS N FROM " + table + " WHERE " + where);
         return vb::CLng(rs->Value("N"));
     }
-    void execute(const std::string& sql) {
-        auto conn = std::make_shared<ado::Connection>();
-        conn->Open(db_.connectionString());
-        conn->Execute(sql, nullptr, ado::adExecuteNoRecords);
-        conn->Close();
-    }
+    void execute(const std::string& sql) { rwtest::execute(db_.connectionString(), {sql}); }
 
     rwtest::TestDatabase db_;
     std::filesystem::path settingsDir_;
-    forms::ScriptedPresenter presenter_;
-    std::unique_ptr<forms::PresenterScope> scope_;
+    rwtest::TestPresenter presenter_;
     std::unique_ptr<vb::ScopedErrorHandler> handler_;
     std::vector<Report> reports_;
     vb::ErrAction answer_ = vb::ErrAction::Ignore;

@@ -49,10 +49,6 @@ class NavTest : public shelltest::WindowsTest {
         return p;
     }
 
-    long count(const std::string& fromWhere) {
-        return vb::CLng(value("select count(*) from " + fromWhere));
-    }
-
     // The values of one column over every row, as texts (Null as "<null>").
     static std::vector<std::string> column(const ado::RecordsetPtr& rs, const char* field) {
         std::vector<std::string> out;

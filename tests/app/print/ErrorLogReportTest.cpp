@@ -109,7 +109,9 @@ TEST_F(ErrorLogReport, InitHeadsTheReportByScreen) {
         r->Init();
         report::Section& header = r->Sections("Section2");
         EXPECT_EQ(header.Controls("lblSchoolID").Visible(), c.schoolPart != nullptr);
-        if (c.schoolPart) EXPECT_EQ(header.Controls("lblSchoolID").Caption(), c.schoolPart);
+        if (c.schoolPart) {
+            EXPECT_EQ(header.Controls("lblSchoolID").Caption(), c.schoolPart);
+        }
         EXPECT_EQ(header.Controls("lblDistrictName").Caption(), c.districtLine);
         for (const char* key : {"Text6", "Text7", "Text8", "Text9"}) {
             const bool shown = std::find_if(c.keyFields.begin(), c.keyFields.end(), [&](auto k) {

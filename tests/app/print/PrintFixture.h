@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -23,42 +22,23 @@
 #include "app/data/modValidationCalculation.h"
 #include "app/print/PrintState.h"
 #include "app/screens/common/ScreenPrint.h"
-#include "db/SqliteQuery.h"
-#include "forms/ScriptedPresenter.h"
 #include "report/DataReport.h"
 #include "report/PreviewWindow.h"
+#include "support/PdfText.h"
+#include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
+#include "support/TestPresenter.h"
 #include "vb/ErrorHandler.h"
 #include "win/Printers.h"
 #include "win/Settings.h"
 
 namespace printtest {
 
-struct Presenter : forms::ScriptedPresenter {
-    Presenter() : scope(*this) {
-        onFailure = [](const QString& message) { ADD_FAILURE() << message.toStdString(); };
-    }
-    std::vector<Call> of(Kind kind) const {
-        std::vector<Call> out;
-        for (const Call& c : calls())
-            if (c.kind == kind) out.push_back(c);
-        return out;
-    }
-    forms::PresenterScope scope;
-};
+using Presenter = rwtest::TestPresenter;
 
 // The text of a PDF file as pdftotext lays it out, each line simplified ("A   B" -> "A B").
 inline QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << path.toStdString();
-        return QString();
-    }
-    QStringList lines;
-    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (!l.simplified().isEmpty()) lines << l.simplified();
-    return lines.join('\n');
+    return rwtest::lines(rwtest::pdfText(path)).join('\n');
 }
 
 class PrintTest : public ::testing::Test {

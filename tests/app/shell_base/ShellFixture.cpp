@@ -6,6 +6,7 @@
 #include "app/shell/Main.h"
 #include "app/shell/Utilities.h"
 #include "com/Registry.h"
+#include "support/StagedComponents.h"
 #include "vb/ErrorHandler.h"
 #include "win/Settings.h"
 
@@ -20,8 +21,6 @@ void ShellTest::SetUp() {
     win::SetSettingsDir(settingsDir());
     qputenv("ROLLWERK_RUNTIME_DIR", QByteArray::fromStdString((temp_ / "run").string()));
     com::Registry::setPath(temp_ / "components.ini");
-    presenter_.onFailure = [](const QString& message) { ADD_FAILURE() << message.toStdString(); };
-    scope_ = std::make_unique<forms::PresenterScope>(presenter_);
     app::appState() = app::AppState{};
 }
 
@@ -31,7 +30,6 @@ void ShellTest::TearDown() {
     app::EndApp();
     app::setProgramFolder({});
     vb::setErrorHandler({});
-    scope_.reset();
     com::Registry::setPath({});
     win::SetSettingsDir({});
     qunsetenv("ROLLWERK_RUNTIME_DIR");
@@ -53,14 +51,7 @@ void ShellTest::openDatabase(const rwtest::TestDatabase& db) {
 }
 
 void ShellTest::registerComponents() {
-    for (const char* name : {"OSBCalculate2004P2", "OSBValidate2004P2"}) {
-        const std::string cls =
-            std::string(name) + (std::string(name).find("Calc") != std::string::npos
-                                     ? ".clsCalculate"
-                                     : ".clsValidate");
-        com::Registry::add(
-            cls, fs::weakly_canonical(fs::path(RW_STAGE_DIR) / (std::string(name) + ".so")));
-    }
+    rwtest::registerStagedComponents();
 }
 
 QString ShellTest::settingsDir() const {

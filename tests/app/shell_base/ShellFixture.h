@@ -7,12 +7,11 @@
 
 #include <QString>
 #include <filesystem>
-#include <memory>
 
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
-#include "forms/ScriptedPresenter.h"
 #include "support/TestDatabase.h"
+#include "support/TestPresenter.h"
 
 namespace shelltest {
 
@@ -31,11 +30,10 @@ class ShellTest : public ::testing::Test {
     QString settingsDir() const;
     std::filesystem::path temp() const { return temp_; }
 
-    forms::ScriptedPresenter presenter_;
+    rwtest::TestPresenter presenter_;
 
   private:
     std::filesystem::path temp_;
-    std::unique_ptr<forms::PresenterScope> scope_;
 };
 
 }  // namespace shelltest

@@ -109,8 +109,9 @@ TEST_F(MainMenusTest, EachGroupSeesItsMenus) {
             SCOPED_TRACE(row.item);
             const forms::MenuItem& item = main.mnu(row.item);
             EXPECT_EQ(item.Visible(), listed(row.visibleFor, group));
-            // A hidden item reads as disabled whatever its own setting.
-            if (item.Visible()) EXPECT_EQ(item.Enabled(), listed(row.enabledFor, group));
+            if (item.Visible()) {
+                EXPECT_EQ(item.Enabled(), listed(row.enabledFor, group));
+            }
             EXPECT_EQ(item.Checked(), listed(row.checkedFor, group));
         }
         logOut();

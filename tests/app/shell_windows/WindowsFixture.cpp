@@ -3,10 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "ado/Connection.h"
-#include "ado/Recordset.h"
 #include "app/data/AppState.h"
-#include "app/data/clsMyAdoUtils.h"
 #include "app/shell/frmLogon.h"
 #include "app/shell/frmMain.h"
 #include "app/shell/frmNewUser.h"
@@ -54,16 +51,6 @@ void WindowsTest::closeLogons() {
         if (auto* logon = dynamic_cast<app::frmLogon*>(w)) logons << logon;
     }
     for (const QPointer<app::frmLogon>& logon : logons) delete logon.data();
-}
-
-void WindowsTest::exec(const std::string& sql) {
-    app::adoUtils().Conn()->Execute(sql, nullptr, ado::adExecuteNoRecords);
-}
-
-vb::Variant WindowsTest::value(const std::string& sql) {
-    ado::RecordsetPtr rs = app::adoUtils().Conn()->Execute(sql);
-    if (!rs || rs->IsEOF()) return {};
-    return rs->Fields().Item(0).Value();
 }
 
 app::frmLogon* WindowsTest::openLogon() {

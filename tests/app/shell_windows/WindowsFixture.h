@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "support/SharedConnection.h"
 #include "vb/ErrorHandler.h"
 #include "vb/Variant.h"
 
@@ -19,15 +20,11 @@ class frmMain;
 
 namespace shelltest {
 
-class WindowsTest : public ShellTest {
+// exec, rows, value and count work on the shared connection.
+class WindowsTest : public ShellTest, public rwtest::SharedConnectionAccess {
   protected:
     void SetUp() override;
     void TearDown() override;
-
-    // A statement on the shared connection.
-    void exec(const std::string& sql);
-    // The first column of the first row ("" as Empty when there is none).
-    vb::Variant value(const std::string& sql);
 
     // A new logon window, shown as after a logout.
     app::frmLogon* openLogon();

@@ -15,29 +15,16 @@
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
-#include "db/SqliteQuery.h"
-#include "forms/ScriptedPresenter.h"
+#include "support/SharedConnection.h"
+#include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
+#include "support/TestPresenter.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorHandler.h"
 #include "vb/Variant.h"
 #include "win/Settings.h"
 
 namespace rwtest {
-
-struct TestPresenter : forms::ScriptedPresenter {
-    TestPresenter() : scope(*this) {
-        onFailure = [](const QString& message) { ADD_FAILURE() << message.toStdString(); };
-    }
-    // The prompts of the message boxes shown, in order.
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& c : calls())
-            if (c.kind == Kind::MsgBox) out.push_back(c.text.toStdString());
-        return out;
-    }
-    forms::PresenterScope scope;
-};
 
 // A record of Larchmere Unified (county 98, district 98765) for P-2 of 2004 and one form.
 inline app::clsGlobalParam leaRecord(int32_t formNo, const std::string& formName = {}) {
@@ -52,7 +39,8 @@ inline app::clsGlobalParam leaRecord(int32_t formNo, const std::string& formName
     return gp;
 }
 
-class StatusTest : public ::testing::Test {
+// exec, rows, value and count work on the shared connection.
+class StatusTest : public ::testing::Test, public SharedConnectionAccess {
   protected:
     void SetUp() override {
         ASSERT_TRUE(settings.isValid());
@@ -76,25 +64,8 @@ class StatusTest : public ::testing::Test {
     ado::ConnectionPtr conn() { return app::adoUtils().Conn(); }
     app::clsGlobalParam& program() { return app::globalParam(); }
 
-    void exec(const std::string& sql) { conn()->Execute(sql, nullptr, ado::adExecuteNoRecords); }
     // A statement the program's SQL does not take (triggers), straight on the file.
     void rawSql(const std::string& sql) { query(db.databasePath(), sql); }
-
-    // The rows of a query on the shared connection.
-    ado::RecordsetPtr rows(const std::string& sql) {
-        auto rs = std::make_shared<ado::Recordset>();
-        rs->setCursorLocation(ado::adUseClient);
-        rs->Open(sql, conn(), ado::adOpenStatic, ado::adLockReadOnly);
-        return rs;
-    }
-    vb::Variant value(const std::string& sql) {
-        auto rs = rows(sql);
-        if (rs->IsEOF()) return vb::Variant::Empty();
-        return rs->Fields().Item(0).Value();
-    }
-    long count(const std::string& fromWhere) {
-        return vb::CLng(value("select count(*) from " + fromWhere));
-    }
 
     rwtest::TestDatabase db;
     QTemporaryDir settings;

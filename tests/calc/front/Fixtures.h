@@ -9,6 +9,7 @@
 
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "support/OwnConnection.h"
 #include "vb/Variant.h"
 
 namespace calctest {
@@ -39,12 +40,7 @@ inline std::shared_ptr<ado::Recordset> openRows(const std::string& connectionStr
 }
 
 // Runs statements on the database (fixture rows).
-inline void execute(const std::string& connectionString, const std::vector<std::string>& sqls) {
-    auto cn = std::make_shared<ado::Connection>();
-    cn->Open(connectionString);
-    for (const auto& sql : sqls) cn->Execute(sql);
-    cn->Close();
-}
+using rwtest::execute;
 
 // A Double value of a column of the current row; NaN marks Null so that a failed expectation
 // shows it.

@@ -13,6 +13,7 @@
 #include "com/ClassFactory.h"
 #include "com/Components.h"
 #include "com/Registry.h"
+#include "support/StagedComponents.h"
 #include "support/TestDatabase.h"
 #include "vb/Err.h"
 
@@ -23,9 +24,7 @@ namespace {
 const std::string kCalcProgID = "OSBCalculate2004P2.clsCalculate";
 const std::string kValidateProgID = "OSBValidate2004P2.clsValidate";
 
-fs::path stagedLibrary(const std::string& name) {
-    return fs::weakly_canonical(fs::path(RW_STAGE_DIR) / (name + ".so"));
-}
+using rwtest::stagedLibrary;
 
 template <class Fn>
 Fn entryPoint(const fs::path& library, const char* name) {

@@ -15,6 +15,7 @@
 #include "forms/MaskedBox.h"
 #include "forms/NumBox.h"
 #include "forms/PushKeys.h"
+#include "support/ErrNumber.h"
 #include "vb/Err.h"
 
 using namespace forms;
@@ -29,14 +30,7 @@ T* make(QWidget* parent, const char* name, int index = -1) {
     return c;
 }
 
-long errNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Err& e) {
-        return e.Number;
-    }
-    return 0;
-}
+using rwtest::errNumber;
 
 }  // namespace
 

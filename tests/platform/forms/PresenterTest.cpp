@@ -5,14 +5,15 @@
 
 #include <QTest>
 
-#include "Scripted.h"
 #include "forms/Buttons.h"
 #include "forms/CommonDialog.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
+#include "support/TestPresenter.h"
 #include "vb/Procedure.h"
 
 using namespace forms;
+using rwtest::TestPresenter;
 
 TEST(Presenter, MsgBoxIsAnsweredAndItsTextRead) {
     TestPresenter p;

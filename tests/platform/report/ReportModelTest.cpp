@@ -6,6 +6,7 @@
 #include "ReportTestUtil.h"
 #include "report/Layout.h"
 #include "report/PagePainter.h"
+#include "support/ErrNumber.h"
 
 using namespace rpttest;
 using vb::Variant;
@@ -29,14 +30,7 @@ const char* kEntry = R"~({
     {"name": "Sect65", "kind": "ReportFooter", "height": 0}
   ]})~";
 
-long errorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Err& e) {
-        return e.Number;
-    }
-    return 0;
-}
+using rwtest::errNumber;
 
 }  // namespace
 
@@ -53,11 +47,11 @@ TEST(ReportModel, SectionsAndControlsByNameWithoutCaseOrByIndex) {
     EXPECT_FALSE(rpt.Sections(3).Controls("txt200").Visible());
 
     // What the report does not have is an error the caller's handler gets.
-    EXPECT_EQ(errorNumber([&] { rpt.Sections("Section9"); }), vb::errnum::SubscriptOutOfRange);
-    EXPECT_EQ(errorNumber([&] { rpt.Sections("Section3").Controls("lbl201"); }),
+    EXPECT_EQ(errNumber([&] { rpt.Sections("Section9"); }), vb::errnum::SubscriptOutOfRange);
+    EXPECT_EQ(errNumber([&] { rpt.Sections("Section3").Controls("lbl201"); }),
               vb::errnum::SubscriptOutOfRange);
-    EXPECT_EQ(errorNumber([&] { rpt.Sections(0); }), vb::errnum::SubscriptOutOfRange);
-    EXPECT_EQ(errorNumber([&] { rpt.Sections(3).Controls(4); }), vb::errnum::SubscriptOutOfRange);
+    EXPECT_EQ(errNumber([&] { rpt.Sections(0); }), vb::errnum::SubscriptOutOfRange);
+    EXPECT_EQ(errNumber([&] { rpt.Sections(3).Controls(4); }), vb::errnum::SubscriptOutOfRange);
     try {
         rpt.Sections("Section3").Controls("lbl201");
     } catch (const vb::Err& e) {
@@ -112,7 +106,7 @@ TEST(ReportModel, ReportsLoadTheirLayoutFromTheLayoutFolder) {
     report::DataReport rpt("rptEntry");
     EXPECT_EQ(rpt.Name(), "rptEntry");
     EXPECT_EQ(rpt.Caption(), "Entry");
-    EXPECT_EQ(errorNumber([] { report::DataReport missing("rptNone"); }), vb::errnum::FileNotFound);
+    EXPECT_EQ(errNumber([] { report::DataReport missing("rptNone"); }), vb::errnum::FileNotFound);
     report::setLayoutFolder(QString());
 }
 
@@ -132,12 +126,12 @@ TEST(ReportModel, InitializeRunsOnceBeforeAnythingElse) {
 
     auto made = report::New<TestReport>(kEntry);
     EXPECT_EQ(made->initializeCount, 1);
-    EXPECT_EQ(errorNumber([&] { made->setOrientation(3); }), vb::errnum::InvalidPropertyValue);
+    EXPECT_EQ(errNumber([&] { made->setOrientation(3); }), vb::errnum::InvalidPropertyValue);
 
     // A handler that fails reaches the code that made the report.
     TestReport failing(kEntry);
     failing.onInitialize = [](TestReport& r) { r.Sections("Section3").Controls("lbl201"); };
-    EXPECT_EQ(errorNumber([&] { failing.Sections(); }), vb::errnum::SubscriptOutOfRange);
+    EXPECT_EQ(errNumber([&] { failing.Sections(); }), vb::errnum::SubscriptOutOfRange);
 }
 
 TEST(ReportModel, BindingFaultsReachTheCaller) {
@@ -165,12 +159,12 @@ TEST(ReportModel, BindingFaultsReachTheCaller) {
     }
     // Without a data source a bound control has nothing to bind to.
     TestReport unbound(kEntry);
-    EXPECT_EQ(errorNumber([&] { unbound.Refresh(); }), 3265);
+    EXPECT_EQ(errNumber([&] { unbound.Refresh(); }), 3265);
     // A closed recordset is refused as ADO refuses it.
     auto closed = std::make_shared<ado::Recordset>();
     TestReport rpt(kEntry);
     rpt.setDataSource(closed);
-    EXPECT_EQ(errorNumber([&] { rpt.Refresh(); }), 3704);
+    EXPECT_EQ(errNumber([&] { rpt.Refresh(); }), 3704);
 }
 
 TEST(ReportModel, PageTokensAsTheRuntimeFormatsThem) {

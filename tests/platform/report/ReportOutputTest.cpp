@@ -4,14 +4,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "../forms/Scripted.h"
 #include "ReportTestUtil.h"
 #include "report/PreviewWindow.h"
+#include "support/TestPresenter.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 #include "win/Printers.h"
 
 using namespace rpttest;
+using rwtest::TestPresenter;
 using vb::Variant;
 
 namespace {

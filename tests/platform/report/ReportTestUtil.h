@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -15,6 +14,7 @@
 #include "ado/Enums.h"
 #include "ado/Recordset.h"
 #include "report/DataReport.h"
+#include "support/PdfText.h"
 #include "vb/Variant.h"
 
 namespace rpttest {
@@ -76,43 +76,11 @@ class TestReport : public report::DataReport {
     }
 };
 
-inline QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: "
-                      << QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The text of a PDF file (of one page when `page` is given), lines kept in place.
-inline QString pdfText(const QString& path, int page = 0) {
-    QStringList args{QStringLiteral("-layout")};
-    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
-    args << path << QStringLiteral("-");
-    return run(QStringLiteral("pdftotext"), args);
-}
-
-inline QString pdfInfo(const QString& path) {
-    return run(QStringLiteral("pdfinfo"), {path});
-}
-
-inline int pdfPages(const QString& path) {
-    for (const QString& line : pdfInfo(path).split('\n'))
-        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-    return 0;
-}
-
-// The lines of a text without blank ones, each simplified ("A   B" -> "A B").
-inline QStringList lines(const QString& text) {
-    QStringList out;
-    for (const QString& l : text.split('\n')) {
-        const QString s = l.simplified();
-        if (!s.isEmpty()) out << s;
-    }
-    return out;
-}
+// The PDF read-back helpers of all the test suites.
+using rwtest::lines;
+using rwtest::pdfInfo;
+using rwtest::pdfPages;
+using rwtest::pdfText;
+using rwtest::run;
 
 }  // namespace rpttest

@@ -1,8 +1,10 @@
 #pragma once
-// Small helpers for the vb tests: a Variant's kind and text in one readable string.
+// Small helpers for the vb tests: a Variant's kind and text in one readable string, the error
+// number a call raises.
 
 #include <string>
 
+#include "support/ErrNumber.h"
 #include "vb/Conversion.h"
 #include "vb/Err.h"
 #include "vb/Variant.h"
@@ -16,15 +18,7 @@ inline std::string show(const vb::Variant& v) {
 }
 
 // The error number a call raises, 0 when it raises none.
-template <class F>
-long errOf(F&& f) {
-    try {
-        f();
-    } catch (const vb::Err& e) {
-        return e.Number;
-    }
-    return 0;
-}
+using rwtest::errNumber;
 
 inline vb::Decimal dec(const char* text) {
     vb::Decimal d;

@@ -7,7 +7,7 @@
 
 using vb::Variant;
 using vbtest::dec;
-using vbtest::errOf;
+using vbtest::errNumber;
 using vbtest::show;
 
 TEST(Conversion, CStrTextForms) {
@@ -43,7 +43,7 @@ TEST(Conversion, CStrTextForms) {
         {Variant::Byte(255), "255"},
     };
     for (const Case& c : cases) EXPECT_EQ(vb::CStr(c.v), c.text) << show(c.v);
-    EXPECT_EQ(errOf([] { vb::CStr(Variant::Null()); }), 94);
+    EXPECT_EQ(errNumber([] { vb::CStr(Variant::Null()); }), 94);
 }
 
 TEST(Conversion, IntegerConversionsRoundHalfToEven) {
@@ -91,7 +91,7 @@ TEST(Conversion, IntegerConversionsRoundHalfToEven) {
         {"CDate(\"abc\")", [] { vb::CDate(Variant("abc")); }, 13},
         {"CBool(\"maybe\")", [] { vb::CBool(Variant("maybe")); }, 13},
     };
-    for (const Err& e : errors) EXPECT_EQ(errOf(e.f), e.err) << e.what;
+    for (const Err& e : errors) EXPECT_EQ(errNumber(e.f), e.err) << e.what;
 }
 
 TEST(Conversion, OtherConversions) {
@@ -127,7 +127,7 @@ TEST(Conversion, Val) {
     for (const Case& c : cases) EXPECT_EQ(vb::Val(std::string_view(c.text)), c.value) << c.text;
     EXPECT_EQ(vb::Val(Variant(2.5)), 2.5);
     EXPECT_EQ(vb::Val(Variant(true)), 0);
-    EXPECT_EQ(errOf([] { vb::Val(Variant::Null()); }), 94);
+    EXPECT_EQ(errNumber([] { vb::Val(Variant::Null()); }), 94);
 }
 
 TEST(Conversion, IsNumericIsDateIsNull) {
@@ -187,5 +187,5 @@ TEST(Conversion, IntFixAbsSgn) {
     EXPECT_EQ(vb::Sgn(Variant(-0.5)), -1);
     EXPECT_EQ(vb::Sgn(Variant()), 0);
     EXPECT_EQ(vb::Sgn(Variant(dec("0.0001"))), 1);
-    EXPECT_EQ(errOf([] { vb::Sgn(Variant::Null()); }), 94);
+    EXPECT_EQ(errNumber([] { vb::Sgn(Variant::Null()); }), 94);
 }

@@ -6,7 +6,7 @@
 #include "vb/DateTime.h"
 
 using vb::Date;
-using vbtest::errOf;
+using vbtest::errNumber;
 
 namespace {
 Date D(int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
@@ -36,7 +36,7 @@ TEST(DateTime, DateAdd) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(vb::DateAdd(c.interval, c.n, c.from).toIso(), c.iso) << c.interval << c.n;
-    EXPECT_EQ(errOf([] { vb::DateAdd("x", 1, D(2004, 1, 1)); }), 5);
+    EXPECT_EQ(errNumber([] { vb::DateAdd("x", 1, D(2004, 1, 1)); }), 5);
 }
 
 TEST(DateTime, DateDiff) {
@@ -112,7 +112,7 @@ TEST(DateTime, PartsSerialsAndParsing) {
             EXPECT_EQ(out.toIso(), c.iso) << c.text;
         }
     }
-    EXPECT_EQ(errOf([] { vb::DateValue("__/__/____"); }), 13);
+    EXPECT_EQ(errNumber([] { vb::DateValue("__/__/____"); }), 13);
     Date now = vb::Now();
     EXPECT_EQ(vb::Today().serial, std::floor(now.serial));
     EXPECT_LT(vb::Time().serial, 1.0);

@@ -7,7 +7,7 @@
 
 using vb::Decimal;
 using vbtest::dec;
-using vbtest::errOf;
+using vbtest::errNumber;
 
 TEST(Decimal, ParseAndPrint) {
     struct Case {
@@ -33,7 +33,7 @@ TEST(Decimal, ParseAndPrint) {
     Decimal d;
     for (const char* bad : {"", "abc", "1.2.3", "1e", "--1", "1,5"})
         EXPECT_FALSE(Decimal::parse(bad, d)) << bad;
-    EXPECT_EQ(errOf([] { dec("79228162514264337593543950336"); }), 6);
+    EXPECT_EQ(errNumber([] { dec("79228162514264337593543950336"); }), 6);
 }
 
 TEST(Decimal, ExactArithmetic) {
@@ -75,9 +75,9 @@ TEST(Decimal, ExactArithmetic) {
     }
     EXPECT_TRUE(dec("8.28") / dec("10.35") == dec("0.8"));
     EXPECT_TRUE(dec("10.1") + dec("20.2") == dec("30.3"));
-    EXPECT_EQ(errOf([] { dec("1") / Decimal(); }), 11);
-    EXPECT_EQ(errOf([] { dec("79228162514264337593543950335") + dec("1"); }), 6);
-    EXPECT_EQ(errOf([] { dec("1e20") * dec("1e20"); }), 6);
+    EXPECT_EQ(errNumber([] { dec("1") / Decimal(); }), 11);
+    EXPECT_EQ(errNumber([] { dec("79228162514264337593543950335") + dec("1"); }), 6);
+    EXPECT_EQ(errNumber([] { dec("1e20") * dec("1e20"); }), 6);
 }
 
 TEST(Decimal, RoundCompareConvert) {
@@ -104,7 +104,7 @@ TEST(Decimal, RoundCompareConvert) {
     EXPECT_EQ(Decimal::fromFloat(0.1f).toString(), "0.1");
     EXPECT_DOUBLE_EQ(dec("-12.5").toDouble(), -12.5);
     EXPECT_EQ(dec("0.1").toDouble(), 0.1);
-    EXPECT_EQ(errOf([] { Decimal::fromDouble(1e30); }), 6);
+    EXPECT_EQ(errNumber([] { Decimal::fromDouble(1e30); }), 6);
 }
 
 TEST(Currency, FromDoubleAndText) {
@@ -116,7 +116,7 @@ TEST(Currency, FromDoubleAndText) {
     EXPECT_EQ(vb::Currency{125000}.toString(), "12.5");
     EXPECT_EQ(vb::Currency{-1}.toString(), "-0.0001");
     EXPECT_EQ(vb::Currency{30000}.toString(), "3");
-    EXPECT_EQ(errOf([] { vb::Currency::fromDouble(1e16); }), 6);
+    EXPECT_EQ(errNumber([] { vb::Currency::fromDouble(1e16); }), 6);
 }
 
 TEST(Date, SerialsAndParts) {

@@ -46,7 +46,7 @@ TEST(Like, Patterns) {
         EXPECT_EQ(vb::Like(c.text, c.pattern), c.match) << c.text << " Like " << c.pattern;
     EXPECT_TRUE(vb::Like("ABC", "a*", CompareMode::Text));
     EXPECT_TRUE(vb::Like("m", "[A-Z]", CompareMode::Text));
-    EXPECT_EQ(vbtest::errOf([] { vb::Like("a", "[a"); }), 93);
+    EXPECT_EQ(vbtest::errNumber([] { vb::Like("a", "[a"); }), 93);
     EXPECT_TRUE(vb::LikeVariant(Variant::Null(), Variant("*")).isNull());
     EXPECT_TRUE(vb::LikeVariant(Variant(123), Variant("1#3")).asBoolean());
 }

@@ -5,7 +5,7 @@
 
 using vb::Variant;
 using vbtest::dec;
-using vbtest::errOf;
+using vbtest::errNumber;
 using vbtest::show;
 
 TEST(RoundValue, WorkedExamples) {
@@ -40,8 +40,8 @@ TEST(RoundValue, WorkedExamples) {
     for (const Case& c : cases)
         EXPECT_EQ(show(vb::RoundValue(c.value, c.places)), c.expected)
             << show(c.value) << " to " << c.places;
-    EXPECT_EQ(errOf([] { vb::RoundValue(Variant(1.5), -1); }), 5);
-    EXPECT_EQ(errOf([] { vb::RoundValue(Variant("abc"), 0); }), 13);
+    EXPECT_EQ(errNumber([] { vb::RoundValue(Variant(1.5), -1); }), 5);
+    EXPECT_EQ(errNumber([] { vb::RoundValue(Variant("abc"), 0); }), 13);
 }
 
 TEST(RoundValue, DoubleAndDecimalDiffer) {

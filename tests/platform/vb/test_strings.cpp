@@ -7,7 +7,7 @@
 
 using vb::CompareMode;
 using vb::Variant;
-using vbtest::errOf;
+using vbtest::errNumber;
 
 TEST(Strings, PositionsCountCharacters) {
     const std::string s = "Müller-Straße";  // 13 characters, 15 bytes
@@ -38,7 +38,7 @@ TEST(Strings, PositionsCountCharacters) {
         {"String empty", [] { vb::String(3, ""); }}, {"Chr 256", [] { vb::Chr(256); }},
         {"Asc empty", [] { vb::Asc(""); }},
     };
-    for (const Case& c : bad) EXPECT_EQ(errOf(c.f), 5) << c.what;
+    for (const Case& c : bad) EXPECT_EQ(errNumber(c.f), 5) << c.what;
 }
 
 TEST(Strings, ReplaceTrimSplitJoin) {

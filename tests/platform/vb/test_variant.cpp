@@ -7,7 +7,7 @@
 
 using vb::Variant;
 using vbtest::dec;
-using vbtest::errOf;
+using vbtest::errNumber;
 using vbtest::show;
 
 namespace {
@@ -102,7 +102,7 @@ TEST(Variant, ArithmeticErrors) {
         {"object in arithmetic", [] { Variant(vb::ObjectPtr()) + I(1); }, 13},
         {"-8 ^ 0.5", [] { Variant::Pow(I(-8), Variant(0.5)); }, 5},
     };
-    for (const Case& c : cases) EXPECT_EQ(errOf(c.f), c.err) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(errNumber(c.f), c.err) << c.what;
 }
 
 TEST(Variant, Comparisons) {
@@ -141,7 +141,7 @@ TEST(Variant, Comparisons) {
     };
     for (const Case& c : cases) EXPECT_EQ(show(c.result), c.expected) << c.what;
     EXPECT_EQ(Variant::Compare(Variant("b"), Variant("a")), 1);
-    EXPECT_EQ(errOf([] { Variant::Compare(Null, I(1)); }), 94);
+    EXPECT_EQ(errNumber([] { Variant::Compare(Null, I(1)); }), 94);
 }
 
 TEST(Variant, ThreeValuedLogic) {
@@ -177,7 +177,7 @@ TEST(Variant, ThreeValuedLogic) {
     EXPECT_FALSE(Variant::Eq(Null, I(1)).truthy());
     EXPECT_TRUE(Variant("True").truthy());
     EXPECT_TRUE(Variant(0.5).truthy());
-    EXPECT_EQ(errOf([] { Variant("maybe").truthy(); }), 13);
+    EXPECT_EQ(errNumber([] { Variant("maybe").truthy(); }), 13);
 }
 
 TEST(Variant, KindsCopiesAndAccessors) {
@@ -189,8 +189,8 @@ TEST(Variant, KindsCopiesAndAccessors) {
     Variant b = a;
     EXPECT_TRUE(b.identical(a));
     EXPECT_FALSE(Variant(1).identical(Variant(int16_t{1})));
-    EXPECT_EQ(errOf([&] { a.asDouble(); }), 13);
-    EXPECT_EQ(errOf([] { Variant("1").asLong(); }), 13);
+    EXPECT_EQ(errNumber([&] { a.asDouble(); }), 13);
+    EXPECT_EQ(errNumber([] { Variant("1").asLong(); }), 13);
     // Arrays copy on write.
     Variant arr(vb::VariantArray{Variant(1), Variant("a")});
     Variant copy = arr;

@@ -14,7 +14,8 @@
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/status/CertKeys.h"
 #include "app/status/clsMyCRC32.h"
-#include "db/SqliteQuery.h"
+#include "support/SqliteQuery.h"
+#include "support/StagedComponents.h"
 
 namespace atttest {
 
@@ -26,11 +27,7 @@ class AttSdScreen : public apptest::DataTest {
   protected:
     void SetUp() override {
         DataTest::SetUp();
-        const auto stage = std::filesystem::path(RW_STAGE_DIR);
-        com::Registry::add("OSBCalculate2004P2.clsCalculate",
-                           std::filesystem::canonical(stage / "OSBCalculate2004P2.so"));
-        com::Registry::add("OSBValidate2004P2.clsValidate",
-                           std::filesystem::canonical(stage / "OSBValidate2004P2.so"));
+        rwtest::registerStagedComponents();
         ASSERT_TRUE(app::ComponentStatus(2004, 1));
         previousReport_ = app::setErrorLogReportPresenter(
             [this](const ado::RecordsetPtr& errors, app::clsGlobalParam&) {

@@ -1,4 +1,6 @@
 #pragma once
+// Straight reads of a database file through SQLite, below the program's data layer: for
+// statements the layer does not take (triggers) and for checking what was stored.
 
 #include <sqlite3.h>
 
