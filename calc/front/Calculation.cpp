@@ -19,4 +19,32 @@ void moveToNotedRow(ado::Recordset& rs, long position) {
     rs.Move(position - 1, vb::Variant::Long(ado::adBookmarkFirst));
 }
 
+bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>& prepare) {
+    if (hasNoRows(rs)) return true;
+    long noted = 0;
+    bool moved = false;
+    // Keys read on the first row: any error after noting the row moves back. Keys read on the
+    // current row: only once the move to the first row has happened.
+    auto toFirstRow = [&] {
+        noted = rs.AbsolutePosition();
+        if (keys == KeysFrom::FirstRow) moved = true;
+        rs.MoveFirst();
+        moved = true;
+    };
+    try {
+        if (keys == KeysFrom::FirstRow) toFirstRow();
+        RowStep step = prepare();
+        if (keys == KeysFrom::CurrentRow) toFirstRow();
+        while (!rs.IsEOF()) {
+            step();
+            rs.MoveNext();
+        }
+        moveToNotedRow(rs, noted);
+        return true;
+    } catch (const std::exception&) {
+        if (moved) moveToNotedRow(rs, noted);
+        return false;
+    }
+}
+
 }  // namespace calc

@@ -2,6 +2,7 @@
 // The shape of every calculation of the library, as the dispatch calls it, and the recordset
 // handling that all of them share.
 
+#include <functional>
 #include <memory>
 
 #include "interfaces/ParamCollection.h"
@@ -27,5 +28,17 @@ bool hasNoRows(ado::Recordset& rs);
 
 // Moves back to the row whose AbsolutePosition was noted: (position - 1) rows from the first.
 void moveToNotedRow(ado::Recordset& rs, long position);
+
+// Where a calculation reads what its walk needs (keys, input queries): on the row the recordset
+// stands on, or on the first row after moving there.
+enum class KeysFrom { CurrentRow, FirstRow };
+using RowStep = std::function<void()>;
+
+// The frame of the calculations that fill every row: `prepare` reads what the rows need and
+// answers the step for one row, which then runs on every row from the first. Afterwards, and after
+// an error once the recordset was moved, the recordset goes back to the row it stood on (a failure
+// of that move escapes to the caller). An empty recordset answers true without preparing; an error
+// answers false.
+bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>& prepare);
 
 }  // namespace calc

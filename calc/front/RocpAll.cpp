@@ -114,45 +114,32 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
 
 bool CalcROCPALL(const std::shared_ptr<ado::Recordset>& CurrentValues, const ParamCollectionPtr&) {
     ado::Recordset& rs = requireRecordset(CurrentValues);
-    if (hasNoRows(rs)) return true;
-    long noted = 0;
-    bool walking = false;
-    try {
-        WorksheetConnection db;
+    return walkRows(rs, KeysFrom::CurrentRow, [&]() -> RowStep {
+        auto db = std::make_shared<WorksheetConnection>();
         const std::string fy = KeyText(rs.Value("FISCAL_YEAR"));
         const std::string period = KeyText(rs.Value("PERIOD_ID"));
         const std::string county = KeyText(rs.Value("COUNTY_ID"));
         const std::string district = KeyText(rs.Value("SCHOOL_DISTRICT_ID"));
         const std::string rop = KeyText(rs.Value("ROP"));
-        auto param = db.query("SELECT * FROM Param WHERE Fiscal_Year = " + fy);
+        auto param = db->query("SELECT * FROM Param WHERE Fiscal_Year = " + fy);
         // Of the ROC/P's preload rows, the one of the row's period; else the first by key.
-        auto preload = db.query(
+        auto preload = db->query(
             "SELECT * FROM Preload where Fiscal_Year = " + fy + " and county_id = " + county +
             " and school_id = 0 and rop = " + rop + " ORDER BY " +
             rowsWithFirst("Period_ID", period) + ", Period_ID, School_District_ID");
         const std::string local = " where period_id = " + period + " and Fiscal_Year = " + fy +
                                   " and county_id = " + county +
                                   " and school_id = 0 and school_district_id = " + district;
-        auto sums = db.query(
+        auto sums = db->query(
             "SELECT sum(EstAnnADA) as A,sum(OrvWorksADAActual) as B FROM rocplocal" + local);
         // The LEA's approved OrvWORKS ADA of the row's ROC/P comes first.
-        auto approved = db.query("SELECT  * FROM rocplocalada" + local + " ORDER BY " +
-                                 rowsWithFirst("ROP", rop) + ", ROP");
-        Inputs inputs{*param, *preload, *sums, *approved};
-
-        noted = rs.AbsolutePosition();
-        rs.MoveFirst();
-        walking = true;
-        while (!rs.IsEOF()) {
+        auto approved = db->query("SELECT  * FROM rocplocalada" + local + " ORDER BY " +
+                                  rowsWithFirst("ROP", rop) + ", ROP");
+        return [&rs, db, param, preload, sums, approved] {
+            Inputs inputs{*param, *preload, *sums, *approved};
             calculateRow(rs, inputs);
-            rs.MoveNext();
-        }
-        moveToNotedRow(rs, noted);
-        return true;
-    } catch (const std::exception&) {
-        if (walking) moveToNotedRow(rs, noted);
-        return false;
-    }
+        };
+    });
 }
 
 }  // namespace calc

@@ -96,42 +96,33 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
 bool CalcROCPALLSMALL(const std::shared_ptr<ado::Recordset>& CurrentValues,
                       const ParamCollectionPtr&) {
     ado::Recordset& rs = requireRecordset(CurrentValues);
-    if (hasNoRows(rs)) return true;
-    const long noted = rs.AbsolutePosition();
-    try {
-        rs.MoveFirst();
+    return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
         const std::string where = BuildWhereFyPeriodDistrict(rs);
         const std::string fy = KeyText(rs.Value("FISCAL_YEAR"));
         const std::string period = KeyText(rs.Value("PERIOD_ID"));
         const std::string rop = KeyText(rs.Value("ROP"));
-        WorksheetConnection db;
-        auto param = db.query("SELECT * FROM Param WHERE Fiscal_Year = " + fy);
-        auto sums = db.query(
+        auto db = std::make_shared<WorksheetConnection>();
+        auto param = db->query("SELECT * FROM Param WHERE Fiscal_Year = " + fy);
+        auto sums = db->query(
             "SELECT sum(ConcurrentlyEnrolledAnnualROCPADASmallHighSchool) as "
             "A,sum(PriorYearConcurrentlyEnrolledAnnualROCP) as B FROM RocpSchoolRevLocal" +
             where);
-        auto allocations = db.query(
+        auto allocations = db->query(
             "SELECT sum(ProratedSmallROPServiceAllocation) as A FROM RocpAllSmallSchl" + where);
         // The LEA's estimated ADA of the first row's ROC/P comes first.
-        auto estimated = db.query("SELECT * FROM RocpSchoolRevLocalADA" + where + " ORDER BY " +
+        auto estimated = db->query("SELECT * FROM RocpSchoolRevLocalADA" + where + " ORDER BY " +
                                   rowsWithFirst("ROP", rop) + ", ROP, School_ID");
         // Of the ROC/P's preload rows, the one of the row's period; else the first by key.
         auto preload =
-            db.query("SELECT * FROM Preload where Fiscal_Year = " + fy +
+            db->query("SELECT * FROM Preload where Fiscal_Year = " + fy +
                      " and county_id = " + KeyText(rs.Value("COUNTY_ID")) +
                      " and school_id = 0 and rop = " + rop + " ORDER BY " +
                      rowsWithFirst("Period_ID", period) + ", Period_ID, School_District_ID");
-        Inputs inputs{*param, *sums, *allocations, *estimated, *preload};
-        while (!rs.IsEOF()) {
+        return [&rs, db, param, sums, allocations, estimated, preload] {
+            Inputs inputs{*param, *sums, *allocations, *estimated, *preload};
             calculateRow(rs, inputs);
-            rs.MoveNext();
-        }
-        moveToNotedRow(rs, noted);
-        return true;
-    } catch (const std::exception&) {
-        moveToNotedRow(rs, noted);
-        return false;
-    }
+        };
+    });
 }
 
 }  // namespace calc

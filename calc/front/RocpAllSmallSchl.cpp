@@ -88,26 +88,15 @@ void calculateRow(ado::Recordset& rs, ado::Recordset& local) {
 bool CalcROCPALLSMALLSCHL(const std::shared_ptr<ado::Recordset>& CurrentValues,
                           const ParamCollectionPtr&) {
     ado::Recordset& rs = requireRecordset(CurrentValues);
-    if (hasNoRows(rs)) return true;
-    const long noted = rs.AbsolutePosition();
-    try {
-        rs.MoveFirst();
+    return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
         // Of the school's rows (one per ROC/P and district), the one of the first row's ROC/P.
         const std::string sql = "SELECT * FROM RocpSchoolRevLocal" + BuildWhereFyPeriodLea(rs) +
                                 " ORDER BY " + rowsWithFirst("ROP", KeyText(rs.Value("ROP"))) +
                                 ", ROP, ROP_DISTRICT";
-        WorksheetConnection db;
-        auto local = db.query(sql);
-        while (!rs.IsEOF()) {
-            calculateRow(rs, *local);
-            rs.MoveNext();
-        }
-        moveToNotedRow(rs, noted);
-        return true;
-    } catch (const std::exception&) {
-        moveToNotedRow(rs, noted);
-        return false;
-    }
+        auto db = std::make_shared<WorksheetConnection>();
+        auto local = db->query(sql);
+        return [&rs, db, local] { calculateRow(rs, *local); };
+    });
 }
 
 }  // namespace calc

@@ -77,25 +77,11 @@ void calculateRow(ado::Recordset& rs, WorksheetConnection& db, const std::string
 
 bool CalcSCHA(const std::shared_ptr<ado::Recordset>& CurrentValues, const ParamCollectionPtr&) {
     ado::Recordset& rs = requireRecordset(CurrentValues);
-    if (hasNoRows(rs)) return true;
-    long noted = 0;
-    bool walking = false;
-    try {
+    return walkRows(rs, KeysFrom::CurrentRow, [&]() -> RowStep {
         const std::string where = BuildWhereFyCountyPeriod(rs);
-        WorksheetConnection db;
-        noted = rs.AbsolutePosition();
-        rs.MoveFirst();
-        walking = true;
-        while (!rs.IsEOF()) {
-            calculateRow(rs, db, where);
-            rs.MoveNext();
-        }
-        moveToNotedRow(rs, noted);
-        return true;
-    } catch (const std::exception&) {
-        if (walking) moveToNotedRow(rs, noted);
-        return false;
-    }
+        auto db = std::make_shared<WorksheetConnection>();
+        return [&rs, db, where] { calculateRow(rs, *db, where); };
+    });
 }
 
 }  // namespace calc

@@ -25,26 +25,16 @@ using Totals = std::vector<Total>;
 // An error ends the walk with false after that move; totals assigned before it stay.
 bool totalRows(const std::shared_ptr<ado::Recordset>& CurrentValues, const Totals& totals) {
     ado::Recordset& rs = requireRecordset(CurrentValues);
-    if (hasNoRows(rs)) return true;
-    const long noted = rs.AbsolutePosition();
-    try {
-        rs.MoveFirst();
-        while (!rs.IsEOF()) {
+    return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
+        return [&rs, &totals] {
             for (const Total& total : totals) {
                 vb::Variant sum = rs.Value(total.inputs.front());
                 for (size_t i = 1; i < total.inputs.size(); ++i)
                     sum = sum + rs.Value(total.inputs[i]);
                 rs.setValue(total.column, sum);
             }
-            rs.MoveNext();
-        }
-        moveToNotedRow(rs, noted);
-        return true;
-    } catch (const std::exception&) {
-        // A failure of this move leaves the calculation with its error.
-        moveToNotedRow(rs, noted);
-        return false;
-    }
+        };
+    });
 }
 
 // The district tables by district of residence name their community day school columns
