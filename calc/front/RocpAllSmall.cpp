@@ -111,13 +111,13 @@ bool CalcROCPALLSMALL(const std::shared_ptr<ado::Recordset>& CurrentValues,
             "SELECT sum(ProratedSmallROPServiceAllocation) as A FROM RocpAllSmallSchl" + where);
         // The LEA's estimated ADA of the first row's ROC/P comes first.
         auto estimated = db->query("SELECT * FROM RocpSchoolRevLocalADA" + where + " ORDER BY " +
-                                  rowsWithFirst("ROP", rop) + ", ROP, School_ID");
+                                   rowsWithFirst("ROP", rop) + ", ROP, School_ID");
         // Of the ROC/P's preload rows, the one of the row's period; else the first by key.
         auto preload =
             db->query("SELECT * FROM Preload where Fiscal_Year = " + fy +
-                     " and county_id = " + KeyText(rs.Value("COUNTY_ID")) +
-                     " and school_id = 0 and rop = " + rop + " ORDER BY " +
-                     rowsWithFirst("Period_ID", period) + ", Period_ID, School_District_ID");
+                      " and county_id = " + KeyText(rs.Value("COUNTY_ID")) +
+                      " and school_id = 0 and rop = " + rop + " ORDER BY " +
+                      rowsWithFirst("Period_ID", period) + ", Period_ID, School_District_ID");
         return [&rs, db, param, sums, allocations, estimated, preload] {
             Inputs inputs{*param, *sums, *allocations, *estimated, *preload};
             calculateRow(rs, inputs);
