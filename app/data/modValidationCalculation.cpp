@@ -209,21 +209,17 @@ struct FindingKey {
     }
 };
 
-std::string textOrEmpty(const vb::Variant& v) {
-    return v.isNull() ? std::string() : vb::CStr(v);
-}
-
 FindingKey keyOf(const ado::Recordset& errors) {
     FindingKey key;
     for (int i = 0; i < 5; ++i) key.numbers[i] = vb::CLng(errors.Value(kKeyFields[i]));
-    for (int i = 0; i < 3; ++i) key.texts[i] = textOrEmpty(errors.Value(kKeyFields[5 + i]));
+    for (int i = 0; i < 3; ++i) key.texts[i] = vb::TextOf(errors.Value(kKeyFields[5 + i]));
     return key;
 }
 
 // A text cut to the width of its parameter: the error recordset allows longer field and line
 // names than the table stores.
 vb::Variant fitted(const vb::Variant& v, long width) {
-    const std::string text = textOrEmpty(v);
+    const std::string text = vb::TextOf(v);
     return vb::Variant(width > 0 && vb::Len(text) > width ? vb::Left(text, width) : text);
 }
 

@@ -14,8 +14,7 @@ namespace {
 using nav::num;
 
 std::string textOf(const ado::Recordset& rs, const char* field) {
-    const vb::Variant v = rs.Value(field);
-    return v.isNull() ? std::string() : vb::CStr(v);
+    return vb::TextOf(rs.Value(field));
 }
 
 std::string schoolDigits(const ado::Recordset& rs, const char* field) {

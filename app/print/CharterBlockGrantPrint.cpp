@@ -18,10 +18,6 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 
-std::string text(const vb::Variant& v) {
-    return v.isNull() ? std::string() : vb::CStr(v);
-}
-
 // The hours rows leave the table's own key columns out, so the directory's are plain there.
 struct KeyFields {
     const char* county;
@@ -47,7 +43,7 @@ void printExtraReport(EntryPrint& p, report::DataReport& r, const ado::Recordset
     SetCertificateLabel(r, p.status);
     SetLeaNameLabels(r, rows->Value("school_district_name"), rows->Value(keys.county),
                      rows->Value("county_name"));
-    setLabel(r, "Section1", "lblDistrictID", text(rows->Value(keys.district)));
+    setLabel(r, "Section1", "lblDistrictID", vb::TextOf(rows->Value(keys.district)));
     SetSchoolLabels(r, rows->Value(keys.school), rows->Value("charter_no"),
                     rows->Value("school_district_name"), rows->Value("school_name"), " : ");
     if (p.reportRun) {

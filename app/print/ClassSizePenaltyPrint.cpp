@@ -87,8 +87,8 @@ struct Span {
     double lessClasses = 0;
     double lessPupils = 0;
     long modified = 0;  // the whole numbers printed in column (11)
-    std::string fullExcessText;
-    std::string lessModifiedText;
+    std::string fullExcessText = {};
+    std::string lessModifiedText = {};
 };
 
 class ClassSizeTables {

@@ -83,17 +83,13 @@ std::string FundingTypeLine(const vb::Variant& charterFundingType) {
 
 namespace {
 
-std::string text(const vb::Variant& v) {
-    return v.isNull() ? std::string() : vb::CStr(v);
-}
-
 }  // namespace
 
 void SetLeaNameLabels(report::DataReport& report, const vb::Variant& districtName,
                       const vb::Variant& countyId, const vb::Variant& countyName) {
-    setLabel(report, "Section1", "lblDistrictName", "District: " + text(districtName));
+    setLabel(report, "Section1", "lblDistrictName", "District: " + vb::TextOf(districtName));
     setLabel(report, "Section1", "lblCountyID", vb::Format(countyId, "00"));
-    setLabel(report, "Section1", "lblCountyName", "County: " + text(countyName));
+    setLabel(report, "Section1", "lblCountyName", "County: " + vb::TextOf(countyName));
 }
 
 bool SetSchoolLabels(report::DataReport& report, const vb::Variant& schoolId,
@@ -107,7 +103,7 @@ bool SetSchoolLabels(report::DataReport& report, const vb::Variant& schoolId,
              vb::Format(schoolId, "0000000") + "  " + vb::Format(charterNo, "0000"));
     if (separator && *separator) {
         setLabel(report, "Section1", "lblDistrictName",
-                 "District: " + text(districtName) + separator + text(schoolName));
+                 "District: " + vb::TextOf(districtName) + separator + vb::TextOf(schoolName));
     }
     return true;
 }

@@ -30,10 +30,6 @@ void information(const char* text) {
     forms::MsgBox(QString::fromLatin1(text), forms::vbInformation, QString::fromLatin1(kAppTitle));
 }
 
-std::string text(const vb::Variant& v) {
-    return v.isNull() ? std::string() : vb::CStr(v);
-}
-
 bool globalFormNoIsSmallSchool() {
     const int32_t f = globalParam().FormNo;
     return f == 100 || f == 101 || f == 102;
@@ -152,7 +148,7 @@ void schoolLabels(EntryPrint& p) {
     if (rocp) {
         setLabel(r, "Section1", "lblDistrictID", std::to_string(globalParam().DistrictID));
     } else if (vb::CDbl(school) == -1) {
-        setLabel(r, "Section1", "lblDistrictName", "District: " + text(district));
+        setLabel(r, "Section1", "lblDistrictName", "District: " + vb::TextOf(district));
     }
 }
 
@@ -167,7 +163,7 @@ std::string csBaDistrictId() {
     leas = OpenRows("select * from qvn_leas where county_id = " + county +
                     " and lea_type = 2 and fiscal_year = " + year +
                     " order by school_district_id, school_id");
-    return text(leas->Value("school_district_id"));
+    return vb::TextOf(leas->Value("school_district_id"));
 }
 
 void leaLabels(EntryPrint& p) {
@@ -180,7 +176,7 @@ void leaLabels(EntryPrint& p) {
     } else if (p.code() == "ROCPSCHOOL") {
         districtId = std::to_string(globalParam().DistrictID);
     } else {
-        districtId = text(p.main->Value("qvn_leas.school_district_id"));
+        districtId = vb::TextOf(p.main->Value("qvn_leas.school_district_id"));
     }
     setLabel(*p.report, "Section1", "lblDistrictID", districtId);
     schoolLabels(p);
@@ -192,7 +188,7 @@ void leaLabelsFallback(EntryPrint& p) {
     countyAndDistrictNames(p);
     setLabel(*p.report, "Section1", "lblDistrictID",
              p.code() == "ROCPSCHOOL" ? std::to_string(globalParam().DistrictID)
-                                      : text(p.main->Value("qvn_leas.school_district_id")));
+                                      : vb::TextOf(p.main->Value("qvn_leas.school_district_id")));
     schoolLabels(p);
 }
 
@@ -243,7 +239,7 @@ void classSizePenaltyPrint(EntryPrint& p) {
                  " and fiscal_year = " + std::to_string(g.ReportYear) + " ");
     SetLeaNameLabels(r, lea->Value("school_district_name"), lea->Value("county_id"),
                      lea->Value("county_name"));
-    setLabel(r, "Section1", "lblDistrictID", text(lea->Value("school_district_id")));
+    setLabel(r, "Section1", "lblDistrictID", vb::TextOf(lea->Value("school_district_id")));
     SetSchoolLabels(r, lea->Value("school_id"), lea->Value("charter_no"),
                     lea->Value("school_district_name"), lea->Value("school_name"), " - ");
     p.status = OpenStatusRow();

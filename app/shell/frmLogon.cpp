@@ -88,10 +88,6 @@ int32_t idOf(const vb::Variant& v) {
     return v.isNull() ? 0 : vb::CLng(v);
 }
 
-std::string textOf(const vb::Variant& v) {
-    return v.isNull() ? std::string() : vb::CStr(v);
-}
-
 }  // namespace
 
 frmLogon::frmLogon(QWidget* parent) : forms::Form(parent) {
@@ -225,7 +221,7 @@ std::string frmLogon::getDistrictName(const vb::Variant& distid) {
                 std::to_string(vb::CLng(distid)) + " AND stat_type = 'OPEN'",
             appState().gstrConnectionString, adoUtils().Conn(), false, ado::adUseClient,
             ado::adOpenStatic, ado::adLockBatchOptimistic, ado::adCmdText);
-        if (rs && !rs->IsEOF()) name = textOf(rs->Value("school_district_name"));
+        if (rs && !rs->IsEOF()) name = vb::TextOf(rs->Value("school_district_name"));
     });
     return name;
 }
@@ -259,17 +255,17 @@ bool frmLogon::copyContactScope() {
     try {
         ado::Recordset& rs = *rsUser_;
         g.logonUserid = idOf(rs.Value("id"));
-        g.Username = textOf(rs.Value("CONTACT"));
-        g.CountyName = textOf(rs.Value("COUNTY"));
+        g.Username = vb::TextOf(rs.Value("CONTACT"));
+        g.CountyName = vb::TextOf(rs.Value("COUNTY"));
         g.UserCountyName.clear();
         g.CountyID = idOf(rs.Value("COUNTY_ID"));
         g.DistrictID = idOf(rs.Value("SCHOOL_DISTRICT_ID"));
         g.UserGroup = idOf(rs.Value("USER_GROUP"));
         g.LogonUserGroup = g.UserGroup;
         g.SchoolId = idOf(rs.Value("SCHOOL_ID"));
-        g.UserPhone = textOf(rs.Value("PHONE"));
-        g.UserFax = textOf(rs.Value("FAX"));
-        g.UserEMail = textOf(rs.Value("EMAIL"));
+        g.UserPhone = vb::TextOf(rs.Value("PHONE"));
+        g.UserFax = vb::TextOf(rs.Value("FAX"));
+        g.UserEMail = vb::TextOf(rs.Value("EMAIL"));
         g.lnglogonCounty = g.CountyID;
         g.lnglogonDistrict = g.DistrictID;
         g.lnglogonSchool = g.SchoolId;
@@ -277,7 +273,7 @@ bool frmLogon::copyContactScope() {
         ado::RecordsetPtr school = paramquery::openShared(
             "SELECT school_name FROM qvn_leas WHERE school_id = " + std::to_string(g.SchoolId) +
             " ORDER BY FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE");
-        if (school->RecordCount() > 0) g.EditSchoolName = textOf(school->Value("school_name"));
+        if (school->RecordCount() > 0) g.EditSchoolName = vb::TextOf(school->Value("school_name"));
         school->Close();
 
         if (g.LogonUserGroup == 3) {
@@ -286,7 +282,7 @@ bool frmLogon::copyContactScope() {
                 "SELECT DISTINCT selpa_AU_Region FROM qvn_leas WHERE school_district_id = " +
                 district + " AND lea_type = 5 ORDER BY selpa_AU_Region");
             if (selpa->RecordCount() > 0) {
-                g.AURegion = textOf(selpa->Value("selpa_AU_Region"));
+                g.AURegion = vb::TextOf(selpa->Value("selpa_AU_Region"));
                 g.bSelpaAu = true;
             } else {
                 ado::RecordsetPtr own = paramquery::openShared(
@@ -294,7 +290,7 @@ bool frmLogon::copyContactScope() {
                     "WHERE school_district_id = " +
                     district + " AND lea_type = 3 ORDER BY selpa_AU_Region, au_county");
                 if (own->RecordCount() > 0) {
-                    g.AURegion = textOf(own->Value("selpa_AU_Region"));
+                    g.AURegion = vb::TextOf(own->Value("selpa_AU_Region"));
                     const vb::Variant auCounty = own->Value("au_county");
                     if (!auCounty.isNull() && vb::CLng(auCounty) != g.CountyID) {
                         g.bDifferentSelpaLocation = true;
@@ -319,7 +315,7 @@ bool frmLogon::copyContactScope() {
         g.EditCounty = g.CountyID;
         g.EditDistrict = g.DistrictID;
         g.EditSchool = g.SchoolId;
-        g.EditContact = textOf(rs.Value("CONTACT"));
+        g.EditContact = vb::TextOf(rs.Value("CONTACT"));
         g.EditDistrictName = g.DistrictName;
     } catch (const std::exception& e) {
         // Half a contact's scope is no logon: the window stays for another try.

@@ -97,10 +97,6 @@ void showDigits(forms::MaskedBox* box, const std::string& stored) {
     box->setText(text);
 }
 
-std::string text(const vb::Variant& v) {
-    return v.isNull() ? std::string() : vb::CStr(v);
-}
-
 // Commands on the shared connection; their typed parameters are appended where they are used.
 using paramquery::command;
 
@@ -320,13 +316,13 @@ void frmNewUser::loadEdit() {
     cboUserGroup->setEnabled(false);
     Combo1->setText(qs(g.CountyName));
     Combo2->setText(qs(g.DistrictName));
-    loadedContact_ = text(rs->Value("CONTACT"));
+    loadedContact_ = vb::TextOf(rs->Value("CONTACT"));
     txtContact->setText(qs(loadedContact_));
     showGroup(g.LogonUserGroup);
     if (g.LogonUserGroup == 4) Combo3->setText(qs(g.SchoolName));
-    const std::string phone = text(rs->Value("PHONE"));
-    const std::string fax = text(rs->Value("FAX"));
-    const std::string email = text(rs->Value("EMAIL"));
+    const std::string phone = vb::TextOf(rs->Value("PHONE"));
+    const std::string fax = vb::TextOf(rs->Value("FAX"));
+    const std::string email = vb::TextOf(rs->Value("EMAIL"));
     showDigits(txtPhone, phone);
     showDigits(txtFax, fax);
     txtEmail->setText(qs(email));
@@ -437,7 +433,7 @@ void frmNewUser::cboCounty_Click() {
         if (group == "County Office" || group == "County Auditor") {
             if (rs && !rs->IsEOF()) {
                 rs->MoveFirst();
-                cboSDistId->setText(qs(text(rs->Value("district"))));
+                cboSDistId->setText(qs(vb::TextOf(rs->Value("district"))));
             }
             cboSDistId->setEnabled(false);
         } else {

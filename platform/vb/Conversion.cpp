@@ -471,4 +471,8 @@ std::string TypeName(const Variant& v) {
     return "Unknown";
 }
 
+std::string TextOf(const Variant& v) {
+    return v.isNull() ? std::string() : CStr(v);
+}
+
 }  // namespace vb

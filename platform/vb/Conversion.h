@@ -31,6 +31,8 @@ Date CDate(const Variant& v);  // numbers as serials, texts as IsDate reads them
 // "True"/"False", a Currency with up to 4 decimals, a Date as "m/d/yyyy h:mm:ss AM/PM" without
 // the time at midnight and without the date for a time of 30 December 1899. Empty gives "".
 std::string CStr(const Variant& v);
+// The text of a value with Null as empty text (VB's `v & ""`).
+std::string TextOf(const Variant& v);
 
 // The leading number of a text as Val reads it: blanks anywhere are skipped, "&H"/"&O" forms,
 // an exponent with E or D; reading stops at the first character that cannot continue the number.
