@@ -8,6 +8,7 @@
 
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "ado/Transaction.h"
 #include "app/data/ParamQuery.h"
 #include "vb/Date.h"
 #include "vb/Variant.h"
@@ -46,19 +47,10 @@ inline bool isEmpty(const ado::RecordsetPtr& rs) {
 bool isZeroDate(const vb::Date& d);
 vb::Variant dateValue(const vb::Date& d);
 
-// One transaction on the shared connection. Work done between construction and commit() is all
-// or nothing: the destructor rolls it back unless it was committed.
-class Transaction {
+// One transaction on the shared connection (ado::Transaction's guard).
+class Transaction : public ado::Transaction {
   public:
-    Transaction();
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void commit();
-
-  private:
-    ado::ConnectionPtr conn_;
-    bool open_ = false;
+    Transaction() : ado::Transaction(conn()) {}
 };
 
 }  // namespace app::statusdb
