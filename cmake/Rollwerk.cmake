@@ -35,5 +35,6 @@ function(rw_add_test name)
         RW_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RW_STAGE_DIR="${RW_STAGE_DIR}"
         RW_BINARY_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ROLLWERK_TEST=1")
+        PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;ROLLWERK_TEST=1;FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tools/fontconfig/fonts.conf")
 endfunction()
