@@ -37,7 +37,7 @@ class Notes : public StatusTest {
     }
     // Opens the note dialog and runs `action` on it while it is shown.
     void withDialog(const std::function<void(frmFormNote&)>& action) {
-        presenter.answerModal([&](forms::Form& f) { action(dynamic_cast<frmFormNote&>(f)); });
+        presenter.answerModal([action](forms::Form& f) { action(dynamic_cast<frmFormNote&>(f)); });
         ShowFormNote(gp);
     }
     vb::Variant storedNote() {
@@ -148,9 +148,10 @@ class Corrections : public StatusTest {
     vb::Variant column(const char* c) {
         return value(std::string("select ") + c + " from " + status);
     }
+    // The answer runs later, in the caller's ShowCorrectionDialog: it keeps its own copy of the action.
     void withDialog(const std::function<void(frmCORRECTION_REASON&)>& action) {
         presenter.answerModal(
-            [&](forms::Form& f) { action(dynamic_cast<frmCORRECTION_REASON&>(f)); });
+            [action](forms::Form& f) { action(dynamic_cast<frmCORRECTION_REASON&>(f)); });
     }
 
     const CorrectionKey key = correctionKey(2003, 2, 98, 98765, 0, 21);
