@@ -51,7 +51,8 @@ QFont FontSpec::toQFont() const {
         // A name that resolves to a proportional face gives way to a fixed-pitch one: the
         // layouts that ask for it line figures up in columns by character count.
         if (!QFontInfo(f).fixedPitch())
-            f.setFamilies(familiesFor(QStringLiteral("Courier New")) << QStringLiteral("monospace"));
+            f.setFamilies(familiesFor(QStringLiteral("Courier New"))
+                          << QStringLiteral("monospace"));
     }
     return f;
 }

@@ -151,8 +151,8 @@ void PreviewWindow::applyZoom(double zoom) {
 // that a zoom which brings it in does not push the page's right edge out of view.
 double PreviewWindow::pageWidthZoom() const {
     const double pagePixels = report_.pageSize().width() / kTwipsPerPixel;
-    const int bar =
-        scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_->verticalScrollBar());
+    const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                  scroll_->verticalScrollBar());
     const int room = width() - 2 * scroll_->frameWidth() - bar - 2 * kGap;
     if (pagePixels <= 0 || room <= 0) return zoom_;
     return room / pagePixels;
