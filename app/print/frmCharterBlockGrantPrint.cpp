@@ -1,5 +1,6 @@
 #include "app/print/frmCharterBlockGrantPrint.h"
 
+#include "app/print/EntryReports.h"
 #include "app/print/PrintState.h"
 #include "app/print/modMain.h"
 #include "app/shell/Main.h"
@@ -8,7 +9,6 @@
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
 #include "vb/Err.h"
-#include "vb/Strings.h"
 
 namespace app {
 
@@ -72,17 +72,14 @@ void frmCharterBlockGrantPrint::cmdClose_Click() {
 int16_t ChooseReportType(const std::string& formName) {
     PrintEngineState& state = printState();
     state.ReportTypeChoice = kNoReportChoice;
-    const std::string key = vb::UCase(formName);
-    int reportType = -1;
-    if (key == "ATTCSBGCOE") reportType = 0;
-    if (key == "DISTRICTLIMITK12") reportType = 1;
-    if (reportType < 0) {
+    const EntryReport* row = entryReport(formName);
+    if (!row || !row->choice) {
         forms::MsgBox(QStringLiteral("ReportType Property Must Be Set"), forms::vbCritical,
                       QString::fromLatin1(kAppTitle));
         return state.ReportTypeChoice;
     }
     {
-        frmCharterBlockGrantPrint dialog(reportType);
+        frmCharterBlockGrantPrint dialog(row->choice->dialog);
         dialog.Show(forms::vbModal);
         state.ReportTypeChoice = dialog.Choice();
     }

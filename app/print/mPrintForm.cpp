@@ -7,6 +7,7 @@
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/print/EntryPrint.h"
+#include "app/print/EntryReports.h"
 #include "app/print/PrintState.h"
 #include "app/print/modMain.h"
 #include "app/shell/Main.h"
@@ -68,24 +69,21 @@ void readContext(EntryPrint& p) {
 // ---- 2. Report choice: the report key, or nullopt when the print ends here.
 
 std::optional<std::string> reportKey(EntryPrint& p) {
-    const std::string code = p.code();
-    if (code != "ATTCSBGCOE" && code != "DISTRICTLIMITK12") return p.formCode;
-    const bool coe = code == "ATTCSBGCOE";
-    const std::string second = coe ? "ATTCSBGCOEADA" : "DISTRICTLIMITK12CERT";
+    const EntryReport* asked = entryReport(p.formCode);
+    if (!asked || !asked->choice) return p.formCode;
+    const ReportChoice& c = *asked->choice;
+    const std::string second(c.secondKey);
     // Asking makes sense only when a report can come of the answer.
-    if (!HasReport(code) && !HasReport(second)) {
+    if (!HasReport(p.formCode) && !HasReport(second)) {
         information("No report available");
         return std::nullopt;
     }
-    const int16_t choice = ChooseReportType(code);
+    const int16_t choice = ChooseReportType(p.formCode);
     if (choice == kNoReportChoice) return std::nullopt;
-    if (coe) return choice == 2 ? second : p.formCode;
-    if (choice == 3) {
-        // The title of this print only: the caller's record keeps its own.
-        p.displayTitle = "Certified District Revenue Limit Data";
-        return second;
-    }
-    return p.formCode;
+    if (choice != c.second) return p.formCode;
+    // The title of this print only: the caller's record keeps its own.
+    if (c.secondTitle) p.displayTitle = c.secondTitle;
+    return second;
 }
 
 // ---- 8. Common header
@@ -107,14 +105,11 @@ void headerBasics(EntryPrint& p) {
     r.setHeight(520 * forms::kTwipsPerPixel);
 }
 
-void commonHeader(EntryPrint& p) {
+void commonHeader(EntryPrint& p, const EntryReport& row) {
     report::DataReport& r = *p.report;
     headerBasics(p);
-    const QString name = r.Name();
-    if (name == "rptATT_CS_BG_U_11" || name == "rptATT_CS_RL" || name == "rptAttCsBgCoe" ||
-        name == "rptCS_BA") {
+    if (row.heading == Heading::NameAndTitle)
         setLabel(r, "Section1", "lblFormName", p.displayName + kCrLf + p.displayTitle);
-    }
     const std::string funding = FundingTypeLine(p.main->Value("CHARTERFUNDINGTYPE"));
     if (!funding.empty()) {
         const std::string caption = labelCaption(r, "Section1", "lblFormName") + kCrLf + funding;
@@ -125,8 +120,8 @@ void commonHeader(EntryPrint& p) {
 
 // ---- 9. LEA labels
 
-void countyAndDistrictNames(EntryPrint& p) {
-    if (p.code() == "ROCPSCHOOL") {
+void countyAndDistrictNames(EntryPrint& p, const EntryReport& row) {
+    if (row.lea == LeaLabels::FromProgramRecord) {
         const clsGlobalParam& g = globalParam();
         SetLeaNameLabels(*p.report, vb::Variant(g.DistrictName), vb::Variant::Long(g.CountyID),
                          vb::Variant(g.CountyName));
@@ -136,10 +131,10 @@ void countyAndDistrictNames(EntryPrint& p) {
                      p.main->Value("qvn_leas.county_id"), p.main->Value("county_name"));
 }
 
-void schoolLabels(EntryPrint& p) {
+void schoolLabels(EntryPrint& p, const EntryReport& row) {
     report::DataReport& r = *p.report;
     const vb::Variant school = p.main->Value("qvn_leas.school_id");
-    const bool rocp = p.code() == "ROCPSCHOOL";
+    const bool rocp = row.lea == LeaLabels::FromProgramRecord;
     const vb::Variant district = p.main->Value("school_district_name");
     if (!SetSchoolLabels(r, school, p.main->Value("charter_no"), district,
                          p.main->Value("school_name"), rocp ? "" : " : ")) {
@@ -152,7 +147,9 @@ void schoolLabels(EntryPrint& p) {
     }
 }
 
-std::string csBaDistrictId() {
+// The county office's district id when a charter school of the county is filled in by its
+// district, else the program-wide record's.
+std::string fillingDistrictId() {
     const clsGlobalParam& g = globalParam();
     const std::string county = std::to_string(g.CountyID);
     const std::string year = std::to_string(g.ReportYear);
@@ -166,30 +163,30 @@ std::string csBaDistrictId() {
     return vb::TextOf(leas->Value("school_district_id"));
 }
 
-void leaLabels(EntryPrint& p) {
+// The district id of the row, or of the program-wide record.
+std::string rowDistrictId(const EntryPrint& p, const EntryReport& row) {
+    return row.lea == LeaLabels::FromProgramRecord
+               ? std::to_string(globalParam().DistrictID)
+               : vb::TextOf(p.main->Value("qvn_leas.school_district_id"));
+}
+
+void leaLabels(EntryPrint& p, const EntryReport& row) {
     p.status = OpenStatusRow();
     SetCertificateLabel(*p.report, p.status);
-    countyAndDistrictNames(p);
-    std::string districtId;
-    if (p.formCode == "CS_BA") {
-        districtId = csBaDistrictId();
-    } else if (p.code() == "ROCPSCHOOL") {
-        districtId = std::to_string(globalParam().DistrictID);
-    } else {
-        districtId = vb::TextOf(p.main->Value("qvn_leas.school_district_id"));
-    }
-    setLabel(*p.report, "Section1", "lblDistrictID", districtId);
-    schoolLabels(p);
+    countyAndDistrictNames(p, row);
+    // The filling district's id only for the form code as the table writes it.
+    const bool filling = row.lea == LeaLabels::FillingDistrict && p.formCode == row.key;
+    setLabel(*p.report, "Section1", "lblDistrictID",
+             filling ? fillingDistrictId() : rowDistrictId(p, row));
+    schoolLabels(p, row);
 }
 
 // The labels again from the record alone when the stage above failed. The certificate label
 // keeps what it has: the entry rows carry no certificate number of their own.
-void leaLabelsFallback(EntryPrint& p) {
-    countyAndDistrictNames(p);
-    setLabel(*p.report, "Section1", "lblDistrictID",
-             p.code() == "ROCPSCHOOL" ? std::to_string(globalParam().DistrictID)
-                                      : vb::TextOf(p.main->Value("qvn_leas.school_district_id")));
-    schoolLabels(p);
+void leaLabelsFallback(EntryPrint& p, const EntryReport& row) {
+    countyAndDistrictNames(p, row);
+    setLabel(*p.report, "Section1", "lblDistrictID", rowDistrictId(p, row));
+    schoolLabels(p, row);
 }
 
 // ---- 10. Final print
@@ -206,16 +203,14 @@ void printInReportRun(EntryPrint& p, const std::string& logLine) {
     r.Unload();
 }
 
-void finalPrint(EntryPrint& p) {
-    const std::string code = p.code();
-    if (code == "ATT_CS_BG_U") {
+void finalPrint(EntryPrint& p, const EntryReport& row) {
+    if (row.flow == PrintFlow::CharterBlockGrant) {
         PrintCharterBlockGrantReports(p);
         if (p.reportRun) p.report->Unload();
         return;
     }
     // Orientation belongs to this job: the printer's own settings stay as they are.
-    p.report->setOrientation(code == "CS_BA" ? report::rptOrientLandscape
-                                             : report::rptOrientPortrait);
+    p.report->setOrientation(row.orientation);
     if (!p.reportRun) {
         p.report->Show(forms::vbModal);
         return;
@@ -226,7 +221,7 @@ void finalPrint(EntryPrint& p) {
 
 // ---- 11. The class size penalty report
 
-void classSizePenaltyPrint(EntryPrint& p) {
+void classSizePenaltyPrint(EntryPrint& p, const EntryReport& row) {
     report::DataReport& r = *p.report;
     FillClassSizePenaltyTables(r, p.gp);
     headerBasics(p);
@@ -244,7 +239,7 @@ void classSizePenaltyPrint(EntryPrint& p) {
                     lea->Value("school_district_name"), lea->Value("school_name"), " - ");
     p.status = OpenStatusRow();
     SetCertificateLabel(r, p.status);
-    r.setOrientation(report::rptOrientLandscape);
+    r.setOrientation(row.orientation);
     if (!p.reportRun) {
         r.Show(forms::vbModal);
         return;
@@ -264,12 +259,13 @@ void run(EntryPrint& p, bool& passToCaller) {
         information("No report available");
         return;
     }
+    const EntryReport& row = *entryReport(*key);
 
     const std::string sql =
         BuildReportRecordSource(p.formCode, p.formName, p.reportYear, p.countyId, p.periodId,
                                 p.districtId, p.schoolId, p.flag, printState().ReportTypeChoice, 0);
     p.main = OpenRows(sql);
-    const bool charterBlockGrant = p.code() == "ATT_CS_BG_U";
+    const bool charterBlockGrant = row.flow == PrintFlow::CharterBlockGrant;
     if (charterBlockGrant) OpenCharterBlockGrantRows(p);
 
     if (p.main->RecordCount() == 0) {
@@ -288,25 +284,25 @@ void run(EntryPrint& p, bool& passToCaller) {
                 return;
             }
         }
-        finalPrint(p);
+        finalPrint(p, row);
         return;
     }
 
     p.report->setDataSource(p.main);
-    if (p.report->Name() == "rptGATE") FillGateSchoolsList(*p.report);
-    if (p.report->Name() == "rptBRL_SD_CSP_NEW") {
-        classSizePenaltyPrint(p);
+    if (row.extra) row.extra(*p.report);
+    if (row.flow == PrintFlow::ClassSizePenalty) {
+        classSizePenaltyPrint(p, row);
         return;
     }
-    commonHeader(p);
+    commonHeader(p, row);
     try {
-        leaLabels(p);
+        leaLabels(p, row);
     } catch (const std::exception&) {
         // From here on a failure is the caller's to report.
         passToCaller = true;
-        leaLabelsFallback(p);
+        leaLabelsFallback(p, row);
     }
-    finalPrint(p);
+    finalPrint(p, row);
 }
 
 }  // namespace

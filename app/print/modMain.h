@@ -1,8 +1,9 @@
 #pragma once
 // The entry-screen print engine: mPrintForm prints or previews the data report of one entry
-// screen for one LEA, fiscal year and period; GetReport knows which report prints which screen;
+// screen for one LEA, fiscal year and period; GetReport makes the report that prints a screen;
 // BuildReportRecordSource gives the rows the report prints; ChooseReportType asks which of two
-// reports to print where a screen has two.
+// reports to print where a screen has two. What differs from screen to screen is a row of the
+// entry-report table (EntryReports.h).
 //
 // Screens call mPrintForm from their Print command with their own parameter record and their
 // table name; a report run calls it with PrintRunActive set (PrintState.h) and logs each report.
@@ -24,10 +25,11 @@ class clsGlobalParam;
 // ---- Report lookup
 
 // A new report for the form name (compared in upper case, untrimmed), or nullptr when the form
-// has none. A report that cannot be made (its layout file is missing or broken) goes to the
-// central error handler (modMain, GetReport); passed over, the answer is nullptr.
+// has none. A report whose layout file is missing is none as well, and the log names the file.
+// A report that cannot be made (its layout file is broken) goes to the central error handler
+// (modMain, GetReport); passed over, the answer is nullptr.
 std::unique_ptr<report::DataReport> GetReport(const std::string& formName);
-// Whether GetReport has a report for the name; makes none.
+// Whether the name has a report whose layout files are in place; makes none.
 bool HasReport(const std::string& formName);
 // The class name of the report GetReport makes for the name ("" when none).
 std::string ReportNameFor(const std::string& formName);

@@ -36,7 +36,10 @@ struct FontSpec {
     bool underline = false;
     bool fixedPitch = false;  // a fixed-pitch face, whatever the name resolves to
 
-    // The font in twip units (pixel size = twips), as the paginator and the painter use it.
+    // The font in twip units (pixel size = twips), as the paginator and the painter use it:
+    // the installed family with the metrics of the named one first (Arial: Liberation Sans,
+    // Courier New: Liberation Mono, Times New Roman: Liberation Serif), and no shaping, so that
+    // every character is drawn as its own glyph.
     QFont toQFont() const;
 };
 

@@ -276,9 +276,13 @@ void setLayoutFolder(const QString& folder) {
     layoutFolder().set(folder);
 }
 
+QString layoutPath(const QString& reportName) {
+    return QDir(LayoutFolder()).filePath(reportName + QStringLiteral(".json"));
+}
+
 Definition loadLayout(const QString& reportName) {
     const QString folder = LayoutFolder();
-    const QString path = QDir(folder).filePath(reportName + QStringLiteral(".json"));
+    const QString path = layoutPath(reportName);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw vb::Err(vb::errnum::FileNotFound,

@@ -46,7 +46,9 @@ struct Definition {
 QString LayoutFolder();
 void setLayoutFolder(const QString& folder);  // empty: back to the program folder's "Reports"
 
-// Reads "<LayoutFolder()>/<reportName>.json". vb::Err 53 when the file is missing.
+// "<LayoutFolder()>/<reportName>.json": where the layout of a report is read from.
+QString layoutPath(const QString& reportName);
+// Reads layoutPath(reportName). vb::Err 53 when the file is missing.
 Definition loadLayout(const QString& reportName);
 // Reads a layout from JSON text; `origin` names it in error texts.
 Definition parseLayout(const QByteArray& json, const QString& origin,

@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -82,11 +84,17 @@ PreviewWindow::PreviewWindow(DataReport& report) : report_(report) {
     bar->addSeparator();
     zoomBox_ = new QComboBox(bar);
     zoomBox_->setObjectName(QStringLiteral("cboZoom"));
+    zoomBox_->addItem(QStringLiteral("Page Width"), 0.0);
     for (int percent : {50, 75, 100, 150, 200})
         zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
-    zoomBox_->setCurrentIndex(2);
-    connect(zoomBox_, &QComboBox::currentIndexChanged, this,
-            [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
+    zoomBox_->setCurrentIndex(0);
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) {
+        const double zoom = zoomBox_->itemData(i).toDouble();
+        if (zoom > 0)
+            setZoom(zoom);
+        else
+            fitPageWidth();
+    });
     bar->addWidget(zoomBox_);
     bar->addSeparator();
     pages_ = new QLabel(bar);
@@ -109,6 +117,7 @@ PreviewWindow::PreviewWindow(DataReport& report) : report_(report) {
 }
 
 void PreviewWindow::refreshPages() {
+    if (fitWidth_) zoom_ = pageWidthZoom();
     static_cast<PageView*>(view_)->relayout();
     const int n = report_.PageCount();
     pages_->setText(n == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(n));
@@ -116,8 +125,37 @@ void PreviewWindow::refreshPages() {
 
 void PreviewWindow::setZoom(double zoom) {
     if (zoom <= 0) return;
+    fitWidth_ = false;
+    const int index = zoomBox_->findData(zoom);
+    if (index >= 0) zoomBox_->setCurrentIndex(index);
+    applyZoom(zoom);
+}
+
+void PreviewWindow::fitPageWidth() {
+    fitWidth_ = true;
+    zoomBox_->setCurrentIndex(0);
+    applyZoom(pageWidthZoom());
+}
+
+void PreviewWindow::Form_Resize() {
+    if (fitWidth_) applyZoom(pageWidthZoom());
+}
+
+void PreviewWindow::applyZoom(double zoom) {
+    if (zoom == zoom_) return;
     zoom_ = zoom;
     static_cast<PageView*>(view_)->relayout();
+}
+
+// The scroll area fills the window's width; its vertical scroll bar is counted as shown, so
+// that a zoom which brings it in does not push the page's right edge out of view.
+double PreviewWindow::pageWidthZoom() const {
+    const double pagePixels = report_.pageSize().width() / kTwipsPerPixel;
+    const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                  scroll_->verticalScrollBar());
+    const int room = width() - 2 * scroll_->frameWidth() - bar - 2 * kGap;
+    if (pagePixels <= 0 || room <= 0) return zoom_;
+    return room / pagePixels;
 }
 
 void PreviewWindow::Print() {

@@ -2,10 +2,13 @@
 // its status row and the program's mode, the formatted values of the entry row, the blocked
 // cells, a report run straight to a PDF file, and prints of screens without rows.
 
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <set>
 
 #include "PrintFixture.h"
@@ -100,6 +103,49 @@ TEST_F(AttSdPrint, ThePreviewShowsTheHeadingAndTheFormattedValuesOnce) {
     EXPECT_FALSE(text.contains("777")) << text.toStdString();
     // One entry row: the line A-1 once, whatever years the directory holds.
     EXPECT_EQ(text.count("A-1 Kindergarten"), 1);
+}
+
+TEST_F(AttSdPrint, ThePreviewOpensAt740By520ShowingThePagesWholeWidthAndStillZooms) {
+    struct Seen {
+        QSize window;
+        double zoom = 0;
+        QString choice;
+        int cutOff = -1;  // pixels of the page beyond the window's right edge
+    };
+    Seen fitted, full, refitted;
+    presenter.answerModal([&](forms::Form& form) {
+        auto* preview = dynamic_cast<report::PreviewWindow*>(&form);
+        ASSERT_NE(preview, nullptr);
+        auto* scroll = preview->findChild<QScrollArea*>();
+        auto* zoom = preview->findChild<QComboBox*>("cboZoom");
+        ASSERT_TRUE(scroll && zoom);
+        auto seen = [&] {
+            return Seen{preview->size(), preview->zoom(), zoom->currentText(),
+                        scroll->horizontalScrollBar()->maximum()};
+        };
+        fitted = seen();
+        zoom->setCurrentIndex(zoom->findText("100%"));
+        emit zoom->activated(zoom->currentIndex());
+        full = seen();
+        zoom->setCurrentIndex(zoom->findText("Page Width"));
+        emit zoom->activated(zoom->currentIndex());
+        preview->resize(900, 520);  // the fit follows the window
+        refitted = seen();
+        form.Hide();
+    });
+    print();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(fitted.window, QSize(740, 520));
+    EXPECT_EQ(fitted.choice, "Page Width");
+    EXPECT_LT(fitted.zoom, 1.0);
+    EXPECT_GT(fitted.zoom, 0.8);
+    EXPECT_EQ(fitted.cutOff, 0);
+    // 100 % shows the letter page's 816 pixels, more than the window holds.
+    EXPECT_EQ(full.zoom, 1.0);
+    EXPECT_EQ(full.choice, "100%");
+    EXPECT_GT(full.cutOff, 0);
+    EXPECT_GT(refitted.zoom, fitted.zoom);
+    EXPECT_EQ(refitted.cutOff, 0);
 }
 
 TEST_F(AttSdPrint, EveryLineOfTheFormPrintsInOrderWithItsCaption) {

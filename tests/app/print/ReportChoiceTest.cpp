@@ -45,6 +45,9 @@ TEST_F(ReportChoice, PrintTakesTheOptionChosenAndAsksForOneWhenNoneIs) {
 }
 
 TEST_F(ReportChoice, CloseAfterChoosingPrintsNothing) {
+    // The dialog asks only where a report can come of the answer.
+    writeFrameLayout("rptAttCsBgCoe");
+    writeFrameLayout("rptAttCoeBgADA");
     gp.formname = "ATTCSBGCOE";
     presenter.answerModal([](forms::Form& form) {
         auto& dialog = dialogOf(form);

@@ -1,5 +1,8 @@
 // GetReport: which report each form name gets, as a table; a new report on every call; a report
-// whose layout is missing goes to the error handler and gives none.
+// whose layout is missing is none, named in the log, and Print says "No report available"; a
+// broken layout goes to the error handler.
+
+#include <QLoggingCategory>
 
 #include "PrintFixture.h"
 #include "app/print/DataReports.h"
@@ -51,13 +54,36 @@ const Entry kTable[] = {
     {"", ""},
 };
 
+// The warnings logged while it lives.
+class LogCapture {
+  public:
+    LogCapture() {
+        lines().clear();
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtWarningMsg) lines() << message;
+            });
+    }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    static QStringList& lines() {
+        static QStringList captured;
+        return captured;
+    }
+
+  private:
+    QtMessageHandler previous_;
+};
+
 class ReportLookup : public PrintTest {
   protected:
     void SetUp() override {
         PrintTest::SetUp();
-        // Every report of the table with the smallest layout (rptATT_SD keeps its own).
-        for (const Entry& e : kTable) {
-            const QString name = QString::fromLatin1(e.report);
+        // Every report of the table with the smallest layout (rptATT_SD keeps its own), and the
+        // two the charter block grant print makes beside its own.
+        std::vector<QString> names;
+        for (const Entry& e : kTable) names.push_back(QString::fromLatin1(e.report));
+        names.insert(names.end(), {"rptATT_CS_BG_U_22", "rptATT_CS_BG_U_33"});
+        for (const QString& name : names) {
             if (name.isEmpty() || QFile::exists(QDir(layouts()).filePath(name + ".json"))) continue;
             writeFrameLayout(name, R"({"type": "label", "name": "lbl200", "width": 900,
                                        "height": 240},
@@ -89,8 +115,43 @@ TEST_F(ReportLookup, EachFormNameGetsItsReportOrNone) {
     EXPECT_NE(dynamic_cast<app::rptATT_CS_RL*>(first.get()), nullptr);
 }
 
-TEST_F(ReportLookup, AReportWithoutItsLayoutGoesToTheErrorHandlerAndGivesNone) {
-    QFile::remove(QDir(layouts()).filePath("rptGATE.json"));
+TEST_F(ReportLookup, AReportWithoutItsLayoutIsNoneAndTheLogNamesTheLayout) {
+    struct Case {
+        const char* form;
+        const char* removed;  // the layout file taken away
+    };
+    for (const Case& c : {Case{"GATE", "rptGATE.json"},
+                          // The print of three reports needs all three.
+                          Case{"ATT_CS_BG_U", "rptATT_CS_BG_U_33.json"}}) {
+        SCOPED_TRACE(c.form);
+        const QString removed = QDir(layouts()).filePath(c.removed);
+        ASSERT_TRUE(QFile::remove(removed));
+        LogCapture log;
+        EXPECT_FALSE(app::HasReport(c.form));
+        EXPECT_EQ(app::GetReport(c.form), nullptr);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        ASSERT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.lines()[0].contains(QDir::toNativeSeparators(removed)))
+            << log.lines()[0].toStdString();
+    }
+
+    // Print says so as it does for a form without a report; no "Exception" dialog.
+    for (app::clsGlobalParam* r : {&app::globalParam(), &gp}) r->formname = "GATE";
+    presenter.answerMsgBox(forms::vbOK);
+    std::string table = "GATE";
+    app::mPrintForm(gp, table, false);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(presenter.calls().size(), 1u);
+    EXPECT_EQ(presenter.last().text, "No report available");
+    EXPECT_EQ(presenter.last().title, "Rollwerk");
+    EXPECT_EQ(presenter.last().buttons, forms::vbInformation);
+}
+
+TEST_F(ReportLookup, ABrokenLayoutGoesToTheErrorHandlerAndGivesNone) {
+    QFile broken(QDir(layouts()).filePath("rptGATE.json"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("{\"name\": \"rptGATE\"");
+    broken.close();
     EXPECT_EQ(app::GetReport("GATE"), nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("modMain.GetReport: ", 0), 0u) << errors[0];

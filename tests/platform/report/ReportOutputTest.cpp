@@ -1,6 +1,7 @@
 // What the reports print: read back from the PDF files they write.
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -411,4 +412,61 @@ TEST_F(ReportOutput, ThePreviewShowsModallyAndPrints) {
     ASSERT_FALSE(file.isEmpty());
     EXPECT_TRUE(presenter.calls()[1].text.contains(QDir::toNativeSeparators(file)));
     EXPECT_EQ(pdfPages(file), pages);
+}
+
+TEST_F(ReportOutput, TextPrintsAsTypedInTheFamiliesOfTheDesignedMetrics) {
+    // Every font the runtime makes asks for the installed family with the design's metrics first
+    // and draws one glyph per character: a font whose shaping joins "fi" or "ffi" into a
+    // ligature glyph (as common sans faces do) would otherwise put U+FB01/U+FB03 into the text.
+    struct Case {
+        const char* name;
+        bool fixedPitch;
+        bool bold;
+        const char* family;
+    } cases[] = {
+        {"Arial", false, false, "Liberation Sans"},
+        {"arial", false, true, "Liberation Sans"},
+        {"Courier New", false, false, "Liberation Mono"},
+        {"Times New Roman", false, true, "Liberation Serif"},
+        {"Arial", true, false, "Liberation Mono"},
+        {"Unknown Face", false, true, "Liberation Sans"},
+    };
+    QString controls;
+    int top = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report::FontSpec spec;
+        spec.name = c.name;
+        spec.fixedPitch = c.fixedPitch;
+        spec.bold = c.bold;
+        const QFont font = spec.toQFont();
+        EXPECT_TRUE(font.styleStrategy() & QFont::PreferNoShaping);
+        EXPECT_EQ(QFontInfo(font).family(), c.family);
+        controls += QStringLiteral(R"~(%1{"type": "label", "name": "l%2", "top": %3,
+            "caption": "Unified fiscal Certificate office", "width": 9000, "height": 280,
+            "font": {"name": "%4", "fixedPitch": %5, "bold": %6}})~")
+                        .arg(controls.isEmpty() ? "" : ",")
+                        .arg(top)
+                        .arg(top)
+                        .arg(c.name)
+                        .arg(c.fixedPitch ? "true" : "false")
+                        .arg(c.bold ? "true" : "false");
+        top += 300;
+    }
+    const std::string json = QStringLiteral(R"~({"name": "rptTyped", "sections": [
+        {"name": "Section3", "kind": "Detail", "height": %1, "controls": [%2]}]})~")
+                                 .arg(top)
+                                 .arg(controls)
+                                 .toStdString();
+    TestReport rpt(json.c_str());
+    const QString path = pdf(rpt);
+    const QStringList text = lines(pdfText(path));
+    EXPECT_EQ(text, QStringList(std::size(cases), "Unified fiscal Certificate office"));
+    // The faces embedded, by the names pdffonts gives them (first column, after two heading
+    // lines).
+    QStringList faces = run("pdffonts", {path}).split('\n', Qt::SkipEmptyParts).mid(2);
+    for (QString& f : faces) f = f.section(' ', 0, 0);
+    faces.sort();
+    EXPECT_EQ(faces, QStringList({"LiberationMono", "LiberationSans", "LiberationSans-Bold",
+                                  "LiberationSerif-Bold"}));
 }
