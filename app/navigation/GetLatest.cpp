@@ -314,10 +314,6 @@ std::string GetColValue(const std::string& line, const std::string& delimiter, i
     return end == std::string::npos ? line.substr(start) : line.substr(start, end - start);
 }
 
-const std::vector<std::string>& GetLatestTables() {
-    return kCodeTables;
-}
-
 GetLatestRun ImportGetLatestFile(const std::string& path, const GetLatestProgressFn& progress) {
     GetLatestRun run;
     std::error_code ec;

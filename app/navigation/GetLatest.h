@@ -6,16 +6,16 @@
 // its non-empty values; any other row is added.
 //
 // The whole file is checked before anything is written (layout, table names, terminator); a file
-// that fails changes nothing. Only the LEA directory and the code lists may be written
-// (GetLatestTables): a section for any other table is refused whole. Each section is written in
-// one transaction and checked as it goes (value count, values that their columns accept, key
-// values), so a table is either written completely or not at all. A run of blank lines counts as
-// one, and the terminator ends the last section whether or not a blank line comes before it.
-// Line ends may be LF, CR LF or CR. Every failure is logged with its line number.
+// that fails changes nothing. Only the LEA directory and the code lists may be written (a fixed
+// list in GetLatest.cpp; never contacts, status, notes, logs, configuration or entry tables): a
+// section for any other table is refused whole. Each section is written in one transaction and
+// checked as it goes (value count, values that their columns accept, key values), so a table is
+// either written completely or not at all. A run of blank lines counts as one, and the
+// terminator ends the last section whether or not a blank line comes before it. Line ends may be
+// LF, CR LF or CR. Every failure is logged with its line number.
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace app {
 
@@ -46,10 +46,6 @@ using GetLatestProgressFn = std::function<void(const GetLatestProgress&)>;
 // `progress` is called when a section begins and every few thousand rows, between rows, outside
 // any statement; a window uses it to show the progress and keep painting.
 GetLatestRun ImportGetLatestFile(const std::string& path, const GetLatestProgressFn& progress = {});
-
-// The tables a Get Latest file may write, as the database spells them: the LEA directory and the
-// code lists. Never contacts, status, notes, logs, configuration or entry tables.
-const std::vector<std::string>& GetLatestTables();
 
 // The number of fields of a line: 0 for a blank line or an empty delimiter, else the delimiter's
 // occurrences plus one.
