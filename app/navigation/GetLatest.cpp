@@ -5,10 +5,14 @@
 #include <QStringDecoder>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "ado/Transaction.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -23,7 +27,6 @@ namespace app {
 namespace {
 
 const std::string kCRLF = "\r\n";
-const std::string kDelimiter = ",";
 
 bool blank(const std::string& line) {
     return vb::Trim(line).empty();
@@ -34,8 +37,9 @@ std::string beforeFirstComma(const std::string& line) {
     return comma == std::string::npos ? line : line.substr(0, comma);
 }
 
-std::string lineNote(int line) {
-    return " (line " + std::to_string(line) + ")";
+// " (line 7)", or " (line 7: why)".
+std::string lineNote(int line, const std::string& why = {}) {
+    return " (line " + std::to_string(line) + (why.empty() ? "" : ": " + why) + ")";
 }
 
 std::string logHeader() {
@@ -76,198 +80,221 @@ bool readLines(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
-bool isTextType(int type) {
-    switch (type) {
-        case ado::adBSTR:
-        case ado::adChar:
-        case ado::adWChar:
-        case ado::adVarChar:
-        case ado::adVarWChar:
-        case ado::adLongVarWChar:
-        case 201:  // adLongVarChar
-            return true;
-        default:
-            return false;
-    }
-}
-
-// One section being read: the rows as the table's columns take them.
-struct Section {
-    std::string table;
-    ado::RecordsetPtr rows;  // detached, typed like the table
-    std::vector<int> lineOfRow;
-    bool failed = false;
+// The tables the state's code-table file carries (names match without regard to case): the LEA
+// directory, the prior-year correction reasons, the county lists of the tax form, and the codes
+// of non-public schools, non-public agencies and licensed children's institutions.
+const std::vector<std::string> kCodeTables = {
+    "QVN_LEAS", "PY_CORRECTION_REASON", "taxcoe", "taxcoe1", "QVNNPS", "QVNNPA", "QVNLCI",
 };
 
-class Importer {
-  public:
-    explicit Importer(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+const std::string* codeTable(const std::string& name) {
+    for (const std::string& t : kCodeTables)
+        if (vb::UCase(t) == vb::UCase(name)) return &t;
+    return nullptr;
+}
 
-    // The import pass; the log gets one line per table (and per failure).
-    void run(std::string& log) {
-        while (!eof()) {
-            const std::string first = next();
-            if (vb::Trim(first) == "End,") return;
-            if (eof()) return;
-            std::string line = next();
-            Section section;
-            section.table = beforeFirstComma(line);
-            if (!prepare(section, log)) {
-                skipSection(line);
-                continue;
-            }
-            // The line last read is only taken as a row while another line follows it.
-            while (!blank(line) && !eof()) {
-                readRow(section, line, lineNumber(), log);
-                if (section.failed) {
-                    skipSection(line);
-                    break;
-                }
-                line = next();
-            }
-            if (!section.failed && write(section, log)) {
-                log += section.table + " Imported Successfully" + kCRLF;
-            }
+// A name from the file as the log shows it: a junk line is cut to a readable length (at a
+// character boundary of its UTF-8 text).
+std::string shown(const std::string& name) {
+    constexpr size_t kLongest = 60;
+    if (name.size() <= kLongest) return name;
+    size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return name.substr(0, cut) + "...";
+}
+
+// The fields of a line at every comma, untrimmed.
+void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    size_t start = 0;
+    for (size_t at = line.find(','); at != std::string_view::npos; at = line.find(',', start)) {
+        fields.push_back(line.substr(start, at - start));
+        start = at + 1;
+    }
+    fields.push_back(line.substr(start));
+}
+
+// The rows of one section written into its table: each row overwrites the stored row with the
+// same key (trimmed, without regard to case for text keys; the first in key order when several
+// match) with its non-empty values, or is added. One update and one insert statement, prepared
+// once; the caller holds the transaction.
+class SectionWriter {
+  public:
+    SectionWriter(const ado::ConnectionPtr& conn, const std::string& table) {
+        const std::string name = nav::tableName(table);
+        // The row every line is converted in, typed like the table's columns.
+        scratch_ = std::make_shared<ado::Recordset>();
+        scratch_->setCursorLocation(ado::adUseClient);
+        scratch_->Open("Select * from " + name + " where 1 <> 1", conn, ado::adOpenKeyset,
+                       ado::adLockBatchOptimistic);
+        scratch_->setActiveConnection(nullptr);
+        scratch_->AddNew();
+        const long columns = scratch_->Fields().Count();
+        std::string set, list, marks, where, order;
+        for (int k = 0; k < columns; ++k) {
+            const std::string& c = scratch_->Fields().Item(k).Name();
+            set += (k ? ", " : "") + c + " = coalesce(?, " + c + ")";
+            list += (k ? ", " : "") + c;
+            marks += k ? ", ?" : "?";
+        }
+        for (const std::string& key : clsTableCols().getPKeys(table)->texts()) {
+            const int k = scratch_->Fields().IndexOf(key);
+            if (k < 0) continue;
+            keys_.push_back(k);
+            textKey_.push_back(dataTypeClass(scratch_->Fields().Item(k).Type()) == "STRING");
+            where += (where.empty() ? "" : " and ") + key + " = ?";
+            order += (order.empty() ? "" : ", ") + key;
+        }
+        if (keys_.empty()) throw vb::Err(3265, "The table " + name + " has no primary key.");
+        // The stored keys, once: the look-up of each row is then a search in memory.
+        ado::RecordsetPtr stored =
+            paramquery::query(conn, "Select " + order + " from " + name + " order by " + order);
+        for (; !stored->IsEOF(); stored->MoveNext()) {
+            vb::VariantArray key;
+            for (size_t i = 0; i < keys_.size(); ++i)
+                key.push_back(stored->Fields().Item(static_cast<int>(i)).Value());
+            stored_.emplace(matchKey(key), std::move(key));
+        }
+        update_ = paramquery::command(conn, "Update " + name + " set " + set + " where " + where);
+        insert_ = paramquery::command(
+            conn, "Insert into " + name + " (" + list + ") values (" + marks + ")");
+    }
+
+    long columns() const { return scratch_->Fields().Count(); }
+
+    // Writes the row of `values` (the data line after its table name), one per column; an empty
+    // value leaves its column out. vb::Err when a value does not fit its column, a key value is
+    // blank or the database refuses the row.
+    void put(const std::vector<std::string_view>& values) {
+        row_.clear();
+        ado::Fields& fields = scratch_->Fields();
+        for (size_t k = 0; k < values.size(); ++k) {
+            ado::Field f = fields.Item(static_cast<int>(k));
+            f.setValue(values[k].empty() ? vb::Variant::Null()
+                                         : vb::Variant(std::string(values[k])));
+            row_.push_back(f.Value());
+        }
+        vb::VariantArray key;
+        for (int k : keys_) {
+            const vb::Variant& v = row_[static_cast<size_t>(k)];
+            if (v.isNull() || blank(vb::CStr(v))) throw vb::Err(94, "A key value is blank.");
+            key.push_back(v);
+        }
+        const std::string match = matchKey(key);
+        const auto found = stored_.find(match);
+        if (found == stored_.end()) {
+            insert_->Execute(nullptr, &row_, ado::adExecuteNoRecords);
+            stored_.emplace(match, std::move(key));
+        } else {
+            row_.insert(row_.end(), found->second.begin(), found->second.end());
+            update_->Execute(nullptr, &row_, ado::adExecuteNoRecords);
         }
     }
 
   private:
-    bool eof() const { return pos_ >= lines_.size(); }
-    std::string next() { return lines_[pos_++]; }
-    // The 1-based number of the line last read.
-    int lineNumber() const { return static_cast<int>(pos_); }
-
-    // Reads on to the next blank line or the end of the file.
-    void skipSection(std::string& line) {
-        while (!blank(line) && !eof()) line = next();
+    // Key values as the look-up compares them: text trimmed and without regard to case.
+    std::string matchKey(const vb::VariantArray& key) const {
+        std::string m;
+        for (size_t i = 0; i < key.size(); ++i) {
+            const std::string text = key[i].isNull() ? std::string() : vb::CStr(key[i]);
+            m += textKey_[i] ? vb::UCase(vb::Trim(text)) : text;
+            m += '\x1f';
+        }
+        return m;
     }
 
-    bool prepare(Section& s, std::string& log) {
-        try {
-            auto conn = std::make_shared<ado::Connection>();
-            conn->Open(adoUtils().ConnectionString);
-            s.rows = std::make_shared<ado::Recordset>();
-            s.rows->setCursorLocation(ado::adUseClient);
-            s.rows->Open("Select * from " + nav::tableName(s.table) + " where 1 <> 1", conn,
-                         ado::adOpenKeyset, ado::adLockBatchOptimistic);
-            s.rows->setActiveConnection(nullptr);
-            conn->Close();
-            return true;
-        } catch (const std::exception&) {
-            log += "Improper Data Provided for Table " + s.table + ". Import Failed" +
-                   lineNote(lineNumber()) + kCRLF;
-            return false;
-        }
-    }
+    ado::RecordsetPtr scratch_;
+    std::vector<int> keys_;
+    std::vector<bool> textKey_;
+    std::unordered_map<std::string, vb::VariantArray> stored_;
+    ado::CommandPtr update_;
+    ado::CommandPtr insert_;
+    vb::VariantArray row_;
+};
 
-    void readRow(Section& s, const std::string& line, int lineNo, std::string& log) {
-        const long columns = s.rows->Fields().Count();
-        const size_t comma = line.find(',');
-        const std::string values =
-            comma == std::string::npos ? std::string() : line.substr(comma + 1);
-        const int16_t count = CountColumns(values, kDelimiter);
-        if (count != columns) {
-            log += "Ascii File Do not match with the Columns in the table " + s.table +
-                   lineNote(lineNo) + kCRLF;
-            s.failed = true;
-            return;
-        }
-        s.rows->AddNew();
-        try {
-            for (int k = 1; k <= count; ++k) {
-                if (blank(values)) break;
-                const std::string value = GetColValue(values, kDelimiter, k);
-                if (!value.empty()) s.rows->Fields().Item(k - 1).setValue(vb::Variant(value));
-            }
-            s.rows->Update();
-            s.lineOfRow.push_back(lineNo);
-        } catch (const std::exception&) {
-            s.rows->CancelUpdate();
-            log += "Improper Data Provided for Table " + s.table + ". Import Failed" +
-                   lineNote(lineNo) + kCRLF;
-            s.failed = true;
-        }
-    }
+class Importer {
+  public:
+    // `end`: the index of the terminator line, which the file check found to be the last
+    // non-blank line.
+    Importer(const std::vector<std::string>& lines, size_t end, const GetLatestProgressFn& progress,
+             std::string& log)
+        : lines_(lines), end_(end), progress_(progress), log_(log) {}
 
-    // Every row of the section in one transaction: all of them or none.
-    bool write(Section& s, std::string& log) {
-        clsTableCols schema;
-        const std::vector<std::string> keys = schema.getPKeys(s.table)->texts();
-        const std::vector<std::string> columns = schema.getCols(s.table)->texts();
-        auto improper = [&](int line) {
-            log += "Improper Data Provided for Table " + s.table + ". Import Failed" +
-                   lineNote(line) + kCRLF;
-            return false;
-        };
-        if (keys.empty() || columns.empty())
-            return improper(s.lineOfRow.empty() ? 0 : s.lineOfRow[0]);
-        ado::Recordset& rows = *s.rows;
-        if (rows.RecordCount() == 0) return true;
-        // Keys first: a row without a key value stops the table before anything is written.
-        size_t r = 0;
-        for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext(), ++r) {
-            for (const std::string& key : keys) {
-                const vb::Variant v = rows.Value(key);
-                if (v.isNull() || blank(vb::CStr(v))) return improper(s.lineOfRow[r]);
+    // The import pass; the log gets one line per table (and per failure).
+    void run() {
+        conn_ = std::make_shared<ado::Connection>();
+        conn_->Open(adoUtils().ConnectionString);
+        size_t pos = 0;
+        for (;;) {
+            while (pos < end_ && blank(lines_[pos])) ++pos;
+            if (pos >= end_) break;
+            const size_t header = pos++;
+            const size_t first = pos;
+            while (pos < end_ && !blank(lines_[pos])) ++pos;
+            if (first == pos) {
+                improper(beforeFirstComma(lines_[header]), header, "no data lines");
+            } else {
+                section(first, pos);
             }
         }
-        std::string select;
-        for (const std::string& c : columns) select += (select.empty() ? "" : ",") + c;
-        auto conn = std::make_shared<ado::Connection>();
-        conn->Open(adoUtils().ConnectionString);
-        conn->BeginTrans();
-        r = 0;
-        try {
-            for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext(), ++r) {
-                std::string where;
-                vb::VariantArray keyValues;
-                for (const std::string& key : keys) {
-                    const ado::Field f = rows.Fields().Item(key);
-                    if (!where.empty()) where += " and ";
-                    if (isTextType(f.Type())) {
-                        where += "Trim(" + key + ") = ?";
-                        keyValues.emplace_back(vb::Trim(vb::CStr(f.Value())));
-                    } else {
-                        where += key + " = ?";
-                        keyValues.push_back(f.Value());
-                    }
-                }
-                auto stored = std::make_shared<ado::Recordset>();
-                stored->setCursorLocation(ado::adUseClient);
-                stored->Open(paramquery::command(conn,
-                                                 "Select " + select + " from " +
-                                                     nav::tableName(s.table) + " where " + where,
-                                                 keyValues),
-                             ado::adOpenKeyset, ado::adLockOptimistic);
-                if (stored->IsEOF()) {
-                    stored->AddNew();
-                } else {
-                    stored->MoveFirst();
-                }
-                for (int k = 0; k < static_cast<int>(rows.Fields().Count()); ++k) {
-                    const vb::Variant v = rows.Fields().Item(k).Value();
-                    if (v.isNull() || (v.isString() && v.asString().empty())) continue;
-                    stored->Fields().Item(rows.Fields().Item(k).Name()).setValue(v);
-                }
-                stored->Update();
-            }
-            conn->CommitTrans();
-        } catch (const std::exception&) {
-            conn->RollbackTrans();
-            return improper(r < s.lineOfRow.size() ? s.lineOfRow[r] : 0);
-        }
-        return true;
+        conn_->Close();
     }
 
-    std::vector<std::string> lines_;
-    size_t pos_ = 0;
+  private:
+    void improper(const std::string& table, size_t at, const std::string& why = {}) {
+        log_ += "Improper Data Provided for Table " + shown(table) + ". Import Failed" +
+                lineNote(static_cast<int>(at + 1), why) + kCRLF;
+    }
+
+    void report(const std::string& table, size_t at) {
+        if (progress_)
+            progress_({table, static_cast<long>(at + 1), static_cast<long>(lines_.size())});
+    }
+
+    // The data lines [first, last) of one section, in one transaction.
+    void section(size_t first, size_t last) {
+        const std::string named = beforeFirstComma(lines_[first]);
+        report(named, first);
+        const std::string* table = codeTable(named);
+        if (!table) return improper(named, first, "not a code table");
+        size_t at = first;
+        try {
+            ado::Transaction transaction(conn_);
+            SectionWriter writer(conn_, *table);
+            std::vector<std::string_view> values;
+            for (; at < last; ++at) {
+                const std::string& line = lines_[at];
+                const std::string rest = line.substr(line.find(',') + 1);
+                if (CountColumns(rest, ",") != writer.columns()) {
+                    log_ += "Ascii File Do not match with the Columns in the table " +
+                            shown(named) + lineNote(static_cast<int>(at + 1)) + kCRLF;
+                    return;  // the transaction rolls back
+                }
+                splitFields(rest, values);
+                writer.put(values);
+                if ((at - first + 1) % kProgressRows == 0) report(named, at);
+            }
+            transaction.commit();
+        } catch (const std::exception&) {
+            return improper(named, at);
+        }
+        log_ += shown(named) + " Imported Successfully" + kCRLF;
+    }
+
+    static constexpr size_t kProgressRows = 2000;
+
+    const std::vector<std::string>& lines_;
+    const size_t end_;
+    const GetLatestProgressFn& progress_;
+    std::string& log_;
+    ado::ConnectionPtr conn_;
 };
 
 }  // namespace
 
-int16_t CountColumns(const std::string& line, const std::string& delimiter) {
+long CountColumns(const std::string& line, const std::string& delimiter) {
     if (blank(line) || delimiter.empty()) return 0;
-    int16_t count = 1;
+    long count = 1;
     for (size_t at = line.find(delimiter); at != std::string::npos;
          at = line.find(delimiter, at + delimiter.size())) {
         ++count;
@@ -287,7 +314,7 @@ std::string GetColValue(const std::string& line, const std::string& delimiter, i
     return end == std::string::npos ? line.substr(start) : line.substr(start, end - start);
 }
 
-GetLatestRun ImportGetLatestFile(const std::string& path) {
+GetLatestRun ImportGetLatestFile(const std::string& path, const GetLatestProgressFn& progress) {
     GetLatestRun run;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) {
@@ -311,27 +338,33 @@ GetLatestRun ImportGetLatestFile(const std::string& path) {
     };
     // The check: every further non-blank line names its table before a comma; the last one is
     // the terminator.
-    std::vector<std::pair<std::string, int>> names;
+    std::vector<std::pair<std::string, size_t>> names;
     for (size_t i = 1; i < lines.size(); ++i) {
         if (blank(lines[i])) continue;
         if (lines[i].find(',') == std::string::npos) return formatFailure(static_cast<int>(i + 1));
-        names.emplace_back(beforeFirstComma(lines[i]), static_cast<int>(i + 1));
+        names.emplace_back(beforeFirstComma(lines[i]), i);
     }
     if (names.size() < 2) return formatFailure(0);
     clsTableCols schema;
+    std::set<std::string> existing;  // each name is looked up once, not once per row
     for (size_t i = 0; i + 1 < names.size(); ++i) {
-        if (schema.getCols(names[i].first)->Count() < 1) {
+        const std::string& name = names[i].first;
+        if (existing.count(name)) continue;
+        if (schema.getCols(name)->Count() < 1) {
             run.outcome = GetLatestOutcome::MissingTable;
-            run.log = logHeader() + names[i].first + "  : TableName Not Available in the Database" +
-                      lineNote(names[i].second) + kCRLF + kCRLF + "Import Aborted!";
+            run.log = logHeader() + shown(name) + "  : TableName Not Available in the Database" +
+                      lineNote(static_cast<int>(names[i].second + 1)) + kCRLF + kCRLF +
+                      "Import Aborted!";
             return run;
         }
+        existing.insert(name);
     }
-    if (names.back().first != "End") return formatFailure(names.back().second);
+    if (names.back().first != "End")
+        return formatFailure(static_cast<int>(names.back().second + 1));
 
     run.outcome = GetLatestOutcome::Imported;
     run.log = logHeader();
-    Importer(std::move(lines)).run(run.log);
+    Importer(lines, names.back().second, progress, run.log).run();
     run.log += kCRLF + "Operation Completed.";
     return run;
 }

@@ -151,6 +151,12 @@ void frmMain::refresh_LEA() {
             [this](const ado::MoveCompleteEvent&) { rsDist_MoveComplete(); });
     });
     proc.step([&] { dgLEA->setDataSource(rsDist); });
+    // The entry screens listed belong to the list before: a new current LEA lists its own below,
+    // and an empty list leaves none.
+    proc.step([&] {
+        rsForm.reset();
+        refresh_dgForms();
+    });
     proc.step([&] { applyLeaLayout(); });
     proc.step([&] {
         const bool rows = rsDist && !rsDist->IsEOF();

@@ -6,6 +6,7 @@
 #include "app/shell/frmStatus.h"
 #include "forms/Buttons.h"
 #include "forms/DataGrid.h"
+#include "forms/Label.h"
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
 #include "forms/TextBox.h"
@@ -41,11 +42,25 @@ frmUpdateCDS::frmUpdateCDS(QWidget* parent) : forms::Form(parent) {
     cmdAction[2]->setCancel(true);
     dbgdFileData = new forms::DataGrid(area);
     dbgdFileData->setName("dbgdFileData");
-    dbgdFileData->Move(240, 720, 6600, 2520);
+    dbgdFileData->Move(240, 720, 6600, 2280);
+    progressLabel = new forms::Label(area);
+    progressLabel->setName("progressLabel");
+    progressLabel->Move(240, 3090, 6600, 255);
 }
 
 void frmUpdateCDS::Form_Load() {
     setCaption("Importing data for Get Latest");
+}
+
+void frmUpdateCDS::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    (void)UnloadMode;
+    if (busy_) Cancel = 1;  // the import runs on; it ends with its own log
+}
+
+void frmUpdateCDS::setBusy(bool busy) {
+    busy_ = busy;
+    for (forms::CommandButton* b : cmdAction) b->setEnabled(!busy);
+    if (!busy) progressLabel->setCaption({});
 }
 
 void frmUpdateCDS::cmdAction_Click(int Index) {
@@ -72,7 +87,16 @@ void frmUpdateCDS::selectFile() {
         if (!dlgFileOpen.ShowOpen()) return;
         txtFile->setText(dlgFileOpen.FileName);
         ScreenMouseEnabled(false);
-        const GetLatestRun run = ImportGetLatestFile(dlgFileOpen.FileName.toStdString());
+        setBusy(true);
+        const GetLatestRun run = ImportGetLatestFile(
+            dlgFileOpen.FileName.toStdString(), [this](const GetLatestProgress& p) {
+                progressLabel->setCaption(QStringLiteral("Importing %1: line %2 of %3")
+                                              .arg(QString::fromStdString(p.table))
+                                              .arg(p.line)
+                                              .arg(p.lines));
+                forms::DoEvents();
+            });
+        setBusy(false);
         ScreenMouseEnabled(true);
         switch (run.outcome) {
             case GetLatestOutcome::NoFile:
@@ -93,6 +117,7 @@ void frmUpdateCDS::selectFile() {
                 return;
         }
     } catch (const std::exception&) {
+        setBusy(false);
         ScreenMouseEnabled(true);
     }
 }

@@ -1,7 +1,10 @@
 #include "com/CreateObject.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -32,6 +35,23 @@ std::map<std::string, DllGetClassObjectFn>& loadedLibraries() {
     return *libraries;
 }
 
+// Why a library must not be loaded: another user could have put code into it, because the file
+// or its folder belongs to a user other than us and root, or group or others may write to it.
+// Empty when it may be loaded.
+std::string untrusted(const fs::path& library) {
+    std::error_code ec;
+    const fs::path file = fs::canonical(library, ec);  // what the loader would open
+    if (ec) return "cannot resolve " + library.string();
+    for (const fs::path& p : {file, file.parent_path()}) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0) return "cannot examine " + p.string();
+        if (st.st_uid != ::geteuid() && st.st_uid != 0)
+            return p.string() + " belongs to another user";
+        if (st.st_mode & (S_IWGRP | S_IWOTH)) return p.string() + " can be written by other users";
+    }
+    return {};
+}
+
 DllGetClassObjectFn loadLibrary(std::string_view progid, const fs::path& library) {
     std::lock_guard lock(libraryMutex());
     auto& libraries = loadedLibraries();
@@ -42,6 +62,12 @@ DllGetClassObjectFn loadLibrary(std::string_view progid, const fs::path& library
     std::error_code ec;
     if (!fs::is_regular_file(library, ec))
         cannotCreate(progid, "library not found: " + library.string());
+    // Such a library counts as not present; the log says why, as the caller may not.
+    if (const std::string why = untrusted(library); !why.empty()) {
+        std::fprintf(stderr, "CreateObject: %.*s: library refused, %s\n",
+                     static_cast<int>(progid.size()), progid.data(), why.c_str());
+        cannotCreate(progid, "library refused: " + why);
+    }
 
     void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

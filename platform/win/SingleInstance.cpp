@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -123,7 +124,19 @@ QString SingleInstance::lockDir() {
     if (!env.isEmpty()) return env;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty()) return runtime;
-    return QDir::tempPath() + QStringLiteral("/rollwerk-") + QString::number(::getuid());
+    // Qt refused its runtime folder. The shared temp folder is open to every user, and this name
+    // is easy to guess: the folder is used only when it is ours alone.
+    const QString fallback =
+        QDir::tempPath() + QStringLiteral("/rollwerk-") + QString::number(::getuid());
+    return privateFolder(fallback) ? fallback : QString();
+}
+
+bool SingleInstance::privateFolder(const QString& path) {
+    const QByteArray p = QFile::encodeName(path);
+    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
 bool SingleInstance::acquire(const QString& name) {
@@ -134,19 +147,28 @@ bool SingleInstance::acquire(const QString& name) {
         release();
         st.lastName = name;
     }
-    QDir().mkpath(lockDir());
+    const QString dir = lockDir();
+    if (dir.isEmpty()) return true;  // no folder fit for the lock
+    QDir().mkpath(dir);
     // An advisory lock on an open file: the system drops it however the process ends, so a copy
-    // that crashed never keeps the next one out. Not inherited by programs this one starts.
+    // that crashed never keeps the next one out. Not inherited by programs this one starts. The
+    // file is never reached through a symbolic link, and a file found there is only locked: the
+    // process id goes only into a file this call created.
     const QByteArray path = QFile::encodeName(lockPath(name));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    bool created = true;
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        created = false;
+        fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    }
     if (fd < 0) return true;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         return error != EWOULDBLOCK;
     }
-    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
-    if (::ftruncate(fd, 0) == 0) {
+    if (created) {
+        const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
         [[maybe_unused]] const ssize_t written = ::write(fd, pid.constData(), size_t(pid.size()));
     }
     st.lockFd = fd;

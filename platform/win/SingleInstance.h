@@ -20,7 +20,8 @@ class SingleInstance {
     // release() or the end of the process (the system frees it however the process ends) and
     // answers raise requests on the thread that called acquire (call it on the UI thread, with the
     // application object created). False when another live process holds it. A lock that cannot
-    // be taken for any other reason (no runtime folder, ...) counts as taken by this process.
+    // be taken for any other reason (no fit folder, a symbolic link where the lock file goes, ...)
+    // counts as taken by this process.
     static bool acquire(const QString& name);
 
     // Asks the holder of the lock last tried by acquire() to bring forward its visible top-level
@@ -38,8 +39,14 @@ class SingleInstance {
     static void setRaiseObserver(std::function<void(QWidget*)> observer);
 
     // The folder of the lock and socket files: ROLLWERK_RUNTIME_DIR when set, else the user's
-    // runtime folder.
+    // runtime folder, else "rollwerk-<uid>" in the temp folder when privateFolder accepts it;
+    // empty when there is none (no lock is taken then).
     static QString lockDir();
+
+    // Creates `path` as a folder for this user alone (mode 0700) unless something is there; true
+    // when it is a real folder (no symbolic link) owned by this user, with no access for group
+    // or others.
+    static bool privateFolder(const QString& path);
 };
 
 // The first visible top-level window (one without a parent) whose title is `title`, with or

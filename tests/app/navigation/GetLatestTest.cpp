@@ -11,6 +11,7 @@
 #include "app/shell/frmLogon.h"
 #include "app/shell/frmStatus.h"
 #include "forms/Buttons.h"
+#include "forms/Label.h"
 #include "forms/RichTextBox.h"
 #include "forms/TextBox.h"
 
@@ -105,6 +106,11 @@ TEST_F(GetLatestTest, ARefusedFileChangesNothing) {
          file(with(kGood, 5, "NoSuchTable,4,x"), "\r\n", "notable.txt"),
          GetLatestOutcome::MissingTable,
          "NoSuchTable  : TableName Not Available in the Database (line 6)"},
+        {"a junk line, echoed cut short",
+         file(with(kGood, 5, std::string(5000, 'x') + ",4,x"), "\r\n", "junk.txt"),
+         GetLatestOutcome::MissingTable,
+         "\r\n\r\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...  : TableName "
+         "Not Available in the Database (line 6)"},
     };
     const std::string before = tables();
     for (const Case& c : cases) {
@@ -162,6 +168,89 @@ TEST_F(GetLatestTest, AFailingSectionIsLeftOutWholeAndTheOthersAreImported) {
     }
 }
 
+TEST_F(GetLatestTest, OnlyTheCodeTablesAreWritten) {
+    // Whole, well-formed rows for a contact and a status row: refused all the same.
+    const app::GetLatestRun run = app::ImportGetLatestFile(file({
+        "CONTACTS,a",
+        "CONTACTS,1,,2,,,,,,,",
+        "",
+        "LEA_FORMS_STATUS,a",
+        "LEA_FORMS_STATUS,2004,1,98,98765,0,21,,,,,,,,,,,",
+        "",
+        "taxcoe,a",
+        "taxcoe,98,95,Added",
+        "",
+        "End,",
+    }));
+    ASSERT_EQ(run.outcome, GetLatestOutcome::Imported);
+    EXPECT_NE(run.log.find("Improper Data Provided for Table CONTACTS. Import Failed (line 2: not "
+                           "a code table)"),
+              std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("Improper Data Provided for Table LEA_FORMS_STATUS. Import Failed "
+                           "(line 5: not a code table)"),
+              std::string::npos);
+    EXPECT_NE(run.log.find("taxcoe Imported Successfully"), std::string::npos);
+    EXPECT_EQ(vb::CLng(value("select USER_GROUP from CONTACTS where id = 1")), 3);
+    EXPECT_EQ(count("LEA_FORMS_STATUS where FORM_NO = 21 and SCHOOL_DISTRICT_ID = 98765"), 0);
+    EXPECT_EQ(count("taxcoe where loc_county_id = 95"), 1);
+}
+
+TEST_F(GetLatestTest, ARunOfBlankLinesCountsAsOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* logged;  // besides "taxcoe Imported Successfully"
+        bool failure;        // whether `logged` is the log's one failure line
+    };
+    const Case cases[] = {
+        {"between sections",
+         {"taxcoe,a", "taxcoe,98,95,Added", "", "", "PY_CORRECTION_REASON,7,The header line",
+          "PY_CORRECTION_REASON,4,Four", "", "End,"},
+         "PY_CORRECTION_REASON Imported Successfully",
+         false},
+        {"before the terminator",
+         {"taxcoe,a", "taxcoe,98,95,Added", "", "", "", "End,"},
+         "",
+         false},
+        {"after a terminator right after the last row",
+         {"taxcoe,a", "taxcoe,98,95,Added", "End,", "", ""},
+         "",
+         false},
+        {"around a section without data lines",
+         {"taxcoe,a", "taxcoe,98,95,Added", "", "", "PY_CORRECTION_REASON,a", "", "", "End,"},
+         "Improper Data Provided for Table PY_CORRECTION_REASON. Import Failed (line 5: no data "
+         "lines)",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("delete from taxcoe where loc_county_id = 95");
+        exec("delete from PY_CORRECTION_REASON where PY_REASON_CODE in (4, 7)");
+        const app::GetLatestRun run = app::ImportGetLatestFile(file(c.lines));
+        ASSERT_EQ(run.outcome, GetLatestOutcome::Imported);
+        EXPECT_NE(run.log.find("taxcoe Imported Successfully"), std::string::npos) << run.log;
+        EXPECT_NE(run.log.find(c.logged), std::string::npos) << run.log;
+        const bool failed = run.log.find("Import Failed") != std::string::npos ||
+                            run.log.find("Ascii File") != std::string::npos;
+        EXPECT_EQ(failed, c.failure) << run.log;
+        EXPECT_EQ(count("taxcoe where loc_county_id = 95"), 1);
+        // A section's first line is never a row.
+        EXPECT_EQ(count("PY_CORRECTION_REASON where PY_REASON_CODE = 7"), 0);
+    }
+}
+
+TEST_F(GetLatestTest, ALineOfTooManyValuesIsRefusedHoweverManyThereAre) {
+    // 65,539 values: a 16-bit count would take them for the table's three.
+    const app::GetLatestRun run = app::ImportGetLatestFile(
+        file({"taxcoe,a", "taxcoe,98,93,Wrapped" + std::string(65536, ','), "", "End,"}));
+    EXPECT_NE(run.log.find("Ascii File Do not match with the Columns in the table taxcoe (line 2)"),
+              std::string::npos)
+        << run.log.substr(0, 300);
+    EXPECT_EQ(count("taxcoe where loc_county_id = 93"), 0);
+    EXPECT_EQ(app::CountColumns("1" + std::string(65538, ','), ","), 65539);
+}
+
 TEST_F(GetLatestTest, ATerminatorRightAfterTheLastRowEndsTheSection) {
     const app::GetLatestRun run = app::ImportGetLatestFile(
         file({"taxcoe,a", "taxcoe,98,95,Added", "taxcoe,98,94,Also added", "End,"}));
@@ -190,6 +279,64 @@ TEST_F(GetLatestTest, TheLogonWindowsGetLatestImportsTheChosenFileAndShowsTheLog
               "Import process completed. Click OK to see the Status Report.");
     EXPECT_TRUE(shownLog.contains("taxcoe Imported Successfully"));
     EXPECT_EQ(count("taxcoe where loc_county_id = 96"), 1);
+}
+
+TEST_F(GetLatestTest, ProgressIsReportedForEachSectionAndWithinALongOne) {
+    std::vector<std::string> lines = {"taxcoe,a"};
+    for (int i = 0; i < 4500; ++i) lines.push_back("taxcoe,90," + std::to_string(1000 + i) + ",x");
+    lines.insert(lines.end(),
+                 {"", "PY_CORRECTION_REASON,a", "PY_CORRECTION_REASON,4,Four", "", "End,"});
+    std::vector<app::GetLatestProgress> seen;
+    const app::GetLatestRun run = app::ImportGetLatestFile(
+        file(lines), [&](const app::GetLatestProgress& p) { seen.push_back(p); });
+    EXPECT_NE(run.log.find("PY_CORRECTION_REASON Imported Successfully"), std::string::npos);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front().table, "taxcoe");
+    EXPECT_EQ(seen.front().line, 2);
+    EXPECT_EQ(seen[1].table, "taxcoe");  // within the section, not only at its start
+    EXPECT_EQ(seen.back().table, "PY_CORRECTION_REASON");
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].lines, static_cast<long>(lines.size()));
+        if (i) {
+            EXPECT_GT(seen[i].line, seen[i - 1].line);
+        }
+    }
+}
+
+TEST_F(GetLatestTest, TheWindowShowsProgressAndStaysOpenUntilTheImportEnds) {
+    const std::string path = file(kGood);
+    struct During {
+        QString progress;
+        bool buttonsEnabled = true;
+        bool unloaded = true;
+    } during;
+    bool openAfter = false;
+    presenter_.answerModal([&](forms::Form& f) {
+        auto& window = dynamic_cast<app::frmUpdateCDS&>(f);
+        presenter_.answerFile(QString::fromStdString(path));
+        presenter_.answerMsgBox(forms::vbOK);
+        presenter_.answerModal([&](forms::Form& status) { status.Unload(); });
+        // Runs when the import first lets events through.
+        QMetaObject::invokeMethod(
+            &window,
+            [&] {
+                during.progress = window.progressLabel->Caption();
+                during.buttonsEnabled =
+                    window.cmdAction[0]->isEnabled() || window.cmdAction[2]->isEnabled();
+                during.unloaded = window.Unload();
+            },
+            Qt::QueuedConnection);
+        window.cmdAction[0]->click();
+        openAfter = window.Loaded() && window.cmdAction[2]->isEnabled();
+        window.cmdAction[2]->click();
+    });
+    openLogon()->cmdGetLatest->click();
+    EXPECT_EQ(during.progress, "Importing taxcoe: line 2 of 9");
+    EXPECT_FALSE(during.buttonsEnabled);
+    EXPECT_FALSE(during.unloaded);
+    EXPECT_TRUE(openAfter);
+    EXPECT_EQ(presenter_.calls()[2].text,
+              "Import process completed. Click OK to see the Status Report.");
 }
 
 TEST_F(GetLatestTest, FieldsOfALine) {

@@ -135,6 +135,17 @@ TEST_F(MainWindowTest, DistrictMarksItsScreensAndSwitchesCategory) {
     EXPECT_FALSE(main.mnu("mnuSelpaReports").Visible());
 }
 
+TEST_F(MainWindowTest, AnEmptyLeaListShowsNoEntryScreensOfTheListBefore) {
+    frmMain& main = logOn("Dana Whitfield");
+    ASSERT_TRUE(main.dgForms->DataSource());
+    // The next refill finds no LEA of this contact's scope.
+    exec("delete from QVN_LEAS where SCHOOL_DISTRICT_ID = 98765");
+    main.RefreshLEAs();
+    EXPECT_EQ(main.rsDist->RecordCount(), 0);
+    EXPECT_FALSE(main.dgForms->DataSource());
+    EXPECT_TRUE(column(main.rsForm, "FORM_NAME").empty());
+}
+
 TEST_F(MainWindowTest, OpeningAScreenGivesItsWindowOrANotice) {
     app::ScreenContext seen;
     int opened = 0;

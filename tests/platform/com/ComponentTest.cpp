@@ -144,6 +144,62 @@ TEST_F(ComTest, ComponentsThatCannotBeCreatedRaise429) {
     }
 }
 
+TEST_F(ComTest, ALibraryAnotherUserCouldHaveChangedIsNeverLoaded) {
+    struct Case {
+        const char* name;
+        fs::perms file;
+        fs::perms folder;
+        bool otherOwner;
+        const char* why;  // in Source and in the log line; "" for a library that is loaded
+    };
+    const fs::perms rwxr_xr_x = fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec;
+    const Case cases[] = {
+        {"writable by others", rwxr_xr_x | fs::perms::others_write, rwxr_xr_x, false,
+         "can be written by other users"},
+        {"writable by its group", rwxr_xr_x | fs::perms::group_write, rwxr_xr_x, false,
+         "can be written by other users"},
+        {"in a folder others may write to", rwxr_xr_x, fs::perms::all, false,
+         "can be written by other users"},
+        {"of another user", rwxr_xr_x, rwxr_xr_x, true, "belongs to another user"},
+        {"ours alone", rwxr_xr_x, rwxr_xr_x, false, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherOwner && ::geteuid() != 0) continue;  // only root can give a file away
+        const fs::path folder = dir_ / ("lib" + std::to_string(++n));
+        const fs::path library = folder / "Plain.so";
+        fs::create_directories(folder);
+        fs::copy_file(RW_PLAIN_LIBRARY, library);
+        fs::permissions(library, c.file);
+        fs::permissions(folder, c.folder);
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(library.c_str(), 4321, 4321), 0);
+        }
+        const std::string progid = "Test.Lib" + std::to_string(n);
+        com::Registry::add(progid, library);
+
+        ::testing::internal::CaptureStderr();
+        const vb::Err e = creationError(progid);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(e.Number, 429);
+        if (*c.why) {
+            EXPECT_NE(e.Source.find(progid + ": library refused: " + fs::canonical(dir_).string()),
+                      std::string::npos)
+                << e.Source;
+            EXPECT_NE(e.Source.find(c.why), std::string::npos) << e.Source;
+            EXPECT_NE(log.find(progid + ": library refused"), std::string::npos) << log;
+            EXPECT_NE(log.find(c.why), std::string::npos) << log;
+        } else {
+            // Loaded: only then can the library be found to lack the entry point.
+            EXPECT_NE(e.Source.find("no DllGetClassObject"), std::string::npos) << e.Source;
+            EXPECT_EQ(log, "");
+        }
+    }
+}
+
 TEST_F(ComTest, CalculateAnswersTrueForNamesWithoutACalculation) {
     registerComponent("OSBCalculate2004P2");
     auto calc = com::createCalculate(kCalcProgID);
@@ -180,8 +236,9 @@ TEST_F(ComTest, NamedButNotBuiltFailsAndNamesItself) {
     ASSERT_EQ(check.Errors->RecordCount(), 1);
     check.Errors->MoveFirst();
     EXPECT_EQ(check.Errors->Value("Error_Type").asString(), "E");
-    EXPECT_NE(check.Errors->Value("Where_Clause").asString().find("ValidateCOUNTYREVENUELIMITFORMO"),
-              std::string::npos);
+    EXPECT_NE(
+        check.Errors->Value("Where_Clause").asString().find("ValidateCOUNTYREVENUELIMITFORMO"),
+        std::string::npos);
 }
 
 TEST_F(ComTest, ConnectionStringsAreSharedByTheObjectsOfAThread) {

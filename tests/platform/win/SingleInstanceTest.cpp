@@ -9,6 +9,16 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include <QDir>
+#include <QFileInfo>
+
 #include "win/Process.h"
 #include "win/SingleInstance.h"
 
@@ -107,6 +117,112 @@ TEST_F(WinSingleInstance, EndProcessRunsExitStepsAndEndsWithCode) {
     EXPECT_TRUE(QFile::exists(marker));
     EXPECT_TRUE(win::SingleInstance::acquire(name_));
     EXPECT_EQ(win::GetProcessID(), QCoreApplication::applicationPid());
+}
+
+// What a file holds; "" when it cannot be read.
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST_F(WinSingleInstance, TheLockFileIsNeitherFollowedNorTruncated) {
+    const QString lock = dir_.filePath(name_ + ".lock");
+    // Another user's link to a file of ours: the file stays as it is, and no lock is taken.
+    const QString victim = dir_.filePath("victim");
+    write(victim, "precious\n");
+    ASSERT_TRUE(QFile::link(victim, lock));
+    EXPECT_TRUE(win::SingleInstance::acquire(name_));
+    EXPECT_FALSE(win::SingleInstance::isHeld());
+    EXPECT_EQ(contents(victim), "precious\n");
+
+    // A lock file left by an earlier copy is locked again, not rewritten.
+    ASSERT_TRUE(QFile::remove(lock));
+    write(lock, "kept\n");
+    EXPECT_TRUE(win::SingleInstance::acquire(name_));
+    EXPECT_TRUE(win::SingleInstance::isHeld());
+    EXPECT_EQ(contents(lock), "kept\n");
+}
+
+// An environment variable set for one scope, and put back as it was.
+class EnvVar {
+  public:
+    EnvVar(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)) {
+        set(value);
+    }
+    ~EnvVar() { set(old_); }
+
+  private:
+    void set(const QByteArray& value) {
+        if (value.isNull()) {
+            qunsetenv(name_);
+        } else {
+            qputenv(name_, value);
+        }
+    }
+    const char* name_;
+    QByteArray old_;
+};
+
+int modeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Without a runtime folder the lock goes into "rollwerk-<uid>" of the temp folder, a name another
+// user can take first.
+TEST_F(WinSingleInstance, TheTempFolderFallbackIsUsedOnlyWhenItIsOursAlone) {
+    const EnvVar noOverride("ROLLWERK_RUNTIME_DIR", {});
+    const EnvVar noXdg("XDG_RUNTIME_DIR", {});
+    const EnvVar temp("TMPDIR", dir_.path().toLocal8Bit());
+    // Qt refuses a runtime folder that is a symbolic link.
+    const QString user = QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name);
+    ASSERT_TRUE(QFile::link(dir_.path(), dir_.filePath("runtime-" + user)));
+    const QString fallback = dir_.filePath("rollwerk-" + QString::number(::getuid()));
+    const QByteArray path = QFile::encodeName(fallback);
+    const QString victim = dir_.filePath("victim");
+    ASSERT_TRUE(QDir().mkpath(victim));
+
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;  // false: the case cannot be set up here
+    };
+    const Case refused[] = {
+        {"a symbolic link to another folder", [&] { return QFile::link(victim, fallback); }},
+        {"a folder every user may write to",
+         [&] {
+             return ::mkdir(path.constData(), 0700) == 0 && ::chmod(path.constData(), 0777) == 0;
+         }},
+        {"a folder of another user",
+         [&] {
+             return ::geteuid() == 0 && ::mkdir(path.constData(), 0700) == 0 &&
+                    ::chown(path.constData(), 4321, 4321) == 0;
+         }},
+        {"a file",
+         [&] { return ::close(::open(path.constData(), O_CREAT | O_WRONLY, 0600)) == 0; }},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        if (c.plant()) {
+            EXPECT_EQ(win::SingleInstance::lockDir().toStdString(), "");
+            EXPECT_TRUE(win::SingleInstance::acquire(name_));
+            EXPECT_FALSE(win::SingleInstance::isHeld());
+            EXPECT_TRUE(QDir(victim).isEmpty());
+        }
+        if (::unlink(path.constData()) != 0) QDir(fallback).removeRecursively();
+    }
+
+    // Nothing there yet: the folder is made for us alone and holds the lock.
+    EXPECT_EQ(win::SingleInstance::lockDir().toStdString(), fallback.toStdString());
+    EXPECT_EQ(modeOf(fallback), 0700);
+    EXPECT_TRUE(win::SingleInstance::acquire(name_));
+    EXPECT_TRUE(win::SingleInstance::isHeld());
+    EXPECT_TRUE(QFile::exists(fallback + "/" + name_ + ".lock"));
 }
 
 }  // namespace
