@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <map>
 #include <string>
 #include <tuple>
 
@@ -36,30 +35,12 @@ namespace {
 using calctest::expectRow;
 using calctest::kNull;
 
-const char* const kRevenueLimitLines[] = {
-    "ELEM_REGSCHL_KINDER",      "ELEM_REGSCHL_GRADE1TO3",   "ELEM_REGSCHL_GRADE4TO6",
-    "ELEM_REGSCHL_GRADE7TO8",   "HIGH_REGSCHL_GRADE9TO12",  "HIGH_REGSCHL_CONT",
-    "ELEM_REGSCHL_OPP",         "HIGH_REGSCHL_OPP",         "ELEM_REGSCHL_HOME",
-    "HIGH_REGSCHL_HOME",        "ELEM_SP_EDU_SP_DAY_CLASS", "HIGH_SP_EDU_SP_DAY_CLASS",
-    "SpEdSNF56836Elem",         "SpEdSNF56836High",         "ELEM_EXT_YEAR_SP_EDU_DAY_CLASS",
-    "HIGH_EXT_YEAR_SP_EDU_DAY_CLASS", "ExtSpEdSNF56836Elem", "ExtSpEdSNF56836High"};
-
 const char* const kRevenueLimitCharterColumns[] = {
     "GKinderADA",       "GG1to3ADA",          "GG4to6ADA",          "GG7to8ADA",
     "GG9to12ADA",       "GSpEdSDClassE",      "GSpEdNpNs56366E",    "GSpEdNpNs56836E",
     "GExtSpEdSDClassE", "GExtSpEdNpNs56366E", "GExtSpEdNpNs56836E", "GSpEdSDClassH",
     "GSpEdNpNs56366H",  "GSpEdNpNs56836H",    "GExtSpEdSDClassH",   "GExtSpEdNpNs56366H",
     "GExtSpEdNpNs56836H"};
-
-// The 18 revenue-limit lines, 0 unless given.
-Values lines(const std::map<std::string, std::string>& given) {
-    Values v;
-    for (const char* column : kRevenueLimitLines) {
-        auto it = given.find(column);
-        v.emplace_back(column, it == given.end() ? "0" : it->second);
-    }
-    return v;
-}
 
 class RevenueAda : public RevenueWorksheet {
   protected:
@@ -81,7 +62,7 @@ class RevenueAda : public RevenueWorksheet {
                                {"CountyOfficeNPSLCI", "0.6"},
                                {"P2CharterADAfundedthruBGnotSubmitted", "5"},
                                {"SpEdNpNs56366", "0.7"}});
-        insert("ATT_SD", key(2) + lines({{"ELEM_REGSCHL_KINDER", "100.5"},
+        insert("ATT_SD", key(2) + attendanceLines({{"ELEM_REGSCHL_KINDER", "100.5"},
                                          {"ELEM_REGSCHL_GRADE1TO3", "300"},
                                          {"ELEM_REGSCHL_GRADE4TO6", "250"},
                                          {"ELEM_REGSCHL_GRADE7TO8", "150"},
@@ -215,10 +196,10 @@ TEST_F(RevenueAda, EdgesOfTheInputs) {
         {"supplemental rows",
          {insertSql("ATT_SD_SUPP", key(2) + Values{{"RES_COUNTY_ID", "98"},
                                                    {"RES_SCHOOL_DISTRICT_ID", "98711"}} +
-                                       lines({{"ELEM_REGSCHL_KINDER", "10"}})),
+                                       attendanceLines({{"ELEM_REGSCHL_KINDER", "10"}})),
           insertSql("ATT_SD_SUPP", key(2) + Values{{"RES_COUNTY_ID", "98"},
                                                    {"RES_SCHOOL_DISTRICT_ID", "98733"}} +
-                                       lines({{"ELEM_REGSCHL_KINDER", "5"}}))},
+                                       attendanceLines({{"ELEM_REGSCHL_KINDER", "5"}}))},
          {"DELETE FROM ATT_SD_SUPP"},
          {{"P2ADA", 1015.5}, {"RegularADA", 950.5}}},
         {"an empty attendance line",
@@ -287,9 +268,9 @@ TEST_F(RevenueAda, EdgesOfTheInputs) {
 // 990 + 12 = 1002. The second-period row's extended-year 7 is never read.
 TEST_F(RevenueAda, AnnualPeriodTakesTheSecondPeriodRegularLines) {
     execute({"DELETE FROM ATT_SD"});
-    insert("ATT_SD", key(2) + lines({{"ELEM_REGSCHL_KINDER", "950"},
+    insert("ATT_SD", key(2) + attendanceLines({{"ELEM_REGSCHL_KINDER", "950"},
                                      {"ELEM_EXT_YEAR_SP_EDU_DAY_CLASS", "7"}}));
-    insert("ATT_SD", key(3) + lines({{"ELEM_REGSCHL_KINDER", "990"},
+    insert("ATT_SD", key(3) + attendanceLines({{"ELEM_REGSCHL_KINDER", "990"},
                                      {"ELEM_EXT_YEAR_SP_EDU_DAY_CLASS", "12"}}));
     insert("BRLSDRLADA", key(3));
     const std::string annual = "SELECT * FROM BRLSDRLADA WHERE PERIOD_ID = 3";
@@ -300,7 +281,7 @@ TEST_F(RevenueAda, AnnualPeriodTakesTheSecondPeriodRegularLines) {
     // Supplemental rows of the second period but none of the Annual period: the extended-year
     // sums of the Annual period are empty.
     insert("ATT_SD_SUPP", key(2) + Values{{"RES_COUNTY_ID", "98"}, {"RES_SCHOOL_DISTRICT_ID", "98711"}} +
-                              lines({{"ELEM_REGSCHL_KINDER", "10"}}));
+                              attendanceLines({{"ELEM_REGSCHL_KINDER", "10"}}));
     expectRow(*calculated(annual), {{"P2ADA", kNull}});
 
     // Without the Annual row the extended-year lines cannot be read.
