@@ -134,8 +134,8 @@ Variant charterSum(Inputs& in, const std::string& sumOver, const char* table) {
 // basis (prior-year, current, or none).
 enum class Basis { None, PriorYear, Current };
 
-void smallSchoolAda(ado::Recordset& rs, Inputs& in, Basis basis, const char* type,
-                    const char* ada, const char* basisAda) {
+void smallSchoolAda(ado::Recordset& rs, Inputs& in, Basis basis, const char* type, const char* ada,
+                    const char* basisAda) {
     in.db.lookUp("SELECT SUM( SSADA ),sum(PYAnnSSHAda) FROM BrlSdNshs" + in.districtPeriod +
                      " and type = " + type,
                  [&](ado::Recordset& r) {
@@ -152,11 +152,12 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
     // Prior-year figures and the imported corrections.
     const Variant pyP2 = Put(rs, "PYP2ADA", DecOf(in.preload, "PYP2ADAStudent"));
     const Variant pyCharter = Put(rs, "PYADARl", DecOf(in.preload, "PYADARl"));
-    for (const auto& [column, source] : kLimitColumns) Put(rs, column, ZeroIfMissing(in.limit, source));
+    for (const auto& [column, source] : kLimitColumns)
+        Put(rs, column, ZeroIfMissing(in.limit, source));
     const Variant pyRegular =
-        Put(rs, "PYTotRegP2ADA", pyP2 - DecOf(rs, "PYP2ADAStudent") + DecOf(rs, "PYP2ADAAtt") -
-                                     DecOf(rs, "ADAAdjAudit") + DecOf(rs, "GainLoss") +
-                                     DecOf(rs, "AdjADA"));
+        Put(rs, "PYTotRegP2ADA",
+            pyP2 - DecOf(rs, "PYP2ADAStudent") + DecOf(rs, "PYP2ADAAtt") -
+                DecOf(rs, "ADAAdjAudit") + DecOf(rs, "GainLoss") + DecOf(rs, "AdjADA"));
 
     // The regular ADA of the period. At the Annual period a district without a migrant
     // population is paid on its second-period regular lines with the Annual extended-year lines.
@@ -186,19 +187,17 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
     // Necessary small schools: the funding basis is the prior year's when its allowances are
     // the greater; equal sums give the current year's.
     Basis basis = Basis::None;
-    in.db.lookUp("SELECT sum(SsHighAllow1) as a,sum(SsHighAllow) as b FROM BrlSdNshs" +
-                     in.districtPeriod,
-                 [&](ado::Recordset& r) {
-                     if (r.IsEOF() || r.Value("a").isNull() || r.Value("b").isNull())
-                         return Variant();
-                     basis = holds(Variant::Gt(DecOf(r, "a"), DecOf(r, "b"))) ? Basis::PriorYear
-                                                                              : Basis::Current;
-                     return Variant();
-                 });
+    in.db.lookUp(
+        "SELECT sum(SsHighAllow1) as a,sum(SsHighAllow) as b FROM BrlSdNshs" + in.districtPeriod,
+        [&](ado::Recordset& r) {
+            if (r.IsEOF() || r.Value("a").isNull() || r.Value("b").isNull()) return Variant();
+            basis = holds(Variant::Gt(DecOf(r, "a"), DecOf(r, "b"))) ? Basis::PriorYear
+                                                                     : Basis::Current;
+            return Variant();
+        });
     smallSchoolAda(rs, in, basis, "2", "ElemAda", "ElemAda1");
     smallSchoolAda(rs, in, basis, "1", "HighAda", "HighAda1");
-    const Variant excluded =
-        Put(rs, "TotADAExl", DecOf(rs, "ElemAda") + DecOf(rs, "HighAda"));
+    const Variant excluded = Put(rs, "TotADAExl", DecOf(rs, "ElemAda") + DecOf(rs, "HighAda"));
     const Variant regular = Put(rs, "RegularADA", p2Ada - excluded);
     const Variant paidOn = Put(rs, "ADAPerEC", GreaterOf(pyRegular, regular));
 
@@ -209,25 +208,25 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
     const Variant charterNrl = Put(rs, "ADANRl", nonResident);
     const Variant ehs = Put(rs, "ADABgEhs", charterSum(in, kBlockGrantSum, "ADAEhs"));
     const Variant unifiedRes = Put(rs, "ADABgURes", charterSum(in, kBlockGrantSum, "ADABGUR"));
-    const Variant unifiedNonRes =
-        Put(rs, "ADABgUNRes", charterSum(in, kBlockGrantSum, "ADABGUNR"));
+    const Variant unifiedNonRes = Put(rs, "ADABgUNRes", charterSum(in, kBlockGrantSum, "ADABGUNR"));
     // County office charters allocated to the district of residence, by the row's own keys.
-    const Variant county = Put(
-        rs, "ADABgCounty",
-        in.db.lookUp(std::string(kBlockGrantSum) +
-                         "ADABGCoeAllocation WHERE Fiscal_Year=" + KeyText(rs.Value("Fiscal_Year")) +
-                         " AND Period_ID=" + KeyText(rs.Value("Period_ID")) +
-                         " and res_school_district_id = " +
-                         KeyText(rs.Value("school_district_id")) +
-                         " AND County_ID=" + KeyText(rs.Value("County_ID")),
-                     [](ado::Recordset& r) { return ZeroIfMissing(r, 0); }));
-    const Variant blockGrant =
-        Put(rs, "TotP2CharterSchlADA", ehs + unifiedRes + unifiedNonRes + county +
-                                           DecOf(rs, "P2CharterADAfundedthruBGnotSubmitted"));
+    const Variant county =
+        Put(rs, "ADABgCounty",
+            in.db.lookUp(
+                std::string(kBlockGrantSum) +
+                    "ADABGCoeAllocation WHERE Fiscal_Year=" + KeyText(rs.Value("Fiscal_Year")) +
+                    " AND Period_ID=" + KeyText(rs.Value("Period_ID")) +
+                    " and res_school_district_id = " + KeyText(rs.Value("school_district_id")) +
+                    " AND County_ID=" + KeyText(rs.Value("County_ID")),
+                [](ado::Recordset& r) { return ZeroIfMissing(r, 0); }));
+    const Variant blockGrant = Put(rs, "TotP2CharterSchlADA",
+                                   ehs + unifiedRes + unifiedNonRes + county +
+                                       DecOf(rs, "P2CharterADAfundedthruBGnotSubmitted"));
 
     // The revenue-limit charter ADA is paid on the greater of the current and the prior year's
     // (the prior year's on a tie); an empty figure cannot be converted.
-    const Variant charter = Required(holds(Variant::Gt(charterRl, pyCharter)) ? charterRl : pyCharter);
+    const Variant charter =
+        Required(holds(Variant::Gt(charterRl, pyCharter)) ? charterRl : pyCharter);
     Put(rs, "TotP2ADA", charter + blockGrant);
     Put(rs, "RegChartADA", paidOn + charter + charterNrl + unifiedRes);
 }
@@ -264,13 +263,13 @@ bool CalcBRLSDRLADA(const std::shared_ptr<ado::Recordset>& CurrentValues,
         auto suppP2 = db->query(supplementalSums() + leaP2);
         auto limit = db->query("SELECT * FROM DistrictLimitK12" + leaPeriod);
         const char* second = secondDistrictOf(rs);
-        return [&rs, db, preload, attPeriod, attP2, suppPeriod, suppP2, limit, isMigrant, second,
-                districtPeriod = std::move(districtPeriod),
-                countyPeriod = std::move(countyPeriod)] {
-            Inputs in{*preload, *attPeriod, *attP2,          *suppPeriod,   *suppP2, *limit,
-                      isMigrant, *db,       districtPeriod, countyPeriod, second};
-            calculateRow(rs, in);
-        };
+        return
+            [&rs, db, preload, attPeriod, attP2, suppPeriod, suppP2, limit, isMigrant, second,
+             districtPeriod = std::move(districtPeriod), countyPeriod = std::move(countyPeriod)] {
+                Inputs in{*preload,  *attPeriod, *attP2,         *suppPeriod,  *suppP2, *limit,
+                          isMigrant, *db,        districtPeriod, countyPeriod, second};
+                calculateRow(rs, in);
+            };
     });
 }
 

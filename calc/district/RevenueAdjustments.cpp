@@ -101,8 +101,7 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
 
 }  // namespace
 
-bool CalcREVLTADJ(const std::shared_ptr<ado::Recordset>& CurrentValues,
-                  const ParamCollectionPtr&) {
+bool CalcREVLTADJ(const std::shared_ptr<ado::Recordset>& CurrentValues, const ParamCollectionPtr&) {
     ado::Recordset& rs = requireRecordset(CurrentValues);
     return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
         const std::string leaPeriod = BuildWhereFyPeriodLea(rs);

@@ -48,9 +48,9 @@ Variant inflationIncrease(Inputs& in) {
 // The ADA columns that the total over the revenue-limit ADA counts; TotADA adds the ADA of the
 // necessary small schools.
 constexpr std::string_view kRevenueLimitAda[] = {
-    "RegChartADA",          "AnnNonPubADA", "ExtAnnNonPubADA", "AnnCommADA",
-    "P2CtyCommADA",         "P2CtySpEdADA", "CountyOfficeSplClass",
-    "AnnCtyNpsLci",         "AnnCtyNpsLciExt", "SpEdNpNs56366", "ExtSpEdNpNs56366"};
+    "RegChartADA",     "AnnNonPubADA",  "ExtAnnNonPubADA",      "AnnCommADA",
+    "P2CtyCommADA",    "P2CtySpEdADA",  "CountyOfficeSplClass", "AnnCtyNpsLci",
+    "AnnCtyNpsLciExt", "SpEdNpNs56366", "ExtSpEdNpNs56366"};
 
 Variant revenueLimitAda(ado::Recordset& rlAda) {
     Variant sum = Zero();
@@ -67,8 +67,10 @@ Variant allowanceSum(Inputs& in, const char* sql, const char* type) {
 
 void calculateRow(ado::Recordset& rs, Inputs& in) {
     const Variant cola = Put(rs, "TrCOLA", DecOf(in.param, "RevLtCalcCOLA"));
-    const Variant deficit1 = Put(rs, "DeficitFactorRevCalc1", DecOf(in.param, "RevCalcDeficitFactor1"));
-    const Variant deficit2 = Put(rs, "DeficitFactorRevCalc2", DecOf(in.param, "RevCalcDeficitFactor2"));
+    const Variant deficit1 =
+        Put(rs, "DeficitFactorRevCalc1", DecOf(in.param, "RevCalcDeficitFactor1"));
+    const Variant deficit2 =
+        Put(rs, "DeficitFactorRevCalc2", DecOf(in.param, "RevCalcDeficitFactor2"));
     const Variant pyBase = Put(rs, "PYBaseRevLtADA", DecOf(in.preload, "PYBaseRevLtADA"));
     const Variant equalization =
         Put(rs, "EqualizationAdjustment", DecOf(in.preload, "EqualizationAdjustment"));
@@ -84,7 +86,8 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
     const Variant base =
         Put(rs, "TotBaseRevLt", pyBase + inflation + secondPrincipal + equalization);
     const Variant pyTotAda = Put(rs, "PYTotADA", DecOf(in.preload, "PYTotAda"));
-    const Variant reduction = Put(rs, "TotRedADA", RoundValue((pyTotAda + miscReduction) * cola, 2));
+    const Variant reduction =
+        Put(rs, "TotRedADA", RoundValue((pyTotAda + miscReduction) * cola, 2));
 
     // The prior-year ADA of the district's necessary small schools: high schools first, then
     // elementary schools when no high school has any.
@@ -107,14 +110,14 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
     const Variant total = Put(rs, "TotBaseRevLt1",
                               RoundValue(base * rlAda + elementaryAllowances + highAllowances, 2));
 
-    const Variant totAda =
-        Put(rs, "TotADA",
-            in.rlAda.IsEOF() ? Zero()
-                             : revenueLimitAda(in.rlAda) + DecOf(in.rlAda, "ElemAda") +
-                                   DecOf(in.rlAda, "HighAda"));
-    const Variant perAda = Put(rs, "TotAmtPerADA", holds(Variant::Gt(totAda, Zero()))
-                                                       ? RoundValue(total / totAda, 2)
-                                                       : Zero());
+    const Variant totAda = Put(
+        rs, "TotADA",
+        in.rlAda.IsEOF()
+            ? Zero()
+            : revenueLimitAda(in.rlAda) + DecOf(in.rlAda, "ElemAda") + DecOf(in.rlAda, "HighAda"));
+    const Variant perAda =
+        Put(rs, "TotAmtPerADA",
+            holds(Variant::Gt(totAda, Zero())) ? RoundValue(total / totAda, 2) : Zero());
     Variant rate = Put(rs, "RevLtPerADA", perAda - reduction);
     if (holds(Variant::Lt(rate, Zero()))) rate = Put(rs, "RevLtPerADA", Zero());
     const Variant afterDeficit1 = Put(rs, "RevLtPerADADeficit1", RoundValue(rate * deficit1, 2));
@@ -156,8 +159,8 @@ bool CalcREVCALC(const std::shared_ptr<ado::Recordset>& CurrentValues, const Par
         auto elem = db->query(smallSchoolAda(rs, "PYSsAnnADA"));
         return [&rs, db, param, preload, limit, rlAda, directory, high, elem,
                 districtPeriod = std::move(districtPeriod)] {
-            Inputs in{*param, *preload, *limit, *rlAda, *directory, *high, *elem, *db,
-                      districtPeriod};
+            Inputs in{*param, *preload, *limit, *rlAda,        *directory,
+                      *high,  *elem,    *db,    districtPeriod};
             calculateRow(rs, in);
         };
     });

@@ -44,7 +44,8 @@ bool inBand(const Variant& ada, const Foundation& row) {
 Variant foundationAmount(const Variant& ada, const Variant& teachers) {
     std::optional<size_t> teacherRow;
     for (size_t i = 0; i < std::size(kFoundation); ++i)
-        if (holds(Variant::Eq(teachers, Variant::Long(static_cast<int32_t>(i + 1))))) teacherRow = i;
+        if (holds(Variant::Eq(teachers, Variant::Long(static_cast<int32_t>(i + 1)))))
+            teacherRow = i;
     if (teacherRow && inBand(ada, kFoundation[*teacherRow]))
         return DecimalOf(kFoundation[*teacherRow].amount);
     for (size_t i = 3; i < std::size(kFoundation); ++i) {

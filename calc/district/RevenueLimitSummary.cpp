@@ -40,10 +40,10 @@ struct Inputs {
 
 // The revenue-limit ADA lines of the district's BRLSDRLADA row.
 constexpr std::string_view kRevenueLimitAda[] = {
-    "RegChartADA",   "AnnNonPubADA",  "ExtAnnNonPubADA",      "NpsLciAda",
-    "NpsLciExYrAda", "AnnCommADA",    "P2CtyCommADA",         "P2CtySpEdADA",
-    "CountyOfficeSplClass",           "AnnCtyNpsLci",         "AnnCtyNpsLciExt",
-    "SpEdNpNs56366", "ExtSpEdNpNs56366"};
+    "RegChartADA",          "AnnNonPubADA", "ExtAnnNonPubADA", "NpsLciAda",
+    "NpsLciExYrAda",        "AnnCommADA",   "P2CtyCommADA",    "P2CtySpEdADA",
+    "CountyOfficeSplClass", "AnnCtyNpsLci", "AnnCtyNpsLciExt", "SpEdNpNs56366",
+    "ExtSpEdNpNs56366"};
 
 Variant revenueLimitAda(ado::Recordset& rlAda) {
     if (rlAda.IsEOF()) return Zero();
@@ -84,8 +84,7 @@ Variant allowanceSum(Inputs& in, const char* sql, int16_t places) {
 void calculateRow(ado::Recordset& rs, Inputs& in) {
     const Variant charterAdjustment =
         Put(rs, "AllCharterDistRevLtAdj", ZeroIfMissing(in.charterAdjustment, "TotrevLtAdj"));
-    const Variant unemployment =
-        Put(rs, "UnEmpRev", ZeroIfMissing(in.unemployment, "TotUnEmpRev"));
+    const Variant unemployment = Put(rs, "UnEmpRev", ZeroIfMissing(in.unemployment, "TotUnEmpRev"));
     const Variant continuation = Put(rs, "NSCHSRev", in.continuationRevenue);
     const Variant baseRate = Put(rs, "BaseRevLt", ZeroIfMissing(in.revCalc, "TotBaseRevLt"));
     const Variant penalties = Put(rs, "ClassSizePen", in.classSizePenalties);
@@ -105,13 +104,12 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
     const Variant special = Put(rs, "SplAdjustment", ZeroIfMissing(in.adjustments, "Total"));
     const Variant other =
         Put(rs, "RevLtAdj", ZeroIfMissing(in.limit, "OtherRevenueLimitAdjustment"));
-    const Variant gainLoss =
-        Put(rs, "GainLoss",
-            FirstOr(in.limit, "InterdistrictAttendanceAgreementsGainOrLoss", Zero()));
+    const Variant gainLoss = Put(
+        rs, "GainLoss", FirstOr(in.limit, "InterdistrictAttendanceAgreementsGainOrLoss", Zero()));
     const Variant bts = Put(rs, "BTSIncFund", ZeroIfMissing(in.bts, "TotBTS"));
-    const Variant subject =
-        Put(rs, "RevLtSubtoDeficit", withAllowances + special + gainLoss + meals + oneTime +
-                                         other - charterAdjustment + bts - penalties);
+    const Variant subject = Put(rs, "RevLtSubtoDeficit",
+                                withAllowances + special + gainLoss + meals + oneTime + other -
+                                    charterAdjustment + bts - penalties);
 
     const Variant deficit1 =
         Put(rs, "DistRevLtDeficitFactor1", DecOf(in.param, "DistRevLtDeficitFactor1"));
@@ -122,13 +120,13 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
 
     const Variant longerDay =
         Put(rs, "LongDayYrPen", ZeroIfMissing(in.limit, "RevenueLimitAdjustmentpursuantLongerDay"));
-    const Variant excessRocp = Put(
-        rs, "ExcROCPRes", ZeroIfMissing(in.limit, "RevenueLimitAdjustmentpursuantExcessRocp"));
+    const Variant excessRocp =
+        Put(rs, "ExcROCPRes", ZeroIfMissing(in.limit, "RevenueLimitAdjustmentpursuantExcessRocp"));
     const Variant persReduction = Put(rs, "PERSAdj", ZeroIfMissing(in.pers, "PersTotPersAdj"));
     const Variant persSafety = Put(rs, "PERSSchlSaf", ZeroIfMissing(in.pers, "SftyTotPersAdj"));
-    const Variant total = Put(rs, "TotRevLt", revenueLimit + unemployment + continuation -
-                                                  longerDay - excessRocp - persReduction +
-                                                  persSafety);
+    const Variant total = Put(rs, "TotRevLt",
+                              revenueLimit + unemployment + continuation - longerDay - excessRocp -
+                                  persReduction + persSafety);
 
     const Variant local = Put(rs, "LocRev", FirstOr(in.localRevenue, "TotLocRev", Zero()));
     const Variant blockGrant = Put(rs, "TotChartBGFund", ZeroIfMissing(in.blockGrant, "A1"));
@@ -166,15 +164,28 @@ bool CalcDISTREVLT(const std::shared_ptr<ado::Recordset>& CurrentValues,
         auto charterAdjustment = read("CharterRevenueAdj");
         Variant penalties = classSizePenalties(*db, leaPeriod);
         auto blockGrant = db->query("SELECT sum(TotBGR) as A1 FROM WsCsBG " + districtPeriod);
-        auto schools = db->query("Select * from BrlSdNschs" + districtPeriod + " ORDER BY School_ID");
+        auto schools =
+            db->query("Select * from BrlSdNschs" + districtPeriod + " ORDER BY School_ID");
         Variant continuation = continuationRevenue(*schools);
         db->close(schools);
         return [&rs, db, param, rlAda, meals, pers, bts, limit, adjustments, localRevenue, revCalc,
                 unemployment, charterAdjustment, blockGrant, penalties, continuation,
                 districtPeriod = std::move(districtPeriod)] {
-            Inputs in{*param,         *rlAda,   *meals,        *pers,         *bts,
-                      *limit,         *adjustments, *localRevenue, *revCalc,  *unemployment,
-                      *charterAdjustment, *blockGrant, continuation, penalties, *db,
+            Inputs in{*param,
+                      *rlAda,
+                      *meals,
+                      *pers,
+                      *bts,
+                      *limit,
+                      *adjustments,
+                      *localRevenue,
+                      *revCalc,
+                      *unemployment,
+                      *charterAdjustment,
+                      *blockGrant,
+                      continuation,
+                      penalties,
+                      *db,
                       districtPeriod};
             calculateRow(rs, in);
         };

@@ -40,29 +40,29 @@ bool typed(const Variant& amount) {
 // The Total of the row's district in a tax table (the district as district of residence), or 0.
 Variant taxTotal(ado::Recordset& rs, WorksheetConnection& db, const std::string& select) {
     const char CR = '\r';
-    const std::string sql = select + KeyText(rs.Value("Fiscal_Year")) + CR +
-                            "AND County_ID = " + KeyText(rs.Value("County_ID")) +
-                            " AND Period_ID = " + KeyText(rs.Value("Period_ID")) + CR +
-                            "AND Res_School_District_ID = " +
-                            KeyText(rs.Value("School_District_ID")) +
-                            " ORDER BY School_District_ID, School_ID, Res_County_ID";
+    const std::string sql =
+        select + KeyText(rs.Value("Fiscal_Year")) + CR +
+        "AND County_ID = " + KeyText(rs.Value("County_ID")) +
+        " AND Period_ID = " + KeyText(rs.Value("Period_ID")) + CR +
+        "AND Res_School_District_ID = " + KeyText(rs.Value("School_District_ID")) +
+        " ORDER BY School_District_ID, School_ID, Res_County_ID";
     return db.lookUp(sql, [](ado::Recordset& r) { return FirstOr(r, "Total", Zero()); });
 }
 
 void calculateRow(ado::Recordset& rs, Inputs& in) {
-    const Variant propertyTax =
-        Put(rs, "LoPropTax",
-            typed(in.localPropertyTax)
-                ? Dec(in.localPropertyTax)
-                : taxTotal(rs, in.db, "SELECT Total FROM Tax WHERE TaxType = 1 AND Fiscal_Year = "));
+    const Variant propertyTax = Put(
+        rs, "LoPropTax",
+        typed(in.localPropertyTax)
+            ? Dec(in.localPropertyTax)
+            : taxTotal(rs, in.db, "SELECT Total FROM Tax WHERE TaxType = 1 AND Fiscal_Year = "));
     Variant misc;
     if (holds(Variant::Eq(rs.Value("PERIOD_ID"), Variant::Long(3)))) {
         const Variant half = DecimalOf("0.5");
-        misc = Put(rs, "MiscFund",
-                   typed(in.miscFund)
-                       ? Dec(in.miscFund) * half
-                       : taxTotal(rs, in.db, "SELECT Total FROM TaxMisc WHERE Fiscal_Year = ") *
-                             half);
+        misc =
+            Put(rs, "MiscFund",
+                typed(in.miscFund)
+                    ? Dec(in.miscFund) * half
+                    : taxTotal(rs, in.db, "SELECT Total FROM TaxMisc WHERE Fiscal_Year = ") * half);
     } else {
         misc = Put(rs, "MiscFund", DecOf(in.preload, "MiscTax"));
     }
@@ -70,9 +70,9 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
         Put(rs, "CommReFund", FirstOr(in.limit, "CommunityRedevelopmentFund", Zero()));
     const Variant subtotal = Put(rs, "LocSubTotal", propertyTax + misc + redevelopment);
     const Variant ada = Put(rs, "TotalDistChartADA", in.adaTotal);
-    const Variant perAda = Put(
-        rs, "TaxPerADA",
-        holds(Variant::Gt(ada, Zero())) ? RoundValue(propertyTax / ada, 2) : Zero());
+    const Variant perAda =
+        Put(rs, "TaxPerADA",
+            holds(Variant::Gt(ada, Zero())) ? RoundValue(propertyTax / ada, 2) : Zero());
     const Variant charterAda = Put(rs, "TotalP2BlockGrantCharterADA", in.blockGrantAda);
     const Variant inLieu = Put(rs, "CharterInLieu", RoundValue(perAda * charterAda, 0));
     const Variant adjustment = Put(rs, "AdjCharterInLieu", in.inLieuAdjustment);
@@ -106,21 +106,22 @@ bool CalcDISTLOREV(const std::shared_ptr<ado::Recordset>& CurrentValues,
         Variant adaTotal = Zero();
         Variant blockGrantAda = Zero();
         if (!rlAda->IsEOF()) {
-            const Variant countyOffice = SumOf(
-                *rlAda, {"AnnNonPubADA", "ExtAnnNonPubADA", "AnnCommADA", "P2CtySpEdADA",
-                         "CountyOfficeSplClass", "P2CtyCommADA", "AnnCtyNpsLci", "AnnCtyNpsLciExt",
-                         "SpEdNpNs56366", "ExtSpEdNpNs56366"});
+            const Variant countyOffice =
+                SumOf(*rlAda, {"AnnNonPubADA", "ExtAnnNonPubADA", "AnnCommADA", "P2CtySpEdADA",
+                               "CountyOfficeSplClass", "P2CtyCommADA", "AnnCtyNpsLci",
+                               "AnnCtyNpsLciExt", "SpEdNpNs56366", "ExtSpEdNpNs56366"});
             const Variant district = SumOf(*rlAda, {"ElemAda1", "HighAda1"});
             adaTotal = countyOffice + DecOf(*rlAda, "RegChartADA") + district +
                        SumOf(*rlAda, {"ADABgEhs", "ADABgUNRes", "ADABgCounty",
                                       "P2CharterADAfundedthruBGnotSubmitted"});
             blockGrantAda = DecOf(*rlAda, "TotP2CharterSchlADA");
         }
-        const Variant inLieuAdjustment = ZeroIfMissing(*wscsbg, "A") + ZeroIfMissing(*blkFundEhs, "A");
+        const Variant inLieuAdjustment =
+            ZeroIfMissing(*wscsbg, "A") + ZeroIfMissing(*blkFundEhs, "A");
         return [&rs, db, limit, preload, adaTotal, blockGrantAda, inLieuAdjustment,
                 &localPropertyTax, &miscFund] {
-            Inputs in{localPropertyTax, miscFund,         *limit,           *preload,
-                      adaTotal,         blockGrantAda,    inLieuAdjustment, *db};
+            Inputs in{localPropertyTax, miscFund,      *limit,           *preload,
+                      adaTotal,         blockGrantAda, inLieuAdjustment, *db};
             calculateRow(rs, in);
         };
     });

@@ -39,10 +39,10 @@ struct Band {
 // High school allowance table, by teacher count 0 to 15. Rows 0 to 3 share the lowest band,
 // whose lower limit depends on the use (see kHighLowest).
 constexpr Band kHighTable[] = {
-    {nullptr, "19.49", "88460"},   {nullptr, "19.49", "88460"},   {nullptr, "19.49", "88460"},
-    {nullptr, "19.49", "393180"},  {"19.5", "38.49", "481640"},   {"38.5", "57.49", "570100"},
-    {"57.5", "71.49", "658560"},   {"71.5", "86.49", "747020"},   {"86.5", "100.49", "835480"},
-    {"100.5", "114.49", "923940"}, {"114.5", "129.49", "1012400"}, {"129.5", "143.49", "1100860"},
+    {nullptr, "19.49", "88460"},    {nullptr, "19.49", "88460"},    {nullptr, "19.49", "88460"},
+    {nullptr, "19.49", "393180"},   {"19.5", "38.49", "481640"},    {"38.5", "57.49", "570100"},
+    {"57.5", "71.49", "658560"},    {"71.5", "86.49", "747020"},    {"86.5", "100.49", "835480"},
+    {"100.5", "114.49", "923940"},  {"114.5", "129.49", "1012400"}, {"129.5", "143.49", "1100860"},
     {"143.5", "171.49", "1189320"}, {"171.5", "210.49", "1277780"}, {"210.5", "248.49", "1366240"},
     {"248.5", nullptr, "1454700"},
 };
@@ -70,10 +70,10 @@ constexpr const char* kElementaryTopAmount = "326925";
 enum class Year { Current, Prior };
 
 bool inBand(const Variant& a, const Lowest& lowest, const char* lower, const char* upper) {
-    const bool aboveLower =
-        lower ? holds(Variant::Ge(a, DecimalOf(lower)))
-              : holds(lowest.inclusive ? Variant::Ge(a, DecimalOf(lowest.limit))
-                                       : Variant::Gt(a, DecimalOf(lowest.limit)));
+    const bool aboveLower = lower
+                                ? holds(Variant::Ge(a, DecimalOf(lower)))
+                                : holds(lowest.inclusive ? Variant::Ge(a, DecimalOf(lowest.limit))
+                                                         : Variant::Gt(a, DecimalOf(lowest.limit)));
     return aboveLower && (!upper || holds(Variant::Le(a, DecimalOf(upper))));
 }
 
@@ -98,7 +98,7 @@ Variant highAllowance(const Variant& a, const Variant& t) {
         Variant adaAmount = Zero();
         if (inBand(a, byAda, nullptr, kHighTable[0].upper)) {
             adaAmount = holds(Variant::Le(t, Variant::Long(2))) ? DecimalOf(kHighPerTeacher) * t
-                                                                 : DecimalOf(kHighTable[3].amount);
+                                                                : DecimalOf(kHighTable[3].amount);
         } else {
             for (int i = 4; i < rows; ++i)
                 if (inBand(a, byAda, kHighTable[i].lower, kHighTable[i].upper))
@@ -128,7 +128,8 @@ Variant elementaryAllowance(const Variant& a, const Variant& t, Year year, bool 
     const std::optional<int> counted = teacherRow(t, 4);  // 0 to 3 teachers
     Variant result = Zero();
     if (counted && *counted > 0) {
-        if (band(*counted - 1, direct, false)) result = DecimalOf(kElementaryTable[*counted - 1].amount);
+        if (band(*counted - 1, direct, false))
+            result = DecimalOf(kElementaryTable[*counted - 1].amount);
     } else if (!counted && !t.isNull()) {
         if (band(3, direct, false)) result = DecimalOf(kElementaryTable[3].amount);
     }
@@ -156,13 +157,14 @@ struct Inputs {
 
 // A Type 2 school that the directory lists to be calculated with the high school table.
 bool calculatedAsHighSchool(ado::Recordset& rs, WorksheetConnection& db) {
-    return db.lookUp("SELECT CalculateAsHighSchoolList FROM  qvn_leas where school_district_id = " +
-                         KeyText(rs.Value("school_district_id")) +
-                         " and stat_type = 'OPEN'  and lea_type = 4 and charter_id = 'N' and "
-                         "CalculateAsHighSchoolList = -1  and school_id = " +
-                         KeyText(rs.Value("school_id")) +
-                         " and fiscal_year = " + KeyText(rs.Value("fiscal_year")),
-                     [](ado::Recordset& r) { return Variant(!r.IsEOF()); })
+    return db
+        .lookUp("SELECT CalculateAsHighSchoolList FROM  qvn_leas where school_district_id = " +
+                    KeyText(rs.Value("school_district_id")) +
+                    " and stat_type = 'OPEN'  and lea_type = 4 and charter_id = 'N' and "
+                    "CalculateAsHighSchoolList = -1  and school_id = " +
+                    KeyText(rs.Value("school_id")) +
+                    " and fiscal_year = " + KeyText(rs.Value("fiscal_year")),
+                [](ado::Recordset& r) { return Variant(!r.IsEOF()); })
         .asBoolean();
 }
 
@@ -196,8 +198,7 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
     const Variant prior =
         Put(rs, "SsAllow1", allowance(highTable, pyAda, pyTeachers, Year::Prior, narrow));
 
-    const Variant rate =
-        Put(rs, "AddOnProration", FirstOr(in.revCalc, "TotRedADANSS", Zero()));
+    const Variant rate = Put(rs, "AddOnProration", FirstOr(in.revCalc, "TotRedADANSS", Zero()));
     const Variant rate1 = Put(rs, "AddOnProration1", rate);
     Variant addOn = Put(rs, "SsAlloAddOn", ada * rate);
     if (holds(Variant::Eq(current, Zero()))) addOn = Put(rs, "SsAlloAddOn", Zero());
@@ -217,19 +218,20 @@ bool CalcBRLSDNSHS(const std::shared_ptr<ado::Recordset>& CurrentValues,
     return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
         const bool elementary = holds(Variant::Eq(rs.Value("Type"), Variant::Long(2)));
         auto db = std::make_shared<WorksheetConnection>();
-        auto migrantRow = db->query(
-            "select * from qvn_leas where school_district_id = " +
-            KeyText(rs.Value("school_district_id")) +
-            " and stat_type = 'OPEN' and lea_type = 3 and migrantpopulation = -1 and fiscal_year = " +
-            KeyText(rs.Value("fiscal_year")));
+        auto migrantRow = db->query("select * from qvn_leas where school_district_id = " +
+                                    KeyText(rs.Value("school_district_id")) +
+                                    " and stat_type = 'OPEN' and lea_type = 3 and "
+                                    "migrantpopulation = -1 and fiscal_year = " +
+                                    KeyText(rs.Value("fiscal_year")));
         const bool annual = holds(Variant::Eq(rs.Value("PERIOD_ID"), Variant::Long(3)));
         const bool migrant = annual && !migrantRow->IsEOF();
         db->close(migrantRow);
         // At the Annual period a district without a migrant population is calculated from the
         // schools' second-period rows.
-        auto entry = db->query(
-            std::string(elementary ? "SELECT * FROM BRL_SD_NSES_ADA" : "SELECT * FROM BRL_SD_NSHS_ADA") +
-            (annual && !migrant ? BuildWhereFyP2Lea(rs) : BuildWhereFyPeriodLea(rs)));
+        auto entry =
+            db->query(std::string(elementary ? "SELECT * FROM BRL_SD_NSES_ADA"
+                                             : "SELECT * FROM BRL_SD_NSHS_ADA") +
+                      (annual && !migrant ? BuildWhereFyP2Lea(rs) : BuildWhereFyPeriodLea(rs)));
         auto preload = db->query(PreloadOfLea(rs, 4));
         auto revCalc = db->query("select * from revcalc " + BuildWhereFyPeriodDistrict(rs));
         return [&rs, db, entry, preload, revCalc, elementary] {

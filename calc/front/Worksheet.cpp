@@ -39,8 +39,8 @@ void WorksheetConnection::close(std::shared_ptr<ado::Recordset>& rs) {
     CloseAdoRecordset(rs);
 }
 
-vb::Variant WorksheetConnection::lookUp(
-    const std::string& sql, const std::function<vb::Variant(ado::Recordset&)>& read) {
+vb::Variant WorksheetConnection::lookUp(const std::string& sql,
+                                        const std::function<vb::Variant(ado::Recordset&)>& read) {
     std::shared_ptr<ado::Recordset> rs = query(sql);
     struct Closer {
         WorksheetConnection& db;

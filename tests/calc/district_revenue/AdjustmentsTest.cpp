@@ -20,8 +20,8 @@ using calctest::kNull;
 class Adjustments : public RevenueWorksheet {
   protected:
     std::shared_ptr<ado::Recordset> calculated(int district) {
-        auto rs = rows("SELECT * FROM REVLTADJ WHERE SCHOOL_DISTRICT_ID = " +
-                       std::to_string(district));
+        auto rs =
+            rows("SELECT * FROM REVLTADJ WHERE SCHOOL_DISTRICT_ID = " + std::to_string(district));
         EXPECT_TRUE(calc::DispatchCalculation("RevLtAdj", rs, nullptr).isTrue());
         return rs;
     }
@@ -51,7 +51,8 @@ TEST_F(Adjustments, OtherDistrictsTakeTheirFormsAmount) {
 // no credit: AdjAmt 0, not the credit its row holds from before.
 TEST_F(Adjustments, CreditedDistrictsOfCounty44) {
     for (int district : {69849, 69765}) {
-        insert("Preload", key(2, district, 0, 44) + Values{{"LEA_TYPE", "3"}, {"BRLSantaCruz", "5000"}});
+        insert("Preload",
+               key(2, district, 0, 44) + Values{{"LEA_TYPE", "3"}, {"BRLSantaCruz", "5000"}});
         insert("ATT_SD", key(2, district, 0, 44) + Values{{"ELEM_REGSCHL_GRADE7TO8", "100.25"}});
         insert("REVCALC", key(2, district, 0, 44) + Values{{"TotBaseRevLt", "4200"}});
         insert("DISTRICTLIMITK12", key(2, district, 0, 44) + Values{{"Amount", "1500"}});
@@ -78,12 +79,13 @@ TEST_F(Adjustments, CreditedDistrictsOfCounty44) {
          {std::tuple{"5000", 0.0, 0.0}, std::tuple{"5400", -200.0, -20050.0}}) {
         SCOPED_TRACE(rate);
         execute({std::string("UPDATE REVCALC SET TotBaseRevLt = ") + rate});
-        expectRow(*calculated(69849), {{"NetBRL", net}, {"ADDonSoquel", credit}, {"AdjAmt", credit}});
+        expectRow(*calculated(69849),
+                  {{"NetBRL", net}, {"ADDonSoquel", credit}, {"AdjAmt", credit}});
     }
 
-    execute({"UPDATE REVLTADJ SET COUNTY_ID = 43, ADDonSoquel = 777 WHERE SCHOOL_DISTRICT_ID = 69849"});
-    expectRow(*calculated(69849),
-              {{"ADDonSoquel", 777}, {"AdjAmt", 0}, {"Total", 0}});
+    execute(
+        {"UPDATE REVLTADJ SET COUNTY_ID = 43, ADDonSoquel = 777 WHERE SCHOOL_DISTRICT_ID = 69849"});
+    expectRow(*calculated(69849), {{"ADDonSoquel", 777}, {"AdjAmt", 0}, {"Total", 0}});
 
     // Without its Preload row the credit cannot be worked out.
     execute({"DELETE FROM Preload"});
@@ -101,9 +103,8 @@ TEST_F(Adjustments, FederalAidOfDistrict66464) {
     const Values k = key(2, 66464, 0, 30);
     insert("Param", {{"FISCAL_YEAR", "2004"}, {"minus100FactorRevLtAdj", "-100"}});
     insert("Preload", k + Values{{"LEA_TYPE", "3"}, {"preloadFactorRevLtAdj", "400"}});
-    insert("DISTRICTLIMITK12", k + Values{{"Amount", "1000"},
-                                          {"FBRate", "2"},
-                                          {"FBRevLtAdjAmount", "100000.4"}});
+    insert("DISTRICTLIMITK12",
+           k + Values{{"Amount", "1000"}, {"FBRate", "2"}, {"FBRevLtAdjAmount", "100000.4"}});
     insert("ATT_SD_SUPP", k + Values{{"RES_COUNTY_ID", "30"},
                                      {"RES_SCHOOL_DISTRICT_ID", "66470"},
                                      {"HIGH_REGSCHL_GRADE9TO12", "999"}});

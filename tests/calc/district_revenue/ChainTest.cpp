@@ -50,7 +50,7 @@ namespace {
 using calctest::expectRow;
 
 constexpr int kDistrict = 98722;
-const char* const kTables[] = {"REVCALC",    "BRLSDNSHS", "BRLSDNSCHS", "BRLSDRLADA",
+const char* const kTables[] = {"REVCALC",   "BRLSDNSHS", "BRLSDNSCHS", "BRLSDRLADA",
                                "DISTLOREV", "REVLTADJ",  "DISTREVLT"};
 
 class Chain : public RevenueWorksheet {
@@ -85,14 +85,16 @@ class Chain : public RevenueWorksheet {
                                                               {"PYSsAnnADAh", "40"},
                                                               {"PYAnnSsHADA", "40"},
                                                               {"PYAnnCerTechH", "5"}});
-        insert("DISTRICTLIMITK12", district + Values{{"SecondPrincipalADA", "0"},
-                                                     {"SecondPrincipalADAAddOn", "0"},
-                                                     {"SecondPrincipalADAAddOnNss", "0"},
-                                                     {"InterdistrictAttendanceAgreementsGainOrLoss", "0"},
-                                                     {"CommunityRedevelopmentFund", "0"},
-                                                     {"Amount", "500"}});
-        insert("ATT_SD", district + attendanceLines({{"HIGH_REGSCHL_GRADE9TO12", "500"},
-                                                     {"HIGH_REGSCHL_CONT", "30"}}) +
+        insert("DISTRICTLIMITK12",
+               district + Values{{"SecondPrincipalADA", "0"},
+                                 {"SecondPrincipalADAAddOn", "0"},
+                                 {"SecondPrincipalADAAddOnNss", "0"},
+                                 {"InterdistrictAttendanceAgreementsGainOrLoss", "0"},
+                                 {"CommunityRedevelopmentFund", "0"},
+                                 {"Amount", "500"}});
+        insert("ATT_SD", district +
+                             attendanceLines({{"HIGH_REGSCHL_GRADE9TO12", "500"},
+                                              {"HIGH_REGSCHL_CONT", "30"}}) +
                              Values{{"ELEM_SP_EDU_NONPUB_56366", "0"},
                                     {"HIGH_SP_EDU_NONPUB_56366", "0"},
                                     {"ELEM_SP_EDU_NONPUB_56836", "0"},
@@ -106,9 +108,10 @@ class Chain : public RevenueWorksheet {
         insert("BRL_SD_NSHS_ADA", key(2, kDistrict, 9802002) + Values{{"NumberOfTeacher", "5"},
                                                                       {"HIGH_ADA_GRADE9TO12", "45"},
                                                                       {"FundingModel", "0"}});
-        insert("BRL_SD_NSCHS_ADA", key(2, kDistrict, 9802003) + Values{{"DATERAPPROVED", "'2003-08-15'"},
-                                                                       {"HIGH_ADA", "30"},
-                                                                       {"NumberOfTeacher", "2"}});
+        insert("BRL_SD_NSCHS_ADA",
+               key(2, kDistrict, 9802003) + Values{{"DATERAPPROVED", "'2003-08-15'"},
+                                                   {"HIGH_ADA", "30"},
+                                                   {"NumberOfTeacher", "2"}});
         insert("TAX", key(2, 10980) + Values{{"TaxType", "1"},
                                              {"RES_COUNTY_ID", "98"},
                                              {"RES_SCHOOL_DISTRICT_ID", std::to_string(kDistrict)},
@@ -125,9 +128,10 @@ class Chain : public RevenueWorksheet {
     void step(const std::string& table, long school = 0, int type = 0,
               const ParamCollectionPtr& params = nullptr) {
         SCOPED_TRACE(table);
-        std::string where = " WHERE FISCAL_YEAR = 2004 AND PERIOD_ID = 2 AND COUNTY_ID = 98 AND "
-                            "SCHOOL_DISTRICT_ID = " + std::to_string(kDistrict) +
-                            " AND SCHOOL_ID = " + std::to_string(school);
+        std::string where =
+            " WHERE FISCAL_YEAR = 2004 AND PERIOD_ID = 2 AND COUNTY_ID = 98 AND "
+            "SCHOOL_DISTRICT_ID = " +
+            std::to_string(kDistrict) + " AND SCHOOL_ID = " + std::to_string(school);
         if (type) where += " AND Type = " + std::to_string(type);
         auto rs = rows("SELECT * FROM " + table + where);
         if (rs->IsBOF() && rs->IsEOF()) {
@@ -147,16 +151,18 @@ class Chain : public RevenueWorksheet {
         amounts->Add(vb::Variant(0), "LocalPropertyTax");
         amounts->Add(vb::Variant(0), "MiscFund");
         step("RevCalc");
-        for (const auto& [entry, type] : {std::pair{"brl_sd_nshs_ada", 1}, std::pair{"brl_sd_nses_ada", 2}}) {
-            auto schools = rows(std::string("Select school_id from ") + entry +
-                                " where fundingmodel = 0 and period_id = 2 and school_district_id = " +
-                                std::to_string(kDistrict) + " order by school_id");
+        for (const auto& [entry, type] :
+             {std::pair{"brl_sd_nshs_ada", 1}, std::pair{"brl_sd_nses_ada", 2}}) {
+            auto schools =
+                rows(std::string("Select school_id from ") + entry +
+                     " where fundingmodel = 0 and period_id = 2 and school_district_id = " +
+                     std::to_string(kDistrict) + " order by school_id");
             for (; !schools->IsEOF(); schools->MoveNext())
                 step("BrlSdNshs", schools->Value("school_id").asLong(), type);
         }
-        auto continuation = rows("Select school_id from qvn_leas where school_district_id = " +
-                                 std::to_string(kDistrict) +
-                                 " and schl_type = 'CONTINUATION' order by school_id");
+        auto continuation =
+            rows("Select school_id from qvn_leas where school_district_id = " +
+                 std::to_string(kDistrict) + " and schl_type = 'CONTINUATION' order by school_id");
         for (; !continuation->IsEOF(); continuation->MoveNext())
             step("BrlSdNschs", continuation->Value("school_id").asLong());
         step("BrlSdRlada");
@@ -195,7 +201,8 @@ TEST_F(Chain, DistrictRunTwiceGivesTheSameRows) {
     districtRun();
     const std::vector<std::string> first = stored();
     EXPECT_EQ(first.size(), std::size(kTables));
-    expectRow(*storedRow("BRLSDNSHS", 9802002), {{"SsHighAllow", 571000}, {"SsHighAllow1", 570900}});
+    expectRow(*storedRow("BRLSDNSHS", 9802002),
+              {{"SsHighAllow", 571000}, {"SsHighAllow1", 570900}});
     expectRow(*storedRow("BRLSDNSCHS", 9802003), {{"NSCHSRev", 17228}});
     expectRow(*storedRow("BRLSDRLADA"), {{"ADAPerEC", 485}, {"RegChartADA", 485}, {"HighAda", 45}});
     expectRow(*storedRow("DISTLOREV"), {{"TaxPerADA", 754.72}, {"TotLocRev", 420000}});

@@ -32,12 +32,13 @@ class Continuation : public RevenueWorksheet {
                          {"FoundFactor", "1500"},
                          {"CumCOLA", "1.05"},
                          {"PriorYearAddOn", "20.5"}});
-        insert("Preload", key(2, 98722) + Values{{"LEA_TYPE", "3"},
-                                                 {"PriorYearAddOns", "3000"},
-                                                 {"P2ContADA", "40"}});
-        insert("BRL_SD_NSCHS_ADA", key(2, 98722, 9802003) + Values{{"DATERAPPROVED", "'2003-08-15'"},
-                                                                   {"HIGH_ADA", "50"},
-                                                                   {"NumberOfTeacher", "4"}});
+        insert("Preload",
+               key(2, 98722) +
+                   Values{{"LEA_TYPE", "3"}, {"PriorYearAddOns", "3000"}, {"P2ContADA", "40"}});
+        insert("BRL_SD_NSCHS_ADA",
+               key(2, 98722, 9802003) + Values{{"DATERAPPROVED", "'2003-08-15'"},
+                                               {"HIGH_ADA", "50"},
+                                               {"NumberOfTeacher", "4"}});
         insert("BRLSDNSCHS", key(2, 98722, 9802003) + Values{{"School_Name", "'Millrace'"}});
     }
     void TearDown() override {
@@ -81,14 +82,12 @@ TEST_F(Continuation, FoundationProgramAmounts) {
         const char* ada;
         double amount, newFoundation;
     } cases[] = {
-        {"2", "12.5", 44480, 25730},  // band match
-        {"6", "30", 134260, 89260},   // ADA amount (row 4) below the teacher amount
+        {"2", "12.5", 44480, 25730},   // band match
+        {"6", "30", 134260, 89260},    // ADA amount (row 4) below the teacher amount
         {"20", "100", 223220, 73220},  // no teacher amount: the ADA amount
-        {"4", "19.5", 134260, 105010},
-        {"4", "19.49", 0, 0},  // neither a band match nor in the bands from row 4
-        {"15", "286.49", 378900, 0},
-        {"9", "286.5", 0, 0},
-        {"NULL", "100", 223220, 73220},
+        {"4", "19.5", 134260, 105010}, {"4", "19.49", 0, 0},  // neither a band match nor in the
+                                                              // bands from row 4
+        {"15", "286.49", 378900, 0},   {"9", "286.5", 0, 0}, {"NULL", "100", 223220, 73220},
         {"1", "19", 22240, 0},
     };
     for (const auto& c : cases) {

@@ -15,7 +15,7 @@ namespace {
 
 using calctest::expectRow;
 
-const char* const kWorksheets[] = {"REVCALC",   "DISTREVLT", "BRLSDRLADA", "BRLSDNSHS",
+const char* const kWorksheets[] = {"REVCALC",    "DISTREVLT", "BRLSDRLADA", "BRLSDNSHS",
                                    "BRLSDNSCHS", "DISTLOREV", "REVLTADJ"};
 
 ParamCollectionPtr noTypedAmounts() {
@@ -36,7 +36,8 @@ TEST_F(Frame, EmptyWorksheetsAnswerTrueWithoutAConnection) {
         auto empty = rows(std::string("SELECT * FROM ") + table + " WHERE 1 <> 1");
         EXPECT_TRUE(calc::DispatchCalculation(table, empty, noTypedAmounts()).isTrue());
         EXPECT_TRUE(empty->IsBOF() && empty->IsEOF());
-        insert(table, key(2) + (std::string(table) == "BRLSDNSHS" ? Values{{"Type", "1"}} : Values{}));
+        insert(table,
+               key(2) + (std::string(table) == "BRLSDNSHS" ? Values{{"Type", "1"}} : Values{}));
         auto rs = rows(std::string("SELECT * FROM ") + table);
         EXPECT_TRUE(calc::DispatchCalculation(table, rs, noTypedAmounts()).isFalse());
         EXPECT_EQ(rs->AbsolutePosition(), 1);

@@ -38,13 +38,16 @@ class LocalRevenue : public RevenueWorksheet {
         RevenueWorksheet::SetUp();
         const Values residence{{"RES_COUNTY_ID", "98"}, {"RES_SCHOOL_DISTRICT_ID", "98765"}};
         for (int period : {2, 3}) {
-            insert("TAX", key(period, 10980) + residence + Values{{"TaxType", "1"}, {"Total", "90000"}});
-            insert("TAX", key(period, 10980) + residence + Values{{"TaxType", "0"}, {"Total", "5000"}});
+            insert("TAX",
+                   key(period, 10980) + residence + Values{{"TaxType", "1"}, {"Total", "90000"}});
+            insert("TAX",
+                   key(period, 10980) + residence + Values{{"TaxType", "0"}, {"Total", "5000"}});
         }
         insert("TAXMISC", key(3, 10980) + residence + Values{{"Total", "3001"}});
         insert("Preload", key(2) + Values{{"LEA_TYPE", "3"}, {"MiscTax", "2500"}});
         for (int period : {2, 3}) {
-            insert("DISTRICTLIMITK12", key(period) + Values{{"CommunityRedevelopmentFund", "1200"}});
+            insert("DISTRICTLIMITK12",
+                   key(period) + Values{{"CommunityRedevelopmentFund", "1200"}});
             insert("BRLSDRLADA", key(period) + Values{{"AnnNonPubADA", "10"},
                                                       {"ExtAnnNonPubADA", "0"},
                                                       {"AnnCommADA", "0"},

@@ -30,8 +30,8 @@ class RevCalc : public RevenueWorksheet {
                                           {"PYTotAda", "1000.4"}});
         // Prior-year ADA of small schools: the first non-charter school by id with a figure
         // above 0 counts; the charter school's 99 and the second school's 12 do not.
-        for (const char* row : {"9801001, 4, 'Y', 99, 0", "9802004, 4, 'N', 30.5, 0",
-                                "9802005, 4, 'N', 12, 45.25"}) {
+        for (const char* row :
+             {"9801001, 4, 'Y', 99, 0", "9802004, 4, 'N', 30.5, 0", "9802005, 4, 'N', 12, 45.25"}) {
             execute({std::string("INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
                                  "SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, CHARTER_ID, "
                                  "PYSsAnnADAh, PYSsAnnADA) VALUES (2004, 2, 98, 98765, ") +
@@ -53,10 +53,10 @@ class RevCalc : public RevenueWorksheet {
                                              {"ExtSpEdNpNs56366", "0.1"},
                                              {"ElemAda", "12.5"},
                                              {"HighAda", "20.25"}});
-        insert("BRLSDNSHS", key(2, 98765, 9802004) + Values{{"Type", "1"},
-                                                            {"SsHighAllow", "400000.5"}});
-        insert("BRLSDNSHS", key(2, 98765, 9802005) + Values{{"Type", "2"},
-                                                            {"SsHighAllow", "250000.25"}});
+        insert("BRLSDNSHS",
+               key(2, 98765, 9802004) + Values{{"Type", "1"}, {"SsHighAllow", "400000.5"}});
+        insert("BRLSDNSHS",
+               key(2, 98765, 9802005) + Values{{"Type", "2"}, {"SsHighAllow", "250000.25"}});
         insert("REVCALC", key(2) + Values{{"School_Name", "'Larchmere Unified'"}});
     }
 

@@ -36,19 +36,18 @@ using calctest::expectRow;
 using calctest::kNull;
 
 const char* const kRevenueLimitCharterColumns[] = {
-    "GKinderADA",       "GG1to3ADA",          "GG4to6ADA",          "GG7to8ADA",
-    "GG9to12ADA",       "GSpEdSDClassE",      "GSpEdNpNs56366E",    "GSpEdNpNs56836E",
-    "GExtSpEdSDClassE", "GExtSpEdNpNs56366E", "GExtSpEdNpNs56836E", "GSpEdSDClassH",
-    "GSpEdNpNs56366H",  "GSpEdNpNs56836H",    "GExtSpEdSDClassH",   "GExtSpEdNpNs56366H",
+    "GKinderADA",        "GG1to3ADA",          "GG4to6ADA",          "GG7to8ADA",
+    "GG9to12ADA",        "GSpEdSDClassE",      "GSpEdNpNs56366E",    "GSpEdNpNs56836E",
+    "GExtSpEdSDClassE",  "GExtSpEdNpNs56366E", "GExtSpEdNpNs56836E", "GSpEdSDClassH",
+    "GSpEdNpNs56366H",   "GSpEdNpNs56836H",    "GExtSpEdSDClassH",   "GExtSpEdNpNs56366H",
     "GExtSpEdNpNs56836H"};
 
 class RevenueAda : public RevenueWorksheet {
   protected:
     void SetUp() override {
         RevenueWorksheet::SetUp();
-        insert("Preload", key(2) + Values{{"LEA_TYPE", "3"},
-                                          {"PYP2ADAStudent", "1005"},
-                                          {"PYADARl", "100"}});
+        insert("Preload",
+               key(2) + Values{{"LEA_TYPE", "3"}, {"PYP2ADAStudent", "1005"}, {"PYADARl", "100"}});
         insert("DISTRICTLIMITK12",
                key(2) + Values{{"PriorYearADANonCharterSchlool", "1005"},
                                {"PriorYearADAResidentPupilNonCharterSchlool", "1000"},
@@ -62,30 +61,31 @@ class RevenueAda : public RevenueWorksheet {
                                {"CountyOfficeNPSLCI", "0.6"},
                                {"P2CharterADAfundedthruBGnotSubmitted", "5"},
                                {"SpEdNpNs56366", "0.7"}});
-        insert("ATT_SD", key(2) + attendanceLines({{"ELEM_REGSCHL_KINDER", "100.5"},
-                                         {"ELEM_REGSCHL_GRADE1TO3", "300"},
-                                         {"ELEM_REGSCHL_GRADE4TO6", "250"},
-                                         {"ELEM_REGSCHL_GRADE7TO8", "150"},
-                                         {"HIGH_REGSCHL_GRADE9TO12", "180"},
-                                         {"HIGH_REGSCHL_CONT", "10"},
-                                         {"ELEM_REGSCHL_HOME", "1"},
-                                         {"HIGH_REGSCHL_HOME", "1"},
-                                         {"ELEM_SP_EDU_SP_DAY_CLASS", "2"},
-                                         {"HIGH_SP_EDU_SP_DAY_CLASS", "3"},
-                                         {"ELEM_EXT_YEAR_SP_EDU_DAY_CLASS", "1"},
-                                         {"HIGH_EXT_YEAR_SP_EDU_DAY_CLASS", "1"},
-                                         {"ExtSpEdSNF56836Elem", "0.5"},
-                                         {"ExtSpEdSNF56836High", "0.5"}}) +
-                                 Values{{"ELEM_SP_EDU_NONPUB_56366", "1.25"},
-                                        {"HIGH_SP_EDU_NONPUB_56366", "0.75"},
-                                        {"ELEM_SP_EDU_NONPUB_56836", "0.5"},
-                                        {"HIGH_SP_EDU_NONPUB_56836", "0.5"},
-                                        {"ELEM_EXT_YEAR_NONPUB_56366", "0.2"},
-                                        {"HIGH_EXT_YEAR_NONPUB_56366", "0.1"},
-                                        {"ELEM_EXT_YEAR_NONPUB_56836", "0.1"},
-                                        {"HIGH_EXT_YEAR_NONPUB_56836", "0.1"},
-                                        {"ELEM_COMM_DAYSCHL", "3"},
-                                        {"HIGH_COMM_DAYSCHL", "4"}});
+        insert("ATT_SD", key(2) +
+                             attendanceLines({{"ELEM_REGSCHL_KINDER", "100.5"},
+                                              {"ELEM_REGSCHL_GRADE1TO3", "300"},
+                                              {"ELEM_REGSCHL_GRADE4TO6", "250"},
+                                              {"ELEM_REGSCHL_GRADE7TO8", "150"},
+                                              {"HIGH_REGSCHL_GRADE9TO12", "180"},
+                                              {"HIGH_REGSCHL_CONT", "10"},
+                                              {"ELEM_REGSCHL_HOME", "1"},
+                                              {"HIGH_REGSCHL_HOME", "1"},
+                                              {"ELEM_SP_EDU_SP_DAY_CLASS", "2"},
+                                              {"HIGH_SP_EDU_SP_DAY_CLASS", "3"},
+                                              {"ELEM_EXT_YEAR_SP_EDU_DAY_CLASS", "1"},
+                                              {"HIGH_EXT_YEAR_SP_EDU_DAY_CLASS", "1"},
+                                              {"ExtSpEdSNF56836Elem", "0.5"},
+                                              {"ExtSpEdSNF56836High", "0.5"}}) +
+                             Values{{"ELEM_SP_EDU_NONPUB_56366", "1.25"},
+                                    {"HIGH_SP_EDU_NONPUB_56366", "0.75"},
+                                    {"ELEM_SP_EDU_NONPUB_56836", "0.5"},
+                                    {"HIGH_SP_EDU_NONPUB_56836", "0.5"},
+                                    {"ELEM_EXT_YEAR_NONPUB_56366", "0.2"},
+                                    {"HIGH_EXT_YEAR_NONPUB_56366", "0.1"},
+                                    {"ELEM_EXT_YEAR_NONPUB_56836", "0.1"},
+                                    {"HIGH_EXT_YEAR_NONPUB_56836", "0.1"},
+                                    {"ELEM_COMM_DAYSCHL", "3"},
+                                    {"HIGH_COMM_DAYSCHL", "4"}});
         smallSchool(9802005, 2, "25", "24", "240000", "250000");
         smallSchool(9802004, 1, "40", "38", "400000", "300000");
         charter("ADARLR", 98765, 9801001, "20");
@@ -96,14 +96,18 @@ class RevenueAda : public RevenueWorksheet {
         insert("ADABGCOEALLOCATION",
                key(2, 10980, 9801003) + Values{{"RES_COUNTY_ID", "98"},
                                                {"RES_SCHOOL_DISTRICT_ID", "98765"},
-                                               {"GKinderADA", "4"}, {"GG1to3ADA", "0"},
-                                               {"GG4to6ADA", "0"}, {"GG7to8ADA", "0"},
+                                               {"GKinderADA", "4"},
+                                               {"GG1to3ADA", "0"},
+                                               {"GG4to6ADA", "0"},
+                                               {"GG7to8ADA", "0"},
                                                {"GG9to12ADA", "0"}});
         insert("ADABGCOEALLOCATION",
                key(2, 10980, 9801003) + Values{{"RES_COUNTY_ID", "98"},
                                                {"RES_SCHOOL_DISTRICT_ID", "98711"},
-                                               {"GKinderADA", "100"}, {"GG1to3ADA", "0"},
-                                               {"GG4to6ADA", "0"}, {"GG7to8ADA", "0"},
+                                               {"GKinderADA", "100"},
+                                               {"GG1to3ADA", "0"},
+                                               {"GG4to6ADA", "0"},
+                                               {"GG7to8ADA", "0"},
                                                {"GG9to12ADA", "0"}});
         insert("BRLSDRLADA", key(2) + Values{{"School_Name", "'Larchmere Unified'"}});
     }
@@ -127,7 +131,8 @@ class RevenueAda : public RevenueWorksheet {
         insert(table, v);
     }
 
-    std::shared_ptr<ado::Recordset> calculated(const std::string& sql = "SELECT * FROM BRLSDRLADA") {
+    std::shared_ptr<ado::Recordset> calculated(
+        const std::string& sql = "SELECT * FROM BRLSDRLADA") {
         auto rs = rows(sql);
         EXPECT_TRUE(calc::DispatchCalculation("BrlSdRlada", rs, nullptr).isTrue());
         return rs;
@@ -194,30 +199,41 @@ TEST_F(RevenueAda, EdgesOfTheInputs) {
         std::vector<calctest::Expected> expected;
     } cases[] = {
         {"supplemental rows",
-         {insertSql("ATT_SD_SUPP", key(2) + Values{{"RES_COUNTY_ID", "98"},
-                                                   {"RES_SCHOOL_DISTRICT_ID", "98711"}} +
-                                       attendanceLines({{"ELEM_REGSCHL_KINDER", "10"}})),
-          insertSql("ATT_SD_SUPP", key(2) + Values{{"RES_COUNTY_ID", "98"},
-                                                   {"RES_SCHOOL_DISTRICT_ID", "98733"}} +
-                                       attendanceLines({{"ELEM_REGSCHL_KINDER", "5"}}))},
+         {insertSql("ATT_SD_SUPP",
+                    key(2) + Values{{"RES_COUNTY_ID", "98"}, {"RES_SCHOOL_DISTRICT_ID", "98711"}} +
+                        attendanceLines({{"ELEM_REGSCHL_KINDER", "10"}})),
+          insertSql("ATT_SD_SUPP",
+                    key(2) + Values{{"RES_COUNTY_ID", "98"}, {"RES_SCHOOL_DISTRICT_ID", "98733"}} +
+                        attendanceLines({{"ELEM_REGSCHL_KINDER", "5"}}))},
          {"DELETE FROM ATT_SD_SUPP"},
          {{"P2ADA", 1015.5}, {"RegularADA", 950.5}}},
         {"an empty attendance line",
          {"UPDATE ATT_SD SET HIGH_REGSCHL_CONT = NULL"},
          {"UPDATE ATT_SD SET HIGH_REGSCHL_CONT = 10"},
-         {{"P2ADA", kNull}, {"RegularADA", kNull}, {"ADAPerEC", kNull}, {"RegChartADA", kNull},
+         {{"P2ADA", kNull},
+          {"RegularADA", kNull},
+          {"ADAPerEC", kNull},
+          {"RegChartADA", kNull},
           {"TotP2ADA", 140}}},
         {"no attendance row",
          {"UPDATE ATT_SD SET PERIOD_ID = 1"},
          {"UPDATE ATT_SD SET PERIOD_ID = 2"},
-         {{"P2ADA", 0}, {"AnnNonPubADA", 0}, {"ExtAnnNonPubADA", 0}, {"NpsLciAda", 0},
-          {"NpsLciExYrAda", 0}, {"AnnCommADA", 0}}},
+         {{"P2ADA", 0},
+          {"AnnNonPubADA", 0},
+          {"ExtAnnNonPubADA", 0},
+          {"NpsLciAda", 0},
+          {"NpsLciExYrAda", 0},
+          {"AnnCommADA", 0}}},
         {"no district limit row",
          {"UPDATE DISTRICTLIMITK12 SET PERIOD_ID = 1"},
          {"UPDATE DISTRICTLIMITK12 SET PERIOD_ID = 2"},
-         {{"PYP2ADAStudent", 0}, {"PYP2ADAAtt", 0}, {"GainLoss", 0},
-          {"P2CharterADAfundedthruBGnotSubmitted", 0}, {"PYTotRegP2ADA", 1005},
-          {"ADAPerEC", 1005}, {"TotP2CharterSchlADA", 35}}},
+         {{"PYP2ADAStudent", 0},
+          {"PYP2ADAAtt", 0},
+          {"GainLoss", 0},
+          {"P2CharterADAfundedthruBGnotSubmitted", 0},
+          {"PYTotRegP2ADA", 1005},
+          {"ADAPerEC", 1005},
+          {"TotP2CharterSchlADA", 35}}},
         {"prior year equal to the current regular ADA",
          {"UPDATE DISTRICTLIMITK12 SET AverageDailyAttendanceADA = -65.5"},
          {"UPDATE DISTRICTLIMITK12 SET AverageDailyAttendanceADA = 9"},
@@ -239,7 +255,11 @@ TEST_F(RevenueAda, EdgesOfTheInputs) {
         {"no necessary small schools",
          {"UPDATE BRLSDNSHS SET PERIOD_ID = 1"},
          {"UPDATE BRLSDNSHS SET PERIOD_ID = 2"},
-         {{"ElemAda", 0}, {"ElemAda1", 0}, {"HighAda", 0}, {"HighAda1", 0}, {"TotADAExl", 0},
+         {{"ElemAda", 0},
+          {"ElemAda1", 0},
+          {"HighAda", 0},
+          {"HighAda1", 0},
+          {"TotADAExl", 0},
           {"RegularADA", 1000.5}}},
         {"current revenue-limit charter ADA greater",
          {"UPDATE ADARLR SET GKinderADA = 120"},
@@ -269,9 +289,9 @@ TEST_F(RevenueAda, EdgesOfTheInputs) {
 TEST_F(RevenueAda, AnnualPeriodTakesTheSecondPeriodRegularLines) {
     execute({"DELETE FROM ATT_SD"});
     insert("ATT_SD", key(2) + attendanceLines({{"ELEM_REGSCHL_KINDER", "950"},
-                                     {"ELEM_EXT_YEAR_SP_EDU_DAY_CLASS", "7"}}));
+                                               {"ELEM_EXT_YEAR_SP_EDU_DAY_CLASS", "7"}}));
     insert("ATT_SD", key(3) + attendanceLines({{"ELEM_REGSCHL_KINDER", "990"},
-                                     {"ELEM_EXT_YEAR_SP_EDU_DAY_CLASS", "12"}}));
+                                               {"ELEM_EXT_YEAR_SP_EDU_DAY_CLASS", "12"}}));
     insert("BRLSDRLADA", key(3));
     const std::string annual = "SELECT * FROM BRLSDRLADA WHERE PERIOD_ID = 3";
     expectRow(*calculated(annual), {{"P2ADA", 1002}});  // Larchmere Unified is migrant
@@ -280,7 +300,8 @@ TEST_F(RevenueAda, AnnualPeriodTakesTheSecondPeriodRegularLines) {
 
     // Supplemental rows of the second period but none of the Annual period: the extended-year
     // sums of the Annual period are empty.
-    insert("ATT_SD_SUPP", key(2) + Values{{"RES_COUNTY_ID", "98"}, {"RES_SCHOOL_DISTRICT_ID", "98711"}} +
+    insert("ATT_SD_SUPP", key(2) +
+                              Values{{"RES_COUNTY_ID", "98"}, {"RES_SCHOOL_DISTRICT_ID", "98711"}} +
                               attendanceLines({{"ELEM_REGSCHL_KINDER", "10"}}));
     expectRow(*calculated(annual), {{"P2ADA", kNull}});
 
@@ -294,8 +315,8 @@ TEST_F(RevenueAda, AnnualPeriodTakesTheSecondPeriodRegularLines) {
 // non-resident, 20 + 5 resident, and so for the block grant worksheets; the county office
 // allocation is its own only. Any other district: its own sums alone.
 TEST_F(RevenueAda, SecondDistrictsCharterAdaCounts) {
-    insert("Preload", key(2, 61259) + Values{{"LEA_TYPE", "3"}, {"PYP2ADAStudent", "0"},
-                                             {"PYADARl", "0"}});
+    insert("Preload",
+           key(2, 61259) + Values{{"LEA_TYPE", "3"}, {"PYP2ADAStudent", "0"}, {"PYADARl", "0"}});
     for (const auto& [district, nonResident, resident] :
          {std::tuple{61259, "40", "20"}, std::tuple{75622, "10", "5"}}) {
         charter("ADARLNR", district, 9890001, nonResident);
@@ -308,8 +329,8 @@ TEST_F(RevenueAda, SecondDistrictsCharterAdaCounts) {
 
     execute({"UPDATE ADARLNR SET SCHOOL_DISTRICT_ID = 61260 WHERE SCHOOL_DISTRICT_ID = 61259",
              "UPDATE ADARLNR SET SCHOOL_DISTRICT_ID = 61261 WHERE SCHOOL_DISTRICT_ID = 75622"});
-    insert("Preload", key(2, 61260) + Values{{"LEA_TYPE", "3"}, {"PYP2ADAStudent", "0"},
-                                             {"PYADARl", "0"}});
+    insert("Preload",
+           key(2, 61260) + Values{{"LEA_TYPE", "3"}, {"PYP2ADAStudent", "0"}, {"PYADARl", "0"}});
     insert("BRLSDRLADA", key(2, 61260));
     rs = calculated("SELECT * FROM BRLSDRLADA WHERE SCHOOL_DISTRICT_ID = 61260");
     expectRow(*rs, {{"ADANRl", 40}, {"ADARl", 0}});

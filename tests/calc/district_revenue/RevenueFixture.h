@@ -47,13 +47,24 @@ inline std::string insertSql(const std::string& table, const Values& values) {
 
 // The 18 revenue-limit attendance lines of ATT_SD and ATT_SD_SUPP, 0 unless given.
 inline Values attendanceLines(const std::map<std::string, std::string>& given) {
-    static const char* const lines[] = {
-        "ELEM_REGSCHL_KINDER",      "ELEM_REGSCHL_GRADE1TO3",   "ELEM_REGSCHL_GRADE4TO6",
-        "ELEM_REGSCHL_GRADE7TO8",   "HIGH_REGSCHL_GRADE9TO12",  "HIGH_REGSCHL_CONT",
-        "ELEM_REGSCHL_OPP",         "HIGH_REGSCHL_OPP",         "ELEM_REGSCHL_HOME",
-        "HIGH_REGSCHL_HOME",        "ELEM_SP_EDU_SP_DAY_CLASS", "HIGH_SP_EDU_SP_DAY_CLASS",
-        "SpEdSNF56836Elem",         "SpEdSNF56836High",         "ELEM_EXT_YEAR_SP_EDU_DAY_CLASS",
-        "HIGH_EXT_YEAR_SP_EDU_DAY_CLASS", "ExtSpEdSNF56836Elem", "ExtSpEdSNF56836High"};
+    static const char* const lines[] = {"ELEM_REGSCHL_KINDER",
+                                        "ELEM_REGSCHL_GRADE1TO3",
+                                        "ELEM_REGSCHL_GRADE4TO6",
+                                        "ELEM_REGSCHL_GRADE7TO8",
+                                        "HIGH_REGSCHL_GRADE9TO12",
+                                        "HIGH_REGSCHL_CONT",
+                                        "ELEM_REGSCHL_OPP",
+                                        "HIGH_REGSCHL_OPP",
+                                        "ELEM_REGSCHL_HOME",
+                                        "HIGH_REGSCHL_HOME",
+                                        "ELEM_SP_EDU_SP_DAY_CLASS",
+                                        "HIGH_SP_EDU_SP_DAY_CLASS",
+                                        "SpEdSNF56836Elem",
+                                        "SpEdSNF56836High",
+                                        "ELEM_EXT_YEAR_SP_EDU_DAY_CLASS",
+                                        "HIGH_EXT_YEAR_SP_EDU_DAY_CLASS",
+                                        "ExtSpEdSNF56836Elem",
+                                        "ExtSpEdSNF56836High"};
     Values v;
     for (const char* column : lines) {
         auto it = given.find(column);

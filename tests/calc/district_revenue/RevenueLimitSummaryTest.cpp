@@ -89,12 +89,12 @@ class RevenueLimitSummary : public RevenueWorksheet {
     void allowances(const char* highPrior, const char* high, const char* elemPrior,
                     const char* elem) {
         execute({"DELETE FROM BRLSDNSHS"});
-        insert("BRLSDNSHS", key(2, 98765, 9802004) + Values{{"Type", "1"},
-                                                            {"SsHighAllow1", highPrior},
-                                                            {"SsHighAllow", high}});
-        insert("BRLSDNSHS", key(2, 98765, 9802005) + Values{{"Type", "2"},
-                                                            {"SsHighAllow1", elemPrior},
-                                                            {"SsHighAllow", elem}});
+        insert("BRLSDNSHS",
+               key(2, 98765, 9802004) +
+                   Values{{"Type", "1"}, {"SsHighAllow1", highPrior}, {"SsHighAllow", high}});
+        insert("BRLSDNSHS",
+               key(2, 98765, 9802005) +
+                   Values{{"Type", "2"}, {"SsHighAllow1", elemPrior}, {"SsHighAllow", elem}});
     }
     std::shared_ptr<ado::Recordset> calculated() {
         auto rs = rows("SELECT * FROM DISTREVLT");

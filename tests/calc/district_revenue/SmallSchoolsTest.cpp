@@ -138,8 +138,9 @@ TEST_F(SmallSchools, AnnualPeriodReadsTheSecondPeriodUnlessMigrant) {
          {std::tuple{98722, 9802002L, 570100.0}, std::tuple{98765, 9802004L, 835480.0}}) {
         SCOPED_TRACE(district);
         school(1, schoolId, "8", "90", "NULL", 3, district);
-        insert("BRL_SD_NSHS_ADA", key(2, district, schoolId) +
-                                      Values{{"NumberOfTeacher", "5"}, {"HIGH_ADA_GRADE9TO12", "45"}});
+        insert("BRL_SD_NSHS_ADA",
+               key(2, district, schoolId) +
+                   Values{{"NumberOfTeacher", "5"}, {"HIGH_ADA_GRADE9TO12", "45"}});
         auto rs = calculated();
         expectRow(*rs, {{"SsAllow", expected}});
     }
