@@ -84,9 +84,9 @@ inline bool holds(const vb::Variant& comparison) {
     return comparison.truthy();
 }
 
-// An ORDER BY term that puts the rows whose column holds the value first: where a Part takes the
-// first of several rows (one per ROC/P, one per period), the row of the worksheet row's own ROC/P
-// or period is the one meant. `valueText` is a KeyText.
+// An ORDER BY term that puts the rows whose column holds the value first: where a worksheet takes
+// the first of several rows (one per ROC/P, one per period), the row of the worksheet row's own
+// ROC/P or period is the one meant. `valueText` is a KeyText.
 std::string rowsWithFirst(const std::string& column, const std::string& valueText);
 
 // Statements of the look-ups that most worksheets make, from the current row's keys:
