@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "calc/district/Revenue.h"
 #include "calc/front/Calculation.h"
 #include "calc/front/FrontCalculations.h"
 #include "calc/front/GeneralRoutines.h"
@@ -85,18 +86,18 @@ constexpr std::array kSelectors = {
     Selector{"ROCPALLSMALL", "CalcROCPALLSMALL", &CalcROCPALLSMALL},
     Selector{"ROCPALLSMALLSCHL", "CalcROCPALLSMALLSCHL", &CalcROCPALLSMALLSCHL},
     Selector{"AESD", "CalcAESD", nullptr},
-    Selector{"DISTREVLT", "CalcDISTREVLT", nullptr},
-    Selector{"BRLSDRLADA", "CalcBRLSDRLADA", nullptr},
+    Selector{"DISTREVLT", "CalcDISTREVLT", &CalcDISTREVLT},
+    Selector{"BRLSDRLADA", "CalcBRLSDRLADA", &CalcBRLSDRLADA},
     Selector{"SUPPINS", "CalcSUPPINS", nullptr},
-    Selector{"BRLSDNSCHS", "CalcBRLSDNSCHS", nullptr},
-    Selector{"BRLSDNSHS", "CalcBRLSDNSHS", nullptr},
+    Selector{"BRLSDNSCHS", "CalcBRLSDNSCHS", &CalcBRLSDNSCHS},
+    Selector{"BRLSDNSHS", "CalcBRLSDNSHS", &CalcBRLSDNSHS},
     Selector{"DISTMEALS", "CalcDISTMEALS", nullptr},
     Selector{"PERSSFTY", "CalcPERSSFTY", nullptr},
     Selector{"DISTBTS", "CalcDISTBTS", nullptr},
     Selector{"BAIDGADJ", "CalcBAIDGADJ", nullptr},
-    Selector{"REVLTADJ", "CalcREVLTADJ", nullptr},
-    Selector{"DISTLOREV", "CalcDISTLOREV", nullptr},
-    Selector{"REVCALC", "CalcREVCALC", nullptr},
+    Selector{"REVLTADJ", "CalcREVLTADJ", &CalcREVLTADJ},
+    Selector{"DISTLOREV", "CalcDISTLOREV", &CalcDISTLOREV},
+    Selector{"REVCALC", "CalcREVCALC", &CalcREVCALC},
     Selector{"REVUNEMPLOYMENT", "CalcREVUNEMPLOYMENT", nullptr},
     Selector{"CTYREVLMT", "CalcCTYREVLMT", nullptr},
     Selector{"HIGHRISKYOUTHBP", "CalcHIGHRISKYOUTHBP", nullptr},

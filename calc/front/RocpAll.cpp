@@ -26,13 +26,6 @@ struct Inputs {
     ado::Recordset& approvedAda;
 };
 
-// A local sum: 0 when the sum is empty or the query gave no row.
-Variant sumOrZero(ado::Recordset& sums, const char* column) {
-    if (sums.IsEOF()) return Zero();
-    Variant sum = DecOf(sums, column);
-    return sum.isNull() ? Zero() : sum;
-}
-
 bool isZero(const Variant& v) {
     return holds(Variant::Eq(v, Zero()));
 }
@@ -59,7 +52,7 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
     const Variant v11 = Put(rs, "BaseRevenueLimit1", RoundValue(v9 + v10, 2));
     const Variant v12 =
         Put(rs, "EstimatedStatewideAverageRevenueLimitGrowthPerADA", param("EstStateRocp"));
-    const Variant v13 = Put(rs, "EstimatedAnnualADA", sumOrZero(in.localSums, "A"));
+    const Variant v13 = Put(rs, "EstimatedAnnualADA", ZeroIfMissing(in.localSums, "A"));
     const Variant v14 = Put(rs, "BaseRocpAda", LesserOf(v7, v13));
     const Variant v15 = Put(rs, "ROCPGrowthADA", v13 - v14);
     const Variant v16 = Put(rs, "GuaranteedMinimumGrowthADA", param("GMinGrthADARocp"));
@@ -90,7 +83,7 @@ void calculateRow(ado::Recordset& rs, Inputs& in) {
     const Variant v32 =
         Put(rs, "ApprovedOrvWORKSADA",
             in.approvedAda.IsEOF() || !annual ? Zero() : DecOf(in.approvedAda, "OrvWORKSADA"));
-    const Variant v33 = Put(rs, "EstiOrvWorks", sumOrZero(in.localSums, "B"));
+    const Variant v33 = Put(rs, "EstiOrvWorks", ZeroIfMissing(in.localSums, "B"));
     Variant allocation = Zero();
     if (annual && !v26.isNull() && !v32.isNull() && !v33.isNull())
         allocation = LesserOf(LesserOf(v26, v32), v33);

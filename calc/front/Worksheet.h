@@ -8,11 +8,14 @@
 // from a row or an input is taken as the Decimal it stands for (CDec: the double's 15
 // significant digits), the arithmetic is Decimal, and rounding is vb::RoundValue on the Decimal.
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "vb/Date.h"
 #include "vb/Variant.h"
 
 namespace ado {
@@ -36,6 +39,10 @@ class WorksheetConnection {
     std::shared_ptr<ado::Recordset> query(const std::string& sql);
     // Closes one of them before the end.
     void close(std::shared_ptr<ado::Recordset>& rs);
+    // A look-up made inside the row loop: `read` takes what the row needs from the query's rows,
+    // which are closed again when it returns (also when it fails).
+    vb::Variant lookUp(const std::string& sql,
+                       const std::function<vb::Variant(ado::Recordset&)>& read);
 
   private:
     std::shared_ptr<ado::Connection> connection_;
@@ -50,6 +57,23 @@ vb::Variant DecOf(ado::Recordset& rs, std::string_view column);
 // as a Decimal, for the steps that read it.
 vb::Variant Put(ado::Recordset& rs, std::string_view column, const vb::Variant& value);
 
+// Reading a look-up: a query's first row serves the step; a query without rows is "missing".
+// The value of the column on the first row as a Decimal, or `whenMissing` without a row.
+vb::Variant FirstOr(ado::Recordset& lookup, std::string_view column,
+                    const vb::Variant& whenMissing);
+// The value of the column on the first row through NullToZero (an empty number column reads as
+// the zero of its type), as a Decimal; 0 without a row. Serves "0 when empty, 0 without a row"
+// and sums, whose one row is empty when no row matched. The index form reads an unnamed column.
+vb::Variant ZeroIfMissing(ado::Recordset& lookup, std::string_view column);
+vb::Variant ZeroIfMissing(ado::Recordset& lookup, int index);
+// The sum of columns of the current row, Null propagating, as a Decimal.
+vb::Variant SumOf(ado::Recordset& rs, std::initializer_list<std::string_view> columns);
+
+// A value a step cannot do without (a conversion of it in the formula): Err 94 when empty.
+vb::Variant Required(const vb::Variant& value);
+// A figure that must not be negative (an ADA sum, an allowance sum): Err 5 when it is.
+vb::Variant NotNegative(const vb::Variant& value, const char* what);
+
 // The lesser and the greater of two values: `a` when the comparison holds, else `b`. A
 // comparison with Null does not hold.
 vb::Variant LesserOf(const vb::Variant& a, const vb::Variant& b);
@@ -60,10 +84,23 @@ inline bool holds(const vb::Variant& comparison) {
     return comparison.truthy();
 }
 
-// An ORDER BY term that puts the rows whose column holds the value first: where a Part takes the
-// first of several rows (one per ROC/P, one per period), the row of the worksheet row's own ROC/P
-// or period is the one meant. `valueText` is a KeyText.
+// An ORDER BY term that puts the rows whose column holds the value first: where a worksheet takes
+// the first of several rows (one per ROC/P, one per period), the row of the worksheet row's own
+// ROC/P or period is the one meant. `valueText` is a KeyText.
 std::string rowsWithFirst(const std::string& column, const std::string& valueText);
+
+// Statements of the look-ups that most worksheets make, from the current row's keys:
+// the Param row of the row's fiscal year;
+std::string ParamOfYear(ado::Recordset& rs);
+// the LEA's Preload rows of the year (BuildWhereByLeaType): the look-up names no period, so the
+// row of the worksheet row's own period comes first, then the others by period.
+std::string PreloadOfLea(ado::Recordset& rs, int leaType);
+
+// Today's date, for the worksheets that write it where an input date is missing. The system
+// date unless a clock is set; tests set one that gives a fixed day.
+vb::Date WorksheetToday();
+// Sets the clock of WorksheetToday (an empty function goes back to the system date).
+void SetWorksheetClock(std::function<vb::Date()> clock);
 
 // Decimal constants.
 vb::Variant DecimalOf(const char* text);

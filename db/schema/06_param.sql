@@ -1,7 +1,6 @@
 -- State parameters and preloaded figures, read by the worksheet calculations of the calculation
 -- library. Neither table is written by the program. Each worksheet family appends the columns
--- its calculations read (ALTER TABLE ... ADD COLUMN in its own schema file, or here); column
--- order is only ever appended to.
+-- its calculations read here; column order is only ever appended to.
 
 -- One row per fiscal year. A missing row makes the worksheets that read it fail.
 CREATE TABLE Param (
@@ -12,7 +11,20 @@ CREATE TABLE Param (
     EstStateRocp DOUBLE,
     GMinGrthADARocp DOUBLE,
     FundedGrowthROCPFactor DOUBLE,
-    ProFactor DOUBLE
+    ProFactor DOUBLE,
+    -- district revenue limit
+    RevLtCalcCOLA DOUBLE,
+    RevCalcDeficitFactor1 DOUBLE,
+    RevCalcDeficitFactor2 DOUBLE,
+    UnifInflation DOUBLE,
+    ElemInflation DOUBLE,
+    HighInflation DOUBLE,
+    DistRevLtDeficitFactor1 DOUBLE,
+    DistRevLtDeficitFactor2 DOUBLE,
+    FoundFactor DOUBLE,
+    CumCOLA DOUBLE,
+    PriorYearAddOn DOUBLE,
+    minus100FactorRevLtAdj DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -38,5 +50,26 @@ CREATE TABLE Preload (
     -- small ROC/P revenue limit
     ROCPSmallFundedROCPADA DOUBLE,
     SmallROCPFundedADA DOUBLE,
-    SmallROCPRevOrvWORKSRevenueIyrApplicant DOUBLE
+    SmallROCPRevOrvWORKSRevenueIyrApplicant DOUBLE,
+    -- district revenue limit: the LEA's type (3 district, 4 school) and, for a school, whether it
+    -- is a charter school ('Y'/'N'), which the district and school look-ups select by
+    LEA_TYPE SHORT,
+    CHARTER_ID TEXT(1) COLLATE NOCASE,
+    PYBaseRevLtADA DOUBLE,
+    EqualizationAdjustment DOUBLE,
+    PYTotAda DOUBLE,
+    PYP2ADAStudent DOUBLE,
+    PYADARl DOUBLE,
+    PriorYearAddOns DOUBLE,
+    P2ContADA DOUBLE,
+    MiscTax DOUBLE,
+    BRLSantaCruz DOUBLE,
+    preloadFactorRevLtAdj DOUBLE,
+    -- necessary small schools (school rows)
+    PYSsAnnADAh DOUBLE,
+    PYSsAnnADA DOUBLE,
+    PYAnnSsHADA DOUBLE,
+    PYAnnCerTechH DOUBLE,
+    PYAnnSsADA DOUBLE,
+    PYAnnCerTech DOUBLE
 );

@@ -130,3 +130,18 @@ CREATE TABLE BRL_SD_NSHS_ADA (
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
+
+-- The new necessary small continuation high schools of a district (form 110), one row per school
+-- (SCHOOL_ID): the date the school was approved, its ADA and its number of certificated teachers.
+CREATE TABLE BRL_SD_NSCHS_ADA (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    DATERAPPROVED DATETIME,
+    HIGH_ADA DOUBLE,
+    NumberOfTeacher DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);

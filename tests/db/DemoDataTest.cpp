@@ -99,7 +99,8 @@ TEST_F(DemoData, EveryLeaHasTheColumnsTheLookUpsTest) {
                            "HighRiskYouth",
                            "InfantProgram",
                            "selpaTax",
-                           "selpaada"};
+                           "selpaada",
+                           "CalculateAsHighSchoolList"};
     for (const char* flag : flags) {
         EXPECT_EQ(one(std::string("SELECT count(*) FROM QVN_LEAS WHERE ") + flag + " IS NULL OR " +
                       flag + " NOT IN (-1, 0)"),

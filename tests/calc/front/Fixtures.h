@@ -2,7 +2,11 @@
 // Recordsets for the calculation tests: fabricated ones for the entry tables (which the screens
 // will bring), and worksheet rows read from a test database.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <iomanip>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +51,26 @@ using rwtest::execute;
 inline double number(ado::Recordset& rs, const std::string& column) {
     const vb::Variant v = rs.Value(column);
     return v.isNull() ? std::nan("") : v.asDouble();
+}
+
+// An expected column value of a row; kNull marks a Null column.
+inline const double kNull = std::numeric_limits<double>::quiet_NaN();
+struct Expected {
+    const char* column;
+    double value;
+};
+
+// Checks the columns of the current row, each under its name.
+inline void expectRow(ado::Recordset& rs, const std::vector<Expected>& expected) {
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.column);
+        if (std::isnan(e.value)) {
+            EXPECT_TRUE(rs.Value(e.column).isNull()) << number(rs, e.column);
+        } else {
+            EXPECT_EQ(number(rs, e.column), e.value)
+                << std::setprecision(17) << number(rs, e.column);
+        }
+    }
 }
 
 }  // namespace calctest

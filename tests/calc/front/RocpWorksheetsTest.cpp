@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <iomanip>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,26 +15,10 @@
 
 namespace {
 
+using calctest::Expected;
+using calctest::expectRow;
+using calctest::kNull;
 using vb::Variant;
-
-const double kNull = std::numeric_limits<double>::quiet_NaN();
-
-struct Expected {
-    const char* column;
-    double value;  // kNull: the column is Null
-};
-
-void expectRow(ado::Recordset& rs, const std::vector<Expected>& expected) {
-    for (const auto& e : expected) {
-        SCOPED_TRACE(e.column);
-        if (std::isnan(e.value)) {
-            EXPECT_TRUE(rs.Value(e.column).isNull());
-        } else {
-            EXPECT_EQ(calctest::number(rs, e.column), e.value)
-                << std::setprecision(17) << calctest::number(rs, e.column);
-        }
-    }
-}
 
 class RocpWorksheets : public ::testing::Test {
   protected:
