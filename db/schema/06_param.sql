@@ -12,7 +12,31 @@ CREATE TABLE Param (
     EstStateRocp DOUBLE,
     GMinGrthADARocp DOUBLE,
     FundedGrowthROCPFactor DOUBLE,
-    ProFactor DOUBLE
+    ProFactor DOUBLE,
+    -- basic aid
+    BasicAidFactor DOUBLE,
+    StAidBfAdjFactor DOUBLE,
+    UnifInflation DOUBLE,
+    ElemInflation DOUBLE,
+    HighInflation DOUBLE,
+    CourtOrderDefictFactor1 DOUBLE,
+    CourtOrderDefictFactor2 DOUBLE,
+    -- class size penalties
+    StWideAvgG48Penalty DOUBLE,
+    ADAFactorG48Penalty DOUBLE,
+    -- community day school
+    FundingRate1 DOUBLE,
+    FundingRate2 DOUBLE,
+    UnifCap DOUBLE,
+    HighCap DOUBLE,
+    ElemCap DOUBLE,
+    PercentIncrease DOUBLE,
+    DayOpFactor DOUBLE,
+    AppWaiverFactor DOUBLE,
+    AeSdDeficitFactor1 DOUBLE,
+    AeSdDeficitFactor2 DOUBLE,
+    IncentiveRate DOUBLE,
+    CdsStateProrationFactor DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -38,5 +62,15 @@ CREATE TABLE Preload (
     -- small ROC/P revenue limit
     ROCPSmallFundedROCPADA DOUBLE,
     SmallROCPFundedADA DOUBLE,
-    SmallROCPRevOrvWORKSRevenueIyrApplicant DOUBLE
+    SmallROCPRevOrvWORKSRevenueIyrApplicant DOUBLE,
+    -- an LEA's own row is found by its type (3 a school district)
+    LEA_TYPE SHORT,
+    -- basic aid: the prior-year base revenue limit per ADA of a district of residence
+    PYBaseRevLtADA DOUBLE,
+    -- class size penalties: the 1964 pupils-per-teacher figure and the state-district ratios
+    CSPSPupilEnroll1964 DOUBLE,
+    CSPStateDistRatio DOUBLE,
+    CSPStateDistRatio1to3 DOUBLE,
+    -- community day school: the prior-year ADA
+    PYADA DOUBLE
 );
