@@ -20,10 +20,6 @@ namespace {
 using vb::RoundValue;
 using vb::Variant;
 
-std::string paramQuery(ado::Recordset& rs) {
-    return "SELECT * FROM Param WHERE Fiscal_Year = " + KeyText(rs.Value("FISCAL_YEAR"));
-}
-
 // The residence district's own Preload row of the row's year, in the residence county; of one
 // row per period, the row's own period first.
 std::shared_ptr<ado::Recordset> residencePreload(ado::Recordset& rs, WorksheetConnection& db) {
@@ -147,7 +143,7 @@ bool CalcBASICAIDCHOICECALCULATION(const std::shared_ptr<ado::Recordset>& Curren
     ado::Recordset& rs = requireRecordset(CurrentValues);
     return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
         auto db = std::make_shared<WorksheetConnection>();
-        auto param = db->query(paramQuery(rs));
+        auto param = db->query(ParamRowQuery(rs));
         return [&rs, db, param] { choiceRow(rs, *db, *param); };
     });
 }
@@ -157,7 +153,7 @@ bool CalcBASICAIDSUPPLEMENTCALCULATION(const std::shared_ptr<ado::Recordset>& Cu
     ado::Recordset& rs = requireRecordset(CurrentValues);
     return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
         auto db = std::make_shared<WorksheetConnection>();
-        auto param = db->query(paramQuery(rs));
+        auto param = db->query(ParamRowQuery(rs));
         // Every district whose open charter school of type 2 names this one as its DeniedLEA.
         auto denying = db->query(
             "Select DISTINCT school_district_id from qvn_leas where  DeniedLEA = " +

@@ -18,10 +18,6 @@ namespace {
 using vb::RoundValue;
 using vb::Variant;
 
-bool isZero(const Variant& v) {
-    return holds(Variant::Eq(v, Zero()));
-}
-
 void calculateRow(ado::Recordset& rs, ado::Recordset& revenueLimit, ado::Recordset& localRevenue,
                   ado::Recordset& supplement) {
     const bool hasLimit = !revenueLimit.IsEOF();
@@ -36,7 +32,7 @@ void calculateRow(ado::Recordset& rs, ado::Recordset& revenueLimit, ado::Records
     const Variant inLieu = Put(rs, "InLieuTax", DecOf(localRevenue, "Total"));
     const Variant with = Put(rs, "StateAidwithCharter", without + inLieu);
     Variant ratio = Zero();
-    if (holds(Variant::Ne(without, Zero())) && !isZero(inLieu))
+    if (holds(Variant::Ne(without, Zero())) && !IsZero(inLieu))
         ratio = RoundValue(vb::Abs(without / inLieu), 4);
     const Variant share = Put(rs, "Ratio", ratio);
     Variant amount = supplement.IsEOF() ? Variant::Null() : DecOf(supplement, "MyBasicAidAmount");

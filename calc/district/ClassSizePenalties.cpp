@@ -20,17 +20,9 @@ namespace {
 using vb::RoundValue;
 using vb::Variant;
 
-bool isZero(const Variant& v) {
-    return holds(Variant::Eq(v, Zero()));
-}
-
 // A penalty is an amount never below 0.
 void floorPenalty(ado::Recordset& rs) {
     if (holds(Variant::Lt(DecOf(rs, "Penalty"), Zero()))) Put(rs, "Penalty", Zero());
-}
-
-std::string paramQuery(ado::Recordset& rs) {
-    return "SELECT * FROM Param WHERE Fiscal_Year = " + KeyText(rs.Value("FISCAL_YEAR"));
 }
 
 // The arguments of the class-size figures: the row's district, county, year and period.
@@ -70,7 +62,7 @@ void g48Row(ado::Recordset& rs, G48Inputs& in) {
     // Pupils per teacher above the greater of the 1964 figure and 29.9: the figures the ratio
     // test below compares the ratio with.
     Variant averageExcess = Zero();
-    if (hasLine && !isZero(teachers)) {
+    if (hasLine && !IsZero(teachers)) {
         const Variant ratio = DecOf(in.gradeF, "avg_class_enroll_size") / teachers;
         averageExcess = ratio - GreaterOf(figure1964, floor);
     }
@@ -80,7 +72,7 @@ void g48Row(ado::Recordset& rs, G48Inputs& in) {
         Put(rs, "StwideAvgG48Penalty", DecOf(in.param, "StWideAvgG48Penalty"));
     if (holds(Variant::Ge(total, statewide))) {
         const Variant classes =
-            Put(rs, "ClassHandleExcess", isZero(statewide) ? Zero() : total / statewide);
+            Put(rs, "ClassHandleExcess", IsZero(statewide) ? Zero() : total / statewide);
         const Variant full = Put(rs, "FullClassHandleExcess", classes * statewide);
         const Variant factor = Put(rs, "ADAFactor", DecOf(in.param, "ADAFactorG48Penalty"));
         const Variant ada =
@@ -115,7 +107,7 @@ bool CalcG48CLSPENALTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
         auto preload = db->query(DistrictPreloadQuery(rs));
-        auto param = db->query(paramQuery(rs));
+        auto param = db->query(ParamRowQuery(rs));
         auto gradeF = db->query("SELECT * from   brl_sd_csp_new  " + district +
                                 " and school_id = 0 and grade = 'F' and full_period= 0"
                                 " ORDER BY AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION");
@@ -134,7 +126,7 @@ bool CalcGKCLSPENALTYO31(const std::shared_ptr<ado::Recordset>& CurrentValues,
         const std::string district = BuildWhereFyPeriodDistrict(rs);
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
-        auto param = db->query(paramQuery(rs));
+        auto param = db->query(ParamRowQuery(rs));
         auto count = db->query(
             "SELECT sum(no_classes_size) as ClassSize from   brl_sd_csp_new  " + district +
             " and avg_class_enroll_size > 33 and school_id = 0 and grade = 'K' ");
@@ -164,7 +156,7 @@ bool CalcGKPENALTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
     return walkRows(rs, KeysFrom::CurrentRow, [&]() -> RowStep {
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
-        auto param = db->query(paramQuery(rs));
+        auto param = db->query(ParamRowQuery(rs));
         auto revcalc = db->query("SELECT * FROM RevCalc" + lea);
         const Variant pupils = kinderFigure(rs, 2);
         return [&rs, db, param, revcalc, pupils] {
@@ -186,7 +178,7 @@ bool CalcG13PENALTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
         auto preload = db->query(DistrictPreloadQuery(rs));
-        auto param = db->query(paramQuery(rs));
+        auto param = db->query(ParamRowQuery(rs));
         auto revcalc = db->query("SELECT * FROM RevCalc" + lea);
         auto large =
             db->query("SELECT no_classes_size from   brl_sd_csp_new  " + district +

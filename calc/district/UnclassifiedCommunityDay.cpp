@@ -28,10 +28,6 @@ struct Inputs {
     ado::Recordset& districtLimit;
 };
 
-bool isZero(const Variant& v) {
-    return holds(Variant::Eq(v, Zero()));
-}
-
 // Stores 0 in place of a value below 0.
 Variant floorAtZero(ado::Recordset& rs, const char* column, const Variant& stored) {
     return holds(Variant::Lt(stored, Zero())) ? Put(rs, column, Zero()) : stored;
@@ -119,7 +115,7 @@ void calculateRow(ado::Recordset& rs, WorksheetConnection& db, Inputs& in) {
     Variant waiverFunding =
         Put(rs, "CommDayWaiver", (annual ? waiverFund : approvedWaiver) - deficited);
     waiverFunding = floorAtZero(rs, "CommDayWaiver", waiverFunding);
-    if (isZero(capped) && isZero(expelled)) waiverFunding = Put(rs, "CommDayWaiver", Zero());
+    if (IsZero(capped) && IsZero(expelled)) waiverFunding = Put(rs, "CommDayWaiver", Zero());
     const Variant hours = Put(rs, "Tot78ADA", hr7 + hr8);
     const Variant incentive = Put(rs, "IncentiveRate", param("IncentiveRate"));
     const Variant afterSchool = Put(rs, "AftSchlSupAtt", RoundValue(hours * incentive, 0));
@@ -160,8 +156,7 @@ bool CalcCDSSD(const std::shared_ptr<ado::Recordset>& CurrentValues, const Param
     return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
-        auto param = db->query("SELECT * FROM Param WHERE Fiscal_Year = " +
-                               KeyText(rs.Value("FISCAL_YEAR")));
+        auto param = db->query(ParamRowQuery(rs));
         auto preload = db->query(DistrictPreloadQuery(rs));
         auto attSd = db->query("SELECT * FROM ATT_SD" + lea);
         auto revcalc = db->query("SELECT * FROM RevCalc" + lea);

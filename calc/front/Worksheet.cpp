@@ -64,6 +64,14 @@ std::string rowsWithFirst(const std::string& column, const std::string& valueTex
     return "CASE WHEN " + column + " = " + valueText + " THEN 0 ELSE 1 END";
 }
 
+std::string ParamRowQuery(ado::Recordset& rs) {
+    return "SELECT * FROM Param WHERE Fiscal_Year = " + KeyText(rs.Value("FISCAL_YEAR"));
+}
+
+bool IsZero(const vb::Variant& value) {
+    return holds(vb::Variant::Eq(value, Zero()));
+}
+
 vb::Variant DecimalOf(const char* text) {
     vb::Decimal d;
     if (!vb::Decimal::parse(text, d)) throw vb::Err(vb::errnum::TypeMismatch);
