@@ -143,7 +143,7 @@ bool CalcBASICAIDCHOICECALCULATION(const std::shared_ptr<ado::Recordset>& Curren
     ado::Recordset& rs = requireRecordset(CurrentValues);
     return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
         auto db = std::make_shared<WorksheetConnection>();
-        auto param = db->query(ParamRowQuery(rs));
+        auto param = db->query(ParamOfYear(rs));
         return [&rs, db, param] { choiceRow(rs, *db, *param); };
     });
 }
@@ -153,7 +153,7 @@ bool CalcBASICAIDSUPPLEMENTCALCULATION(const std::shared_ptr<ado::Recordset>& Cu
     ado::Recordset& rs = requireRecordset(CurrentValues);
     return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
         auto db = std::make_shared<WorksheetConnection>();
-        auto param = db->query(ParamRowQuery(rs));
+        auto param = db->query(ParamOfYear(rs));
         // Every district whose open charter school of type 2 names this one as its DeniedLEA.
         auto denying = db->query(
             "Select DISTINCT school_district_id from qvn_leas where  DeniedLEA = " +

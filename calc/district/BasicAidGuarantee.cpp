@@ -55,7 +55,7 @@ bool CalcBAIDGADJ(const std::shared_ptr<ado::Recordset>& CurrentValues, const Pa
     return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
-        auto param = db->query(ParamRowQuery(rs));
+        auto param = db->query(ParamOfYear(rs));
         auto revenueLimit = db->query("SELECT * FROM DistRevLt" + lea);
         auto revLtAda = db->query("SELECT * FROM BrlSdRlada" + lea);
         return [&rs, db, param, revenueLimit, revLtAda] {

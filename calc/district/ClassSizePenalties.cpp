@@ -107,7 +107,7 @@ bool CalcG48CLSPENALTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
         auto preload = db->query(DistrictPreloadQuery(rs));
-        auto param = db->query(ParamRowQuery(rs));
+        auto param = db->query(ParamOfYear(rs));
         auto gradeF = db->query("SELECT * from   brl_sd_csp_new  " + district +
                                 " and school_id = 0 and grade = 'F' and full_period= 0"
                                 " ORDER BY AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION");
@@ -126,7 +126,7 @@ bool CalcGKCLSPENALTYO31(const std::shared_ptr<ado::Recordset>& CurrentValues,
         const std::string district = BuildWhereFyPeriodDistrict(rs);
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
-        auto param = db->query(ParamRowQuery(rs));
+        auto param = db->query(ParamOfYear(rs));
         auto count = db->query(
             "SELECT sum(no_classes_size) as ClassSize from   brl_sd_csp_new  " + district +
             " and avg_class_enroll_size > 33 and school_id = 0 and grade = 'K' ");
@@ -156,7 +156,7 @@ bool CalcGKPENALTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
     return walkRows(rs, KeysFrom::CurrentRow, [&]() -> RowStep {
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
-        auto param = db->query(ParamRowQuery(rs));
+        auto param = db->query(ParamOfYear(rs));
         auto revcalc = db->query("SELECT * FROM RevCalc" + lea);
         const Variant pupils = kinderFigure(rs, 2);
         return [&rs, db, param, revcalc, pupils] {
@@ -178,7 +178,7 @@ bool CalcG13PENALTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
         auto preload = db->query(DistrictPreloadQuery(rs));
-        auto param = db->query(ParamRowQuery(rs));
+        auto param = db->query(ParamOfYear(rs));
         auto revcalc = db->query("SELECT * FROM RevCalc" + lea);
         auto large =
             db->query("SELECT no_classes_size from   brl_sd_csp_new  " + district +

@@ -156,7 +156,7 @@ bool CalcCDSSD(const std::shared_ptr<ado::Recordset>& CurrentValues, const Param
     return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
-        auto param = db->query(ParamRowQuery(rs));
+        auto param = db->query(ParamOfYear(rs));
         auto preload = db->query(DistrictPreloadQuery(rs));
         auto attSd = db->query("SELECT * FROM ATT_SD" + lea);
         auto revcalc = db->query("SELECT * FROM RevCalc" + lea);

@@ -64,7 +64,7 @@ std::string rowsWithFirst(const std::string& column, const std::string& valueTex
     return "CASE WHEN " + column + " = " + valueText + " THEN 0 ELSE 1 END";
 }
 
-std::string ParamRowQuery(ado::Recordset& rs) {
+std::string ParamOfYear(ado::Recordset& rs) {
     return "SELECT * FROM Param WHERE Fiscal_Year = " + KeyText(rs.Value("FISCAL_YEAR"));
 }
 

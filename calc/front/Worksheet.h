@@ -68,7 +68,7 @@ std::string rowsWithFirst(const std::string& column, const std::string& valueTex
 // The worksheets' reads of the state parameters and their test of a zero.
 // "SELECT * FROM Param WHERE Fiscal_Year = " and the fiscal year of the row the recordset stands
 // on: the parameter row of the row's year.
-std::string ParamRowQuery(ado::Recordset& rs);
+std::string ParamOfYear(ado::Recordset& rs);
 // Whether the value equals 0; an empty value does not.
 bool IsZero(const vb::Variant& value);
 
