@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "calc/district/Revenue.h"
+#include "calc/district/BasicAid.h"
+#include "calc/district/Unclassified.h"
 #include "calc/front/Calculation.h"
 #include "calc/front/FrontCalculations.h"
 #include "calc/front/GeneralRoutines.h"
@@ -36,13 +38,16 @@ constexpr std::array kSelectors = {
     Selector{"ATTCOECHCCSE", "CalcATTCOECHCCSE", &CalcATTCOECHCCSE},
     Selector{"SCICS", "CalcSCICS", &CalcSCICS},
     Selector{"ADACSBA", "CalcADACSBA", nullptr},
-    Selector{"BASICAIDSUPPLEMENTFUNDING", "CalcBASICAIDSUPPLEMENTFUNDING", nullptr},
-    Selector{"BASICAIDSUPPLEMENTCALCULATION", "CalcBASICAIDSUPPLEMENTCALCULATION", nullptr},
-    Selector{"BASICAIDCHOICECALCULATION", "CalcBASICAIDCHOICECALCULATION", nullptr},
-    Selector{"G48CLSPENALTY", "CalcG48CLSPENALTY", nullptr},
-    Selector{"GKCLSPENALTYO31", "CalcGKCLSPENALTYO31", nullptr},
-    Selector{"GKPENALTY", "CalcGKPENALTY", nullptr},
-    Selector{"G13PENALTY", "CalcG13PENALTY", nullptr},
+    Selector{"BASICAIDSUPPLEMENTFUNDING", "CalcBASICAIDSUPPLEMENTFUNDING",
+             &CalcBASICAIDSUPPLEMENTFUNDING},
+    Selector{"BASICAIDSUPPLEMENTCALCULATION", "CalcBASICAIDSUPPLEMENTCALCULATION",
+             &CalcBASICAIDSUPPLEMENTCALCULATION},
+    Selector{"BASICAIDCHOICECALCULATION", "CalcBASICAIDCHOICECALCULATION",
+             &CalcBASICAIDCHOICECALCULATION},
+    Selector{"G48CLSPENALTY", "CalcG48CLSPENALTY", &CalcG48CLSPENALTY},
+    Selector{"GKCLSPENALTYO31", "CalcGKCLSPENALTYO31", &CalcGKCLSPENALTYO31},
+    Selector{"GKPENALTY", "CalcGKPENALTY", &CalcGKPENALTY},
+    Selector{"G13PENALTY", "CalcG13PENALTY", &CalcG13PENALTY},
     Selector{"SCHA", "CalcSCHA", &CalcSCHA},
     Selector{"COUNTYADULTED", "CalcCOUNTYADULTED", nullptr},
     Selector{"GATEPROCESS", "CalcGATEPROCESS", nullptr},
@@ -94,7 +99,7 @@ constexpr std::array kSelectors = {
     Selector{"DISTMEALS", "CalcDISTMEALS", nullptr},
     Selector{"PERSSFTY", "CalcPERSSFTY", nullptr},
     Selector{"DISTBTS", "CalcDISTBTS", nullptr},
-    Selector{"BAIDGADJ", "CalcBAIDGADJ", nullptr},
+    Selector{"BAIDGADJ", "CalcBAIDGADJ", &CalcBAIDGADJ},
     Selector{"REVLTADJ", "CalcREVLTADJ", &CalcREVLTADJ},
     Selector{"DISTLOREV", "CalcDISTLOREV", &CalcDISTLOREV},
     Selector{"REVCALC", "CalcREVCALC", &CalcREVCALC},
@@ -113,8 +118,8 @@ constexpr std::array kSelectors = {
     Selector{"CTYSUPPINS", "CalcCTYSUPPINS", nullptr},
     Selector{"CTYSPCLASS", "CalcCTYSPCLASS", nullptr},
     Selector{"WSCSBG", "CalcWSCSBG", nullptr},
-    Selector{"FUNDSTR", "CalcFUNDSTR", nullptr},
-    Selector{"CDSSD", "CalcCDSSD", nullptr},
+    Selector{"FUNDSTR", "CalcFUNDSTR", &CalcFUNDSTR},
+    Selector{"CDSSD", "CalcCDSSD", &CalcCDSSD},
     Selector{"COUNTYPPR", "CalcCOUNTYPPR", nullptr},
 };
 

@@ -131,6 +131,10 @@ std::string rowsWithFirst(const std::string& column, const std::string& valueTex
     return "CASE WHEN " + column + " = " + valueText + " THEN 0 ELSE 1 END";
 }
 
+bool IsZero(const vb::Variant& value) {
+    return holds(vb::Variant::Eq(value, Zero()));
+}
+
 vb::Variant DecimalOf(const char* text) {
     vb::Decimal d;
     if (!vb::Decimal::parse(text, d)) throw vb::Err(vb::errnum::TypeMismatch);

@@ -101,6 +101,8 @@ std::string PreloadOfLea(ado::Recordset& rs, int leaType);
 vb::Date WorksheetToday();
 // Sets the clock of WorksheetToday (an empty function goes back to the system date).
 void SetWorksheetClock(std::function<vb::Date()> clock);
+// Whether the value equals 0; an empty value does not.
+bool IsZero(const vb::Variant& value);
 
 // Decimal constants.
 vb::Variant DecimalOf(const char* text);

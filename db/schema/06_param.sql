@@ -24,7 +24,28 @@ CREATE TABLE Param (
     FoundFactor DOUBLE,
     CumCOLA DOUBLE,
     PriorYearAddOn DOUBLE,
-    minus100FactorRevLtAdj DOUBLE
+    minus100FactorRevLtAdj DOUBLE,
+    -- basic aid
+    BasicAidFactor DOUBLE,
+    StAidBfAdjFactor DOUBLE,
+    CourtOrderDefictFactor1 DOUBLE,
+    CourtOrderDefictFactor2 DOUBLE,
+    -- class size penalties
+    StWideAvgG48Penalty DOUBLE,
+    ADAFactorG48Penalty DOUBLE,
+    -- community day school
+    FundingRate1 DOUBLE,
+    FundingRate2 DOUBLE,
+    UnifCap DOUBLE,
+    HighCap DOUBLE,
+    ElemCap DOUBLE,
+    PercentIncrease DOUBLE,
+    DayOpFactor DOUBLE,
+    AppWaiverFactor DOUBLE,
+    AeSdDeficitFactor1 DOUBLE,
+    AeSdDeficitFactor2 DOUBLE,
+    IncentiveRate DOUBLE,
+    CdsStateProrationFactor DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -71,5 +92,11 @@ CREATE TABLE Preload (
     PYAnnSsHADA DOUBLE,
     PYAnnCerTechH DOUBLE,
     PYAnnSsADA DOUBLE,
-    PYAnnCerTech DOUBLE
+    PYAnnCerTech DOUBLE,
+    -- class size penalties: the 1964 pupils-per-teacher figure and the state-district ratios
+    CSPSPupilEnroll1964 DOUBLE,
+    CSPStateDistRatio DOUBLE,
+    CSPStateDistRatio1to3 DOUBLE,
+    -- community day school: the prior-year ADA
+    PYADA DOUBLE
 );

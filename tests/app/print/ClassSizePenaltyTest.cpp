@@ -48,9 +48,12 @@ class ClassSizePenalty : public PrintTest {
 
     void addClass(const char* grade, int fullPeriod, double average, double classes,
                   double fraction = 1) {
-        sql("INSERT INTO BRL_SD_CSP_NEW VALUES (2004, 2, 98, 98765, 0, '" + std::string(grade) +
-            "', " + std::to_string(fullPeriod) + ", " + std::to_string(average) + ", " +
-            std::to_string(classes) + ", " + std::to_string(fraction) + ")");
+        sql("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, "
+            "FRACTION_IN_SESSION) VALUES (2004, 2, 98, 98765, 0, '" +
+            std::string(grade) + "', " + std::to_string(fullPeriod) + ", " +
+            std::to_string(average) + ", " + std::to_string(classes) + ", " +
+            std::to_string(fraction) + ")");
     }
     QString fill(const char* label) {
         return report->Sections("Section3").Controls(label).Caption();

@@ -53,6 +53,8 @@ class FormOpenClose : public StatusTest {
         gp.LogonUserGroup = 2;
         gp.UserGroup = 3;
         exec("DELETE FROM LEA_FORMS_STATUS");
+        // A small table of its own in place of the class size lines.
+        exec("DROP TABLE IF EXISTS BRL_SD_CSP_NEW");
         exec(
             "CREATE TABLE BRL_SD_CSP_NEW (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
             "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, LINE LONG, AMOUNT DOUBLE, CERT_KEY LONG, "
