@@ -63,6 +63,7 @@ void EntryPage::addBox(const BoxSpec& b) {
     box->setName(name);
     box->setTag(QString::fromUtf8(b.tag));
     box->setFormat(QString::fromUtf8(b.format));
+    box->setStoredAs(b.storedAs);
     box->setToolTipText(QString::fromUtf8(b.tip));
     box->setAccessibleName(QString::fromUtf8(b.caption));
     box->setTabOnEnter(true);

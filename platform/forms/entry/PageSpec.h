@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "forms/NumBox.h"
+
 namespace forms::entry {
 
 class EntryPage;
@@ -35,6 +37,8 @@ struct BoxSpec {
     int height = 300;
     // The look before the first SetLEAType: Auto is closed for a tag holding "disabled".
     Design design = Design::Auto;
+    // The column's type: what the box takes is what the column holds exactly.
+    StoredAs storedAs = StoredAs::Double;
 
     QString boxName() const;
     bool designOpen() const;
