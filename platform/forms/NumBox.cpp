@@ -50,7 +50,8 @@ bool holdsExactly(const QString& plain, StoredAs type) {
     if (type == StoredAs::Currency) {
         if (fraction.size() > 4) return false;
         const QString scaled = withoutLeadingZeros(whole + fraction.leftJustified(4, '0'));
-        const QString limit = QLatin1String(negative ? "9223372036854775808" : "9223372036854775807");
+        const QString limit =
+            QLatin1String(negative ? "9223372036854775808" : "9223372036854775807");
         return scaled.size() < limit.size() || (scaled.size() == limit.size() && scaled <= limit);
     }
     QString digits = withoutLeadingZeros(whole + fraction);

@@ -33,7 +33,8 @@ TextBox* makeSentinel(QWidget* page, const char* name) {
 
 }  // namespace
 
-EntryPage::EntryPage(PageSpec spec, QWidget* parent) : UserControl(parent), spec_(std::move(spec)) {
+EntryPage::EntryPage(PageSpec spec, QWidget* parent)
+    : UserControl(parent), spec_(withLinesLaidOut(std::move(spec))) {
     if (spec_.module.isEmpty()) spec_.module = QStringLiteral("ctlEntryPage");
     setName(spec_.module);
     QFont font = this->font();

@@ -144,7 +144,8 @@ TEST_F(NumBoxForm, TakesOnlyWhatItsColumnHoldsExactly) {
         {"just beyond it", forms::StoredAs::Currency, "922337203685477.59", "922337203685477.5"},
         {"the most negative", forms::StoredAs::Currency, "-922337203685477.58",
          "-922337203685477.58"},
-        {"too large a whole number", forms::StoredAs::Currency, "922337203685478", "92233720368547"},
+        {"too large a whole number", forms::StoredAs::Currency, "922337203685478",
+         "92233720368547"},
     };
     NumBox* b = focus("txtELEM_REG_ADA");  // two decimals
     for (const Case& c : cases) {

@@ -129,10 +129,10 @@ TEST(ViewportMath, PagingABoxIntoView) {
         {"whole box above: not past 0", 3580, 9480, 960, -3580, 5900, 9480, false, 0, 300, 5615},
         {"whole box above, larger than shown: back to its top", 6000, 11900, 5000, -6000, 5900,
          20000, false, -5000, 6000, 5615},
-        {"whole box on the near edge, paging back there", 3580, 9480, 3580, -3580, 5900, 9480,
-         true, 0, 300, 5615},
-        {"whole box on the near edge, paging back: its bottom at the end", 8000, 13900, 8000,
-         -8000, 5900, 20000, true, -2685, 300, 5615},
+        {"whole box on the near edge, paging back there", 3580, 9480, 3580, -3580, 5900, 9480, true,
+         0, 300, 5615},
+        {"whole box on the near edge, paging back: its bottom at the end", 8000, 13900, 8000, -8000,
+         5900, 20000, true, -2685, 300, 5615},
     };
     for (const PageCase& c : cases) {
         EXPECT_EQ(pageInto(c.nearEdge, c.farEdge, c.position, c.contentPos, c.viewport, c.content,
