@@ -26,10 +26,11 @@ constexpr const char* kA17 =
     "Extended Year Prog - Nonpublic, Nonsectarian Schools - Licensed Childrens Institution "
     "[E.C. 56836.16]";
 
-// The captions of get the width of the others, and those of room for
-// a second line as have: the design's labels were made for a narrower font and
-// would cut their text off.
+// The captions of have room for two lines; those of are one line high
+// as designed but as wide as the others: in the design font their text needs more than the
+// 4155 and 5070 twips laid out for them.
 constexpr int kTwoLines = 420;
+constexpr int kOneLine = 195;
 
 // Lines: an elementary and a high school box each. The column properties run down
 // the elementary column, then the high school column, then the skilled-nursing-facility boxes of
@@ -61,7 +62,7 @@ const std::vector<LineSpec> kLines = {
     {"A-10", kA10, kA10, 4800,
      {{"SpEdSNF56836Elem", kElem, 10, 6825, nullptr, {}, 35},
       {"SpEdSNF56836High", kHigh, 27, 8445, nullptr, {}, 36}},
-     300, 6105},
+     kOneLine, 6105},
     {"A-11", kA11, kA11, 5220,
      {{"ELEM_SP_EDU_NONPUB_56366", kElem, 11, 6825}, {"HIGH_SP_EDU_NONPUB_56366", kHigh, 28, 8445}},
      300, 6105},
@@ -80,11 +81,11 @@ const std::vector<LineSpec> kLines = {
     {"A-15", kA15, kA15, 7620,
      {{"ExtSpEdSNF56836Elem", kElem, 15, 6825, nullptr, {}, 37},
       {"ExtSpEdSNF56836High", kHigh, 32, 8445, nullptr, {}, 38}},
-     kTwoLines, 6105, nullptr, nullptr, 0, 7560},
+     kOneLine, 6105, nullptr, nullptr, 0, 7560},
     {"A-16", kA16, kA16, 8040,
      {{"ELEM_EXT_YEAR_NONPUB_56366", kElem, 16, 6825},
       {"HIGH_EXT_YEAR_NONPUB_56366", kHigh, 33, 8445}},
-     kTwoLines, 6105},
+     300, 6105},
     {"A-17", kA17, kA17, 8460,
      {{"ELEM_EXT_YEAR_NONPUB_56836", kElem, 17, 6825},
       {"HIGH_EXT_YEAR_NONPUB_56836", kHigh, 34, 8445}},

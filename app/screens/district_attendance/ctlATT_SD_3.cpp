@@ -27,12 +27,15 @@ constexpr const char* kC6Tip = "Grades K - 4 Elementary Intensive Reading:";
 constexpr const char* kC7Tip = "Grades 7 - 8 Intensive Algebra Instruction Academies:";
 
 constexpr auto kClosed = forms::entry::BoxSpec::Design::Closed;
+using forms::entry::kFitText;
+constexpr int kFitHeight = 195;
 
 // Lines C-1 to C-8, an elementary and a high school box each, in hours; the column properties run
 // down the elementary column, then the high school column. C-6 and C-7 elementary carry no tag:
 // they keep the closed look of the layout.
+// The captions of C-4 to C-8 are sized to their text.
 // (label, caption, tip, top, boxes (column, tag, tab index, left, own tip, look), caption height,
-// label left)
+// label left, caption tip, format, caption width)
 // clang-format off
 const std::vector<LineSpec> kLines = {
     {"C-1", kC1, kC1Tip, 1260,
@@ -43,23 +46,24 @@ const std::vector<LineSpec> kLines = {
     {"C-3", kC3, kC3Tip, 2100,
      {{"ELEM_SUMMERSCHL_RISK_7TO9", "T;3;4;5;6;7;8", 14}, {"HIGH_SUMMERSCHL_RISK_7TO9", "9", 22}}},
     {"C-4", kC4, kC4, 2520,
-     {{"ELEM_SUMMERSCHL_RISK_2TO6", "T;3;4;5;6", 15}, {"HIGH_SUMMERSCHL_RISK_2TO6", "disabled", 23}}},
+     {{"ELEM_SUMMERSCHL_RISK_2TO6", "T;3;4;5;6", 15}, {"HIGH_SUMMERSCHL_RISK_2TO6", "disabled", 23}},
+     kFitHeight, 0, nullptr, nullptr, kFitText},
     {"C-5", kC5, kC5Tip, 3000,
      {{"ELEM_SUMMERSCHL_PLOM_2TO6", "T;3;4;5;6", 16, 6825},
       {"HIGH_SUMMERSCHL_PLOM_2TO6", "disabled", 24, 8445}},
-     300, 6105},
+     kFitHeight, 6105, nullptr, nullptr, kFitText},
     {"C-6", kC6, kC6Tip, 3420,
      {{"ELEM_SUMMERSCHL_INT_K4", "", 17, 6825, nullptr, kClosed},
       {"HIGH_SUMMERSCHL_INT_K4", "disabled", 25, 8445}},
-     300, 6105},
+     kFitHeight, 6105, nullptr, nullptr, kFitText},
     {"C-7", kC7, kC7Tip, 3840,
      {{"ELEM_SUMMERSCHL_GRADE7TO8_INT", "", 18, 6825, nullptr, kClosed},
       {"HIGH_SUMMERSCHL_GRADE7TO8_INT", "disabled", 26, 8445}},
-     300, 6105},
+     kFitHeight, 6105, nullptr, nullptr, kFitText},
     {"C-8", kC8, kC8, 4260,
      {{"ELEM_SUMMERSCHL_HR_TOT", "elem;disabled", 19, 6840},
       {"HIGH_SUMMERSCHL_HR_TOT", "disabled", 27, 8445}},
-     300, 6105},
+     kFitHeight, 6105, nullptr, nullptr, kFitText},
 };
 // clang-format on
 

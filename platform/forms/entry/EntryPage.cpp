@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "forms/DesignFont.h"
 #include "forms/Label.h"
 #include "forms/entry/BoxLook.h"
 #include "vb/Procedure.h"
@@ -37,9 +38,7 @@ EntryPage::EntryPage(PageSpec spec, QWidget* parent)
     : UserControl(parent), spec_(withLinesLaidOut(std::move(spec))) {
     if (spec_.module.isEmpty()) spec_.module = QStringLiteral("ctlEntryPage");
     setName(spec_.module);
-    QFont font = this->font();
-    font.setPointSizeF(spec_.fontSize);
-    setFont(font);
+    setFont(designFont(spec_.fontSize));
     // The sentinels lie under the viewport: out of sight, but in the tab order.
     entry_ = makeSentinel(this, "txtDUMMYOnReachEndFocus");
     exit_ = makeSentinel(this, "txtDUMMYOnReachEnd");
@@ -111,6 +110,7 @@ void EntryPage::addLabel(const LabelSpec& l) {
     }
     if (l.style & LabelSpec::Centered) label->setAlignment(Label::Center);
     label->Move(l.left, l.top, l.width, l.height);
+    if (l.style & LabelSpec::AutoSize) label->setAutoSize(true);
 }
 
 // The design's tab order: the entry sentinel, the boxes by their tab index, the exit sentinel,

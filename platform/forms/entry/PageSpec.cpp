@@ -65,10 +65,12 @@ PageSpec withLinesLaidOut(PageSpec spec) {
     int k = 0;
     for (const LineSpec& line : spec.lines) {
         const int labelLeft = line.labelLeft ? line.labelLeft : layout.labelLeft;
+        const bool fit = line.captionWidth == kFitText;
         spec.labels.push_back({"lblFields", layout.captionIndex + k, line.caption,
                                layout.captionLeft, line.top,
-                               line.captionWidth ? line.captionWidth : layout.captionWidth,
-                               line.captionHeight, line.captionTip ? line.captionTip : line.tip});
+                               line.captionWidth > 0 ? line.captionWidth : layout.captionWidth,
+                               line.captionHeight, line.captionTip ? line.captionTip : line.tip,
+                               fit ? LabelSpec::AutoSize : LabelSpec::Plain});
         spec.labels.push_back({"lblFields1", layout.labelIndex + k, line.label, labelLeft, line.top,
                                layout.labelWidth, 300, "", layout.labelStyle});
         if (layout.spacers) {

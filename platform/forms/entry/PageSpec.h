@@ -47,7 +47,8 @@ struct BoxSpec {
 
 // One label of the content panel: a caption, a line label ("A-1"), a heading.
 struct LabelSpec {
-    enum Style : int { Plain = 0, Bold = 1, Centered = 2, BoldCentered = 3 };
+    // AutoSize: the label takes the size of its text.
+    enum Style : int { Plain = 0, Bold = 1, Centered = 2, BoldCentered = 3, AutoSize = 4 };
 
     const char* name;  // lblFields, lblFields1, lblFieldsH, ...
     int index;         // element of the control array; -1 for none
@@ -75,6 +76,9 @@ struct LineBox {
     int slot = 0;
 };
 
+// A caption width: the caption takes the size of its text.
+constexpr int kFitText = -1;
+
 // One line of a page: its caption (label array lblFields), its line label (lblFields1, "A-1") and
 // its boxes, all on the line's top. Where a line departs from its page's LineLayout, it says so.
 struct LineSpec {
@@ -87,7 +91,7 @@ struct LineSpec {
     int labelLeft = 0;                 // 0: the layout's
     const char* captionTip = nullptr;  // the caption's tip; nullptr: the boxes'
     const char* format = nullptr;      // the boxes' display format; nullptr: the layout's
-    int captionWidth = 0;              // 0: the layout's
+    int captionWidth = 0;              // 0: the layout's; kFitText: its text's
     int boxTop = 0;                    // 0: the line's top
 };
 
