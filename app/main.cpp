@@ -6,11 +6,13 @@
 #include "app/shell/Forecasting.h"
 #include "app/shell/Main.h"
 #include "app/shell/frmLogon.h"
+#include "forms/DesignFont.h"
 #include "forms/Form.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral("4.0.5"));
+    forms::useDesignFont();
 
     app::installForecastingSwitch();
     app::InstallPrintServices();

@@ -59,8 +59,8 @@ class RecordsetModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         if (role != Qt::DisplayRole) return {};
         if (o == Qt::Horizontal) return grid_->Columns(section)->Caption();
-        // The record-selector strip marks the current row.
-        return section == currentRow_ ? QStringLiteral("\u25B6") : QString();
+        // The record-selector strip marks the current row, with a pointer the design fonts have.
+        return section == currentRow_ ? QStringLiteral("\u25BA") : QString();
     }
     void reset(int rows) {
         beginResetModel();

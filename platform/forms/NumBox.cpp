@@ -2,7 +2,7 @@
 
 #include <QFocusEvent>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <cmath>
 
 #include "forms/KeyEvents.h"
@@ -32,7 +32,52 @@ bool hasDigit(const QString& s) {
     return false;
 }
 
+// Whether a plain number is held exactly by a column of the type: a Double keeps 15 significant
+// digits, a Currency 4 decimals in a signed 64-bit count of ten-thousandths.
+bool holdsExactly(const QString& plain, StoredAs type) {
+    QString s = plain;
+    const bool negative = s.startsWith('-');
+    if (negative) s.remove(0, 1);
+    const qsizetype dot = s.indexOf('.');
+    const QString whole = dot < 0 ? s : s.left(dot);
+    QString fraction = dot < 0 ? QString() : s.mid(dot + 1);
+    while (fraction.endsWith('0')) fraction.chop(1);
+    auto withoutLeadingZeros = [](QString digits) {
+        qsizetype i = 0;
+        while (i < digits.size() && digits[i] == '0') ++i;
+        return digits.mid(i);
+    };
+    if (type == StoredAs::Currency) {
+        if (fraction.size() > 4) return false;
+        const QString scaled = withoutLeadingZeros(whole + fraction.leftJustified(4, '0'));
+        const QString limit =
+            QLatin1String(negative ? "9223372036854775808" : "9223372036854775807");
+        return scaled.size() < limit.size() || (scaled.size() == limit.size() && scaled <= limit);
+    }
+    QString digits = withoutLeadingZeros(whole + fraction);
+    while (digits.endsWith('0')) digits.chop(1);
+    return digits.size() <= 15;
+}
+
 }  // namespace
+
+// The box's check of a text: the digit pattern, then what the column holds exactly.
+class NumberValidator : public QValidator {
+  public:
+    explicit NumberValidator(QObject* parent) : QValidator(parent) {}
+    void set(const QString& pattern, StoredAs type) {
+        pattern_.setPattern(pattern);
+        type_ = type;
+    }
+    State validate(QString& input, int&) const override {
+        if (!pattern_.match(input).hasMatch()) return Invalid;
+        return holdsExactly(input, type_) ? Acceptable : Invalid;
+    }
+
+  private:
+    QRegularExpression pattern_;
+    StoredAs type_ = StoredAs::Double;
+};
 
 QString plainNumber(double value) {
     if (!std::isfinite(value)) return QStringLiteral("0");
@@ -71,7 +116,7 @@ QString toPlainNumber(const QString& text) {
 }
 
 NumBox::NumBox(QWidget* parent) : Ctl<QLineEdit>(parent) {
-    validator_ = new QRegularExpressionValidator(this);
+    validator_ = new NumberValidator(this);
     setValidator(validator_);
     updateValidator();
     setAcceptDrops(false);
@@ -109,11 +154,17 @@ void NumBox::setAllowNegative(bool on) {
     updateValidator();
 }
 
+void NumBox::setStoredAs(StoredAs type) {
+    storedAs_ = type;
+    updateValidator();
+}
+
 void NumBox::updateValidator() {
-    const int d = DecimalPlaces();
+    int d = DecimalPlaces();
+    if (storedAs_ == StoredAs::Currency) d = std::min(d, 4);
     QString re = QStringLiteral("%1\\d{0,%2}").arg(allowNegative_ ? "-?" : "").arg(integerDigits_);
     if (d > 0) re += QStringLiteral("(\\.\\d{0,%1})?").arg(d);
-    validator_->setRegularExpression(QRegularExpression(QStringLiteral("^%1$").arg(re)));
+    validator_->set(QStringLiteral("^%1$").arg(re), storedAs_);
 }
 
 void NumBox::store(const QString& plain) {
@@ -125,6 +176,7 @@ void NumBox::store(const QString& plain) {
 
 void NumBox::setText(const QString& text) {
     QString plain = toPlainNumber(text);
+    if (!holdsExactly(plain, storedAs_)) plain.clear();
     if (plain.isEmpty() && !allowNull_) plain = QStringLiteral("0");
     store(plain);
 }

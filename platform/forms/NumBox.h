@@ -6,10 +6,13 @@
 // its leading number gives the value. While the box has the focus it shows that text for editing;
 // without the focus it shows the value in its display Format ("#,##0.00;(#,##0.00)" shows -1.5 as
 // "(1.50)"). Typing is checked as it happens: a key that would not leave a number within the digit
-// limits (IntegerDigits before the point, DecimalPlaces after it) is refused and never stored.
+// limits (IntegerDigits before the point, DecimalPlaces after it) and within what the box's column
+// stores exactly (storedAs: a Double holds 15 significant digits, a Currency 4 decimals within
+// +-922,337,203,685,477.5807) is refused and never stored; so is pasted text.
 //
 // Code may set Text in either form ("(1.50)" and "1,234.50" are taken as -1.5 and 1234.5); a text
-// with no number in front empties the box (or gives 0 without AllowNull). Change is raised for
+// with no number in front, or with one its column cannot hold exactly ("999999999999999.99" for a
+// Double), empties the box (or gives 0 without AllowNull). Change is raised for
 // every change of Text, typed or set by code, before the setting returns; a setting that leaves
 // Text as it was raises nothing. KeyPress gets the character code first and may change or swallow
 // it. With TabOnEnter, Enter moves the focus on as Tab does (one pushed Tab, also when the
@@ -20,9 +23,12 @@
 #include "forms/Control.h"
 #include "vb/Variant.h"
 
-class QRegularExpressionValidator;
-
 namespace forms {
+
+// The type of the column a numeric box is bound to.
+enum class StoredAs { Double, Currency };
+
+class NumberValidator;
 
 class NumBox : public Ctl<QLineEdit> {
     Q_OBJECT
@@ -40,6 +46,8 @@ class NumBox : public Ctl<QLineEdit> {
     void setAllowNull(bool on) { allowNull_ = on; }
     bool AllowNegative() const { return allowNegative_; }
     void setAllowNegative(bool on);
+    StoredAs storedAs() const { return storedAs_; }
+    void setStoredAs(StoredAs type);
     bool TabOnEnter() const { return tabOnEnter_; }
     void setTabOnEnter(bool on) { tabOnEnter_ = on; }
     bool AutoSelect() const { return autoSelect_; }
@@ -82,11 +90,12 @@ class NumBox : public Ctl<QLineEdit> {
     int integerDigits_ = 15;
     bool allowNull_ = true;
     bool allowNegative_ = true;
+    StoredAs storedAs_ = StoredAs::Double;
     bool tabOnEnter_ = false;
     bool autoSelect_ = false;
     bool editing_ = false;
     QString text_;
-    QRegularExpressionValidator* validator_;
+    NumberValidator* validator_;
 };
 
 // The plain text of a number: up to 15 significant digits, no exponent ("0.3", "-1234.5").

@@ -6,8 +6,8 @@ namespace app {
 
 namespace {
 
-using forms::entry::BoxSpec;
 using forms::entry::LabelSpec;
+using forms::entry::LineSpec;
 
 constexpr const char* kHigh = "9;A;B;C";
 
@@ -26,53 +26,36 @@ constexpr const char* kB4Tip =
     "18th Birthday, Participating in Full-Time Independent Study:";
 constexpr const char* kB6Tip = "ADA Totals :";
 
-// (column, box, caption, tag, tab index, left, top, tip), in the slot order of the page's column
-// properties.
-const BoxSpec kBoxes[] = {
-    {"ELEM_REG_OCCU_ADA", "", kB1, "disabled", 11, 6820, 540, kB1Tip},
-    {"ELEM_ADULT_EDU_CONCURR", "", kB2, "disabled", 16, 6820, 1380, kB2},
-    {"ELEM_ADULT_EDU_NOT_CONCURR", "", kB3, "disabled", 20, 6820, 1800, kB3},
-    {"ELEM_ADULT_STU_18TH_FULL_STUDY", "", kB4, "disabled", 24, 6820, 2220, kB4Tip},
-    {"ELEM_ADULT_EDU_CORRECTIONAL", "", kB5, "disabled", 28, 6820, 2940, kB5},
-    {"ELEM_ADA_TOT", "", kB6, "disabled", 32, 6820, 3360, kB6Tip},
-    {"HIGH_REG_OCCU_ADA", "", kB1, kHigh, 35, 8440, 540, kB1Tip},
-    {"HIGH_ADULT_EDU_CONCURR", "", kB2, kHigh, 36, 8440, 1380, kB2},
-    {"HIGH_ADULT_EDU_NOT_CONCURR", "", kB3, kHigh, 37, 8440, 1800, kB3},
-    {"HIGH_ADULT_STU_18TH_FULL_STUDY", "", kB4, kHigh, 38, 8440, 2220, kB4Tip},
-    {"HIGH_ADULT_EDU_CORRECTIONAL", "", kB5, kHigh, 39, 8440, 2940, kB5},
-    {"HIGH_ADA_TOT", "", kB6, "disabled", 40, 8440, 3360, kB6Tip},
+// Lines B-1 to B-6, an elementary and a high school box each; the column properties run down the
+// elementary column, then the high school column.
+// (label, caption, tip of the boxes, top, boxes (column, tag, tab index), caption height, label
+// left, caption tip)
+// clang-format off
+const std::vector<LineSpec> kLines = {
+    {"B-1", kB1, kB1Tip, 540,
+     {{"ELEM_REG_OCCU_ADA", "disabled", 11}, {"HIGH_REG_OCCU_ADA", kHigh, 35}}},
+    {"B-2", kB2, kB2, 1380,
+     {{"ELEM_ADULT_EDU_CONCURR", "disabled", 16}, {"HIGH_ADULT_EDU_CONCURR", kHigh, 36}}},
+    {"B-3", kB3, kB3, 1800,
+     {{"ELEM_ADULT_EDU_NOT_CONCURR", "disabled", 20}, {"HIGH_ADULT_EDU_NOT_CONCURR", kHigh, 37}}},
+    {"B-4", kB4, kB4Tip, 2220,
+     {{"ELEM_ADULT_STU_18TH_FULL_STUDY", "disabled", 24},
+      {"HIGH_ADULT_STU_18TH_FULL_STUDY", kHigh, 38}},
+     600},
+    {"B-5", kB5, kB5, 2940,
+     {{"ELEM_ADULT_EDU_CORRECTIONAL", "disabled", 28}, {"HIGH_ADULT_EDU_CORRECTIONAL", kHigh, 39}}},
+    {"B-6", kB6, kB6Tip, 3360,
+     {{"ELEM_ADA_TOT", "disabled", 32}, {"HIGH_ADA_TOT", "disabled", 40}},
+     300, 0, kB6},
 };
+// clang-format on
 
-struct Line {
-    const char* label;
-    const char* caption;
-    const char* tip;
-    int top;
-    int captionHeight;
+const LabelSpec kHeadings[] = {
+    {"lblFieldsHE", -1, "Elementary", 6820, 300, 1500, 336, "", LabelSpec::Bold},
+    {"lblFieldsHH", -1, "High School", 8440, 300, 1500, 336, "", LabelSpec::Bold},
+    {"lblFieldsH", 0, "Classes for Adults ADA (Divisor 85/135/175)", 180, 960, 8000, 300, "",
+     LabelSpec::Bold},
 };
-
-const Line kLines[] = {
-    {"B-1", kB1, kB1Tip, 540, 300},  {"B-2", kB2, kB2, 1380, 300}, {"B-3", kB3, kB3, 1800, 300},
-    {"B-4", kB4, kB4Tip, 2220, 600}, {"B-5", kB5, kB5, 2940, 300}, {"B-6", kB6, kB6, 3360, 300},
-};
-
-std::vector<LabelSpec> labels() {
-    std::vector<LabelSpec> out = {
-        {"lblFieldsHE", -1, "Elementary", 6820, 300, 1500, 336, "", LabelSpec::Bold},
-        {"lblFieldsHH", -1, "High School", 8440, 300, 1500, 336, "", LabelSpec::Bold},
-        {"lblFieldsH", 0, "Classes for Adults ADA (Divisor 85/135/175)", 180, 960, 8000, 300, "",
-         LabelSpec::Bold},
-    };
-    int index = 1;
-    for (const Line& l : kLines) {
-        out.push_back(
-            {"lblFields", 1000 + index, l.caption, 180, l.top, 5800, l.captionHeight, l.tip});
-        out.push_back(
-            {"lblFields1", 1500 + index, l.label, 6100, l.top, 600, 300, "", LabelSpec::Bold});
-        ++index;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -80,8 +63,9 @@ forms::entry::PageSpec ctlATT_SD_2::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlATT_SD_2");
     spec.contentHeight = 4020;
-    spec.boxes.assign(std::begin(kBoxes), std::end(kBoxes));
-    spec.labels = labels();
+    spec.labels.assign(std::begin(kHeadings), std::end(kHeadings));
+    spec.lines = kLines;
+    spec.lineLayout.labelStyle = LabelSpec::Bold;
     spec.frame = laterPageFrame();
     // B-1 is the ROC/P's own; a district whose adults are taught by the county office reports no
     // adult ADA of its own on B-2 to B-4.

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "forms/DesignFont.h"
 #include "forms/Label.h"
 #include "forms/entry/BoxLook.h"
 #include "vb/Procedure.h"
@@ -33,12 +34,11 @@ TextBox* makeSentinel(QWidget* page, const char* name) {
 
 }  // namespace
 
-EntryPage::EntryPage(PageSpec spec, QWidget* parent) : UserControl(parent), spec_(std::move(spec)) {
+EntryPage::EntryPage(PageSpec spec, QWidget* parent)
+    : UserControl(parent), spec_(withLinesLaidOut(std::move(spec))) {
     if (spec_.module.isEmpty()) spec_.module = QStringLiteral("ctlEntryPage");
     setName(spec_.module);
-    QFont font = this->font();
-    font.setPointSizeF(spec_.fontSize);
-    setFont(font);
+    setFont(designFont(spec_.fontSize));
     // The sentinels lie under the viewport: out of sight, but in the tab order.
     entry_ = makeSentinel(this, "txtDUMMYOnReachEndFocus");
     exit_ = makeSentinel(this, "txtDUMMYOnReachEnd");
@@ -63,6 +63,7 @@ void EntryPage::addBox(const BoxSpec& b) {
     box->setName(name);
     box->setTag(QString::fromUtf8(b.tag));
     box->setFormat(QString::fromUtf8(b.format));
+    box->setStoredAs(b.storedAs);
     box->setToolTipText(QString::fromUtf8(b.tip));
     box->setAccessibleName(QString::fromUtf8(b.caption));
     box->setTabOnEnter(true);
@@ -109,6 +110,7 @@ void EntryPage::addLabel(const LabelSpec& l) {
     }
     if (l.style & LabelSpec::Centered) label->setAlignment(Label::Center);
     label->Move(l.left, l.top, l.width, l.height);
+    if (l.style & LabelSpec::AutoSize) label->setAutoSize(true);
 }
 
 // The design's tab order: the entry sentinel, the boxes by their tab index, the exit sentinel,

@@ -1,5 +1,7 @@
 #include "forms/entry/PageSpec.h"
 
+#include <algorithm>
+
 #include "forms/entry/BoxLook.h"
 #include "forms/entry/EntryPage.h"
 #include "forms/entry/GradeSpan.h"
@@ -21,6 +23,64 @@ bool BoxSpec::designOpen() const {
             break;
     }
     return !QString::fromUtf8(tag).contains(QLatin1String("disabled"));
+}
+
+PageSpec withLinesLaidOut(PageSpec spec) {
+    const LineLayout& layout = spec.lineLayout;
+    auto boxOf = [&](const LineSpec& line, const LineBox& b, size_t place) {
+        BoxSpec box{b.column,
+                    "",
+                    line.caption,
+                    b.tag,
+                    b.tabIndex,
+                    b.left,
+                    line.top,
+                    b.tip ? b.tip : line.tip,
+                    line.format ? line.format : layout.format};
+        if (!box.left && place < layout.boxLefts.size()) box.left = layout.boxLefts[place];
+        if (line.boxTop) box.top = line.boxTop;
+        box.design = b.design;
+        return box;
+    };
+    size_t places = 0;
+    for (const LineSpec& line : spec.lines) places = std::max(places, line.boxes.size());
+    for (size_t place = 0; place < places; ++place) {
+        for (const LineSpec& line : spec.lines) {
+            if (place < line.boxes.size() && line.boxes[place].slot == 0) {
+                spec.boxes.push_back(boxOf(line, line.boxes[place], place));
+            }
+        }
+    }
+    std::vector<std::pair<int, BoxSpec>> late;
+    for (const LineSpec& line : spec.lines) {
+        for (size_t place = 0; place < line.boxes.size(); ++place) {
+            const LineBox& b = line.boxes[place];
+            if (b.slot > 0) late.emplace_back(b.slot, boxOf(line, b, place));
+        }
+    }
+    std::stable_sort(late.begin(), late.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [slot, box] : late) spec.boxes.push_back(box);
+
+    int k = 0;
+    for (const LineSpec& line : spec.lines) {
+        const int labelLeft = line.labelLeft ? line.labelLeft : layout.labelLeft;
+        const bool fit = line.captionWidth == kFitText;
+        spec.labels.push_back({"lblFields", layout.captionIndex + k, line.caption,
+                               layout.captionLeft, line.top,
+                               line.captionWidth > 0 ? line.captionWidth : layout.captionWidth,
+                               line.captionHeight, line.captionTip ? line.captionTip : line.tip,
+                               fit ? LabelSpec::AutoSize : LabelSpec::Plain});
+        spec.labels.push_back({"lblFields1", layout.labelIndex + k, line.label, labelLeft, line.top,
+                               layout.labelWidth, 300, "", layout.labelStyle});
+        if (layout.spacers) {
+            spec.labels.push_back({"lblFields2", layout.labelIndex + k, "",
+                                   labelLeft + layout.labelWidth, line.top, 120, 300});
+        }
+        ++k;
+    }
+    spec.lines.clear();
+    return spec;
 }
 
 long LeaFacts::flag(const std::string& name, long otherwise) const {

@@ -1,7 +1,8 @@
 #pragma once
-// An entry page as data: its boxes (one per table column), its labels, the settings in which
-// pages differ from one another, and the rules that SetLEAType applies. The EntryPage builds
-// every control from this; a page adds code only for rules of its own.
+// An entry page as data: its lines (caption, line label and boxes, one box per table column),
+// further boxes and labels, the settings in which pages differ from one another, and the rules
+// that SetLEAType applies. The EntryPage builds every control from this; a page adds code only
+// for rules of its own.
 
 #include <QString>
 #include <functional>
@@ -9,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "forms/NumBox.h"
 
 namespace forms::entry {
 
@@ -35,6 +38,8 @@ struct BoxSpec {
     int height = 300;
     // The look before the first SetLEAType: Auto is closed for a tag holding "disabled".
     Design design = Design::Auto;
+    // The column's type: what the box takes is what the column holds exactly.
+    StoredAs storedAs = StoredAs::Double;
 
     QString boxName() const;
     bool designOpen() const;
@@ -42,7 +47,8 @@ struct BoxSpec {
 
 // One label of the content panel: a caption, a line label ("A-1"), a heading.
 struct LabelSpec {
-    enum Style : int { Plain = 0, Bold = 1, Centered = 2, BoldCentered = 3 };
+    // AutoSize: the label takes the size of its text.
+    enum Style : int { Plain = 0, Bold = 1, Centered = 2, BoldCentered = 3, AutoSize = 4 };
 
     const char* name;  // lblFields, lblFields1, lblFieldsH, ...
     int index;         // element of the control array; -1 for none
@@ -53,6 +59,58 @@ struct LabelSpec {
     int height;
     const char* tip = "";
     int style = Plain;
+};
+
+// One box of a line. The line gives it its caption, its top, its format and (unless the box has
+// its own) its tip; its name is "txt" + column.
+struct LineBox {
+    const char* column;
+    const char* tag;
+    int tabIndex;
+    int left = 0;               // 0: the page's left for the box's place in its line
+    const char* tip = nullptr;  // nullptr: the line's
+    BoxSpec::Design design = BoxSpec::Design::Auto;
+    // The box's place among the page's column properties. 0: by columns, the first box of every
+    // line in line order, then every second box, and so on. n > 0: after all of those, in the
+    // order of n (members that a page gained later).
+    int slot = 0;
+};
+
+// A caption width: the caption takes the size of its text.
+constexpr int kFitText = -1;
+
+// One line of a page: its caption (label array lblFields), its line label (lblFields1, "A-1") and
+// its boxes, all on the line's top. Where a line departs from its page's LineLayout, it says so.
+struct LineSpec {
+    const char* label;
+    const char* caption;
+    const char* tip;  // the tip of the line's boxes
+    int top;
+    std::vector<LineBox> boxes;
+    int captionHeight = 300;
+    int labelLeft = 0;                 // 0: the layout's
+    const char* captionTip = nullptr;  // the caption's tip; nullptr: the boxes'
+    const char* format = nullptr;      // the boxes' display format; nullptr: the layout's
+    int captionWidth = 0;              // 0: the layout's; kFitText: its text's
+    int boxTop = 0;                    // 0: the line's top
+};
+
+// How a page lays out its lines.
+struct LineLayout {
+    int captionLeft = 180;
+    int captionWidth = 5800;
+    int labelLeft = 6100;
+    int labelWidth = 600;
+    int labelStyle = LabelSpec::BoldCentered;
+    const char* format = kAdaFormat;
+    // The left of a line's first, second, ... box.
+    std::vector<int> boxLefts{6820, 8440};
+    // The control-array indexes of the first line's caption and line label; each further line
+    // takes the next.
+    int captionIndex = 1001;
+    int labelIndex = 1501;
+    // An empty narrow label (lblFields2, the line label's index) right of each line label.
+    bool spacers = false;
 };
 
 // Where pages differ in their frame.
@@ -117,8 +175,15 @@ struct PageSpec {
     double fontSize = 8.25;
     std::vector<BoxSpec> boxes;
     std::vector<LabelSpec> labels;
+    // The page's lines: the EntryPage makes their boxes (after `boxes`) and their labels (after
+    // `labels`, line by line: caption, line label, spacer).
+    std::vector<LineSpec> lines;
+    LineLayout lineLayout;
     FrameSettings frame;
     std::vector<LeaRule> leaRules{gradeSpanRule()};
 };
+
+// The spec with its lines made into boxes and labels (and no lines left).
+PageSpec withLinesLaidOut(PageSpec spec);
 
 }  // namespace forms::entry

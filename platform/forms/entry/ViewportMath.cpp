@@ -1,5 +1,6 @@
 #include "forms/entry/ViewportMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace forms::entry {
@@ -68,6 +69,13 @@ std::optional<int> pageInto(int nearEdge, int farEdge, int position, int content
     if (nearEdge < position && position < farEdge && !cut) return std::nullopt;
     if (position < nearEdge || (backAtNearEdge && position == nearEdge)) {
         int p = contentPos + viewportSize;
+        if (boxSize > 0) {
+            // No further back than shows the box's far edge at the end of what the viewport
+            // shows (its near edge at the start, for a box larger than that).
+            const int limit = std::max(shownSize - position - boxSize, -position);
+            if (p > limit) p = limit;
+            if (p <= contentPos) return std::nullopt;
+        }
         if (p > 0) p = 0;
         return p;
     }

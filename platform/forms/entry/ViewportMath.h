@@ -58,7 +58,8 @@ ViewportLayout layoutViewport(const ViewportInput& in, const FrameSettings& sett
 //
 // With a `boxSize`, a box that begins in the band but runs past what the viewport shows
 // (`shownSize`, its inner size less the other bar) pages on as well, but never so far that its
-// near edge leaves the viewport: the focused box is then seen whole.
+// near edge leaves the viewport; and paging back goes no further than brings the box's far edge
+// into what the viewport shows: the focused box is seen whole either way.
 std::optional<int> pageInto(int nearEdge, int farEdge, int position, int contentPos,
                             int viewportSize, int contentSize, bool backAtNearEdge, int boxSize = 0,
                             int shownSize = 0);

@@ -105,7 +105,7 @@ TEST_F(GridTest, FollowsTheRecordsetAndMovesIt) {
 
     grid->setRow(0);
     EXPECT_EQ(rs->Value("DISTRICT_NAME").asString(), "Alpha");
-    EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), "\u25B6");
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), "\u25BA");
 }
 
 TEST_F(GridTest, MouseDownReportsRowAndColumnWithTheSelectorStrip) {

@@ -121,6 +121,54 @@ TEST_F(NumBoxForm, DigitLimitsAndCancelledKeys) {
     EXPECT_EQ(b->Text(), "8");
 }
 
+// A Double holds 15 significant digits, so 999999999999999.99 would be saved as 1e15; a Currency
+// keeps 4 decimals within +-922,337,203,685,477.5807. What the column cannot hold is refused when
+// typed or pasted, and a text set by code that holds such a number empties the box.
+TEST_F(NumBoxForm, TakesOnlyWhatItsColumnHoldsExactly) {
+    struct Case {
+        const char* what;
+        forms::StoredAs type;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"15 integer digits leave no decimal", forms::StoredAs::Double, "999999999999999.99",
+         "999999999999999."},
+        {"14 integer digits leave one", forms::StoredAs::Double, "99999999999999.99",
+         "99999999999999.9"},
+        {"a trailing zero is no digit more", forms::StoredAs::Double, "1234567890123.40",
+         "1234567890123.40"},
+        {"leading zeros are none either", forms::StoredAs::Double, "-0.05", "-0.05"},
+        {"the largest Currency", forms::StoredAs::Currency, "922337203685477.58",
+         "922337203685477.58"},
+        {"just beyond it", forms::StoredAs::Currency, "922337203685477.59", "922337203685477.5"},
+        {"the most negative", forms::StoredAs::Currency, "-922337203685477.58",
+         "-922337203685477.58"},
+        {"too large a whole number", forms::StoredAs::Currency, "922337203685478",
+         "92233720368547"},
+    };
+    NumBox* b = focus("txtELEM_REG_ADA");  // two decimals
+    for (const Case& c : cases) {
+        b->setStoredAs(c.type);
+        b->setText("");
+        QTest::keyClicks(b, c.typed);
+        EXPECT_EQ(b->Text(), c.kept) << c.what;
+
+        b->setText("");
+        b->insert(c.typed);  // as pasted
+        EXPECT_EQ(b->Text(), QString(c.typed) == c.kept ? c.typed : "") << c.what;
+
+        b->setText(c.typed);
+        EXPECT_EQ(b->Text(), QString(c.typed) == c.kept ? c.typed : "") << c.what;
+    }
+    b->setStoredAs(forms::StoredAs::Double);
+    b->setText("(1,234,567,890,123.45)");
+    EXPECT_DOUBLE_EQ(b->number(), -1234567890123.45);
+    b->setAllowNull(false);
+    b->setText("999999999999999.99");
+    EXPECT_EQ(b->Text(), "0");
+}
+
 TEST_F(NumBoxForm, EnterMovesOnOnceEvenWhenTheHandlerPushesTab) {
     NumBox* first = focus("txtELEM_REG_ADA");
     // The pages' key-press handlers push a Tab for Enter themselves.

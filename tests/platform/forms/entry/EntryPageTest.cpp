@@ -108,6 +108,82 @@ TEST(EntryPage, FramePanelsTakeTheFrameTagAndPageRulesFollowTheGradeSpan) {
     EXPECT_TRUE(page.picParent()->Enabled());
 }
 
+// A page given as lines: each line's caption, line label and boxes, the boxes in column order
+// (first boxes of all lines, then second ones) with later members after them, and what a line or
+// a box states for itself over the page's line layout.
+TEST(EntryPage, LinesMakeTheirLabelsAndBoxes) {
+    using forms::entry::LineSpec;
+    PageSpec spec;
+    spec.labels = {{"lblFieldsH", 0, "Heading", 180, 300, 8000, 300}};
+    spec.lines = {
+        {"X-1", "First", "First:", 540, {{"ELEM_A", kElem, 1}, {"HIGH_A", kHigh, 4}}},
+        {"X-2",
+         "Second",
+         "Second:",
+         960,
+         {{"ELEM_B", kElem, 2, 6825, nullptr, {}, 2}, {"HIGH_B", kHigh, 5, 0, "Own tip", {}, 1}},
+         600,
+         6105,
+         "Second",
+         forms::entry::kHoursFormat,
+         4000,
+         900},
+        {"X-3", "Third", "Third:", 1380, {{"ELEM_C", kElem, 3}}},
+    };
+    spec.lineLayout.spacers = true;
+    EntryPage page(spec);
+
+    EXPECT_EQ(page.Columns(), QStringList({"ELEM_A", "ELEM_C", "HIGH_A", "HIGH_B", "ELEM_B"}));
+    struct BoxCase {
+        const char* column;
+        int left, top;
+        const char* tip;
+        const char* format;
+    };
+    const BoxCase boxes[] = {
+        {"ELEM_A", 6820, 540, "First:", forms::entry::kAdaFormat},
+        {"HIGH_A", 8440, 540, "First:", forms::entry::kAdaFormat},
+        {"ELEM_B", 6825, 900, "Second:", forms::entry::kHoursFormat},
+        {"HIGH_B", 8440, 900, "Own tip", forms::entry::kHoursFormat},
+    };
+    for (const BoxCase& c : boxes) {
+        forms::NumBox* box = page.Box(c.column);
+        EXPECT_EQ(box->Name(), QString("txt") + c.column);
+        EXPECT_EQ(box->Left(), c.left) << c.column;
+        EXPECT_EQ(box->Top(), c.top) << c.column;
+        EXPECT_EQ(box->ToolTipText(), c.tip) << c.column;
+        EXPECT_EQ(box->Format(), c.format) << c.column;
+    }
+
+    QStringList labels;
+    for (forms::Control* c : page.Controls()) {
+        auto* l = dynamic_cast<forms::Label*>(c);
+        if (!l) continue;
+        labels << QString("%1(%2) '%3' %4,%5 %6x%7 '%8'")
+                      .arg(l->Name())
+                      .arg(l->Index())
+                      .arg(l->Caption())
+                      .arg(l->Left())
+                      .arg(l->Top())
+                      .arg(l->Width())
+                      .arg(l->Height())
+                      .arg(l->ToolTipText());
+    }
+    const QStringList expected = {
+        "lblFieldsH(0) 'Heading' 180,300 8000x300 ''",
+        "lblFields(1001) 'First' 180,540 5800x300 'First:'",
+        "lblFields1(1501) 'X-1' 6100,540 600x300 ''",
+        "lblFields2(1501) '' 6700,540 120x300 ''",
+        "lblFields(1002) 'Second' 180,960 4000x600 'Second'",
+        "lblFields1(1502) 'X-2' 6105,960 600x300 ''",
+        "lblFields2(1502) '' 6705,960 120x300 ''",
+        "lblFields(1003) 'Third' 180,1380 5800x300 'Third:'",
+        "lblFields1(1503) 'X-3' 6100,1380 600x300 ''",
+        "lblFields2(1503) '' 6700,1380 120x300 ''",
+    };
+    EXPECT_EQ(labels.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
 TEST(EntryPage, ColumnPropertiesReadTheNumberAndWriteWithoutPropChanged) {
     EntryPage page(testPage());
     int propChanged = 0;

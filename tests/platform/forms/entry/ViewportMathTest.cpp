@@ -122,6 +122,17 @@ TEST(ViewportMath, PagingABoxIntoView) {
          std::nullopt, 300, 5400},
         {"whole box below: one viewport as before", 0, 5900, 13000, 0, 5900, 20000, false, -5900,
          300, 5615},
+        // Back (Shift+Tab to the box above the top edge): a whole viewport would leave the box
+        // under the bar, wholly out of sight; the content stops where its bottom shows.
+        {"whole box above: back until its bottom shows", 5950, 11850, 5700, -5950, 5900, 20000,
+         false, -385, 300, 5615},
+        {"whole box above: not past 0", 3580, 9480, 960, -3580, 5900, 9480, false, 0, 300, 5615},
+        {"whole box above, larger than shown: back to its top", 6000, 11900, 5000, -6000, 5900,
+         20000, false, -5000, 6000, 5615},
+        {"whole box on the near edge, paging back there", 3580, 9480, 3580, -3580, 5900, 9480, true,
+         0, 300, 5615},
+        {"whole box on the near edge, paging back: its bottom at the end", 8000, 13900, 8000, -8000,
+         5900, 20000, true, -2685, 300, 5615},
     };
     for (const PageCase& c : cases) {
         EXPECT_EQ(pageInto(c.nearEdge, c.farEdge, c.position, c.contentPos, c.viewport, c.content,
