@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "calc/charter/CharterAda.h"
 #include "calc/district/Revenue.h"
 #include "calc/district/BasicAid.h"
 #include "calc/district/Unclassified.h"
@@ -37,7 +38,7 @@ constexpr std::array kSelectors = {
     Selector{"GATE_ALL", "CalcGATE_ALL", &CalcGATE_ALL},
     Selector{"ATTCOECHCCSE", "CalcATTCOECHCCSE", &CalcATTCOECHCCSE},
     Selector{"SCICS", "CalcSCICS", &CalcSCICS},
-    Selector{"ADACSBA", "CalcADACSBA", nullptr},
+    Selector{"ADACSBA", "CalcADACSBA", &CalcADACSBA},
     Selector{"BASICAIDSUPPLEMENTFUNDING", "CalcBASICAIDSUPPLEMENTFUNDING",
              &CalcBASICAIDSUPPLEMENTFUNDING},
     Selector{"BASICAIDSUPPLEMENTCALCULATION", "CalcBASICAIDSUPPLEMENTCALCULATION",
@@ -69,18 +70,18 @@ constexpr std::array kSelectors = {
     Selector{"CATBLKFUNDRLTRACK", "CalcCATBLKFUNDTRACK", nullptr},
     Selector{"CATBLKFUNDBGCOETRACK", "CalcCATBLKFUNDTRACK", nullptr},
     Selector{"APPRENTICEPGM", "CalcAPPRENTICEPGM", nullptr},
-    Selector{"ADACOE", "CalcADACOE", nullptr},
-    Selector{"ADAEHS", "CalcADAEHS", nullptr},
-    Selector{"ADABGUR", "CalcADABGUR", nullptr},
-    Selector{"ADABGUNR", "CalcADABGUNR", nullptr},
-    Selector{"ADABGCOEALLOCATION", "CalcADABGCOEALLOCATION", nullptr},
+    Selector{"ADACOE", "CalcADACOE", &CalcADACOE},
+    Selector{"ADAEHS", "CalcADAEHS", &CalcADAEHS},
+    Selector{"ADABGUR", "CalcADABGUR", &CalcADABGUR},
+    Selector{"ADABGUNR", "CalcADABGUNR", &CalcADABGUNR},
+    Selector{"ADABGCOEALLOCATION", "CalcADABGCOEALLOCATION", &CalcADABGCOEALLOCATION},
     Selector{"ADAATTCOECHCSSE", "CalcADAATTCOECHCSSE", nullptr},
     Selector{"ADARLR", "CalcADARLR", nullptr},
     Selector{"ADARLNR", "CalcADARLNR", nullptr},
     Selector{"APPSUMMARY", "CalcAPPSUMMARY", nullptr},
     Selector{"AB602", "CalcAB602", nullptr},
     Selector{"BLKFUNDEHS", "CalcBLKFUNDEHS", nullptr},
-    Selector{"ADASCICS", "CalcADASCICS", nullptr},
+    Selector{"ADASCICS", "CalcADASCICS", &CalcADASCICS},
     Selector{"INLIEUPROPTAX", "CalcINLIEUPROPTAX", nullptr},
     Selector{"CATBLKFUND", "CalcCATBLKFUND", nullptr},
     Selector{"CATBLKFUNDEHS", "CalcCATBLKFUNDEHS", nullptr},

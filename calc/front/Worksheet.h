@@ -92,9 +92,10 @@ std::string rowsWithFirst(const std::string& column, const std::string& valueTex
 // Statements of the look-ups that most worksheets make, from the current row's keys:
 // the Param row of the row's fiscal year;
 std::string ParamOfYear(ado::Recordset& rs);
-// the LEA's Preload rows of the year (BuildWhereByLeaType): the look-up names no period, so the
-// row of the worksheet row's own period comes first, then the others by period.
-std::string PreloadOfLea(ado::Recordset& rs, int leaType);
+// the LEA's Preload rows of the year (BuildWhereByLeaType, then `andCondition` such as
+// " AND ROP=0"): the look-up names no period, so the row of the worksheet row's own period comes
+// first, then the others by period.
+std::string PreloadOfLea(ado::Recordset& rs, int leaType, const std::string& andCondition = "");
 
 // Today's date, for the worksheets that write it where an input date is missing. The system
 // date unless a clock is set; tests set one that gives a fixed day.

@@ -98,5 +98,7 @@ CREATE TABLE Preload (
     CSPStateDistRatio DOUBLE,
     CSPStateDistRatio1to3 DOUBLE,
     -- community day school: the prior-year ADA
-    PYADA DOUBLE
+    PYADA DOUBLE,
+    -- charter ADA adjustment: the funding-determination percentage (70 for 70 %)
+    SBEFact DOUBLE
 );

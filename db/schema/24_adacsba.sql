@@ -1,6 +1,6 @@
 -- Worksheet: ADA adjustment of the basic aid supplement, one row per charter school (its own
--- district and school), period and district of residence; the charter run fills it. Only the
--- funded ADA columns that the district worksheets sum are here so far.
+-- district and school), period and district of residence; the charter run fills it: lines A
+-- (reported) to F (funded) of the regular, special-education and extended-year ADA.
 CREATE TABLE ADACSBA (
     FISCAL_YEAR LONG NOT NULL,
     PERIOD_ID LONG NOT NULL,
@@ -12,9 +12,24 @@ CREATE TABLE ADACSBA (
     RES_SCHOOL_DISTRICT_ID LONG NOT NULL,
     RES_COUNTY_NAME TEXT(50) COLLATE NOCASE,
     RES_SCHOOL_DISTRICT_NAME TEXT(100) COLLATE NOCASE,
-    FADA DOUBLE,
-    FSpEdADA DOUBLE,
-    FExtYrADA DOUBLE,
+    AADA DOUBLE DEFAULT 0,
+    ASpEdADA DOUBLE DEFAULT 0,
+    AExtYrADA DOUBLE DEFAULT 0,
+    BADA DOUBLE DEFAULT 0,
+    BSpEdADA DOUBLE DEFAULT 0,
+    BExtYrADA DOUBLE DEFAULT 0,
+    CADA DOUBLE DEFAULT 0,
+    CSpEdADA DOUBLE DEFAULT 0,
+    CExtYrADA DOUBLE DEFAULT 0,
+    DADA DOUBLE DEFAULT 0,
+    DSpEdADA DOUBLE DEFAULT 0,
+    DExtYrADA DOUBLE DEFAULT 0,
+    EADA DOUBLE DEFAULT 0,
+    ESpEdADA DOUBLE DEFAULT 0,
+    EExtYrADA DOUBLE DEFAULT 0,
+    FADA DOUBLE DEFAULT 0,
+    FSpEdADA DOUBLE DEFAULT 0,
+    FExtYrADA DOUBLE DEFAULT 0,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID,
                  RES_SCHOOL_DISTRICT_ID)

@@ -1,0 +1,30 @@
+#pragma once
+// The charter ADA adjustment worksheets of the calculation library: funded ADA by grade span
+// (ADABGUR, ADABGUNR, ADAEHS, ADACOE, ADABGCOEALLOCATION), by county-program line (ADASCICS) and
+// by district of residence for the basic aid supplement (ADACSBA). Reached through the dispatch.
+// Each fills the rows of one school and period in place from the first row's inputs, answers
+// False when an error stopped it (the lines written until then stay) and leaves the recordset on
+// the row it stood on.
+
+#include <memory>
+
+#include "calc/front/Calculation.h"
+
+namespace calc {
+
+bool CalcADABGUR(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                 const ParamCollectionPtr& Params);
+bool CalcADABGUNR(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                  const ParamCollectionPtr& Params);
+bool CalcADAEHS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                const ParamCollectionPtr& Params);
+bool CalcADACOE(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                const ParamCollectionPtr& Params);
+bool CalcADABGCOEALLOCATION(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                            const ParamCollectionPtr& Params);
+bool CalcADASCICS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                  const ParamCollectionPtr& Params);
+bool CalcADACSBA(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                 const ParamCollectionPtr& Params);
+
+}  // namespace calc
