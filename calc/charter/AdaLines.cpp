@@ -17,13 +17,16 @@ namespace {
 
 constexpr const char* kLetters = "ABCDEFG";
 
-std::string sumList(const std::vector<std::string>& columns, const char* separator) {
-    std::string text;
-    for (const auto& column : columns) {
-        if (!text.empty()) text += separator;
-        text += column;
-    }
-    return text;
+// The columns added in SQL, Null if any is Null. Grouped as a balanced tree: the SQL layer turns
+// each "+" into a function call, and a chain of 44 nests too deep for SQLite's parser.
+std::string sumList(const std::vector<std::string>& columns, size_t first, size_t count) {
+    if (count == 1) return columns[first];
+    const size_t half = count / 2;
+    return "(" + sumList(columns, first, half) + " + " +
+           sumList(columns, first + half, count - half) + ")";
+}
+std::string sumList(const std::vector<std::string>& columns) {
+    return sumList(columns, 0, columns.size());
 }
 
 }  // namespace
@@ -127,8 +130,8 @@ SchoolTotals countyOfficeSchoolTotals(WorksheetConnection& db, ado::Recordset& r
         const auto classroom = periodCondition ? table.periodClassroom : table.yearClassroom;
         std::string select;
         for (const auto& group : reported)
-            select += (select.empty() ? "sum(" : ", sum(") + sumList(group, " + ") + ")";
-        for (const auto& group : classroom) select += ", sum(" + sumList(group, " + ") + ")";
+            select += (select.empty() ? "sum(" : ", sum(") + sumList(group) + ")";
+        for (const auto& group : classroom) select += ", sum(" + sumList(group) + ")";
         auto sums = db.query("SELECT " + select + " FROM " + table.name + where);
         int index = 0;
         for (size_t i = 0; i < reported.size(); ++i)
