@@ -21,12 +21,14 @@ void moveToNotedRow(ado::Recordset& rs, long position) {
 
 bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>& prepare) {
     if (hasNoRows(rs)) return true;
-    long noted = 0;
+    // A recordset standing at BOF or EOF has no row to go back to: only a noted row is restored.
+    constexpr long kNoRow = 0;
+    long noted = kNoRow;
     bool moved = false;
     // Keys read on the first row: any error after noting the row moves back. Keys read on the
     // current row: only once the move to the first row has happened.
     auto toFirstRow = [&] {
-        noted = rs.AbsolutePosition();
+        noted = (rs.IsBOF() || rs.IsEOF()) ? kNoRow : rs.AbsolutePosition();
         if (keys == KeysFrom::FirstRow) moved = true;
         rs.MoveFirst();
         moved = true;
@@ -39,10 +41,10 @@ bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>&
             step();
             rs.MoveNext();
         }
-        moveToNotedRow(rs, noted);
+        if (noted != kNoRow) moveToNotedRow(rs, noted);
         return true;
     } catch (const std::exception&) {
-        if (moved) moveToNotedRow(rs, noted);
+        if (moved && noted != kNoRow) moveToNotedRow(rs, noted);
         return false;
     }
 }
