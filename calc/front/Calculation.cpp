@@ -21,14 +21,12 @@ void moveToNotedRow(ado::Recordset& rs, long position) {
 
 bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>& prepare) {
     if (hasNoRows(rs)) return true;
-    // A recordset standing at BOF or EOF has no row to go back to: only a noted row is restored.
-    constexpr long kNoRow = 0;
-    long noted = kNoRow;
+    long noted = 0;
     bool moved = false;
     // Keys read on the first row: any error after noting the row moves back. Keys read on the
     // current row: only once the move to the first row has happened.
     auto toFirstRow = [&] {
-        noted = (rs.IsBOF() || rs.IsEOF()) ? kNoRow : rs.AbsolutePosition();
+        noted = rs.AbsolutePosition();
         if (keys == KeysFrom::FirstRow) moved = true;
         rs.MoveFirst();
         moved = true;
@@ -41,10 +39,10 @@ bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>&
             step();
             rs.MoveNext();
         }
-        if (noted != kNoRow) moveToNotedRow(rs, noted);
+        moveToNotedRow(rs, noted);
         return true;
     } catch (const std::exception&) {
-        if (moved && noted != kNoRow) moveToNotedRow(rs, noted);
+        if (moved) moveToNotedRow(rs, noted);
         return false;
     }
 }

@@ -37,7 +37,7 @@ using RowStep = std::function<void()>;
 // The frame of the calculations that fill every row: `prepare` reads what the rows need and
 // answers the step for one row, which then runs on every row from the first. Afterwards, and after
 // an error once the recordset was moved, the recordset goes back to the row it stood on (a failure
-// of that move escapes to the caller); one that stood at BOF or EOF is left where the walk ended. An empty recordset answers true without preparing; an error
+// of that move escapes to the caller). An empty recordset answers true without preparing; an error
 // answers false.
 bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>& prepare);
 
