@@ -272,7 +272,9 @@ TEST_F(CertKeys, WhereClauseByLogon) {
 
 // The two-table form gives one number from either screen.
 TEST_F(CertKeys, TwoTableFoldIsTheSameFromBothScreens) {
+    // Tables of the test's own shape in place of the database's.
     for (const char* table : {"AttCsBgCoe", "AttCsBgCoeAda"}) {
+        exec(std::string("DROP TABLE IF EXISTS ") + table);
         exec(std::string("CREATE TABLE ") + table +
              " (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, SCHOOL_DISTRICT_ID LONG, "
              "SCHOOL_ID LONG, LINE LONG, CERT_KEY LONG, PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, "
