@@ -12,6 +12,7 @@
 #include "calc/front/Calculation.h"
 #include "calc/front/FrontCalculations.h"
 #include "calc/front/GeneralRoutines.h"
+#include "calc/programs/Programs.h"
 
 namespace calc {
 
@@ -93,7 +94,7 @@ constexpr std::array kSelectors = {
     Selector{"AESD", "CalcAESD", nullptr},
     Selector{"DISTREVLT", "CalcDISTREVLT", &CalcDISTREVLT},
     Selector{"BRLSDRLADA", "CalcBRLSDRLADA", &CalcBRLSDRLADA},
-    Selector{"SUPPINS", "CalcSUPPINS", nullptr},
+    Selector{"SUPPINS", "CalcSUPPINS", &CalcSUPPINS},
     Selector{"BRLSDNSCHS", "CalcBRLSDNSCHS", &CalcBRLSDNSCHS},
     Selector{"BRLSDNSHS", "CalcBRLSDNSHS", &CalcBRLSDNSHS},
     Selector{"DISTMEALS", "CalcDISTMEALS", nullptr},

@@ -1,0 +1,23 @@
+#pragma once
+// The program funding worksheets: supplemental instruction, special education, adult education,
+// GATE, apprenticeship, high-risk youth and the apportionment summary, reached through the
+// dispatch. Each fills the result columns of the caller's rows in the worksheet frame
+// (calc/front/Calculation.h: walkRows) from its own connection, in Decimal (Worksheet.h), and
+// answers false when a read or a step fails; the columns set before the failure keep their values
+// and the caller does not save the rows.
+
+#include <memory>
+
+#include "calc/front/Calculation.h"
+
+namespace calc {
+
+// SUPPINS: the supplemental instruction of a school district (SCHOOL_ID 0) and of a directly
+// funded charter school. Each category's hours are capped by the prior-year enrolment times the
+// state factors and paid at the hourly rate (a district below the enrolment threshold in three
+// tiers), then prorated. Every source is read once with the first row's keys; a missing Param or
+// Preload row fails.
+bool CalcSUPPINS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                 const ParamCollectionPtr& Params);
+
+}  // namespace calc
