@@ -107,7 +107,7 @@ constexpr std::array kSelectors = {
     Selector{"REVUNEMPLOYMENT", "CalcREVUNEMPLOYMENT", nullptr},
     Selector{"CTYREVLMT", "CalcCTYREVLMT", nullptr},
     Selector{"HIGHRISKYOUTHBP", "CalcHIGHRISKYOUTHBP", nullptr},
-    Selector{"INFANTFUNDING", "CalcINFANTFUNDING", nullptr},
+    Selector{"INFANTFUNDING", "CalcINFANTFUNDING", &CalcINFANTFUNDING},
     Selector{"INFANTFUNDINGBP", "CalcINFANTFUNDINGBP", nullptr},
     Selector{"SELPAMENTALHEALTH", "CalcSELPAMENTALHEALTH", nullptr},
     Selector{"TAX", "CalcTAX", nullptr},
