@@ -20,4 +20,11 @@ namespace calc {
 bool CalcSUPPINS(const std::shared_ptr<ado::Recordset>& CurrentValues,
                  const ParamCollectionPtr& Params);
 
+// HANDICAPPEDROCPPROCESS: the ROC/P funding of visually handicapped, deaf and orthopedically
+// handicapped persons (ADA at the state rate, at the Annual period no more than the expenditures),
+// prorated. Sources are read with the keys of the row current on entry; no SE_SDCOE_ROCPH row
+// counts as 0.
+bool CalcHANDICAPPEDROCPPROCESS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                                const ParamCollectionPtr& Params);
+
 }  // namespace calc

@@ -71,7 +71,12 @@ CREATE TABLE Param (
     IntensiveAlgebraStateProrationFactor DOUBLE,
     PupilPromoStateProrationFactor DOUBLE,
     PupilPromoStateProrationFactor1 DOUBLE,
-    RemedialSuppInsStateProrationFactor DOUBLE
+    RemedialSuppInsStateProrationFactor DOUBLE,
+    -- handicapped ROC/P
+    RocphandiVisually DOUBLE,
+    RocphandiDeaf DOUBLE,
+    RocphandiOrtho DOUBLE,
+    HandicappedROCPSftyStateProrationFactor DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
