@@ -51,7 +51,7 @@ constexpr std::array kSelectors = {
     Selector{"G13PENALTY", "CalcG13PENALTY", &CalcG13PENALTY},
     Selector{"SCHA", "CalcSCHA", &CalcSCHA},
     Selector{"COUNTYADULTED", "CalcCOUNTYADULTED", nullptr},
-    Selector{"GATEPROCESS", "CalcGATEPROCESS", nullptr},
+    Selector{"GATEPROCESS", "CalcGATEPROCESS", &CalcGATEPROCESS},
     Selector{"HANDICAPPEDROCPPROCESS", "CalcHANDICAPPEDROCPPROCESS",
              &CalcHANDICAPPEDROCPPROCESS},
     Selector{"ADAPENALTYFACTORBGU", "CalcADAPENALTYFACTOR", nullptr},

@@ -27,4 +27,10 @@ bool CalcSUPPINS(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcHANDICAPPEDROCPPROCESS(const std::shared_ptr<ado::Recordset>& CurrentValues,
                                 const ParamCollectionPtr& Params);
 
+// GATEPROCESS: the GATE allowance of a school district or county office from its prior-year
+// P-2 ADA, for an LEA below 1500 ADA at least its minimum guarantee and 1998-99 allowance, after
+// the deficit factor. Param and Preload are read with the keys of the row current on entry.
+bool CalcGATEPROCESS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                     const ParamCollectionPtr& Params);
+
 }  // namespace calc

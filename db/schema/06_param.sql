@@ -76,7 +76,11 @@ CREATE TABLE Param (
     RocphandiVisually DOUBLE,
     RocphandiDeaf DOUBLE,
     RocphandiOrtho DOUBLE,
-    HandicappedROCPSftyStateProrationFactor DOUBLE
+    HandicappedROCPSftyStateProrationFactor DOUBLE,
+    -- GATE
+    GATEStateWidePerADAAmt DOUBLE,
+    GATEMinFundGuarantee DOUBLE,
+    GATEDeficitFactor DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -135,5 +139,10 @@ CREATE TABLE Preload (
     PYTRESKK12L DOUBLE,
     PYTRESKK4 DOUBLE,
     PYTRESK78 DOUBLE,
-    PYTRESK26 DOUBLE
+    PYTRESK26 DOUBLE,
+    -- GATE
+    GATE1999_00PerADA DOUBLE,
+    GATE_PYP2ADA_District DOUBLE,
+    GATE_PYP2ADA_Charter DOUBLE,
+    Allow1998_99 DOUBLE
 );
