@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,9 +46,48 @@ inline std::string insert(const std::string& table, const Values& values) {
     return "INSERT INTO " + table + " (" + columns + ") VALUES (" + list + ")";
 }
 
+// The entry tables read (key columns, then the Double columns read).
+inline const std::vector<std::pair<std::string, std::string>> kInputTables = {
+    {"ATT_CS_BG_U",
+     "ELEM_SUMMERSCHL_GRADEK12_CORE HIGH_SUMMERSCHL_GRADEK12_CORE ELEM_SUMMERSCHL_GRADE7TO12 "
+     "HIGH_SUMMERSCHL_GRADE7TO12 ELEM_SUMMERSCHL_RET_7TO9 HIGH_SUMMERSCHL_RET_7TO9 "
+     "ELEM_SUMMERSCHL_RET_2TO6 ELEM_SUMMERSCHL_PLOM_2TO6 ELEM_SUMMERSCHL_7TO8_INT_PGM"},
+    {"ATT_CS_RL",
+     "ELEM_SUMMERSCHL_GRADEK12_CORE HIGH_SUMMERSCHL_GRADEK12_CORE ELEM_SUMMERSCHL_GRADE7TO12 "
+     "HIGH_SUMMERSCHL_GRADE7TO12 ELEM_SUMMERSCHL_RET_7TO9 HIGH_SUMMERSCHL_RET_7TO9 "
+     "ELEM_SUMMERSCHL_RET_2TO6 ELEM_SUMMERSCHL_PLOM_2TO6 ELEM_SUMMERSCHL_7TO8_INT_PGM "
+     "ELEM_SUMMERSCHL_INT_K4"},
+    {"SciCs",
+     "GradesKto12CoreInstructionElementary GradesKto12CoreInstructionHigh "
+     "Grades712RemedialInstructionElementary Grades712RemedialInstructionHigh "
+     "ELEM_SUMMERSCHL_RET_7TO9 HIGH_SUMMERSCHL_RET_7TO9 ELEM_SUMMERSCHL_RET_2TO6 "
+     "ELEM_SUMMERSCHL_PLOM_2TO6 ELEM_SUMMERSCHL_7TO8_INT_PGM "
+     "GradesK4IntensiveReadingElementary"},
+    {"AttCsBgCoe",
+     "GradesK12CoreInstructionElementary GradesK12CoreInstructionHigh "
+     "Grades7to12RemedialInstructionElementary Grades7to12RemedialInstructionHigh "
+     "Grades7to9PupilsRetainedElementary Grades7to9PupilsRetainedHigh ELEM_SUMMERSCHL_RET_2TO6 "
+     "ELEM_SUMMERSCHL_PLOM_2TO6"},
+    {"SE_SDCOE_ROCPH",
+     "ADA_HADICAPPED_PERSONS ADA_DEAF_PERSONS ADA_ORTHO_HANDICAP EXP_HADICAPPED_PERSONS "
+     "EXP_DEAF_PERSONS EXP_ORTHO_HANDICAP"},
+};
+
 class ProgramWorksheets : public ::testing::Test {
   protected:
-    void SetUp() override { com::StoreConnectionString(db_.connectionString()); }
+    void SetUp() override {
+        com::StoreConnectionString(db_.connectionString());
+        // The entry tables these worksheets read, which their screens create: here with the
+        // columns read, where the database has none yet.
+        for (const auto& [table, columns] : kInputTables) {
+            std::string ddl = "CREATE TABLE IF NOT EXISTS " + table +
+                              " (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
+                              "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG";
+            std::istringstream names(columns);
+            for (std::string column; names >> column;) ddl += ", " + column + " DOUBLE";
+            execute({ddl + ")"});
+        }
+    }
     void TearDown() override { com::StoreConnectionString(""); }
 
     void execute(const std::vector<std::string>& sqls) {
