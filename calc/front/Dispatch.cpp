@@ -13,6 +13,7 @@
 #include "calc/front/Calculation.h"
 #include "calc/front/FrontCalculations.h"
 #include "calc/front/GeneralRoutines.h"
+#include "calc/programs/Programs.h"
 
 namespace calc {
 
@@ -51,8 +52,9 @@ constexpr std::array kSelectors = {
     Selector{"G13PENALTY", "CalcG13PENALTY", &CalcG13PENALTY},
     Selector{"SCHA", "CalcSCHA", &CalcSCHA},
     Selector{"COUNTYADULTED", "CalcCOUNTYADULTED", nullptr},
-    Selector{"GATEPROCESS", "CalcGATEPROCESS", nullptr},
-    Selector{"HANDICAPPEDROCPPROCESS", "CalcHANDICAPPEDROCPPROCESS", nullptr},
+    Selector{"GATEPROCESS", "CalcGATEPROCESS", &CalcGATEPROCESS},
+    Selector{"HANDICAPPEDROCPPROCESS", "CalcHANDICAPPEDROCPPROCESS",
+             &CalcHANDICAPPEDROCPPROCESS},
     Selector{"ADAPENALTYFACTORBGU", "CalcADAPENALTYFACTOR", nullptr},
     Selector{"ADAPENALTYFACTORBGCOE", "CalcADAPENALTYFACTOR", nullptr},
     Selector{"ADAPENALTYFACTOREHS", "CalcADAPENALTYFACTOR", nullptr},
@@ -94,7 +96,7 @@ constexpr std::array kSelectors = {
     Selector{"AESD", "CalcAESD", nullptr},
     Selector{"DISTREVLT", "CalcDISTREVLT", &CalcDISTREVLT},
     Selector{"BRLSDRLADA", "CalcBRLSDRLADA", &CalcBRLSDRLADA},
-    Selector{"SUPPINS", "CalcSUPPINS", nullptr},
+    Selector{"SUPPINS", "CalcSUPPINS", &CalcSUPPINS},
     Selector{"BRLSDNSCHS", "CalcBRLSDNSCHS", &CalcBRLSDNSCHS},
     Selector{"BRLSDNSHS", "CalcBRLSDNSHS", &CalcBRLSDNSHS},
     Selector{"DISTMEALS", "CalcDISTMEALS", nullptr},
@@ -107,7 +109,7 @@ constexpr std::array kSelectors = {
     Selector{"REVUNEMPLOYMENT", "CalcREVUNEMPLOYMENT", nullptr},
     Selector{"CTYREVLMT", "CalcCTYREVLMT", nullptr},
     Selector{"HIGHRISKYOUTHBP", "CalcHIGHRISKYOUTHBP", nullptr},
-    Selector{"INFANTFUNDING", "CalcINFANTFUNDING", nullptr},
+    Selector{"INFANTFUNDING", "CalcINFANTFUNDING", &CalcINFANTFUNDING},
     Selector{"INFANTFUNDINGBP", "CalcINFANTFUNDINGBP", nullptr},
     Selector{"SELPAMENTALHEALTH", "CalcSELPAMENTALHEALTH", nullptr},
     Selector{"TAX", "CalcTAX", nullptr},

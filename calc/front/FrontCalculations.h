@@ -20,6 +20,9 @@ bool CalcSE_SDCOE_ROCPH(const std::shared_ptr<ado::Recordset>& CurrentValues,
                         const ParamCollectionPtr& Params);
 bool CalcGATE_ALL(const std::shared_ptr<ado::Recordset>& CurrentValues,
                   const ParamCollectionPtr& Params);
+// The infant funding record's operated special day class units and its operated total.
+bool CalcINFANTFUNDING(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                       const ParamCollectionPtr& Params);
 bool CalcSCICS(const std::shared_ptr<ado::Recordset>& CurrentValues,
                const ParamCollectionPtr& Params);
 bool CalcATT_CS_RL(const std::shared_ptr<ado::Recordset>& CurrentValues,

@@ -301,4 +301,16 @@ bool CalcATTCOECHCCSE(const std::shared_ptr<ado::Recordset>& CurrentValues,
     return totalRows(CurrentValues, kAttCoeChcCcSe);
 }
 
+// The infant funding record's operated units: the total is taken from the severe and non-severe
+// columns themselves, not from the two totals just written.
+const Totals kInfantFunding = {
+    {"InOpSDC1", {"InSeSDC1", "InNSeSDC1"}},
+    {"InOpSDC2", {"InSeSDC2", "InNSeSDC2"}},
+    {"InOpTotal", {"InOpRs", "InOpDIS", "InSeSDC1", "InSeSDC2", "InNSeSDC1", "InNSeSDC2"}}};
+
+bool CalcINFANTFUNDING(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                       const ParamCollectionPtr&) {
+    return totalRows(CurrentValues, kInfantFunding);
+}
+
 }  // namespace calc

@@ -45,7 +45,42 @@ CREATE TABLE Param (
     AeSdDeficitFactor1 DOUBLE,
     AeSdDeficitFactor2 DOUBLE,
     IncentiveRate DOUBLE,
-    CdsStateProrationFactor DOUBLE
+    CdsStateProrationFactor DOUBLE,
+    -- supplemental instruction
+    SuppInsFactor1 DOUBLE,
+    SuppInsFactor1a DOUBLE,
+    SuppInsFactor1b DOUBLE,
+    SuppInsFactor1c DOUBLE,
+    SuppInsFactor2 DOUBLE,
+    SuppInsFactor3 DOUBLE,
+    SuppInsFactor4 DOUBLE,
+    SuppInsFactor4a DOUBLE,
+    SuppInsFactor5 DOUBLE,
+    SuppInsFactor6 DOUBLE,
+    SuppInsFactor7 DOUBLE,
+    SuppInsFactor8 DOUBLE,
+    SuppInsFactor6Intensive DOUBLE,
+    SuppInsFactor7Intensive DOUBLE,
+    SuppInsFactor8Intensive DOUBLE,
+    SuppInsFactor6Reading DOUBLE,
+    SuppInsFactor7Reading DOUBLE,
+    SuppInsFactor8Reading DOUBLE,
+    SuppInsFactor8a DOUBLE,
+    CoreSuppInsStateProrationFactor DOUBLE,
+    ElemIntensiveSuppInsStateProrationFactor DOUBLE,
+    IntensiveAlgebraStateProrationFactor DOUBLE,
+    PupilPromoStateProrationFactor DOUBLE,
+    PupilPromoStateProrationFactor1 DOUBLE,
+    RemedialSuppInsStateProrationFactor DOUBLE,
+    -- handicapped ROC/P
+    RocphandiVisually DOUBLE,
+    RocphandiDeaf DOUBLE,
+    RocphandiOrtho DOUBLE,
+    HandicappedROCPSftyStateProrationFactor DOUBLE,
+    -- GATE
+    GATEStateWidePerADAAmt DOUBLE,
+    GATEMinFundGuarantee DOUBLE,
+    GATEDeficitFactor DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -100,5 +135,16 @@ CREATE TABLE Preload (
     -- community day school: the prior-year ADA
     PYADA DOUBLE,
     -- charter ADA adjustment: the funding-determination percentage (70 for 70 %)
-    SBEFact DOUBLE
+    SBEFact DOUBLE,
+    -- supplemental instruction: prior-year enrolment
+    PYTRESKK12 DOUBLE,
+    PYTRESKK12L DOUBLE,
+    PYTRESKK4 DOUBLE,
+    PYTRESK78 DOUBLE,
+    PYTRESK26 DOUBLE,
+    -- GATE
+    GATE1999_00PerADA DOUBLE,
+    GATE_PYP2ADA_District DOUBLE,
+    GATE_PYP2ADA_Charter DOUBLE,
+    Allow1998_99 DOUBLE
 );

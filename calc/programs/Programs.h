@@ -1,0 +1,36 @@
+#pragma once
+// The program funding worksheets: supplemental instruction, special education, adult education,
+// GATE, apprenticeship, high-risk youth and the apportionment summary, reached through the
+// dispatch. Each fills the result columns of the caller's rows in the worksheet frame
+// (calc/front/Calculation.h: walkRows) from its own connection, in Decimal (Worksheet.h), and
+// answers false when a read or a step fails; the columns set before the failure keep their values
+// and the caller does not save the rows.
+
+#include <memory>
+
+#include "calc/front/Calculation.h"
+
+namespace calc {
+
+// SUPPINS: the supplemental instruction of a school district (SCHOOL_ID 0) and of a directly
+// funded charter school. Each category's hours are capped by the prior-year enrolment times the
+// state factors and paid at the hourly rate (a district below the enrolment threshold in three
+// tiers), then prorated. Every source is read once with the first row's keys; a missing Param or
+// Preload row fails.
+bool CalcSUPPINS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                 const ParamCollectionPtr& Params);
+
+// HANDICAPPEDROCPPROCESS: the ROC/P funding of visually handicapped, deaf and orthopedically
+// handicapped persons (ADA at the state rate, at the Annual period no more than the expenditures),
+// prorated. Sources are read with the keys of the row current on entry; no SE_SDCOE_ROCPH row
+// counts as 0.
+bool CalcHANDICAPPEDROCPPROCESS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                                const ParamCollectionPtr& Params);
+
+// GATEPROCESS: the GATE allowance of a school district or county office from its prior-year
+// P-2 ADA, for an LEA below 1500 ADA at least its minimum guarantee and 1998-99 allowance, after
+// the deficit factor. Param and Preload are read with the keys of the row current on entry.
+bool CalcGATEPROCESS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                     const ParamCollectionPtr& Params);
+
+}  // namespace calc
