@@ -51,6 +51,15 @@ CREATE TABLE AttCsBgCoe (
     ClassG9to123 DOUBLE,
     G9to124 DOUBLE,
     ClassG9to124 DOUBLE,
+    -- supplemental instruction hours, read by the program worksheets
+    GradesK12CoreInstructionElementary DOUBLE,
+    GradesK12CoreInstructionHigh DOUBLE,
+    Grades7to12RemedialInstructionElementary DOUBLE,
+    Grades7to12RemedialInstructionHigh DOUBLE,
+    Grades7to9PupilsRetainedElementary DOUBLE,
+    Grades7to9PupilsRetainedHigh DOUBLE,
+    ELEM_SUMMERSCHL_RET_2TO6 DOUBLE,
+    ELEM_SUMMERSCHL_PLOM_2TO6 DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
@@ -247,6 +256,17 @@ CREATE TABLE SciCs (
     ClassADAIncludedAdultsElementary DOUBLE,
     ADAIncludedAdultsHigh DOUBLE,
     ClassADAIncludedAdultsHigh DOUBLE,
+    -- supplemental instruction hours, read by the program worksheets
+    GradesKto12CoreInstructionElementary DOUBLE,
+    GradesKto12CoreInstructionHigh DOUBLE,
+    Grades712RemedialInstructionElementary DOUBLE,
+    Grades712RemedialInstructionHigh DOUBLE,
+    ELEM_SUMMERSCHL_RET_7TO9 DOUBLE,
+    HIGH_SUMMERSCHL_RET_7TO9 DOUBLE,
+    ELEM_SUMMERSCHL_RET_2TO6 DOUBLE,
+    ELEM_SUMMERSCHL_PLOM_2TO6 DOUBLE,
+    ELEM_SUMMERSCHL_7TO8_INT_PGM DOUBLE,
+    GradesK4IntensiveReadingElementary DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
