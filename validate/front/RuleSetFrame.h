@@ -61,7 +61,8 @@ class RowPosition {
 class RuleSetContext {
   public:
     RuleSetContext(const std::shared_ptr<ado::Recordset>& CurrentValues,
-                   const ParamCollectionPtr& Params, ado::Recordset& Errors);
+                   const ParamCollectionPtr& Params, ado::Recordset& Errors,
+                   std::shared_ptr<ado::Connection> connection = nullptr);
 
     ado::Recordset& CurrentValues() const { return *currentValues_; }
     const ParamCollectionPtr& Params() const { return params_; }
@@ -101,6 +102,11 @@ struct RuleSetFrame {
     // False for the rule sets that read the current row before they test for an empty input:
     // the rules then run on an empty input too (and usually fail into the handler row).
     bool EmptyInputReturnsEmpty = true;
+    // Section and line of the unexpected-error row ("A-1" but for one rule set).
+    std::string_view HandlerLine = "A-1";
+    // True for the rule set that opens its connection before it creates the error recordset: a
+    // connection that cannot be opened then gives no recordset at all.
+    bool ConnectionFirst = false;
 };
 
 // Runs `rules` in the frame and answers the error recordset.
