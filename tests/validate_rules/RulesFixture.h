@@ -51,17 +51,21 @@ class RulesTest : public ::testing::Test {
 
     // One row into `table`: the key above, overridden and completed by `values`.
     void insert(const std::string& table, const Values& values) {
+        Values row = values;
+        for (const auto& [key, value] : kKeys) {
+            if (!row.count(key)) row[key] = vb::Variant::Long(value);
+        }
+        insertExactly(table, row);
+    }
+    // One row of `values` alone.
+    void insertExactly(const std::string& table, const Values& values) {
         std::string columns, marks;
         vb::VariantArray bound;
-        auto add = [&](const std::string& name, const vb::Variant& value) {
+        for (const auto& [name, value] : values) {
             columns += (columns.empty() ? "" : ", ") + name;
             marks += marks.empty() ? "?" : ", ?";
             bound.push_back(value);
-        };
-        for (const auto& [key, value] : kKeys) {
-            if (!values.count(key)) add(key, vb::Variant::Long(value));
         }
-        for (const auto& [name, value] : values) add(name, value);
         auto command = std::make_shared<ado::Command>();
         command->setActiveConnection(connection_);
         command->setCommandText("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks +
