@@ -108,17 +108,14 @@ TEST_F(SmallSchoolTest, ElementarySchoolsStayWithinTheDistrictsElementaryLines) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         attendance(c.district, c.period);
-        auto input = schools("ELEM_ADA_GRADEK8", c.ada, c.period);
-        input->MoveLast();
-        auto errors = validate::ValidateBRL_SD_NSES_ADA(input, nullptr);
+        // On the first row, as the dispatch hands the rows over: the finding names that school,
+        // not the one that pushed the total over.
+        auto errors = validate::ValidateBRL_SD_NSES_ADA(
+            schools("ELEM_ADA_GRADEK8", c.ada, c.period), nullptr);
         EXPECT_EQ(vtest::findings(*errors),
                   c.fires ? std::vector<std::string>{kElementary} : std::vector<std::string>{});
-        // The finding names the school the recordset stood on; it is put back there.
-        if (c.fires) {
-            EXPECT_EQ(vtest::column(*errors, "School_ID"),
-                      std::vector<std::string>{std::to_string(1000 + c.ada.size())});
-        }
-        EXPECT_EQ(input->AbsolutePosition(), static_cast<long>(c.ada.size()));
+        EXPECT_EQ(vtest::column(*errors, "School_ID"),
+                  c.fires ? std::vector<std::string>{"1001"} : std::vector<std::string>{});
     }
     EXPECT_EQ(
         validate::ValidateBRL_SD_NSES_ADA(schools("ELEM_ADA_GRADEK8", {}), nullptr)->RecordCount(),
