@@ -56,15 +56,18 @@ class Condition {
 
 // ---- exact amounts outside a condition
 
+// An exact amount; none for Null.
+using Amount = std::optional<vb::Decimal>;
+
 // The exact decimal of a stored value; none for Null, so that a sum or a comparison with it finds
 // nothing. A value that is no number raises Err 13.
-std::optional<vb::Decimal> AmountOf(const vb::Variant& v);
+Amount AmountOf(const vb::Variant& v);
 
 // Adds `v` to a running sum as a rule set's loop adds it: a Null makes the sum Null from then on.
-void AddAmount(std::optional<vb::Decimal>& sum, const vb::Variant& v);
+void AddAmount(Amount& sum, const vb::Variant& v);
 
 // Adds a term to a total as the database's SUM adds it: a Null term adds nothing, and the total
 // stays Null until a first term that is not.
-void AddToTotal(std::optional<vb::Decimal>& total, const std::optional<vb::Decimal>& term);
+void AddToTotal(Amount& total, const Amount& term);
 
 }  // namespace validate

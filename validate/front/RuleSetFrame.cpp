@@ -20,6 +20,19 @@ bool IsEmpty(const ado::Recordset& rs) {
     return rs.IsBOF() && rs.IsEOF();
 }
 
+Amount TotalOfRows(ado::Recordset& rows, const std::vector<std::string>& columns,
+                   const std::function<bool()>& take) {
+    Amount total;
+    if (IsEmpty(rows)) return total;
+    for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext()) {
+        if (take && !take()) continue;
+        Amount row = vb::Decimal();
+        for (const std::string& column : columns) AddAmount(row, rows.Value(column));
+        AddToTotal(total, row);
+    }
+    return total;
+}
+
 // ---- RowPosition
 
 RowPosition::RowPosition(ado::Recordset& rs) : rs_(rs) {

@@ -16,8 +16,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "interfaces/ParamCollection.h"
+#include "validate/front/Condition.h"
 #include "vb/Variant.h"
 
 namespace ado {
@@ -117,5 +119,11 @@ std::shared_ptr<ado::Recordset> RunRuleSet(const RuleSetFrame& frame,
 
 // True when the recordset has no row to stand on (at BOF and at EOF at once).
 bool IsEmpty(const ado::Recordset& rs);
+
+// The total over the rows (those `take` accepts) of the sum of `columns` of each, added exactly as
+// the database's SUM adds them: a row with a Null among its columns adds nothing, and without
+// such a row the total is Null. Walks from the first row and leaves the recordset at EOF.
+Amount TotalOfRows(ado::Recordset& rows, const std::vector<std::string>& columns,
+                   const std::function<bool()>& take = {});
 
 }  // namespace validate

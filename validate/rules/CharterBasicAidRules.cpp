@@ -19,8 +19,6 @@ namespace validate {
 
 namespace {
 
-using Amount = std::optional<vb::Decimal>;
-
 // The logon district for which the basic aid supplement is not checked.
 constexpr int32_t kUncheckedDistrict = 67041;
 

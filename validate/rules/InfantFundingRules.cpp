@@ -21,8 +21,6 @@ namespace validate {
 
 namespace {
 
-using Amount = std::optional<vb::Decimal>;
-
 // The record's key as the three tables are read by it: district, school, county, year, period.
 constexpr const char* kKeyCondition =
     "\rWHERE school_district_id=?\rAND School_ID=?\rAND County_ID=?\rAND Fiscal_Year=?\rAND "
@@ -36,20 +34,6 @@ std::vector<std::string> unitColumns(const char* period, const char* suffix) {
     std::vector<std::string> columns;
     for (const char* kind : kUnitKinds) columns.push_back(std::string(period) + kind + suffix);
     return columns;
-}
-
-// The total over the rows (those `take` accepts) of the sum of `columns`.
-Amount totalOf(ado::Recordset& rows, const std::vector<std::string>& columns,
-               const std::function<bool()>& take = {}) {
-    Amount total;
-    if (IsEmpty(rows)) return total;
-    for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext()) {
-        if (take && !take()) continue;
-        Amount term = vb::Decimal();
-        for (const std::string& column : columns) AddAmount(term, rows.Value(column));
-        AddToTotal(total, term);
-    }
-    return total;
 }
 
 // A period pair of totals: when either is Null, both count as 0.
@@ -110,8 +94,8 @@ std::shared_ptr<ado::Recordset> ValidateINFANTFUNDING(
             report("B-1", "InSeSDC1", "Allocation", "Allocation must have at least one record");
 
         // 2, 3: both periods' operated units against the one total operated
-        Amount operatedP1 = totalOf(*allocations, unitColumns("P1", "Op"));
-        Amount operatedP2 = totalOf(*allocations, unitColumns("P2", "Op"));
+        Amount operatedP1 = TotalOfRows(*allocations, unitColumns("P1", "Op"));
+        Amount operatedP2 = TotalOfRows(*allocations, unitColumns("P2", "Op"));
         zeroUnlessBoth(operatedP1, operatedP2);
         const vb::Decimal operatedTotal = fundingValue("InOpTotal");
         for (const auto& [period, sum] : {std::pair{"P1", operatedP1}, {"P2", operatedP2}}) {
@@ -131,25 +115,25 @@ std::shared_ptr<ado::Recordset> ValidateINFANTFUNDING(
         }
 
         // 5, 6: the districts' DIS staff against the SELPA's
-        if (!(orZero(totalOf(*allocations, {"InDTSCert"})) == fundingValue("InDTSCert"))) {
+        if (!(orZero(TotalOfRows(*allocations, {"InDTSCert"})) == fundingValue("InDTSCert"))) {
             report("A-6", "InDTSCert", "Certificated",
                    "Sum of DIS FTE Certificated Of Allocation must be equal to DIS FTE "
                    "Certificated of Infant Funding");
         }
-        if (!(orZero(totalOf(*allocations, {"InDTSClass"})) == fundingValue("InDTSClass"))) {
+        if (!(orZero(TotalOfRows(*allocations, {"InDTSClass"})) == fundingValue("InDTSClass"))) {
             report("A-7", "InDTSClass", "Classified",
                    "Sum of DIS FTE Classified of Allocation must be equal to DIS FTE Classified "
                    "of Infant Funding");
         }
 
         // 7, 8: both periods' allocated units against the total allocated and the transfers
-        Amount allocatedP1 = totalOf(*allocations, unitColumns("P1", ""));
-        Amount allocatedP2 = totalOf(*allocations, unitColumns("P2", ""));
+        Amount allocatedP1 = TotalOfRows(*allocations, unitColumns("P1", ""));
+        Amount allocatedP2 = TotalOfRows(*allocations, unitColumns("P2", ""));
         zeroUnlessBoth(allocatedP1, allocatedP2);
         const auto transfers =
             ctx.Query(std::string("SELECT * FROM InfantFundingTransfer") + kKeyCondition, key);
         const auto transferred = [&](int32_t type) {
-            return orZero(totalOf(*transfers, {"TrSDC1", "TrSDC2", "TrRs", "TrDIS"}, [&] {
+            return orZero(TotalOfRows(*transfers, {"TrSDC1", "TrSDC2", "TrRs", "TrDIS"}, [&] {
                 return vb::Variant::Eq(transfers->Value("trtype"), vb::Variant::Long(type))
                     .truthy();
             }));
@@ -164,8 +148,8 @@ std::shared_ptr<ado::Recordset> ValidateINFANTFUNDING(
         }
 
         // 9: districts that operate DIS units report DIS staff
-        Amount disOperated = totalOf(*allocations, {"P1AllocDISOp", "P2AllocDISOp"});
-        Amount disStaff = totalOf(*allocations, {"InDTSCert", "InDTSClass"});
+        Amount disOperated = TotalOfRows(*allocations, {"P1AllocDISOp", "P2AllocDISOp"});
+        Amount disStaff = TotalOfRows(*allocations, {"InDTSCert", "InDTSClass"});
         if (!disOperated) disOperated = disStaff = vb::Decimal();
         if (!disStaff)
             throw vb::Err(vb::errnum::InvalidUseOfNull, "Invalid use of Null in TotalDisFte");

@@ -18,8 +18,6 @@ namespace validate {
 
 namespace {
 
-using Amount = std::optional<vb::Decimal>;
-
 constexpr const char* kSmallHighSchoolAda = "Total Grades 9-12 ADA in the small high school";
 constexpr const char* kConcurrentlyEnrolled =
     "Concurrently enrolled ROC/P ADA in the small high school";
@@ -40,14 +38,7 @@ Amount communitySchoolAda(RuleSetContext& ctx, const char* table, const vb::Vari
                                        " WHERE county_id = ? and school_district_id = ? and "
                                        "period_id = ? and Fiscal_Year = ?",
                                    key);
-    Amount total;
-    if (IsEmpty(*records)) return total;
-    for (records->MoveFirst(); !records->IsEOF(); records->MoveNext()) {
-        Amount record = vb::Decimal();
-        for (const char* column : kCommunitySchools) AddAmount(record, records->Value(column));
-        AddToTotal(total, record);
-    }
-    return total;
+    return TotalOfRows(*records, {std::begin(kCommunitySchools), std::end(kCommunitySchools)});
 }
 
 }  // namespace

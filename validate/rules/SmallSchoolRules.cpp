@@ -18,8 +18,6 @@ namespace validate {
 
 namespace {
 
-using Amount = std::optional<vb::Decimal>;
-
 struct SmallSchools {
     const char* Label;         // FieldName of the handler row
     const char* SchoolColumn;  // the school's ADA, summed over the rows
