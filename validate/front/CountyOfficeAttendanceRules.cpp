@@ -114,7 +114,7 @@ bool allocationsDisagree(const std::shared_ptr<ado::Recordset>& allocations,
     const auto adults = AmountOf(adultsHigh);
     if (!adults) return false;
     // The total as SUM gives it: Null without a non-Null allocation.
-    std::optional<vb::Decimal> total;
+    Amount total;
     for (; !allocations->IsEOF(); allocations->MoveNext())
         AddToTotal(total, AmountOf(allocations->Fields().Item(0).Value()));
     if (!total) return adults->sign() > 0;
@@ -146,7 +146,7 @@ std::shared_ptr<ado::Recordset> ValidateAECOE(const std::shared_ptr<ado::Records
         const auto record = ctx.Query(std::string("SELECT AdultsHigh FROM ATTCOE") + kKeyCondition,
                                       ctx.KeyValues());
         // A Null allocation makes the total Null from then on.
-        std::optional<vb::Decimal> total = vb::Decimal();
+        Amount total = vb::Decimal();
         for (; !rows.IsEOF(); rows.MoveNext()) AddAmount(total, rows.Value("Ada"));
         position.Restore();
 
