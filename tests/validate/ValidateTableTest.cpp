@@ -156,9 +156,9 @@ TEST_F(ValidateTableTest, ARuleSetNotBuiltNeverPasses) {
         const char* label;
         const char* ruleSet;
     } cases[] = {
-        {"CountyRevenueLimitFormO", "COUNTYREVENUELIMITFORMO", "ValidateCOUNTYREVENUELIMITFORMO"},
+        {"ATT_CS_BG_U", "ATT_CS_BG_U", "ValidateATT_CS_BG_U"},
         {"AttCsBgCoe", "ATT_CS_BG_COE", "ValidateATTCSBGCOE"},
-        {"SPEDTAXALLOC", "SPEDTAXALLOC", "ValidateSPEDTAXALLOC"},  // one without a handler
+        {"AttCoeCHCcSe", "ATTCOECHCCSE", "ValidateATTCOECHCCSE"},  // one without a handler
     };
     for (const Case& c : cases) {
         for (bool empty : {false, true}) {

@@ -207,4 +207,18 @@ Tri Condition::evaluate(int index, const std::vector<vb::Variant>& values) const
     return holds ? Tri::True : Tri::False;
 }
 
+Amount AmountOf(const vb::Variant& v) {
+    if (v.isNull()) return std::nullopt;
+    return vb::CDec(v);
+}
+
+void AddAmount(Amount& sum, const vb::Variant& v) {
+    const auto amount = AmountOf(v);
+    sum = sum && amount ? std::optional(*sum + *amount) : std::nullopt;
+}
+
+void AddToTotal(Amount& total, const Amount& term) {
+    if (term) total = total.value_or(vb::Decimal()) + *term;
+}
+
 }  // namespace validate

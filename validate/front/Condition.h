@@ -54,4 +54,20 @@ class Condition {
     std::vector<Node> nodes_;  // the root is nodes_.back()
 };
 
+// ---- exact amounts outside a condition
+
+// An exact amount; none for Null.
+using Amount = std::optional<vb::Decimal>;
+
+// The exact decimal of a stored value; none for Null, so that a sum or a comparison with it finds
+// nothing. A value that is no number raises Err 13.
+Amount AmountOf(const vb::Variant& v);
+
+// Adds `v` to a running sum as a rule set's loop adds it: a Null makes the sum Null from then on.
+void AddAmount(Amount& sum, const vb::Variant& v);
+
+// Adds a term to a total as the database's SUM adds it: a Null term adds nothing, and the total
+// stays Null until a first term that is not.
+void AddToTotal(Amount& total, const Amount& term);
+
 }  // namespace validate

@@ -22,12 +22,6 @@ constexpr const char* kKeyCondition =
     " WHERE Fiscal_Year = ? AND Period_ID=? AND County_ID=? AND School_District_ID=? AND "
     "School_ID=?";
 
-// An exact decimal of a stored value; none for Null.
-std::optional<vb::Decimal> amount(const vb::Variant& v) {
-    if (v.isNull()) return std::nullopt;
-    return vb::CDec(v);
-}
-
 const char* const kAdults = "Adults [E.C. 52616.21]";
 const char* const kFifth = "5th hour ADA";
 const char* const kSixth = "6th hour ADA";
@@ -117,14 +111,12 @@ const RuleTable& attCoeRules() {
 // Whether the adult education allocations disagree with line B-4.
 bool allocationsDisagree(const std::shared_ptr<ado::Recordset>& allocations,
                          const vb::Variant& adultsHigh) {
-    const auto adults = amount(adultsHigh);
+    const auto adults = AmountOf(adultsHigh);
     if (!adults) return false;
     // The total as SUM gives it: Null without a non-Null allocation.
-    std::optional<vb::Decimal> total;
-    for (; !allocations->IsEOF(); allocations->MoveNext()) {
-        if (const auto ada = amount(allocations->Fields().Item(0).Value()))
-            total = total.value_or(vb::Decimal()) + *ada;
-    }
+    Amount total;
+    for (; !allocations->IsEOF(); allocations->MoveNext())
+        AddToTotal(total, AmountOf(allocations->Fields().Item(0).Value()));
     if (!total) return adults->sign() > 0;
     return !(*total == *adults);
 }
@@ -154,17 +146,14 @@ std::shared_ptr<ado::Recordset> ValidateAECOE(const std::shared_ptr<ado::Records
         const auto record = ctx.Query(std::string("SELECT AdultsHigh FROM ATTCOE") + kKeyCondition,
                                       ctx.KeyValues());
         // A Null allocation makes the total Null from then on.
-        std::optional<vb::Decimal> total = vb::Decimal();
-        for (; !rows.IsEOF(); rows.MoveNext()) {
-            const auto ada = amount(rows.Value("Ada"));
-            total = total && ada ? std::optional(*total + *ada) : std::nullopt;
-        }
+        Amount total = vb::Decimal();
+        for (; !rows.IsEOF(); rows.MoveNext()) AddAmount(total, rows.Value("Ada"));
         position.Restore();
 
         const char* message = nullptr;
         if (IsEmpty(*record)) {
             message = "Attendance COE must be saved prior to validating Adult Education COE";
-        } else if (const auto adults = amount(record->Value("AdultsHigh")); !adults) {
+        } else if (const auto adults = AmountOf(record->Value("AdultsHigh")); !adults) {
             message = "There must be valid adult attendance in Attendance COE line B-4";
         } else if (total && !(*total == *adults)) {
             message = "The sum of Adult Education Allocations must equal Attendance COE line B-4";

@@ -23,10 +23,11 @@ namespace validate {
 namespace {
 
 struct Selector {
-    std::string_view TableName;   // upper case
-    std::string_view Name;        // the rule set, for the row of one not built
-    std::string_view ErrorLabel;  // FieldName of its unexpected-error row; empty: no handler
-    RuleSet Run;                  // null: not built
+    std::string_view TableName;          // upper case
+    std::string_view Name;               // the rule set, for the row of one not built
+    std::string_view ErrorLabel;         // FieldName of its unexpected-error row; empty: no handler
+    RuleSet Run;                         // null: not built
+    std::string_view ErrorLine = "A-1";  // section and line of that row
 };
 
 // In the order of comparison.
@@ -34,7 +35,7 @@ constexpr std::array kSelectors = {
     Selector{"ATT_SD", "ValidateATT_SD", "ATT_SD", &ValidateATT_SD},
     Selector{"ATT_SD_BS", "ValidateATT_SD_BS", "ATT_SD_BS", &ValidateATT_SD_BS},
     Selector{"ATT_SD_SUPP", "ValidateATT_SD_SUPP", "ATT_SD_SUPP", &ValidateATT_SD_SUPP},
-    Selector{"ATT_CS_RL", "ValidateATT_CS_RL", "ATT_CS_RL", nullptr},
+    Selector{"ATT_CS_RL", "ValidateATT_CS_RL", "ATT_CS_RL", &ValidateATT_CS_RL},
     Selector{"ATT_CS_BG_U", "ValidateATT_CS_BG_U", "ATT_CS_BG_U", nullptr},
     Selector{"ATTCSBGCOE", "ValidateATTCSBGCOE", "ATT_CS_BG_COE", nullptr},
     Selector{"ATTCOE", "ValidateATTCOE", "", &ValidateATTCOE},
@@ -43,20 +44,22 @@ constexpr std::array kSelectors = {
     Selector{"ATTCOECHCCSE", "ValidateATTCOECHCCSE", "", nullptr},
     Selector{"HIGHRISKYOUTH", "ValidateHIGHRISKYOUTH", "HighRiskYouth", &ValidateHIGHRISKYOUTH},
     Selector{"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", "SeSdCoeRocpH", &ValidateSE_SDCOE_ROCPH},
-    Selector{"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", "BRL_SD_NSCHS", nullptr},
-    Selector{"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", "BRL_SD_NSES", nullptr},
-    Selector{"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", "BRL_SD_NSHS", nullptr},
-    Selector{"CS_BA", "ValidateCS_BA", "CS_BA", nullptr},
+    Selector{"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", "BRL_SD_NSCHS",
+             &ValidateBRL_SD_NSCHS_ADA},
+    Selector{"BRL_SD_NSES_ADA", "ValidateBRL_SD_NSES_ADA", "BRL_SD_NSES", &ValidateBRL_SD_NSES_ADA},
+    Selector{"BRL_SD_NSHS_ADA", "ValidateBRL_SD_NSHS_ADA", "BRL_SD_NSHS", &ValidateBRL_SD_NSHS_ADA},
+    Selector{"CS_BA", "ValidateCS_BA", "CS_BA", &ValidateCS_BA},
     Selector{"CHARTERREVENUELIMITK12", "ValidateCHARTERREVENUELIMITK12", "CharterRevenueLimitK12",
-             nullptr},
-    Selector{"DISTSCHLLIMITK12", "ValidateDISTSCHLLIMITK12", "DistSchlLimitK12", nullptr},
-    Selector{"ROCPSCHOOL", "ValidateROCPSCHOOL", "RocpSchool", nullptr},
-    Selector{"SECOSTPOOL", "ValidateSECOSTPOOL", "SeCostPool", nullptr},
-    Selector{"INFANTFUNDING", "ValidateINFANTFUNDING", "InfantFunding", nullptr},
-    Selector{"SPEDTAXALLOC", "ValidateSPEDTAXALLOC", "", nullptr},
-    Selector{"SELPAADAALLOC", "ValidateSELPAADAALLOC", "", nullptr},
+             &ValidateCHARTERREVENUELIMITK12},
+    Selector{"DISTSCHLLIMITK12", "ValidateDISTSCHLLIMITK12", "DistSchlLimitK12",
+             &ValidateDISTSCHLLIMITK12},
+    Selector{"ROCPSCHOOL", "ValidateROCPSCHOOL", "RocpSchool", &ValidateROCPSCHOOL},
+    Selector{"SECOSTPOOL", "ValidateSECOSTPOOL", "SeCostPool", &ValidateSECOSTPOOL},
+    Selector{"INFANTFUNDING", "ValidateINFANTFUNDING", "InfantFunding", &ValidateINFANTFUNDING},
+    Selector{"SPEDTAXALLOC", "ValidateSPEDTAXALLOC", "", &ValidateSPEDTAXALLOC},
+    Selector{"SELPAADAALLOC", "ValidateSELPAADAALLOC", "", &ValidateSELPAADAALLOC},
     Selector{"COUNTYREVENUELIMITFORMO", "ValidateCOUNTYREVENUELIMITFORMO",
-             "COUNTYREVENUELIMITFORMO", nullptr},
+             "COUNTYREVENUELIMITFORMO", &ValidateCOUNTYREVENUELIMITFORMO, "C-6"},
 };
 
 // What comes before each key value in the where clause.
@@ -111,7 +114,7 @@ std::shared_ptr<ado::Recordset> unexpectedError(const Selector& selector,
     auto errors = CreateErrorRecordset();
     const std::string_view label =
         selector.ErrorLabel.empty() ? selector.TableName : selector.ErrorLabel;
-    AddUnexpectedErrorRecord(*errors, label, description);
+    AddUnexpectedErrorRecord(*errors, label, description, selector.ErrorLine);
     errors->Update();
     return errors;
 }

@@ -84,8 +84,9 @@ void CopyKeyFields(ado::Recordset& CurrentValues, ado::Recordset& Errors) {
 }
 
 void AddUnexpectedErrorRecord(ado::Recordset& Errors, std::string_view label,
-                              std::string_view description) {
-    AddErrorRecord(Errors, "A", "1", "A", kError, label, "");
+                              std::string_view description, std::string_view line) {
+    const size_t dash = line.find('-');
+    AddErrorRecord(Errors, line.substr(0, dash), line.substr(dash + 1), "A", kError, label, "");
     Errors.setValue("Where_Clause", text(vb::Left(description, 50)));
     Errors.setValue("Error_Msg", text(kUnexpectedError));
 }

@@ -68,9 +68,10 @@ void AddErrorRecord(ado::Recordset& Errors, std::string_view Section, std::strin
 // as Null.
 void CopyKeyFields(ado::Recordset& CurrentValues, ado::Recordset& Errors);
 
-// The row of a rule set that failed: line A-1, column "A", "E", FieldName `label`, the first 50
-// characters of `description` as Where_Clause, no key values.
+// The row of a rule set that failed: `line` (section, "-", number: A-1 unless the rule set says
+// otherwise), column "A", "E", FieldName `label`, the first 50 characters of `description` as
+// Where_Clause, no key values.
 void AddUnexpectedErrorRecord(ado::Recordset& Errors, std::string_view label,
-                              std::string_view description);
+                              std::string_view description, std::string_view line = "A-1");
 
 }  // namespace validate

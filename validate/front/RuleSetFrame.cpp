@@ -1,6 +1,7 @@
 #include "validate/front/RuleSetFrame.h"
 
 #include <string>
+#include <utility>
 
 #include "ado/Command.h"
 #include "ado/Connection.h"
@@ -17,6 +18,19 @@ constexpr const char* kSource = "OSBValidate2004P2";
 
 bool IsEmpty(const ado::Recordset& rs) {
     return rs.IsBOF() && rs.IsEOF();
+}
+
+Amount TotalOfRows(ado::Recordset& rows, const std::vector<std::string>& columns,
+                   const std::function<bool()>& take) {
+    Amount total;
+    if (IsEmpty(rows)) return total;
+    for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext()) {
+        if (take && !take()) continue;
+        Amount row = vb::Decimal();
+        for (const std::string& column : columns) AddAmount(row, rows.Value(column));
+        AddToTotal(total, row);
+    }
+    return total;
 }
 
 // ---- RowPosition
@@ -55,8 +69,12 @@ void RowPosition::Restore() {
 // ---- RuleSetContext
 
 RuleSetContext::RuleSetContext(const std::shared_ptr<ado::Recordset>& CurrentValues,
-                               const ParamCollectionPtr& Params, ado::Recordset& Errors)
-    : currentValues_(CurrentValues), params_(Params), errors_(Errors) {}
+                               const ParamCollectionPtr& Params, ado::Recordset& Errors,
+                               std::shared_ptr<ado::Connection> connection)
+    : currentValues_(CurrentValues),
+      params_(Params),
+      errors_(Errors),
+      connection_(std::move(connection)) {}
 
 void RuleSetContext::Report(const Finding& finding, KeyFields keys,
                             std::string_view messageSuffix) {
@@ -111,11 +129,13 @@ std::shared_ptr<ado::Recordset> RunRuleSet(const RuleSetFrame& frame,
                                            const ParamCollectionPtr& Params,
                                            const std::function<void(RuleSetContext&)>& rules) {
     std::shared_ptr<ado::Recordset> errors;
+    std::shared_ptr<ado::Connection> connection;
     auto run = [&] {
+        if (frame.ConnectionFirst) connection = OpenOwnConnection();
         errors = CreateErrorRecordset();
         if (!CurrentValues) throw vb::Err(vb::errnum::ObjectNotSet);
         if (frame.EmptyInputReturnsEmpty && IsEmpty(*CurrentValues)) return;
-        RuleSetContext context(CurrentValues, Params, *errors);
+        RuleSetContext context(CurrentValues, Params, *errors, connection);
         rules(context);
         errors->Update();
     };
@@ -129,7 +149,7 @@ std::shared_ptr<ado::Recordset> RunRuleSet(const RuleSetFrame& frame,
         if (!errors || errors->State() != ado::adStateOpen) return errors;
         const RaisedError error = RaisedError::fromCurrentException(kSource);
         // A failure while the row is written is not caught again.
-        AddUnexpectedErrorRecord(*errors, frame.HandlerLabel, error.Description);
+        AddUnexpectedErrorRecord(*errors, frame.HandlerLabel, error.Description, frame.HandlerLine);
         errors->Update();
     }
     return errors;

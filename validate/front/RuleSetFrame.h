@@ -16,8 +16,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "interfaces/ParamCollection.h"
+#include "validate/front/Condition.h"
 #include "vb/Variant.h"
 
 namespace ado {
@@ -61,7 +63,8 @@ class RowPosition {
 class RuleSetContext {
   public:
     RuleSetContext(const std::shared_ptr<ado::Recordset>& CurrentValues,
-                   const ParamCollectionPtr& Params, ado::Recordset& Errors);
+                   const ParamCollectionPtr& Params, ado::Recordset& Errors,
+                   std::shared_ptr<ado::Connection> connection = nullptr);
 
     ado::Recordset& CurrentValues() const { return *currentValues_; }
     const ParamCollectionPtr& Params() const { return params_; }
@@ -101,6 +104,11 @@ struct RuleSetFrame {
     // False for the rule sets that read the current row before they test for an empty input:
     // the rules then run on an empty input too (and usually fail into the handler row).
     bool EmptyInputReturnsEmpty = true;
+    // Section and line of the unexpected-error row ("A-1" but for one rule set).
+    std::string_view HandlerLine = "A-1";
+    // True for the rule set that opens its connection before it creates the error recordset: a
+    // connection that cannot be opened then gives no recordset at all.
+    bool ConnectionFirst = false;
 };
 
 // Runs `rules` in the frame and answers the error recordset.
@@ -111,5 +119,11 @@ std::shared_ptr<ado::Recordset> RunRuleSet(const RuleSetFrame& frame,
 
 // True when the recordset has no row to stand on (at BOF and at EOF at once).
 bool IsEmpty(const ado::Recordset& rs);
+
+// The total over the rows (those `take` accepts) of the sum of `columns` of each, added exactly as
+// the database's SUM adds them: a row with a Null among its columns adds nothing, and without
+// such a row the total is Null. Walks from the first row and leaves the recordset at EOF.
+Amount TotalOfRows(ado::Recordset& rows, const std::vector<std::string>& columns,
+                   const std::function<bool()>& take = {});
 
 }  // namespace validate

@@ -27,4 +27,38 @@ RecordsetPtr ValidateHIGHRISKYOUTH(const RecordsetPtr& CurrentValues,
 RecordsetPtr ValidateSE_SDCOE_ROCPH(const RecordsetPtr& CurrentValues,
                                     const ParamCollectionPtr& Params);
 
+// ---- special-education and revenue-limit checks (validate/rules)
+
+// Charter revenue-limit attendance; no recordset when Params lacks "SingleTrack".
+RecordsetPtr ValidateATT_CS_RL(const RecordsetPtr& CurrentValues, const ParamCollectionPtr& Params);
+// Extraordinary cost pool claims, and two county office allocations without a handler.
+RecordsetPtr ValidateSECOSTPOOL(const RecordsetPtr& CurrentValues,
+                                const ParamCollectionPtr& Params);
+RecordsetPtr ValidateSPEDTAXALLOC(const RecordsetPtr& CurrentValues,
+                                  const ParamCollectionPtr& Params);
+RecordsetPtr ValidateSELPAADAALLOC(const RecordsetPtr& CurrentValues,
+                                   const ParamCollectionPtr& Params);
+// A SELPA's infant funding against its allocations and transfers.
+RecordsetPtr ValidateINFANTFUNDING(const RecordsetPtr& CurrentValues,
+                                   const ParamCollectionPtr& Params);
+// Necessary small schools against the district's attendance, and the district's school list.
+RecordsetPtr ValidateBRL_SD_NSES_ADA(const RecordsetPtr& CurrentValues,
+                                     const ParamCollectionPtr& Params);
+RecordsetPtr ValidateBRL_SD_NSHS_ADA(const RecordsetPtr& CurrentValues,
+                                     const ParamCollectionPtr& Params);
+RecordsetPtr ValidateBRL_SD_NSCHS_ADA(const RecordsetPtr& CurrentValues,
+                                      const ParamCollectionPtr& Params);
+RecordsetPtr ValidateDISTSCHLLIMITK12(const RecordsetPtr& CurrentValues,
+                                      const ParamCollectionPtr& Params);
+// The basic aid supplement charter rows against the block grant attendance, and the charter
+// revenue limit.
+RecordsetPtr ValidateCS_BA(const RecordsetPtr& CurrentValues, const ParamCollectionPtr& Params);
+RecordsetPtr ValidateCHARTERREVENUELIMITK12(const RecordsetPtr& CurrentValues,
+                                            const ParamCollectionPtr& Params);
+// Small high schools of a ROC/P, and the county office revenue limit (form O).
+RecordsetPtr ValidateROCPSCHOOL(const RecordsetPtr& CurrentValues,
+                                const ParamCollectionPtr& Params);
+RecordsetPtr ValidateCOUNTYREVENUELIMITFORMO(const RecordsetPtr& CurrentValues,
+                                             const ParamCollectionPtr& Params);
+
 }  // namespace validate

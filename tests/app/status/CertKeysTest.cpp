@@ -189,6 +189,7 @@ TEST_F(CertKeys, OnlyTheExactKeyColumnIsLeftOut) {
 // A charter's block grant row of a district that fills the charter's figures digests the county
 // office's district id.
 TEST_F(CertKeys, CharterRowsOfAFillingDistrictCarryTheCountyOffice) {
+    exec("DROP TABLE IF EXISTS CS_BA");  // a narrower table than the working one
     exec(
         "CREATE TABLE CS_BA (FISCAL_YEAR LONG, COUNTY_ID LONG, SCHOOL_DISTRICT_ID LONG, "
         "SCHOOL_ID LONG, CERT_KEY LONG, AMOUNT DOUBLE)");

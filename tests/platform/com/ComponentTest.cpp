@@ -230,15 +230,14 @@ TEST_F(ComTest, NamedButNotBuiltFailsAndNamesItself) {
         rows->Fields().Append(key, ado::adInteger);
     }
     rows->Open();
-    const ValidateResult check = validator->Validate("CountyRevenueLimitFormO", rows, nullptr);
+    const ValidateResult check = validator->Validate("AttCsBgCoe", rows, nullptr);
     ASSERT_FALSE(check.isRaised()) << check.Raised->Description;
     ASSERT_NE(check.Errors, nullptr);
     ASSERT_EQ(check.Errors->RecordCount(), 1);
     check.Errors->MoveFirst();
     EXPECT_EQ(check.Errors->Value("Error_Type").asString(), "E");
-    EXPECT_NE(
-        check.Errors->Value("Where_Clause").asString().find("ValidateCOUNTYREVENUELIMITFORMO"),
-        std::string::npos);
+    EXPECT_NE(check.Errors->Value("Where_Clause").asString().find("ValidateATTCSBGCOE"),
+              std::string::npos);
 }
 
 TEST_F(ComTest, ConnectionStringsAreSharedByTheObjectsOfAThread) {

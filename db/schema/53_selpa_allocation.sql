@@ -1,0 +1,35 @@
+-- A county office's allocations to the districts of its SELPAs, one row per receiving district
+-- (RES_SCHOOL_DISTRICT_ID): the special-education property tax by percentage, and its own and
+-- its county-operated attendance (A-1 and A-2, the same on every row) by shares. Both arrive by
+-- import.
+CREATE TABLE SPEDTAXALLOC (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    RES_SCHOOL_DISTRICT_ID LONG NOT NULL,
+    ResSchoolDistName TEXT(100) COLLATE NOCASE,
+    TaxPer DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,
+                 RES_SCHOOL_DISTRICT_ID)
+);
+
+CREATE TABLE SELPAADAALLOC (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    RES_SCHOOL_DISTRICT_ID LONG NOT NULL,
+    ResSchoolDistName TEXT(100) COLLATE NOCASE,
+    AttCOE DOUBLE,
+    AttCOEOP DOUBLE,
+    DistADA DOUBLE,
+    ADAAdjust DOUBLE,
+    Total DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,
+                 RES_SCHOOL_DISTRICT_ID)
+);
