@@ -4,6 +4,7 @@
 
 #include "ado/Command.h"
 #include "ado/Connection.h"
+#include "ado/Transaction.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -646,36 +647,29 @@ void frmNewUser::saveEdit() {
     bool written = false;
     proc.step([&] {
         // The export files' contact and the contact itself change together or not at all.
-        ado::ConnectionPtr conn = adoUtils().Conn();
-        conn->BeginTrans();
-        try {
-            // The export files take the name as the contact stores it (trimmed), so that the
-            // next rename, which looks for the stored name, still finds them.
-            if (!loadedContact_.empty()) {
-                auto rename = command("UPDATE EXPORT_FILE_INFO SET CONTACT = ? WHERE CONTACT = ?");
-                rename->Parameters().Append(rename->CreateParameter(
-                    "new", ado::adVarChar, ado::adParamInput, 0, vb::Variant(name)));
-                rename->Parameters().Append(rename->CreateParameter(
-                    "old", ado::adVarChar, ado::adParamInput, 0, vb::Variant(loadedContact_)));
-                rename->Execute(nullptr, nullptr, ado::adExecuteNoRecords);
-            }
-            auto update = command(
-                "UPDATE CONTACTS SET CONTACT = ?, PHONE = ?, FAX = ?, EMAIL = ? WHERE id = ?");
-            auto add = [&](const char* n, int type, const vb::Variant& v) {
-                update->Parameters().Append(
-                    update->CreateParameter(n, type, ado::adParamInput, 0, v));
-            };
-            add("CONTACT", ado::adVarChar, vb::Variant(name));
-            add("PHONE", ado::adVarChar, vb::Variant(phoneText()));
-            add("FAX", ado::adVarChar, vb::Variant(faxText()));
-            add("EMAIL", ado::adVarChar, vb::Variant(ss(txtEmail->Text())));
-            add("id", ado::adInteger, vb::Variant(id));
-            update->Execute(nullptr, nullptr, ado::adExecuteNoRecords);
-            conn->CommitTrans();
-        } catch (...) {
-            conn->RollbackTrans();
-            throw;
+        ado::Transaction tx(adoUtils().Conn());
+        // The export files take the name as the contact stores it (trimmed), so that the
+        // next rename, which looks for the stored name, still finds them.
+        if (!loadedContact_.empty()) {
+            auto rename = command("UPDATE EXPORT_FILE_INFO SET CONTACT = ? WHERE CONTACT = ?");
+            rename->Parameters().Append(rename->CreateParameter(
+                "new", ado::adVarChar, ado::adParamInput, 0, vb::Variant(name)));
+            rename->Parameters().Append(rename->CreateParameter(
+                "old", ado::adVarChar, ado::adParamInput, 0, vb::Variant(loadedContact_)));
+            rename->Execute(nullptr, nullptr, ado::adExecuteNoRecords);
         }
+        auto update =
+            command("UPDATE CONTACTS SET CONTACT = ?, PHONE = ?, FAX = ?, EMAIL = ? WHERE id = ?");
+        auto add = [&](const char* n, int type, const vb::Variant& v) {
+            update->Parameters().Append(update->CreateParameter(n, type, ado::adParamInput, 0, v));
+        };
+        add("CONTACT", ado::adVarChar, vb::Variant(name));
+        add("PHONE", ado::adVarChar, vb::Variant(phoneText()));
+        add("FAX", ado::adVarChar, vb::Variant(faxText()));
+        add("EMAIL", ado::adVarChar, vb::Variant(ss(txtEmail->Text())));
+        add("id", ado::adInteger, vb::Variant(id));
+        update->Execute(nullptr, nullptr, ado::adExecuteNoRecords);
+        tx.commit();
         written = true;
     });
     if (!written) return;

@@ -191,8 +191,8 @@ TEST_F(EditCheckTest, FindingsWithNullKeysAreStoredAndGroupedWithTheirLikes) {
         rs->Update();
     };
     setNull(0, {"CountyID"});
-    setNull(1, {"FiscalYear", "PeriodID", "CountyID", "SchoolDistrictID", "School_ID",
-                "Table_Name", "FieldName", "Where_Clause"});
+    setNull(1, {"FiscalYear", "PeriodID", "CountyID", "SchoolDistrictID", "School_ID", "Table_Name",
+                "FieldName", "Where_Clause"});
     setNull(2, {"CountyID"});
     setNull(4, {"Error_Type"});
 
