@@ -2,9 +2,9 @@
 
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/WindowUtilities.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
-#include "app/shell/Utilities.h"
 #include "app/status/StatusDb.h"
 #include "app/status/StatusFlags.h"
 #include "app/status/frmCORRECTION_REASON.h"
