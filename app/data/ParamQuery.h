@@ -16,6 +16,18 @@
 #include "ado/Recordset.h"
 #include "vb/Variant.h"
 
+namespace app {
+
+// A statement with the values of its '?' marks, in order.
+struct Statement {
+    std::string sql;
+    vb::VariantArray values;
+    // Appends text and the values of the marks it has.
+    Statement& append(const std::string& text, const vb::VariantArray& more = {});
+};
+
+}  // namespace app
+
 namespace app::paramquery {
 
 // Decimal digits, "-" in front when negative.
@@ -50,7 +62,14 @@ ado::RecordsetPtr openShared(const std::string& sql, const vb::VariantArray& val
 // The rows of a query read through clsDataAccess on the shared connection: client-side, static,
 // batch-optimistic, disconnected. A failure goes to the central handler; answered with Ignore,
 // the recordset comes back unopened.
-ado::RecordsetPtr readReported(const std::string& sql);
+ado::RecordsetPtr readReported(const std::string& sql, const vb::VariantArray& values = {});
+
+// The same calls for a statement with its values.
+long execute(const Statement& s);
+ado::RecordsetPtr query(const Statement& s);
+ado::RecordsetPtr readDetached(const Statement& s);
+ado::RecordsetPtr openShared(const Statement& s);
+ado::RecordsetPtr readReported(const Statement& s);
 
 // True when the recordset is open and holds a row.
 bool hasRows(const ado::RecordsetPtr& rs);
