@@ -37,6 +37,9 @@ using paramquery::execute;
 inline ado::RecordsetPtr read(const std::string& sql) {
     return paramquery::readReported(sql);
 }
+inline ado::RecordsetPtr read(const Statement& s) {
+    return paramquery::readReported(s);
+}
 
 // True when the recordset is missing, closed or holds no row.
 inline bool isEmpty(const ado::RecordsetPtr& rs) {
