@@ -19,7 +19,7 @@
 // row saved and not checked. Delete takes the row and, with the LEA's last row, its status, the
 // dependent forms' edit checks and the screen's notes in one transaction as well.
 //
-// The record's rows are handled through LoadSql, SetNewRowKeys and the current row of the
+// The record's rows are handled through LoadQuery, SetNewRowKeys and the current row of the
 // recordset, so that a navigator over several rows can take the recordset's position over.
 
 #include <QString>
@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "ado/Recordset.h"
+#include "app/data/ParamQuery.h"
 #include "app/screens/common/ScreenContext.h"
 #include "forms/Buttons.h"
 #include "forms/Containers.h"
@@ -111,7 +112,7 @@ class EntryScreen : public forms::Form {
     // The screen's own rule before a Check/Save writes anything; false ends the command.
     virtual bool BeforeCheckSave() { return true; }
     // The query of the screen's rows for the record's LEA and period.
-    virtual std::string LoadSql() const;
+    virtual Statement LoadQuery() const;
     // The keys of a row the first save adds.
     virtual void SetNewRowKeys(ado::Recordset& rs);
     // A notice for each real activation of the window (none by default).

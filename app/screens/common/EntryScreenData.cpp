@@ -3,6 +3,7 @@
 #include "ado/Transaction.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/modValidationCalculation.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr const char* kCannotCreateCalculation = "Cannot create calculation object";
 
-using paramquery::num;
-
 // Puts the recordset back on the row it stood on (1-based), when there is one.
 void restorePosition(ado::Recordset& rs, long position) {
     if (position >= 1 && position <= rs.RecordCount()) rs.setAbsolutePosition(position);
@@ -43,15 +42,13 @@ void EntryScreen::SetNewRowKeys(ado::Recordset& rs) {
 }
 
 void EntryScreen::clearEditCheckStatus(const std::vector<int32_t>& forms) {
-    const clsGlobalParam& gp = GParam();
+    // The district's status rows of the forms (school 0). A refused clearing raises, so that
+    // the save or delete around it is undone whole.
+    RecordKey row = RecordKey::of(GParam(), key::Record).school(0);
     for (int32_t form : forms) {
-        clsDataAccess().ExecuteQuery(
-            "update lea_forms_status set num_error = null,num_warning = null,"
-            "last_edit_check_date = null where fiscal_year = " +
-                num(gp.ReportYear) + " and period_id = " + num(gp.ReportPeriod) +
-                " and county_id = " + num(gp.CountyID) + " and form_no = " + num(form) +
-                " and school_district_id = " + num(gp.DistrictID) + " and school_id = 0 ",
-            "", adoUtils().Conn());
+        paramquery::execute(
+            row.form(form).where("update lea_forms_status set num_error = null,"
+                                 "num_warning = null,last_edit_check_date = null"));
     }
 }
 
