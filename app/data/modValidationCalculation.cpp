@@ -8,6 +8,7 @@
 #include "app/data/AppState.h"
 #include "app/data/ErrorLogList.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "app/data/Required.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -74,15 +75,9 @@ bool ComponentStatus(int32_t year, int32_t period) {
     };
 
     try {
-        auto cmd = paramquery::command(
+        rs = paramquery::query(RecordKey().year(year).period(period).where(
             "SELECT ComponentTypeName, ComponentName  FROM ComponentType A\r"
-            "INNER JOIN ComponentConfiguration B on A.ComponentTypeID = B.ComponentTypeID\r"
-            "WHERE Fiscal_Year=? AND Period_ID= ?");
-        cmd->Parameters().Append(cmd->CreateParameter(
-            "Fiscal_Year", ado::adInteger, ado::adParamInput, 0, vb::Variant::Long(year)));
-        cmd->Parameters().Append(cmd->CreateParameter(
-            "Period_ID", ado::adInteger, ado::adParamInput, 0, vb::Variant::Long(period)));
-        rs = cmd->Execute();
+            "INNER JOIN ComponentConfiguration B on A.ComponentTypeID = B.ComponentTypeID\r"));
         if (!rs) throw vb::Err(vb::errnum::ObjectNotSet);
 
         resolve("Validate", "No Validation Component defined in database", ".clsValidate",
