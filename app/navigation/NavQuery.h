@@ -7,6 +7,7 @@
 
 #include "ado/Recordset.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "vb/Variant.h"
 
 class QWidget;
@@ -23,6 +24,10 @@ using paramquery::openShared;
 // The rows as a client-side, static, batch-optimistic recordset detached from the connection.
 // Without values the read goes through clsDataAccess (which reports its own failures).
 ado::RecordsetPtr readDetached(const std::string& sql, const vb::VariantArray& values = {});
+
+// The same read for a statement with values, through clsDataAccess (which reports its own
+// failures; answered with Ignore, the recordset comes back unopened).
+using paramquery::readReported;
 
 // Runs a statement without rows on the shared connection; returns the rows it changed.
 using paramquery::execute;
