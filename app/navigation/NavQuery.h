@@ -38,7 +38,7 @@ const std::string& tableName(const std::string& name);
 
 // True when the query has a row. While it reads, the pointer is the hourglass and `busy` (the
 // dialog asking) is disabled; both come back however the read ends.
-bool rowExistsWhileBusy(const std::string& sql, QWidget* busy);
+bool rowExistsWhileBusy(const Statement& query, QWidget* busy);
 
 // True when the recordset is open and stands on a row or has rows to move to.
 bool hasRows(const ado::RecordsetPtr& rs);
