@@ -1,8 +1,9 @@
 #pragma once
 // Statements with positional values, on the shared connection (clsMyAdoUtils::Conn) or on a
-// connection the caller names. Numbers of the program-wide record go into the text as plain
-// decimal digits (num); every other value (texts, bound values of combos, values from files) is
-// a parameter: each '?' takes the next value of `values`, as it is. A caller that wants a typed
+// connection the caller names. The record key goes in through RecordKey (RecordKey.h), bound;
+// every other value (texts, bound values of combos, values from files) is a parameter as well:
+// each '?' takes the next value of `values`, as it is. num is for numbers that are no values:
+// a column name made from the year, the numbers of a SET list. A caller that wants a typed
 // parameter (a width or a type the value must fit) appends it to command()'s result itself.
 //
 // These calls raise vb::Err when the database refuses a statement; readReported is the one that

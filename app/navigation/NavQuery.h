@@ -1,7 +1,7 @@
 #pragma once
-// How the navigation and the look-ups run their statements. Numbers of the parameter record go
-// into the text as plain decimal digits; every other value (texts, bound values of combos,
-// values from files) is a parameter: each '?' takes the next value of `values`.
+// How the navigation and the look-ups run their statements. The record key goes in through
+// RecordKey, bound; every other value (texts, bound values of combos, values from files) is a
+// parameter as well: each '?' takes the next value of `values`.
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the status routines share for their statements: plain decimal texts of key values, a
-// transaction on the shared connection that rolls back unless committed, statements with
-// positional values, and the disconnected read through clsDataAccess.
+// What the status routines share for their statements: a transaction on the shared connection
+// that rolls back unless committed, statements with positional values (the record key through
+// RecordKey), and the disconnected read through clsDataAccess.
 
 #include <cstdint>
 #include <string>

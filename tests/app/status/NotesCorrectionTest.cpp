@@ -149,8 +149,9 @@ class Corrections : public StatusTest {
         return value(std::string("select ") + c + " from " + status);
     }
     void withDialog(const std::function<void(frmCORRECTION_REASON&)>& action) {
+        // The answer runs later, when the dialog shows: it keeps its own copy of the action.
         presenter.answerModal(
-            [&](forms::Form& f) { action(dynamic_cast<frmCORRECTION_REASON&>(f)); });
+            [action](forms::Form& f) { action(dynamic_cast<frmCORRECTION_REASON&>(f)); });
     }
 
     const CorrectionKey key = correctionKey(2003, 2, 98, 98765, 0, 21);
