@@ -4,6 +4,16 @@
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
 
+namespace app {
+
+Statement& Statement::append(const std::string& text, const vb::VariantArray& more) {
+    sql += text;
+    values.insert(values.end(), more.begin(), more.end());
+    return *this;
+}
+
+}  // namespace app
+
 namespace app::paramquery {
 
 ado::CommandPtr command(const ado::ConnectionPtr& conn, const std::string& sql,
@@ -65,10 +75,28 @@ ado::RecordsetPtr openShared(const std::string& sql, const vb::VariantArray& val
     return rs;
 }
 
-ado::RecordsetPtr readReported(const std::string& sql) {
-    return clsDataAccess().GetRecordset(sql, appState().gstrConnectionString, adoUtils().Conn(),
-                                        false, ado::adUseClient, ado::adOpenStatic,
-                                        ado::adLockBatchOptimistic, ado::adCmdText);
+ado::RecordsetPtr readReported(const std::string& sql, const vb::VariantArray& values) {
+    return clsDataAccess().GetRecordset(Statement{sql, values}, adoUtils().Conn());
+}
+
+long execute(const Statement& s) {
+    return execute(s.sql, s.values);
+}
+
+ado::RecordsetPtr query(const Statement& s) {
+    return query(s.sql, s.values);
+}
+
+ado::RecordsetPtr readDetached(const Statement& s) {
+    return readDetached(s.sql, s.values);
+}
+
+ado::RecordsetPtr openShared(const Statement& s) {
+    return openShared(s.sql, s.values);
+}
+
+ado::RecordsetPtr readReported(const Statement& s) {
+    return readReported(s.sql, s.values);
 }
 
 bool hasRows(const ado::RecordsetPtr& rs) {

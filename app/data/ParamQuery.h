@@ -1,8 +1,9 @@
 #pragma once
 // Statements with positional values, on the shared connection (clsMyAdoUtils::Conn) or on a
-// connection the caller names. Numbers of the program-wide record go into the text as plain
-// decimal digits (num); every other value (texts, bound values of combos, values from files) is
-// a parameter: each '?' takes the next value of `values`, as it is. A caller that wants a typed
+// connection the caller names. The record key goes in through RecordKey (RecordKey.h), bound;
+// every other value (texts, bound values of combos, values from files) is a parameter as well:
+// each '?' takes the next value of `values`, as it is. num is for numbers that are no values:
+// a column name made from the year, the numbers of a SET list. A caller that wants a typed
 // parameter (a width or a type the value must fit) appends it to command()'s result itself.
 //
 // These calls raise vb::Err when the database refuses a statement; readReported is the one that
@@ -15,6 +16,18 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "vb/Variant.h"
+
+namespace app {
+
+// A statement with the values of its '?' marks, in order.
+struct Statement {
+    std::string sql;
+    vb::VariantArray values;
+    // Appends text and the values of the marks it has.
+    Statement& append(const std::string& text, const vb::VariantArray& more = {});
+};
+
+}  // namespace app
 
 namespace app::paramquery {
 
@@ -50,7 +63,14 @@ ado::RecordsetPtr openShared(const std::string& sql, const vb::VariantArray& val
 // The rows of a query read through clsDataAccess on the shared connection: client-side, static,
 // batch-optimistic, disconnected. A failure goes to the central handler; answered with Ignore,
 // the recordset comes back unopened.
-ado::RecordsetPtr readReported(const std::string& sql);
+ado::RecordsetPtr readReported(const std::string& sql, const vb::VariantArray& values = {});
+
+// The same calls for a statement with its values.
+long execute(const Statement& s);
+ado::RecordsetPtr query(const Statement& s);
+ado::RecordsetPtr readDetached(const Statement& s);
+ado::RecordsetPtr openShared(const Statement& s);
+ado::RecordsetPtr readReported(const Statement& s);
 
 // True when the recordset is open and holds a row.
 bool hasRows(const ado::RecordsetPtr& rs);

@@ -72,6 +72,23 @@ ado::RecordsetPtr clsDataAccess::GetRecordset(const std::string& strSQLQuery,
                                               ado::ConnectionPtr objConnection,
                                               bool blnLeaveConnected, int CursorLoc, int CursorType,
                                               int LockType, int CmdType) {
+    return read(strSQLQuery, {}, strConnect, objConnection, blnLeaveConnected, CursorLoc,
+                CursorType, LockType, CmdType);
+}
+
+ado::RecordsetPtr clsDataAccess::GetRecordset(const Statement& statement,
+                                              ado::ConnectionPtr objConnection,
+                                              bool blnLeaveConnected, int CursorLoc, int CursorType,
+                                              int LockType) {
+    return read(statement.sql, statement.values, "", objConnection, blnLeaveConnected, CursorLoc,
+                CursorType, LockType, ado::adCmdText);
+}
+
+ado::RecordsetPtr clsDataAccess::read(const std::string& strSQLQuery,
+                                      const vb::VariantArray& values, const std::string& strConnect,
+                                      const ado::ConnectionPtr& objConnection,
+                                      bool blnLeaveConnected, int CursorLoc, int CursorType,
+                                      int LockType, int CmdType) {
     ado::RecordsetPtr rs;
     OwnConnection own;
     struct Detach {
@@ -90,8 +107,12 @@ ado::RecordsetPtr clsDataAccess::GetRecordset(const std::string& strSQLQuery,
         rs->setLockType(LockType);
     });
     proc.step([&] {
-        required(rs).Open(strSQLQuery, ado::ConnectionPtr(), ado::adOpenUnspecified,
-                          ado::adLockUnspecified, CmdType);
+        if (values.empty()) {
+            required(rs).Open(strSQLQuery, ado::ConnectionPtr(), ado::adOpenUnspecified,
+                              ado::adLockUnspecified, CmdType);
+        } else {
+            required(rs).Open(paramquery::command(objConn, strSQLQuery, values));
+        }
     });
     proc.step([&] {
         if (blnLeaveConnected) {

@@ -12,6 +12,7 @@
 #include "ado/Connection.h"
 #include "ado/Enums.h"
 #include "ado/Recordset.h"
+#include "app/data/ParamQuery.h"
 
 namespace app {
 
@@ -30,6 +31,11 @@ class clsDataAccess {
                                    int CursorType = ado::adOpenStatic,
                                    int LockType = ado::adLockBatchOptimistic,
                                    int CmdType = ado::adCmdText);
+    // The same for a statement with values for its '?' marks, on the given connection.
+    ado::RecordsetPtr GetRecordset(const Statement& statement, ado::ConnectionPtr objConnection,
+                                   bool blnLeaveConnected = false, int CursorLoc = ado::adUseClient,
+                                   int CursorType = ado::adOpenStatic,
+                                   int LockType = ado::adLockBatchOptimistic);
 
     // Sends every pending change of `rsSet` in one batch (all or nothing). True when the batch
     // was written. A refused batch is reported through the central error handler (Retry sends
@@ -55,6 +61,10 @@ class clsDataAccess {
     void AddTable(ado::Catalog& dbsNew, const std::string& TableName);
 
   private:
+    ado::RecordsetPtr read(const std::string& sql, const vb::VariantArray& values,
+                           const std::string& strConnect, const ado::ConnectionPtr& objConnection,
+                           bool blnLeaveConnected, int CursorLoc, int CursorType, int LockType,
+                           int CmdType);
     void attach(const ado::ConnectionPtr& connection);
     void detach();
     void objConn_ExecuteComplete(const ado::ExecuteCompleteEvent& e);

@@ -71,7 +71,10 @@ void clsMyAdoUtils::ResetMDBFile(std::string& strMDBFileName) {
     proc.step([&] {
         if (strMDBFileName.empty()) strMDBFileName = globalParam().MDBFile();
     });
-    proc.step([&] { conn_ = std::make_shared<ado::Connection>(); });
+    proc.step([&] {
+        conn_ = std::make_shared<ado::Connection>();
+        openFailure_.reset();
+    });
     proc.step([&] { ConnectionString = jetConnectionString(strMDBFileName); });
     proc.step([&] { cat_ = std::make_shared<ado::Catalog>(); });
 }
@@ -90,10 +93,14 @@ ado::RecordsetPtr clsMyAdoUtils::getNewRecordSet() {
     return rs;
 }
 
+bool clsMyAdoUtils::needsOpening() const {
+    return (!conn_ || conn_->State() != ado::adStateOpen) && !openFailure_;
+}
+
 ado::CatalogPtr clsMyAdoUtils::cat() {
     vb::Procedure proc(kModule, "cat[Get]");
     proc.step([&] {
-        if (!conn_ || conn_->State() != ado::adStateOpen) OpenConn();
+        if (needsOpening()) OpenConn();
     });
     return cat_;
 }
@@ -101,22 +108,34 @@ ado::CatalogPtr clsMyAdoUtils::cat() {
 ado::ConnectionPtr clsMyAdoUtils::Conn() {
     vb::Procedure proc(kModule, "Conn[Get]");
     proc.step([&] {
-        if (!conn_ || conn_->State() != ado::adStateOpen) OpenConn();
+        if (needsOpening()) OpenConn();
     });
     return conn_;
 }
 
 void clsMyAdoUtils::setConn(ado::ConnectionPtr aConn) {
     vb::Procedure proc(kModule, "Conn[Set]");
-    proc.step([&] { conn_ = std::move(aConn); });
+    proc.step([&] {
+        conn_ = std::move(aConn);
+        openFailure_.reset();
+    });
 }
 
 void clsMyAdoUtils::OpenConn() {
     vb::Procedure proc(kModule, "OpenConn");
+    openFailure_.reset();
+    // Once reported, a failed open is kept: the later steps and every Conn() until the next
+    // explicit open or re-pointing get the closed connection, without another attempt (a locked
+    // file would cost the busy timeout each time) and without another dialog.
+    auto failed = [&] {
+        openFailure_ = proc.lastError().value_or(vb::Err(ado::adErrObjectClosed));
+    };
     // The previous object is let go, not closed: whoever re-points the holder closes it first.
-    proc.step([&] { conn_ = std::make_shared<ado::Connection>(); });
-    proc.step([&] { required(conn_).setConnectionString(ConnectionString); });
-    proc.step([&] { required(conn_).Open(); });
+    if (!proc.step([&] { conn_ = std::make_shared<ado::Connection>(); })) return failed();
+    if (!proc.step([&] { required(conn_).setConnectionString(ConnectionString); })) {
+        return failed();
+    }
+    if (!proc.step([&] { required(conn_).Open(); })) return failed();
     proc.step([&] {
         if (!cat_) cat_ = std::make_shared<ado::Catalog>();
         if (required(conn_).State() != ado::adStateOpen) {
@@ -125,6 +144,7 @@ void clsMyAdoUtils::OpenConn() {
         }
         cat_->setActiveConnection(conn_);
     });
+    if (!conn_ || conn_->State() != ado::adStateOpen) failed();
 }
 
 void clsMyAdoUtils::CloseConn() {

@@ -3,8 +3,13 @@
 // it and the connection string both are built from. Main makes the program-wide holder (in
 // AppState) right after the program-wide parameter record and opens it; Conn and cat reopen a
 // closed connection on demand. Re-pointing is always CloseConn, ResetMDBFile, OpenConn.
+//
+// A failed open is reported once, through the central handler. Until the next OpenConn,
+// ResetMDBFile or setConn, Conn and cat hand back the closed connection without trying again, so
+// that every statement on it fails as a closed connection does, without another dialog.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ado/Catalog.h"
@@ -12,6 +17,7 @@
 #include "ado/Field.h"
 #include "ado/Recordset.h"
 #include "app/data/clsMyCollection.h"
+#include "vb/Err.h"
 #include "vb/Variant.h"
 
 namespace app {
@@ -43,6 +49,8 @@ class clsMyAdoUtils {
     void setConn(ado::ConnectionPtr aConn);
     void OpenConn();
     void CloseConn();
+    // The error of the last open when it failed and nothing has re-pointed the holder since.
+    const std::optional<vb::Err>& openFailure() const { return openFailure_; }
 
     // Schema helpers over the catalog (no open-on-demand).
     clsMyCollectionPtr getTables();
@@ -59,8 +67,11 @@ class clsMyAdoUtils {
                         const std::string& WhereClause);
 
   private:
+    bool needsOpening() const;
+
     ado::ConnectionPtr conn_;
     ado::CatalogPtr cat_;
+    std::optional<vb::Err> openFailure_;
 };
 
 // The class of an ADO data type code: "NUMBER", "DATE", "STRING" or "OTHER".

@@ -8,6 +8,7 @@
 #include "app/data/AppState.h"
 #include "app/data/ErrorLogList.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "app/data/Required.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -74,15 +75,9 @@ bool ComponentStatus(int32_t year, int32_t period) {
     };
 
     try {
-        auto cmd = paramquery::command(
+        rs = paramquery::query(RecordKey().year(year).period(period).where(
             "SELECT ComponentTypeName, ComponentName  FROM ComponentType A\r"
-            "INNER JOIN ComponentConfiguration B on A.ComponentTypeID = B.ComponentTypeID\r"
-            "WHERE Fiscal_Year=? AND Period_ID= ?");
-        cmd->Parameters().Append(cmd->CreateParameter(
-            "Fiscal_Year", ado::adInteger, ado::adParamInput, 0, vb::Variant::Long(year)));
-        cmd->Parameters().Append(cmd->CreateParameter(
-            "Period_ID", ado::adInteger, ado::adParamInput, 0, vb::Variant::Long(period)));
-        rs = cmd->Execute();
+            "INNER JOIN ComponentConfiguration B on A.ComponentTypeID = B.ComponentTypeID\r"));
         if (!rs) throw vb::Err(vb::errnum::ObjectNotSet);
 
         resolve("Validate", "No Validation Component defined in database", ".clsValidate",
@@ -200,19 +195,24 @@ namespace {
 const char* const kKeyFields[8] = {"FiscalYear", "PeriodID",   "CountyID",  "SchoolDistrictID",
                                    "School_ID",  "Table_Name", "FieldName", "Where_Clause"};
 
+// A finding's stored key. A Null number is a key value of its own: findings without residence
+// or school keys, track findings and a rule set's unexpected-error row have Null keys, and they
+// group with the other findings whose same fields are Null (the sort puts them together).
 struct FindingKey {
-    int32_t numbers[5] = {};
-    std::string texts[3];
-    bool operator==(const FindingKey& o) const {
-        return std::equal(std::begin(numbers), std::end(numbers), std::begin(o.numbers)) &&
-               std::equal(std::begin(texts), std::end(texts), std::begin(o.texts));
-    }
+    std::array<std::optional<int32_t>, 5> numbers;
+    std::array<std::string, 3> texts;
+    bool operator==(const FindingKey&) const = default;
 };
 
 FindingKey keyOf(const ado::Recordset& errors) {
     FindingKey key;
-    for (int i = 0; i < 5; ++i) key.numbers[i] = vb::CLng(errors.Value(kKeyFields[i]));
-    for (int i = 0; i < 3; ++i) key.texts[i] = vb::TextOf(errors.Value(kKeyFields[5 + i]));
+    for (size_t i = 0; i < key.numbers.size(); ++i) {
+        const vb::Variant v = errors.Value(kKeyFields[i]);
+        if (!v.isNull()) key.numbers[i] = vb::CLng(v);
+    }
+    for (size_t i = 0; i < key.texts.size(); ++i) {
+        key.texts[i] = vb::TextOf(errors.Value(kKeyFields[5 + i]));
+    }
     return key;
 }
 
@@ -358,7 +358,7 @@ bool Validate(const std::string& TableName, ado::RecordsetPtr& rs, clsGlobalPara
 
         // Findings of one key follow each other after the sort: the group is stored once, by its
         // first error if it has one, else by its first finding. Each finding counts by its own
-        // type, also one whose key cannot be read, so that no error is lost from the counts.
+        // type, so that no error is lost from the counts.
         std::optional<FindingKey> groupKey;
         std::vector<vb::Variant> groupValues;
         bool groupHasError = false;
@@ -372,9 +372,8 @@ bool Validate(const std::string& TableName, ado::RecordsetPtr& rs, clsGlobalPara
         while (!errors->IsEOF()) {
             std::string errorType;
             proc.step([&] {
-                const vb::Variant type = errors->Value("Error_Type");
-                if (type.isNull()) throw vb::Err(vb::errnum::InvalidUseOfNull);
-                errorType = vb::CStr(type);
+                // A finding without a type is stored all the same and counts nowhere.
+                errorType = vb::TextOf(errors->Value("Error_Type"));
                 if (errorType == "E") {
                     ++errorCount;
                 } else if (errorType == "W") {
@@ -384,7 +383,7 @@ bool Validate(const std::string& TableName, ado::RecordsetPtr& rs, clsGlobalPara
             std::optional<std::vector<vb::Variant>> finished;
             proc.step([&] {
                 const FindingKey key = keyOf(*errors);
-                if (!groupKey || !(key == *groupKey)) {
+                if (!groupKey || key != *groupKey) {
                     if (groupKey) finished = std::move(groupValues);
                     groupKey = key;
                     groupValues = rowValues(*errors);

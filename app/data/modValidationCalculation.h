@@ -42,9 +42,10 @@ enum class EditCheckOutcome {
 // The edit check of one screen: empties Error_Log, lets a new validation object check rs, shows
 // the findings (or "The data has passed the edit check process") unless `quiet`, stores one
 // Error_Log row per distinct key and counts errors and warnings into gp and the program-wide
-// record. True when it ran and counted no error. A check that did not run is never recorded as
-// passed: gp's and the program-wide record's EditCheckDate become the zero date and the counts
-// stay as they were.
+// record. Findings with Null key fields are stored too (Null numbers as NULL, Null texts as ''),
+// one row per distinct key as the others. True when it ran and counted no error. A check that did
+// not run is never recorded as passed: gp's and the program-wide record's EditCheckDate become the
+// zero date and the counts stay as they were.
 bool Validate(const std::string& TableName, ado::RecordsetPtr& rs, clsGlobalParam& gp, bool quiet,
               const ParamCollectionPtr& Params, EditCheckOutcome* outcome = nullptr);
 

@@ -54,11 +54,12 @@ V directFundingPairs(const V& ct, const V& cft) {
 
 bool IsCharterFormApplicable(const std::string& formCode, const clsGlobalParam& g) {
     const std::string code = vb::UCase(formCode);
-    ado::RecordsetPtr rs = nav::readDetached(
+    Statement s{
         " select school_id,CHARTER_TYPE,CS_BA_CHARTER_FILL_BY_DIST , CharterFundingType from "
-        "qvn_leas  where lea_type = 4 and charter_id = 'Y'  and fiscal_year = " +
-        num(g.ReportYear) + " and county_id = " + num(g.CountyID) + " AND SCHOOL_DISTRICT_ID = " +
-        num(g.DistrictID) + " and school_id = " + num(g.SchoolId) + " and stat_type = 'OPEN' ");
+        "qvn_leas  where lea_type = 4 and charter_id = 'Y'",
+        {}};
+    RecordKey::of(g, key::Year | key::Lea).appendAnd(s).append(" and stat_type = 'OPEN' ");
+    ado::RecordsetPtr rs = nav::readReported(s);
     if (!nav::hasRows(rs)) return false;
     rs->MoveFirst();
     const V fill = rs->Value("CS_BA_CHARTER_FILL_BY_DIST");
@@ -120,17 +121,15 @@ bool IsDistrictAttendanceFormApplicable(const std::string& formCode, const clsGl
 
 bool IsSmallSchoolFormApplicable(const std::string& formCode, const clsGlobalParam& g) {
     if (g.ReportPeriod != 3) return true;
-    ado::RecordsetPtr migrant = nav::readDetached(
-        " select * from qvn_leas  where lea_type = 3  and fiscal_year = " + num(g.ReportYear) +
-        " and county_id = " + num(g.CountyID) + " AND SCHOOL_DISTRICT_ID = " + num(g.DistrictID) +
-        " and stat_type = 'OPEN' and MigrantPopulation = -1 ");
+    const RecordKey district = RecordKey::of(g, key::Year | key::County | key::District);
+    Statement migrantRows{" select * from qvn_leas  where lea_type = 3", {}};
+    district.appendAnd(migrantRows).append(" and stat_type = 'OPEN' and MigrantPopulation = -1 ");
+    ado::RecordsetPtr migrant = nav::readReported(migrantRows);
     const bool migrantFound = nav::hasRows(migrant);
 
     bool extendedYear = false;
-    ado::RecordsetPtr att = nav::readDetached(
-        " select * from att_sd  where fiscal_year = " + num(g.ReportYear) +
-        " and period_id = " + num(g.ReportPeriod) + " and county_id = " + num(g.CountyID) +
-        " AND SCHOOL_DISTRICT_ID = " + num(g.DistrictID));
+    ado::RecordsetPtr att = nav::readReported(
+        RecordKey(district).period(g.ReportPeriod).where(" select * from att_sd"));
     if (nav::hasRows(att)) {
         att->MoveFirst();
         auto sumIsNotZero = [&](const char* a, const char* b) {

@@ -32,12 +32,11 @@ vb::Variant periodPattern(const clsGlobalParam& g) {
 
 // The key part every list variant ends with.
 void appendKeyPart(Statement& s, const clsGlobalParam& g) {
-    s.sql += " and s.COUNTY_ID = " + num(g.CountyID) +
-             " and s.SCHOOL_DISTRICT_ID = " + num(g.DistrictID) +
-             " and s.SCHOOL_ID = " + num(g.SchoolId) + " and s.FISCAL_YEAR = " + num(g.ReportYear) +
-             " and s.PERIOD_ID = " + num(g.ReportPeriod) + " and f.FY_" + num(g.ReportYear) +
-             " = 'Y' and REPORTING_PERIOD like ? order by f.OrderNo ";
-    s.values.push_back(periodPattern(g));
+    RecordKey::of(g, key::Record, "s").appendAnd(s);
+    // The catalogue's column of the year ("FY_2004") is a name, not a value.
+    s.append(
+        " and f.FY_" + num(g.ReportYear) + " = 'Y' and REPORTING_PERIOD like ? order by f.OrderNo ",
+        {periodPattern(g)});
 }
 
 }  // namespace
@@ -210,12 +209,10 @@ void Initialize_Forms_status(bool charterAttendanceChecked) {
             const vb::Variant formNo = rows->Value("FORM_NO");
             ado::RecordsetPtr status = adoUtils().getNewRecordSet();
             status->setLockType(ado::adLockBatchOptimistic);
-            status->Open(" select * from LEA_FORMS_STATUS  where FORM_NO = " +
-                             num(vb::CLng(formNo)) + " and COUNTY_ID = " + num(g.CountyID) +
-                             " and SCHOOL_DISTRICT_ID = " + num(g.DistrictID) +
-                             " and SCHOOL_ID = " + num(g.SchoolId) + " and PERIOD_ID = " +
-                             num(g.ReportPeriod) + " and FISCAL_YEAR = " + num(g.ReportYear),
-                         adoUtils().Conn());
+            const Statement row = RecordKey::of(g, key::Record)
+                                      .form(vb::CLng(formNo))
+                                      .where(" select * from LEA_FORMS_STATUS");
+            status->Open(paramquery::command(row.sql, row.values));
             if (status->IsEOF()) {
                 status->AddNew();
                 status->setValue("COUNTY_ID", vb::Variant(g.CountyID));

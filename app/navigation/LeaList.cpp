@@ -16,9 +16,9 @@ using nav::num;
 }  // namespace
 
 std::string selpaRegionMarks(Statement& s, int32_t districtId, const std::string& fallback) {
-    ado::RecordsetPtr rs = nav::readDetached(
-        " Select SELPA_AU_Region  from qvn_leas WHERE LEA_TYPE= 5 and  SCHOOL_DISTRICT_ID = " +
-        num(districtId) + " AND stat_type = 'OPEN' ");
+    Statement regions{" Select SELPA_AU_Region  from qvn_leas WHERE LEA_TYPE= 5", {}};
+    RecordKey().district(districtId).appendAnd(regions).append(" AND stat_type = 'OPEN' ");
+    ado::RecordsetPtr rs = nav::readReported(regions);
     std::string marks;
     if (nav::hasRows(rs)) {
         for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
@@ -58,44 +58,50 @@ Statement leaScopeFilter(const clsGlobalParam& g, const clsGlobalParam& own) {
     Statement s;
     const int32_t logon = g.LogonUserGroup;
     const int32_t working = g.UserGroup;
-    const std::string county = num(g.CountyID);
+    // The scope's LEA columns, each bound where the text names it.
+    auto lea = [&](unsigned columns) { return RecordKey::of(g, columns); };
     const std::string districtAndRegions = " and  ( LEA_TYPE= 3 or LEA_TYPE= 2 or LEA_TYPE= 5 )";
     const std::string regionsKnown =
         " and SELPA_AU_Region is not null and SELPA_DistrictRegion is not null";
-    const std::string charters =
-        " and LEA_TYPE= 4 and COUNTY_ID=" + county +
-        " AND CHARTER_ID = 'Y'  and SCHOOL_DISTRICT_ID = " + num(g.DistrictID);
-    const std::string coe = " and ( LEA_TYPE= 2 ) and COUNTY_ID=" + county + " AND SCHOOL_ID = 0 ";
+    auto charters = [&](unsigned columns) {
+        s.sql = " and LEA_TYPE= 4 AND CHARTER_ID = 'Y' ";
+        lea(columns).appendAnd(s);
+    };
     if (logon == 2 && working == 2) {
-        s.sql = " and LEA_TYPE= 2 and COUNTY_ID=" + county + " AND SCHOOL_ID = 0 ";
+        s.sql = " and LEA_TYPE= 2";
+        lea(key::County).school(0).appendAnd(s).append(" ");
     } else if (logon == 2 && working == 3) {
-        s.sql = " and LEA_TYPE= 3 and COUNTY_ID=" + county + " ";
+        s.sql = " and LEA_TYPE= 3";
+        lea(key::County).appendAnd(s).append(" ");
     } else if (logon == 2 && working == 4) {
-        s.sql =
-            " and cs_ba_charter_fill_by_dist <> -1 and LEA_TYPE= 4 AND charter_id = 'Y'  "
-            "and COUNTY_ID=" +
-            county;
+        s.sql = " and cs_ba_charter_fill_by_dist <> -1 and LEA_TYPE= 4 AND charter_id = 'Y' ";
+        lea(key::County).appendAnd(s);
     } else if ((logon == 2 || logon == 7) && working == 7) {
-        s.sql = coe;
+        s.sql = " and ( LEA_TYPE= 2 )";
+        lea(key::County).school(0).appendAnd(s).append(" ");
     } else if (logon == 3 && working == 3) {
-        s.sql = " and LEA_TYPE= 3 and COUNTY_ID=" + county +
-                " and SCHOOL_DISTRICT_ID = " + num(g.DistrictID);
+        s.sql = " and LEA_TYPE= 3";
+        lea(key::County | key::District).appendAnd(s);
     } else if (logon == 3 && working == 4) {
-        s.sql = charters;
+        charters(key::County | key::District);
     } else if (logon == 4 && working == 4) {
-        s.sql = charters + " and SCHOOL_ID = " + num(g.SchoolId);
+        charters(key::Lea);
     } else if (logon == 2 && working == 5 && g.AuCountyId == 0) {
-        s.sql = districtAndRegions + " and au_county =" + county + " " + regionsKnown;
+        s.sql = districtAndRegions;
+        s.append(" and au_county = ? " + regionsKnown, {vb::Variant::Long(g.CountyID)});
     } else if (logon == 2 && working == 5) {
-        s.sql =
-            " and  ( LEA_TYPE= 2 or LEA_TYPE= 5 ) and county_id =" + county + " " + regionsKnown;
+        s.sql = " and  ( LEA_TYPE= 2 or LEA_TYPE= 5 )";
+        lea(key::County).appendAnd(s).append(" " + regionsKnown);
     } else if (logon == 3 && working == 5 && g.bSelpaAu) {
         s.sql = districtAndRegions + " and  SELPA_AU_Region in ( ";
         s.sql += selpaRegionMarks(s, own.DistrictID, g.AURegion);
         s.sql += " )" + regionsKnown;
     } else if (logon == 3 && working == 5 && g.DistrictType != "SELPA AU") {
-        s.sql = districtAndRegions + "and school_district_id = " + num(own.DistrictID) +
-                " and SELPA_DistrictRegion is not null";
+        s.sql = districtAndRegions;
+        RecordKey()
+            .district(own.DistrictID)
+            .appendAnd(s)
+            .append(" and SELPA_DistrictRegion is not null");
     } else if (logon == 5 && working == 5) {
         s.sql = districtAndRegions + " and  SELPA_AU_Region = ? " + regionsKnown;
         s.values.emplace_back(g.AURegion);
@@ -114,8 +120,9 @@ Statement leaListQuery(const clsGlobalParam& g, const clsGlobalParam& own) {
             "au_county as SELPA_COUNTY , school_name as SCHOOL_NAME,  district_type as "
             "DISTRICT_TYPE , FISCAL_YEAR, county_id AS LOCATION_COUNTY_ID , d.LOWEST_GRADE, "
             "d.HIGHEST_GRADE, d.SELPA_AU_REGION, selpa_districtregion as SELPA_ID, d.lea_type  "
-            "FROM  QVN_LEAS d   WHERE D.Stat_type = 'OPEN' AND d.fiscal_year = " +
-            num(g.ReportYear) + scope.sql + " order by d.SELPA_AU_REGION,D.SELPA_DISTRICTREGION ";
+            "FROM  QVN_LEAS d   WHERE D.Stat_type = 'OPEN'";
+        RecordKey::of(g, key::Year, "d").appendAnd(s);
+        s.append(scope.sql + " order by d.SELPA_AU_REGION,D.SELPA_DISTRICTREGION ", scope.values);
     } else {
         s.sql =
             "SELECT  d.SELECTED,  pY_lea_corrected as CORRECTED, d.county_id as COUNTY_ID, "
@@ -123,11 +130,11 @@ Statement leaListQuery(const clsGlobalParam& g, const clsGlobalParam& own) {
             "d.SCHOOL_DISTRICT_NAME as DISTRICT_NAME, D.SCHOOL_NAME,  D.DISTRICT_TYPE as "
             "DISTRICT_TYPE ,FISCAL_YEAR,D.COUNTY_ID AS LOCATION_COUNTY_ID ,d.LOWEST_GRADE,"
             "d.HIGHEST_GRADE,d.SELPA_AU_REGION,D.SELPA_DISTRICTREGION as SELPA_ID , d.lea_type   "
-            "FROM  QVN_LEAS d   WHERE D.Stat_type = 'OPEN' AND d.fiscal_year = " +
-            num(g.ReportYear) + " and d.COUNTY_ID = " + num(g.CountyID) + scope.sql +
-            " order by d.COUNTY_NAME,  d.SCHOOL_DISTRICT_NAME, D.SCHOOL_NAME ";
+            "FROM  QVN_LEAS d   WHERE D.Stat_type = 'OPEN'";
+        RecordKey::of(g, key::Year | key::County, "d").appendAnd(s);
+        s.append(scope.sql + " order by d.COUNTY_NAME,  d.SCHOOL_DISTRICT_NAME, D.SCHOOL_NAME ",
+                 scope.values);
     }
-    s.values = std::move(scope.values);
     return s;
 }
 

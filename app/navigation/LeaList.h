@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/data/ParamQuery.h"
 #include "vb/Variant.h"
 
 namespace app {
 
 class clsGlobalParam;
-
-// A statement with the values of its '?' marks, in order.
-struct Statement {
-    std::string sql;
-    vb::VariantArray values;
-};
 
 // The heading of the LEA list for a working group; nullptr leaves the heading as it is.
 const char* leaListHeading(int32_t workingGroup);

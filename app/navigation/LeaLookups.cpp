@@ -52,10 +52,17 @@ std::string districtTypeCondition(const std::string& type) {
     return {};
 }
 
-std::string smallSchoolHead(const clsGlobalParam& g) {
-    return "select  d.school_id ,d.school_name   from qvn_leas d where d.stat_type = 'OPEN' and "
-           "d.county_id = " +
-           num(g.CountyID) + " and d.school_district_id = " + num(g.DistrictID);
+Statement smallSchoolHead(const clsGlobalParam& g) {
+    Statement s{"select  d.school_id ,d.school_name   from qvn_leas d where d.stat_type = 'OPEN'",
+                {}};
+    RecordKey::of(g, key::County | key::District, "d").appendAnd(s);
+    return s;
+}
+
+// The text up to a condition list, followed by the key's conditions.
+Statement keyedAfter(std::string head, const RecordKey& k) {
+    Statement s{std::move(head), {}};
+    return s.append(k.conditions(), k.values());
 }
 
 ado::RecordsetPtr smallSchools(const char* procedure, vb::Variant& countyId,
@@ -63,7 +70,7 @@ ado::RecordsetPtr smallSchools(const char* procedure, vb::Variant& countyId,
     vb::Procedure proc(kModule, procedure);
     ado::RecordsetPtr rs;
     proc.step([&] { normaliseCounty(countyId); });
-    proc.step([&] { rs = nav::openShared(smallSchoolHead(globalParam()) + tail); });
+    proc.step([&] { rs = nav::openShared(smallSchoolHead(globalParam()).append(tail)); });
     return orNothing(rs);
 }
 
@@ -72,30 +79,33 @@ ado::RecordsetPtr smallSchools(const char* procedure, vb::Variant& countyId,
 ado::RecordsetPtr getRS_CountiesForForm() {
     vb::Procedure proc(kModule, "getRS_CountiesForForm", vb::Procedure::ResumeNext);
     ado::RecordsetPtr rs;
-    std::string sql;
+    Statement s;
     proc.step([&] { rs = adoUtils().getNewRecordSet(); });
     proc.step([&] {
         const clsGlobalParam& g = globalParam();
         const std::string head =
             "select distinct county_id,county_name as county from qvn_leas where ";
-        const std::string year = num(g.ReportYear);
+        const RecordKey year = RecordKey::of(g, key::Year);
         if (g.FormNo == 25) {
-            sql = head + "fiscal_year = " + year +
-                  " and LEA_TYPE = 2 AND EXCEPTION_ATT_SUPP_LIST = -1 and stat_type = 'OPEN'";
+            s = keyedAfter(head, year)
+                    .append(
+                        " and LEA_TYPE = 2 AND EXCEPTION_ATT_SUPP_LIST = -1 and stat_type = "
+                        "'OPEN'");
         } else if (g.FormNo == 22 && g.CountyID == 41) {
-            sql = head + "fiscal_year = " + year +
-                  " and LEA_TYPE = 2  and stat_type = 'OPEN' AND COUNTY_ID = " + num(g.CountyID);
+            s = keyedAfter(head, year).append(" and LEA_TYPE = 2  and stat_type = 'OPEN'");
+            RecordKey::of(g, key::County).appendAnd(s);
         } else if (g.FormNo == 22) {
-            sql = head + "fiscal_year = " + year + " and LEA_TYPE = 2  and stat_type = 'OPEN'";
+            s = keyedAfter(head, year).append(" and LEA_TYPE = 2  and stat_type = 'OPEN'");
         } else if (g.FormNo == 80) {
-            sql = head + "county_id <> " + num(g.CountyID) + " and  fiscal_year = " + year +
-                  "  and LEA_TYPE = 2 AND stat_type = 'OPEN'";
+            s = Statement{head + "county_id <> ? and ", {vb::Variant::Long(g.CountyID)}};
+            s.append(year.conditions() + "  and LEA_TYPE = 2 AND stat_type = 'OPEN'",
+                     year.values());
         } else {
-            sql = head + "fiscal_year = " + year + "  and LEA_TYPE = 2 AND stat_type = 'OPEN'";
+            s = keyedAfter(head, year).append("  and LEA_TYPE = 2 AND stat_type = 'OPEN'");
         }
     });
     proc.step([&] {
-        if (rs) rs->Open(sql, adoUtils().Conn());
+        if (rs) rs->Open(paramquery::command(s.sql, s.values));
     });
     return rs;
 }
@@ -103,30 +113,31 @@ ado::RecordsetPtr getRS_CountiesForForm() {
 ado::RecordsetPtr getRS_Counties() {
     vb::Procedure proc(kModule, "getRS_Counties");
     ado::RecordsetPtr rs;
-    std::string sql;
+    Statement s;
     proc.step([&] {
         const clsGlobalParam& g = globalParam();
+        const RecordKey county = RecordKey::of(g, key::County);
         if (g.FormNo == 29 && (g.ReportPeriod == 1 || g.ReportPeriod == 2)) {
-            sql =
-                "Select distinct loc_county_id as countyid,county_name as COUNTY from taxcoe "
-                "where county_id = " +
-                num(g.CountyID) + " ";
+            s = county.where(
+                "Select distinct loc_county_id as countyid,county_name as COUNTY from taxcoe");
         } else if (g.FormNo == 29) {
-            sql =
+            // The county as the location county of the rows.
+            s = {
                 "Select distinct county_id as countyid,county_name as COUNTY from taxcoe1 where "
-                "loc_county_id = " +
-                num(g.CountyID) + " ";
+                "loc_county_id = ? ",
+                {vb::Variant::Long(g.CountyID)}};
         } else if (g.FormNo == 30) {
-            sql =
+            s = {
                 "Select distinct COUNTY_ID,COUNTY_Name from qvn_leas where stat_type = 'OPEN' and "
-                "lea_type = 2 and county_id = " +
-                num(g.CountyID) + " ";
+                "lea_type = 2",
+                {}};
+            county.appendAnd(s);
         } else {
             // No list of its own: an empty one of the same shape.
-            sql = "Select distinct COUNTY_ID,COUNTY_Name from qvn_leas where 1 = 0";
+            s.sql = "Select distinct COUNTY_ID,COUNTY_Name from qvn_leas where 1 = 0";
         }
     });
-    proc.step([&] { rs = nav::readDetached(sql); });
+    proc.step([&] { rs = nav::readReported(s); });
     return rs ? rs : adoUtils().getNewRecordSet();
 }
 
@@ -142,17 +153,21 @@ ado::RecordsetPtr getRS_Districts(vb::Variant& countyId) {
         listed = vb::IsNumeric(countyId) && vb::CDbl(countyId) > 0;
     });
     if (!listed) return rs;
-    const std::string county = "  d.COUNTY_ID=?";
+    Statement s;
+    // The county chosen in the combo, as it is bound there.
+    auto county = [&] { s.append("  d.COUNTY_ID=?", {idParameter(countyId)}); };
     proc.step([&] {
         const clsGlobalParam& g = globalParam();
-        const std::string year = num(g.ReportYear);
+        const RecordKey year = RecordKey::of(g, key::Year);
+        // The year and school 0 of the directory's district rows.
+        const RecordKey districtRow = RecordKey(year).school(0);
         switch (g.FormNo) {
             case 22: {
                 ado::RecordsetPtr own =
-                    nav::openShared(" select * from qvn_leas where fiscal_year = " + year +
-                                    " and school_id = 0 and county_id = " + num(g.CountyID) +
-                                    " and school_district_id = " + num(g.DistrictID) +
-                                    " and stat_type = 'OPEN' and lea_type = 3 ");
+                    nav::openShared(RecordKey::of(g, key::Year | key::County | key::District)
+                                        .school(0)
+                                        .where(" select * from qvn_leas")
+                                        .append(" and stat_type = 'OPEN' and lea_type = 3 "));
                 if (own->IsEOF()) {
                     listed = false;
                     return;
@@ -163,65 +178,69 @@ ado::RecordsetPtr getRS_Districts(vb::Variant& countyId) {
                     listed = false;
                     return;
                 }
-                const std::string low = vb::CStr(lowest);
-                const std::string high = vb::CStr(highest);
-                const std::string span = " BETWEEN " + low + " AND " + high + " ";
                 const std::string columnSpan = " BETWEEN lowest_grade AND highest_grade ";
                 // Built whole only once the district's own row was read.
-                sql = std::string(kDistrictHead) +
-                      (g.CountyID == 41 ? "D.IS_BASIC_AID <> -1 AND EXCEPTION_COURTORDER = -1 AND "
-                                          "d.stat_type = 'OPEN' and "
-                                        : "D.IS_BASIC_AID <> -1 AND d.stat_type = 'OPEN' and ") +
-                      county;
-                sql += kCR;
-                sql += "AND DISTRICT_TYPE IN ('ELEMENTARY', 'UNIFIED', 'HIGH') ";
-                sql += kCR;
-                sql += "AND fiscal_year = " + year +
-                       "  and d.school_id = 0 and mid(d.school_district_id,1,2) <> 10";
-                sql += kCR;
-                sql += "AND (lowest_grade" + span + "OR highest_grade" + span;
-                sql += kCR;
-                sql += "     OR " + low + columnSpan + "OR " + high + columnSpan + ")";
-                sql += kCR;
-                sql += " order by d.school_district_name";
+                s.sql =
+                    std::string(kDistrictHead) +
+                    (g.CountyID == 41 ? "D.IS_BASIC_AID <> -1 AND EXCEPTION_COURTORDER = -1 AND "
+                                        "d.stat_type = 'OPEN' and "
+                                      : "D.IS_BASIC_AID <> -1 AND d.stat_type = 'OPEN' and ");
+                county();
+                s.sql += kCR;
+                s.sql += "AND DISTRICT_TYPE IN ('ELEMENTARY', 'UNIFIED', 'HIGH') ";
+                s.sql += kCR;
+                s.append(
+                    "AND " + districtRow.conditions() + " and mid(d.school_district_id,1,2) <> 10",
+                    districtRow.values());
+                s.sql += kCR;
+                s.append("AND (lowest_grade BETWEEN ? AND ? OR highest_grade BETWEEN ? AND ? ",
+                         {lowest, highest, lowest, highest});
+                s.sql += kCR;
+                s.append("     OR ?" + columnSpan + "OR ?" + columnSpan + ")", {lowest, highest});
+                s.sql += kCR;
+                s.sql += " order by d.school_district_name";
                 break;
             }
             case 50:
-                sql = std::string(kDistrictHead) + " d.stat_type = 'OPEN' and " + county +
-                      districtTypeCondition(g.DistrictType) +
-                      " and lea_type = 3 and fiscal_year = " + year +
-                      "  and d.school_id = 0 and mid(d.school_district_id,1,2) <> 10 order by "
-                      "d.school_district_name";
+                s.sql = std::string(kDistrictHead) + " d.stat_type = 'OPEN' and ";
+                county();
+                s.append(districtTypeCondition(g.DistrictType) + " and lea_type = 3");
+                districtRow.appendAnd(s).append(
+                    " and mid(d.school_district_id,1,2) <> 10 order by d.school_district_name");
                 break;
             case 25:
-                sql = std::string(kDistrictHead) +
-                      " EXCEPTION_ATT_SUPP_LIST = -1 AND LEA_TYPE = 3 AND D.IS_BASIC_AID <> -1 AND "
-                      "d.stat_type = 'OPEN' and " +
-                      county + districtTypeCondition(g.DistrictType) +
-                      " and fiscal_year = " + year +
-                      " and d.school_id = 0  order by d.school_district_name";
+                s.sql =
+                    std::string(kDistrictHead) +
+                    " EXCEPTION_ATT_SUPP_LIST = -1 AND LEA_TYPE = 3 AND D.IS_BASIC_AID <> -1 AND "
+                    "d.stat_type = 'OPEN' and ";
+                county();
+                s.append(districtTypeCondition(g.DistrictType));
+                districtRow.appendAnd(s).append("  order by d.school_district_name");
                 break;
             case 45:
-                sql = std::string(kDistrictHead) + "d.stat_type = 'OPEN' and " + county +
-                      " and fiscal_year = " + year +
-                      " and d.school_id <> -1 and (lea_type = 3 or lea_type = 2 or lea_type = 4) "
-                      "order by d.school_district_name";
+                s.sql = std::string(kDistrictHead) + "d.stat_type = 'OPEN' and ";
+                county();
+                year.appendAnd(s).append(
+                    " and d.school_id <> -1 and (lea_type = 3 or lea_type = 2 or lea_type = 4) "
+                    "order by d.school_district_name");
                 break;
             case 26:
-                sql = std::string(kDistrictHead) +
-                      "d.stat_type = 'OPEN' and AdultEdCOEParticipation = -1 and " + county;
+                s.sql = std::string(kDistrictHead) +
+                        "d.stat_type = 'OPEN' and AdultEdCOEParticipation = -1 and ";
+                county();
                 break;
             default:
-                sql = std::string(kDistrictHead) + "d.stat_type = 'OPEN' and " + county +
-                      " and fiscal_year = " + year +
-                      " and d.school_id = 0 and lea_type = 3 and mid(d.school_district_id,1,2) <> "
-                      "10 order by d.school_district_name";
+                s.sql = std::string(kDistrictHead) + "d.stat_type = 'OPEN' and ";
+                county();
+                districtRow.appendAnd(s).append(
+                    " and lea_type = 3 and mid(d.school_district_id,1,2) <> 10 order by "
+                    "d.school_district_name");
                 break;
         }
     });
-    if (!listed || sql.empty()) return rs;
+    if (!listed || s.sql.empty()) return rs;
     proc.step([&] {
-        ado::RecordsetPtr opened = nav::openShared(sql, {idParameter(countyId)});
+        ado::RecordsetPtr opened = nav::openShared(s);
         rs = opened;
     });
     return rs;
@@ -284,15 +303,16 @@ ado::RecordsetPtr getRS_SELPAAus(const std::string& region) {
             const std::string from =
                 countyOffices
                     ? " from qvn_leas d where mid(d.SCHOOL_DISTRICT_ID,1,2) = 10 and d.stat_type "
-                      "= 'OPEN' and (lea_type =5 ) and selpa_au_region is not null and county_id "
-                      "= "
+                      "= 'OPEN' and (lea_type =5 ) and selpa_au_region is not null"
                     : " from qvn_leas d where d.stat_type = 'OPEN' and (lea_type =5 ) and "
-                      "selpa_au_region is not null and county_id = ";
-            rs = nav::openShared(
+                      "selpa_au_region is not null";
+            Statement s{
                 "Select d.SCHOOL_DISTRICT_ID as SELPA_DISTRICT_ID ,d.selpa_name AS "
                 "SELPA_AU_NAME,   d.SCHOOL_ID as SELPA_SCHOOL_ID, " +
-                hashed + from + num(g.CountyID) + " and fiscal_year = " + num(g.ReportYear) +
-                "  order by d.SCHOOL_DISTRICT_NAME");
+                    hashed + from,
+                {}};
+            RecordKey::of(g, key::Year | key::County).appendAnd(s);
+            rs = nav::openShared(s.append("  order by d.SCHOOL_DISTRICT_NAME"));
         } else {
             rs = nav::openShared(
                 "Select d.SCHOOL_DISTRICT_ID as SELPA_DISTRICT_ID ,d.SCHOOL_DISTRICT_NAME AS "
@@ -309,38 +329,34 @@ ado::RecordsetPtr getRS_SELPAAus(const std::string& region) {
 ado::RecordsetPtr getRS_ROCPCounties(bool small) {
     vb::Procedure proc(kModule, "getRS_ROCPCounties", vb::Procedure::ResumeNext);
     ado::RecordsetPtr rs;
-    std::string sql;
+    Statement s;
     proc.step([&] { rs = adoUtils().getNewRecordSet(); });
     proc.step([&] {
         const clsGlobalParam& g = globalParam();
-        const std::string county = num(g.CountyID);
-        const std::string year = num(g.ReportYear);
+        const RecordKey county = RecordKey::of(g, key::Year | key::County);
+        // The ROC/P's own row: its id is a district id.
+        const RecordKey rocp = RecordKey(county).district(g.RocpId);
+        const char* const districts =
+            "select distinct school_district_id,school_district_name from qvn_leas";
         if (small && g.UserGroup == 3) {
-            sql =
-                "select distinct school_district_id,school_district_name from qvn_leas where "
-                "county_id = " +
-                county + " and school_district_id = " + num(g.RocpId) +
-                " and fiscal_year = " + year +
+            s = rocp.where(districts).append(
                 "  and LEA_TYPE = 6 AND ROCP_SMALL=1 AND stat_type = 'OPEN'  order by "
-                "school_district_name";
+                "school_district_name");
         } else if (small && g.UserGroup == 2) {
-            sql =
-                "select distinct school_district_id,school_district_name , rocp from qvn_leas "
-                "where county_id = " +
-                county + " and fiscal_year = " + year +
-                "  and ROCP_TYPE = 1 and LEA_TYPE = 6 AND ROCP_SMALL=1 AND stat_type = 'OPEN'  "
-                "order by school_district_name";
+            s = county
+                    .where(
+                        "select distinct school_district_id,school_district_name , rocp from "
+                        "qvn_leas")
+                    .append(
+                        "  and ROCP_TYPE = 1 and LEA_TYPE = 6 AND ROCP_SMALL=1 AND stat_type = "
+                        "'OPEN'  order by school_district_name");
         } else if (!small && (g.UserGroup == 3 || g.UserGroup == 2)) {
-            sql =
-                "select distinct school_district_id,school_district_name from qvn_leas where "
-                "county_id = " +
-                county + " and school_district_id = " + num(g.RocpId) +
-                " and fiscal_year = " + year +
-                "  and LEA_TYPE = 6 AND stat_type = 'OPEN'  order by school_district_name";
+            s = rocp.where(districts).append(
+                "  and LEA_TYPE = 6 AND stat_type = 'OPEN'  order by school_district_name");
         }
     });
     proc.step([&] {
-        if (rs && !sql.empty()) rs->Open(sql, adoUtils().Conn());
+        if (rs && !s.sql.empty()) rs->Open(paramquery::command(s.sql, s.values));
     });
     return rs;
 }
@@ -352,16 +368,17 @@ ado::RecordsetPtr getRS_DistrictsForCOETax(vb::Variant& countyId) {
     proc.step([&] { normaliseCounty(countyId); });
     proc.step([&] {
         const clsGlobalParam& g = globalParam();
-        const std::string head =
-            std::string(kDistrictHead) + "d.stat_type = 'OPEN' and  d.county_id = ";
-        const std::string tail =
-            "  and d.fiscal_year = " + num(g.ReportYear) + " and d.school_id = 0 and ";
+        const std::string head = std::string(kDistrictHead) + "d.stat_type = 'OPEN' and ";
+        const RecordKey districtRow = RecordKey::of(g, key::Year, "d").school(0);
         if (g.FormNo == 29) {
-            rs = nav::openShared(head + "?" + tail + "lea_type = 2 order by d.school_district_name",
-                                 {idParameter(countyId)});
+            // The county chosen in the combo.
+            Statement s{head + " d.county_id = ?", {idParameter(countyId)}};
+            districtRow.appendAnd(s).append(" and lea_type = 2 order by d.school_district_name");
+            rs = nav::openShared(s);
         } else if (g.FormNo == 30) {
-            rs = nav::openShared(head + num(g.CountyID) + tail +
-                                 "(lea_type = 2 or lea_type = 3) order by d.school_district_name");
+            rs = nav::openShared(
+                keyedAfter(head, RecordKey(districtRow).county(g.CountyID))
+                    .append(" and (lea_type = 2 or lea_type = 3) order by d.school_district_name"));
         }
     });
     return rs;
@@ -373,41 +390,42 @@ ado::RecordsetPtr getRS_DistrictsForROCP(const std::string& rocpId, int16_t form
     proc.step([&] { rs = adoUtils().getNewRecordSet(); });
     proc.step([&] {
         const clsGlobalParam& g = globalParam();
-        const std::string year = num(g.ReportYear);
-        const std::string county = num(g.CountyID);
-        std::string rest;
+        const vb::VariantArray rocp{idParameter(vb::Variant(rocpId))};
+        const RecordKey districtRow = RecordKey::of(g, key::Year).school(0);
+        const RecordKey countyRow = RecordKey(districtRow).county(g.CountyID);
+        Statement s{
+            "select distinct school_district_id ,school_district_name from qvn_leas where "
+            "stat_type = 'OPEN'  ",
+            {}};
         if (formNo == 94 && g.UserGroup == 3) {
-            rest = " and   rocp = ? and fiscal_year = " + year +
-                   " and school_id = 0  and (lea_type = 3 or lea_type = 2 )order by "
-                   "school_district_name";
+            s.append(" and   rocp = ?", rocp);
+            districtRow.appendAnd(s).append(
+                "  and (lea_type = 3 or lea_type = 2 )order by school_district_name");
         } else if (formNo == 94 && g.UserGroup == 2) {
-            rest = " and   rocp = ? and fiscal_year = " + year +
-                   " and school_id = 0  and county_id =" + county +
-                   " and (lea_type = 2 ) order by school_district_name";
+            s.append(" and   rocp = ?", rocp);
+            countyRow.appendAnd(s).append(" and (lea_type = 2 ) order by school_district_name");
         } else if (formNo == 95 && g.UserGroup == 3) {
-            rest = " and   fiscal_year = " + year + " and school_id = 0 and county_id= " + county +
-                   " and school_district_id =" + num(g.DistrictID) +
-                   " AND ROCP_SMALL=1 and lea_type = 3 and  rocp = ?";
+            RecordKey(countyRow)
+                .district(g.DistrictID)
+                .appendAnd(s)
+                .append(" AND ROCP_SMALL=1 and lea_type = 3 and  rocp = ?", rocp);
         } else if (formNo == 95 && g.UserGroup == 2) {
-            rest = " and fiscal_year = " + year + " and school_id = 0 and county_id= " + county +
-                   " and (lea_type = 3 or lea_type = 2) AND ROCP_SMALL=1 and  rocp = ? order by "
-                   "school_district_name";
+            countyRow.appendAnd(s).append(
+                " and (lea_type = 3 or lea_type = 2) AND ROCP_SMALL=1 and  rocp = ? order by "
+                "school_district_name",
+                rocp);
         } else if (formNo == 96 && g.UserGroup == 3) {
-            rest = " and   fiscal_year = " + year + " and school_id = 0 and county_id= " + county +
-                   " AND ROCP_SMALL=1 and lea_type = 3 and  rocp = ?";
+            countyRow.appendAnd(s).append(" AND ROCP_SMALL=1 and lea_type = 3 and  rocp = ?", rocp);
         } else if (formNo == 96 && g.UserGroup == 2) {
-            rest = " and   fiscal_year = " + year + " and school_id = 0 and county_id= " + county +
-                   " AND ROCP_SMALL=1 and (lea_type = 3 or lea_type = 2) and rocp = ? order by "
-                   "school_district_name";
+            countyRow.appendAnd(s).append(
+                " AND ROCP_SMALL=1 and (lea_type = 3 or lea_type = 2) and rocp = ? order by "
+                "school_district_name",
+                rocp);
         } else {
             // No list of its own: an empty one of the same shape.
-            rest = " and 1 = 0 and rocp = ?";
+            s.append(" and 1 = 0 and rocp = ?", rocp);
         }
-        rs = nav::readDetached(
-            "select distinct school_district_id ,school_district_name from qvn_leas where "
-            "stat_type = 'OPEN'  " +
-                rest,
-            {idParameter(vb::Variant(rocpId))});
+        rs = nav::readDetached(s.sql, s.values);
     });
     return rs;
 }
@@ -419,14 +437,18 @@ ado::RecordsetPtr getRS_SchoolForROCP(const std::string& districtId, const std::
     proc.step([&] { rs = adoUtils().getNewRecordSet(); });
     proc.step([&] {
         const clsGlobalParam& g = globalParam();
-        std::string sql =
+        // The district chosen in the combo, then the year of the record.
+        Statement s{
             "select distinct school_id ,school_name from qvn_leas where stat_type = 'OPEN' and "
-            "school_district_id = ?  and fiscal_year = " +
-            num(g.ReportYear) + " and lea_type = 4 and charter_id = 'N' and Rocp = ?";
-        if (formNo == 95) sql += " and rocp_small = 1";
-        sql += " order by school_name";
-        rs = nav::readDetached(
-            sql, {idParameter(vb::Variant(districtId)), idParameter(vb::Variant(rocpId))});
+            "school_district_id = ? ",
+            {idParameter(vb::Variant(districtId))}};
+        RecordKey::of(g, key::Year)
+            .appendAnd(s)
+            .append(" and lea_type = 4 and charter_id = 'N' and Rocp = ?",
+                    {idParameter(vb::Variant(rocpId))});
+        if (formNo == 95) s.sql += " and rocp_small = 1";
+        s.sql += " order by school_name";
+        rs = nav::readDetached(s.sql, s.values);
     });
     return rs;
 }

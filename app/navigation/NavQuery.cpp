@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <cctype>
 
-#include "app/shell/Utilities.h"
+#include "app/data/WindowUtilities.h"
 #include "vb/Err.h"
 
 namespace app::nav {
@@ -21,7 +21,7 @@ const std::string& tableName(const std::string& name) {
     return name;
 }
 
-bool rowExistsWhileBusy(const std::string& sql, QWidget* busy) {
+bool rowExistsWhileBusy(const Statement& query, QWidget* busy) {
     struct Busy {
         explicit Busy(QWidget* w) : widget(w) {
             ScreenMouseEnabled(false);
@@ -33,7 +33,7 @@ bool rowExistsWhileBusy(const std::string& sql, QWidget* busy) {
         }
         QWidget* widget;
     } busyWhileReading(busy);
-    return hasRows(readDetached(sql));
+    return hasRows(readReported(query));
 }
 
 bool hasRows(const ado::RecordsetPtr& rs) {

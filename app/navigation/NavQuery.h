@@ -1,12 +1,13 @@
 #pragma once
-// How the navigation and the look-ups run their statements. Numbers of the parameter record go
-// into the text as plain decimal digits; every other value (texts, bound values of combos,
-// values from files) is a parameter: each '?' takes the next value of `values`.
+// How the navigation and the look-ups run their statements. The record key goes in through
+// RecordKey, bound; every other value (texts, bound values of combos, values from files) is a
+// parameter as well: each '?' takes the next value of `values`.
 
 #include <string>
 
 #include "ado/Recordset.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "vb/Variant.h"
 
 class QWidget;
@@ -24,6 +25,10 @@ using paramquery::openShared;
 // Without values the read goes through clsDataAccess (which reports its own failures).
 ado::RecordsetPtr readDetached(const std::string& sql, const vb::VariantArray& values = {});
 
+// The same read for a statement with values, through clsDataAccess (which reports its own
+// failures; answered with Ignore, the recordset comes back unopened).
+using paramquery::readReported;
+
 // Runs a statement without rows on the shared connection; returns the rows it changed.
 using paramquery::execute;
 
@@ -33,7 +38,7 @@ const std::string& tableName(const std::string& name);
 
 // True when the query has a row. While it reads, the pointer is the hourglass and `busy` (the
 // dialog asking) is disabled; both come back however the read ends.
-bool rowExistsWhileBusy(const std::string& sql, QWidget* busy);
+bool rowExistsWhileBusy(const Statement& query, QWidget* busy);
 
 // True when the recordset is open and stands on a row or has rows to move to.
 bool hasRows(const ado::RecordsetPtr& rs);

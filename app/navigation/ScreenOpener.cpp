@@ -22,27 +22,31 @@ bool typeIn(const std::string& type, std::initializer_list<const char*> types) {
     return false;
 }
 
-// A district-row query of the opener, by district id alone; true when it has a row.
-bool districtRowFound(const clsGlobalParam& g, const std::string& condition) {
+// A directory query of the opener in the record's year, by district id alone unless `columns`
+// names more of the LEA; true when it has a row.
+bool districtRowFound(const clsGlobalParam& g, const std::string& condition,
+                      unsigned columns = key::District) {
     ado::RecordsetPtr rs = nav::openShared(
-        "Select * from qvn_leas where fiscal_year = " + num(g.ReportYear) + condition);
+        RecordKey::of(g, key::Year | columns).where("Select * from qvn_leas").append(condition));
     return rs->RecordCount() > 0;
 }
 
 bool countyOfficeFlagFound(const clsGlobalParam& g, const char* flag) {
-    ado::RecordsetPtr rs =
-        nav::readDetached("Select * from qvn_leas where fiscal_year = " + num(g.ReportYear) +
-                          " and  stat_type = 'OPEN'  and lea_type= 2  and " + flag +
-                          " = -1 and  county_id = " + num(g.CountyID));
+    ado::RecordsetPtr rs = nav::readReported(
+        RecordKey::of(g, key::Year | key::County)
+            .where("Select * from qvn_leas")
+            .append(std::string(" and  stat_type = 'OPEN'  and lea_type= 2  and ") + flag +
+                    " = -1"));
     return nav::hasRows(rs);
 }
 
 // GradeEditLow / GradeEditHigh (and SmallDistrict) from the district row, when it is found.
 void readGradeSpan(clsGlobalParam& g, bool smallDistrict) {
-    ado::RecordsetPtr rs = nav::openShared(
-        "Select * from qvn_leas where fiscal_year = " + num(g.ReportYear) +
-        " and   lea_type = 3 and stat_type = 'OPEN' AND school_district_id = " + num(g.DistrictID) +
-        " ORDER BY COUNTY_ID, SCHOOL_ID");
+    ado::RecordsetPtr rs =
+        nav::openShared(RecordKey::of(g, key::Year | key::District)
+                            .where("Select * from qvn_leas")
+                            .append(" and   lea_type = 3 and stat_type = 'OPEN' ORDER BY "
+                                    "COUNTY_ID, SCHOOL_ID"));
     if (rs->IsEOF()) return;
     const vb::Variant low = rs->Value("lowest_grade");
     const vb::Variant high = rs->Value("highest_grade");
@@ -55,7 +59,6 @@ void readGradeSpan(clsGlobalParam& g, bool smallDistrict) {
 }
 
 bool runCheck(OpenCheck check, const std::string& code, clsGlobalParam& g, const LeaRow& lea) {
-    const std::string district = num(g.DistrictID);
     switch (check) {
         case C::DistrictRule:
             return IsDistrictAttendanceFormApplicable(code, g);
@@ -76,25 +79,19 @@ bool runCheck(OpenCheck check, const std::string& code, clsGlobalParam& g, const
             readGradeSpan(g, true);
             return g.GradeEditLow <= 8;
         case C::BasicAidChoice:
-            return districtRowFound(g,
-                                    " and  lea_type = 3 and stat_type = 'OPEN' AND "
-                                    "is_basic_aid_CHOICE = -1 and school_district_id = " +
-                                        district);
+            return districtRowFound(
+                g, " and  lea_type = 3 and stat_type = 'OPEN' AND is_basic_aid_CHOICE = -1");
         case C::SupplementalException:
-            return districtRowFound(g,
-                                    " and  lea_type = 3 and stat_type = 'OPEN' AND "
-                                    "school_district_id = " +
-                                        district + " AND EXCEPTION_ATT_SUPP = -1 ");
+            return districtRowFound(
+                g, " and  lea_type = 3 and stat_type = 'OPEN' AND EXCEPTION_ATT_SUPP = -1 ");
         case C::NonElementary:
             return districtRowFound(g,
                                     " and  stat_type = 'OPEN' AND DISTRICT_TYPE <> 'ELEMENTARY' "
-                                    "and (lea_type= 2 or lea_type=3) and  school_district_id = " +
-                                        district);
+                                    "and (lea_type= 2 or lea_type=3)");
         case C::HighRiskYouth:
-            return districtRowFound(g,
-                                    " and  stat_type = 'OPEN' AND HighRiskYouth = -1 and "
-                                    "(lea_type= 2 or lea_type=3) and  school_district_id = " +
-                                        district);
+            return districtRowFound(
+                g,
+                " and  stat_type = 'OPEN' AND HighRiskYouth = -1 and (lea_type= 2 or lea_type=3)");
         case C::RocpSchool:
             if (g.UserGroup == 2) return g.RocpType != 3 && g.SmallRocp;
             if (g.UserGroup == 3) return (g.RocpType == 2 || g.RocpType == 3) && g.SmallRocp;
@@ -109,11 +106,7 @@ bool runCheck(OpenCheck check, const std::string& code, clsGlobalParam& g, const
             return lea.text("SELPA_AU_REGION") == lea.text("SELPA_ID");
         case C::InfantProgram:
             return districtRowFound(
-                g,
-                " and lea_type = 5 and InfantProgram = -1 AND "
-                "SCHOOL_DISTRICT_ID = " +
-                    district + " and county_id = " + num(g.CountyID) +
-                    " and stat_type = 'OPEN' and school_id = " + num(g.SchoolId));
+                g, " and lea_type = 5 and InfantProgram = -1 and stat_type = 'OPEN'", key::Lea);
     }
     return false;
 }
@@ -244,9 +237,10 @@ void readDistrictFlags(clsGlobalParam& g) {
     g.SmallRocp = false;
     g.AttCoeBlockRocp = false;
     ado::RecordsetPtr rs = nav::openShared(
-        "Select * from qvn_leas where fiscal_year = " + num(g.ReportYear) +
-        " and   (lea_type =2 or lea_type = 3) and stat_type = 'OPEN' AND school_district_id = " +
-        num(g.DistrictID) + " ORDER BY COUNTY_ID, SCHOOL_ID, LEA_TYPE");
+        RecordKey::of(g, key::Year | key::District)
+            .where("Select * from qvn_leas")
+            .append(" and   (lea_type =2 or lea_type = 3) and stat_type = 'OPEN' ORDER BY "
+                    "COUNTY_ID, SCHOOL_ID, LEA_TYPE"));
     if (rs->IsEOF()) return;
     auto number = [&](const char* field) {
         const vb::Variant v = rs->Value(field);

@@ -66,61 +66,70 @@ std::vector<std::string> catalogueFields(const ado::Recordset& forms) {
 
 Statement selectedAllQuery(const clsGlobalParam& g, const clsGlobalParam& own) {
     Statement s;
-    const std::string c = num(own.CountyID);
-    const std::string d = num(own.DistrictID);
-    const std::string y = num(g.ReportYear);
+    // The main window's county (and district) in the program's year.
+    const RecordKey county = RecordKey().year(g.ReportYear).county(own.CountyID);
+    const RecordKey district = RecordKey(county).district(own.DistrictID);
     const std::string order =
         " order by lea_type,school_district_id, school_id, selpa_districtRegion";
-    const std::string charters = "( Select * from qvn_leas where county_id = " + c +
-                                 " and school_district_id = " + d + " And FISCAL_YEAR = " + y +
-                                 " and lea_type = 4 and stat_type = 'OPEN' and charter_id = 'Y' "
-                                 "and charter_type <> 4 ) ";
-    const std::string district = "( Select * from qvn_leas where county_id = " + c +
-                                 " and school_district_id = " + d + " And FISCAL_YEAR = " + y +
-                                 " and lea_type = 3 and stat_type = 'OPEN' )";
+    auto member = [&](const RecordKey& k, const std::string& rest) {
+        Statement m = k.where("( Select * from qvn_leas");
+        s.append(m.sql + rest, m.values);
+    };
+    auto charters = [&] {
+        member(district,
+               " and lea_type = 4 and stat_type = 'OPEN' and charter_id = 'Y' and charter_type <> "
+               "4 ) ");
+    };
+    auto districtRows = [&] { member(district, " and lea_type = 3 and stat_type = 'OPEN' )"); };
     switch (g.LogonUserGroup) {
         case 2:
-            s.sql = "(Select * from qvn_leas where county_id = " + c + " And FISCAL_YEAR = " + y +
-                    " and lea_type = 2 and stat_type = 'OPEN' ) union ( Select * from qvn_leas "
-                    "where county_id = " +
-                    c + " And FISCAL_YEAR = " + y +
-                    " and lea_type = 3 and stat_type = 'OPEN' ) union ( Select * from qvn_leas "
-                    "where county_id = " +
-                    c + " And FISCAL_YEAR = " + y +
-                    " and  cs_ba_charter_fill_by_dist <> -1 and lea_type = 4 and stat_type = "
-                    "'OPEN'  and charter_id = 'Y' ) UNION ( Select * from qvn_leas where "
-                    "AU_County = " +
-                    c + " And FISCAL_YEAR = " + y +
+            member(county, " and lea_type = 2 and stat_type = 'OPEN' ) union ");
+            member(county, " and lea_type = 3 and stat_type = 'OPEN' ) union ");
+            member(county,
+                   " and  cs_ba_charter_fill_by_dist <> -1 and lea_type = 4 and stat_type = "
+                   "'OPEN'  and charter_id = 'Y' ) UNION ");
+            // The SELPAs of the county by their administrative county.
+            s.append("( Select * from qvn_leas where AU_County = ?",
+                     {vb::Variant::Long(own.CountyID)});
+            RecordKey()
+                .year(g.ReportYear)
+                .appendAnd(s)
+                .append(
                     " and (lea_type = 2 or lea_type = 3 or lea_type = 5) and stat_type = 'OPEN' )" +
-                    order;
+                    order);
             break;
         case 3:
+            districtRows();
             if (g.bSelpaAu) {
-                s.sql = district +
-                        " union ( Select * from qvn_leas where ( LEA_TYPE= 3 or LEA_TYPE= 2 or "
-                        "LEA_TYPE= 5 ) and  SELPA_AU_Region  in (";
+                s.sql +=
+                    " union ( Select * from qvn_leas where ( LEA_TYPE= 3 or LEA_TYPE= 2 or "
+                    "LEA_TYPE= 5 ) and  SELPA_AU_Region  in (";
                 s.sql += selpaRegionMarks(s, own.DistrictID, own.AURegion);
                 s.sql +=
                     " ) and SELPA_AU_Region is not null and SELPA_DistrictRegion is not null and "
-                    "stat_type = 'OPEN') Union " +
-                    charters + order;
+                    "stat_type = 'OPEN') Union ";
             } else {
-                s.sql = district +
-                        " union ( Select * from qvn_leas where ( LEA_TYPE= 3 or LEA_TYPE= 2 or "
-                        "LEA_TYPE= 5 ) and  school_district_id = " +
-                        d + " and SELPA_DistrictRegion is not null and stat_type = 'OPEN') Union " +
-                        charters + order;
+                s.sql +=
+                    " union ( Select * from qvn_leas where ( LEA_TYPE= 3 or LEA_TYPE= 2 or "
+                    "LEA_TYPE= 5 )";
+                RecordKey()
+                    .district(own.DistrictID)
+                    .appendAnd(s)
+                    .append(" and SELPA_DistrictRegion is not null and stat_type = 'OPEN') Union ");
             }
+            charters();
+            s.sql += order;
             break;
         case 4:
-            s.sql = "Select * from qvn_leas where county_id = " + c +
-                    " and school_district_id = " + d + " and school_id = " + num(own.SchoolId) +
-                    " and fiscal_year = " + y +
-                    " and charter_id = 'Y' and ( lea_type = 4) and stat_type = 'OPEN'" + order;
+            s = RecordKey(district)
+                    .school(own.SchoolId)
+                    .where("Select * from qvn_leas")
+                    .append(" and charter_id = 'Y' and ( lea_type = 4) and stat_type = 'OPEN'" +
+                            order);
             break;
         case 7:
-            s.sql = "Select * from qvn_leas where county_id = " + c + " And FISCAL_YEAR = " + y +
-                    " and lea_type = 2 and stat_type = 'OPEN'   " + order;
+            s = county.where("Select * from qvn_leas")
+                    .append(" and lea_type = 2 and stat_type = 'OPEN'   " + order);
             break;
         case 5:
             s.sql =

@@ -131,11 +131,13 @@ void frmAddSchool::Form_Load() {
     proc.step([&] {
         const clsGlobalParam& g = globalParam();
         const clsGlobalParam& p = request_.GParam;
-        passed = passedEditCheck(nav::readDetached(
-            "Select * from LEA_FORMS_STATUS where PERIOD_ID = " + num(g.ReportPeriod) +
-            " and FISCAL_YEAR = " + num(g.ReportYear) + " and COUNTY_ID = " + num(g.CountyID) +
-            " and SCHOOL_DISTRICT_ID = " + num(p.DistrictID) +
-            " and SCHOOL_ID = " + num(p.SchoolId) + " and FORM_NO = " + num(kind->formNo)));
+        // The program's year, period and county; the district and school of the request.
+        passed = passedEditCheck(
+            nav::readReported(RecordKey::of(g, key::Year | key::Period | key::County)
+                                  .district(p.DistrictID)
+                                  .school(p.SchoolId)
+                                  .form(kind->formNo)
+                                  .where("Select * from LEA_FORMS_STATUS")));
     });
     if (!passed) {
         notPassed_ = true;
@@ -169,11 +171,10 @@ void frmAddSchool::cmdAddNew_Click() {
         school = vb::CLng(vb::Variant(vb::Trim(dcoSchool_name->BoundText().toStdString())));
         const clsGlobalParam& p = request_.GParam;
         duplicate = nav::rowExistsWhileBusy(
-            "Select * from " + nav::tableName(request_.Table) + " where  county_id = " +
-                num(p.CountyID) + " and school_district_id = " + num(p.DistrictID) +
-                " and fiscal_year = " + num(p.ReportYear) +
-                " and period_id = " + num(p.ReportPeriod) + " and school_id = " + num(school) +
-                " AND Type=" + num(request_.SmallSchoolKind),
+            RecordKey::of(p, key::Record)
+                .school(school)
+                .where("Select * from " + nav::tableName(request_.Table))
+                .append(" AND Type=?", {vb::Variant::Long(request_.SmallSchoolKind)}),
             this);
         if (duplicate) notice("Record already exists for this selection");
     });

@@ -3,9 +3,9 @@
 
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
+#include "app/data/frmWait.h"
 #include "app/shell/Main.h"
 #include "app/shell/frmMain.h"
-#include "app/shell/frmWait.h"
 #include "forms/Buttons.h"
 #include "forms/DataGrid.h"
 #include "forms/Menu.h"

@@ -8,11 +8,11 @@
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/frmWait.h"
 #include "app/navigation/FormsList.h"
 #include "app/navigation/NavQuery.h"
 #include "app/navigation/NavigationState.h"
 #include "app/shell/frmMain.h"
-#include "app/shell/frmWait.h"
 #include "app/status/StatusDb.h"
 #include "forms/DataGrid.h"
 #include "forms/Label.h"
@@ -156,35 +156,33 @@ void frmMain::RefreshTopandBottomGrid(bool bNoWaitMessage) {
 
     // Every LEA of the scope gets "Yes" when one of its status rows of the year and period is
     // corrected, and "No" otherwise; LEAs outside the scope are not touched.
-    std::string scope;
+    unsigned scope = key::County | key::District;
     switch (g.LogonUserGroup) {
         case 4:
-            scope = " and school_id = " + nav::num(g.SchoolId) +
-                    " and school_district_id = " + nav::num(g.DistrictID) +
-                    " and county_id = " + nav::num(g.CountyID);
+            scope = key::Lea;
             break;
         case 2:
         case 7:
-            scope = " and county_id = " + nav::num(g.CountyID);
+            scope = key::County;
             break;
         default:
-            scope = " and school_district_id = " + nav::num(g.DistrictID) +
-                    " and county_id = " + nav::num(g.CountyID);
             break;
     }
-    const std::string year = nav::num(g.ReportYear);
+    const RecordKey leas = RecordKey::of(g, key::Year | scope);
+    const RecordKey period = RecordKey("s").period(g.ReportPeriod);
     {
         statusdb::Transaction work;
-        nav::execute("update qvn_leas set PY_LEA_CORRECTED = 'No' where fiscal_year = " + year +
-                     scope);
-        nav::execute("update qvn_leas set PY_LEA_CORRECTED = 'Yes' where fiscal_year = " + year +
-                     scope +
-                     " and exists (select * from lea_forms_status s where s.fiscal_year = "
-                     "qvn_leas.fiscal_year and s.period_id = " +
-                     nav::num(g.ReportPeriod) +
-                     " and s.county_id = qvn_leas.county_id and s.school_district_id = "
-                     "qvn_leas.school_district_id and s.school_id = qvn_leas.school_id and "
-                     "s.py_forms_corrected = 'Yes')");
+        nav::execute(leas.where("update qvn_leas set PY_LEA_CORRECTED = 'No'"));
+        Statement corrected = leas.where("update qvn_leas set PY_LEA_CORRECTED = 'Yes'");
+        corrected.append(
+            " and exists (select * from lea_forms_status s where s.fiscal_year = "
+            "qvn_leas.fiscal_year and " +
+                period.conditions() +
+                " and s.county_id = qvn_leas.county_id and s.school_district_id = "
+                "qvn_leas.school_district_id and s.school_id = qvn_leas.school_id and "
+                "s.py_forms_corrected = 'Yes')",
+            period.values());
+        nav::execute(corrected);
         work.commit();
     }
     forms::DoEvents();

@@ -6,6 +6,7 @@
 
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
+#include "app/data/frmWait.h"
 #include "app/navigation/LeaRow.h"
 #include "app/navigation/NavQuery.h"
 #include "app/navigation/NavigationState.h"
@@ -15,7 +16,6 @@
 #include "app/shell/Main.h"
 #include "app/shell/Utilities.h"
 #include "app/shell/frmMain.h"
-#include "app/shell/frmWait.h"
 #include "app/status/PYCorrection.h"
 #include "forms/DataGrid.h"
 #include "forms/Menu.h"

@@ -50,10 +50,10 @@ bool inList(int32_t formNo, std::initializer_list<int32_t> forms) {
 }
 
 // The bound value of a combo as a whole number for the statements (ids of the lists).
-std::string idText(const std::string& value) {
+int32_t idNumber(const std::string& value) {
     const vb::Variant v(vb::Trim(value));
     if (!vb::IsNumeric(v)) throw vb::Err(13, "Type mismatch");
-    return num(vb::CLng(v));
+    return vb::CLng(v);
 }
 
 void bindCombo(forms::DataCombo* combo, const ado::RecordsetPtr& rows, const char* list,
@@ -425,54 +425,73 @@ bool frmNewRec::choiceComplete() {
     return true;
 }
 
-std::string frmNewRec::duplicateQuery() const {
+Statement frmNewRec::duplicateQuery() const {
     const clsGlobalParam& p = request_.GParam;
-    const std::string keys = " county_id = " + num(p.CountyID) +
-                             " and school_district_id = " + num(p.DistrictID) +
-                             " and fiscal_year = " + num(p.ReportYear) +
-                             " and period_id = " + num(p.ReportPeriod) + " AND SCHOOL_ID = ";
     const std::string upper = bound(dcoRES_COUNTY_ID);
     const std::string lower = bound(dcoRES_SCHOOL_DISTRICT_ID);
+    // The record's district in its period, with the school each kind of row names.
+    auto rows = [&](const std::string& table, int32_t school) {
+        return RecordKey::of(p, key::Year | key::Period | key::County | key::District)
+            .school(school)
+            .where("Select * from " + table);
+    };
+    auto longs = [](std::initializer_list<int32_t> values) {
+        vb::VariantArray out;
+        for (int32_t v : values) out.push_back(vb::Variant::Long(v));
+        return out;
+    };
     if (mode_ == Mode::InfantAllocation) {
         const HashedIds d = splitHashedValue(lower);
-        return "Select * from InfantFundingAllocation where " + keys + num(p.SchoolId) +
-               " AND SelpaAUDist = " + num(d.district) +
-               " AND SelpaAUDistSchoolId = " + num(d.school);
+        return rows("InfantFundingAllocation", p.SchoolId)
+            .append(" AND SelpaAUDist = ? AND SelpaAUDistSchoolId = ?",
+                    longs({d.district, d.school}));
     }
     if (mode_ == Mode::InfantTransfer) {
         const HashedIds au = splitHashedValue(upper);
         const HashedIds d = splitHashedValue(lower);
-        return "Select * from InfantFundingTransfer where " + keys + num(p.SchoolId) +
-               " AND SelpaAU = " + num(au.district) + " AND SelpaAUSchoolId = " + num(au.school) +
-               " AND SelpaDist = " + num(d.district) + " AND SelpaDistSchoolId = " + num(d.school) +
-               " AND TrType = " + num(request_.InfantTransferType);
+        return rows("InfantFundingTransfer", p.SchoolId)
+            .append(
+                " AND SelpaAU = ? AND SelpaAUSchoolId = ? AND SelpaDist = ? AND "
+                "SelpaDistSchoolId = ? AND TrType = ?",
+                longs({au.district, au.school, d.district, d.school,
+                       static_cast<int32_t>(request_.InfantTransferType)}));
     }
-    const std::string head = "Select * from " + nav::tableName(request_.Table) + " where " + keys;
-    auto residence = [&] {
-        return " AND res_county_id = " + idText(upper) +
-               " AND res_school_district_id = " + idText(lower);
+    const std::string table = nav::tableName(request_.Table);
+    // The row of the residence chosen in the two combos.
+    auto resident = [&](int32_t school) {
+        return RecordKey::of(p, key::Year | key::Period | key::County | key::District)
+            .school(school)
+            .set(key::ResCounty, idNumber(upper))
+            .set(key::ResDistrict, idNumber(lower))
+            .where("Select * from " + table);
+    };
+    auto rop = [&](int32_t school) {
+        return rows(table, school)
+            .append(" AND ROP = ? AND ROP_district = ?", longs({idNumber(upper), idNumber(lower)}));
     };
     switch (formNo_) {
         case 29:
-            return head + "0" + residence() + " AND TaxType=0";
+            return resident(0).append(" AND TaxType=0");
         case 45:
-            return head + num(p.SchoolId) + residence() +
-                   " and type =  " + num(result_.BlockGrantRecordType) +
-                   " and form_no =  " + (globalParam().DistrictType == "UNIFIED" ? "45" : "43");
+            return resident(p.SchoolId)
+                .append(" and type =  ? and form_no =  ?",
+                        longs({result_.BlockGrantRecordType,
+                               globalParam().DistrictType == "UNIFIED" ? 45 : 43}));
         case 94:
-            return head + num(p.SchoolId) + " AND ROP = " + idText(upper) +
-                   " AND ROP_district = " + idText(lower);
+            return rop(p.SchoolId);
         case 95:
         case 96:
-            return head + idText(bound(dcoSCHOOL)) + " AND ROP = " + idText(upper) +
-                   " AND ROP_district = " + idText(lower);
+            return rop(idNumber(bound(dcoSCHOOL)));
         case 88:
         case 89: {
             const HashedIds au = splitHashedValue(lower);
-            return head + num(au.school) + " AND res_school_district_id = " + num(au.district);
+            return RecordKey::of(p, key::Year | key::Period | key::County | key::District)
+                .school(au.school)
+                .set(key::ResDistrict, au.district)
+                .where("Select * from " + table);
         }
         default:
-            return head + num(p.SchoolId) + residence();
+            return resident(p.SchoolId);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/data/ParamQuery.h"
 #include "app/data/clsGlobalParam.h"
 #include "forms/Form.h"
 
@@ -106,7 +107,7 @@ class frmNewRec : public forms::Form {
     void setUpBlockGrant();
     void setUpCombos();
     bool choiceComplete();
-    std::string duplicateQuery() const;
+    Statement duplicateQuery() const;
     void handBack();
 
     NewRecordRequest request_;

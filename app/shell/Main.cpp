@@ -24,11 +24,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString& programFolderOverride() {
-    static QString folder;
-    return folder;
-}
-
 QString title() {
     return QString::fromLatin1(kAppTitle);
 }
@@ -91,18 +86,6 @@ bool folderExists(const QString& name) {
 }
 
 }  // namespace
-
-QString ProgramFolder() {
-    const QString& folder = programFolderOverride();
-    if (!folder.isEmpty()) return folder;
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                        : QDir::currentPath();
-}
-
-void setProgramFolder(const QString& folder) {
-    QString f = QDir::cleanPath(folder);
-    programFolderOverride() = folder.isEmpty() ? QString() : f;
-}
 
 QWidget* ApplicationWindow() {
     return anchor().data();

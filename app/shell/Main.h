@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "app/data/ProgramFolder.h"
+
 class QWidget;
 
 namespace app {
@@ -12,11 +14,6 @@ namespace app {
 // The application title: message box titles, the instance lock's name, the window a second copy
 // brings forward.
 inline constexpr char kAppTitle[] = "Rollwerk";
-
-// The program's folder: the folder of its executable, or the one set for tests. Native
-// separators, no trailing separator.
-QString ProgramFolder();
-void setProgramFolder(const QString& folder);  // empty: the executable's folder again
 
 struct StartOptions {
     // Shows the logon window modally and returns when it has been unloaded. Empty: no logon

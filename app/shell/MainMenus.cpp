@@ -3,6 +3,7 @@
 #include <QKeySequence>
 
 #include "app/data/AppState.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/shell/Main.h"
@@ -325,20 +326,15 @@ void frmMain::mnuTools_ContactInfo_Click() {
     proc.step([&] { appState().ContactWindowMode = "ImportContact"; });
     ado::RecordsetPtr rs;
     proc.step([&] {
-        // The ids of the highlighted row go in as numbers.
+        // The LEA of the highlighted row, in the program's year and period.
         auto id = [&](const char* column) {
-            return std::to_string(vb::CLng(dgLEA->Columns(QString::fromLatin1(column))->Value()));
+            return vb::CLng(dgLEA->Columns(QString::fromLatin1(column))->Value());
         };
-        const clsGlobalParam& g = globalParam();
-        const std::string sql =
-            "Select * from ImportContactInfo where county_id =" + id("county_id") +
-            " and school_district_id = " + id("district_id") +
-            " and school_id =" + id("school_id") +
-            " and FISCAL_YEAR = " + std::to_string(g.ReportYear) +
-            " and PERIOD_ID = " + std::to_string(g.ReportPeriod);
-        rs = data->GetRecordset(sql, appState().gstrConnectionString, adoUtils().Conn(), false,
-                                ado::adUseClient, ado::adOpenStatic, ado::adLockBatchOptimistic,
-                                ado::adCmdText);
+        const RecordKey lea = RecordKey::of(globalParam(), key::Year | key::Period)
+                                  .county(id("county_id"))
+                                  .district(id("district_id"))
+                                  .school(id("school_id"));
+        rs = data->GetRecordset(lea.where("Select * from ImportContactInfo"), adoUtils().Conn());
     });
     if (!rs) return;
     bool found = false;

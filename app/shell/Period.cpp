@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/data/AppState.h"
+#include "app/data/frmWait.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/shell/Main.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
 #include "app/shell/frmMain.h"
-#include "app/shell/frmWait.h"
 #include "forms/Menu.h"
 #include "forms/Presenter.h"
 #include "vb/Procedure.h"

@@ -2,17 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <thread>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 #include <QWidget>
 
 #include "ado/Field.h"
@@ -20,8 +14,6 @@
 #include "app/data/clsGlobalParam.h"
 #include "forms/Control.h"
 #include "forms/OleColor.h"
-#include "forms/PushKeys.h"
-#include "forms/Screen.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
 #include "vb/Procedure.h"
@@ -32,7 +24,6 @@ namespace app {
 namespace {
 
 constexpr char kModule[] = "Utilities";
-constexpr int kEnterKey = 13;
 
 void setControlState(QWidget* widget, bool enabled, forms::OleColor back) {
     // Each statement on its own: a control without a back colour is still enabled or disabled.
@@ -91,35 +82,6 @@ void DisableControl(QWidget* control) {
 
 void EnableControl(QWidget* control) {
     setControlState(control, true, forms::syscolor::WindowBackground);
-}
-
-void ScreenMouseEnabled(bool enabled) {
-    vb::Procedure proc(kModule, "ScreenMouseEnabled");
-    proc.step(
-        [&] { forms::setScreenMousePointer(enabled ? forms::vbDefault : forms::vbHourglass); });
-}
-
-void Time_Process() {
-    constexpr int kWaitMs = 1001;  // "more than one second"
-    if (!QCoreApplication::instance()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs));
-        return;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void MySendKey(int16_t KeyAscii) {
-    vb::Procedure proc(kModule, "MySendKey");
-    proc.step([&] {
-        if (KeyAscii == kEnterKey) forms::pushTab();
-    });
-}
-
-void MySendKeyForm() {
-    vb::Procedure proc(kModule, "MySendKeyForm");
-    proc.step([&] { forms::pushTab(); });
 }
 
 bool CharacterAsciiKeyCheck(const std::string& text) {
@@ -190,11 +152,6 @@ double GetFieldDouble(const ado::Field& field) {
 
 bool SetPrinterOrientation(int32_t orientation) {
     return win::SetPrinterOrientation(orientation);
-}
-
-void ShowPrinterSetup() {
-    vb::Procedure proc("modMain", "ShowPrinterSetup");
-    proc.step([&] { win::ShowPrinterSetup(QApplication::activeWindow()); });
 }
 
 bool IsFileInUse(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data/WindowUtilities.h"
 #include "vb/Rounding.h"
 #include "vb/Variant.h"
 
@@ -51,24 +52,13 @@ bool EnumWinProc(QWidget* window, bool caseSensitive);
 int32_t GetProcessID();
 
 // ---- Controls, keys, pointer and waits ------------------------------------------------------
+// ScreenMouseEnabled, Time_Process, MySendKey, MySendKeyForm and ShowPrinterSetup: in
+// app/data/WindowUtilities.h, which the screens use without the shell.
 
 // Disabled: not enabled, light grey (&H00C0C0C0). Enabled: the window background (&H80000005).
 // A widget that is no control of the windows is only disabled or enabled.
 void DisableControl(QWidget* control);
 void EnableControl(QWidget* control);
-
-// True: the default pointer over every window; false: the hourglass.
-void ScreenMouseEnabled(bool enabled);
-
-// Waits a little more than one second while the program's events run (timers and painting go
-// on; nothing spins).
-void Time_Process();
-
-// Enter (13) moves the focus on as a Tab would; the key itself is left to the box. Other keys
-// do nothing.
-void MySendKey(int16_t KeyAscii);
-// Moves the focus on as a Tab would.
-void MySendKeyForm();
 
 // ---- Texts and values -----------------------------------------------------------------------
 
@@ -102,8 +92,6 @@ double GetFieldDouble(const ado::Field& field);
 // The orientation (1 portrait, 2 landscape) of the program's print jobs from now on; the
 // system's printer settings stay as they are. False for another value.
 bool SetPrinterOrientation(int32_t orientation);
-// The printer dialog for the program's print jobs; a cancelled dialog is no error.
-void ShowPrinterSetup();
 
 // True when the file cannot be had for this process alone: it does not exist, cannot be read,
 // or (a database) another connection has it open; false otherwise. Never creates the file.

@@ -6,6 +6,7 @@
 
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -216,11 +217,12 @@ std::string frmLogon::getDistrictName(const vb::Variant& distid) {
     std::string name;
     proc.step([&] {
         clsDataAccess data;
-        ado::RecordsetPtr rs = data.GetRecordset(
-            "SELECT DISTINCT School_district_name FROM qvn_leas WHERE school_district_id = " +
-                std::to_string(vb::CLng(distid)) + " AND stat_type = 'OPEN'",
-            appState().gstrConnectionString, adoUtils().Conn(), false, ado::adUseClient,
-            ado::adOpenStatic, ado::adLockBatchOptimistic, ado::adCmdText);
+        ado::RecordsetPtr rs =
+            data.GetRecordset(RecordKey()
+                                  .district(vb::CLng(distid))
+                                  .where("SELECT DISTINCT School_district_name FROM qvn_leas")
+                                  .append(" AND stat_type = 'OPEN'"),
+                              adoUtils().Conn());
         if (rs && !rs->IsEOF()) name = vb::TextOf(rs->Value("school_district_name"));
     });
     return name;
@@ -271,24 +273,25 @@ bool frmLogon::copyContactScope() {
         g.lnglogonSchool = g.SchoolId;
 
         ado::RecordsetPtr school = paramquery::openShared(
-            "SELECT school_name FROM qvn_leas WHERE school_id = " + std::to_string(g.SchoolId) +
-            " ORDER BY FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE");
+            RecordKey::of(g, key::School)
+                .where("SELECT school_name FROM qvn_leas")
+                .append(
+                    " ORDER BY FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE"));
         if (school->RecordCount() > 0) g.EditSchoolName = vb::TextOf(school->Value("school_name"));
         school->Close();
 
         if (g.LogonUserGroup == 3) {
-            const std::string district = std::to_string(g.DistrictID);
+            const RecordKey district = RecordKey::of(g, key::District);
             ado::RecordsetPtr selpa = paramquery::openShared(
-                "SELECT DISTINCT selpa_AU_Region FROM qvn_leas WHERE school_district_id = " +
-                district + " AND lea_type = 5 ORDER BY selpa_AU_Region");
+                district.where("SELECT DISTINCT selpa_AU_Region FROM qvn_leas")
+                    .append(" AND lea_type = 5 ORDER BY selpa_AU_Region"));
             if (selpa->RecordCount() > 0) {
                 g.AURegion = vb::TextOf(selpa->Value("selpa_AU_Region"));
                 g.bSelpaAu = true;
             } else {
                 ado::RecordsetPtr own = paramquery::openShared(
-                    "SELECT DISTINCT selpa_AU_Region, au_county FROM qvn_leas "
-                    "WHERE school_district_id = " +
-                    district + " AND lea_type = 3 ORDER BY selpa_AU_Region, au_county");
+                    district.where("SELECT DISTINCT selpa_AU_Region, au_county FROM qvn_leas")
+                        .append(" AND lea_type = 3 ORDER BY selpa_AU_Region, au_county"));
                 if (own->RecordCount() > 0) {
                     g.AURegion = vb::TextOf(own->Value("selpa_AU_Region"));
                     const vb::Variant auCounty = own->Value("au_county");

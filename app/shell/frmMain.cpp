@@ -6,15 +6,17 @@
 
 #include "ado/Connection.h"
 #include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
+#include "app/data/WinHelp.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/frmWait.h"
 #include "app/shell/Main.h"
 #include "app/shell/MainMenus.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
-#include "app/shell/WinHelp.h"
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmLogon.h"
-#include "app/shell/frmWait.h"
 #include "app/status/FormOpenClose.h"
 #include "app/status/MainWindowLink.h"
 #include "forms/Buttons.h"
@@ -375,24 +377,25 @@ void frmMain::Form_Unload(int& Cancel) {
     vb::Procedure proc(kModule, "Form_Unload");
     AppState& st = appState();
     proc.step([&] {
-        std::string sql;
+        // The logon's own LEAs: its district, its school or its county.
+        unsigned scope = 0;
         switch (GParam.LogonUserGroup) {
             case 3:
-                sql = "update QVN_LEAS set SELECTED='No' WHERE SCHOOL_DISTRICT_ID = " +
-                      std::to_string(GParam.DistrictID);
+                scope = key::District;
                 break;
             case 4:
-                sql = "update QVN_LEAS set SELECTED='No' WHERE SCHOOL_ID = " +
-                      std::to_string(GParam.SchoolId);
+                scope = key::School;
                 break;
             case 2:
-                sql = "update QVN_LEAS set SELECTED='No' WHERE COUNTY_ID = " +
-                      std::to_string(GParam.CountyID);
+                scope = key::County;
                 break;
             default:
                 break;
         }
-        if (!sql.empty()) adoUtils().Conn()->Execute(sql, nullptr, ado::adExecuteNoRecords);
+        if (scope) {
+            paramquery::execute(
+                RecordKey::of(GParam, scope).where("update QVN_LEAS set SELECTED='No'"));
+        }
     });
     proc.step([&] { forms::DoEvents(); });
     proc.step([&] {

@@ -4,8 +4,10 @@
 
 #include "ado/Command.h"
 #include "ado/Connection.h"
+#include "ado/Transaction.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/navigation/LeaLookups.h"
 #include "app/shell/Main.h"
@@ -415,13 +417,12 @@ void frmNewUser::cboCounty_Click() {
             restriction = " AND LEA_TYPE = 5 AND (charter_type = 0 OR charter_type IS NULL)";
         }
         const int32_t county = vb::CLng(vb::Variant(ss(cboCounty->BoundText())));
-        const std::string sql =
+        Statement s{
             "SELECT DISTINCT school_district_id AS district_id, school_district_name AS district, "
-            "county_id FROM qvn_leas WHERE stat_type = 'OPEN' AND COUNTY_ID = " +
-            std::to_string(county) +
-            " AND fiscal_year = " + std::to_string(globalParam().ReportYear) + restriction +
-            " ORDER BY school_district_name";
-        rs = paramquery::openShared(sql);
+            "county_id FROM qvn_leas WHERE stat_type = 'OPEN'",
+            {}};
+        RecordKey::of(globalParam(), key::Year).county(county).appendAnd(s);
+        rs = paramquery::openShared(s.append(restriction + " ORDER BY school_district_name"));
     });
     proc.step([&] {
         if (!rs || rs->State() != ado::adStateOpen) return;
@@ -453,14 +454,14 @@ void frmNewUser::cboSDistId_Click() {
     if (group == "SELPA") return;
     proc.step([&] {
         const int32_t district = vb::CLng(vb::Variant(ss(cboSDistId->BoundText())));
-        const std::string sql =
+        Statement s{
             "SELECT DISTINCT school_id, school_name AS school, school_district_id, "
             "CS_BA_CHARTER_FILL_BY_DIST FROM qvn_leas WHERE stat_type = 'OPEN' AND "
-            "school_district_id = " +
-            std::to_string(district) + " AND CS_BA_CHARTER_FILL_BY_DIST = 0 AND fiscal_year = " +
-            std::to_string(globalParam().ReportYear) +
-            " AND LEA_TYPE = 4 AND charter_id = 'Y' ORDER BY school_name";
-        rs = paramquery::openShared(sql);
+            "CS_BA_CHARTER_FILL_BY_DIST = 0",
+            {}};
+        RecordKey::of(globalParam(), key::Year).district(district).appendAnd(s);
+        rs = paramquery::openShared(
+            s.append(" AND LEA_TYPE = 4 AND charter_id = 'Y' ORDER BY school_name"));
     });
     proc.step([&] {
         if (!rs || rs->State() != ado::adStateOpen) return;
@@ -582,19 +583,16 @@ void frmNewUser::saveNewUser() {
         if (group == "SELPA") {
             // The SELPA's own LEA row gives the school id; without one it stays empty.
             school = vb::Variant::Null();
-            auto find = command(
+            Statement find{
                 "SELECT school_id FROM qvn_leas WHERE stat_type = 'OPEN' AND "
-                "school_district_id = ? AND school_district_name = ? AND county_id = ? AND "
-                "fiscal_year = ? AND LEA_TYPE = 5 ORDER BY school_id");
-            find->Parameters().Append(
-                find->CreateParameter("d", ado::adInteger, ado::adParamInput, 0, district));
-            find->Parameters().Append(find->CreateParameter(
-                "n", ado::adVarChar, ado::adParamInput, 0, vb::Variant(ss(cboSDistId->Text()))));
-            find->Parameters().Append(
-                find->CreateParameter("c", ado::adInteger, ado::adParamInput, 0, county));
-            find->Parameters().Append(find->CreateParameter("y", ado::adInteger, ado::adParamInput,
-                                                            0, globalParam().ReportYear));
-            ado::RecordsetPtr rs = find->Execute();
+                "school_district_name = ?",
+                {vb::Variant(ss(cboSDistId->Text()))}};
+            RecordKey::of(globalParam(), key::Year)
+                .county(county)
+                .district(district)
+                .appendAnd(find)
+                .append(" AND LEA_TYPE = 5 ORDER BY school_id");
+            ado::RecordsetPtr rs = paramquery::query(find);
             if (rs && !rs->IsEOF()) school = rs->Value("school_id");
         } else if (!cboSchool->Text().isEmpty()) {
             school = vb::Variant(vb::CLng(vb::Variant(ss(cboSchool->BoundText()))));
@@ -646,36 +644,29 @@ void frmNewUser::saveEdit() {
     bool written = false;
     proc.step([&] {
         // The export files' contact and the contact itself change together or not at all.
-        ado::ConnectionPtr conn = adoUtils().Conn();
-        conn->BeginTrans();
-        try {
-            // The export files take the name as the contact stores it (trimmed), so that the
-            // next rename, which looks for the stored name, still finds them.
-            if (!loadedContact_.empty()) {
-                auto rename = command("UPDATE EXPORT_FILE_INFO SET CONTACT = ? WHERE CONTACT = ?");
-                rename->Parameters().Append(rename->CreateParameter(
-                    "new", ado::adVarChar, ado::adParamInput, 0, vb::Variant(name)));
-                rename->Parameters().Append(rename->CreateParameter(
-                    "old", ado::adVarChar, ado::adParamInput, 0, vb::Variant(loadedContact_)));
-                rename->Execute(nullptr, nullptr, ado::adExecuteNoRecords);
-            }
-            auto update = command(
-                "UPDATE CONTACTS SET CONTACT = ?, PHONE = ?, FAX = ?, EMAIL = ? WHERE id = ?");
-            auto add = [&](const char* n, int type, const vb::Variant& v) {
-                update->Parameters().Append(
-                    update->CreateParameter(n, type, ado::adParamInput, 0, v));
-            };
-            add("CONTACT", ado::adVarChar, vb::Variant(name));
-            add("PHONE", ado::adVarChar, vb::Variant(phoneText()));
-            add("FAX", ado::adVarChar, vb::Variant(faxText()));
-            add("EMAIL", ado::adVarChar, vb::Variant(ss(txtEmail->Text())));
-            add("id", ado::adInteger, vb::Variant(id));
-            update->Execute(nullptr, nullptr, ado::adExecuteNoRecords);
-            conn->CommitTrans();
-        } catch (...) {
-            conn->RollbackTrans();
-            throw;
+        ado::Transaction tx(adoUtils().Conn());
+        // The export files take the name as the contact stores it (trimmed), so that the
+        // next rename, which looks for the stored name, still finds them.
+        if (!loadedContact_.empty()) {
+            auto rename = command("UPDATE EXPORT_FILE_INFO SET CONTACT = ? WHERE CONTACT = ?");
+            rename->Parameters().Append(rename->CreateParameter(
+                "new", ado::adVarChar, ado::adParamInput, 0, vb::Variant(name)));
+            rename->Parameters().Append(rename->CreateParameter(
+                "old", ado::adVarChar, ado::adParamInput, 0, vb::Variant(loadedContact_)));
+            rename->Execute(nullptr, nullptr, ado::adExecuteNoRecords);
         }
+        auto update =
+            command("UPDATE CONTACTS SET CONTACT = ?, PHONE = ?, FAX = ?, EMAIL = ? WHERE id = ?");
+        auto add = [&](const char* n, int type, const vb::Variant& v) {
+            update->Parameters().Append(update->CreateParameter(n, type, ado::adParamInput, 0, v));
+        };
+        add("CONTACT", ado::adVarChar, vb::Variant(name));
+        add("PHONE", ado::adVarChar, vb::Variant(phoneText()));
+        add("FAX", ado::adVarChar, vb::Variant(faxText()));
+        add("EMAIL", ado::adVarChar, vb::Variant(ss(txtEmail->Text())));
+        add("id", ado::adInteger, vb::Variant(id));
+        update->Execute(nullptr, nullptr, ado::adExecuteNoRecords);
+        tx.commit();
         written = true;
     });
     if (!written) return;

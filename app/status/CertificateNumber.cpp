@@ -1,5 +1,6 @@
 #include "app/status/CertificateNumber.h"
 
+#include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsTableCols.h"
 #include "app/status/CertKeys.h"
@@ -35,12 +36,9 @@ int32_t foldAs(clsGlobalParam& gp, const std::string& formCode, const ado::Recor
     return GetGroupCertKey(rs, order);
 }
 
-std::string leaCondition(const clsGlobalParam& gp) {
-    return " county_id = " + statusdb::num(gp.CountyID) +
-           " and school_district_id = " + statusdb::num(gp.DistrictID) +
-           " and fiscal_year=" + statusdb::num(gp.ReportYear) +
-           " and period_id=" + statusdb::num(gp.ReportPeriod) +
-           " AND SCHOOL_ID = " + statusdb::num(gp.SchoolId);
+// The rows of the record's LEA and period in a table.
+Statement leaRows(const clsGlobalParam& gp, const std::string& table) {
+    return RecordKey::of(gp, key::Record).where("Select * from " + table);
 }
 
 }  // namespace
@@ -94,17 +92,26 @@ std::string GetSortOrder(const clsGlobalParam& gp, const std::string& table_name
     return result;
 }
 
+unsigned whereClauseColumns(const clsGlobalParam& gp) {
+    unsigned columns = key::Year | key::Period | key::County;
+    if (gp.LogonUserGroup == 2 || gp.LogonUserGroup == 7) return columns;
+    columns |= key::District;
+    if (gp.LogonUserGroup == 3 && gp.UserGroup == 3) return columns;
+    return columns | key::School;
+}
+
 std::string GetWhereClause(const clsGlobalParam& gp) {
     std::string result;
     vb::Procedure proc("modMain", "GetWhereClause");
     proc.step([&] {
+        // The clause is text for its callers; its numbers are the record's own.
+        const unsigned columns = whereClauseColumns(gp);
         result = " Where PERIOD_ID = " + statusdb::num(gp.ReportPeriod) +
                  " and FISCAL_YEAR = " + statusdb::num(gp.ReportYear) +
                  " and COUNTY_ID = " + statusdb::num(gp.CountyID);
-        if (gp.LogonUserGroup == 2 || gp.LogonUserGroup == 7) return;
-        result += " and SCHOOL_DISTRICT_ID = " + statusdb::num(gp.DistrictID);
-        if (gp.LogonUserGroup == 3 && gp.UserGroup == 3) return;
-        result += " and SCHOOL_ID = " + statusdb::num(gp.SchoolId);
+        if (columns & key::District)
+            result += " and SCHOOL_DISTRICT_ID = " + statusdb::num(gp.DistrictID);
+        if (columns & key::School) result += " and SCHOOL_ID = " + statusdb::num(gp.SchoolId);
     });
     return result;
 }
@@ -115,9 +122,7 @@ int32_t getAttCsBgCoeGroupCertKey(clsGlobalParam& gp, const ado::RecordsetPtr& r
     vb::Procedure proc("modCOE", "getAttCsBgCoeGroupCertKey");
     ado::RecordsetPtr other;
     proc.step([&] {
-        other = statusdb::read(
-            rsIsAttCsBgCoe ? "Select * from AttcsbgCoeADA   where " + leaCondition(gp)
-                           : "Select * from AttCsBgCoe where " + leaCondition(gp).substr(1));
+        other = statusdb::read(leaRows(gp, rsIsAttCsBgCoe ? "AttcsbgCoeADA" : "AttCsBgCoe"));
     });
     const ado::RecordsetPtr& coe = rsIsAttCsBgCoe ? rs : other;
     const ado::RecordsetPtr& ada = rsIsAttCsBgCoe ? other : rs;
@@ -138,8 +143,7 @@ int32_t getSciCsGroupCertKey(clsGlobalParam& gp, const ado::RecordsetPtr& rs) {
     int32_t result = 0;
     vb::Procedure proc("modCOE", "getSciCsGroupCertKey");
     ado::RecordsetPtr tracks;
-    proc.step(
-        [&] { tracks = statusdb::read("Select * from SciCsTrack   where " + leaCondition(gp)); });
+    proc.step([&] { tracks = statusdb::read(leaRows(gp, "SciCsTrack")); });
     int32_t sciNumber = 0, trackNumber = 0;
     proc.step([&] { sciNumber = foldAs(gp, "SCICS", rs); });
     proc.step([&] { trackNumber = foldAs(gp, "SCICSTRACK", tracks); });

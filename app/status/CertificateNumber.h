@@ -27,6 +27,8 @@ std::string GetSortOrder(const clsGlobalParam& gp, const std::string& table_name
 // " Where PERIOD_ID = p and FISCAL_YEAR = y and COUNTY_ID = c", with the district for a district
 // logon on a district and the district and school in every other non-county case.
 std::string GetWhereClause(const clsGlobalParam& gp);
+// The key columns (key::Column) that GetWhereClause names, for a RecordKey of the record.
+unsigned whereClauseColumns(const clsGlobalParam& gp);
 
 // The county office charter block grant form (AttCsBgCoe and AttCsBgCoeAda). `rs` holds the rows
 // of AttCsBgCoe (rsIsAttCsBgCoe) or of AttCsBgCoeAda; the other table's rows are read here.

@@ -1,5 +1,6 @@
 #include "app/status/FormNotes.h"
 
+#include "app/data/RecordKey.h"
 #include "app/status/StatusDb.h"
 #include "app/status/frmFormNote.h"
 #include "forms/Form.h"
@@ -22,12 +23,14 @@ void VemoNotesDeletion(int32_t fiscalYear, int32_t districtId, int32_t countyId,
                        const std::string& formCode, int16_t period) {
     vb::Procedure proc("modCOE", "VemoNotesDeletion");
     proc.step([&] {
-        statusdb::execute(
-            "DELETE FROM VEMO_FORM_NOTES WHERE Fiscal_Year = " + statusdb::num(fiscalYear) +
-                " And Period_ID = " + statusdb::num(period) + " And County_ID = " +
-                statusdb::num(countyId) + " And School_District_ID = " + statusdb::num(districtId) +
-                " And SCHOOL_ID = " + statusdb::num(schoolId) + " and FOrm_Name = ?",
-            {vb::Variant(formCode)});
+        statusdb::execute(RecordKey()
+                              .year(fiscalYear)
+                              .period(period)
+                              .county(countyId)
+                              .district(districtId)
+                              .school(schoolId)
+                              .where("DELETE FROM VEMO_FORM_NOTES")
+                              .append(" and FOrm_Name = ?", {vb::Variant(formCode)}));
     });
 }
 

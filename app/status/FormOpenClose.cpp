@@ -4,6 +4,7 @@
 
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/status/CertKeys.h"
@@ -29,21 +30,10 @@ constexpr const char* kModule = "modMain";
 using paramquery::openShared;
 
 // The key of the status row as UpdateFormStatus finds it (no school for forms 110 to 112).
-std::string statusWhere(const clsGlobalParam& gp) {
-    std::string where = " where FORM_NO = " + num(gp.FormNo) +
-                        " and COUNTY_ID = " + num(gp.CountyID) +
-                        " and SCHOOL_DISTRICT_ID = " + num(gp.DistrictID);
-    if (!perDistrictForm(gp.FormNo)) where += " and SCHOOL_ID = " + num(gp.SchoolId);
-    where +=
-        " and PERIOD_ID = " + num(gp.ReportPeriod) + " and FISCAL_YEAR = " + num(gp.ReportYear);
-    return where;
-}
-
-std::string fullKey(const clsGlobalParam& gp) {
-    return " where FISCAL_YEAR = " + num(gp.ReportYear) +
-           " and PERIOD_ID = " + num(gp.ReportPeriod) + " and COUNTY_ID = " + num(gp.CountyID) +
-           " and SCHOOL_DISTRICT_ID = " + num(gp.DistrictID) +
-           " and SCHOOL_ID = " + num(gp.SchoolId);
+RecordKey statusKeyOf(const clsGlobalParam& gp) {
+    RecordKey k = RecordKey::of(gp, key::Record | key::Form);
+    if (perDistrictForm(gp.FormNo)) k.without(key::School);
+    return k;
 }
 
 int16_t countOrZero(const vb::Variant& v) {
@@ -60,10 +50,7 @@ void OnFormOpen(clsGlobalParam& gp, forms::ComboBox* cboUserGroup) {
     ado::RecordsetPtr rs;
     proc.step([&] {
         rs = openShared(
-            "select * from lea_forms_status where fiscal_year = " + num(gp.ReportYear) +
-            " and period_id = " + num(gp.ReportPeriod) + " and county_id = " + num(gp.CountyID) +
-            " and school_district_id = " + num(gp.DistrictID) +
-            " and school_id = " + num(gp.SchoolId) + " and form_no = " + num(gp.FormNo));
+            RecordKey::of(gp, key::Record | key::Form).where("select * from lea_forms_status"));
     });
     proc.step([&] {
         if (!statusdb::isEmpty(rs)) {
@@ -106,21 +93,21 @@ void OnFormOpen(clsGlobalParam& gp, forms::ComboBox* cboUserGroup) {
 
 void OnFormClose(clsGlobalParam& gp) {
     vb::Procedure proc(kModule, "OnFormClose");
-    std::string sql;
+    Statement select;
     ado::RecordsetPtr rs;
     proc.step([&] {
-        sql = " select * from " + gp.formname + GetWhereClause(gp);
+        unsigned columns = whereClauseColumns(gp);
         if (gp.LogonUserGroup == 2 || gp.LogonUserGroup == 7) {
             if (gp.UserGroup == 3) {
-                sql += " and School_District_Id = " + num(gp.DistrictID);
+                columns |= key::District;
             } else if (gp.UserGroup == 4 || gp.UserGroup == 6) {
-                sql += " and School_District_Id = " + num(gp.DistrictID) +
-                       " and School_Id = " + num(gp.SchoolId);
+                columns |= key::District | key::School;
             }
         }
-        sql += GetSortOrder(gp, "");
+        select = RecordKey::of(gp, columns).where(" select * from " + gp.formname);
+        select.append(GetSortOrder(gp, ""));
     });
-    proc.step([&] { rs = openShared(sql); });
+    proc.step([&] { rs = openShared(select); });
     if (!statusFlags().ASCIIImport) {
         proc.step([&] { genRecCertKey(gp, rs, ""); });
         proc.step([&] { gp.CertKey = genFormCertKey(rs); });
@@ -146,7 +133,7 @@ void OnFormClose(clsGlobalParam& gp) {
     proc.step([&] {
         std::string category = "A";
         auto cat =
-            openShared(" select CATEGORY from OSB_VEMO_FORMS where FORM_NO = " + num(gp.FormNo));
+            openShared(RecordKey().form(gp.FormNo).where(" select CATEGORY from OSB_VEMO_FORMS"));
         if (!statusdb::isEmpty(cat)) {
             cat->MoveFirst();
             category = vb::CStr(cat->Value("CATEGORY"));
@@ -167,8 +154,11 @@ bool UpdateFormStatus(const clsGlobalParam& gp) {
     if (!proc.step([&] {
             rs = std::make_shared<ado::Recordset>();
             rs->setCursorLocation(ado::adUseClient);
-            rs->Open(" select * from LEA_FORMS_STATUS " + statusWhere(gp) + " order by SCHOOL_ID",
-                     statusdb::conn(), ado::adOpenStatic, ado::adLockBatchOptimistic);
+            const Statement s = statusKeyOf(gp)
+                                    .where(" select * from LEA_FORMS_STATUS")
+                                    .append(" order by SCHOOL_ID");
+            rs->Open(paramquery::command(statusdb::conn(), s.sql, s.values), ado::adOpenStatic,
+                     ado::adLockBatchOptimistic);
         })) {
         return false;
     }
@@ -210,8 +200,8 @@ bool UpdateFormStatus(const clsGlobalParam& gp) {
 void UpdateFormStatusImportASCII(clsGlobalParam& gp) {
     vb::Procedure proc(kModule, "UpdateFormStatusImportASCII");
     ado::RecordsetPtr rs;
-    const std::string where = statusWhere(gp);
-    proc.step([&] { rs = openShared(" select * from LEA_FORMS_STATUS " + where); });
+    const RecordKey statusKey = statusKeyOf(gp);
+    proc.step([&] { rs = openShared(statusKey.where(" select * from LEA_FORMS_STATUS")); });
     proc.step([&] {
         if (statusdb::isEmpty(rs) || !statusFlags().ImportUpdate) return;
         const int f = gp.FormNo;
@@ -226,8 +216,9 @@ void UpdateFormStatusImportASCII(clsGlobalParam& gp) {
         }
         sql += ", num_record = " + num(gp.NumRecord) + ", num_error = " + num(gp.NumError) +
                ", num_warning = " + num(gp.NumWarning) +
-               ", certificate_number = " + num(gp.CertKey) + " " + where;
-        statusdb::execute(sql, values);
+               ", certificate_number = " + num(gp.CertKey) + " ";
+        Statement update{sql, values};
+        statusdb::execute(statusKey.appendWhere(update));
         statusFlags().ImportUpdate = false;
     });
     proc.step([&] { rs.reset(); });
@@ -235,11 +226,12 @@ void UpdateFormStatusImportASCII(clsGlobalParam& gp) {
 
 void ValidateDeleteFormStatus(const clsGlobalParam& gp) {
     vb::Procedure proc(kModule, "ValidateDeleteFormStatus");
-    const std::string statusKey = fullKey(gp) + " and FORM_NO = " + num(gp.FormNo);
+    const RecordKey rowKey = RecordKey::of(gp, key::Record);
+    const RecordKey statusKey = RecordKey::of(gp, key::Record | key::Form);
     bool found = false;
     bool saved = false;
     proc.step([&] {
-        auto rs = openShared("select * from LEA_FORMS_STATUS " + statusKey);
+        auto rs = openShared(statusKey.where("select * from LEA_FORMS_STATUS"));
         if (statusdb::isEmpty(rs)) return;
         rs->MoveFirst();
         found = true;
@@ -250,20 +242,18 @@ void ValidateDeleteFormStatus(const clsGlobalParam& gp) {
             statusdb::Transaction tx;
             if (!saved) {
                 if (gp.FormNo != 24)
-                    statusdb::execute("delete * from " + gp.formname + fullKey(gp));
+                    statusdb::execute(rowKey.where("delete * from " + gp.formname));
                 statusdb::execute(
-                    "update LEA_FORMS_STATUS set CERTIFICATE_NUMBER = null, "
-                    "NUM_RECORD = null, NUM_ERROR = null, NUM_WARNING = null " +
-                    statusKey);
+                    statusKey.where("update LEA_FORMS_STATUS set CERTIFICATE_NUMBER = null, "
+                                    "NUM_RECORD = null, NUM_ERROR = null, NUM_WARNING = null"));
             } else {
-                statusdb::execute("delete * from LEA_FORMS_STATUS " + statusKey);
+                statusdb::execute(statusKey.where("delete * from LEA_FORMS_STATUS"));
+                // The key's values in the order of the columns named.
                 statusdb::execute(
                     "insert into LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
                     "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, PY_REASON_CODE, PY_CORRECTION_NOTE, "
-                    "PY_FORMS_CORRECTED) values (" +
-                    num(gp.ReportYear) + ", " + num(gp.ReportPeriod) + ", " + num(gp.CountyID) +
-                    ", " + num(gp.DistrictID) + ", " + num(gp.SchoolId) + ", " + num(gp.FormNo) +
-                    ", 0, null, 'No')");
+                    "PY_FORMS_CORRECTED) values (?, ?, ?, ?, ?, ?, 0, null, 'No')",
+                    statusKey.values());
             }
             tx.commit();
         });

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/status/StatusDb.h"
@@ -19,12 +20,14 @@ using statusdb::perDistrictForm;
 
 constexpr const char* kModule = "modCOE";
 
-std::string countyModelCounts(const clsGlobalParam& gp) {
-    return " select FISCAL_YEAR,PERIOD_ID,COUNTY_ID,SCHOOL_DISTRICT_ID, count(*) as NumCount from "
-           "countymodel  group by FISCAL_YEAR,PERIOD_ID,COUNTY_ID,SCHOOL_DISTRICT_ID  having "
-           "period_id = " +
-           num(gp.ReportPeriod) + " and COUNTY_ID = " + num(gp.CountyID) +
-           " and FISCAL_YEAR = " + num(gp.ReportYear) + " order by county_id, school_district_id";
+Statement countyModelCounts(const clsGlobalParam& gp) {
+    Statement s{
+        " select FISCAL_YEAR,PERIOD_ID,COUNTY_ID,SCHOOL_DISTRICT_ID, count(*) as NumCount from "
+        "countymodel  group by FISCAL_YEAR,PERIOD_ID,COUNTY_ID,SCHOOL_DISTRICT_ID  having ",
+        {}};
+    const RecordKey having = RecordKey::of(gp, key::Year | key::Period | key::County);
+    return s.append(having.conditions(), having.values())
+        .append(" order by county_id, school_district_id");
 }
 
 bool isOpen(const ado::RecordsetPtr& rs) {
@@ -38,23 +41,15 @@ bool UpdateCOEFormsStatus(const clsGlobalParam& gp, bool editCheck) {
     const int32_t form = gp.FormNo;
     const bool countyForm = form == 113;
 
-    std::string where = " where FORM_NO = " + num(form);
-    if (perDistrictForm(form)) {
-        where += " and COUNTY_ID = " + num(gp.CountyID) +
-                 " and SCHOOL_DISTRICT_ID = " + num(gp.DistrictID) +
-                 " and PERIOD_ID = " + num(gp.ReportPeriod) +
-                 " and FISCAL_YEAR = " + num(gp.ReportYear) + " and school_id = 0";
-    } else if (countyForm) {
-        where += " and COUNTY_ID = " + num(gp.CountyID) +
-                 " and PERIOD_ID = " + num(gp.ReportPeriod) +
-                 " and FISCAL_YEAR = " + num(gp.ReportYear) + " and school_id = 0";
-    } else {
-        where += " and COUNTY_ID = " + num(gp.CountyID) +
-                 " and SCHOOL_DISTRICT_ID = " + num(gp.DistrictID) +
-                 " and SCHOOL_ID = " + num(gp.SchoolId) +
-                 " and PERIOD_ID = " + num(gp.ReportPeriod) +
-                 " and FISCAL_YEAR = " + num(gp.ReportYear);
-    }
+    // The county model form keeps one row per district of the county.
+    RecordKey rowKey =
+        RecordKey::of(gp, countyForm ? key::Year | key::Period | key::County | key::Form
+                                     : key::Record | key::Form);
+    if (countyForm || perDistrictForm(form)) rowKey.school(0);
+    auto statement = [&](const std::string& head, const std::string& tail = {}) {
+        Statement s = rowKey.where(head);
+        return s.append(tail);
+    };
 
     std::unique_ptr<statusdb::Transaction> tx;
     if (!proc.step([&] { tx = std::make_unique<statusdb::Transaction>(); })) return false;
@@ -68,13 +63,13 @@ bool UpdateCOEFormsStatus(const clsGlobalParam& gp, bool editCheck) {
     };
 
     // 1: the rows of the key.
-    rs = statusdb::read(" select * from LEA_FORMS_STATUS " + where);
+    rs = statusdb::read(statement(" select * from LEA_FORMS_STATUS"));
     if (!isOpen(rs)) return false;
     bool empty = statusdb::isEmpty(rs);
 
     // 2: the county model form rebuilds its rows from the model every time.
     if (countyForm && !empty) {
-        run([&] { statusdb::execute(" delete * from LEA_FORMS_STATUS " + where); });
+        run([&] { statusdb::execute(statement(" delete * from LEA_FORMS_STATUS")); });
         empty = true;
     }
 
@@ -116,8 +111,8 @@ bool UpdateCOEFormsStatus(const clsGlobalParam& gp, bool editCheck) {
             }
         });
         run([&] {
-            rs = statusdb::read(" select * from LEA_FORMS_STATUS " + where +
-                                " and CERTIFICATE_NUMBER is not null");
+            rs = statusdb::read(statement(" select * from LEA_FORMS_STATUS",
+                                          " and CERTIFICATE_NUMBER is not null"));
             if (!isOpen(rs)) throw vb::Err(ado::adErrObjectClosed);
         });
     }
@@ -174,12 +169,10 @@ bool UpdateSetCOEFormsStatus(const clsGlobalParam& gp, bool reset) {
                ",  LAST_MODIFIED_DATE=?";
         values.push_back(statusdb::dateValue(gp.LastModifiedDate));
     }
-    sql += " where fiscal_year = " + num(gp.ReportYear) +
-           " and period_id = " + num(gp.ReportPeriod) + " and county_id = " + num(gp.CountyID) +
-           " and school_district_id = " + num(gp.DistrictID) +
-           " and school_id = " + num(gp.SchoolId) + " and Form_No = " + num(gp.FormNo);
+    Statement s{sql, values};
+    RecordKey::of(gp, key::Record | key::Form).appendWhere(s);
     // The shared connection, so that a screen's delete and this reset can be one transaction.
-    return proc.step([&] { statusdb::execute(sql, values); });
+    return proc.step([&] { statusdb::execute(s); });
 }
 
 int32_t getFormDetails(const std::string& formCode) {

@@ -2,9 +2,9 @@
 
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/WindowUtilities.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
-#include "app/shell/Utilities.h"
 #include "app/status/StatusDb.h"
 #include "app/status/StatusFlags.h"
 #include "app/status/frmCORRECTION_REASON.h"
@@ -25,11 +25,7 @@ struct StoredCorrection {
 // The stored correction of the key's status row when it is marked corrected. A missing row is
 // an error: every listed screen has its status row before it opens.
 StoredCorrection storedCorrection(const CorrectionKey& key) {
-    auto rs = statusdb::read(
-        "select * from LEA_FORMS_STATUS where COUNTY_ID = " + num(key.CountyId) +
-        " and SCHOOL_DISTRICT_ID = " + num(key.DistrictId) +
-        " and FISCAL_YEAR = " + num(key.FiscalYear) + " and PERIOD_ID = " + num(key.PeriodId) +
-        " and SCHOOL_ID = " + num(key.SchoolId) + " and FORM_NO = " + num(key.FormNo));
+    auto rs = statusdb::read(statusRowKey(key).where("select * from LEA_FORMS_STATUS"));
     if (statusdb::isEmpty(rs)) throw vb::Err(ado::adErrNoCurrentRecord);
     rs->MoveFirst();
     StoredCorrection stored;
@@ -50,6 +46,16 @@ CorrectionKey correctionKey(int32_t fiscalYear, int32_t period, int32_t county, 
     return CorrectionKey{
         fiscalYear, period, county, district, statusdb::perDistrictForm(formNo) ? 0 : school,
         formNo};
+}
+
+RecordKey statusRowKey(const CorrectionKey& key) {
+    return RecordKey()
+        .year(key.FiscalYear)
+        .period(key.PeriodId)
+        .county(key.CountyId)
+        .district(key.DistrictId)
+        .school(key.SchoolId)
+        .form(key.FormNo);
 }
 
 CorrectionKey correctionKeyOf(const clsGlobalParam& gp, int16_t formNo) {
@@ -85,17 +91,17 @@ void ShowCorrectionDialog(const CorrectionKey& key, bool screenCloseMode) {
 
 void ApplyLeaCorrectionRule(int32_t fiscalYear, int32_t period, int32_t county, int32_t district,
                             int32_t school) {
-    auto rs = paramquery::openShared(
+    RecordKey lea;
+    lea.year(fiscalYear).county(county).district(district).school(school);
+    Statement corrections{
         "select FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PY_FORMS_CORRECTED from "
-        "LEA_FORMS_STATUS where PY_FORMS_CORRECTED = 'Yes' and FISCAL_YEAR = " +
-        num(fiscalYear) + " and COUNTY_ID = " + num(county) + " and SCHOOL_DISTRICT_ID = " +
-        num(district) + " and PERIOD_ID = " + num(period) + " and SCHOOL_ID = " + num(school));
+        "LEA_FORMS_STATUS where PY_FORMS_CORRECTED = 'Yes'",
+        {}};
+    auto rs = paramquery::openShared(RecordKey(lea).period(period).appendAnd(corrections));
     const bool corrected = rs->RecordCount() > 0;
     rs.reset();
-    statusdb::execute(
-        std::string("update QVN_LEAS set PY_LEA_CORRECTED = '") + (corrected ? "Yes" : "No") +
-        "' where FISCAL_YEAR = " + num(fiscalYear) + " and COUNTY_ID = " + num(county) +
-        " and SCHOOL_DISTRICT_ID = " + num(district) + " and SCHOOL_ID = " + num(school));
+    statusdb::execute(lea.where(std::string("update QVN_LEAS set PY_LEA_CORRECTED = '") +
+                                (corrected ? "Yes" : "No") + "'"));
 }
 
 }  // namespace app

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "app/data/RecordKey.h"
+
 namespace app {
 
 class clsGlobalParam;
@@ -26,6 +28,8 @@ CorrectionKey correctionKey(int32_t fiscalYear, int32_t period, int32_t county, 
 // The key of a form for the LEA and period of a record (the main window passes the program-wide
 // record).
 CorrectionKey correctionKeyOf(const clsGlobalParam& gp, int16_t formNo);
+// The key's status row, as a statement condition.
+RecordKey statusRowKey(const CorrectionKey& key);
 
 // Sets the correction-pending flag (StatusFlags) when the period setting begins with "PY" (upper
 // case), clears it otherwise. The screens call it last in each successful save.

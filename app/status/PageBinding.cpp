@@ -1,6 +1,7 @@
 #include "app/status/PageBinding.h"
 
 #include "app/data/AppState.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/status/StatusDb.h"
 #include "forms/Buttons.h"
@@ -199,13 +200,11 @@ ado::RecordsetPtr getSchoolList(const std::string& table) {
         const clsGlobalParam& gp = globalParam();
         // The directory holds one row per school and fiscal year: joined on the school alone, a
         // database of two years would list every school twice.
-        result = statusdb::read(
-            "select  a.school_id ,a.school_name   from qvn_leas a , " + table +
-            " b where a.school_id = b.school_id and a.fiscal_year = b.fiscal_year and "
-            "b.county_id = " +
-            statusdb::num(gp.CountyID) + " and b.school_district_id = " +
-            statusdb::num(gp.DistrictID) + " and b.fiscal_year=" + statusdb::num(gp.ReportYear) +
-            " and b.period_id=" + statusdb::num(gp.ReportPeriod));
+        Statement s{"select  a.school_id ,a.school_name   from qvn_leas a , " + table +
+                        " b where a.school_id = b.school_id and a.fiscal_year = b.fiscal_year",
+                    {}};
+        RecordKey::of(gp, key::Year | key::Period | key::County | key::District, "b").appendAnd(s);
+        result = statusdb::read(s);
     });
     return result;
 }

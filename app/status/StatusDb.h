@@ -1,7 +1,7 @@
 #pragma once
-// What the status routines share for their statements: plain decimal texts of key values, a
-// transaction on the shared connection that rolls back unless committed, statements with
-// positional values, and the disconnected read through clsDataAccess.
+// What the status routines share for their statements: a transaction on the shared connection
+// that rolls back unless committed, statements with positional values (the record key through
+// RecordKey), and the disconnected read through clsDataAccess.
 
 #include <cstdint>
 #include <string>
@@ -36,6 +36,9 @@ using paramquery::execute;
 // batch-optimistic, disconnected. Unopened when the read failed and the handler let it go.
 inline ado::RecordsetPtr read(const std::string& sql) {
     return paramquery::readReported(sql);
+}
+inline ado::RecordsetPtr read(const Statement& s) {
+    return paramquery::readReported(s);
 }
 
 // True when the recordset is missing, closed or holds no row.

@@ -118,13 +118,6 @@ void frmCORRECTION_REASON::Form_Load() {
     changed_ = false;
 }
 
-std::string frmCORRECTION_REASON::keyCondition() const {
-    return " where FISCAL_YEAR = " + num(key_.FiscalYear) +
-           " and PERIOD_ID = " + num(key_.PeriodId) + " and COUNTY_ID = " + num(key_.CountyId) +
-           " and SCHOOL_DISTRICT_ID = " + num(key_.DistrictId) +
-           " and SCHOOL_ID = " + num(key_.SchoolId) + " and FORM_NO = " + num(key_.FormNo);
-}
-
 bool frmCORRECTION_REASON::Save() {
     const std::string note = txtnotes->Text().toStdString();
     if (cboRCode->ListIndex() < 0 || vb::Trim(note).empty()) {
@@ -135,14 +128,20 @@ bool frmCORRECTION_REASON::Save() {
     bool saved = false;
     vb::Procedure proc(kModule, "cmdSave_Click");
     proc.step([&] {
+        const RecordKey row = statusRowKey(key_);
         auto cmd = paramquery::command(statusdb::conn(),
                                        "update LEA_FORMS_STATUS set PY_FORMS_CORRECTED = 'Yes', "
                                        "PY_CORRECTION_NOTE = ?, PY_REASON_CODE = " +
                                            num(cboRCode->ItemData(cboRCode->ListIndex())) +
-                                           keyCondition());
+                                           " where " + row.conditions());
+        // The note first, as its mark comes first; the key's values after it.
         auto param = cmd->CreateParameter("Note", ado::adVarChar, ado::adParamInput, kNoteLength,
                                           vb::Variant(vb::Left(note, kNoteLength)));
         cmd->Parameters().Append(param);
+        for (const vb::Variant& v : row.values()) {
+            cmd->Parameters().Append(
+                cmd->CreateParameter({}, ado::adInteger, ado::adParamInput, 0, v));
+        }
         long affected = 0;
         cmd->Execute(&affected, nullptr, ado::adExecuteNoRecords);
         // Anything but exactly the one status row means the correction is not recorded.
@@ -176,9 +175,8 @@ void frmCORRECTION_REASON::cmdDelete_Click() {
         return;
     if (!proc.step([&] {
             statusdb::execute(
-                "update LEA_FORMS_STATUS set PY_FORMS_CORRECTED = 'No', "
-                "PY_CORRECTION_NOTE = null, PY_REASON_CODE = 0" +
-                keyCondition());
+                statusRowKey(key_).where("update LEA_FORMS_STATUS set PY_FORMS_CORRECTED = 'No', "
+                                         "PY_CORRECTION_NOTE = null, PY_REASON_CODE = 0"));
         })) {
         return;
     }

@@ -46,7 +46,6 @@ class frmCORRECTION_REASON : public forms::Form {
   private:
     // True when the reason and note were written to exactly the one status row.
     bool Save();
-    std::string keyCondition() const;
     void closeDialog();
 
     CorrectionKey key_;

@@ -6,6 +6,7 @@
 #include "ado/Command.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/status/StatusDb.h"
@@ -100,12 +101,12 @@ void frmFormNote::Form_Load() {
 void frmFormNote::openNotes() {
     const clsGlobalParam& gp = *GParam;
     period_ = std::clamp<int32_t>(gp.ReportPeriod, 1, 3);
-    auto cmd = paramquery::command(
-        statusdb::conn(), "select * from VEMO_FORM_NOTES where county_id = " + num(gp.CountyID) +
-                              " and school_district_id = " + num(gp.DistrictID) +
-                              " and school_id = " + num(gp.SchoolId) +
-                              " and fiscal_year =  " + num(gp.ReportYear) +
-                              " and period_id = " + num(period_) + " and form_name = ?");
+    const Statement s = RecordKey::of(gp, key::Record)
+                            .period(period_)
+                            .where("select * from VEMO_FORM_NOTES")
+                            .append(" and form_name = ?");
+    // The key's values, then the form name for the last mark.
+    auto cmd = paramquery::command(statusdb::conn(), s.sql, s.values);
     cmd->Parameters().Append(cmd->CreateParameter("FormName", ado::adVarChar, ado::adParamInput, 64,
                                                   vb::Variant(gp.formname)));
     rsNote_ = adoUtils().getNewRecordSet();
@@ -131,11 +132,9 @@ void frmFormNote::rememberText() {
 
 bool frmFormNote::screenHasData() {
     const clsGlobalParam& gp = *GParam;
-    std::string sql = "Select * from " + gp.formname + " where county_id = " + num(gp.CountyID) +
-                      " and school_district_id = " + num(gp.DistrictID) +
-                      " and fiscal_year=" + num(gp.ReportYear) + " and period_id=" + num(period_);
-    if (!checksWithoutSchool(gp.formname)) sql += " AND SCHOOL_ID = " + num(gp.SchoolId);
-    return !statusdb::isEmpty(statusdb::read(sql));
+    RecordKey rows = RecordKey::of(gp, key::Record).period(period_);
+    if (checksWithoutSchool(gp.formname)) rows.without(key::School);
+    return !statusdb::isEmpty(statusdb::read(rows.where("Select * from " + gp.formname)));
 }
 
 void frmFormNote::writeNote() {

@@ -1,7 +1,7 @@
 #include "app/screens/common/EntryPages.h"
 
+#include "app/data/WindowUtilities.h"
 #include "app/navigation/NavigationState.h"
-#include "app/shell/Utilities.h"
 
 namespace app {
 

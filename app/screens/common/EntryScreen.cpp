@@ -6,13 +6,14 @@
 
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
+#include "app/data/WinHelp.h"
+#include "app/data/WindowUtilities.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/frmWait.h"
 #include "app/screens/common/EntryPages.h"
 #include "app/screens/common/ScreenPrint.h"
-#include "app/shell/Utilities.h"
-#include "app/shell/WinHelp.h"
-#include "app/shell/frmWait.h"
 #include "app/status/FormNotes.h"
 #include "app/status/FormsStatus.h"
 #include "app/status/PYCorrection.h"
@@ -183,19 +184,13 @@ void EntryScreen::fillPages() {
     for (forms::entry::EntryPage* p : pages_) SetValuesFromRs(rs_, p->Controls(), clear);
 }
 
-std::string EntryScreen::LoadSql() const {
-    const clsGlobalParam& gp = context_.param;
-    return "Select * from " + spec_.table + " where county_id = " + std::to_string(gp.CountyID) +
-           " and school_district_id = " + std::to_string(gp.DistrictID) +
-           " and fiscal_year=" + std::to_string(gp.ReportYear) +
-           " and period_id=" + std::to_string(gp.ReportPeriod) +
-           " AND SCHOOL_ID = " + std::to_string(gp.SchoolId);
+Statement EntryScreen::LoadQuery() const {
+    return RecordKey::of(context_.param, key::Record).where("Select * from " + spec_.table);
 }
 
 ado::RecordsetPtr EntryScreen::readRows() {
-    return clsDataAccess().GetRecordset(LoadSql(), "", adoUtils().Conn(), false, ado::adUseClient,
-                                        ado::adOpenStatic, ado::adLockBatchOptimistic,
-                                        ado::adCmdText);
+    return clsDataAccess().GetRecordset(LoadQuery(), adoUtils().Conn(), false, ado::adUseClient,
+                                        ado::adOpenStatic, ado::adLockBatchOptimistic);
 }
 
 void EntryScreen::Form_Load() {
@@ -320,11 +315,7 @@ void EntryScreen::mnuFile_Print_Click() {
     proc.step([&] {
         const clsGlobalParam& gp = GParam();
         auto status = paramquery::openShared(
-            "select * from lea_forms_status where fiscal_year = " + std::to_string(gp.ReportYear) +
-            " and  county_id = " + std::to_string(gp.CountyID) + " and  school_district_id = " +
-            std::to_string(gp.DistrictID) + " and  period_id = " + std::to_string(gp.ReportPeriod) +
-            " and  school_id = " + std::to_string(gp.SchoolId) +
-            " and  form_no = " + std::to_string(gp.FormNo));
+            RecordKey::of(gp, key::Record | key::Form).where("select * from lea_forms_status"));
         // A missing status row is a form never saved, as a row without a date.
         const bool saved =
             !(status->IsBOF() && status->IsEOF()) && !status->Value("last_modified_date").isNull();

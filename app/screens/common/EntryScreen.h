@@ -4,14 +4,22 @@
 // Print, Printer Setup, Help and Add Note. A screen is an EntryScreenSpec (its table, pages,
 // help topics and dependent forms) plus the rules it adds through the virtual steps below.
 //
-// Saving: the pages are written into the row, the row is submitted, the dependent forms lose
-// their edit-check status, the row totals are calculated, the certification keys stamped, the
-// row submitted again and the certificate number put into the record; only then is the status
-// row written. A refused write or a failed calculation stops there (the user has been told), and
-// the row keeps its pending changes, so that Save can be tried again or Cancel goes back to the
-// row as last saved.
+// Saving: the pages are written into the row, the row totals are calculated on the recordset
+// (the calculation is handed the row; it reads only other tables from the database), the
+// certification keys stamped and the certificate number put into the record. Then, in one
+// transaction on the shared connection, the dependent forms lose their edit-check status, the
+// status row is written and the row submitted. A failed calculation or a refused write stops
+// there (the user has been told) and leaves the database as it was: no row without its status
+// row, no status row for a row that is not there. The recordset keeps its pending changes, so
+// that Save can be tried again or Cancel goes back to the row as last saved.
 //
-// The record's rows are handled through LoadSql, SetNewRowKeys and the current row of the
+// Check/Save runs the edit check after that commit (the validation component reads the saved
+// row through its own connection and writes the error log through another), then writes the
+// counts into the status row in a transaction of its own; until then the status row reads as a
+// row saved and not checked. Delete takes the row and, with the LEA's last row, its status, the
+// dependent forms' edit checks and the screen's notes in one transaction as well.
+//
+// The record's rows are handled through LoadQuery, SetNewRowKeys and the current row of the
 // recordset, so that a navigator over several rows can take the recordset's position over.
 
 #include <QString>
@@ -21,6 +29,7 @@
 #include <vector>
 
 #include "ado/Recordset.h"
+#include "app/data/ParamQuery.h"
 #include "app/screens/common/ScreenContext.h"
 #include "forms/Buttons.h"
 #include "forms/Containers.h"
@@ -79,9 +88,11 @@ class EntryScreen : public forms::Form {
     void mnuNote_Add_Click();
     void mnuHelp_Help_Click();
 
-    // The steps of a save: the row written, then calculated and certified. False when the step
-    // stopped the operation.
+    // The save: the pages into the row, RunCalculation, then the one transaction. False when a
+    // step stopped it; the database is then as it was.
     bool bSaveRecord();
+    // The row totals calculated and the keys and certificate number made, on the recordset
+    // alone: writes nothing.
     bool RunCalculation();
 
     // Lays the window out and sets the pages up for the record's LEA.
@@ -101,7 +112,7 @@ class EntryScreen : public forms::Form {
     // The screen's own rule before a Check/Save writes anything; false ends the command.
     virtual bool BeforeCheckSave() { return true; }
     // The query of the screen's rows for the record's LEA and period.
-    virtual std::string LoadSql() const;
+    virtual Statement LoadQuery() const;
     // The keys of a row the first save adds.
     virtual void SetNewRowKeys(ado::Recordset& rs);
     // A notice for each real activation of the window (none by default).

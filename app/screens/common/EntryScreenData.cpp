@@ -1,7 +1,9 @@
 // The data operations of an entry screen: Save, Check/Save and Delete, and the two steps behind
 // them (bSaveRecord and RunCalculation).
+#include "ado/Transaction.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/modValidationCalculation.h"
@@ -22,8 +24,6 @@ namespace {
 
 constexpr const char* kCannotCreateCalculation = "Cannot create calculation object";
 
-using paramquery::num;
-
 // Puts the recordset back on the row it stood on (1-based), when there is one.
 void restorePosition(ado::Recordset& rs, long position) {
     if (position >= 1 && position <= rs.RecordCount()) rs.setAbsolutePosition(position);
@@ -42,15 +42,13 @@ void EntryScreen::SetNewRowKeys(ado::Recordset& rs) {
 }
 
 void EntryScreen::clearEditCheckStatus(const std::vector<int32_t>& forms) {
-    const clsGlobalParam& gp = GParam();
+    // The district's status rows of the forms (school 0). A refused clearing raises, so that
+    // the save or delete around it is undone whole.
+    RecordKey row = RecordKey::of(GParam(), key::Record).school(0);
     for (int32_t form : forms) {
-        clsDataAccess().ExecuteQuery(
-            "update lea_forms_status set num_error = null,num_warning = null,"
-            "last_edit_check_date = null where fiscal_year = " +
-                num(gp.ReportYear) + " and period_id = " + num(gp.ReportPeriod) +
-                " and county_id = " + num(gp.CountyID) + " and form_no = " + num(form) +
-                " and school_district_id = " + num(gp.DistrictID) + " and school_id = 0 ",
-            "", adoUtils().Conn());
+        paramquery::execute(
+            row.form(form).where("update lea_forms_status set num_error = null,"
+                                 "num_warning = null,last_edit_check_date = null"));
     }
 }
 
@@ -72,23 +70,51 @@ bool EntryScreen::bSaveRecord() {
         })) {
         return false;
     }
+    // From here until the commit the recordset holds changes the database does not have.
+    pendingWrite_ = true;
     for (forms::entry::EntryPage* p : pages_) {
         if (!proc.step([&] { SetValuesInRs(rs_, p->Controls()); })) return false;
     }
-    bool written = false;
-    if (!proc.step([&] { written = submit(); }) || !written) return false;
-    proc.step([&] { clearEditCheckStatus(spec_.clearedOnSave); });
+    bool calculated = false;
+    if (!proc.step([&] { calculated = RunCalculation(); }) || !calculated) return false;
+
+    const long position = rs_->AbsolutePosition();
+    bool committed = false;
+    bool batchWritten = false;
     proc.step([&] {
+        ado::Transaction tx(adoUtils().Conn());
+        clearEditCheckStatus(spec_.clearedOnSave);
         const int period = GParam().ReportPeriod;
         if (period == 1 || period == 2) clearEditCheckStatus(spec_.clearedOnSaveBeforeAnnual);
+        if (!UpdateCOEFormsStatus(GParam(), false)) return;
+        // The row goes last: a refused batch keeps its pending changes, and the rollback takes
+        // the status row and the cleared edit checks with it.
+        if (!submit()) return;
+        batchWritten = true;
+        tx.commit();
+        committed = true;
     });
+    if (!committed) {
+        if (batchWritten) {
+            // The batch was accepted into the recordset, but the commit failed: what the
+            // database has is the row as it was, and the pages still show what was typed.
+            proc.step([&] {
+                rs_ = readRows();
+                restorePosition(*rs_, position);
+                pendingWrite_ = false;
+            });
+        }
+        return false;
+    }
+    restorePosition(*rs_, position);
+    fillPages();
     changed_ = false;
     // A save in correction mode records the correction when the screen closes.
     if (context_.correctionMode) statusFlags().PYCorrectionPending = true;
     return true;
 }
 
-// No handler of its own: an error reaches the command that called it.
+// No handler of its own: an error reaches the save that called it.
 bool EntryScreen::RunCalculation() {
     std::string note;
     if (!CalculateTable(spec_.table, rs_, nullptr, &note)) {
@@ -105,23 +131,18 @@ bool EntryScreen::RunCalculation() {
     const long position = rs.AbsolutePosition();
     SetCertKeysInRs(spec_.table, rs_, false);
     restorePosition(rs, position);
-    if (!submit()) return false;
     clsGlobalParam& gp = GParam();
     gp.CertKey = GetGroupCertKey(rs_, GetSortOrder(gp, spec_.table));
     restorePosition(rs, position);
     gp.LastModifiedDate = vb::Now();
     gp.NumRecord = static_cast<int16_t>(rs.RecordCount());
-    fillPages();
-    changed_ = false;
     return true;
 }
 
 void EntryScreen::cmdRecalculate_Click() {
     vb::Procedure proc(module(), "cmdRecalculate_Click");
     Busy busy(*this);
-    bool saved = false;
-    proc.step([&] { saved = bSaveRecord() && RunCalculation(); });
-    if (saved) proc.step([&] { UpdateCOEFormsStatus(GParam(), false); });
+    proc.step([&] { bSaveRecord(); });
 }
 
 void EntryScreen::cmdEditCheck_Click() {
@@ -131,8 +152,10 @@ void EntryScreen::cmdEditCheck_Click() {
     if (!goOn) return;
     Busy busy(*this);
     bool saved = false;
-    proc.step([&] { saved = bSaveRecord() && RunCalculation(); });
+    proc.step([&] { saved = bSaveRecord(); });
     if (!saved) return;
+    // The check reads the committed row through the component's own connection; its counts go
+    // into the status row the save wrote.
     proc.step([&] { Validate(spec_.table, rs_, GParam(), false, nullptr); });
     proc.step([&] { UpdateCOEFormsStatus(GParam(), true); });
 }
@@ -149,31 +172,42 @@ void EntryScreen::cmdDelete_Click() {
         return;
     }
     Busy busy(*this);
-    bool written = false;
+    // The row, and with the last row its status, the dependent forms' edit checks and the
+    // notes, go in one transaction.
+    const long position = rs_->AbsolutePosition();
+    bool batchWritten = false;
+    bool committed = false;
     proc.step([&] {
+        ado::Transaction tx(adoUtils().Conn());
         rs_->Delete(ado::adAffectCurrent);
-        written = submit();
+        if (!submit()) return;
+        batchWritten = true;
+        ado::RecordsetPtr rows = readRows();
+        if (!paramquery::hasRows(rows)) {
+            const clsGlobalParam& gp = GParam();
+            if (!UpdateSetCOEFormsStatus(gp, true)) return;
+            clearEditCheckStatus(spec_.clearedOnDelete);
+            VemoNotesDeletion(gp.ReportYear, gp.DistrictID, gp.CountyID, 0, spec_.table,
+                              static_cast<int16_t>(gp.ReportPeriod));
+        }
+        tx.commit();
+        committed = true;
+        rs_ = rows;
     });
-    if (!written) {
+    if (!committed) {
         // The row stays, in the database and on the screen.
         proc.step([&] {
-            rs_->CancelBatch();
+            if (batchWritten) {
+                rs_ = readRows();
+                restorePosition(*rs_, position);
+            } else {
+                rs_->CancelBatch();
+            }
             pendingWrite_ = false;
         });
         return;
     }
-    proc.step([&] { rs_ = readRows(); });
     proc.step([&] { fillPages(); });
-    // Status and notes go only with the row itself.
-    if (!hasRow()) {
-        const clsGlobalParam& gp = GParam();
-        proc.step([&] { UpdateSetCOEFormsStatus(gp, true); });
-        proc.step([&] { clearEditCheckStatus(spec_.clearedOnDelete); });
-        proc.step([&] {
-            VemoNotesDeletion(gp.ReportYear, gp.DistrictID, gp.CountyID, 0, spec_.table,
-                              static_cast<int16_t>(gp.ReportPeriod));
-        });
-    }
     changed_ = false;
 }
 
@@ -181,7 +215,7 @@ bool EntryScreen::saveOnClose() {
     Busy busy(*this);
     bool saved = false;
     vb::Procedure proc(module(), "Form_QueryUnload");
-    proc.step([&] { saved = bSaveRecord() && RunCalculation(); });
+    proc.step([&] { saved = bSaveRecord(); });
     if (!saved) return false;
     proc.step([&] {
         if (statusFlags().PYCorrectionPending) {
@@ -189,7 +223,6 @@ bool EntryScreen::saveOnClose() {
             statusFlags().PYCorrectionPending = false;
         }
     });
-    proc.step([&] { UpdateCOEFormsStatus(GParam(), false); });
     return true;
 }
 

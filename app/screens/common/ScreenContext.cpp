@@ -1,6 +1,7 @@
 #include "app/screens/common/ScreenContext.h"
 
 #include "app/data/AppState.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
 
@@ -12,10 +13,7 @@ ScreenContext currentScreenContext() {
     context.correctionMode = appState().gstrPeriod.rfind("PY", 0) == 0;
     const clsGlobalParam& gp = context.param;
     auto row = clsDataAccess().GetRecordset(
-        "select * from QVN_LEAS where fiscal_year = " + std::to_string(gp.ReportYear) +
-            " and county_id = " + std::to_string(gp.CountyID) + " and school_district_id = " +
-            std::to_string(gp.DistrictID) + " and school_id = " + std::to_string(gp.SchoolId),
-        "", adoUtils().Conn());
+        RecordKey::of(gp, key::Year | key::Lea).where("select * from QVN_LEAS"), adoUtils().Conn());
     if (row && !(row->IsBOF() && row->IsEOF())) context.leaRow = row;
     return context;
 }

@@ -2,6 +2,7 @@
 
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
 #include "forms/entry/BoxLook.h"
 #include "forms/entry/EntryPage.h"
@@ -10,11 +11,10 @@
 namespace app {
 
 const char* const kAdultEdCoeSql =
-    "select * from qvn_leas  where  stat_type = 'OPEN' and AdultEdCOEParticipation = -1 and "
-    "fiscal_year = ? and school_district_id = ? and county_id = ?";
+    "select * from qvn_leas  where  stat_type = 'OPEN' and AdultEdCOEParticipation = -1";
 const char* const kApprenticeSql =
     "select * from qvn_leas  where  stat_type = 'OPEN' and ApprenticeProgram = -1 and "
-    "fiscal_year = ? and LEA_TYPE = 3 AND school_district_id = ? and county_id = ?";
+    "LEA_TYPE = 3";
 
 namespace {
 
@@ -28,12 +28,11 @@ void closeBoxes(vb::Procedure& proc, EntryPage& page, const QStringList& boxes) 
     }
 }
 
+// The directory rows of the program's district in the year that the query also selects.
 long directoryRows(const char* sql) {
-    const clsGlobalParam& gp = globalParam();
-    return paramquery::query(sql,
-                             {vb::Variant::Long(gp.ReportYear), vb::Variant::Long(gp.DistrictID),
-                              vb::Variant::Long(gp.CountyID)})
-        ->RecordCount();
+    Statement s{sql, {}};
+    RecordKey::of(globalParam(), key::Year | key::County | key::District).appendAnd(s);
+    return paramquery::query(s)->RecordCount();
 }
 
 }  // namespace

@@ -20,12 +20,13 @@ forms::entry::LeaRule rocpRule(QStringList boxes);
 // When the directory rows matter: closes the boxes when a row is found, or when none is.
 enum class CloseWhen { Found, NotFound };
 
-// Runs `sql` on the shared connection with the program-wide record's year, district and county
-// as its three parameters, in that order, and closes the boxes as `when` says. A query that fails
+// Runs `sql` on the shared connection narrowed to the program-wide record's year, county and
+// district (the record key, bound), and closes the boxes as `when` says. A query that fails
 // (and is answered Ignore) closes them as well.
 forms::entry::LeaRule directoryRule(const char* sql, CloseWhen when, QStringList boxes);
 
-// The county-office adult education and the apprenticeship queries.
+// The county-office adult education and the apprenticeship queries, without the key of the
+// district and year that directoryRule adds.
 extern const char* const kAdultEdCoeSql;
 extern const char* const kApprenticeSql;
 

@@ -1,6 +1,7 @@
 #include "app/screens/district_attendance/SmallSchoolForms.h"
 
 #include "app/data/AppState.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -26,18 +27,17 @@ struct SmallSchoolTable {
 const SmallSchoolTable kElementary{"BRL_SD_NSES_ADA", "ELEM_ADA_GRADEK8", 111};
 const SmallSchoolTable kHigh{"BRL_SD_NSHS_ADA", "HIGH_ADA_GRADE9TO12", 112};
 
-std::string leaWhere(const clsGlobalParam& gp) {
-    return " where fiscal_year = " + num(gp.ReportYear) +
-           " and period_id = " + num(gp.ReportPeriod) + " and county_id = " + num(gp.CountyID) +
-           " and school_district_id = " + num(gp.DistrictID);
+// The district's rows of every school in the period.
+RecordKey districtRows(const clsGlobalParam& gp) {
+    return RecordKey::of(gp, key::Year | key::Period | key::County | key::District);
 }
 
 // Zeroes the district's rows of one table, stamps their keys and gives the form's status row
 // the new certificate number. False when the database refused the rows (already reported).
-bool zeroTable(const SmallSchoolTable& t, const std::string& where) {
+bool zeroTable(const SmallSchoolTable& t, const RecordKey& rows) {
     ado::ConnectionPtr conn = adoUtils().Conn();
     auto rs = clsDataAccess().GetRecordset(
-        std::string("select * from ") + t.table + where + " order by SCHOOL_ID", "", conn);
+        rows.where(std::string("select * from ") + t.table).append(" order by SCHOOL_ID"), conn);
     if (!rs) throw vb::Err(vb::errnum::ObjectNotSet);
     if (rs->IsBOF() && rs->IsEOF()) return true;  // no school: the status row stays
     const vb::Variant zero = vb::Variant::Integer(0);
@@ -51,11 +51,11 @@ bool zeroTable(const SmallSchoolTable& t, const std::string& where) {
     const int32_t certificate = genFormCertKey(rs);
     const vb::Variant now(vb::Now());
     // A form without a status row has no certificate to renew.
-    statusdb::execute(
+    Statement update{
         "update LEA_FORMS_STATUS set CERTIFICATE_NUMBER = ?, LAST_MODIFIED_DATE = ?, "
-        "LAST_EDIT_CHECK_DATE = ?" +
-            where + " and school_id = 0 and FORM_NO = " + num(t.formNo),
-        {vb::Variant::Long(certificate), now, now});
+        "LAST_EDIT_CHECK_DATE = ?",
+        {vb::Variant::Long(certificate), now, now}};
+    statusdb::execute(RecordKey(rows).school(0).form(t.formNo).appendWhere(update));
     return true;
 }
 
@@ -64,12 +64,12 @@ bool zeroTable(const SmallSchoolTable& t, const std::string& where) {
 SmallSchoolAnswer UpdateSmallSchoolForms(const clsGlobalParam& gp, const std::string& question,
                                          int32_t scope) {
     vb::Procedure proc("modATT", "UpdateSmallSchoolForms");
-    const std::string where = leaWhere(gp);
+    const RecordKey rows = districtRows(gp);
     bool certified = false;
     if (!proc.step([&] {
-            auto rs =
-                statusdb::read("select * from LEA_FORMS_STATUS" + where +
-                               " and FORM_NO in (111, 112) and CERTIFICATE_NUMBER is not null");
+            auto rs = statusdb::read(rows.where("select * from LEA_FORMS_STATUS")
+                                         .append(" and FORM_NO in (111, 112) and "
+                                                 "CERTIFICATE_NUMBER is not null"));
             if (!rs) throw vb::Err(vb::errnum::ObjectNotSet);
             certified = !statusdb::isEmpty(rs);
         })) {
@@ -83,8 +83,8 @@ SmallSchoolAnswer UpdateSmallSchoolForms(const clsGlobalParam& gp, const std::st
     bool done = false;
     proc.step([&] {
         statusdb::Transaction tx;
-        if ((scope == 0 || scope == 2) && !zeroTable(kElementary, where)) return;
-        if ((scope == 1 || scope == 2) && !zeroTable(kHigh, where)) return;
+        if ((scope == 0 || scope == 2) && !zeroTable(kElementary, rows)) return;
+        if ((scope == 1 || scope == 2) && !zeroTable(kHigh, rows)) return;
         tx.commit();
         done = true;
     });

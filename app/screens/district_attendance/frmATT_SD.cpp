@@ -1,6 +1,7 @@
 #include "app/screens/district_attendance/frmATT_SD.h"
 
 #include "app/data/AppState.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/screens/district_attendance/SmallSchoolForms.h"
@@ -76,11 +77,7 @@ bool frmATT_SD::BeforeCheckSave() {
     const clsGlobalParam& gp = GParam();
     if (gp.ReportPeriod != 3) return true;
     auto saved = clsDataAccess().GetRecordset(
-        "Select * from ATT_SD where  fiscal_year = " + std::to_string(gp.ReportYear) +
-            " and period_id = " + std::to_string(gp.ReportPeriod) +
-            " and county_id = " + std::to_string(gp.CountyID) +
-            " and school_district_id = " + std::to_string(gp.DistrictID) + " and school_id = 0",
-        "", adoUtils().Conn());
+        RecordKey::of(gp, key::Record).school(0).where("Select * from ATT_SD"), adoUtils().Conn());
     if (!saved || saved->IsBOF() || saved->IsEOF()) return true;
 
     // The values as the first page shows them; the sums are exact.

@@ -156,14 +156,25 @@ TEST_F(DataTest, HolderFailuresReachTheHandlerUnderTheirNames) {
     app::appState().gGlobalParam = std::make_unique<clsGlobalParam>();
     reports_.clear();
 
-    // A missing database: OpenConn reports, then the catalog binding.
+    // A missing database: OpenConn reports it once. Later calls get the closed connection
+    // without trying again (the file that turns up meanwhile is not opened) and without a
+    // report; an explicit OpenConn tries anew.
     clsMyAdoUtils missing;
     std::string file = (db_.folder() / "absent.mdb").string();
     missing.ResetMDBFile(file);
     EXPECT_EQ(missing.Conn()->State(), ado::adStateClosed);
-    ASSERT_EQ(reports_.size(), 2u);
+    ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0].procedure, "OpenConn");
-    EXPECT_EQ(reports_[1].procedure, "OpenConn");
+    ASSERT_TRUE(missing.openFailure());
+    std::filesystem::copy_file(db_.databasePath(), file);
+    EXPECT_EQ(missing.Conn()->State(), ado::adStateClosed);
+    missing.cat();
+    EXPECT_EQ(missing.Conn()->State(), ado::adStateClosed);
+    EXPECT_EQ(reports_.size(), 1u);
+    missing.OpenConn();
+    EXPECT_EQ(missing.Conn()->State(), ado::adStateOpen);
+    EXPECT_FALSE(missing.openFailure());
+    EXPECT_EQ(reports_.size(), 1u);
     reports_.clear();
 
     // The schema helpers read the catalog as it is: unbound before the first OpenConn.

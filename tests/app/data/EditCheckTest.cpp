@@ -176,18 +176,46 @@ TEST_F(EditCheckTest, NullsAndOverlongTextsAreStoredAsTheTableTakesThem) {
     EXPECT_TRUE(reports_.empty());
 }
 
-TEST_F(EditCheckTest, AnErrorWhoseKeyCannotBeReadIsReportedAndStillCounted) {
-    auto rs = findings({{1, "F1", "E", "m"}, {2, "F1", "W", "w"}});
-    rs->MoveFirst();
-    rs->setValue("CountyID", vb::Variant::Null());
-    rs->Update();
+TEST_F(EditCheckTest, FindingsWithNullKeysAreStoredAndGroupedWithTheirLikes) {
+    auto rs = findings({
+        {1, "F1", "E", "county unknown"},  // these two share a key with a Null county
+        {0, "", "E", "unexpected"},        // every key field Null, as a rule set's failure row
+        {2, "F1", "W", "county unknown too"},
+        {3, "F1", "W", "keyed"},
+        {4, "F2", "", "no type"},
+    });
+    auto setNull = [&](int row, std::initializer_list<const char*> fields) {
+        rs->MoveFirst();
+        rs->Move(row);
+        for (const char* f : fields) rs->setValue(f, vb::Variant::Null());
+        rs->Update();
+    };
+    setNull(0, {"CountyID"});
+    setNull(1, {"FiscalYear", "PeriodID", "CountyID", "SchoolDistrictID", "School_ID", "Table_Name",
+                "FieldName", "Where_Clause"});
+    setNull(2, {"CountyID"});
+    setNull(4, {"Error_Type"});
+
     EXPECT_FALSE(check("ATT_SD", rs, true));
+    EXPECT_TRUE(reports_.empty()) << reports_.front().description;
     EXPECT_EQ(outcome_, EditCheckOutcome::Findings);
-    EXPECT_EQ(gp_.NumError, 1);
-    EXPECT_EQ(gp_.NumWarning, 1);
-    ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_EQ(reports_[0].procedure, "Validate");
-    EXPECT_EQ(count("Error_Log"), 1);  // the warning's row; the error's key could not be read
+    EXPECT_EQ(gp_.NumError, 2);
+    EXPECT_EQ(gp_.NumWarning, 2);
+    EXPECT_EQ(count("Error_Log"), 4);
+    auto nullCounty = query("SELECT * FROM Error_Log WHERE CountyID IS NULL AND FiscalYear = 2004");
+    ASSERT_EQ(nullCounty->RecordCount(), 1);
+    EXPECT_EQ(vb::CStr(nullCounty->Value("ErrorMsg")), "county unknown");
+    auto unkeyed = query("SELECT * FROM Error_Log WHERE FiscalYear IS NULL");
+    ASSERT_EQ(unkeyed->RecordCount(), 1);
+    for (const char* f : {"PeriodID", "CountyID", "SchoolDistrictID", "SchoolID"}) {
+        EXPECT_TRUE(unkeyed->Value(f).isNull()) << f;
+    }
+    for (const char* f : {"TableName", "FieldName", "WhereClause"}) {
+        EXPECT_EQ(vb::CStr(unkeyed->Value(f)), "") << f;
+    }
+    EXPECT_EQ(vb::CStr(unkeyed->Value("ErrorMsg")), "unexpected");
+    EXPECT_EQ(count("Error_Log", "CountyID = 3"), 1);
+    EXPECT_EQ(count("Error_Log", "CountyID = 4 AND ErrorType = ''"), 1);
 }
 
 TEST_F(EditCheckTest, TheSmallSchoolScreensCountOneErrorAtMost) {

@@ -152,6 +152,31 @@ TEST_F(ShellStart, AbortInTheExceptionDialogEndsCleanly) {
     EXPECT_FALSE(lockHeldAtExit) << "the lock outlived Abort";
 }
 
+TEST_F(ShellStart, ADatabaseThatCannotBeOpenedIsReportedOnce) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    const fs::path empty = db.folder() / "Data" / "Empty.mdb";
+    { std::ofstream(empty.string()); }
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(empty));
+    app::setProgramFolder(native(db.folder()));
+    registerComponents();
+
+    // Ignore goes on: the component check then meets the closed connection and ends start-up.
+    presenter_.answerError(forms::vbIgnore);
+    presenter_.answerMsgBox(forms::vbOK);
+    bool logonShown = false;
+    app::StartOptions options;
+    options.showLogon = [&] { logonShown = true; };
+    EXPECT_EQ(app::Main(options), app::StartResult::Stopped);
+
+    const auto errors = presenter_.of(forms::ScriptedPresenter::Kind::ErrorDialog);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].error.procedure, "OpenConn");
+    EXPECT_EQ(presenter_.messages(),
+              std::vector<std::string>{"Unknown Error in ComponentStatus - 3709"});
+    EXPECT_FALSE(logonShown);
+    app::EndApp();
+}
+
 // Waits for the process while this process keeps serving its own events (the raise request).
 bool waitServing(QProcess& process, int timeoutMs) {
     if (process.state() == QProcess::NotRunning) return true;

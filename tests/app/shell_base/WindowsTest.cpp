@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "ShellFixture.h"
+#include "app/data/WinHelp.h"
+#include "app/data/frmWait.h"
 #include "app/shell/Main.h"
-#include "app/shell/WinHelp.h"
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmMessageBox.h"
 #include "app/shell/frmStatus.h"
-#include "app/shell/frmWait.h"
 #include "forms/Buttons.h"
 #include "forms/Label.h"
 #include "forms/RichTextBox.h"

@@ -4,10 +4,10 @@
 #include <QPointer>
 
 #include "app/data/AppState.h"
+#include "app/data/frmWait.h"
 #include "app/shell/frmLogon.h"
 #include "app/shell/frmMain.h"
 #include "app/shell/frmNewUser.h"
-#include "app/shell/frmWait.h"
 #include "forms/Buttons.h"
 #include "forms/DataCombo.h"
 

@@ -150,6 +150,7 @@ class Corrections : public StatusTest {
     }
     // The answer runs later, in the caller's ShowCorrectionDialog: it keeps its own copy of the action.
     void withDialog(const std::function<void(frmCORRECTION_REASON&)>& action) {
+        // The answer runs later, when the dialog shows: it keeps its own copy of the action.
         presenter.answerModal(
             [action](forms::Form& f) { action(dynamic_cast<frmCORRECTION_REASON&>(f)); });
     }

@@ -141,6 +141,33 @@ TEST_F(AttSdScreen, ARefusedWriteStopsTheSaveAndCancelShowsTheSavedRow) {
     EXPECT_EQ(page().ColumnValue("ELEM_REGSCHL_KINDER"), 0);
 }
 
+TEST_F(AttSdScreen, ARefusedStatusWriteUndoesTheWholeSaveAndKeepsWhatWasTyped) {
+    statusRows(1);
+    rwtest::query(db_.databasePath(),
+                  "CREATE TRIGGER refuse_status BEFORE UPDATE ON LEA_FORMS_STATUS "
+                  "WHEN OLD.FORM_NO = 21 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    app::frmATT_SD& screen = open(context());
+    type("ELEM_REGSCHL_KINDER", "10.5");
+    screen.cmdRecalculate->click();
+    ASSERT_FALSE(reports_.empty());
+    // No row without its status row, and the dependent forms keep their edit checks.
+    EXPECT_EQ(count("ATT_SD", atttest::kLea), 0);
+    EXPECT_TRUE(status(21, "LAST_MODIFIED_DATE").isNull());
+    EXPECT_EQ(vb::CLng(status(110, "NUM_ERROR")), 3);
+    EXPECT_TRUE(screen.Changed());
+    EXPECT_EQ(page().ColumnValue("ELEM_REGSCHL_KINDER"), 10.5);
+
+    // Once the database takes it, the next Save writes what was typed, once.
+    rwtest::query(db_.databasePath(), "DROP TRIGGER refuse_status");
+    reports_.clear();
+    screen.cmdRecalculate->click();
+    EXPECT_TRUE(reports_.empty()) << reports_.front().description;
+    EXPECT_EQ(count("ATT_SD", atttest::kLea), 1);
+    EXPECT_EQ(num(attSd("ELEM_REGSCHL_KINDER")), 10.5);
+    EXPECT_EQ(vb::CLng(status(21, "CERTIFICATE_NUMBER")), screen.GParam().CertKey);
+    EXPECT_FALSE(screen.Changed());
+}
+
 TEST_F(AttSdScreen, DeleteRemovesTheRowThenResetsStatusAndNotes) {
     statusRows(1);
     savedRow(1);
@@ -168,6 +195,32 @@ TEST_F(AttSdScreen, DeleteRemovesTheRowThenResetsStatusAndNotes) {
     presenter_.answerMsgBox(forms::vbOK);
     screen.cmdDelete->click();
     EXPECT_EQ(presenter_.last().text, "No record(s) to delete");
+}
+
+TEST_F(AttSdScreen, ARefusedStatusResetKeepsTheDeletedRow) {
+    statusRows(1);
+    savedRow(1);
+    execute(
+        "UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = 5, NUM_RECORD = 1 WHERE FORM_NO = 21");
+    execute("INSERT INTO VEMO_FORM_NOTES VALUES (2004, 1, 98, 98765, 0, 'ATT_SD', 'a note')");
+    rwtest::query(db_.databasePath(),
+                  "CREATE TRIGGER refuse_status BEFORE UPDATE ON LEA_FORMS_STATUS "
+                  "WHEN OLD.FORM_NO = 21 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    app::frmATT_SD& screen = open(context());
+    presenter_.answerMsgBox(forms::vbYes);
+    screen.cmdDelete->click();
+    ASSERT_FALSE(reports_.empty());
+    EXPECT_EQ(count("ATT_SD", atttest::kLea), 1);
+    EXPECT_EQ(vb::CLng(status(21, "CERTIFICATE_NUMBER")), 5);
+    EXPECT_EQ(vb::CLng(status(110, "NUM_ERROR")), 3);
+    EXPECT_EQ(count("VEMO_FORM_NOTES", atttest::kLea), 1);
+
+    // The screen still stands on the row: the next Delete takes it.
+    rwtest::query(db_.databasePath(), "DROP TRIGGER refuse_status");
+    presenter_.answerMsgBox(forms::vbYes);
+    screen.cmdDelete->click();
+    EXPECT_EQ(count("ATT_SD", atttest::kLea), 0);
+    EXPECT_TRUE(status(21, "CERTIFICATE_NUMBER").isNull());
 }
 
 TEST_F(AttSdScreen, PrintNeedsASavedFormWithoutUnsavedChanges) {

@@ -1,4 +1,4 @@
-#include "app/shell/frmWait.h"
+#include "app/data/frmWait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
-#include "app/shell/WinHelp.h"
+#include "app/data/WinHelp.h"
 
 #include <QDir>
 
-#include "app/shell/Main.h"
+#include "app/data/ProgramFolder.h"
 #include "win/Help.h"
 
 namespace app {

@@ -1,0 +1,13 @@
+#pragma once
+// The program's folder, where it finds Data, Import, Export and Help.
+
+#include <QString>
+
+namespace app {
+
+// The folder of the program's executable, or the one set for tests. Native separators, no
+// trailing separator.
+QString ProgramFolder();
+void setProgramFolder(const QString& folder);  // empty: the executable's folder again
+
+}  // namespace app

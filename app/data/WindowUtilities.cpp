@@ -1,0 +1,57 @@
+#include "app/data/WindowUtilities.h"
+
+#include <chrono>
+#include <thread>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "forms/PushKeys.h"
+#include "forms/Screen.h"
+#include "vb/Procedure.h"
+#include "win/Printers.h"
+
+namespace app {
+namespace {
+
+constexpr char kModule[] = "Utilities";
+constexpr int kEnterKey = 13;
+
+}  // namespace
+
+void ScreenMouseEnabled(bool enabled) {
+    vb::Procedure proc(kModule, "ScreenMouseEnabled");
+    proc.step(
+        [&] { forms::setScreenMousePointer(enabled ? forms::vbDefault : forms::vbHourglass); });
+}
+
+void Time_Process() {
+    constexpr int kWaitMs = 1001;  // "more than one second"
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void MySendKey(int16_t KeyAscii) {
+    vb::Procedure proc(kModule, "MySendKey");
+    proc.step([&] {
+        if (KeyAscii == kEnterKey) forms::pushTab();
+    });
+}
+
+void MySendKeyForm() {
+    vb::Procedure proc(kModule, "MySendKeyForm");
+    proc.step([&] { forms::pushTab(); });
+}
+
+void ShowPrinterSetup() {
+    vb::Procedure proc("modMain", "ShowPrinterSetup");
+    proc.step([&] { win::ShowPrinterSetup(QApplication::activeWindow()); });
+}
+
+}  // namespace app
