@@ -45,7 +45,9 @@ CREATE TABLE Param (
     AeSdDeficitFactor1 DOUBLE,
     AeSdDeficitFactor2 DOUBLE,
     IncentiveRate DOUBLE,
-    CdsStateProrationFactor DOUBLE
+    CdsStateProrationFactor DOUBLE,
+    -- charter school revenue limit adjustment: the state's funding-approval factor
+    FundApproState DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -100,5 +102,9 @@ CREATE TABLE Preload (
     -- community day school: the prior-year ADA
     PYADA DOUBLE,
     -- charter ADA adjustment: the funding-determination percentage (70 for 70 %)
-    SBEFact DOUBLE
+    SBEFact DOUBLE,
+    -- charter school revenue limit adjustment: the district's base-year resident and
+    -- non-resident charter ADA
+    ADAResCHD DOUBLE,
+    ADANResCHD DOUBLE
 );
