@@ -12,6 +12,7 @@
 #include "ado/Recordset.h"
 #include "calc/charter/AdaLines.h"
 #include "calc/charter/CharterAda.h"
+#include "calc/charter/CharterColumns.h"
 #include "calc/front/GeneralRoutines.h"
 #include "calc/front/Worksheet.h"
 
@@ -23,18 +24,6 @@ using namespace charter;
 using vb::Variant;
 
 constexpr size_t kGradeSpans = 5;
-
-// The seventeen stems in the order every line writes them: five grade spans, then special
-// education.
-const std::vector<std::string>& revenueLimitStems() {
-    static const std::vector<std::string> stems = {
-        "KinderADA",         "G1to3ADA",          "G4to6ADA",          "G7to8ADA",
-        "G9to12ADA",         "SpEdSDClassE",      "SpEdSDClassH",      "SpEdNpNs56366E",
-        "SpEdNpNs56366H",    "SpEdNpNs56836E",    "SpEdNpNs56836H",    "ExtSpEdSDClassE",
-        "ExtSpEdSDClassH",   "ExtSpEdNpNs56366E", "ExtSpEdNpNs56366H", "ExtSpEdNpNs56836E",
-        "ExtSpEdNpNs56836H"};
-    return stems;
-}
 
 // One residence's attendance columns per stem: reported (line A) and classroom-based (line B).
 struct Residence {

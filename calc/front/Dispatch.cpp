@@ -87,7 +87,7 @@ constexpr std::array kSelectors = {
     Selector{"CATBLKFUNDEHS", "CalcCATBLKFUNDEHS", nullptr},
     Selector{"CATBLKFUNDCOE", "CalcCATBLKFUNDCOE", nullptr},
     Selector{"BLKFUND", "CalcBLKFUND", nullptr},
-    Selector{"CHARTERREVENUEADJ", "CalcCHARTERREVENUEADJ", nullptr},
+    Selector{"CHARTERREVENUEADJ", "CalcCHARTERREVENUEADJ", &CalcCHARTERREVENUEADJ},
     Selector{"ROCPALL", "CalcROCPALL", &CalcROCPALL},
     Selector{"ROCPALLSMALL", "CalcROCPALLSMALL", &CalcROCPALLSMALL},
     Selector{"ROCPALLSMALLSCHL", "CalcROCPALLSMALLSCHL", &CalcROCPALLSMALLSCHL},
