@@ -75,7 +75,7 @@ constexpr std::array kSelectors = {
     Selector{"ADABGUR", "CalcADABGUR", &CalcADABGUR},
     Selector{"ADABGUNR", "CalcADABGUNR", &CalcADABGUNR},
     Selector{"ADABGCOEALLOCATION", "CalcADABGCOEALLOCATION", &CalcADABGCOEALLOCATION},
-    Selector{"ADAATTCOECHCSSE", "CalcADAATTCOECHCSSE", nullptr},
+    Selector{"ADAATTCOECHCSSE", "CalcADAATTCOECHCSSE", &CalcADAATTCOECHCSSE},
     Selector{"ADARLR", "CalcADARLR", &CalcADARLR},
     Selector{"ADARLNR", "CalcADARLNR", &CalcADARLNR},
     Selector{"APPSUMMARY", "CalcAPPSUMMARY", nullptr},
