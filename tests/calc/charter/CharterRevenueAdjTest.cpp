@@ -134,4 +134,32 @@ TEST_F(CharterRevenueAdj, NoParamRowFailsBeforeWriting) {
     expectBothRows(*rs, nothing);
 }
 
+// The batch run's chain: Sycamore's ADARLNR row calculated and stored, then the adjustment over
+// it. Non-resident Kinder 10 / 6, the rest 0, not 80 % classroom-based, approved with SBEFact 50:
+// E 0.5, G 6 + RV(4 x 0.5) = 8. TotNResADA 8 - 6 = 2, TotAdjAda 2 x 0.7 = 1.4, TotADA 7.4,
+// TotAdjADA1 7.4 - 5 = 2.4, TotrevLtAdj 200 x 2.4 = 480.
+TEST_F(CharterRevenueAdj, StoredNonResidentWorksheetFeedsTheAdjustment) {
+    store({.baseYearNonResident = "5", .worksheets = false});
+    preload(kSycamore, kSycamoreSchool, "50");
+    execute({std::string("INSERT INTO ATT_CS_RL (") + kKeyColumns +
+             ", NRES_ELEM_KINDER, AdaNonResClassEK) VALUES (" +
+             schoolKey(kSycamore, kSycamoreSchool, 2) + ", 10, 6)"});
+    auto attendance = rows("SELECT * FROM ATT_CS_RL");
+    std::string zeros;
+    for (long i = 0; i < attendance->Fields().Count(); ++i) {
+        const std::string& name = attendance->Fields().Item(i).Name();
+        if (attendance->Value(name).isNull())
+            zeros += (zeros.empty() ? "" : ", ") + name + " = 0";
+    }
+    execute({"UPDATE ATT_CS_RL SET " + zeros});
+
+    auto worksheet = baseRows("ADARLNR", kSycamore, kSycamoreSchool, 2);
+    ASSERT_TRUE(calc::DispatchCalculation("ADARLNR", worksheet, nullptr).isTrue());
+    worksheet->UpdateBatch();
+
+    auto rs = adjustmentRows();
+    EXPECT_TRUE(calc::DispatchCalculation("CHARTERREVENUEADJ", rs, nullptr).isTrue());
+    expectBothRows(*rs, {0.7, 4800, 7, 5, 8, 6, 5000, 2, 1.4, 7.4, 2.4, 480});
+}
+
 }  // namespace
