@@ -26,6 +26,16 @@ const std::vector<std::string>& gradeSpanStems() {
     return stems;
 }
 
+const std::vector<std::string>& revenueLimitStems() {
+    static const std::vector<std::string> stems = {
+        "KinderADA",         "G1to3ADA",          "G4to6ADA",          "G7to8ADA",
+        "G9to12ADA",         "SpEdSDClassE",      "SpEdSDClassH",      "SpEdNpNs56366E",
+        "SpEdNpNs56366H",    "SpEdNpNs56836E",    "SpEdNpNs56836H",    "ExtSpEdSDClassE",
+        "ExtSpEdSDClassH",   "ExtSpEdNpNs56366E", "ExtSpEdNpNs56366H", "ExtSpEdNpNs56836E",
+        "ExtSpEdNpNs56836H"};
+    return stems;
+}
+
 const std::vector<ColumnPair>& sciCsPrograms() {
     static const std::vector<ColumnPair> pairs = [] {
         std::vector<ColumnPair> p;

@@ -14,6 +14,10 @@ using Columns = std::vector<std::string>;
 // The five grade-span stems of the block grant worksheets' result columns ("KinderADA" ...).
 const std::vector<std::string>& gradeSpanStems();
 
+// The seventeen stems of the revenue-limit worksheets (ADARLR, ADARLNR) in the order every line
+// writes them: the five grade spans, then special education.
+const std::vector<std::string>& revenueLimitStems();
+
 // A reported column with its classroom-based twin.
 struct ColumnPair {
     std::string reported;

@@ -80,7 +80,9 @@ CREATE TABLE Param (
     -- GATE
     GATEStateWidePerADAAmt DOUBLE,
     GATEMinFundGuarantee DOUBLE,
-    GATEDeficitFactor DOUBLE
+    GATEDeficitFactor DOUBLE,
+    -- charter school revenue limit adjustment: the state's funding-approval factor
+    FundApproState DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -146,5 +148,9 @@ CREATE TABLE Preload (
     GATE1999_00PerADA DOUBLE,
     GATE_PYP2ADA_District DOUBLE,
     GATE_PYP2ADA_Charter DOUBLE,
-    Allow1998_99 DOUBLE
+    Allow1998_99 DOUBLE,
+    -- charter school revenue limit adjustment: the district's base-year resident and
+    -- non-resident charter ADA
+    ADAResCHD DOUBLE,
+    ADANResCHD DOUBLE
 );
