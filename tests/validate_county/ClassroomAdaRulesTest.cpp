@@ -223,7 +223,9 @@ TEST_F(CharterCommunitySchoolRules, FindingsFollowTheRowsWithKeysAndResidenceAnd
 TEST_F(CharterCommunitySchoolRules, AMissingColumnEndsTheCheckWithoutAResult) {
     std::vector<std::string> c = columns();
     std::erase(c, std::string("ClassNPSLCIHighExtended"));
-    auto rows = vtest::makeRows(c, {passingRow(k201)});
+    Values row = passingRow(k201);
+    row.erase("ClassNPSLCIHighExtended");
+    auto rows = vtest::makeRows(c, {row});
     EXPECT_ANY_THROW(ValidateATTCOECHCCSE(rows, nullptr));
 }
 
