@@ -9,6 +9,7 @@
 #include "calc/district/Revenue.h"
 #include "calc/district/BasicAid.h"
 #include "calc/district/Unclassified.h"
+#include "calc/county/County.h"
 #include "calc/front/Calculation.h"
 #include "calc/front/FrontCalculations.h"
 #include "calc/front/GeneralRoutines.h"
@@ -109,9 +110,9 @@ constexpr std::array kSelectors = {
     Selector{"INFANTFUNDING", "CalcINFANTFUNDING", nullptr},
     Selector{"INFANTFUNDINGBP", "CalcINFANTFUNDINGBP", nullptr},
     Selector{"SELPAMENTALHEALTH", "CalcSELPAMENTALHEALTH", nullptr},
-    Selector{"TAX", "CalcTAX", nullptr},
-    Selector{"TAXMISC", "CalcTAXMISC", nullptr},
-    Selector{"CTYPERSSFTY", "CalcCTYPERSSFTY", nullptr},
+    Selector{"TAX", "CalcTAX", &CalcTAX},
+    Selector{"TAXMISC", "CalcTAXMISC", &CalcTAXMISC},
+    Selector{"CTYPERSSFTY", "CalcCTYPERSSFTY", &CalcCTYPERSSFTY},
     Selector{"CTYLOCREV", "CalcCTYLOCREV", nullptr},
     Selector{"CTYCDS", "CalcCTYCDS", nullptr},
     Selector{"CTYBTS", "CalcCTYBTS", nullptr},

@@ -45,7 +45,15 @@ CREATE TABLE Param (
     AeSdDeficitFactor1 DOUBLE,
     AeSdDeficitFactor2 DOUBLE,
     IncentiveRate DOUBLE,
-    CdsStateProrationFactor DOUBLE
+    CdsStateProrationFactor DOUBLE,
+    -- county PERS: the two rates of the year, with the two counties that have their own
+    PersRate DOUBLE,
+    PersRateLA DOUBLE,
+    PersRateSanDiego DOUBLE,
+    PersCurrentRate DOUBLE,
+    PersCurrentRateLA DOUBLE,
+    PersCurrentRateSanDiego DOUBLE,
+    RestorationFactor DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP

@@ -1,0 +1,22 @@
+#pragma once
+// The county office worksheets (subsystem of the county run of the batch revenue-limit run),
+// reached through the dispatch. Each fills the result columns of the caller's rows in the
+// worksheet frame (calc/front/Calculation.h: walkRows) from its own connection, in Decimal
+// (Worksheet.h), with every input read once with the keys of the first row; it answers false when
+// a read or a step fails, and the columns set before the failure keep their values. The worksheets
+// pass results to each other only through their stored rows. The tax row totals (TAX, TAXMISC)
+// are calc/front/RowTotals.cpp.
+
+#include <memory>
+
+#include "calc/front/Calculation.h"
+
+namespace calc {
+
+// CTYPERSSFTY: the form O salaries counted for PERS less the excluded positions, times the change
+// between the year's two PERS rates (Los Angeles and San Diego have their own) and the
+// restoration factor.
+bool CalcCTYPERSSFTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                     const ParamCollectionPtr& Params);
+
+}  // namespace calc
