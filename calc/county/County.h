@@ -19,4 +19,10 @@ namespace calc {
 bool CalcCTYPERSSFTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
                      const ParamCollectionPtr& Params);
 
+// CTYBTS: the beginning teacher salary increase: total 1 (flag bts) on the preloaded ADA and
+// ROC/P ADA, total 2 (btsOp1: the state's option-one rate; else btsOp2: the office's prior-year
+// total) on the reported county-program, community school and ROC/P ADA, both times the COLA.
+bool CalcCTYBTS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                const ParamCollectionPtr& Params);
+
 }  // namespace calc

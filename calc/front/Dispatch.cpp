@@ -115,7 +115,7 @@ constexpr std::array kSelectors = {
     Selector{"CTYPERSSFTY", "CalcCTYPERSSFTY", &CalcCTYPERSSFTY},
     Selector{"CTYLOCREV", "CalcCTYLOCREV", nullptr},
     Selector{"CTYCDS", "CalcCTYCDS", nullptr},
-    Selector{"CTYBTS", "CalcCTYBTS", nullptr},
+    Selector{"CTYBTS", "CalcCTYBTS", &CalcCTYBTS},
     Selector{"CTYSUPPINS", "CalcCTYSUPPINS", nullptr},
     Selector{"CTYSPCLASS", "CalcCTYSPCLASS", nullptr},
     Selector{"WSCSBG", "CalcWSCSBG", nullptr},

@@ -53,7 +53,11 @@ CREATE TABLE Param (
     PersCurrentRate DOUBLE,
     PersCurrentRateLA DOUBLE,
     PersCurrentRateSanDiego DOUBLE,
-    RestorationFactor DOUBLE
+    RestorationFactor DOUBLE,
+    -- county beginning teacher salary
+    BTSCola DOUBLE,
+    FundRateADA DOUBLE,
+    OptionOneRate DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -106,5 +110,9 @@ CREATE TABLE Preload (
     CSPStateDistRatio DOUBLE,
     CSPStateDistRatio1to3 DOUBLE,
     -- community day school: the prior-year ADA
-    PYADA DOUBLE
+    PYADA DOUBLE,
+    -- county beginning teacher salary (county office row)
+    PYADAP22 DOUBLE,
+    P2ROCPADA DOUBLE,
+    PYTotBts2 DOUBLE
 );
