@@ -25,4 +25,11 @@ bool CalcCTYPERSSFTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcCTYBTS(const std::shared_ptr<ado::Recordset>& CurrentValues,
                 const ParamCollectionPtr& Params);
 
+// CTYCDS: community day school funding of the county office: the ADA of the office and of its
+// charter county programs at the state rate, the waiver above it, the 5th- and 6th-hour funding
+// capped by the ADA the districts leave under their caps, the 7th- and 8th-hour incentive, and the
+// split into the mandatorily expelled pupils' part and the prorated rest.
+bool CalcCTYCDS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                const ParamCollectionPtr& Params);
+
 }  // namespace calc

@@ -114,7 +114,7 @@ constexpr std::array kSelectors = {
     Selector{"TAXMISC", "CalcTAXMISC", &CalcTAXMISC},
     Selector{"CTYPERSSFTY", "CalcCTYPERSSFTY", &CalcCTYPERSSFTY},
     Selector{"CTYLOCREV", "CalcCTYLOCREV", nullptr},
-    Selector{"CTYCDS", "CalcCTYCDS", nullptr},
+    Selector{"CTYCDS", "CalcCTYCDS", &CalcCTYCDS},
     Selector{"CTYBTS", "CalcCTYBTS", &CalcCTYBTS},
     Selector{"CTYSUPPINS", "CalcCTYSUPPINS", nullptr},
     Selector{"CTYSPCLASS", "CalcCTYSPCLASS", nullptr},

@@ -57,7 +57,11 @@ CREATE TABLE Param (
     -- county beginning teacher salary
     BTSCola DOUBLE,
     FundRateADA DOUBLE,
-    OptionOneRate DOUBLE
+    OptionOneRate DOUBLE,
+    -- county community day school
+    JuvStateAvg DOUBLE,
+    AddFudnRate DOUBLE,
+    CommDaySchlFact DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP

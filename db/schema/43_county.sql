@@ -26,7 +26,8 @@ CREATE TABLE CTYPERSSFTY (
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 
--- Form O of the county office (imported): salaries for the PERS adjustment.
+-- Form O of the county office (imported): salaries for the PERS adjustment, the community day
+-- school waiver.
 CREATE TABLE CountyRevenueLimitFormO (
     FISCAL_YEAR LONG NOT NULL,
     PERIOD_ID LONG NOT NULL,
@@ -37,6 +38,8 @@ CREATE TABLE CountyRevenueLimitFormO (
     PositionsSupportedFederalFund DOUBLE,
     PositionsSupportedFundReceived DOUBLE,
     PositionsSupportedExtentOfEmployer DOUBLE,
+    ApprovedWaiverAmount DOUBLE,
+    DaysofOperation DOUBLE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 
@@ -101,6 +104,19 @@ CREATE TABLE ATTCOE (
     MandatoryExpelledPupilsHigh DOUBLE,
     ROCPElementary DOUBLE,
     ROCPHigh DOUBLE,
+    AdultsHigh DOUBLE,
+    Th5hourADAElementary1 DOUBLE,
+    Th5hourADAHigh1 DOUBLE,
+    Th6hourADAElementary1 DOUBLE,
+    Th6hourADAHigh1 DOUBLE,
+    Th7hourADAElementary DOUBLE,
+    Th7hourADAHigh DOUBLE,
+    Th8hourADAElementary DOUBLE,
+    Th8hourADAHigh DOUBLE,
+    Th5hourADAElementary2 DOUBLE,
+    Th5hourADAHigh2 DOUBLE,
+    Th6hourADAElementary2 DOUBLE,
+    Th6hourADAHigh2 DOUBLE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 
@@ -118,4 +134,85 @@ CREATE TABLE ATTCOECCSE (
     TotalADAHigh DOUBLE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID,
                  RES_SCHOOL_DISTRICT_ID)
+);
+
+-- Community day school funding of the county office.
+CREATE TABLE CTYCDS (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    School_Name TEXT(100) COLLATE NOCASE,
+    ManExpCDS DOUBLE,
+    AllOthCDS DOUBLE,
+    MandExp5thHr DOUBLE,
+    MandExp6thHr DOUBLE,
+    NumPup7thHr DOUBLE,
+    NumPup8thHr DOUBLE,
+    TotCDSADA DOUBLE,
+    JuvStateAvg DOUBLE,
+    TotCDSRevLtFund DOUBLE,
+    DayOfOp DOUBLE,
+    AppWai DOUBLE,
+    SumofDayofOp DOUBLE,
+    WaiFundDayOfOp DOUBLE,
+    WaiFund DOUBLE,
+    RevLtFund DOUBLE,
+    CDSRevLtFund DOUBLE,
+    TotElemHighUnif DOUBLE,
+    CDSADAGenDist DOUBLE,
+    CtyADAFundCap DOUBLE,
+    AddFudnRate DOUBLE,
+    MaxAddlnFund DOUBLE,
+    TotMandExpADA DOUBLE,
+    CommDaySchlFact DOUBLE,
+    MultTotMandExpADA DOUBLE,
+    AllADA5thHr DOUBLE,
+    AllADA6thHr DOUBLE,
+    TotAllOtADA DOUBLE,
+    CommDaySchlAddlnFund DOUBLE,
+    MultTotAllOthADAByFact DOUBLE,
+    AddlnFund DOUBLE,
+    TotAddlnFund5th6th DOUBLE,
+    Tot6thHrInstDay DOUBLE,
+    AftFull6thHrFundFact DOUBLE,
+    TotAftFull6thHourInstDay DOUBLE,
+    CDSAddlnFund DOUBLE,
+    MandNotDeficit DOUBLE,
+    CDSSubToDeficit DOUBLE,
+    StateProrationFactor DOUBLE,
+    AdjCDSFunding DOUBLE,
+    TotCommDaySchlAddln DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);
+
+-- The adjusted ADA of the charter schools in county programs by adjustment line (SNO 1 to 44),
+-- as delivered in the database; nothing in the program writes it.
+CREATE TABLE SCICSADA (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    SNO LONG NOT NULL,
+    ADAADJUSTMENTKEY LONG NOT NULL,
+    TOTALADJUSTADA DOUBLE,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SNO,
+                 ADAADJUSTMENTKEY)
+);
+
+-- Charter schools in county programs: the pupil hours after a full day.
+CREATE TABLE SCICS (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    Th7hourADAElementary DOUBLE,
+    Th7hourADAHigh DOUBLE,
+    Th8hourADAElementary DOUBLE,
+    Th8hourADAHigh DOUBLE,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
