@@ -32,4 +32,10 @@ bool CalcCTYBTS(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcCTYCDS(const std::shared_ptr<ado::Recordset>& CurrentValues,
                 const ParamCollectionPtr& Params);
 
+// CTYLOCREV: the county office's property tax by kind and miscellaneous funds, the ERAF revenue
+// limit from the stored county office revenue worksheet's adjusted revenue limit, and the
+// special-education share of the property tax.
+bool CalcCTYLOCREV(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                   const ParamCollectionPtr& Params);
+
 }  // namespace calc

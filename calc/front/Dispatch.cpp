@@ -113,7 +113,7 @@ constexpr std::array kSelectors = {
     Selector{"TAX", "CalcTAX", &CalcTAX},
     Selector{"TAXMISC", "CalcTAXMISC", &CalcTAXMISC},
     Selector{"CTYPERSSFTY", "CalcCTYPERSSFTY", &CalcCTYPERSSFTY},
-    Selector{"CTYLOCREV", "CalcCTYLOCREV", nullptr},
+    Selector{"CTYLOCREV", "CalcCTYLOCREV", &CalcCTYLOCREV},
     Selector{"CTYCDS", "CalcCTYCDS", &CalcCTYCDS},
     Selector{"CTYBTS", "CalcCTYBTS", &CalcCTYBTS},
     Selector{"CTYSUPPINS", "CalcCTYSUPPINS", nullptr},

@@ -61,7 +61,9 @@ CREATE TABLE Param (
     -- county community day school
     JuvStateAvg DOUBLE,
     AddFudnRate DOUBLE,
-    CommDaySchlFact DOUBLE
+    CommDaySchlFact DOUBLE,
+    -- county office local revenue
+    ProrationFactor DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -118,5 +120,7 @@ CREATE TABLE Preload (
     -- county beginning teacher salary (county office row)
     PYADAP22 DOUBLE,
     P2ROCPADA DOUBLE,
-    PYTotBts2 DOUBLE
+    PYTotBts2 DOUBLE,
+    -- county office local revenue: the special-education share of the property tax
+    SpEdRatio DOUBLE
 );

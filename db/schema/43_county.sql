@@ -188,7 +188,8 @@ CREATE TABLE CTYCDS (
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 
--- The adjusted ADA of the charter schools in county programs by adjustment line (SNO 1 to 44),
+-- The adjusted ADA of the charter schools in county programs by adjustment line (SNO 1 to 44,
+-- keys "A-1" to "A-44"),
 -- as delivered in the database; nothing in the program writes it.
 CREATE TABLE SCICSADA (
     FISCAL_YEAR LONG NOT NULL,
@@ -197,7 +198,7 @@ CREATE TABLE SCICSADA (
     SCHOOL_DISTRICT_ID LONG NOT NULL,
     SCHOOL_ID LONG NOT NULL,
     SNO LONG NOT NULL,
-    ADAADJUSTMENTKEY LONG NOT NULL,
+    ADAADJUSTMENTKEY TEXT(10) COLLATE NOCASE NOT NULL,
     TOTALADJUSTADA DOUBLE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SNO,
                  ADAADJUSTMENTKEY)
@@ -214,5 +215,54 @@ CREATE TABLE SCICS (
     Th7hourADAHigh DOUBLE,
     Th8hourADAElementary DOUBLE,
     Th8hourADAHigh DOUBLE,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);
+
+-- Local revenue of the county office: property tax, ERAF and the special-education share.
+CREATE TABLE CTYLOCREV (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    School_Name TEXT(100) COLLATE NOCASE,
+    CtySecTax DOUBLE,
+    CtyUnsecTax DOUBLE,
+    CtyHOX DOUBLE,
+    CtyOther DOUBLE,
+    CtyDistTimber DOUBLE,
+    CtyDistPY DOUBLE,
+    CtyReleasePYImp DOUBLE,
+    CtyPYMon DOUBLE,
+    CtySuppIncAss DOUBLE,
+    Eraf DOUBLE,
+    MiscFunds DOUBLE,
+    TotPropTax DOUBLE,
+    AdjRevLt DOUBLE,
+    SpEdRatio DOUBLE,
+    ProFactor DOUBLE,
+    ErafAllowFac DOUBLE,
+    TotErafRevLt DOUBLE,
+    TotAllowERAF DOUBLE,
+    TotSpEdPropTax DOUBLE,
+    TotPropOtherSpEd DOUBLE,
+    TotCtyLocRev DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);
+
+-- The county office revenue worksheet (revenue limit, state aid, transfers by residence).
+CREATE TABLE CTYREVLMT (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    School_Name TEXT(100) COLLATE NOCASE,
+    MinTeachSal DOUBLE,
+    EstAnnADA DOUBLE,
+    IncFundTot DOUBLE,
+    AdjrevLt DOUBLE,
+    CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );

@@ -49,10 +49,10 @@ class CountyCommunityDaySchool : public CountyWorksheets {
                      ", 1, 2, 1, 0.5, 0.5, 0.5, 0.5, 100, 50, 20, 30, 1, 0, 0.5, 0.5)",
                  "INSERT INTO SCICSADA (" + std::string(kKeyColumns) +
                      ", SNO, ADAADJUSTMENTKEY, TOTALADJUSTADA) VALUES (2004, " + p +
-                     ", 98, 10980, 9801, 21, 1, 0.5), (2004, " + p +
-                     ", 98, 10980, 9801, 23, 1, 1), (2004, " + p +
-                     ", 98, 10980, 9802, 30, 1, 0.25), (2004, " + p +
-                     ", 98, 10980, 9801, 40, 1, 9)",
+                     ", 98, 10980, 9801, 21, 'A-21', 0.5), (2004, " + p +
+                     ", 98, 10980, 9801, 23, 'A-23', 1), (2004, " + p +
+                     ", 98, 10980, 9802, 30, 'A-30', 0.25), (2004, " + p +
+                     ", 98, 10980, 9801, 40, 'A-40', 9)",
                  "INSERT INTO SCICS (" + std::string(kKeyColumns) +
                      ", Th7hourADAElementary, Th7hourADAHigh, Th8hourADAElementary, "
                      "Th8hourADAHigh) VALUES (2004, " + p + ", 98, 10980, 9801, 10, 0, 5, 5)",
