@@ -38,4 +38,9 @@ bool CalcCTYCDS(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcCTYLOCREV(const std::shared_ptr<ado::Recordset>& CurrentValues,
                    const ParamCollectionPtr& Params);
 
+// CTYSPCLASS: the county special schools and classes: juvenile court, community (with homeless
+// pupils), opportunity and vocational schools and, in the jail counties, adults in county jail.
+bool CalcCTYSPCLASS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                    const ParamCollectionPtr& Params);
+
 }  // namespace calc

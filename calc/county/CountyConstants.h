@@ -9,4 +9,9 @@ namespace calc::county {
 inline constexpr int32_t kLosAngeles = 19;
 inline constexpr int32_t kSanDiego = 37;
 
+// Classes for adults in county jail are funded in these counties only.
+inline bool IsJailCounty(int32_t county) {
+    return county == 7 || county == 21 || county == 33;
+}
+
 }  // namespace calc::county

@@ -117,7 +117,7 @@ constexpr std::array kSelectors = {
     Selector{"CTYCDS", "CalcCTYCDS", &CalcCTYCDS},
     Selector{"CTYBTS", "CalcCTYBTS", &CalcCTYBTS},
     Selector{"CTYSUPPINS", "CalcCTYSUPPINS", nullptr},
-    Selector{"CTYSPCLASS", "CalcCTYSPCLASS", nullptr},
+    Selector{"CTYSPCLASS", "CalcCTYSPCLASS", &CalcCTYSPCLASS},
     Selector{"WSCSBG", "CalcWSCSBG", nullptr},
     Selector{"FUNDSTR", "CalcFUNDSTR", &CalcFUNDSTR},
     Selector{"CDSSD", "CalcCDSSD", &CalcCDSSD},

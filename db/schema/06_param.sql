@@ -63,7 +63,13 @@ CREATE TABLE Param (
     AddFudnRate DOUBLE,
     CommDaySchlFact DOUBLE,
     -- county office local revenue
-    ProrationFactor DOUBLE
+    ProrationFactor DOUBLE,
+    -- county special schools and classes
+    PYRate DOUBLE,
+    CtySpClassCola DOUBLE,
+    FundRatePerElem DOUBLE,
+    FundRateperElemADA DOUBLE,
+    FundRateHigh DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -122,5 +128,11 @@ CREATE TABLE Preload (
     P2ROCPADA DOUBLE,
     PYTotBts2 DOUBLE,
     -- county office local revenue: the special-education share of the property tax
-    SpEdRatio DOUBLE
+    SpEdRatio DOUBLE,
+    -- county special schools and classes (county office row)
+    JuvPYBaseRevLtADA DOUBLE,
+    PYBaseRevLtADA12 DOUBLE,
+    ActualAnnual199192ADA DOUBLE,
+    PYBaseRevLimitADA DOUBLE,
+    PYBaseRevLtADA3 DOUBLE
 );

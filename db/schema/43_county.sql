@@ -27,7 +27,8 @@ CREATE TABLE CTYPERSSFTY (
 );
 
 -- Form O of the county office (imported): salaries for the PERS adjustment, the community day
--- school waiver.
+-- school waiver, the
+-- opportunity classes and the jail expense.
 CREATE TABLE CountyRevenueLimitFormO (
     FISCAL_YEAR LONG NOT NULL,
     PERIOD_ID LONG NOT NULL,
@@ -40,6 +41,8 @@ CREATE TABLE CountyRevenueLimitFormO (
     PositionsSupportedExtentOfEmployer DOUBLE,
     ApprovedWaiverAmount DOUBLE,
     DaysofOperation DOUBLE,
+    NumberOfElementaryClass DOUBLE,
+    ActualCurrentExpenseEducatingAdultsCountyJail DOUBLE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 
@@ -105,6 +108,8 @@ CREATE TABLE ATTCOE (
     ROCPElementary DOUBLE,
     ROCPHigh DOUBLE,
     AdultsHigh DOUBLE,
+    AdultsCorrectionalFacilitiesElementary DOUBLE,
+    AdultsCorrectionalFacilitiesHigh DOUBLE,
     Th5hourADAElementary1 DOUBLE,
     Th5hourADAHigh1 DOUBLE,
     Th6hourADAElementary1 DOUBLE,
@@ -265,4 +270,77 @@ CREATE TABLE CTYREVLMT (
     AdjrevLt DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);
+
+-- Special schools and classes of the county office.
+CREATE TABLE CTYSPCLASS (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    School_Name TEXT(100) COLLATE NOCASE,
+    PYRate DOUBLE,
+    JuvPYBaseRevLtADA DOUBLE,
+    JuvCola DOUBLE,
+    JuvBaseRevLtADA DOUBLE,
+    JuvCourtSchlADA DOUBLE,
+    EstAnnADA DOUBLE,
+    CommAnnADA DOUBLE,
+    RevHomeless DOUBLE,
+    ElemADA DOUBLE,
+    HighSchlADA DOUBLE,
+    VocADA DOUBLE,
+    AdainProg DOUBLE,
+    JuvResult DOUBLE,
+    PYBaseRevLtADA12 DOUBLE,
+    Cola DOUBLE,
+    BaseRevLt DOUBLE,
+    EstStateAvg DOUBLE,
+    ActAnnADA DOUBLE,
+    ADADiff DOUBLE,
+    Result1 DOUBLE,
+    Result2 DOUBLE,
+    Result3 DOUBLE,
+    SumPrev DOUBLE,
+    PYBaseRevLimitADA DOUBLE,
+    Cola2 DOUBLE,
+    BaseRevLtADA2 DOUBLE,
+    MultiplyBaserevLt DOUBLE,
+    SumValue DOUBLE,
+    BaseRevLimit DOUBLE,
+    HomeLessBaseRevLimit DOUBLE,
+    ElemClass DOUBLE,
+    CurrExp DOUBLE,
+    FundRateperElem DOUBLE,
+    MultiplyFundRate DOUBLE,
+    FundRatePerElemADA DOUBLE,
+    MultFundRatePerElemADA DOUBLE,
+    DiffValue DOUBLE,
+    FundRateHigh DOUBLE,
+    MUltiplyPrevTwo DOUBLE,
+    OppSchlFund DOUBLE,
+    TotPrevSect DOUBLE,
+    PYBaseRevLtADA3 DOUBLE,
+    VocBaseRevLtADA DOUBLE,
+    VocMultiplyres DOUBLE,
+    MultADaProgFac DOUBLE,
+    RevLtJail DOUBLE,
+    DiffPrevTwo DOUBLE,
+    AdCtyJail DOUBLE,
+    TotSpSchlClass DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);
+
+-- Revenue-limit ADA and base revenue limit per ADA of the districts of a county, as delivered in
+-- the database; nothing in the program writes it.
+CREATE TABLE HomelessRevenueStep1 (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    RevLtADA DOUBLE,
+    BaseRevLt DOUBLE,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID)
 );
