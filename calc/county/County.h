@@ -43,4 +43,10 @@ bool CalcCTYLOCREV(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcCTYSPCLASS(const std::shared_ptr<ado::Recordset>& CurrentValues,
                     const ParamCollectionPtr& Params);
 
+// CTYREVLMT: the county office revenue limit, deficit and state aid from the prior-year rates,
+// the ADA and the stored county worksheets, the transfers by district of residence, and the grand
+// total. Its keys are the row current at entry.
+bool CalcCTYREVLMT(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                   const ParamCollectionPtr& Params);
+
 }  // namespace calc

@@ -14,4 +14,13 @@ inline bool IsJailCounty(int32_t county) {
     return county == 7 || county == 21 || county == 33;
 }
 
+// Counties whose prior-year revenue limit is added to the county office's.
+inline bool AddsPriorYearRevenueLimit(int32_t county) {
+    return county == 11 || county == 14 || county == 44;
+}
+
+// The county community school ADA of a district of residence, with the office's community
+// pupils, up to which the small-school amount is paid.
+inline constexpr int kSmallSchoolAda = 20;
+
 }  // namespace calc::county

@@ -105,7 +105,7 @@ constexpr std::array kSelectors = {
     Selector{"DISTLOREV", "CalcDISTLOREV", &CalcDISTLOREV},
     Selector{"REVCALC", "CalcREVCALC", &CalcREVCALC},
     Selector{"REVUNEMPLOYMENT", "CalcREVUNEMPLOYMENT", nullptr},
-    Selector{"CTYREVLMT", "CalcCTYREVLMT", nullptr},
+    Selector{"CTYREVLMT", "CalcCTYREVLMT", &CalcCTYREVLMT},
     Selector{"HIGHRISKYOUTHBP", "CalcHIGHRISKYOUTHBP", nullptr},
     Selector{"INFANTFUNDING", "CalcINFANTFUNDING", nullptr},
     Selector{"INFANTFUNDINGBP", "CalcINFANTFUNDINGBP", nullptr},

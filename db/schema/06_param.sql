@@ -69,7 +69,12 @@ CREATE TABLE Param (
     CtySpClassCola DOUBLE,
     FundRatePerElem DOUBLE,
     FundRateperElemADA DOUBLE,
-    FundRateHigh DOUBLE
+    FundRateHigh DOUBLE,
+    -- county office revenue limit
+    CtyRevLtCola DOUBLE,
+    CtyRevLtCOLADeficitFactor DOUBLE,
+    CtyRevLtCOLADeficitFactor1 DOUBLE,
+    StWideAvgBaseRevLt DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -134,5 +139,16 @@ CREATE TABLE Preload (
     PYBaseRevLtADA12 DOUBLE,
     ActualAnnual199192ADA DOUBLE,
     PYBaseRevLimitADA DOUBLE,
-    PYBaseRevLtADA3 DOUBLE
+    PYBaseRevLtADA3 DOUBLE,
+    -- county office revenue limit (county office row)
+    PYBaseRevLtADA11 DOUBLE,
+    PYAnnADA DOUBLE,
+    PYBaseRevLtADAOt DOUBLE,
+    OtherPurposeP1P2 DOUBLE,
+    PYAmt DOUBLE,
+    PYAmt1 DOUBLE,
+    PYrevLt DOUBLE,
+    UnEmploymentIn197576 DOUBLE,
+    SpEdAdjFactorCtyRevLt DOUBLE,
+    SmallSchoolPursuant DOUBLE
 );

@@ -28,7 +28,7 @@ CREATE TABLE CTYPERSSFTY (
 
 -- Form O of the county office (imported): salaries for the PERS adjustment, the community day
 -- school waiver, the
--- opportunity classes and the jail expense.
+-- opportunity classes and the jail expense, and the revenue limit data.
 CREATE TABLE CountyRevenueLimitFormO (
     FISCAL_YEAR LONG NOT NULL,
     PERIOD_ID LONG NOT NULL,
@@ -43,6 +43,12 @@ CREATE TABLE CountyRevenueLimitFormO (
     DaysofOperation DOUBLE,
     NumberOfElementaryClass DOUBLE,
     ActualCurrentExpenseEducatingAdultsCountyJail DOUBLE,
+    UnemploymentInsurance DOUBLE,
+    ReceiptsCountyBoardSupervisors DOUBLE,
+    FederalCategoricalAidOtherThanSpecialEducation DOUBLE,
+    Expenditure DOUBLE,
+    PaymentsRequired DOUBLE,
+    EndingBalance DOUBLE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 
@@ -107,7 +113,12 @@ CREATE TABLE ATTCOE (
     MandatoryExpelledPupilsHigh DOUBLE,
     ROCPElementary DOUBLE,
     ROCPHigh DOUBLE,
+    AdultsElementary DOUBLE,
     AdultsHigh DOUBLE,
+    ADAStudentsOrvSafeElementary DOUBLE,
+    ADAStudentsOrvSafeHigh DOUBLE,
+    HandicappedAdultsElementary DOUBLE,
+    HandicappedAdultsHigh DOUBLE,
     AdultsCorrectionalFacilitiesElementary DOUBLE,
     AdultsCorrectionalFacilitiesHigh DOUBLE,
     Th5hourADAElementary1 DOUBLE,
@@ -135,6 +146,20 @@ CREATE TABLE ATTCOECCSE (
     SCHOOL_ID LONG NOT NULL,
     RES_COUNTY_ID LONG NOT NULL,
     RES_SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SpecialDayClassElementary DOUBLE,
+    SpecialDayClassHigh DOUBLE,
+    SpecialDayClassExtendedYearElementary DOUBLE,
+    SpecialDayClassExtendedYearHigh DOUBLE,
+    CountyCommunitySchoolsElemantary DOUBLE,
+    CountyCommunitySchoolsHigh DOUBLE,
+    NonPublicSchoolsLicensedChildrenInstitutionElementary DOUBLE,
+    NonPublicSchoolsLicensedChildrenInstitutionHigh DOUBLE,
+    NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended DOUBLE,
+    NonPublicSchoolsLicensedChildrenInstitutionHighExtended DOUBLE,
+    SpEdNpNs56366Elem DOUBLE,
+    SpEdNpNs56366High DOUBLE,
+    SpEdExtYr56366Elem DOUBLE,
+    SpEdExtYr56366High DOUBLE,
     TotalADAElementary DOUBLE,
     TotalADAHigh DOUBLE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID,
@@ -264,10 +289,57 @@ CREATE TABLE CTYREVLMT (
     SCHOOL_DISTRICT_ID LONG NOT NULL,
     SCHOOL_ID LONG NOT NULL,
     School_Name TEXT(100) COLLATE NOCASE,
+    TotSpSchlClass DOUBLE,
+    PYBaseRevLtADA11 DOUBLE,
+    BaseRevLtAADA DOUBLE,
+    PYAnnADA DOUBLE,
+    DistSerrevLt DOUBLE,
+    PYBaseRevLtADAOt DOUBLE,
+    OtBaseRevLTADA DOUBLE,
+    OtPurpADA DOUBLE,
     MinTeachSal DOUBLE,
     EstAnnADA DOUBLE,
+    OtMultresult DOUBLE,
+    PYAmt DOUBLE,
+    UnEmpIns DOUBLE,
+    RecptCtyBrd DOUBLE,
+    FedCatAid DOUBLE,
+    Bills DOUBLE,
+    Payreq DOUBLE,
+    CommSchlAccc DOUBLE,
+    MinAmtEst DOUBLE,
+    PYAmt1 DOUBLE,
+    ColaFact DOUBLE,
+    AmtRep DOUBLE,
+    RevLtFund DOUBLE,
     IncFundTot DOUBLE,
+    AdjrevLtBeforeDeficitFactor DOUBLE,
+    CtyRevLtCOLADeficitFactor DOUBLE,
+    AdjrevLtafterDeficitFactor DOUBLE,
+    CtyRevLtCOLADeficitFactor1 DOUBLE,
     AdjrevLt DOUBLE,
+    PYrevLt DOUBLE,
+    UnEmpIns7576 DOUBLE,
+    AddlnCost DOUBLE,
+    AmtsRep DOUBLE,
+    TotRevLt DOUBLE,
+    StateAidPort DOUBLE,
+    TotSourrev DOUBLE,
+    TotStateAid DOUBLE,
+    StWideAvgBaseRevLt DOUBLE,
+    StateWideBaserevLt DOUBLE,
+    TransEdCalssRevLt DOUBLE,
+    NPSLCIRevLt1 DOUBLE,
+    NPSLCIRevLt DOUBLE,
+    TransCtyCommRevLt DOUBLE,
+    CountyFundsTransferSdcAda DOUBLE,
+    CountyFundsTransferCcsAda DOUBLE,
+    AdjFactorCtyRevLt DOUBLE,
+    AdjFactortimesSpedClass DOUBLE,
+    SmallSchoolPursuant DOUBLE,
+    AdjAmtCty DOUBLE,
+    TotOtheCtyInc DOUBLE,
+    GrandTotal DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
@@ -343,4 +415,60 @@ CREATE TABLE HomelessRevenueStep1 (
     RevLtADA DOUBLE,
     BaseRevLt DOUBLE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID)
+);
+
+-- The county-operated charter schools' ADA worksheet by district of residence (the charter
+-- run's), with the columns the county office revenue worksheet reads.
+CREATE TABLE ADAATTCOECHCSSE (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    RES_COUNTY_ID LONG NOT NULL,
+    RES_SCHOOL_DISTRICT_ID LONG NOT NULL,
+    GKinderADAE DOUBLE,
+    GKinderADAH DOUBLE,
+    GG1to3ADAE DOUBLE,
+    GG1to3ADAH DOUBLE,
+    GG4to6ADAE DOUBLE,
+    GG4to6ADAH DOUBLE,
+    GG7to8ADAE DOUBLE,
+    GG7to8ADAH DOUBLE,
+    GG9to12ADAE DOUBLE,
+    GG9to12ADAH DOUBLE,
+    GG7to8ADAE1 DOUBLE,
+    GG7to8ADAH1 DOUBLE,
+    GG9to12ADAE1 DOUBLE,
+    GG9to12ADAH1 DOUBLE,
+    GTot DOUBLE,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID,
+                 RES_SCHOOL_DISTRICT_ID)
+);
+
+-- The county office charter schools' ADA worksheet (the charter run's).
+CREATE TABLE ADACOE (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    GKinderADA DOUBLE,
+    GG1to3ADA DOUBLE,
+    GG4to6ADA DOUBLE,
+    GG7to8ADA DOUBLE,
+    GG9to12ADA DOUBLE,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);
+
+-- Imported per-ADA amounts of districts of residence outside the county.
+CREATE TABLE CrossCtyRevLt (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    RES_COUNTY_ID LONG NOT NULL,
+    RES_SCHOOL_DISTRICT_ID LONG NOT NULL,
+    ADA DOUBLE,
+    ADA1 DOUBLE,
+    CommSchl DOUBLE,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID)
 );
