@@ -221,6 +221,19 @@ TEST_F(CountyRevenue, AnnualCountsTheAttendanceAndTheResidenceRowsOfP2) {
     expectRow(*rs, {{"SmallSchoolPursuant", 0}});
 }
 
+// The keys are the row the call stands on: standing on the Annual row, both rows take the
+// Annual stored worksheets (there are none at P-2) and the call ends on that row again.
+TEST_F(CountyRevenue, TheInputsAreTheEntryRowsAndThePositionComesBack) {
+    stored(3);
+    baseRows("CTYREVLMT", {officeKey(2), officeKey(3)});
+    auto rs = worksheet("CTYREVLMT");
+    rs->MoveLast();
+    ASSERT_TRUE(calc::CalcCTYREVLMT(rs, nullptr));
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+        expectRow(*rs, {{"TotSpSchlClass", 86128}, {"IncFundTot", 1801}});
+}
+
 TEST_F(CountyRevenue, WithoutChargesOrLinesAndWithAPartialLineSet) {
     // Nothing stored, no attendance, no residence rows: the transfers stay 0.
     auto rs = run(2);
