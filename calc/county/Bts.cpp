@@ -22,17 +22,28 @@ using vb::Variant;
 
 // The county-program ADA of the attendance report, in the order added.
 constexpr std::array kProgramAda = {
-    "CountySchoolTuitionFundElementary",          "CountySchoolTuitionFundHigh",
-    "JuvenileHallsHomesCampsElementary",          "JuvenileHallsHomesCampsHigh",
-    "CountyGroupHomeInstitutionPupilsElementary", "CountyGroupHomeInstitutionPupilsHigh",
-    "CommunitySchoolsPupilsElementary1",          "CommunitySchoolsPupilsHigh1",
-    "CommunitySchoolsPupilsElementary2",          "CommunitySchoolsPupilsHigh2",
-    "CommunitySchoolsPupilsElementary3",          "CommunitySchoolsPupilsHigh3",
-    "OpportunitySchoolsElementary",               "OpportunitySchoolsHigh",
-    "SpecializedSchoolsElementary",               "SpecializedSchoolsHigh",
-    "TechAGNationalResourceElementary",           "TechAGNationalResourceHigh",
-    "AllOtherPupilsElementary",                   "AllOtherPupilsHigh",
-    "MandatoryExpelledPupilsElementary",          "MandatoryExpelledPupilsHigh",
+    "CountySchoolTuitionFundElementary",
+    "CountySchoolTuitionFundHigh",
+    "JuvenileHallsHomesCampsElementary",
+    "JuvenileHallsHomesCampsHigh",
+    "CountyGroupHomeInstitutionPupilsElementary",
+    "CountyGroupHomeInstitutionPupilsHigh",
+    "CommunitySchoolsPupilsElementary1",
+    "CommunitySchoolsPupilsHigh1",
+    "CommunitySchoolsPupilsElementary2",
+    "CommunitySchoolsPupilsHigh2",
+    "CommunitySchoolsPupilsElementary3",
+    "CommunitySchoolsPupilsHigh3",
+    "OpportunitySchoolsElementary",
+    "OpportunitySchoolsHigh",
+    "SpecializedSchoolsElementary",
+    "SpecializedSchoolsHigh",
+    "TechAGNationalResourceElementary",
+    "TechAGNationalResourceHigh",
+    "AllOtherPupilsElementary",
+    "AllOtherPupilsHigh",
+    "MandatoryExpelledPupilsElementary",
+    "MandatoryExpelledPupilsHigh",
 };
 
 struct Flags {
@@ -48,10 +59,10 @@ bool flagOf(ado::Recordset& leas, const char* column) {
 }
 
 Flags flagsOf(WorksheetConnection& db, ado::Recordset& rs) {
-    auto leas = db.query("SELECT bts, btsOp1, btsOp2 FROM QVN_LEAS WHERE LEA_Type = 2 AND County_ID=" +
-                         KeyText(rs.Value("COUNTY_ID")) +
-                         " AND Fiscal_Year=" + KeyText(rs.Value("FISCAL_YEAR")) +
-                         " ORDER BY School_District_ID, School_ID");
+    auto leas = db.query(
+        "SELECT bts, btsOp1, btsOp2 FROM QVN_LEAS WHERE LEA_Type = 2 AND County_ID=" +
+        KeyText(rs.Value("COUNTY_ID")) + " AND Fiscal_Year=" + KeyText(rs.Value("FISCAL_YEAR")) +
+        " ORDER BY School_District_ID, School_ID");
     Flags flags;
     if (!leas->IsEOF())
         flags = {flagOf(*leas, "bts"), flagOf(*leas, "btsOp1"), flagOf(*leas, "btsOp2")};
@@ -109,7 +120,8 @@ void calculateRow(ado::Recordset& rs, const Inputs& in) {
         Variant rocpAda = Zero();
         if (hasAttCoe) {
             Variant programs = Zero();
-            for (const char* column : kProgramAda) programs = programs + orZero(DecOf(attCoe, column));
+            for (const char* column : kProgramAda)
+                programs = programs + orZero(DecOf(attCoe, column));
             ada = programs + in.communityTotal;
             rocpAda = orZero(DecOf(attCoe, "ROCPElementary")) + orZero(DecOf(attCoe, "ROCPHigh"));
         }
@@ -150,7 +162,8 @@ bool CalcCTYBTS(const std::shared_ptr<ado::Recordset>& CurrentValues, const Para
             "SELECT sum(TotalADAElementary + TotalADAHigh) as ATTCOECCSETOT FROM ATTCOECCSE"
             " WHERE Res_County_ID=" +
             county + " AND Period_ID=" + period + " AND Fiscal_Year=" + year);
-        in->communityTotal = community->IsEOF() ? Zero() : orZero(DecOf(*community, "ATTCOECCSETOT"));
+        in->communityTotal =
+            community->IsEOF() ? Zero() : orZero(DecOf(*community, "ATTCOECCSETOT"));
         db->close(community);
         return [&rs, db, in] { calculateRow(rs, *in); };
     });

@@ -52,7 +52,8 @@ std::pair<Variant, Variant> districtsUnderCap(WorksheetConnection& db, ado::Reco
     auto districts = db.query(
         "SELECT school_district_id as DCode, CommDaySchCap as FundRate, Ada5thHour as ADA FROM "
         "CdsSd  WHERE FISCAL_YEAR=" +
-        KeyText(rs.Value("FISCAL_YEAR")) + " and (ADA5thHour > 0  or ADA6thHour > 0)  and County_ID=" +
+        KeyText(rs.Value("FISCAL_YEAR")) +
+        " and (ADA5thHour > 0  or ADA6thHour > 0)  and County_ID=" +
         KeyText(rs.Value("COUNTY_ID")) + " AND Period_ID=" + KeyText(rs.Value("PERIOD_ID")) +
         " ORDER BY school_district_id, School_ID");
     Variant caps = Zero();
@@ -87,7 +88,8 @@ void calculateRow(ado::Recordset& rs, WorksheetConnection& db, const Inputs& in)
         Put(rs, "AllOthCDS", exact("AllOtherPupilsElementary", "AllOtherPupilsHigh"));
         Put(rs, "MandExp5thHr", exact("Th5hourADAElementary1", "Th5hourADAHigh1"));
         Put(rs, "MandExp6thHr", exact("Th6hourADAElementary1", "Th6hourADAHigh1"));
-        Put(rs, "NumPup7thHr", DecOf(attCoe, "Th7hourADAElementary") + DecOf(attCoe, "Th7hourADAHigh"));
+        Put(rs, "NumPup7thHr",
+            DecOf(attCoe, "Th7hourADAElementary") + DecOf(attCoe, "Th7hourADAHigh"));
         Put(rs, "NumPup8thHr", exact("Th8hourADAElementary", "Th8hourADAHigh"));
     } else {
         for (const char* column : {"ManExpCDS", "AllOthCDS", "MandExp5thHr", "MandExp6thHr",
@@ -143,9 +145,9 @@ void calculateRow(ado::Recordset& rs, WorksheetConnection& db, const Inputs& in)
     const auto [caps, districtAda] = districtsUnderCap(db, rs);
     Put(rs, "TotElemHighUnif", caps);
     Put(rs, "CDSADAGenDist", districtAda);
-    const Variant countyCap = Put(rs, "CtyADAFundCap",
-                                  notNegative(orZero(DecOf(rs, "TotElemHighUnif") -
-                                                     DecOf(rs, "CDSADAGenDist"))));
+    const Variant countyCap =
+        Put(rs, "CtyADAFundCap",
+            notNegative(orZero(DecOf(rs, "TotElemHighUnif") - DecOf(rs, "CDSADAGenDist"))));
     // 11.-12.
     const Variant addRate = Put(rs, "AddFudnRate", orZero(DecOf(param, "AddFudnRate")));
     const Variant maxFund = Put(rs, "MaxAddlnFund", RoundValue(countyCap * addRate, 0));
@@ -155,11 +157,14 @@ void calculateRow(ado::Recordset& rs, WorksheetConnection& db, const Inputs& in)
         Put(rs, "MultTotMandExpADA", RoundValue(expelledHours * factor, 0));
     // 13.-14. The other pupils by hour.
     if (hasAttCoe) {
-        Put(rs, "AllADA5thHr", DecOf(attCoe, "Th5hourADAElementary2") + DecOf(attCoe, "Th5hourADAHigh2"));
-        Put(rs, "AllADA6thHr", DecOf(attCoe, "Th6hourADAElementary2") + DecOf(attCoe, "Th6hourADAHigh2"));
+        Put(rs, "AllADA5thHr",
+            DecOf(attCoe, "Th5hourADAElementary2") + DecOf(attCoe, "Th5hourADAHigh2"));
+        Put(rs, "AllADA6thHr",
+            DecOf(attCoe, "Th6hourADAElementary2") + DecOf(attCoe, "Th6hourADAHigh2"));
         Put(rs, "TotAllOtADA", DecOf(rs, "AllADA5thHr") + DecOf(rs, "AllADA6thHr"));
     } else {
-        for (const char* column : {"AllADA5thHr", "AllADA6thHr", "TotAllOtADA"}) Put(rs, column, Zero());
+        for (const char* column : {"AllADA5thHr", "AllADA6thHr", "TotAllOtADA"})
+            Put(rs, column, Zero());
     }
     if (in.hasLines) {
         const Variant five = addLines(rs, *in.lines, "AllADA5thHr", "SNO = 29 OR SNO = 30");

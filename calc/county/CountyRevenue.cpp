@@ -54,16 +54,17 @@ constexpr std::array kPrograms = {
 
 // The aliases of the districts' attendance sums, in the order added.
 constexpr std::array kAttSdAliases = {
-    "NewNpsLci", "A1E",  "A1H",  "A2E",  "A2H",  "A3E", "A3H", "A4E", "A4H", "A5E", "A5H",
-    "A6E",       "A6H",  "A7E",  "A7H",  "A8E",  "A8H", "A9E", "A9H", "A12E", "A12H", "A13E",
-    "A13H",      "B1E",  "B1H",  "B2E",  "B2H",  "B3E", "B3H", "B4E", "B4H"};
+    "NewNpsLci", "A1E", "A1H", "A2E", "A2H", "A3E", "A3H", "A4E", "A4H",  "A5E",  "A5H",
+    "A6E",       "A6H", "A7E", "A7H", "A8E", "A8H", "A9E", "A9H", "A12E", "A12H", "A13E",
+    "A13H",      "B1E", "B1H", "B2E", "B2H", "B3E", "B3H", "B4E", "B4H"};
 
 std::string attSdSumsSql(const char* communityElementary, const char* communityHigh,
                          const char* table) {
     return std::string(
                "SELECT sum(ELEM_REGSCHL_KINDER) as A1E,0 as A1H, Sum(ELEM_REGSCHL_GRADE1TO3) as "
                "A2E,0 as A2H,  sum(ELEM_REGSCHL_GRADE4TO6) as A3E,0 as A3H,  "
-               "sum(ELEM_REGSCHL_GRADE7TO8) as A4E,0 as A4H,  0 as A5E,sum(HIGH_REGSCHL_GRADE9TO12) "
+               "sum(ELEM_REGSCHL_GRADE7TO8) as A4E,0 as A4H,  0 as "
+               "A5E,sum(HIGH_REGSCHL_GRADE9TO12) "
                "as A5H,  0 as A6E,sum(HIGH_REGSCHL_CONT) as A6H,  sum(ELEM_REGSCHL_OPP) as "
                "A7E,sum(HIGH_REGSCHL_OPP) as A7H,  sum(ELEM_REGSCHL_HOME) as "
                "A8E,sum(HIGH_REGSCHL_HOME) as A8H,  sum(ELEM_SP_EDU_SP_DAY_CLASS) as "
@@ -151,8 +152,8 @@ void revenueLimit(ado::Recordset& rs, const RevenueInputs& in,
     if (hasAttCoe) {
         for (const Program& p : kPrograms) {
             if (p.minimumSalary)
-                minimum = minimum + ZeroIfMissing(attCoe, p.elementary) +
-                          ZeroIfMissing(attCoe, p.high);
+                minimum =
+                    minimum + ZeroIfMissing(attCoe, p.elementary) + ZeroIfMissing(attCoe, p.high);
         }
     }
     for (const Program& p : kPrograms) {
@@ -160,9 +161,10 @@ void revenueLimit(ado::Recordset& rs, const RevenueInputs& in,
     }
     minimum = Put(rs, "MinTeachSal", minimum);
     const Variant estimated =
-        Put(rs, "EstAnnADA", hasAttCoe ? ZeroIfMissing(attCoe, "SpecializedSchoolsElementary") +
-                                             ZeroIfMissing(attCoe, "SpecializedSchoolsHigh")
-                                       : Zero());
+        Put(rs, "EstAnnADA",
+            hasAttCoe ? ZeroIfMissing(attCoe, "SpecializedSchoolsElementary") +
+                            ZeroIfMissing(attCoe, "SpecializedSchoolsHigh")
+                      : Zero());
     const Variant otherResult = Put(rs, "OtMultresult", RoundValue(otherRate * otherAda, 0));
     const Variant priorAmount = Put(rs, "PYAmt", ZeroIfMissing(preload, "PYAmt"));
 
@@ -192,8 +194,7 @@ void revenueLimit(ado::Recordset& rs, const RevenueInputs& in,
             RoundValue(special + district + otherResult + minimumAmount + amount + cds + bts, 0));
     const Variant deficit =
         Put(rs, "CtyRevLtCOLADeficitFactor", DecOf(param, "CtyRevLtCOLADeficitFactor"));
-    const Variant after =
-        Put(rs, "AdjrevLtafterDeficitFactor", RoundValue(before * deficit, 0));
+    const Variant after = Put(rs, "AdjrevLtafterDeficitFactor", RoundValue(before * deficit, 0));
     const Variant deficit1 =
         Put(rs, "CtyRevLtCOLADeficitFactor1", DecOf(param, "CtyRevLtCOLADeficitFactor1"));
     const Variant adjusted = Put(rs, "AdjrevLt", RoundValue(after * deficit1, 0));
@@ -204,12 +205,12 @@ void revenueLimit(ado::Recordset& rs, const RevenueInputs& in,
         Put(rs, "PYrevLt", addsPrior ? RoundValue(DecOf(preload, "PYrevLt"), 0) : Zero());
     const Variant base7576 = Put(rs, "UnEmpIns7576", DecOf(preload, "UnEmploymentIn197576"));
     const Variant increase = DecOf(rs, "UnEmpIns") - base7576;
-    const Variant cost =
-        Put(rs, "AddlnCost", holds(Variant::Lt(increase, Zero())) ? Zero() : RoundValue(increase, 0));
+    const Variant cost = Put(
+        rs, "AddlnCost", holds(Variant::Lt(increase, Zero())) ? Zero() : RoundValue(increase, 0));
     const Variant pers = Put(rs, "AmtsRep", storedOrZero(*in.pers, "PersTotPersAdj"));
     const Variant total = Put(rs, "TotRevLt", RoundValue(prior + adjusted + cost - pers, 0));
-    const Variant local =
-        Put(rs, "StateAidPort", in.locRev->IsEOF() ? Zero() : DecOf(*in.locRev, "TotPropOtherSpEd"));
+    const Variant local = Put(rs, "StateAidPort",
+                              in.locRev->IsEOF() ? Zero() : DecOf(*in.locRev, "TotPropOtherSpEd"));
     const Variant sources =
         Put(rs, "TotSourrev", local + DecOf(rs, "RecptCtyBrd") + DecOf(rs, "FedCatAid"));
     Put(rs, "TotStateAid", total - sources);
@@ -243,8 +244,8 @@ bool CalcCTYREVLMT(const std::shared_ptr<ado::Recordset>& CurrentValues,
         const std::string lea = BuildWhereFyPeriodLea(rs);
         const std::string county = BuildWhereFyCountyPeriod(rs);
         const std::string leaP2 = BuildWhereFyP2Lea(rs);
-        const std::string countyP2 =
-            BuildWhereFy(rs) + " and period_id = 2 and county_id = " + KeyText(rs.Value("county_id"));
+        const std::string countyP2 = BuildWhereFy(rs) + " and period_id = 2 and county_id = " +
+                                     KeyText(rs.Value("county_id"));
         in->periodClause = BuildWhereFyPeriod(rs);
         in->lines = db->query(county::LineTotalsSql(rs));
         in->param = db->query(ParamOfYear(rs));
@@ -256,7 +257,8 @@ bool CalcCTYREVLMT(const std::shared_ptr<ado::Recordset>& CurrentValues,
         in->bts = db->query("SELECT * FROM CtyBts" + lea);
         in->attCoe = db->query("SELECT * FROM AttCoe" + lea);
         in->formO = db->query("SELECT * FROM CountyRevenueLimitFormO" + lea);
-        in->attSdSums = db->query(attSdSumsSql("ELEM_COMM_DAYSCHL", "HIGH_COMM_DAYSCHL", "Att_Sd") + county);
+        in->attSdSums =
+            db->query(attSdSumsSql("ELEM_COMM_DAYSCHL", "HIGH_COMM_DAYSCHL", "Att_Sd") + county);
         in->attSdSuppSums =
             db->query(attSdSumsSql("ELEM_SP_EDU_COMM", "HIGH_SP_EDU_COMM", "Att_Sd_SUPP") + county);
         in->attCoeCcSeSums = db->query(
@@ -266,7 +268,8 @@ bool CalcCTYREVLMT(const std::shared_ptr<ado::Recordset>& CurrentValues,
             "A5E,SUM(NonPublicSchoolsLicensedChildrenInstitutionHighExtended) as A5H,   "
             "sum(TotalADAElementary+TotalADAHigh) as GTot,sum(SpEdNpNs56366Elem) as "
             "NewNPSADAElem,sum(SpEdNpNs56366High) as NewNPSADAHigh,sum(SpEdExtYr56366Elem) as "
-            "NewNPSExtendedADAElem,sum(SpEdExtYr56366High) as NewNPSExtendedADAHigh FROM ATTCOECCSE" +
+            "NewNPSExtendedADAElem,sum(SpEdExtYr56366High) as NewNPSExtendedADAHigh FROM "
+            "ATTCOECCSE" +
             lea);
         // The residence rows in key order: the last one decides the Annual figures left in the row.
         const std::string byResidence = " ORDER BY RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID";
@@ -282,8 +285,9 @@ bool CalcCTYREVLMT(const std::shared_ptr<ado::Recordset>& CurrentValues,
         for (ado::Recordset& rows = *in->charters; !rows.IsEOF(); rows.MoveNext())
             in->adaAttCoeCh = in->adaAttCoeCh + Required(Dec(NullToZero(rows["GTot"])));
         if (!in->charters->IsBOF()) in->charters->MoveFirst();
-        const auto rl = {"GKinderADA", "GG1to3ADA", "GG4to6ADA", "GG7to8ADA", "GG9to12ADA",
-                         "GSpEdSDClassE", "GSpEdSDClassH", "GExtSpEdSDClassE", "GExtSpEdSDClassH"};
+        const auto rl = {"GKinderADA",    "GG1to3ADA",        "GG4to6ADA",
+                         "GG7to8ADA",     "GG9to12ADA",       "GSpEdSDClassE",
+                         "GSpEdSDClassH", "GExtSpEdSDClassE", "GExtSpEdSDClassH"};
         const auto g5 = {"GKinderADA", "GG1to3ADA", "GG4to6ADA", "GG7to8ADA", "GG9to12ADA"};
         in->adaRl = totalOf(*db->query("SELECT * FROM ADARlR" + county), rl, Zero());
         in->adaRl = totalOf(*db->query("SELECT * FROM ADARlNR" + county), rl, in->adaRl);

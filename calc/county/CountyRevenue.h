@@ -21,15 +21,15 @@ namespace county {
 
 // The inputs, read once with the keys of the row current at entry.
 struct RevenueInputs {
-    std::shared_ptr<ado::Recordset> lines;          // ScicsADA line totals
+    std::shared_ptr<ado::Recordset> lines;  // ScicsADA line totals
     std::shared_ptr<ado::Recordset> param, preload;
     std::shared_ptr<ado::Recordset> spClass, pers, locRev, cds, bts;  // stored county worksheets
     std::shared_ptr<ado::Recordset> attCoe, formO;
     std::shared_ptr<ado::Recordset> attSdSums, attSdSuppSums, attCoeCcSeSums;
-    std::shared_ptr<ado::Recordset> residence;      // ATTCOECCSE rows of the period
-    std::shared_ptr<ado::Recordset> charters;       // ADAAttCoeCHCsSe rows of the county
-    std::shared_ptr<ado::Recordset> residenceP2;    // ATTCOECCSE rows at P-2
-    std::shared_ptr<ado::Recordset> chartersP2;     // ADAAttCoeCHCsSe rows of the county at P-2
+    std::shared_ptr<ado::Recordset> residence;       // ATTCOECCSE rows of the period
+    std::shared_ptr<ado::Recordset> charters;        // ADAAttCoeCHCsSe rows of the county
+    std::shared_ptr<ado::Recordset> residenceP2;     // ATTCOECCSE rows at P-2
+    std::shared_ptr<ado::Recordset> chartersP2;      // ADAAttCoeCHCsSe rows of the county at P-2
     vb::Variant adaRl, adaBgu, adaCoe, adaAttCoeCh;  // charter ADA totals
     std::string periodClause;                        // fiscal year and period
 };

@@ -41,7 +41,9 @@ const std::vector<Product> kOfficeTransfers = {
     {"TransEdCalssRevLt", kSdc, "RevLtPerADA", "ADA"},
     {"TransCtyCommRevLt", kCommunity, "BaseRevLt", "CommSchl"}};
 const std::vector<Product> kCharterTransfers = {
-    {"TransEdCalssRevLt", {"GG1to3ADAE", "GG1to3ADAH", "GG4to6ADAE", "GG4to6ADAH"}, "RevLtPerADA",
+    {"TransEdCalssRevLt",
+     {"GG1to3ADAE", "GG1to3ADAH", "GG4to6ADAE", "GG4to6ADAH"},
+     "RevLtPerADA",
      "ADA"},
     {"TransCtyCommRevLt", {"GKinderADAE", "GKinderADAH"}, "BaseRevLt", "CommSchl"}};
 const std::vector<Product> kOfficeNpsLci = {
@@ -50,15 +52,21 @@ const std::vector<Product> kOfficeNpsLci = {
       "NonPublicSchoolsLicensedChildrenInstitutionHigh",
       "NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended",
       "NonPublicSchoolsLicensedChildrenInstitutionHighExtended"},
-     "RevLtPerADA", "ADA"},
+     "RevLtPerADA",
+     "ADA"},
     {"NPSLCIRevLt1",
      {"SpEdNpNs56366Elem", "SpEdNpNs56366High", "SpEdExtYr56366Elem", "SpEdExtYr56366High"},
-     "RevLtPerADA", "ADA1"}};
+     "RevLtPerADA",
+     "ADA1"}};
 // The charters' 56366 ADA takes the district's own special education rate, as the office's does.
 const std::vector<Product> kCharterNpsLci = {
-    {"NPSLCIRevLt", {"GG7to8ADAE", "GG7to8ADAH", "GG9to12ADAE", "GG9to12ADAH"}, "RevLtPerADA",
+    {"NPSLCIRevLt",
+     {"GG7to8ADAE", "GG7to8ADAH", "GG9to12ADAE", "GG9to12ADAH"},
+     "RevLtPerADA",
      "ADA"},
-    {"NPSLCIRevLt1", {"GG7to8ADAE1", "GG7to8ADAH1", "GG9to12ADAE1", "GG9to12ADAH1"}, "RevLtPerADA",
+    {"NPSLCIRevLt1",
+     {"GG7to8ADAE1", "GG7to8ADAH1", "GG9to12ADAE1", "GG9to12ADAH1"},
+     "RevLtPerADA",
      "ADA1"}};
 
 Variant adaOf(ado::Recordset& row, const std::vector<const char*>& columns) {
@@ -81,13 +89,12 @@ Rates ratesOf(WorksheetConnection& db, const RevenueInputs& in, ado::Recordset& 
     const std::string county = KeyText(residence.Value("res_county_id"));
     const std::string district = KeyText(residence.Value("res_school_district_id"));
     Rates rates;
-    rates.fundsTransfer = db.query("SELECT *  FROM fundstr" + in.periodClause +
-                                   " and county_id = " + county +
-                                   " and  school_district_id = " + district +
-                                   " ORDER BY School_ID");
-    rates.crossCounty = db.query("SELECT * FROM CrossCtyRevLt" + in.periodClause +
-                                 " and res_county_id = " + county +
-                                 " and  res_school_district_id = " + district);
+    rates.fundsTransfer =
+        db.query("SELECT *  FROM fundstr" + in.periodClause + " and county_id = " + county +
+                 " and  school_district_id = " + district + " ORDER BY School_ID");
+    rates.crossCounty =
+        db.query("SELECT * FROM CrossCtyRevLt" + in.periodClause +
+                 " and res_county_id = " + county + " and  res_school_district_id = " + district);
     return rates;
 }
 
@@ -128,15 +135,13 @@ void annualOfficePass(ado::Recordset& rs, WorksheetConnection& db, const Revenue
             Variant("res_school_district_id=" + KeyText(rows.Value("res_school_district_id"))));
         Rates rates = ratesOf(db, in, rows);
         if (!rates.fundsTransfer->IsEOF()) {
-            const Variant sdc =
-                Put(rs, "CountyFundsTransferSdcAda",
-                    DecOf(annual, "SpecialDayClassExtendedYearElementary") +
-                        DecOf(annual, "SpecialDayClassExtendedYearHigh") +
-                        DecOf(rows, "SpecialDayClassHigh") +
-                        DecOf(rows, "SpecialDayClassElementary"));
+            const Variant sdc = Put(rs, "CountyFundsTransferSdcAda",
+                                    DecOf(annual, "SpecialDayClassExtendedYearElementary") +
+                                        DecOf(annual, "SpecialDayClassExtendedYearHigh") +
+                                        DecOf(rows, "SpecialDayClassHigh") +
+                                        DecOf(rows, "SpecialDayClassElementary"));
             accumulate(rs, "TransEdCalssRevLt", sdc, DecOf(*rates.fundsTransfer, "RevLtPerADA"));
-            const Variant community =
-                Put(rs, "CountyFundsTransferCcsAda", adaOf(rows, kCommunity));
+            const Variant community = Put(rs, "CountyFundsTransferCcsAda", adaOf(rows, kCommunity));
             accumulate(rs, "TransCtyCommRevLt", community,
                        DecOf(*rates.fundsTransfer, "BaseRevLt"));
         }
@@ -169,13 +174,13 @@ Variant smallSchoolAmount(WorksheetConnection& db, const RevenueInputs& in) {
         amount = Zero();
         if (!holds(Variant::Le(community + pupils, Variant::Long(kSmallSchoolAda)))) continue;
         const std::string county = KeyText(rows.Value("res_county_id"));
-        auto district = db.query("SELECT BaseRevLt  FROM DistRevLt" + in.periodClause +
-                                 " and county_id = " + county + " and  school_district_id = " +
-                                 KeyText(rows.Value("res_school_district_id")) +
-                                 " ORDER BY School_ID");
-        auto juvenile = db.query("SELECT JuvResult  FROM CtySpClass" + in.periodClause +
-                                 " and county_id = " + county +
-                                 " ORDER BY School_District_ID, School_ID");
+        auto district = db.query(
+            "SELECT BaseRevLt  FROM DistRevLt" + in.periodClause + " and county_id = " + county +
+            " and  school_district_id = " + KeyText(rows.Value("res_school_district_id")) +
+            " ORDER BY School_ID");
+        auto juvenile =
+            db.query("SELECT JuvResult  FROM CtySpClass" + in.periodClause +
+                     " and county_id = " + county + " ORDER BY School_District_ID, School_ID");
         if (!district->IsEOF() && !juvenile->IsEOF())
             amount = (DecOf(*juvenile, "JuvResult") - DecOf(*district, "BaseRevLt")) * community;
         db.close(district);
@@ -216,10 +221,10 @@ void CalculateTransfers(ado::Recordset& rs, WorksheetConnection& db, const Reven
     small = Put(rs, "SmallSchoolPursuant", small);
     const Variant adjustment = Put(rs, "AdjAmtCty", DecOf(rs, "TransCtyCommRevLt") + small);
     const Variant other =
-        Put(rs, "TotOtheCtyInc", DecOf(rs, "Bills") + DecOf(rs, "Payreq") +
-                                     DecOf(rs, "StateWideBaserevLt") + DecOf(rs, "CommSchlAccc") +
-                                     specialEd + DecOf(rs, "NPSLCIRevLt1") +
-                                     DecOf(rs, "NPSLCIRevLt") + adjustment);
+        Put(rs, "TotOtheCtyInc",
+            DecOf(rs, "Bills") + DecOf(rs, "Payreq") + DecOf(rs, "StateWideBaserevLt") +
+                DecOf(rs, "CommSchlAccc") + specialEd + DecOf(rs, "NPSLCIRevLt1") +
+                DecOf(rs, "NPSLCIRevLt") + adjustment);
 
     // The grand total adds the parts that are not negative; both negative leave it unwritten.
     const Variant stateAid = DecOf(rs, "TotStateAid");

@@ -21,10 +21,9 @@ using vb::RoundValue;
 using vb::Variant;
 
 // The office's tax columns, in the order of the sums selected from Tax.
-constexpr std::array kTaxColumns = {"CtySecTax",     "CtyUnsecTax", "CtyHOX",
-                                    "CtyOther",      "CtyDistTimber", "CtyDistPY",
-                                    "CtyReleasePYImp", "CtyPYMon",  "CtySuppIncAss",
-                                    "Eraf"};
+constexpr std::array kTaxColumns = {"CtySecTax",     "CtyUnsecTax", "CtyHOX",          "CtyOther",
+                                    "CtyDistTimber", "CtyDistPY",   "CtyReleasePYImp", "CtyPYMon",
+                                    "CtySuppIncAss", "Eraf"};
 
 struct Inputs {
     std::shared_ptr<ado::Recordset> param, revLmt, preload;
@@ -65,8 +64,8 @@ void calculateRow(ado::Recordset& rs, WorksheetConnection& db, const Inputs& in)
     withoutEraf = withoutEraf + misc;
     const Variant propertyTax = Put(rs, "TotPropTax", withoutEraf + DecOf(rs, "Eraf"));
     // 5.-9. The ERAF revenue limit: a positive factor divides, a negative one multiplies.
-    const Variant revLt = Put(rs, "AdjRevLt",
-                              in.revLmt->IsEOF() ? Zero() : ZeroIfMissing(*in.revLmt, "AdjrevLt"));
+    const Variant revLt =
+        Put(rs, "AdjRevLt", in.revLmt->IsEOF() ? Zero() : ZeroIfMissing(*in.revLmt, "AdjrevLt"));
     const Variant ratio = Put(rs, "SpEdRatio", DecOf(*in.preload, "SpEdRatio"));
     const Variant proration = Put(rs, "ProFactor", Required(DecOf(*in.param, "ProrationFactor")));
     Variant factor = Put(rs, "ErafAllowFac", proration - ratio);

@@ -32,7 +32,8 @@ void calculateRow(ado::Recordset& rs, ado::Recordset& param, ado::Recordset& for
     auto salary = [&](const char* column) { return hasFormO ? DecOf(formO, column) : Zero(); };
     const Variant total = Put(rs, "PersTotSal", salary("TotalSalary"));
     const Variant federal = Put(rs, "PersFedFund", salary("PositionsSupportedFederalFund"));
-    const Variant childNutrition = Put(rs, "PersChildNut", salary("PositionsSupportedFundReceived"));
+    const Variant childNutrition =
+        Put(rs, "PersChildNut", salary("PositionsSupportedFundReceived"));
     const Variant excluded =
         Put(rs, "PersTotSalExcl", salary("PositionsSupportedExtentOfEmployer"));
     const Variant exclusion = Put(rs, "PersExclusion", federal + childNutrition + excluded);

@@ -36,7 +36,8 @@ Variant orZero(const Variant& value) {
 Variant homelessRate(const Inputs& in) {
     ado::Recordset& rows = *in.homeless;
     if (rows.IsEOF()) return Zero();
-    const Variant largest = in.homelessMax->IsEOF() ? Variant::Null() : DecOf(*in.homelessMax, "ADA");
+    const Variant largest =
+        in.homelessMax->IsEOF() ? Variant::Null() : DecOf(*in.homelessMax, "ADA");
     if (largest.isNull()) return Zero();
     for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext()) {
         if (holds(Variant::Eq(DecOf(rows, "RevLtADA"), largest))) return DecOf(rows, "BaseRevLt");
@@ -80,11 +81,13 @@ void calculateRow(ado::Recordset& rs, const Inputs& in) {
             of("CommunitySchoolsPupilsElementary3") + of("CommunitySchoolsPupilsHigh3"));
         Put(rs, "ElemADA", of("OpportunitySchoolsElementary"));
         Put(rs, "HighSchlADA", of("OpportunitySchoolsHigh"));
-        Put(rs, "VocADA", orZero(of("TechAGNationalResourceElementary")) +
-                              orZero(of("TechAGNationalResourceHigh")));
-        Put(rs, "AdainProg", jail ? orZero(of("AdultsCorrectionalFacilitiesElementary")) +
-                                        orZero(of("AdultsCorrectionalFacilitiesHigh"))
-                                  : Zero());
+        Put(rs, "VocADA",
+            orZero(of("TechAGNationalResourceElementary")) +
+                orZero(of("TechAGNationalResourceHigh")));
+        Put(rs, "AdainProg",
+            jail ? orZero(of("AdultsCorrectionalFacilitiesElementary")) +
+                       orZero(of("AdultsCorrectionalFacilitiesHigh"))
+                 : Zero());
     } else {
         for (const Ada& a : ada) Put(rs, a.column, Zero());
     }
@@ -105,12 +108,12 @@ void calculateRow(ado::Recordset& rs, const Inputs& in) {
     const Variant estimated = DecOf(rs, "EstAnnADA");
     Variant diff = Put(rs, "ADADiff", estimated - actual);
     if (holds(Variant::Lt(diff, Zero()))) diff = Put(rs, "ADADiff", Zero());
-    const Variant result1 = Put(rs, "Result1", holds(Variant::Le(estimated, actual))
-                                                   ? RoundValue(estimated * baseRate, 0)
-                                                   : Zero());
-    const Variant result2 = Put(rs, "Result2", holds(Variant::Gt(estimated, actual))
-                                                   ? RoundValue(actual * baseRate, 0)
-                                                   : Zero());
+    const Variant result1 =
+        Put(rs, "Result1",
+            holds(Variant::Le(estimated, actual)) ? RoundValue(estimated * baseRate, 0) : Zero());
+    const Variant result2 =
+        Put(rs, "Result2",
+            holds(Variant::Gt(estimated, actual)) ? RoundValue(actual * baseRate, 0) : Zero());
     const Variant result3 = Put(rs, "Result3", RoundValue(diff * stateAvg, 0));
     const Variant sumPrev = Put(rs, "SumPrev", result1 + result2 + result3);
     const Variant prior2 = Put(rs, "PYBaseRevLimitADA", DecOf(preload, "PYBaseRevLimitADA"));
@@ -145,8 +148,9 @@ void calculateRow(ado::Recordset& rs, const Inputs& in) {
     const Variant opportunity = Put(rs, "OppSchlFund", RoundValue(elementary + high, 0));
 
     // 11.-12.
-    const Variant previous = Put(
-        rs, "TotPrevSect", RoundValue(orZero(sumValue) + orZero(homeless) + orZero(opportunity), 0));
+    const Variant previous =
+        Put(rs, "TotPrevSect",
+            RoundValue(orZero(sumValue) + orZero(homeless) + orZero(opportunity), 0));
     const Variant prior3 = Put(rs, "PYBaseRevLtADA3", DecOf(preload, "PYBaseRevLtADA3"));
     const Variant vocRate = Put(rs, "VocBaseRevLtADA", prior3 * DecOf(param, "CtySpClassCola"));
     const Variant vocational =
@@ -159,9 +163,9 @@ void calculateRow(ado::Recordset& rs, const Inputs& in) {
             Put(rs, "MultADaProgFac", RoundValue(pyRate * DecOf(param, "CtySpClassCola"), 2));
         const Variant revenue =
             Put(rs, "RevLtJail", RoundValue(DecOf(rs, "AdainProg") * factor, 0));
-        jailAmount = Put(rs, "DiffPrevTwo", holds(Variant::Lt(revenue, expense))
-                                                ? RoundValue(revenue, 0)
-                                                : RoundValue(expense, 0));
+        jailAmount = Put(
+            rs, "DiffPrevTwo",
+            holds(Variant::Lt(revenue, expense)) ? RoundValue(revenue, 0) : RoundValue(expense, 0));
         Put(rs, "AdCtyJail", jailAmount);
     } else {
         for (const char* column : {"MultADaProgFac", "RevLtJail", "DiffPrevTwo", "AdCtyJail"})
@@ -192,12 +196,12 @@ bool CalcCTYSPCLASS(const std::shared_ptr<ado::Recordset>& CurrentValues,
         in->preload = db->query(PreloadOfLea(rs, 2, " AND ROP=0"));
         in->attCoe = db->query("SELECT * FROM ATTCoe" + lea);
         // Ties on the largest ADA take the first district in key order.
-        in->homeless = db->query("SELECT * from HomelessRevenueStep1 " +
-                                 homelessWhere(rs, "   AND PERIOD_ID= ") +
-                                 " ORDER BY SCHOOL_DISTRICT_ID");
-        in->homelessMax = db->query(
-            "SELECT max(revltada) as ADA,county_id from HomelessRevenueStep1 " +
-            homelessWhere(rs, " AND PERIOD_ID= ") + "  group by county_id ");
+        in->homeless =
+            db->query("SELECT * from HomelessRevenueStep1 " +
+                      homelessWhere(rs, "   AND PERIOD_ID= ") + " ORDER BY SCHOOL_DISTRICT_ID");
+        in->homelessMax =
+            db->query("SELECT max(revltada) as ADA,county_id from HomelessRevenueStep1 " +
+                      homelessWhere(rs, " AND PERIOD_ID= ") + "  group by county_id ");
         in->formO = db->query("SELECT * FROM CountyRevenueLimitFormO " + lea);
         in->lines = db->query(county::LineTotalsSql(rs));
         return [&rs, db, in] { calculateRow(rs, *in); };

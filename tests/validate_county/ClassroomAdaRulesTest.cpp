@@ -24,28 +24,25 @@ namespace {
 
 // The pairs in their order of evaluation: classroom-based line, column, the line's amount, the
 // classroom-based amount, the line it is part of.
-struct Pair { const char* Line; const char* Column; const char* Total; const char* Class; const char* Of; };
+struct Pair {
+    const char* Line;
+    const char* Column;
+    const char* Total;
+    const char* Class;
+    const char* Of;
+};
 const Pair k201[] = {
-    {"2", "A", "CountyCommunitySchoolsElemantary",
-     "ClassCountyCommunitySchoolsElemantary", "1"},
-    {"2", "B", "CountyCommunitySchoolsHigh",
-     "ClassCountyCommunitySchoolsHigh", "1"},
-    {"4", "A", "SpecialDayClassElementary",
-     "ClassSpecialDayClassElementary", "3"},
-    {"4", "B", "SpecialDayClassHigh",
-     "ClassSpecialDayClassHigh", "3"},
+    {"2", "A", "CountyCommunitySchoolsElemantary", "ClassCountyCommunitySchoolsElemantary", "1"},
+    {"2", "B", "CountyCommunitySchoolsHigh", "ClassCountyCommunitySchoolsHigh", "1"},
+    {"4", "A", "SpecialDayClassElementary", "ClassSpecialDayClassElementary", "3"},
+    {"4", "B", "SpecialDayClassHigh", "ClassSpecialDayClassHigh", "3"},
     {"6", "A", "SpecialDayClassExtendedYearElementary",
      "ClassSpecialDayClassExtendedYearElementary", "5"},
-    {"6", "B", "SpecialDayClassExtendedYearHigh",
-     "ClassSpecialDayClassExtendedYearHigh", "5"},
-    {"8", "A", "SpEdNpNs56366Elem",
-     "ClassSpEdNpNs56366Elem", "7"},
-    {"8", "B", "SpEdNpNs56366High",
-     "ClassSpEdNpNs56366High", "7"},
-    {"10", "A", "SpEdExtYr56366Elem",
-     "ClassSpEdExtYr56366Elem", "9"},
-    {"10", "B", "SpEdExtYr56366High",
-     "ClassSpEdExtYr56366High", "9"},
+    {"6", "B", "SpecialDayClassExtendedYearHigh", "ClassSpecialDayClassExtendedYearHigh", "5"},
+    {"8", "A", "SpEdNpNs56366Elem", "ClassSpEdNpNs56366Elem", "7"},
+    {"8", "B", "SpEdNpNs56366High", "ClassSpEdNpNs56366High", "7"},
+    {"10", "A", "SpEdExtYr56366Elem", "ClassSpEdExtYr56366Elem", "9"},
+    {"10", "B", "SpEdExtYr56366High", "ClassSpEdExtYr56366High", "9"},
     {"12", "A", "NonPublicSchoolsLicensedChildrenInstitutionElementary",
      "ClassNonPublicSchoolsLicensedChildrenInstitutionElementary", "11"},
     {"12", "B", "NonPublicSchoolsLicensedChildrenInstitutionHigh",
@@ -56,66 +53,36 @@ const Pair k201[] = {
      "ClassNPSLCIHighExtended", "13"},
 };
 const Pair k202[] = {
-    {"2", "A", "KindergartenElementary",
-     "KClassRoomADAElem", "1"},
-    {"4", "A", "Grades1to3Elementary",
-     "G1to3ClassRoomADAElem", "3"},
-    {"6", "A", "Grades4to6Elementary",
-     "G4to6ClassRoomADAElem", "5"},
-    {"8", "A", "Grades7to8Elementary",
-     "G7to8ClassRoomADAElem", "7"},
-    {"10", "B", "Grades9to12High",
-     "G9to12ClassRoomADAHigh", "9"},
-    {"12", "A", "AdaKExYrSdc",
-     "ClassAdaKExYrSdc", "11"},
-    {"14", "A", "Ada1to3ExYrSdc",
-     "ClassAda1to3ExYrSdc", "13"},
-    {"16", "A", "Ada4to6ExYrSdc",
-     "ClassAda4to6ExYrSdc", "15"},
-    {"18", "A", "Ada7to8ExYrSdc",
-     "ClassAda7to8ExYrSdc", "17"},
-    {"20", "B", "Ada9to12ExYrSdc",
-     "ClassAda9to12ExYrSdc", "19"},
-    {"22", "A", "AdaKExYrSpEd56366",
-     "ClassAdaKExYrSpEd56366", "21"},
-    {"24", "A", "Ada1to3ExYrSpEd56366",
-     "ClassAda1to3ExYrSpEd56366", "23"},
-    {"26", "A", "Ada4to6ExYrSpEd56366",
-     "ClassAda4to6ExYrSpEd56366", "25"},
-    {"28", "A", "Ada7to8ExYrSpEd56366",
-     "ClassAda7to8ExYrSpEd56366", "27"},
-    {"30", "B", "Ada9to12ExYrSpEd56366",
-     "ClassAda9to12ExYrSpEd56366", "29"},
-    {"32", "A", "AdaKExYrSpEd56836",
-     "ClassAdaKExYrSpEd56836", "31"},
-    {"34", "A", "Ada1to3ExYrSpEd56836",
-     "ClassAda1to3ExYrSpEd56836", "33"},
-    {"36", "A", "Ada4to6ExYrSpEd56836",
-     "ClassAda4to6ExYrSpEd56836", "35"},
-    {"38", "A", "Ada7to8ExYrSpEd56836",
-     "ClassAda7to8ExYrSpEd56836", "37"},
-    {"40", "B", "Ada9to12ExYrSpEd56836",
-     "ClassAda9to12ExYrSpEd56836", "39"},
-    {"42", "A", "AdaKNpsLci",
-     "ClassAdaKNpsLci", "41"},
-    {"44", "A", "Ada1to3NpsLci",
-     "ClassAda1to3NpsLci", "43"},
-    {"46", "A", "Ada4to6NpsLci",
-     "ClassAda4to6NpsLci", "45"},
-    {"48", "A", "Ada7to8NpsLci",
-     "ClassAda7to8NpsLci", "47"},
-    {"50", "B", "Ada9to12NpsLci",
-     "ClassAda9to12NpsLci", "49"},
-    {"52", "A", "AdaKNps",
-     "ClassAdaKNps", "51"},
-    {"54", "A", "Ada1to3Nps",
-     "ClassAda1to3Nps", "53"},
-    {"56", "A", "Ada4to6Nps",
-     "ClassAda4to6Nps", "55"},
-    {"58", "A", "Ada7to8Nps",
-     "ClassAda7to8Nps", "57"},
-    {"60", "B", "Ada9to12Nps",
-     "ClassAda9to12Nps", "59"},
+    {"2", "A", "KindergartenElementary", "KClassRoomADAElem", "1"},
+    {"4", "A", "Grades1to3Elementary", "G1to3ClassRoomADAElem", "3"},
+    {"6", "A", "Grades4to6Elementary", "G4to6ClassRoomADAElem", "5"},
+    {"8", "A", "Grades7to8Elementary", "G7to8ClassRoomADAElem", "7"},
+    {"10", "B", "Grades9to12High", "G9to12ClassRoomADAHigh", "9"},
+    {"12", "A", "AdaKExYrSdc", "ClassAdaKExYrSdc", "11"},
+    {"14", "A", "Ada1to3ExYrSdc", "ClassAda1to3ExYrSdc", "13"},
+    {"16", "A", "Ada4to6ExYrSdc", "ClassAda4to6ExYrSdc", "15"},
+    {"18", "A", "Ada7to8ExYrSdc", "ClassAda7to8ExYrSdc", "17"},
+    {"20", "B", "Ada9to12ExYrSdc", "ClassAda9to12ExYrSdc", "19"},
+    {"22", "A", "AdaKExYrSpEd56366", "ClassAdaKExYrSpEd56366", "21"},
+    {"24", "A", "Ada1to3ExYrSpEd56366", "ClassAda1to3ExYrSpEd56366", "23"},
+    {"26", "A", "Ada4to6ExYrSpEd56366", "ClassAda4to6ExYrSpEd56366", "25"},
+    {"28", "A", "Ada7to8ExYrSpEd56366", "ClassAda7to8ExYrSpEd56366", "27"},
+    {"30", "B", "Ada9to12ExYrSpEd56366", "ClassAda9to12ExYrSpEd56366", "29"},
+    {"32", "A", "AdaKExYrSpEd56836", "ClassAdaKExYrSpEd56836", "31"},
+    {"34", "A", "Ada1to3ExYrSpEd56836", "ClassAda1to3ExYrSpEd56836", "33"},
+    {"36", "A", "Ada4to6ExYrSpEd56836", "ClassAda4to6ExYrSpEd56836", "35"},
+    {"38", "A", "Ada7to8ExYrSpEd56836", "ClassAda7to8ExYrSpEd56836", "37"},
+    {"40", "B", "Ada9to12ExYrSpEd56836", "ClassAda9to12ExYrSpEd56836", "39"},
+    {"42", "A", "AdaKNpsLci", "ClassAdaKNpsLci", "41"},
+    {"44", "A", "Ada1to3NpsLci", "ClassAda1to3NpsLci", "43"},
+    {"46", "A", "Ada4to6NpsLci", "ClassAda4to6NpsLci", "45"},
+    {"48", "A", "Ada7to8NpsLci", "ClassAda7to8NpsLci", "47"},
+    {"50", "B", "Ada9to12NpsLci", "ClassAda9to12NpsLci", "49"},
+    {"52", "A", "AdaKNps", "ClassAdaKNps", "51"},
+    {"54", "A", "Ada1to3Nps", "ClassAda1to3Nps", "53"},
+    {"56", "A", "Ada4to6Nps", "ClassAda4to6Nps", "55"},
+    {"58", "A", "Ada7to8Nps", "ClassAda7to8Nps", "57"},
+    {"60", "B", "Ada9to12Nps", "ClassAda9to12Nps", "59"},
 };
 
 std::string findingOf(const Pair& p) {
@@ -151,8 +118,8 @@ class CharterCommunitySchoolRules : public ::testing::Test {
     void SetUp() override { vtest::setCheck("AttCoeCHCcSe", 42, "the where clause"); }
     std::vector<std::string> columns() const {
         std::vector<std::string> c = columnsOf(k201);
-        for (const char* total : {"TotalADAElementary", "TotalADAHigh", "ClassTotalADAElementary",
-                                  "ClassTotalADAHigh"})
+        for (const char* total :
+             {"TotalADAElementary", "TotalADAHigh", "ClassTotalADAElementary", "ClassTotalADAHigh"})
             c.push_back(total);
         return c;
     }
@@ -206,8 +173,9 @@ TEST_F(CharterCommunitySchoolRules, FindingsFollowTheRowsWithKeysAndResidenceAnd
 
     auto errors = ValidateATTCOECHCCSE(rows, nullptr);
 
-    EXPECT_EQ(vtest::findings(*errors),
-              (std::vector<std::string>{findingOf(k201[0]), findingOf(k201[1]), findingOf(k201[13])}));
+    EXPECT_EQ(
+        vtest::findings(*errors),
+        (std::vector<std::string>{findingOf(k201[0]), findingOf(k201[1]), findingOf(k201[13])}));
     EXPECT_EQ(vtest::column(*errors, "Line_Name2"),
               (std::vector<std::string>{"A-002", "A-002", "A-014"}));
     EXPECT_EQ(vtest::column(*errors, "Res_County_ID"), (std::vector<std::string>{"19", "19", "7"}));
@@ -281,8 +249,9 @@ TEST_F(BlockGrantClassroomAda, AMissingColumnKeepsEarlierFindingsAndEndsInTheFai
     row["KClassRoomADAElem"] = v(20);
     row["ClassAdaKNps"] = v(20);  // after the failing pair: never reached
     auto errors = checkAllocations(vtest::makeRows(c, {row}));
-    EXPECT_EQ(vtest::findings(*errors),
-              (std::vector<std::string>{findingOf(k202[0]), vtest::unexpectedRow("ATT_CS_BG_COE")}));
+    EXPECT_EQ(
+        vtest::findings(*errors),
+        (std::vector<std::string>{findingOf(k202[0]), vtest::unexpectedRow("ATT_CS_BG_COE")}));
     EXPECT_EQ(vtest::column(*errors, "Where_Clause_Description")[1], "the where clause");
     EXPECT_EQ(vtest::column(*errors, "Res_County_ID")[1], "<Null>");
 }

@@ -36,9 +36,9 @@ class CountyBts : public CountyWorksheets {
                      ", 99, 99, 99, 99, 99)",
                  std::string("INSERT INTO ATTCOECCSE (") + kKeyColumns +
                      ", RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TotalADAElementary, TotalADAHigh) "
-                     "VALUES (" + officeKey(2) + ", 98, 1, 2, 1.5), (" + officeKey(2) +
-                     ", 98, 2, 1, 1), (" + officeKey(2) + ", 97, 1, 50, 50), (" + officeKey(3) +
-                     ", 98, 1, 50, 50)"});
+                     "VALUES (" +
+                     officeKey(2) + ", 98, 1, 2, 1.5), (" + officeKey(2) + ", 98, 2, 1, 1), (" +
+                     officeKey(2) + ", 97, 1, 50, 50), (" + officeKey(3) + ", 98, 1, 50, 50)"});
     }
     void flags(const char* bts, const char* op1, const char* op2) {
         execute({std::string("UPDATE QVN_LEAS SET bts = ") + bts + ", btsOp1 = " + op1 +
@@ -52,25 +52,23 @@ class CountyBts : public CountyWorksheets {
     }
 };
 
-const std::vector<Expected> kTotal1 = {{"InflIncrease", 0.05}, {"FundRateADA", 30},
-                                       {"IncFund", 1.5},       {"ADAP21", 1000.5},
-                                       {"TotCtyIncFund", 1501}, {"RocpP2ADA", 200},
-                                       {"TotRocpIncFund", 300}, {"TotBts1", 1801}};
-const std::vector<Expected> kNoTotal1 = {{"FundRateADA", 0},    {"IncFund", 0},
-                                         {"ADAP21", 0},         {"TotCtyIncFund", 0},
-                                         {"RocpP2ADA", 0},      {"TotRocpIncFund", 0},
-                                         {"TotBts1", 0}};
+const std::vector<Expected> kTotal1 = {
+    {"InflIncrease", 0.05},  {"FundRateADA", 30}, {"IncFund", 1.5},        {"ADAP21", 1000.5},
+    {"TotCtyIncFund", 1501}, {"RocpP2ADA", 200},  {"TotRocpIncFund", 300}, {"TotBts1", 1801}};
+const std::vector<Expected> kNoTotal1 = {
+    {"FundRateADA", 0}, {"IncFund", 0},        {"ADAP21", 0}, {"TotCtyIncFund", 0},
+    {"RocpP2ADA", 0},   {"TotRocpIncFund", 0}, {"TotBts1", 0}};
 const std::vector<Expected> kOption1 = {
-    {"COLA", 0.05},         {"OptionOneRate", 20.3}, {"PYTotBts2", 0},  {"IncFund2", 1.02},
-    {"ADAP22", 20.75},      {"TotCtyIncFund2", 21},  {"RocpP2ADA2", 7.5}, {"TotRocpIncFund2", 7.65},
-    {"TotBts2", 21 + 7.65}};
+    {"COLA", 0.05},      {"OptionOneRate", 20.3},   {"PYTotBts2", 0},
+    {"IncFund2", 1.02},  {"ADAP22", 20.75},         {"TotCtyIncFund2", 21},
+    {"RocpP2ADA2", 7.5}, {"TotRocpIncFund2", 7.65}, {"TotBts2", 21 + 7.65}};
 const std::vector<Expected> kOption2 = {
-    {"OptionOneRate", 0}, {"PYTotBts2", 40},   {"IncFund2", 2},       {"ADAP22", 20.75},
+    {"OptionOneRate", 0},   {"PYTotBts2", 40},   {"IncFund2", 2},         {"ADAP22", 20.75},
     {"TotCtyIncFund2", 42}, {"RocpP2ADA2", 7.5}, {"TotRocpIncFund2", 15}, {"TotBts2", 57}};
 const std::vector<Expected> kNoTotal2 = {
-    {"COLA", 0.05},     {"OptionOneRate", 0}, {"PYTotBts2", 0},       {"IncFund2", 0},
-    {"ADAP22", 0},      {"TotCtyIncFund2", 0}, {"RocpP2ADA2", 0},     {"TotRocpIncFund2", 0},
-    {"TotBts2", 0}};
+    {"COLA", 0.05},    {"OptionOneRate", 0},   {"PYTotBts2", 0},
+    {"IncFund2", 0},   {"ADAP22", 0},          {"TotCtyIncFund2", 0},
+    {"RocpP2ADA2", 0}, {"TotRocpIncFund2", 0}, {"TotBts2", 0}};
 
 std::vector<Expected> operator+(std::vector<Expected> a, const std::vector<Expected>& b) {
     a.insert(a.end(), b.begin(), b.end());

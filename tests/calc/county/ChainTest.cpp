@@ -24,37 +24,65 @@ namespace {
 
 using namespace countytest;
 
-const char* const kRun[] = {"CtyBTS",    "CtyCDS",     "CtyPersSfty", "CtyLocRev",
+const char* const kRun[] = {"CtyBTS",     "CtyCDS",    "CtyPersSfty", "CtyLocRev",
                             "CtySpClass", "CtyRevLmt", "CtyLocRev",   "CtyRevLmt"};
 
 // The attendance columns the worksheets read, all 0 unless the run sets them.
-const char* const kAttCoeColumns[] = {
-    "CountySchoolTuitionFundElementary", "CountySchoolTuitionFundHigh",
-    "JuvenileHallsHomesCampsElementary", "JuvenileHallsHomesCampsHigh",
-    "CountyGroupHomeInstitutionPupilsElementary", "CountyGroupHomeInstitutionPupilsHigh",
-    "CommunitySchoolsPupilsElementary1", "CommunitySchoolsPupilsHigh1",
-    "CommunitySchoolsPupilsElementary2", "CommunitySchoolsPupilsHigh2",
-    "CommunitySchoolsPupilsElementary3", "CommunitySchoolsPupilsHigh3",
-    "OpportunitySchoolsElementary", "OpportunitySchoolsHigh", "SpecializedSchoolsElementary",
-    "SpecializedSchoolsHigh", "TechAGNationalResourceElementary", "TechAGNationalResourceHigh",
-    "ADAStudentsOrvSafeElementary", "ADAStudentsOrvSafeHigh", "MandatoryExpelledPupilsElementary",
-    "MandatoryExpelledPupilsHigh", "AllOtherPupilsElementary", "AllOtherPupilsHigh",
-    "ROCPElementary", "ROCPHigh", "AdultsCorrectionalFacilitiesElementary",
-    "AdultsCorrectionalFacilitiesHigh", "HandicappedAdultsElementary", "HandicappedAdultsHigh",
-    "AdultsElementary", "AdultsHigh", "Th5hourADAElementary1", "Th5hourADAHigh1",
-    "Th6hourADAElementary1", "Th6hourADAHigh1", "Th7hourADAElementary", "Th7hourADAHigh",
-    "Th8hourADAElementary", "Th8hourADAHigh", "Th5hourADAElementary2", "Th5hourADAHigh2",
-    "Th6hourADAElementary2", "Th6hourADAHigh2"};
+const char* const kAttCoeColumns[] = {"CountySchoolTuitionFundElementary",
+                                      "CountySchoolTuitionFundHigh",
+                                      "JuvenileHallsHomesCampsElementary",
+                                      "JuvenileHallsHomesCampsHigh",
+                                      "CountyGroupHomeInstitutionPupilsElementary",
+                                      "CountyGroupHomeInstitutionPupilsHigh",
+                                      "CommunitySchoolsPupilsElementary1",
+                                      "CommunitySchoolsPupilsHigh1",
+                                      "CommunitySchoolsPupilsElementary2",
+                                      "CommunitySchoolsPupilsHigh2",
+                                      "CommunitySchoolsPupilsElementary3",
+                                      "CommunitySchoolsPupilsHigh3",
+                                      "OpportunitySchoolsElementary",
+                                      "OpportunitySchoolsHigh",
+                                      "SpecializedSchoolsElementary",
+                                      "SpecializedSchoolsHigh",
+                                      "TechAGNationalResourceElementary",
+                                      "TechAGNationalResourceHigh",
+                                      "ADAStudentsOrvSafeElementary",
+                                      "ADAStudentsOrvSafeHigh",
+                                      "MandatoryExpelledPupilsElementary",
+                                      "MandatoryExpelledPupilsHigh",
+                                      "AllOtherPupilsElementary",
+                                      "AllOtherPupilsHigh",
+                                      "ROCPElementary",
+                                      "ROCPHigh",
+                                      "AdultsCorrectionalFacilitiesElementary",
+                                      "AdultsCorrectionalFacilitiesHigh",
+                                      "HandicappedAdultsElementary",
+                                      "HandicappedAdultsHigh",
+                                      "AdultsElementary",
+                                      "AdultsHigh",
+                                      "Th5hourADAElementary1",
+                                      "Th5hourADAHigh1",
+                                      "Th6hourADAElementary1",
+                                      "Th6hourADAHigh1",
+                                      "Th7hourADAElementary",
+                                      "Th7hourADAHigh",
+                                      "Th8hourADAElementary",
+                                      "Th8hourADAHigh",
+                                      "Th5hourADAElementary2",
+                                      "Th5hourADAHigh2",
+                                      "Th6hourADAElementary2",
+                                      "Th6hourADAHigh2"};
 
 class CountyRun : public CountyWorksheets {
   protected:
     void SetUp() override {
         CountyWorksheets::SetUp();
-        param("PersRate, PersCurrentRate, RestorationFactor, BTSCola, FundRateADA, JuvStateAvg, "
-              "ProrationFactor, CtySpClassCola, PYRate, FundRatePerElem, FundRateperElemADA, "
-              "FundRateHigh, CtyRevLtCola, CtyRevLtCOLADeficitFactor, CtyRevLtCOLADeficitFactor1, "
-              "StWideAvgBaseRevLt",
-              "0.1, 0.09, 0.5, 0.05, 30, 5000, 0.5, 1.05, 0, 0, 0, 0, 1, 1, 1, 0");
+        param(
+            "PersRate, PersCurrentRate, RestorationFactor, BTSCola, FundRateADA, JuvStateAvg, "
+            "ProrationFactor, CtySpClassCola, PYRate, FundRatePerElem, FundRateperElemADA, "
+            "FundRateHigh, CtyRevLtCola, CtyRevLtCOLADeficitFactor, CtyRevLtCOLADeficitFactor1, "
+            "StWideAvgBaseRevLt",
+            "0.1, 0.09, 0.5, 0.05, 30, 5000, 0.5, 1.05, 0, 0, 0, 0, 1, 1, 1, 0");
         const std::string key = officeKey();
         execute({"DELETE FROM Preload",
                  "INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
@@ -63,8 +91,9 @@ class CountyRun : public CountyWorksheets {
                  "PYBaseRevLtADA3, PYBaseRevLtADA11, PYAnnADA, PYBaseRevLtADAOt, OtherPurposeP1P2, "
                  "PYAmt, PYAmt1, PYrevLt, UnEmploymentIn197576, SpEdAdjFactorCtyRevLt, "
                  "SmallSchoolPursuant) VALUES (" +
-                     key + ", 0, 2, 1000.5, 200, 0, 0.1, 4000, 0, 0, 0, 0, 5000, 100, 0, 0, 0, 0, "
-                           "0, 0, 0, 0)",
+                     key +
+                     ", 0, 2, 1000.5, 200, 0, 0.1, 4000, 0, 0, 0, 0, 5000, 100, 0, 0, 0, 0, "
+                     "0, 0, 0, 0)",
                  "UPDATE QVN_LEAS SET bts = -1 WHERE COUNTY_ID = 98 AND LEA_TYPE = 2",
                  std::string("INSERT INTO CountyRevenueLimitFormO (") + kKeyColumns +
                      ", TotalSalary, PositionsSupportedFederalFund, "
@@ -79,8 +108,9 @@ class CountyRun : public CountyWorksheets {
                  std::string("INSERT INTO ATTCOE (") + kKeyColumns + ") VALUES (" + key + ")"});
         for (const char* column : kAttCoeColumns)
             execute({std::string("UPDATE ATTCOE SET ") + column + " = 0"});
-        execute({"UPDATE ATTCOE SET AllOtherPupilsElementary = 2, "
-                 "JuvenileHallsHomesCampsElementary = 1"});
+        execute(
+            {"UPDATE ATTCOE SET AllOtherPupilsElementary = 2, "
+             "JuvenileHallsHomesCampsElementary = 1"});
     }
 
     // One batch step: the office's stored rows, or a new base row; calculated, then saved.
@@ -99,10 +129,10 @@ class CountyRun : public CountyWorksheets {
 
     std::string stored() {
         std::string text;
-        for (const char* table : {"CtyBTS", "CtyCDS", "CtyPersSfty", "CtyLocRev", "CtySpClass",
-                                  "CtyRevLmt"}) {
-            auto rs = rwtest::readRows(db_.connectionString(),
-                                       std::string("SELECT * FROM ") + table);
+        for (const char* table :
+             {"CtyBTS", "CtyCDS", "CtyPersSfty", "CtyLocRev", "CtySpClass", "CtyRevLmt"}) {
+            auto rs =
+                rwtest::readRows(db_.connectionString(), std::string("SELECT * FROM ") + table);
             for (; !rs->IsEOF(); rs->MoveNext()) {
                 text += table;
                 for (long i = 0; i < rs->Fields().Count(); ++i)

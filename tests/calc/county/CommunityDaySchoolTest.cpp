@@ -31,9 +31,10 @@ class CountyCommunityDaySchool : public CountyWorksheets {
   protected:
     void SetUp() override {
         CountyWorksheets::SetUp();
-        param("JuvStateAvg, DayOpFactor, AppWaiverFactor, AddFudnRate, CommDaySchlFact, "
-              "IncentiveRate, CdsStateProrationFactor",
-              "5000, 100, 1, 4000, 3000, 2, 0.9");
+        param(
+            "JuvStateAvg, DayOpFactor, AppWaiverFactor, AddFudnRate, CommDaySchlFact, "
+            "IncentiveRate, CdsStateProrationFactor",
+            "5000, 100, 1, 4000, 3000, 2, 0.9");
     }
     void inputs(int period, bool formO = true, const char* expelledElementary = "1") {
         const std::string key = officeKey(period);
@@ -55,7 +56,8 @@ class CountyCommunityDaySchool : public CountyWorksheets {
                      ", 98, 10980, 9801, 40, 'A-40', 9)",
                  "INSERT INTO SCICS (" + std::string(kKeyColumns) +
                      ", Th7hourADAElementary, Th7hourADAHigh, Th8hourADAElementary, "
-                     "Th8hourADAHigh) VALUES (2004, " + p + ", 98, 10980, 9801, 10, 0, 5, 5)",
+                     "Th8hourADAHigh) VALUES (2004, " +
+                     p + ", 98, 10980, 9801, 10, 0, 5, 5)",
                  "INSERT INTO CDSSD (" + std::string(kKeyColumns) +
                      ", CommDaySchCap, ADA5thHour, ADA6thHour) VALUES (2004, " + p +
                      ", 98, 98765, 0, 10, 8, 1), (2004, " + p + ", 98, 98733, 0, 5, 5, 1)"});
@@ -69,18 +71,36 @@ class CountyCommunityDaySchool : public CountyWorksheets {
     }
 };
 
-const std::vector<Expected> kCommon = {
-    {"ManExpCDS", 2.5},          {"AllOthCDS", 4},           {"MandExp5thHr", 1},
-    {"MandExp6thHr", 1},         {"NumPup7thHr", 160},       {"NumPup8thHr", 60},
-    {"TotCDSADA", 6.5},          {"JuvStateAvg", 5000},      {"TotCDSRevLtFund", 32500},
-    {"DayOfOp", 100},            {"RevLtFund", 32500},       {"TotElemHighUnif", 10},
-    {"CDSADAGenDist", 8},        {"CtyADAFundCap", 2},       {"AddFudnRate", 4000},
-    {"MaxAddlnFund", 8000},      {"TotMandExpADA", 2},       {"CommDaySchlFact", 3000},
-    {"MultTotMandExpADA", 6000}, {"AllADA5thHr", 1.25},      {"AllADA6thHr", 1},
-    {"TotAllOtADA", 2.25},       {"CommDaySchlAddlnFund", 4000},
-    {"MultTotAllOthADAByFact", 6750}, {"AddlnFund", 12750}, {"TotAddlnFund5th6th", 8000},
-    {"Tot6thHrInstDay", 220},    {"AftFull6thHrFundFact", 2}, {"TotAftFull6thHourInstDay", 440},
-    {"StateProrationFactor", 0.9}};
+const std::vector<Expected> kCommon = {{"ManExpCDS", 2.5},
+                                       {"AllOthCDS", 4},
+                                       {"MandExp5thHr", 1},
+                                       {"MandExp6thHr", 1},
+                                       {"NumPup7thHr", 160},
+                                       {"NumPup8thHr", 60},
+                                       {"TotCDSADA", 6.5},
+                                       {"JuvStateAvg", 5000},
+                                       {"TotCDSRevLtFund", 32500},
+                                       {"DayOfOp", 100},
+                                       {"RevLtFund", 32500},
+                                       {"TotElemHighUnif", 10},
+                                       {"CDSADAGenDist", 8},
+                                       {"CtyADAFundCap", 2},
+                                       {"AddFudnRate", 4000},
+                                       {"MaxAddlnFund", 8000},
+                                       {"TotMandExpADA", 2},
+                                       {"CommDaySchlFact", 3000},
+                                       {"MultTotMandExpADA", 6000},
+                                       {"AllADA5thHr", 1.25},
+                                       {"AllADA6thHr", 1},
+                                       {"TotAllOtADA", 2.25},
+                                       {"CommDaySchlAddlnFund", 4000},
+                                       {"MultTotAllOthADAByFact", 6750},
+                                       {"AddlnFund", 12750},
+                                       {"TotAddlnFund5th6th", 8000},
+                                       {"Tot6thHrInstDay", 220},
+                                       {"AftFull6thHrFundFact", 2},
+                                       {"TotAftFull6thHourInstDay", 440},
+                                       {"StateProrationFactor", 0.9}};
 
 std::vector<Expected> with(std::vector<Expected> a, const std::vector<Expected>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -94,17 +114,18 @@ TEST_F(CountyCommunityDaySchool, FundingWithAndWithoutTheWaiver) {
         bool formO;
         std::vector<Expected> expected;
     };
-    const std::vector<Expected> waived = {{"CDSRevLtFund", 7500},    {"CDSAddlnFund", 15940},
-                                          {"MandNotDeficit", 8885},  {"CDSSubToDeficit", 7055},
-                                          {"AdjCDSFunding", 6350},   {"TotCommDaySchlAddln", 15235}};
+    const std::vector<Expected> waived = {{"CDSRevLtFund", 7500},   {"CDSAddlnFund", 15940},
+                                          {"MandNotDeficit", 8885}, {"CDSSubToDeficit", 7055},
+                                          {"AdjCDSFunding", 6350},  {"TotCommDaySchlAddln", 15235}};
     const Case cases[] = {
         {"P2", 2, true,
          with(with(kCommon, waived),
               {{"AppWai", 40000}, {"SumofDayofOp", 0}, {"WaiFundDayOfOp", 0}, {"WaiFund", 0}})},
         {"Annual", 3, true,
-         with(with(kCommon, waived),
-              {{"AppWai", 40000}, {"SumofDayofOp", 400}, {"WaiFundDayOfOp", 40000},
-               {"WaiFund", 40000}})},
+         with(with(kCommon, waived), {{"AppWai", 40000},
+                                      {"SumofDayofOp", 400},
+                                      {"WaiFundDayOfOp", 40000},
+                                      {"WaiFund", 40000}})},
         {"NoFormO", 2, false,
          with(kCommon, {{"AppWai", 0},
                         {"WaiFund", 0},
@@ -117,7 +138,8 @@ TEST_F(CountyCommunityDaySchool, FundingWithAndWithoutTheWaiver) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* table : {"ATTCOE", "SCICSADA", "SCICS", "CDSSD", "CountyRevenueLimitFormO"})
+        for (const char* table :
+             {"ATTCOE", "SCICSADA", "SCICS", "CDSSD", "CountyRevenueLimitFormO"})
             execute({std::string("DELETE FROM ") + table});
         inputs(c.period, c.formO);
         auto rs = run(c.period);
@@ -129,10 +151,18 @@ TEST_F(CountyCommunityDaySchool, FundingWithAndWithoutTheWaiver) {
 TEST_F(CountyCommunityDaySchool, NothingReportedGivesZeros) {
     auto rs = run(2);
     ASSERT_TRUE(calc::CalcCTYCDS(rs, nullptr));
-    expectRow(*rs, {{"ManExpCDS", 0}, {"NumPup7thHr", 0}, {"TotCDSADA", 0},
-                    {"TotCDSRevLtFund", 0}, {"CDSRevLtFund", 0}, {"CtyADAFundCap", 0},
-                    {"MaxAddlnFund", 0}, {"AddlnFund", 0}, {"TotAddlnFund5th6th", 0},
-                    {"CDSAddlnFund", 0}, {"MandNotDeficit", 0}, {"TotCommDaySchlAddln", 0}});
+    expectRow(*rs, {{"ManExpCDS", 0},
+                    {"NumPup7thHr", 0},
+                    {"TotCDSADA", 0},
+                    {"TotCDSRevLtFund", 0},
+                    {"CDSRevLtFund", 0},
+                    {"CtyADAFundCap", 0},
+                    {"MaxAddlnFund", 0},
+                    {"AddlnFund", 0},
+                    {"TotAddlnFund5th6th", 0},
+                    {"CDSAddlnFund", 0},
+                    {"MandNotDeficit", 0},
+                    {"TotCommDaySchlAddln", 0}});
 }
 
 // An expelled pupils' ADA left empty cannot be summed exactly: the worksheet fails.

@@ -39,7 +39,8 @@ using namespace countytest;
 
 const char* const kResidenceColumns =
     "SpecialDayClassElementary, SpecialDayClassHigh, SpecialDayClassExtendedYearElementary, "
-    "SpecialDayClassExtendedYearHigh, CountyCommunitySchoolsElemantary, CountyCommunitySchoolsHigh, "
+    "SpecialDayClassExtendedYearHigh, CountyCommunitySchoolsElemantary, "
+    "CountyCommunitySchoolsHigh, "
     "NonPublicSchoolsLicensedChildrenInstitutionElementary, "
     "NonPublicSchoolsLicensedChildrenInstitutionHigh, "
     "NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended, "
@@ -54,9 +55,10 @@ class CountyRevenue : public CountyWorksheets {
   protected:
     void SetUp() override {
         CountyWorksheets::SetUp();
-        param("CtyRevLtCola, CtyRevLtCOLADeficitFactor, CtyRevLtCOLADeficitFactor1, "
-              "StWideAvgBaseRevLt",
-              "1.02, 0.9, 0.99, 4000");
+        param(
+            "CtyRevLtCola, CtyRevLtCOLADeficitFactor, CtyRevLtCOLADeficitFactor1, "
+            "StWideAvgBaseRevLt",
+            "1.02, 0.9, 0.99, 4000");
         execute({"DELETE FROM Preload",
                  "INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
                  "SCHOOL_ID, ROP, LEA_TYPE, PYBaseRevLtADA11, PYAnnADA, PYBaseRevLtADAOt, "
@@ -99,9 +101,12 @@ class CountyRevenue : public CountyWorksheets {
     void rates(int period) {
         const std::string p = std::to_string(period);
         execute({"INSERT INTO FUNDSTR (" + std::string(kKeyColumns) +
-                     ", RevLtPerADA, BaseRevLt) VALUES (2004, " + p + ", 98, 98765, 0, 10.1, 4012.5)",
-                 "INSERT INTO CrossCtyRevLt VALUES (2004, " + p + ", 97, 10970, 5.1, 20, 3000), "
-                 "(2004, " + p + ", 98, 98765, 2, 4, 1)"});
+                     ", RevLtPerADA, BaseRevLt) VALUES (2004, " + p +
+                     ", 98, 98765, 0, 10.1, 4012.5)",
+                 "INSERT INTO CrossCtyRevLt VALUES (2004, " + p +
+                     ", 97, 10970, 5.1, 20, 3000), "
+                     "(2004, " +
+                     p + ", 98, 98765, 2, 4, 1)"});
     }
     void p2Office() {
         stored(2);
@@ -126,21 +131,46 @@ class CountyRevenue : public CountyWorksheets {
 TEST_F(CountyRevenue, RevenueLimitStateAidAndTransfersAtP2) {
     p2Office();
     auto rs = run(2);
-    expectRow(*rs, {{"TotSpSchlClass", 86128}, {"BaseRevLtAADA", 5100.26}, {"PYAnnADA", 100},
-                    {"DistSerrevLt", 510026}, {"OtBaseRevLTADA", 306}, {"OtPurpADA", 51},
-                    {"MinTeachSal", 13}, {"EstAnnADA", 3}, {"OtMultresult", 15606},
-                    {"PYAmt", 10}, {"UnEmpIns", 350.6}, {"Bills", 20}, {"CommSchlAccc", 40},
-                    {"MinAmtEst", 130}, {"ColaFact", 1.02}, {"AmtRep", 1020},
-                    {"RevLtFund", 32500}, {"IncFundTot", 1801},
-                    {"AdjrevLtBeforeDeficitFactor", 647211}, {"AdjrevLtafterDeficitFactor", 582490},
-                    {"AdjrevLt", 576665}, {"PYrevLt", 0}, {"UnEmpIns7576", 100},
-                    {"AddlnCost", 251}, {"AmtsRep", 4913}, {"TotRevLt", 572003},
-                    {"StateAidPort", 1739}, {"TotSourrev", 3239.25}, {"TotStateAid", 568763.75},
-                    {"StateWideBaserevLt", 12000}, {"TransEdCalssRevLt", 31},
-                    {"TransCtyCommRevLt", 10034}, {"NPSLCIRevLt", 20}, {"NPSLCIRevLt1", 5},
-                    {"CountyFundsTransferSdcAda", kNull}, {"AdjFactorCtyRevLt", 0.5},
-                    {"AdjFactortimesSpedClass", 15.5}, {"SmallSchoolPursuant", 250},
-                    {"AdjAmtCty", 10284}, {"TotOtheCtyInc", 22414.5},
+    expectRow(*rs, {{"TotSpSchlClass", 86128},
+                    {"BaseRevLtAADA", 5100.26},
+                    {"PYAnnADA", 100},
+                    {"DistSerrevLt", 510026},
+                    {"OtBaseRevLTADA", 306},
+                    {"OtPurpADA", 51},
+                    {"MinTeachSal", 13},
+                    {"EstAnnADA", 3},
+                    {"OtMultresult", 15606},
+                    {"PYAmt", 10},
+                    {"UnEmpIns", 350.6},
+                    {"Bills", 20},
+                    {"CommSchlAccc", 40},
+                    {"MinAmtEst", 130},
+                    {"ColaFact", 1.02},
+                    {"AmtRep", 1020},
+                    {"RevLtFund", 32500},
+                    {"IncFundTot", 1801},
+                    {"AdjrevLtBeforeDeficitFactor", 647211},
+                    {"AdjrevLtafterDeficitFactor", 582490},
+                    {"AdjrevLt", 576665},
+                    {"PYrevLt", 0},
+                    {"UnEmpIns7576", 100},
+                    {"AddlnCost", 251},
+                    {"AmtsRep", 4913},
+                    {"TotRevLt", 572003},
+                    {"StateAidPort", 1739},
+                    {"TotSourrev", 3239.25},
+                    {"TotStateAid", 568763.75},
+                    {"StateWideBaserevLt", 12000},
+                    {"TransEdCalssRevLt", 31},
+                    {"TransCtyCommRevLt", 10034},
+                    {"NPSLCIRevLt", 20},
+                    {"NPSLCIRevLt1", 5},
+                    {"CountyFundsTransferSdcAda", kNull},
+                    {"AdjFactorCtyRevLt", 0.5},
+                    {"AdjFactortimesSpedClass", 15.5},
+                    {"SmallSchoolPursuant", 250},
+                    {"AdjAmtCty", 10284},
+                    {"TotOtheCtyInc", 22414.5},
                     {"GrandTotal", 591178.25}});
 }
 
@@ -202,7 +232,11 @@ TEST_F(CountyRevenue, AnnualCountsTheAttendanceAndTheResidenceRowsOfP2) {
     for (int n = 1; n <= 44; ++n)
         execute({"INSERT INTO SCICSADA VALUES (2004, 3, 98, 10980, 9801, " + std::to_string(n) +
                  ", 'A-" + std::to_string(n) + "', " +
-                 (n == 1 ? "1" : n == 19 ? "2" : n == 25 ? "5" : "0") + ")"});
+                 (n == 1    ? "1"
+                  : n == 19 ? "2"
+                  : n == 25 ? "5"
+                            : "0") +
+                 ")"});
     residence(2, 98, 98765, "10, 5, 1, 0, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
     residence(3, 98, 98765, "0, 0, 2, 1, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0");
     // Charter rows of districts without rates: they count in the ADA total only.
@@ -210,10 +244,16 @@ TEST_F(CountyRevenue, AnnualCountsTheAttendanceAndTheResidenceRowsOfP2) {
     charter(3, 97, 2, "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL");
 
     auto rs = run(3);
-    expectRow(*rs, {{"OtPurpADA", 172}, {"MinTeachSal", 14}, {"EstAnnADA", 3},
-                    {"CountyFundsTransferSdcAda", 18}, {"CountyFundsTransferCcsAda", 3},
-                    {"TransEdCalssRevLt", 3400}, {"TransCtyCommRevLt", 180},
-                    {"NPSLCIRevLt", 0}, {"SmallSchoolPursuant", 40000}, {"AdjAmtCty", 40180}});
+    expectRow(*rs, {{"OtPurpADA", 172},
+                    {"MinTeachSal", 14},
+                    {"EstAnnADA", 3},
+                    {"CountyFundsTransferSdcAda", 18},
+                    {"CountyFundsTransferCcsAda", 3},
+                    {"TransEdCalssRevLt", 3400},
+                    {"TransCtyCommRevLt", 180},
+                    {"NPSLCIRevLt", 0},
+                    {"SmallSchoolPursuant", 40000},
+                    {"AdjAmtCty", 40180}});
 
     // 6 + 5 + 10 = 21 is above the limit.
     execute({"UPDATE ATTCOECCSE SET CountyCommunitySchoolsElemantary = 6 WHERE PERIOD_ID = 3"});
@@ -237,9 +277,15 @@ TEST_F(CountyRevenue, TheInputsAreTheEntryRowsAndThePositionComesBack) {
 TEST_F(CountyRevenue, WithoutChargesOrLinesAndWithAPartialLineSet) {
     // Nothing stored, no attendance, no residence rows: the transfers stay 0.
     auto rs = run(2);
-    expectRow(*rs, {{"TotSpSchlClass", 0}, {"MinTeachSal", 0}, {"EstAnnADA", 0},
-                    {"UnEmpIns", 0}, {"AmtsRep", 0}, {"StateAidPort", 0},
-                    {"TransEdCalssRevLt", 0}, {"NPSLCIRevLt1", 0}, {"StateWideBaserevLt", 0}});
+    expectRow(*rs, {{"TotSpSchlClass", 0},
+                    {"MinTeachSal", 0},
+                    {"EstAnnADA", 0},
+                    {"UnEmpIns", 0},
+                    {"AmtsRep", 0},
+                    {"StateAidPort", 0},
+                    {"TransEdCalssRevLt", 0},
+                    {"NPSLCIRevLt1", 0},
+                    {"StateWideBaserevLt", 0}});
 
     for (int n = 1; n <= 43; ++n)
         execute({"INSERT INTO SCICSADA VALUES (2004, 2, 98, 10980, 9801, " + std::to_string(n) +

@@ -27,21 +27,27 @@ class CountyLocalRevenue : public CountyWorksheets {
             "INSERT INTO TAX (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
             "TaxType, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Secured, Unsecured, HOX, Subventions, "
             "DistributionTimberYieldTax, DistributionPriorYearTax, ReleasePriorYearTaxImpound, "
-            "SupplementalTax, EducationalRevenueAugmentationFund, PriorYearRestrictedMonie) VALUES ";
+            "SupplementalTax, EducationalRevenueAugmentationFund, PriorYearRestrictedMonie) "
+            "VALUES ";
         param("ProrationFactor", proration);
-        execute({"DELETE FROM TAX", "DELETE FROM TAXMISC", "DELETE FROM CTYREVLMT",
-                 "DELETE FROM Preload",
-                 tax + "(2004, " + p + ", 98, 10980, 0, 0, 98, 10980, 1000, 200, 10, 5, 1, 2, 3, 4, "
-                       "-100, 7), (2004, " + p + ", 98, 10980, 0, 0, 98, 98765, 500, NULL, NULL, "
-                       "NULL, NULL, NULL, NULL, NULL, NULL, NULL), (2004, " + p +
-                     ", 98, 98765, 0, 1, 98, 98765, 99999, 0, 0, 0, 0, 0, 0, 0, 0, 0), (2004, " +
-                     p + ", 97, 10970, 0, 0, 97, 10970, 88888, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
-                 "INSERT INTO TAXMISC (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                 "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Total) VALUES (2004, " + p +
-                     ", 98, 10980, 0, 98, 10980, 50), (2004, " + p + ", 98, 10980, 5, 98, 1, 25)",
-                 std::string("INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                             "SCHOOL_DISTRICT_ID, SCHOOL_ID, ROP, LEA_TYPE, MiscTax, SpEdRatio) "
-                             "VALUES (2004, 2, 98, 10980, 0, 0, 2, 300, ") + ratio + ")"});
+        execute(
+            {"DELETE FROM TAX", "DELETE FROM TAXMISC", "DELETE FROM CTYREVLMT",
+             "DELETE FROM Preload",
+             tax + "(2004, " + p +
+                 ", 98, 10980, 0, 0, 98, 10980, 1000, 200, 10, 5, 1, 2, 3, 4, "
+                 "-100, 7), (2004, " +
+                 p +
+                 ", 98, 10980, 0, 0, 98, 98765, 500, NULL, NULL, "
+                 "NULL, NULL, NULL, NULL, NULL, NULL, NULL), (2004, " +
+                 p + ", 98, 98765, 0, 1, 98, 98765, 99999, 0, 0, 0, 0, 0, 0, 0, 0, 0), (2004, " +
+                 p + ", 97, 10970, 0, 0, 97, 10970, 88888, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
+             "INSERT INTO TAXMISC (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+             "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Total) VALUES (2004, " +
+                 p + ", 98, 10980, 0, 98, 10980, 50), (2004, " + p + ", 98, 10980, 5, 98, 1, 25)",
+             std::string("INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                         "SCHOOL_DISTRICT_ID, SCHOOL_ID, ROP, LEA_TYPE, MiscTax, SpEdRatio) "
+                         "VALUES (2004, 2, 98, 10980, 0, 0, 2, 300, ") +
+                 ratio + ")"});
         if (revLmt)
             execute({std::string("INSERT INTO CTYREVLMT (") + kKeyColumns + ", AdjrevLt) VALUES (" +
                      officeKey(period) + ", 1000000)"});
@@ -63,23 +69,66 @@ TEST_F(CountyLocalRevenue, TaxSumsMiscellaneousFundsAndTheEraf) {
         std::vector<Expected> expected;
     };
     const Case cases[] = {
-        {"PositiveFactorDivides", 2, "0.5", "0.1", true,
-         {{"CtySecTax", 1500}, {"CtyUnsecTax", 200}, {"CtyHOX", 10}, {"CtyOther", 5},
-          {"CtyDistTimber", 1}, {"CtyDistPY", 2}, {"CtyReleasePYImp", 3}, {"CtyPYMon", 7},
-          {"CtySuppIncAss", 4}, {"Eraf", -100}, {"MiscFunds", 300}, {"TotPropTax", 1932},
-          {"AdjRevLt", 1000000}, {"SpEdRatio", 0.1}, {"ProFactor", 0.5}, {"ErafAllowFac", 0.4},
-          {"TotErafRevLt", 2500000}, {"TotAllowERAF", 2500000 - 2032}, {"TotSpEdPropTax", 193},
-          {"TotPropOtherSpEd", 1739}, {"TotCtyLocRev", 2503671}}},
-        {"NegativeFactorMultiplies", 2, "0.1", "0.5", true,
+        {"PositiveFactorDivides",
+         2,
+         "0.5",
+         "0.1",
+         true,
+         {{"CtySecTax", 1500},
+          {"CtyUnsecTax", 200},
+          {"CtyHOX", 10},
+          {"CtyOther", 5},
+          {"CtyDistTimber", 1},
+          {"CtyDistPY", 2},
+          {"CtyReleasePYImp", 3},
+          {"CtyPYMon", 7},
+          {"CtySuppIncAss", 4},
+          {"Eraf", -100},
+          {"MiscFunds", 300},
+          {"TotPropTax", 1932},
+          {"AdjRevLt", 1000000},
+          {"SpEdRatio", 0.1},
+          {"ProFactor", 0.5},
+          {"ErafAllowFac", 0.4},
+          {"TotErafRevLt", 2500000},
+          {"TotAllowERAF", 2500000 - 2032},
+          {"TotSpEdPropTax", 193},
+          {"TotPropOtherSpEd", 1739},
+          {"TotCtyLocRev", 2503671}}},
+        {"NegativeFactorMultiplies",
+         2,
+         "0.1",
+         "0.5",
+         true,
          {{"ErafAllowFac", -0.4}, {"TotErafRevLt", -400000}, {"TotAllowERAF", -402032}}},
-        {"ZeroFactor", 2, "0.1", "0.1", true,
+        {"ZeroFactor",
+         2,
+         "0.1",
+         "0.1",
+         true,
          {{"ErafAllowFac", 0}, {"TotErafRevLt", 0}, {"TotAllowERAF", -2032}}},
-        {"NullRatio", 2, "0.5", "NULL", true,
-         {{"ErafAllowFac", kNull}, {"TotErafRevLt", 0}, {"TotAllowERAF", -2032},
-          {"TotSpEdPropTax", kNull}, {"TotPropOtherSpEd", kNull}, {"TotCtyLocRev", kNull}}},
-        {"NoRevenueWorksheetYet", 2, "0.5", "0.1", false,
+        {"NullRatio",
+         2,
+         "0.5",
+         "NULL",
+         true,
+         {{"ErafAllowFac", kNull},
+          {"TotErafRevLt", 0},
+          {"TotAllowERAF", -2032},
+          {"TotSpEdPropTax", kNull},
+          {"TotPropOtherSpEd", kNull},
+          {"TotCtyLocRev", kNull}}},
+        {"NoRevenueWorksheetYet",
+         2,
+         "0.5",
+         "0.1",
+         false,
          {{"AdjRevLt", 0}, {"TotErafRevLt", 0}, {"TotCtyLocRev", 1932 + 1739}}},
-        {"AnnualTakesTaxMisc", 3, "0.5", "0.1", true,
+        {"AnnualTakesTaxMisc",
+         3,
+         "0.5",
+         "0.1",
+         true,
          {{"CtySecTax", 1500}, {"MiscFunds", 75}, {"TotPropTax", 1707}}},
     };
     for (const Case& c : cases) {

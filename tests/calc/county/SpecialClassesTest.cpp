@@ -32,9 +32,10 @@ class CountySpecialClasses : public CountyWorksheets {
   protected:
     void SetUp() override {
         CountyWorksheets::SetUp();
-        param("PYRate, CtySpClassCola, JuvStateAvg, FundRatePerElem, FundRateperElemADA, "
-              "FundRateHigh",
-              "100, 1.05, 5000, 1000, 50, 60");
+        param(
+            "PYRate, CtySpClassCola, JuvStateAvg, FundRatePerElem, FundRateperElemADA, "
+            "FundRateHigh",
+            "100, 1.05, 5000, 1000, 50, 60");
     }
     // `lastLine` 43 leaves line 44 out.
     void inputs(int county, const char* expense = "5000", bool attCoe = true, int lastLine = 44) {
@@ -47,11 +48,12 @@ class CountySpecialClasses : public CountyWorksheets {
                  "ActualAnnual199192ADA, PYBaseRevLimitADA, PYBaseRevLtADA3) VALUES (2004, 2, " +
                      c + ", 10980, 0, 0, 2, 4000, 3000.05, 10, 2000, 1000.5)",
                  "INSERT INTO HomelessRevenueStep1 VALUES (2004, 2, " + c +
-                     ", 98765, 500, 4500), (2004, 2, " + c + ", 98733, 500, 4700), (2004, 2, " +
-                     c + ", 98700, 100, 9999)",
+                     ", 98765, 500, 4500), (2004, 2, " + c + ", 98733, 500, 4700), (2004, 2, " + c +
+                     ", 98700, 100, 9999)",
                  std::string("INSERT INTO CountyRevenueLimitFormO (") + kKeyColumns +
                      ", NumberOfElementaryClass, ActualCurrentExpenseEducatingAdultsCountyJail) "
-                     "VALUES (" + key + ", 2, " + expense + ")"});
+                     "VALUES (" +
+                     key + ", 2, " + expense + ")"});
         if (attCoe)
             execute({std::string("INSERT INTO ATTCOE (") + kKeyColumns +
                      ", JuvenileHallsHomesCampsElementary, JuvenileHallsHomesCampsHigh, "
@@ -74,7 +76,8 @@ class CountySpecialClasses : public CountyWorksheets {
                      (it == given.end() ? "0" : it->second) + ")"});
         }
         if (lastLine > 0)
-            execute({"INSERT INTO SCICSADA VALUES (2004, 2, " + c + ", 10980, 9802, 7, 'A-7', 0.25)"});
+            execute(
+                {"INSERT INTO SCICSADA VALUES (2004, 2, " + c + ", 10980, 9802, 7, 'A-7', 0.25)"});
     }
     std::shared_ptr<ado::Recordset> rows(int county) {
         baseRows("CTYSPCLASS", {officeKey(2, county)});
@@ -82,18 +85,37 @@ class CountySpecialClasses : public CountyWorksheets {
     }
 };
 
-const std::vector<Expected> kSections = {
-    {"PYRate", 100},           {"JuvBaseRevLtADA", 4200},    {"JuvCourtSchlADA", 3.5},
-    {"JuvResult", 14700},      {"EstAnnADA", 12},            {"BaseRevLt", 3150.05},
-    {"ActAnnADA", 10},         {"ADADiff", 2},               {"Result1", 0},
-    {"Result2", 31501},        {"Result3", 10000},           {"SumPrev", 41501},
-    {"CommAnnADA", 4},         {"BaseRevLtADA2", 2100},      {"MultiplyBaserevLt", 8400},
-    {"SumValue", 64601},       {"RevHomeless", 1},           {"BaseRevLimit", 4700},
-    {"HomeLessBaseRevLimit", 4700}, {"ElemClass", 2},        {"MultiplyFundRate", 2000},
-    {"ElemADA", 3},            {"MultFundRatePerElemADA", 150}, {"DiffValue", 2000},
-    {"HighSchlADA", 2},        {"MUltiplyPrevTwo", 120},     {"OppSchlFund", 2120},
-    {"TotPrevSect", 71421},    {"VocADA", 14},               {"VocBaseRevLtADA", 1050.525},
-    {"VocMultiplyres", 14707}};
+const std::vector<Expected> kSections = {{"PYRate", 100},
+                                         {"JuvBaseRevLtADA", 4200},
+                                         {"JuvCourtSchlADA", 3.5},
+                                         {"JuvResult", 14700},
+                                         {"EstAnnADA", 12},
+                                         {"BaseRevLt", 3150.05},
+                                         {"ActAnnADA", 10},
+                                         {"ADADiff", 2},
+                                         {"Result1", 0},
+                                         {"Result2", 31501},
+                                         {"Result3", 10000},
+                                         {"SumPrev", 41501},
+                                         {"CommAnnADA", 4},
+                                         {"BaseRevLtADA2", 2100},
+                                         {"MultiplyBaserevLt", 8400},
+                                         {"SumValue", 64601},
+                                         {"RevHomeless", 1},
+                                         {"BaseRevLimit", 4700},
+                                         {"HomeLessBaseRevLimit", 4700},
+                                         {"ElemClass", 2},
+                                         {"MultiplyFundRate", 2000},
+                                         {"ElemADA", 3},
+                                         {"MultFundRatePerElemADA", 150},
+                                         {"DiffValue", 2000},
+                                         {"HighSchlADA", 2},
+                                         {"MUltiplyPrevTwo", 120},
+                                         {"OppSchlFund", 2120},
+                                         {"TotPrevSect", 71421},
+                                         {"VocADA", 14},
+                                         {"VocBaseRevLtADA", 1050.525},
+                                         {"VocMultiplyres", 14707}};
 
 std::vector<Expected> with(std::vector<Expected> a, const std::vector<Expected>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -109,16 +131,25 @@ TEST_F(CountySpecialClasses, SectionsAndTheJailCounties) {
     };
     const Case cases[] = {
         {"NoJail", 98, "5000",
-         with(kSections, {{"AdainProg", 2}, {"CurrExp", 0}, {"MultADaProgFac", 0},
-                          {"RevLtJail", 0}, {"DiffPrevTwo", 0}, {"AdCtyJail", 0},
+         with(kSections, {{"AdainProg", 2},
+                          {"CurrExp", 0},
+                          {"MultADaProgFac", 0},
+                          {"RevLtJail", 0},
+                          {"DiffPrevTwo", 0},
+                          {"AdCtyJail", 0},
                           {"TotSpSchlClass", 86128}})},
         {"JailRevenueBelowExpense", 7, "5000",
-         with(kSections, {{"AdainProg", 6}, {"CurrExp", 5000}, {"MultADaProgFac", 105},
-                          {"RevLtJail", 630}, {"DiffPrevTwo", 630}, {"AdCtyJail", 630},
+         with(kSections, {{"AdainProg", 6},
+                          {"CurrExp", 5000},
+                          {"MultADaProgFac", 105},
+                          {"RevLtJail", 630},
+                          {"DiffPrevTwo", 630},
+                          {"AdCtyJail", 630},
                           {"TotSpSchlClass", 86758}})},
-        {"JailExpenseBelowRevenue", 7, "600.4",
-         {{"RevLtJail", 630}, {"DiffPrevTwo", 600}, {"AdCtyJail", 600},
-          {"TotSpSchlClass", 86728}}},
+        {"JailExpenseBelowRevenue",
+         7,
+         "600.4",
+         {{"RevLtJail", 630}, {"DiffPrevTwo", 600}, {"AdCtyJail", 600}, {"TotSpSchlClass", 86728}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,10 +164,20 @@ TEST_F(CountySpecialClasses, WithoutAttendanceOrLinesTheAdaIsZero) {
     inputs(98, "5000", false, 0);
     auto rs = rows(98);
     ASSERT_TRUE(calc::CalcCTYSPCLASS(rs, nullptr));
-    expectRow(*rs, {{"JuvCourtSchlADA", 0}, {"EstAnnADA", 0}, {"VocADA", 0}, {"AdainProg", 0},
-                    {"JuvResult", 0}, {"Result1", 0}, {"Result2", 0}, {"Result3", 0},
-                    {"SumValue", 0}, {"HomeLessBaseRevLimit", 0}, {"VocMultiplyres", 0},
-                    {"BaseRevLt", 3150.05}, {"OppSchlFund", 2000}, {"TotSpSchlClass", 2000}});
+    expectRow(*rs, {{"JuvCourtSchlADA", 0},
+                    {"EstAnnADA", 0},
+                    {"VocADA", 0},
+                    {"AdainProg", 0},
+                    {"JuvResult", 0},
+                    {"Result1", 0},
+                    {"Result2", 0},
+                    {"Result3", 0},
+                    {"SumValue", 0},
+                    {"HomeLessBaseRevLimit", 0},
+                    {"VocMultiplyres", 0},
+                    {"BaseRevLt", 3150.05},
+                    {"OppSchlFund", 2000},
+                    {"TotSpSchlClass", 2000}});
 }
 
 TEST_F(CountySpecialClasses, APartialLineSetFails) {

@@ -11,15 +11,22 @@ namespace {
 
 using calctest::kNull;
 
-const std::vector<std::string> kTaxAmounts = {
-    "Secured", "Unsecured", "HOX", "Subventions", "DistributionTimberYieldTax",
-    "DistributionPriorYearTax", "ReleasePriorYearTaxImpound", "SupplementalTax",
-    "EducationalRevenueAugmentationFund", "PriorYearRestrictedMonie"};
+const std::vector<std::string> kTaxAmounts = {"Secured",
+                                              "Unsecured",
+                                              "HOX",
+                                              "Subventions",
+                                              "DistributionTimberYieldTax",
+                                              "DistributionPriorYearTax",
+                                              "ReleasePriorYearTaxImpound",
+                                              "SupplementalTax",
+                                              "EducationalRevenueAugmentationFund",
+                                              "PriorYearRestrictedMonie"};
 
 void fill(ado::Recordset& rs, const std::vector<std::string>& columns,
           const std::vector<double>& values) {
     for (size_t i = 0; i < columns.size(); ++i)
-        rs.setValue(columns[i], std::isnan(values[i]) ? vb::Variant::Null() : vb::Variant(values[i]));
+        rs.setValue(columns[i],
+                    std::isnan(values[i]) ? vb::Variant::Null() : vb::Variant(values[i]));
 }
 
 TEST(TaxTotals, EachRowIsTotalledFromItsOwnAmountsAndTheRecordStaysOnItsRow) {
@@ -53,7 +60,8 @@ TEST(TaxTotals, MiscellaneousTaxAndItsFailures) {
     ASSERT_TRUE(calc::DispatchCalculation("TAXMISC", rs, nullptr).isTrue());
     calctest::expectRow(*rs, {{"Total", 12.5}});
 
-    auto empty = calctest::fabricate({"RoyaltiesBonuses", "FederalStateCountyLieuofTaxe", "Total"}, 0);
+    auto empty =
+        calctest::fabricate({"RoyaltiesBonuses", "FederalStateCountyLieuofTaxe", "Total"}, 0);
     EXPECT_TRUE(calc::DispatchCalculation("TAXMISC", empty, nullptr).isTrue());
 
     // A record without one of the amounts fails, and is not totalled.
