@@ -100,8 +100,8 @@ std::string ParamOfYear(ado::Recordset& rs) {
 
 std::string PreloadOfLea(ado::Recordset& rs, int leaType, const std::string& conditions) {
     return "SELECT * FROM Preload" + BuildWhereByLeaType(rs, leaType).asString() + conditions +
-           " ORDER BY " +
-           rowsWithFirst("Period_ID", KeyText(rs.Value("PERIOD_ID"))) + ", Period_ID";
+           " ORDER BY " + rowsWithFirst("Period_ID", KeyText(rs.Value("PERIOD_ID"))) +
+           ", Period_ID";
 }
 
 namespace {

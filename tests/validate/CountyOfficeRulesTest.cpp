@@ -286,10 +286,11 @@ TEST_F(CountyOfficeTest, AdultEducationTotalAgainstTheAttendanceRecord) {
     auto insertRecord = [&](const char* adults) {
         connection_->Execute("DELETE FROM ATTCOE");
         if (adults)
-            connection_->Execute(std::string("INSERT INTO ATTCOE (Fiscal_Year, Period_ID, County_ID, "
-                                             "School_District_ID, School_ID, AdultsHigh) "
-                                             "VALUES (2004, 2, 19, 64733, 0, ") +
-                                 adults + ")");
+            connection_->Execute(
+                std::string("INSERT INTO ATTCOE (Fiscal_Year, Period_ID, County_ID, "
+                            "School_District_ID, School_ID, AdultsHigh) "
+                            "VALUES (2004, 2, 19, 64733, 0, ") +
+                adults + ")");
     };
     const char* const kMissing =
         "A-1|A|E|ADA|Adult Education ADA|Attendance COE must be saved prior to validating Adult "
