@@ -10,6 +10,7 @@
 #include "calc/district/Revenue.h"
 #include "calc/district/BasicAid.h"
 #include "calc/district/Unclassified.h"
+#include "calc/county/County.h"
 #include "calc/front/Calculation.h"
 #include "calc/front/FrontCalculations.h"
 #include "calc/front/GeneralRoutines.h"
@@ -107,19 +108,19 @@ constexpr std::array kSelectors = {
     Selector{"DISTLOREV", "CalcDISTLOREV", &CalcDISTLOREV},
     Selector{"REVCALC", "CalcREVCALC", &CalcREVCALC},
     Selector{"REVUNEMPLOYMENT", "CalcREVUNEMPLOYMENT", nullptr},
-    Selector{"CTYREVLMT", "CalcCTYREVLMT", nullptr},
+    Selector{"CTYREVLMT", "CalcCTYREVLMT", &CalcCTYREVLMT},
     Selector{"HIGHRISKYOUTHBP", "CalcHIGHRISKYOUTHBP", nullptr},
     Selector{"INFANTFUNDING", "CalcINFANTFUNDING", &CalcINFANTFUNDING},
     Selector{"INFANTFUNDINGBP", "CalcINFANTFUNDINGBP", nullptr},
     Selector{"SELPAMENTALHEALTH", "CalcSELPAMENTALHEALTH", nullptr},
-    Selector{"TAX", "CalcTAX", nullptr},
-    Selector{"TAXMISC", "CalcTAXMISC", nullptr},
-    Selector{"CTYPERSSFTY", "CalcCTYPERSSFTY", nullptr},
-    Selector{"CTYLOCREV", "CalcCTYLOCREV", nullptr},
-    Selector{"CTYCDS", "CalcCTYCDS", nullptr},
-    Selector{"CTYBTS", "CalcCTYBTS", nullptr},
+    Selector{"TAX", "CalcTAX", &CalcTAX},
+    Selector{"TAXMISC", "CalcTAXMISC", &CalcTAXMISC},
+    Selector{"CTYPERSSFTY", "CalcCTYPERSSFTY", &CalcCTYPERSSFTY},
+    Selector{"CTYLOCREV", "CalcCTYLOCREV", &CalcCTYLOCREV},
+    Selector{"CTYCDS", "CalcCTYCDS", &CalcCTYCDS},
+    Selector{"CTYBTS", "CalcCTYBTS", &CalcCTYBTS},
     Selector{"CTYSUPPINS", "CalcCTYSUPPINS", nullptr},
-    Selector{"CTYSPCLASS", "CalcCTYSPCLASS", nullptr},
+    Selector{"CTYSPCLASS", "CalcCTYSPCLASS", &CalcCTYSPCLASS},
     Selector{"WSCSBG", "CalcWSCSBG", nullptr},
     Selector{"FUNDSTR", "CalcFUNDSTR", &CalcFUNDSTR},
     Selector{"CDSSD", "CalcCDSSD", &CalcCDSSD},

@@ -35,6 +35,11 @@ bool CalcATTCOECCSE(const std::shared_ptr<ado::Recordset>& CurrentValues,
                     const ParamCollectionPtr& Params);
 bool CalcATTCOECHCCSE(const std::shared_ptr<ado::Recordset>& CurrentValues,
                       const ParamCollectionPtr& Params);
+// The Total of every row of a county's property tax (Tax) and miscellaneous tax (TaxMisc) records.
+bool CalcTAX(const std::shared_ptr<ado::Recordset>& CurrentValues,
+             const ParamCollectionPtr& Params);
+bool CalcTAXMISC(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                 const ParamCollectionPtr& Params);
 
 // ROC/P worksheets: each opens a connection of its own on the stored connection string.
 bool CalcROCPALL(const std::shared_ptr<ado::Recordset>& CurrentValues,

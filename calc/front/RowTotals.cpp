@@ -313,4 +313,19 @@ bool CalcINFANTFUNDING(const std::shared_ptr<ado::Recordset>& CurrentValues,
     return totalRows(CurrentValues, kInfantFunding);
 }
 
+// The property tax records: the ERAF amount is added with the sign it is stored with.
+bool CalcTAX(const std::shared_ptr<ado::Recordset>& CurrentValues, const ParamCollectionPtr&) {
+    static const Totals totals = {
+        {"Total",
+         {"Secured", "Unsecured", "HOX", "Subventions", "DistributionTimberYieldTax",
+          "DistributionPriorYearTax", "ReleasePriorYearTaxImpound", "SupplementalTax",
+          "EducationalRevenueAugmentationFund", "PriorYearRestrictedMonie"}}};
+    return totalRows(CurrentValues, totals);
+}
+
+bool CalcTAXMISC(const std::shared_ptr<ado::Recordset>& CurrentValues, const ParamCollectionPtr&) {
+    static const Totals totals = {{"Total", {"RoyaltiesBonuses", "FederalStateCountyLieuofTaxe"}}};
+    return totalRows(CurrentValues, totals);
+}
+
 }  // namespace calc

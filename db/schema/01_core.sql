@@ -61,6 +61,11 @@ CREATE TABLE QVN_LEAS (
     PY_LEA_CORRECTED TEXT(3) COLLATE NOCASE,
     -- A necessary small elementary school whose allowance is taken from the high school table.
     CalculateAsHighSchoolList SHORT,
+    -- County office flags of the beginning teacher salary increase (total 1; total 2 by option
+    -- one or two).
+    bts SHORT,
+    btsOp1 SHORT,
+    btsOp2 SHORT,
     PRIMARY KEY (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE)
 );
 

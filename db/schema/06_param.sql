@@ -82,7 +82,36 @@ CREATE TABLE Param (
     GATEMinFundGuarantee DOUBLE,
     GATEDeficitFactor DOUBLE,
     -- charter school revenue limit adjustment: the state's funding-approval factor
-    FundApproState DOUBLE
+    FundApproState DOUBLE,
+    -- county PERS: the two rates of the year, with the two counties that have their own
+    PersRate DOUBLE,
+    PersRateLA DOUBLE,
+    PersRateSanDiego DOUBLE,
+    PersCurrentRate DOUBLE,
+    PersCurrentRateLA DOUBLE,
+    PersCurrentRateSanDiego DOUBLE,
+    RestorationFactor DOUBLE,
+    -- county beginning teacher salary
+    BTSCola DOUBLE,
+    FundRateADA DOUBLE,
+    OptionOneRate DOUBLE,
+    -- county community day school
+    JuvStateAvg DOUBLE,
+    AddFudnRate DOUBLE,
+    CommDaySchlFact DOUBLE,
+    -- county office local revenue
+    ProrationFactor DOUBLE,
+    -- county special schools and classes
+    PYRate DOUBLE,
+    CtySpClassCola DOUBLE,
+    FundRatePerElem DOUBLE,
+    FundRateperElemADA DOUBLE,
+    FundRateHigh DOUBLE,
+    -- county office revenue limit
+    CtyRevLtCola DOUBLE,
+    CtyRevLtCOLADeficitFactor DOUBLE,
+    CtyRevLtCOLADeficitFactor1 DOUBLE,
+    StWideAvgBaseRevLt DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -152,5 +181,28 @@ CREATE TABLE Preload (
     -- charter school revenue limit adjustment: the district's base-year resident and
     -- non-resident charter ADA
     ADAResCHD DOUBLE,
-    ADANResCHD DOUBLE
+    ADANResCHD DOUBLE,
+    -- county beginning teacher salary (county office row)
+    PYADAP22 DOUBLE,
+    P2ROCPADA DOUBLE,
+    PYTotBts2 DOUBLE,
+    -- county office local revenue: the special-education share of the property tax
+    SpEdRatio DOUBLE,
+    -- county special schools and classes (county office row)
+    JuvPYBaseRevLtADA DOUBLE,
+    PYBaseRevLtADA12 DOUBLE,
+    ActualAnnual199192ADA DOUBLE,
+    PYBaseRevLimitADA DOUBLE,
+    PYBaseRevLtADA3 DOUBLE,
+    -- county office revenue limit (county office row)
+    PYBaseRevLtADA11 DOUBLE,
+    PYAnnADA DOUBLE,
+    PYBaseRevLtADAOt DOUBLE,
+    OtherPurposeP1P2 DOUBLE,
+    PYAmt DOUBLE,
+    PYAmt1 DOUBLE,
+    PYrevLt DOUBLE,
+    UnEmploymentIn197576 DOUBLE,
+    SpEdAdjFactorCtyRevLt DOUBLE,
+    SmallSchoolPursuant DOUBLE
 );

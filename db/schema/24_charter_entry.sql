@@ -267,6 +267,11 @@ CREATE TABLE SciCs (
     ELEM_SUMMERSCHL_PLOM_2TO6 DOUBLE,
     ELEM_SUMMERSCHL_7TO8_INT_PGM DOUBLE,
     GradesK4IntensiveReadingElementary DOUBLE,
+    -- read by the county office worksheets
+    Th7hourADAElementary DOUBLE,
+    Th7hourADAHigh DOUBLE,
+    Th8hourADAElementary DOUBLE,
+    Th8hourADAHigh DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );

@@ -376,6 +376,8 @@ CREATE TABLE ADAATTCOECHCSSE (
     GG7to8ADAH1 DOUBLE DEFAULT 0,
     GG9to12ADAE1 DOUBLE DEFAULT 0,
     GG9to12ADAH1 DOUBLE DEFAULT 0,
+    -- read by the county office worksheets
+    GTot DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,
                  res_County_ID, res_School_District_ID)

@@ -158,7 +158,7 @@ class CountyOfficeTest : public ::testing::Test {
             "CREATE TABLE AeCoe (Fiscal_Year LONG, Period_ID LONG, County_ID LONG, "
             "School_District_ID LONG, School_ID LONG, AllocationNo LONG, Ada DOUBLE)");
         c->Execute(
-            "CREATE TABLE ATTCOE (Fiscal_Year LONG, Period_ID LONG, County_ID LONG, "
+            "CREATE TABLE IF NOT EXISTS ATTCOE (Fiscal_Year LONG, Period_ID LONG, County_ID LONG, "
             "School_District_ID LONG, School_ID LONG, AdultsHigh DOUBLE)");
         connection_ = c;
         com::StoreConnectionString(db_.connectionString());
@@ -286,8 +286,11 @@ TEST_F(CountyOfficeTest, AdultEducationTotalAgainstTheAttendanceRecord) {
     auto insertRecord = [&](const char* adults) {
         connection_->Execute("DELETE FROM ATTCOE");
         if (adults)
-            connection_->Execute(std::string("INSERT INTO ATTCOE VALUES (2004, 2, 19, 64733, 0, ") +
-                                 adults + ")");
+            connection_->Execute(
+                std::string("INSERT INTO ATTCOE (Fiscal_Year, Period_ID, County_ID, "
+                            "School_District_ID, School_ID, AdultsHigh) "
+                            "VALUES (2004, 2, 19, 64733, 0, ") +
+                adults + ")");
     };
     const char* const kMissing =
         "A-1|A|E|ADA|Adult Education ADA|Attendance COE must be saved prior to validating Adult "

@@ -158,7 +158,6 @@ TEST_F(ValidateTableTest, ARuleSetNotBuiltNeverPasses) {
     } cases[] = {
         {"ATT_CS_BG_U", "ATT_CS_BG_U", "ValidateATT_CS_BG_U"},
         {"AttCsBgCoe", "ATT_CS_BG_COE", "ValidateATTCSBGCOE"},
-        {"AttCoeCHCcSe", "ATTCOECHCCSE", "ValidateATTCOECHCCSE"},  // one without a handler
     };
     for (const Case& c : cases) {
         for (bool empty : {false, true}) {

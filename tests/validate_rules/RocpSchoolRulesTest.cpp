@@ -180,8 +180,10 @@ class FormOTest : public AttendanceTablesTest {
         check("CountyRevenueLimitFormO", 139);
     }
     // One attendance row of `table` with the six community school lines.
-    void attendance(const char* table, const std::vector<Variant>& lines) {
+    // `school` tells apart several rows of one county office and period (the check sums them all).
+    void attendance(const char* table, const std::vector<Variant>& lines, int school = 0) {
         Values row;
+        if (school) row["SCHOOL_ID"] = vb::Variant::Long(school);
         for (size_t i = 0; i < lines.size(); ++i) row[kCommunitySchools[i]] = lines[i];
         insert(table, row);
     }
@@ -223,8 +225,9 @@ TEST_F(FormOTest, EnrollmentCoversTheCommunitySchoolAdaOfTheCountyOfficeAndItsCh
         SCOPED_TRACE(c.name);
         exec("DELETE FROM AttCoe");
         exec("DELETE FROM scics");
-        for (const auto& lines : c.coe) attendance("AttCoe", lines);
-        for (const auto& lines : c.charters) attendance("scics", lines);
+        for (size_t i = 0; i < c.coe.size(); ++i) attendance("AttCoe", c.coe[i], int(i));
+        for (size_t i = 0; i < c.charters.size(); ++i)
+            attendance("scics", c.charters[i], int(i));
         EXPECT_EQ(findings(c.enrollment),
                   c.fires ? std::vector<std::string>{kEnrollment} : std::vector<std::string>{});
     }

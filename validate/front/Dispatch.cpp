@@ -15,6 +15,7 @@
 #include "validate/front/RuleSet.h"
 #include "validate/front/RuleSetFrame.h"
 #include "validate/front/RuleSets.h"
+#include "validate/rules/ValidateATTCOECHCCSE.h"
 #include "vb/Conversion.h"
 #include "vb/Err.h"
 
@@ -41,7 +42,7 @@ constexpr std::array kSelectors = {
     Selector{"ATTCOE", "ValidateATTCOE", "", &ValidateATTCOE},
     Selector{"AECOE", "ValidateAECOE", "", &ValidateAECOE},
     Selector{"SCICS", "ValidateSCICS", "Sci_Cs", &ValidateSCICS},
-    Selector{"ATTCOECHCCSE", "ValidateATTCOECHCCSE", "", nullptr},
+    Selector{"ATTCOECHCCSE", "ValidateATTCOECHCCSE", "", &ValidateATTCOECHCCSE},
     Selector{"HIGHRISKYOUTH", "ValidateHIGHRISKYOUTH", "HighRiskYouth", &ValidateHIGHRISKYOUTH},
     Selector{"SE_SDCOE_ROCPH", "ValidateSE_SDCOE_ROCPH", "SeSdCoeRocpH", &ValidateSE_SDCOE_ROCPH},
     Selector{"BRL_SD_NSCHS_ADA", "ValidateBRL_SD_NSCHS_ADA", "BRL_SD_NSCHS",
