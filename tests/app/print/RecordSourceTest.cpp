@@ -2,6 +2,8 @@
 // the fiscal year in every join with the directory, and the rows they give on a database
 // whose directory holds two years.
 
+#include <algorithm>
+
 #include "PrintFixture.h"
 #include "app/print/EntryPrint.h"
 #include "app/print/modMain.h"
@@ -140,6 +142,35 @@ TEST_F(RecordSourceRows, ADirectoryOfTwoYearsGivesEachEntryRowOnce) {
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_EQ(vb::CStr(rs->Value("GateParticipation")), "YES");
     EXPECT_EQ(vb::CStr(rs->Value("qvn_leas.fiscal_year")), "2004");
+}
+
+TEST_F(RecordSourceRows, TheTaxStatementTakesTheRowsOfTheTaxTypeAskedFor) {
+    sql("CREATE TABLE TAXROWS (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
+        "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, TaxType LONG, rescountyname TEXT(50), "
+        "resschooldistname TEXT(50))");
+    sql("INSERT INTO TAXROWS VALUES (2004, 2, 98, 98765, 0, 0, 'A', 'A')");
+    sql("INSERT INTO TAXROWS VALUES (2004, 2, 98, 98765, 0, 1, 'B', 'B')");
+    sql("INSERT INTO TAXROWS VALUES (2004, 1, 98, 98765, 0, 1, 'C', 'C')");
+    for (int16_t taxType : {0, 1}) {
+        SCOPED_TRACE(taxType);
+        std::string form = "TAX", table = "TAXROWS";
+        ado::RecordsetPtr rs = app::OpenRows(
+            app::BuildReportRecordSource(form, table, 2004, 98, 2, 98765, 0, false, 0, taxType));
+        ASSERT_EQ(rs->RecordCount(), 1);
+        EXPECT_EQ(vb::CStr(rs->Value("rescountyname")), taxType ? "B" : "A");
+    }
+}
+
+TEST(RecordSource, EveryStatementHasAValueForEachMark) {
+    for (const char* form :
+         {"ATT_SD", "ATT_CS_BG_U", "ATT_CS_RL", "GATE", "ATTCSBGCOE", "TAX", "ROCPSCHOOL",
+          "BRL_SD_CSP_NEW", "ROCPSCHOOLREVLOCAL", "ROCPLOCAL", "DISTSCHLLIMITK12", "SENPSLCI",
+          "SECOSTPOOL", "SELPAADAALLOC", "SPEDTAXALLOC"}) {
+        SCOPED_TRACE(form);
+        const app::Statement s = source(form, form);
+        EXPECT_EQ(size_t(std::count(s.sql.begin(), s.sql.end(), '?')), s.values.size()) << s.sql;
+        EXPECT_EQ(s.sql.find("2004"), std::string::npos) << s.sql;
+    }
 }
 
 TEST(Captions, AppendSelectedSumLineAddsOnlyTheSelectedNumbers) {
