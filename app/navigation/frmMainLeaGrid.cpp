@@ -5,11 +5,11 @@
 
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
+#include "app/data/frmWait.h"
 #include "app/navigation/LeaList.h"
 #include "app/navigation/MainWindowLinkImpl.h"
 #include "app/navigation/NavQuery.h"
 #include "app/shell/frmMain.h"
-#include "app/shell/frmWait.h"
 #include "app/status/MainWindowLink.h"
 #include "forms/Buttons.h"
 #include "forms/DataGrid.h"

@@ -3,12 +3,13 @@
 // run alike.
 
 #include "app/data/AppState.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
+#include "app/data/frmWait.h"
 #include "app/print/DataReports.h"
 #include "app/print/EntryPrint.h"
 #include "app/print/PrintState.h"
 #include "app/print/modMain.h"
-#include "app/shell/frmWait.h"
 #include "forms/Screen.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
@@ -63,8 +64,8 @@ void printExtraReport(EntryPrint& p, report::DataReport& r, const ado::Recordset
 
 }  // namespace
 
-std::string CharterBlockGrantRecordSource(const std::string& T, int recordType, int32_t Y,
-                                          int32_t C, int32_t P, int32_t D, int32_t S) {
+Statement CharterBlockGrantRecordSource(const std::string& T, int recordType, int32_t Y, int32_t C,
+                                        int32_t P, int32_t D, int32_t S) {
     std::string columns;
     if (recordType == 2) {
         columns = "iif(Optionday=0,'No','Yes') as CEASE,";
@@ -89,9 +90,9 @@ std::string CharterBlockGrantRecordSource(const std::string& T, int recordType, 
     } else {
         columns = T + CharterLeaColumns();
     }
-    return "select " + columns + " from " + T + ",qvn_leas where" +
-           LeaJoinConditions(T, Y, C, P, D, S, "",
-                             " and " + T + ".type = " + std::to_string(recordType));
+    Statement s{"select " + columns + " from " + T + ",qvn_leas", {}};
+    return AppendLeaJoin(s, T, Y, C, P, D, S,
+                         Statement{" and " + T + ".type = " + paramquery::num(recordType), {}});
 }
 
 void OpenCharterBlockGrantRows(EntryPrint& p) {

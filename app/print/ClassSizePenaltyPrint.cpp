@@ -3,6 +3,7 @@
 // sets these labels in a fixed-pitch font under numbered column headings, so every line is built
 // to exact character positions.
 
+#include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/print/EntryPrint.h"
 #include "app/print/modMain.h"
@@ -94,13 +95,7 @@ struct Span {
 class ClassSizeTables {
   public:
     ClassSizeTables(report::DataReport& report, const clsGlobalParam& gp)
-        : report_(report),
-          where_(" where school_district_id =  " + std::to_string(gp.DistrictID) +
-                 " and county_id = " + std::to_string(gp.CountyID) +
-                 " and fiscal_year = " + std::to_string(gp.ReportYear) +
-                 " and period_id = " + std::to_string(gp.ReportPeriod) + " " +
-                 " and school_id = " + std::to_string(gp.SchoolId)),
-          gp_(gp) {}
+        : report_(report), key_(RecordKey::of(gp, key::Record)), gp_(gp) {}
 
     void fill() {
         excludedSchools();
@@ -120,22 +115,22 @@ class ClassSizeTables {
 
   private:
     ado::RecordsetPtr query(const std::string& select, const std::string& tail) {
-        return OpenRows(select + " from brl_sd_csp_new" + where_ + tail);
+        return OpenRows(key_.where(select + " from brl_sd_csp_new").append(tail));
     }
 
     std::string span(const Span& s) const { return std::string("'") + s.grade + "'"; }
 
     void excludedSchools() {
-        const std::string D = std::to_string(gp_.DistrictID), C = std::to_string(gp_.CountyID),
-                          Y = std::to_string(gp_.ReportYear), P = std::to_string(gp_.ReportPeriod);
-        ado::RecordsetPtr rs = OpenRows(
-            "SELECT QVN_LEAS.SCHOOL_id,QVN_LEAS.SCHOOL_NAME, * FROM BRL_SD_CSP_NEW  INNER JOIN "
-            "QVN_LEAS ON brl_sd_csp_new.SCHOOL_ID = QVN_LEAS.SCHOOL_ID where "
-            "qvn_leas.school_district_id = " +
-            D + " and qvn_leas.county_id = " + C + " and BRL_SD_CSP_NEW.fiscal_year = " + Y +
-            " and BRL_SD_CSP_NEW.county_id = " + C + " and BRL_SD_CSP_NEW.period_id = " + P +
-            " and BRL_SD_CSP_NEW.school_district_id = " + D +
-            " and BRL_SD_CSP_NEW.school_id <> 0  and qvn_leas.fiscal_year = " + Y);
+        // The district's own schools other than the district row, with their directory rows.
+        Statement s = RecordKey::of(gp_, key::Year | key::Period | key::County | key::District,
+                                    "BRL_SD_CSP_NEW")
+                          .where(
+                              "SELECT QVN_LEAS.SCHOOL_id,QVN_LEAS.SCHOOL_NAME, * FROM "
+                              "BRL_SD_CSP_NEW  INNER JOIN QVN_LEAS ON brl_sd_csp_new.SCHOOL_ID "
+                              "= QVN_LEAS.SCHOOL_ID");
+        s.append(" and BRL_SD_CSP_NEW.school_id <> 0");
+        RecordKey::of(gp_, key::Year | key::County | key::District, "qvn_leas").appendAnd(s);
+        ado::RecordsetPtr rs = OpenRows(s);
         if (rs->RecordCount() == 0) return;
         std::string text =
             "Necessary Small Schools maintained by the district that are excluded from this "
@@ -318,7 +313,7 @@ class ClassSizeTables {
     }
 
     report::DataReport& report_;
-    const std::string where_;
+    const RecordKey key_;
     const clsGlobalParam& gp_;
     Span kinder_{"K",
                  33,

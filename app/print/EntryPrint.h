@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ado/Recordset.h"
+#include "app/data/ParamQuery.h"
 #include "report/DataReport.h"
 #include "vb/Variant.h"
 
@@ -62,18 +63,18 @@ void SetCertificateLabel(report::DataReport& report, const ado::RecordsetPtr& st
 
 // ---- Queries
 
-// The rows of a query on the shared connection, detached from it.
-ado::RecordsetPtr OpenRows(const std::string& sql);
+// The rows of a statement on the shared connection, detached from it.
+ado::RecordsetPtr OpenRows(const Statement& statement);
 // The screen's status row of the program-wide record's LEA, year, period and form.
 ado::RecordsetPtr OpenStatusRow();
 
 // ---- Record-source pieces
 
-// The conditions that tie an entry table T to the LEA's directory row of the same year.
-// `beforeSchool` and `afterSchool` go before and after T's school condition.
-std::string LeaJoinConditions(const std::string& T, int32_t Y, int32_t C, int32_t P, int32_t D,
-                              int32_t S, const std::string& beforeSchool = std::string(),
-                              const std::string& afterSchool = std::string());
+// Appends " where" and the conditions that tie an entry table T to the LEA's directory row of
+// the same year: T's year, period and LEA, then `own` (T's conditions of its own, each with
+// " and " in front), then the directory row's year and LEA; every value bound.
+Statement& AppendLeaJoin(Statement& s, const std::string& T, int32_t Y, int32_t C, int32_t P,
+                         int32_t D, int32_t S, const Statement& own = {});
 // ".*, qvn_leas.CharterFundingType , qvn_leas.school_district_name , ..." (the charter columns
 // of the directory after an entry table's own).
 std::string CharterLeaColumns();
@@ -125,9 +126,9 @@ struct EntryPrint {
 
 // ---- Steps of particular screens
 
-// The SQL of the charter block grant rows of one record type (11 non-resident, 2 hours).
-std::string CharterBlockGrantRecordSource(const std::string& T, int recordType, int32_t Y,
-                                          int32_t C, int32_t P, int32_t D, int32_t S);
+// The charter block grant rows of one record type (11 non-resident, 2 hours).
+Statement CharterBlockGrantRecordSource(const std::string& T, int recordType, int32_t Y, int32_t C,
+                                        int32_t P, int32_t D, int32_t S);
 // Opens the non-resident and hours rows and the status row (form code ATT_CS_BG_U).
 void OpenCharterBlockGrantRows(EntryPrint& p);
 // The final print of the charter block grant screen: its three reports straight to the printer.

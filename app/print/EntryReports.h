@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/data/ParamQuery.h"
 #include "report/DataReport.h"
 
 namespace app {
@@ -25,7 +26,7 @@ struct SourceArgs {
     int16_t reportChoice;
     int16_t taxType;
 };
-using RecordSource = std::string (*)(SourceArgs&);
+using RecordSource = Statement (*)(SourceArgs&);
 
 using MakeReport = std::unique_ptr<report::DataReport> (*)();
 
@@ -82,23 +83,23 @@ const EntryReport* entryReport(const std::string& formName);
 // ---- The record sources of the table's rows (RecordSources.cpp)
 
 // The entry table joined with the LEA's directory row of the same year.
-std::string GeneralSource(SourceArgs& a);
+Statement GeneralSource(SourceArgs& a);
 // The entry table with the cease-operation answer as CEASE and the charter directory columns.
-std::string CharterCeaseSource(SourceArgs& a);
-std::string ClassSizePenaltySource(SourceArgs& a);
-std::string RocpSchoolSource(SourceArgs& a);
-std::string RocpSummaryLocalSource(SourceArgs& a);
-std::string RocpLocalSource(SourceArgs& a);
-std::string DistrictSchoolLimitSource(SourceArgs& a);
-std::string TaxSource(SourceArgs& a);
-std::string NonpublicSchoolSource(SourceArgs& a);
-std::string CostPoolSource(SourceArgs& a);
-std::string CharterBlockGrantResidentSource(SourceArgs& a);
-std::string SelpaAdaAllocationSource(SourceArgs& a);
-std::string SpedTaxAllocationSource(SourceArgs& a);
-std::string GateSource(SourceArgs& a);
+Statement CharterCeaseSource(SourceArgs& a);
+Statement ClassSizePenaltySource(SourceArgs& a);
+Statement RocpSchoolSource(SourceArgs& a);
+Statement RocpSummaryLocalSource(SourceArgs& a);
+Statement RocpLocalSource(SourceArgs& a);
+Statement DistrictSchoolLimitSource(SourceArgs& a);
+Statement TaxSource(SourceArgs& a);
+Statement NonpublicSchoolSource(SourceArgs& a);
+Statement CostPoolSource(SourceArgs& a);
+Statement CharterBlockGrantResidentSource(SourceArgs& a);
+Statement SelpaAdaAllocationSource(SourceArgs& a);
+Statement SpedTaxAllocationSource(SourceArgs& a);
+Statement GateSource(SourceArgs& a);
 // Report choice 1: the block grant with its CEASE answer; 2: the ADA allocation table (form
 // and table become "ATTCSBGCOEADA"); any other: the general text.
-std::string CountyCharterBlockGrantSource(SourceArgs& a);
+Statement CountyCharterBlockGrantSource(SourceArgs& a);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // the year and period.
 
 #include "app/data/AppState.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/print/EntryPrint.h"
 #include "vb/Conversion.h"
@@ -13,17 +14,18 @@ namespace app {
 void FillGateSchoolsList(report::DataReport& report) {
     const clsGlobalParam& g = globalParam();
     if (g.LogonUserGroup != 2 || g.UserGroup != 2) return;
-    const std::string Y = std::to_string(g.ReportYear), C = std::to_string(g.CountyID),
-                      P = std::to_string(g.ReportPeriod);
-    ado::RecordsetPtr rs = OpenRows(
+    Statement s{
         "SELECT d.county_id as COUNTY_ID, D.SCHOOL_DISTRICT_ID as DISTRICT_ID, D.SCHOOL_ID, "
         " d.SCHOOL_DISTRICT_NAME as DISTRICT_NAME, D.SCHOOL_NAME  FROM  QVN_LEAS d   WHERE "
-        "D.Stat_type = 'OPEN' AND d.fiscal_year = " +
-        Y + " and d.COUNTY_ID = " + C +
+        "D.Stat_type = 'OPEN'",
+        {}};
+    RecordKey::of(g, key::Year | key::County, "d").appendAnd(s);
+    s.append(
         " and LEA_TYPE= 4  AND CHARTER_ID = 'Y'  AND school_id  "
-        "in (select school_id from Gate where county_id = " +
-        C + " and school_id <> 0 and fiscal_year=" + Y + " and period_id=" + P +
-        " ) order by SCHOOL_NAME ");
+        "in (select school_id from Gate where school_id <> 0");
+    RecordKey::of(g, key::Year | key::Period | key::County).appendAnd(s);
+    s.append(" ) order by SCHOOL_NAME ");
+    ado::RecordsetPtr rs = OpenRows(s);
     std::string list;
     if (rs->RecordCount() > 0) rs->MoveFirst();
     while (!rs->IsEOF()) {

@@ -5,6 +5,7 @@
 
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/print/EntryPrint.h"
@@ -81,9 +82,7 @@ std::string FundingTypeLine(const vb::Variant& charterFundingType) {
                        : " Direct Funded Charter School -- No";
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void SetLeaNameLabels(report::DataReport& report, const vb::Variant& districtName,
                       const vb::Variant& countyId, const vb::Variant& countyName) {
@@ -114,21 +113,16 @@ void SetCertificateLabel(report::DataReport& report, const ado::RecordsetPtr& st
     if (!number.isNull()) setLabel(report, "Section1", "lblCertKey", CertificateCaption(number));
 }
 
-ado::RecordsetPtr OpenRows(const std::string& sql) {
-    ado::RecordsetPtr rs = paramquery::openShared(sql);
+ado::RecordsetPtr OpenRows(const Statement& statement) {
+    ado::RecordsetPtr rs = paramquery::openShared(statement);
     // The print only reads: nothing it does can reach the database.
     rs->setActiveConnection(nullptr);
     return rs;
 }
 
 ado::RecordsetPtr OpenStatusRow() {
-    const clsGlobalParam& g = globalParam();
-    return OpenRows(
-        "select * from lea_forms_status where school_id = " + std::to_string(g.SchoolId) +
-        " and school_district_id = " + std::to_string(g.DistrictID) + " and county_id = " +
-        std::to_string(g.CountyID) + " and fiscal_year = " + std::to_string(g.ReportYear) +
-        " and period_id = " + std::to_string(g.ReportPeriod) +
-        " and form_no = " + std::to_string(g.FormNo) + " ");
+    return OpenRows(RecordKey::of(globalParam(), key::Record | key::Form)
+                        .where("select * from lea_forms_status"));
 }
 
 QString PrintAndWait(report::DataReport& report) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/data/AppState.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/print/EntryPrint.h"
 #include "app/print/EntryReports.h"
@@ -151,15 +152,13 @@ void schoolLabels(EntryPrint& p, const EntryReport& row) {
 // district, else the program-wide record's.
 std::string fillingDistrictId() {
     const clsGlobalParam& g = globalParam();
-    const std::string county = std::to_string(g.CountyID);
-    const std::string year = std::to_string(g.ReportYear);
+    const RecordKey county = RecordKey::of(g, key::Year | key::County);
     ado::RecordsetPtr leas =
-        OpenRows("select * from qvn_leas where county_id = " + county +
-                 " and lea_type = 4 and cs_ba_charter_fill_by_dist = -1 and fiscal_year = " + year);
+        OpenRows(county.where("select * from qvn_leas")
+                     .append(" and lea_type = 4 and cs_ba_charter_fill_by_dist = -1"));
     if (leas->RecordCount() == 0) return std::to_string(g.DistrictID);
-    leas = OpenRows("select * from qvn_leas where county_id = " + county +
-                    " and lea_type = 2 and fiscal_year = " + year +
-                    " order by school_district_id, school_id");
+    leas = OpenRows(county.where("select * from qvn_leas")
+                        .append(" and lea_type = 2 order by school_district_id, school_id"));
     return vb::TextOf(leas->Value("school_district_id"));
 }
 
@@ -228,10 +227,7 @@ void classSizePenaltyPrint(EntryPrint& p, const EntryReport& row) {
 
     const clsGlobalParam& g = globalParam();
     ado::RecordsetPtr lea =
-        OpenRows("select * from qvn_leas where school_id = " + std::to_string(g.SchoolId) +
-                 " and school_district_id = " + std::to_string(g.DistrictID) +
-                 " and county_id = " + std::to_string(g.CountyID) +
-                 " and fiscal_year = " + std::to_string(g.ReportYear) + " ");
+        OpenRows(RecordKey::of(g, key::Year | key::Lea).where("select * from qvn_leas"));
     SetLeaNameLabels(r, lea->Value("school_district_name"), lea->Value("county_id"),
                      lea->Value("county_name"));
     setLabel(r, "Section1", "lblDistrictID", vb::TextOf(lea->Value("school_district_id")));
@@ -261,10 +257,10 @@ void run(EntryPrint& p, bool& passToCaller) {
     }
     const EntryReport& row = *entryReport(*key);
 
-    const std::string sql =
+    const Statement rows =
         BuildReportRecordSource(p.formCode, p.formName, p.reportYear, p.countyId, p.periodId,
                                 p.districtId, p.schoolId, p.flag, printState().ReportTypeChoice, 0);
-    p.main = OpenRows(sql);
+    p.main = OpenRows(rows);
     const bool charterBlockGrant = row.flow == PrintFlow::CharterBlockGrant;
     if (charterBlockGrant) OpenCharterBlockGrantRows(p);
 

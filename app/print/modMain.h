@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/data/ParamQuery.h"
 #include "vb/Variant.h"
 
 namespace report {
@@ -36,14 +37,14 @@ std::string ReportNameFor(const std::string& formName);
 
 // ---- Record sources and captions
 
-// The SQL text of the rows one entry screen's report prints for one LEA, fiscal year and
-// period; every text that joins QVN_LEAS joins it on the fiscal year too. The table name comes
-// from the form catalogue; the numbers go in as decimal digits. For ATTCSBGCOE with report
-// choice 2 both `formName` and `tableName` become "ATTCSBGCOEADA".
-std::string BuildReportRecordSource(std::string& formName, std::string& tableName,
-                                    int32_t fiscalYear, int32_t countyId, int32_t periodId,
-                                    int32_t districtId, int32_t schoolId, bool detail,
-                                    int16_t reportChoice, int16_t taxType);
+// The statement of the rows one entry screen's report prints for one LEA, fiscal year and
+// period; every statement that joins QVN_LEAS joins it on the fiscal year too. The table name
+// comes from the form catalogue; the key's values (and the tax type) are bound. For ATTCSBGCOE
+// with report choice 2 both `formName` and `tableName` become "ATTCSBGCOEADA".
+Statement BuildReportRecordSource(std::string& formName, std::string& tableName, int32_t fiscalYear,
+                                  int32_t countyId, int32_t periodId, int32_t districtId,
+                                  int32_t schoolId, bool detail, int16_t reportChoice,
+                                  int16_t taxType);
 
 // Asks which of the two reports of ATTCSBGCOE or DISTRICTLIMITK12 to print: 1 or 2 (ATTCSBGCOE),
 // 0 or 3 (DISTRICTLIMITK12), or 999 when the dialog was closed without printing. The answer is

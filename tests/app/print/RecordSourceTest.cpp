@@ -2,6 +2,8 @@
 // the fiscal year in every join with the directory, and the rows they give on a database
 // whose directory holds two years.
 
+#include <algorithm>
+
 #include "PrintFixture.h"
 #include "app/print/EntryPrint.h"
 #include "app/print/modMain.h"
@@ -11,18 +13,25 @@
 namespace printtest {
 namespace {
 
-std::string source(std::string form, std::string table, int16_t choice = 0, int16_t taxType = 0,
-                   bool detail = false) {
+app::Statement source(std::string form, std::string table, int16_t choice = 0, int16_t taxType = 0,
+                      bool detail = false) {
     return app::BuildReportRecordSource(form, table, 2004, 1, 2, 61119, 0, detail, choice, taxType);
 }
 
-TEST(RecordSource, TheGeneralTextJoinsTheDirectoryOnTheFiscalYear) {
-    EXPECT_EQ(source("att_sd", "ATT_SD"),
-              "select * from ATT_SD,qvn_leas where qvn_leas.school_district_id =  61119 and "
-              "qvn_leas.county_id = 1 and ATT_SD.fiscal_year = 2004 and ATT_SD.county_id = 1 and "
-              "period_id = 2 and ATT_SD.school_district_id = 61119   and ATT_SD.school_id = 0 and "
-              "qvn_leas.school_district_id = 61119  and  qvn_leas.school_id = 0 and "
-              "qvn_leas.fiscal_year = 2004");
+std::vector<int32_t> longs(const vb::VariantArray& values) {
+    std::vector<int32_t> out;
+    for (const vb::Variant& v : values) out.push_back(vb::CLng(v));
+    return out;
+}
+
+TEST(RecordSource, TheGeneralStatementJoinsTheDirectoryOnTheFiscalYear) {
+    const app::Statement s = source("att_sd", "ATT_SD");
+    EXPECT_EQ(s.sql,
+              "select * from ATT_SD,qvn_leas where ATT_SD.FISCAL_YEAR = ? and ATT_SD.PERIOD_ID = ? "
+              "and ATT_SD.COUNTY_ID = ? and ATT_SD.SCHOOL_DISTRICT_ID = ? and ATT_SD.SCHOOL_ID = ? "
+              "and qvn_leas.FISCAL_YEAR = ? and qvn_leas.COUNTY_ID = ? and "
+              "qvn_leas.SCHOOL_DISTRICT_ID = ? and qvn_leas.SCHOOL_ID = ?");
+    EXPECT_EQ(longs(s.values), (std::vector<int32_t>{2004, 2, 1, 61119, 0, 2004, 1, 61119, 0}));
 }
 
 TEST(RecordSource, SpecialFormsKeepTheirOwnConditionsAndTheYearOfTheDirectory) {
@@ -32,6 +41,7 @@ TEST(RecordSource, SpecialFormsKeepTheirOwnConditionsAndTheYearOfTheDirectory) {
         int16_t taxType;
         bool detail;
         std::vector<const char*> contains;
+        std::vector<int32_t> values = {};  // empty: not looked at
     };
     const std::vector<Case> cases = {
         {"ATT_CS_BG_U",
@@ -39,26 +49,29 @@ TEST(RecordSource, SpecialFormsKeepTheirOwnConditionsAndTheYearOfTheDirectory) {
          0,
          false,
          {"select ATT_CS_BG_U.*, qvn_leas.CharterFundingType",
-          "ATT_CS_BG_U.school_id = 0 and ATT_CS_BG_U.type = 1 and", "qvn_leas.fiscal_year = 2004"}},
+          "ATT_CS_BG_U.SCHOOL_ID = ? and ATT_CS_BG_U.type = 1 and", "qvn_leas.FISCAL_YEAR = ?"}},
         {"ATT_CS_RL",
          0,
          0,
          false,
          {"select iif(OptionDay=1, 'Yes' , 'No') as CEASE,ATT_CS_RL.*",
-          "qvn_leas.fiscal_year = 2004"}},
+          "qvn_leas.FISCAL_YEAR = ?"}},
         {"TAX",
          0,
          1,
          false,
-         {"ATT_SD.taxtype = 1 and ATT_SD.school_id = 0",
-          "qvn_leas.fiscal_year = 2004 order by TaxType,rescountyname,resschooldistname asc"}},
-        {"SENPSLCI", 0, 0, true, {"code + chr(13) + Name", "qvn_leas.fiscal_year = 2004"}},
+         {"ATT_SD.SCHOOL_ID = ? and ATT_SD.taxtype = ? and",
+          "qvn_leas.SCHOOL_ID = ? order by TaxType,rescountyname,resschooldistname asc"},
+         {2004, 2, 1, 61119, 0, 1, 2004, 1, 61119, 0}},
+        {"SENPSLCI", 0, 0, true, {"code + chr(13) + Name", "qvn_leas.FISCAL_YEAR = ?"}},
         {"ROCPSCHOOL",
          0,
          0,
          false,
-         {"ATT_SD.school_district_id = 61119   and  qvn_leas.school_id = 0 and "
-          "qvn_leas.fiscal_year = 2004"}},
+         {"where ATT_SD.FISCAL_YEAR = ? and ATT_SD.PERIOD_ID = ? and ATT_SD.COUNTY_ID = ? and "
+          "ATT_SD.SCHOOL_DISTRICT_ID = ? and qvn_leas.FISCAL_YEAR = ? and qvn_leas.COUNTY_ID = ? "
+          "and qvn_leas.SCHOOL_DISTRICT_ID = ? and qvn_leas.SCHOOL_ID = ?"},
+         {2004, 2, 1, 61119, 2004, 1, 61119, 0}},
         {"DISTSCHLLIMITK12",
          0,
          0,
@@ -70,16 +83,19 @@ TEST(RecordSource, SpecialFormsKeepTheirOwnConditionsAndTheYearOfTheDirectory) {
          0,
          false,
          {"select DISTINCT SCHOOL_DISTRICT_ID,PERIOD_ID,FISCAL_YEAR,COUNTY_ID,SCHOOL_ID from "
-          "BRL_SD_CSP_NEW WHERE fiscal_year = 2004 and county_id = 1 and period_id = 2 and "
-          "school_district_id = 61119   and school_id = 0"}},
+          "BRL_SD_CSP_NEW where FISCAL_YEAR = ? and PERIOD_ID = ? and COUNTY_ID = ? and "
+          "SCHOOL_DISTRICT_ID = ? and SCHOOL_ID = ?"},
+         {2004, 2, 1, 61119, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
-        const std::string text = source(
+        const app::Statement s = source(
             c.form,
             c.form == std::string("TAX") || c.form == std::string("ROCPSCHOOL") ? "ATT_SD" : c.form,
             c.choice, c.taxType, c.detail);
-        for (const char* piece : c.contains) EXPECT_NE(text.find(piece), std::string::npos) << text;
+        for (const char* piece : c.contains)
+            EXPECT_NE(s.sql.find(piece), std::string::npos) << s.sql;
+        if (!c.values.empty()) EXPECT_EQ(longs(s.values), c.values);
     }
 }
 
@@ -88,7 +104,7 @@ TEST(RecordSource, TheAdaAllocationChoiceRenamesTheFormAndTheTable) {
         SCOPED_TRACE(choice);
         std::string form = "AttCsBgCoe", table = "AttCsBgCoe";
         const std::string text =
-            app::BuildReportRecordSource(form, table, 2004, 1, 2, 61119, 0, false, choice, 0);
+            app::BuildReportRecordSource(form, table, 2004, 1, 2, 61119, 0, false, choice, 0).sql;
         const bool allocation = choice == 2;
         EXPECT_EQ(form, allocation ? "ATTCSBGCOEADA" : "AttCsBgCoe");
         EXPECT_EQ(table, allocation ? "ATTCSBGCOEADA" : "AttCsBgCoe");
@@ -101,16 +117,16 @@ TEST(RecordSource, TheAdaAllocationChoiceRenamesTheFormAndTheTable) {
 
 TEST(RecordSource, TheCharterBlockGrantRowsOfEachTypeJoinOnTheYear) {
     const std::string hours =
-        app::CharterBlockGrantRecordSource("ATT_CS_BG_U", 2, 2004, 1, 2, 61119, 0);
+        app::CharterBlockGrantRecordSource("ATT_CS_BG_U", 2, 2004, 1, 2, 61119, 0).sql;
     EXPECT_EQ(hours.rfind("select iif(Optionday=0,'No','Yes') as CEASE, ATT_CS_BG_U.Dater, ", 0),
               0u)
         << hours;
     EXPECT_NE(hours.find("ATT_CS_BG_U.type = 2 and"), std::string::npos) << hours;
     const std::string nonResident =
-        app::CharterBlockGrantRecordSource("ATT_CS_BG_U", 11, 2004, 1, 2, 61119, 0);
+        app::CharterBlockGrantRecordSource("ATT_CS_BG_U", 11, 2004, 1, 2, 61119, 0).sql;
     EXPECT_NE(nonResident.find("ATT_CS_BG_U.type = 11 and"), std::string::npos);
     for (const std::string& t : {hours, nonResident})
-        EXPECT_NE(t.find("qvn_leas.fiscal_year = 2004"), std::string::npos) << t;
+        EXPECT_NE(t.find("qvn_leas.FISCAL_YEAR = ?"), std::string::npos) << t;
 }
 
 using RecordSourceRows = PrintTest;
@@ -121,12 +137,40 @@ TEST_F(RecordSourceRows, ADirectoryOfTwoYearsGivesEachEntryRowOnce) {
     sql("INSERT INTO GATE VALUES (2004, 2, 98, 98765, 0, 1)");
     addDirectoryYear(2005);
     std::string form = "GATE", table = "GATE";
-    const std::string text =
-        app::BuildReportRecordSource(form, table, 2004, 98, 2, 98765, 0, false, 0, 0);
-    ado::RecordsetPtr rs = app::OpenRows(text);
+    ado::RecordsetPtr rs = app::OpenRows(
+        app::BuildReportRecordSource(form, table, 2004, 98, 2, 98765, 0, false, 0, 0));
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_EQ(vb::CStr(rs->Value("GateParticipation")), "YES");
     EXPECT_EQ(vb::CStr(rs->Value("qvn_leas.fiscal_year")), "2004");
+}
+
+TEST_F(RecordSourceRows, TheTaxStatementTakesTheRowsOfTheTaxTypeAskedFor) {
+    sql("CREATE TABLE TAXROWS (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
+        "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, TaxType LONG, rescountyname TEXT(50), "
+        "resschooldistname TEXT(50))");
+    sql("INSERT INTO TAXROWS VALUES (2004, 2, 98, 98765, 0, 0, 'A', 'A')");
+    sql("INSERT INTO TAXROWS VALUES (2004, 2, 98, 98765, 0, 1, 'B', 'B')");
+    sql("INSERT INTO TAXROWS VALUES (2004, 1, 98, 98765, 0, 1, 'C', 'C')");
+    for (int16_t taxType : {0, 1}) {
+        SCOPED_TRACE(taxType);
+        std::string form = "TAX", table = "TAXROWS";
+        ado::RecordsetPtr rs = app::OpenRows(
+            app::BuildReportRecordSource(form, table, 2004, 98, 2, 98765, 0, false, 0, taxType));
+        ASSERT_EQ(rs->RecordCount(), 1);
+        EXPECT_EQ(vb::CStr(rs->Value("rescountyname")), taxType ? "B" : "A");
+    }
+}
+
+TEST(RecordSource, EveryStatementHasAValueForEachMark) {
+    for (const char* form :
+         {"ATT_SD", "ATT_CS_BG_U", "ATT_CS_RL", "GATE", "ATTCSBGCOE", "TAX", "ROCPSCHOOL",
+          "BRL_SD_CSP_NEW", "ROCPSCHOOLREVLOCAL", "ROCPLOCAL", "DISTSCHLLIMITK12", "SENPSLCI",
+          "SECOSTPOOL", "SELPAADAALLOC", "SPEDTAXALLOC"}) {
+        SCOPED_TRACE(form);
+        const app::Statement s = source(form, form);
+        EXPECT_EQ(size_t(std::count(s.sql.begin(), s.sql.end(), '?')), s.values.size()) << s.sql;
+        EXPECT_EQ(s.sql.find("2004"), std::string::npos) << s.sql;
+    }
 }
 
 TEST(Captions, AppendSelectedSumLineAddsOnlyTheSelectedNumbers) {
