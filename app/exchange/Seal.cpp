@@ -1,0 +1,308 @@
+// The seal of the certified export file and its reader; the contract is in Seal.h, the layout in
+// docs/export-format.md.
+#include "app/exchange/Seal.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "win/Settings.h"
+
+namespace exchange {
+namespace {
+
+constexpr char kMagic[8] = {'R', 'W', 'E', 'X', 'P', 'O', 'R', 'T'};
+constexpr uint16_t kVersion = 1;
+constexpr uint8_t kKdfArgon2id13 = 1;
+constexpr uint32_t kChunkBytes = 64 * 1024;
+constexpr size_t kSaltBytes = crypto_pwhash_SALTBYTES;
+constexpr size_t kStreamHeaderBytes = crypto_secretstream_xchacha20poly1305_HEADERBYTES;
+constexpr size_t kHeaderBytes = 8 + 2 + 1 + 1 + 4 + 4 + kSaltBytes + 4 + kStreamHeaderBytes;
+constexpr size_t kABytes = crypto_secretstream_xchacha20poly1305_ABYTES;
+// What a reader accepts from a header, so that a forged header cannot demand unbounded work.
+constexpr uint32_t kMaxOps = 10;
+constexpr uint32_t kMaxMemKiB = 1024 * 1024;
+constexpr uint32_t kMinChunk = 1024;
+constexpr uint32_t kMaxChunk = 16 * 1024 * 1024;
+
+using Key = std::array<unsigned char, crypto_secretstream_xchacha20poly1305_KEYBYTES>;
+
+void sodiumInit() {
+    if (sodium_init() < 0) throw SealError(SealError::FileFailure, "libsodium cannot start");
+}
+
+[[noreturn]] void fileFailure(const std::string& what, int err) {
+    throw SealError(SealError::FileFailure, what + ": " + std::strerror(err));
+}
+
+void putU16(unsigned char* p, uint16_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+void putU32(unsigned char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+uint16_t getU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t getU32(const unsigned char* p) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    // Closes and reports a refused close (a write that the file system only now declines).
+    void closeChecked(const std::string& what) {
+        const int f = fd;
+        fd = -1;
+        if (::close(f) != 0) fileFailure(what, errno);
+    }
+};
+
+void writeAll(int fd, const unsigned char* data, size_t len, const std::string& what) {
+    while (len > 0) {
+        const ssize_t w = ::write(fd, data, len);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            fileFailure(what, errno);
+        }
+        data += w;
+        len -= static_cast<size_t>(w);
+    }
+}
+
+// Reads up to `len` bytes, fewer only at the end of the file.
+size_t readUpTo(int fd, unsigned char* data, size_t len, const std::string& what) {
+    size_t done = 0;
+    while (done < len) {
+        const ssize_t r = ::read(fd, data + done, len - done);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            fileFailure(what, errno);
+        }
+        if (r == 0) break;
+        done += static_cast<size_t>(r);
+    }
+    return done;
+}
+
+void deriveKey(Key& key, const std::string& password, const unsigned char* salt, uint32_t ops,
+               uint32_t memKiB) {
+    if (crypto_pwhash(key.data(), key.size(), password.data(), password.size(), salt, ops,
+                      static_cast<size_t>(memKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+        throw SealError(SealError::FileFailure, "Not enough memory to derive the export key");
+    }
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t cut = path.find_last_of('/');
+    if (cut == std::string::npos) return ".";
+    return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The whole seal, into an open file.
+void sealInto(int in, int out, const std::string& plainPath, const std::string& outName,
+              const std::string& password) {
+    struct stat st {};
+    if (::fstat(in, &st) != 0) fileFailure(plainPath, errno);
+    const uint64_t total = static_cast<uint64_t>(st.st_size);
+
+    std::array<unsigned char, kHeaderBytes> header{};
+    unsigned char* p = header.data();
+    std::memcpy(p, kMagic, 8);
+    putU16(p + 8, kVersion);
+    p[10] = kKdfArgon2id13;
+    p[11] = 0;
+    const uint32_t ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const uint32_t memKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+    putU32(p + 12, ops);
+    putU32(p + 16, memKiB);
+    unsigned char* salt = p + 20;
+    randombytes_buf(salt, kSaltBytes);
+    putU32(salt + kSaltBytes, kChunkBytes);
+    unsigned char* streamHeader = salt + kSaltBytes + 4;
+
+    Key key;
+    deriveKey(key, password, salt, ops, memKiB);
+    crypto_secretstream_xchacha20poly1305_state state;
+    crypto_secretstream_xchacha20poly1305_init_push(&state, streamHeader, key.data());
+    sodium_memzero(key.data(), key.size());
+    writeAll(out, header.data(), header.size(), outName);
+
+    std::vector<unsigned char> plain(kChunkBytes), sealed(kChunkBytes + kABytes);
+    uint64_t left = total;
+    do {
+        const size_t want = left < kChunkBytes ? static_cast<size_t>(left) : kChunkBytes;
+        const size_t got = readUpTo(in, plain.data(), want, plainPath);
+        if (got != want) fileFailure(plainPath, EIO);  // the file shrank while it was read
+        left -= got;
+        const unsigned char tag =
+            left == 0 ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0;
+        unsigned long long sealedLen = 0;
+        crypto_secretstream_xchacha20poly1305_push(&state, sealed.data(), &sealedLen,
+                                                   plain.data(), got, header.data(),
+                                                   header.size(), tag);
+        writeAll(out, sealed.data(), static_cast<size_t>(sealedLen), outName);
+    } while (left > 0);
+    sodium_memzero(plain.data(), plain.size());
+    if (::fsync(out) != 0) fileFailure(outName, errno);
+}
+
+// The whole reading, from an open sealed file into an open plain file.
+void openInto(int in, int out, const std::string& sealedPath, const std::string& outName,
+              const std::string& password) {
+    std::array<unsigned char, kHeaderBytes> header{};
+    if (readUpTo(in, header.data(), header.size(), sealedPath) != header.size() ||
+        std::memcmp(header.data(), kMagic, 8) != 0) {
+        throw SealError(SealError::NotSealed, sealedPath + " is not a certified export file");
+    }
+    const unsigned char* p = header.data();
+    const uint32_t ops = getU32(p + 12);
+    const uint32_t memKiB = getU32(p + 16);
+    const unsigned char* salt = p + 20;
+    const uint32_t chunk = getU32(salt + kSaltBytes);
+    const unsigned char* streamHeader = salt + kSaltBytes + 4;
+    if (getU16(p + 8) != kVersion || p[10] != kKdfArgon2id13 || p[11] != 0 ||
+        ops < crypto_pwhash_OPSLIMIT_MIN || ops > kMaxOps ||
+        memKiB < crypto_pwhash_MEMLIMIT_MIN / 1024 || memKiB > kMaxMemKiB || chunk < kMinChunk ||
+        chunk > kMaxChunk) {
+        throw SealError(SealError::NotSealed,
+                        sealedPath + " is a certified export file of a format this program does "
+                                     "not read");
+    }
+
+    const std::string refused =
+        sealedPath + " cannot be opened with the export password, or it is damaged";
+    Key key;
+    deriveKey(key, password, salt, ops, memKiB);
+    crypto_secretstream_xchacha20poly1305_state state;
+    const int init = crypto_secretstream_xchacha20poly1305_init_pull(&state, streamHeader,
+                                                                     key.data());
+    sodium_memzero(key.data(), key.size());
+    if (init != 0) throw SealError(SealError::Refused, refused);
+
+    std::vector<unsigned char> sealed(chunk + kABytes), plain(chunk);
+    bool final = false;
+    while (!final) {
+        const size_t got = readUpTo(in, sealed.data(), sealed.size(), sealedPath);
+        unsigned long long plainLen = 0;
+        unsigned char tag = 0;
+        // A missing final chunk (a truncated file) fails here like any altered byte.
+        if (got < kABytes ||
+            crypto_secretstream_xchacha20poly1305_pull(&state, plain.data(), &plainLen, &tag,
+                                                       sealed.data(), got, header.data(),
+                                                       header.size()) != 0) {
+            throw SealError(SealError::Refused, refused);
+        }
+        final = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+        if (!final && got != sealed.size()) throw SealError(SealError::Refused, refused);
+        writeAll(out, plain.data(), static_cast<size_t>(plainLen), outName);
+    }
+    unsigned char extra = 0;
+    if (readUpTo(in, &extra, 1, sealedPath) != 0) throw SealError(SealError::Refused, refused);
+    sodium_memzero(plain.data(), plain.size());
+}
+
+}  // namespace
+
+std::string ExportPassword() {
+    return win::GetSetting("OSB-QVN", "Setting", "ExportPassword", kInstallationExportPassword)
+        .toStdString();
+}
+
+std::string MakePrivateFolder(const std::string& prefix) {
+    const char* env = std::getenv("TMPDIR");
+    std::string base = env && *env ? env : "/tmp";
+    std::string tmpl = base + "/" + prefix + "XXXXXX";
+    if (::mkdtemp(tmpl.data()) == nullptr) fileFailure(base, errno);
+    ::chmod(tmpl.c_str(), 0700);
+    return tmpl;
+}
+
+void RemovePrivateFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+void SealFile(const std::string& plainPath, const std::string& targetPath,
+              const std::string& password) {
+    sodiumInit();
+    Fd in(::open(plainPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.fd < 0) fileFailure(plainPath, errno);
+    const size_t cut = targetPath.find_last_of('/');
+    const std::string name = cut == std::string::npos ? targetPath : targetPath.substr(cut + 1);
+    std::string tmp = folderOf(targetPath) + "/." + name + ".XXXXXX";
+    Fd out(::mkostemp(tmp.data(), O_CLOEXEC));
+    if (out.fd < 0) fileFailure(targetPath, errno);
+    try {
+        sealInto(in.fd, out.fd, plainPath, targetPath, password);
+        out.closeChecked(targetPath);
+        if (::rename(tmp.c_str(), targetPath.c_str()) != 0) fileFailure(targetPath, errno);
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    syncFolder(folderOf(targetPath));
+}
+
+OpenedExport OpenSealed(const std::string& sealedPath, const std::string& password) {
+    sodiumInit();
+    Fd in(::open(sealedPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.fd < 0) fileFailure(sealedPath, errno);
+    const std::string folder = MakePrivateFolder("rollwerk-import-");
+    try {
+        std::string path = folder + "/export-XXXXXX";
+        Fd out(::mkostemp(path.data(), O_CLOEXEC));
+        if (out.fd < 0) fileFailure(folder, errno);
+        openInto(in.fd, out.fd, sealedPath, path, password);
+        out.closeChecked(path);
+        return OpenedExport(folder, path);
+    } catch (...) {
+        RemovePrivateFolder(folder);
+        throw;
+    }
+}
+
+OpenedExport::~OpenedExport() { RemovePrivateFolder(folder_); }
+
+OpenedExport::OpenedExport(OpenedExport&& other) noexcept
+    : folder_(std::move(other.folder_)), path_(std::move(other.path_)) {
+    other.folder_.clear();
+    other.path_.clear();
+}
+
+OpenedExport& OpenedExport::operator=(OpenedExport&& other) noexcept {
+    if (this != &other) {
+        RemovePrivateFolder(folder_);
+        folder_ = std::move(other.folder_);
+        path_ = std::move(other.path_);
+        other.folder_.clear();
+        other.path_.clear();
+    }
+    return *this;
+}
+
+}  // namespace exchange

@@ -1,0 +1,76 @@
+#pragma once
+// The certified export file's seal and its reader (format: docs/export-format.md).
+//
+// A sealed file is a header (magic, format version, Argon2id parameters, salt, chunk size,
+// stream header) followed by XChaCha20-Poly1305 secretstream chunks of the database's bytes, the
+// last chunk tagged final, every chunk authenticated together with the header. The key comes from
+// the export password by Argon2id. The seal marks the format and detects damage and a wrong
+// password; every installation holds the same password, so it keeps nothing secret and proves
+// no origin.
+//
+// Writing: the sealed bytes go to a hidden temporary name in the target's folder, are flushed to
+// disk and renamed to the target; a failure at any point removes the temporary file and leaves
+// any earlier target untouched.
+// Reading: the chosen file is only read. Its plain database is written into a fresh private
+// folder (mode 0700) under a unique name, and handed out only when every chunk authenticated and
+// the final chunk was seen; otherwise the folder is removed and nothing is handed out.
+
+#include <stdexcept>
+#include <string>
+
+namespace exchange {
+
+// What went wrong, for the caller's message.
+class SealError : public std::runtime_error {
+  public:
+    enum Kind {
+        NotSealed,    // no export file header, or a format version this program does not read
+        Refused,      // wrong password, or damaged or truncated content
+        FileFailure,  // the file system refused a read or write
+        Locked,       // the working database is busy and cannot be copied
+    };
+    SealError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+  private:
+    Kind kind_;
+};
+
+// The export password: setting "ExportPassword" (application "OSB-QVN", section "Setting"),
+// which the installation sets; the installation's value stands in when the setting is absent.
+std::string ExportPassword();
+inline constexpr char kInstallationExportPassword[] = "KWZ";
+
+// Seals the file `plainPath` into `targetPath`. Throws SealError.
+void SealFile(const std::string& plainPath, const std::string& targetPath,
+              const std::string& password);
+
+// The plain database of a sealed file, in its private folder; the folder goes with the object.
+class OpenedExport {
+  public:
+    OpenedExport() = default;
+    OpenedExport(std::string folder, std::string path)
+        : folder_(std::move(folder)), path_(std::move(path)) {}
+    ~OpenedExport();
+    OpenedExport(OpenedExport&& other) noexcept;
+    OpenedExport& operator=(OpenedExport&& other) noexcept;
+    OpenedExport(const OpenedExport&) = delete;
+    OpenedExport& operator=(const OpenedExport&) = delete;
+
+    // The plain database file; empty for an object moved from.
+    const std::string& path() const { return path_; }
+    const std::string& folder() const { return folder_; }
+
+  private:
+    std::string folder_, path_;
+};
+
+// Checks the header, derives the key, authenticates and decrypts. Throws SealError.
+OpenedExport OpenSealed(const std::string& sealedPath, const std::string& password);
+
+// A fresh private folder (mode 0700) under the system's temporary folder, named from `prefix`.
+std::string MakePrivateFolder(const std::string& prefix);
+// Removes a folder made by MakePrivateFolder with everything in it; a missing folder is no error.
+void RemovePrivateFolder(const std::string& folder);
+
+}  // namespace exchange

@@ -1,0 +1,266 @@
+// The certified export file: the compacted, cut-down copy sealed into the Export folder and opened
+// again by the reader; refusals of a wrong password, altered bytes and cut files; failures that
+// leave neither a file nor a temporary behind.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "app/exchange/ExportCopy.h"
+#include "app/exchange/Seal.h"
+#include "vb/Err.h"
+#include "win/Settings.h"
+
+namespace {
+
+using exchange::DbObject;
+using exchange::SealError;
+
+void exec(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+}
+
+std::string scalar(const std::string& dbPath, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string out = "<error>";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        out = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+class SealedExport : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp_.isValid());
+        privateBase_ = tmp_.filePath("private");
+        exportDir_ = tmp_.filePath("Export");
+        QDir().mkpath(privateBase_);
+        QDir().mkpath(exportDir_);
+        const char* old = std::getenv("TMPDIR");
+        oldTmp_ = old ? old : "";
+        hadTmp_ = old != nullptr;
+        setenv("TMPDIR", privateBase_.toUtf8().constData(), 1);
+        win::SetSettingsDir(tmp_.filePath("settings"));
+        working_ = tmp_.filePath("RADUZU.mdb").toStdString();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(working_.c_str(), &db), SQLITE_OK);
+        exec(db,
+             "CREATE TABLE LEA_FORMS_STATUS (FORM_NO LONG, SCHOOL_DISTRICT_ID LONG, NOTE TEXT);"
+             "INSERT INTO LEA_FORMS_STATUS VALUES (21, 64733, 'kept row'), (21, 11111, "
+             "'pruned row'), (41, 64733, 'O''Brien');"
+             "CREATE TABLE QVN_LEAS (school_district_id LONG, name TEXT);"
+             "INSERT INTO QVN_LEAS VALUES (64733, 'Marker district name');"
+             "CREATE VIEW Program AS SELECT * FROM QVN_LEAS;");
+        sqlite3_close(db);
+    }
+    void TearDown() override {
+        if (hadTmp_) setenv("TMPDIR", oldTmp_.c_str(), 1);
+        else unsetenv("TMPDIR");
+        win::SetSettingsDir(QString());
+    }
+
+    std::string target(const char* name = "RollwerkV4_05_2_19_64733_Jan_05_2005_14_03_22") {
+        return (exportDir_ + "/" + name).toStdString();
+    }
+    // Everything in the Export folder and in the private folders' parent, hidden names included.
+    QStringList traces() const {
+        QStringList all;
+        for (const QString& d : {exportDir_, privateBase_})
+            for (const QString& e :
+                 QDir(d).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                all << d + "/" + e;
+        return all;
+    }
+    static QByteArray bytes(const std::string& path) {
+        QFile f(QString::fromStdString(path));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void write(const std::string& path, const QByteArray& data) {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+    }
+
+    QTemporaryDir tmp_;
+    QString privateBase_, exportDir_;
+    std::string working_, oldTmp_;
+    bool hadTmp_ = false;
+};
+
+TEST_F(SealedExport, ExportOpensInAPrivateFolderWithOnlyWhatThePruningKept) {
+    const std::string file = target();
+    exchange::WriteSealedExport(working_, file, "KWZ",
+                                {{DbObject::Table, "QVN_LEAS"}, {DbObject::View, "Program"}},
+                                [](ado::Connection& c) {
+                                    c.Execute("DELETE FROM LEA_FORMS_STATUS WHERE "
+                                              "SCHOOL_DISTRICT_ID <> 64733");
+                                });
+    EXPECT_EQ(traces(), QStringList{QString::fromStdString(file)});
+    const QByteArray sealed = bytes(file);
+    EXPECT_TRUE(sealed.startsWith("RWEXPORT"));
+    EXPECT_FALSE(sealed.contains("kept row"));
+
+    {
+        exchange::OpenedExport opened = exchange::OpenSealed(file, "KWZ");
+        struct stat st {};
+        ASSERT_EQ(stat(opened.folder().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(scalar(opened.path(), "SELECT group_concat(NOTE, '|') FROM (SELECT NOTE FROM "
+                                        "LEA_FORMS_STATUS ORDER BY FORM_NO)"),
+                  "kept row|O'Brien");
+        EXPECT_EQ(scalar(opened.path(), "SELECT count(*) FROM sqlite_master WHERE name IN "
+                                        "('QVN_LEAS', 'Program')"),
+                  "0");
+        EXPECT_EQ(scalar(opened.path(), "PRAGMA journal_mode"), "delete");
+        EXPECT_EQ(bytes(file), sealed);  // the chosen file is only read
+    }
+    EXPECT_EQ(traces(), QStringList{QString::fromStdString(file)});
+    // The working database keeps everything.
+    EXPECT_EQ(scalar(working_, "SELECT count(*) FROM LEA_FORMS_STATUS"), "3");
+}
+
+TEST_F(SealedExport, ContentOfEverySizeAroundTheChunkEdgesComesBackWhole) {
+    for (int size : {0, 1, 65535, 65536, 65537, 2 * 65536}) {
+        SCOPED_TRACE(size);
+        QByteArray data(size, '\0');
+        for (int i = 0; i < size; ++i) data[i] = static_cast<char>(i * 31 + size);
+        const std::string plain = tmp_.filePath("plain.bin").toStdString();
+        write(plain, data);
+        exchange::SealFile(plain, target("sized"), "pw");
+        exchange::OpenedExport opened = exchange::OpenSealed(target("sized"), "pw");
+        EXPECT_EQ(bytes(opened.path()), data);
+    }
+}
+
+TEST_F(SealedExport, WrongPasswordAlteredByteOrCutFileIsRefusedAndLeavesNothing) {
+    QByteArray data(150000, '\0');
+    for (int i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i % 253);
+    const std::string plain = tmp_.filePath("plain.bin").toStdString();
+    write(plain, data);
+    const std::string good = tmp_.filePath("good").toStdString();
+    exchange::SealFile(plain, good, "KWZ");
+    const QByteArray sealed = bytes(good);
+    const int header = 64, chunk = 65536 + 17;
+    ASSERT_EQ(sealed.size(), header + 3 * 17 + data.size());
+
+    auto flipped = [&](int at) {
+        QByteArray b = sealed;
+        b[at] = static_cast<char>(b[at] ^ 0x01);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* password;
+        SealError::Kind kind;
+    };
+    const Case cases[] = {
+        {"wrong password", sealed, "KWY", SealError::Refused},
+        {"magic altered", flipped(0), "KWZ", SealError::NotSealed},
+        {"salt altered", flipped(25), "KWZ", SealError::Refused},
+        {"chunk size altered", flipped(36), "KWZ", SealError::Refused},
+        {"chunk size out of range", flipped(39), "KWZ", SealError::NotSealed},
+        {"first chunk altered", flipped(header + 100), "KWZ", SealError::Refused},
+        {"last byte altered", flipped(sealed.size() - 1), "KWZ", SealError::Refused},
+        {"cut after whole chunks", sealed.left(header + 2 * chunk), "KWZ", SealError::Refused},
+        {"cut inside a chunk", sealed.left(sealed.size() - 5), "KWZ", SealError::Refused},
+        {"cut inside the header", sealed.left(40), "KWZ", SealError::NotSealed},
+        {"bytes after the final chunk", sealed + QByteArray("x"), "KWZ", SealError::Refused},
+    };
+    const std::string bad = tmp_.filePath("bad").toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(bad, c.file);
+        try {
+            exchange::OpenSealed(bad, c.password);
+            ADD_FAILURE() << "opened";
+        } catch (const SealError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.what();
+        }
+        EXPECT_EQ(bytes(bad), c.file);
+        EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
+    }
+    EXPECT_EQ(bytes(exchange::OpenSealed(good, "KWZ").path()), data);
+}
+
+TEST_F(SealedExport, FailuresOnTheWayLeaveNeitherFileNorTemporary) {
+    // The caller's statements fail.
+    EXPECT_THROW(exchange::WriteSealedExport(
+                     working_, target(), "KWZ", {},
+                     [](ado::Connection& c) { c.Execute("DELETE FROM NO_SUCH_TABLE"); }),
+                 vb::Err);
+    EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
+
+    // An object to drop that is not there.
+    EXPECT_THROW(exchange::WriteSealedExport(working_, target(), "KWZ",
+                                             {{DbObject::Table, "NO_SUCH_TABLE"}}),
+                 vb::Err);
+    EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
+
+    // The final name is taken by a folder: the rename fails.
+    QDir().mkpath(QString::fromStdString(target()));
+    EXPECT_THROW(exchange::WriteSealedExport(working_, target(), "KWZ", {}), SealError);
+    EXPECT_EQ(traces(), QStringList{QString::fromStdString(target())});
+    QDir().rmdir(QString::fromStdString(target()));
+
+    // The disk refuses the sealed bytes half way.
+    const std::string plain = tmp_.filePath("big.bin").toStdString();
+    write(plain, QByteArray(300000, 'x'));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+        exchange::SealFile(plain, target(), "KWZ");
+        ADD_FAILURE() << "sealed past the file size limit";
+    } catch (const SealError& e) {
+        EXPECT_EQ(e.kind(), SealError::FileFailure) << e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
+}
+
+TEST_F(SealedExport, BusyWorkingDatabaseGivesTheLockedMessage) {
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(working_.c_str(), &writer), SQLITE_OK);
+    exec(writer, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; "
+                 "INSERT INTO QVN_LEAS VALUES (1, 'uncommitted');");
+    try {
+        exchange::ExportCopy copy(working_, 0);
+        ADD_FAILURE() << "copied a locked database";
+    } catch (const SealError& e) {
+        EXPECT_EQ(e.kind(), SealError::Locked);
+        EXPECT_EQ(std::string(e.what()),
+                  working_ + " is currently open and locked by another process.");
+    }
+    exec(writer, "ROLLBACK;");
+    sqlite3_close(writer);
+    EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
+}
+
+TEST_F(SealedExport, ExportPasswordIsTheSettingWithTheInstallationValueBehindIt) {
+    EXPECT_EQ(exchange::ExportPassword(), "KWZ");
+    win::SaveSetting("OSB-QVN", "Setting", "ExportPassword", "QRS");
+    EXPECT_EQ(exchange::ExportPassword(), "QRS");
+}
+
+}  // namespace
