@@ -98,8 +98,9 @@ std::string ParamOfYear(ado::Recordset& rs) {
     return "SELECT * FROM Param WHERE Fiscal_Year = " + KeyText(rs.Value("FISCAL_YEAR"));
 }
 
-std::string PreloadOfLea(ado::Recordset& rs, int leaType) {
-    return "SELECT * FROM Preload" + BuildWhereByLeaType(rs, leaType).asString() + " ORDER BY " +
+std::string PreloadOfLea(ado::Recordset& rs, int leaType, const std::string& andWhere) {
+    return "SELECT * FROM Preload" + BuildWhereByLeaType(rs, leaType).asString() + andWhere +
+           " ORDER BY " +
            rowsWithFirst("Period_ID", KeyText(rs.Value("PERIOD_ID"))) + ", Period_ID";
 }
 

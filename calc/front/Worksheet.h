@@ -93,8 +93,9 @@ std::string rowsWithFirst(const std::string& column, const std::string& valueTex
 // the Param row of the row's fiscal year;
 std::string ParamOfYear(ado::Recordset& rs);
 // the LEA's Preload rows of the year (BuildWhereByLeaType): the look-up names no period, so the
-// row of the worksheet row's own period comes first, then the others by period.
-std::string PreloadOfLea(ado::Recordset& rs, int leaType);
+// row of the worksheet row's own period comes first, then the others by period. `andWhere`
+// narrows the rows further (" AND ROP=0").
+std::string PreloadOfLea(ado::Recordset& rs, int leaType, const std::string& andWhere = "");
 
 // Today's date, for the worksheets that write it where an input date is missing. The system
 // date unless a clock is set; tests set one that gives a fixed day.
