@@ -59,6 +59,10 @@ CREATE TABLE QVN_LEAS (
     ROCP_SMALL SHORT,
     SELECTED TEXT(3) COLLATE NOCASE,
     PY_LEA_CORRECTED TEXT(3) COLLATE NOCASE,
+    -- Beginning teacher salary funding: part one, and part two under option one or two.
+    BTS SHORT,
+    BTSOp1 SHORT,
+    BTSOp2 SHORT,
     -- A necessary small elementary school whose allowance is taken from the high school table.
     CalculateAsHighSchoolList SHORT,
     PRIMARY KEY (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE)

@@ -45,7 +45,16 @@ CREATE TABLE Param (
     AeSdDeficitFactor1 DOUBLE,
     AeSdDeficitFactor2 DOUBLE,
     IncentiveRate DOUBLE,
-    CdsStateProrationFactor DOUBLE
+    CdsStateProrationFactor DOUBLE,
+    -- district add-ons: meals for needy pupils, PERS and school safety, beginning teachers
+    MealsFactor DOUBLE,
+    PersRate DOUBLE,
+    PersCurrentRate DOUBLE,
+    RestorationFactor DOUBLE,
+    SftyRate DOUBLE,
+    FundRateADA DOUBLE,
+    BTSCola DOUBLE,
+    OptionOneRate DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -98,5 +107,11 @@ CREATE TABLE Preload (
     CSPStateDistRatio DOUBLE,
     CSPStateDistRatio1to3 DOUBLE,
     -- community day school: the prior-year ADA
-    PYADA DOUBLE
+    PYADA DOUBLE,
+    -- district add-ons: meals, beginning teachers, unemployment insurance
+    PyAmtMeal DOUBLE,
+    PYADAP22 DOUBLE,
+    P2ROCPADA DOUBLE,
+    PYTotBts2 DOUBLE,
+    UnEmploymentIn197576 DOUBLE
 );
