@@ -13,6 +13,7 @@
 #include "app/data/WideRowWriter.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/status/CertKeys.h"
+#include "vb/Conversion.h"
 #include "vb/Err.h"
 #include "vb/Strings.h"
 
@@ -63,10 +64,10 @@ const RowSource kRowSources[] = {
 };
 
 // The forms whose rows are rebuilt from the charter entry tables and worksheets, and the SELPA
-// and small ROC/P forms: this program does not prepare their rows yet, so their steps fail.
+// forms: this program does not prepare their rows yet, so their steps fail.
 bool rowsNotBuilt(int16_t form) {
-    static const int16_t forms[] = {3,  4,  6,  8,  11, 12, 18, 33, 34,  51,
-                                    52, 53, 54, 60, 69, 71, 74, 75, 100, 317};
+    static const int16_t forms[] = {3,  4,  6,  8,  11, 12, 18, 34,  51, 52,
+                                    53, 54, 60, 69, 71, 74, 75, 100, 317};
     return (form >= 300 && form <= 315) ||
            std::find(std::begin(forms), std::end(forms), form) != std::end(forms);
 }
@@ -125,7 +126,7 @@ class Step {
         app::SetCertKeysInRs(a_.table, rows, false);
         save(*rows, true);
         transaction.commit();
-        return {StepOutcome::Saved, {}};
+        return {StepOutcome::Saved, {}, notes_};
     }
 
   private:
@@ -150,6 +151,7 @@ class Step {
                        " AND school_id = 0 and ROP = " + num(a_.rocp) + county +
                        " and ROP_DISTRICT = " + num(a_.rocpDist);
             case 32:
+            case 33:
                 return table + yearPeriod() + district + " AND ROP = " + num(a_.rocp) + county;
             case 36:
                 return table + yearPeriod() + district + " AND SCHOOL_ID = " + num(a_.school) +
@@ -218,7 +220,7 @@ class Step {
             rs.setValue("ROP", vb::Variant(a_.rocp));
             rs.setValue("ROP_DISTRICT", vb::Variant(a_.rocpDist));
         }
-        if (a_.formNo == 32) {
+        if (a_.formNo == 32 || a_.formNo == 33) {
             rs.setValue("ROP", vb::Variant(a_.rocp));
             rs.setValue("ROPNAME", vb::Variant(a_.rocpName));
         }
@@ -227,8 +229,59 @@ class Step {
         rs.Update();
     }
 
+    // A sum of a look-up's first row; Null reads as 0.
+    vb::Variant sumOf(const std::string& sql, const char* column) {
+        auto rs = paramquery::query(conn_, sql);
+        const vb::Variant v = rs->IsEOF() ? vb::Variant::Null() : rs->Value(column);
+        return v.isNull() ? vb::Variant(0) : v;
+    }
+
+    // The small ROC/P's ADA: the county office's or the district's, by the ROC/P's type, and the
+    // totals of its small school service allocations.
+    void smallRocpFigures(ado::Recordset& rs) {
+        rs.setValue("ROPNAME", vb::Variant(a_.rocpName));
+        auto directory = paramquery::query(
+            conn_, "SELECT * from qvn_leas WHERE  school_district_id = " + num(a_.rocp) +
+                       " and lea_type = 6 and FISCAL_YEAR =" + num(o_.year) +
+                       " ORDER BY COUNTY_ID, SCHOOL_ID");
+        bool countyRocp = false;
+        if (directory->IsEOF()) {
+            notes_.push_back("ROC/P " + num(a_.rocp) +
+                             " has no directory row: its ADA is taken as a district's");
+        } else {
+            const vb::Variant type = directory->Value("rocp_type");
+            countyRocp = !type.isNull() && vb::CDbl(type) == 1;
+        }
+        const std::string scope = " where school_district_id = " + num(a_.district) +
+                                  " and FISCAL_YEAR = " + num(o_.year) +
+                                  " AND COUNTY_ID = " + num(o_.county) +
+                                  "  And PERIOD_ID =  " + num(o_.period);
+        rs.setValue(
+            "EstAnnADA",
+            countyRocp
+                ? sumOf("select sum(ROCPElementary+ROCPHigh) as Tot from attcoe" + scope, "Tot")
+                : sumOf("select sum(ELEM_REG_OCCU_ADA+HIGH_REG_OCCU_ADA) As Tot from "
+                        "att_sd" +
+                            scope,
+                        "Tot"));
+        const std::string allocations =
+            "select sum(ConcurrentlyEnrolledAnnualROPADAInTheSmallSchool) As Tot1,"
+            "sum(ProratedSmallROPServiceAllocation) as tot2,"
+            "sum(EstimatedAnnualConcurrentlyEnrolledROPADAInTheSchool) as tot3  from "
+            "RocpAllSmallSchl where FISCAL_YEAR = " +
+            num(o_.year) + " and school_district_id = " + num(a_.district) +
+            " and rop = " + num(a_.rocp) + " and  COUNTY_ID = " + num(o_.county) +
+            "  And PERIOD_ID =  " + num(o_.period);
+        rs.setValue("CYROCPADASS", sumOf(allocations, "Tot1"));
+        rs.setValue("TotAnnROCPADA", sumOf(allocations, "tot2"));
+        rs.setValue("TotSmallHighSchlAll", sumOf(allocations, "tot3"));
+    }
+
     void fixNames(ado::Recordset& rs) {
         switch (a_.formNo) {
+            case 33:
+                smallRocpFigures(rs);
+                break;
             case 31:
                 rs.setValue("ROPNAME", vb::Variant(a_.rocpName));
                 rs.setValue("ROPDISTNAME", vb::Variant(a_.rocpDistName));
@@ -298,6 +351,7 @@ class Step {
     const ado::ConnectionPtr& conn_;
     const RunOptions& o_;
     const StepArgs& a_;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -58,6 +59,7 @@ enum class StepOutcome {
 struct StepResult {
     StepOutcome outcome = StepOutcome::Failed;
     std::string reason;
+    std::vector<std::string> notes;  // what the run's log should say besides (a missing row)
 };
 
 // The calculation of a table's rows: true when it ran; otherwise `note` says why (the component

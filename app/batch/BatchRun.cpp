@@ -47,8 +47,11 @@ bool BatchRun::runStep(const StepSpec& step, int32_t district, const std::string
 
     std::vector<StepArgs> calls;
     try {
-        calls = step.calls ? step.calls(LeaContext{options_, conn_, district}, base)
+        std::vector<std::string> notes;
+        calls = step.calls ? step.calls(LeaContext{options_, conn_, district, &notes}, base)
                            : std::vector<StepArgs>{base};
+        for (const std::string& note : notes)
+            result.log += "\t\t" + leaName + " - " + step.caption + ": " + note + "\r\n";
     } catch (const vb::Err& e) {
         fail(e.Description);
     } catch (const std::exception& e) {
@@ -65,6 +68,8 @@ bool BatchRun::runStep(const StepSpec& step, int32_t district, const std::string
         if (step.perRow && abort_) break;
         const StepResult r = BaseRevenue(conn_, options_, args, calculate_);
         if (r.outcome == StepOutcome::Failed) fail(r.reason);
+        for (const std::string& note : r.notes)
+            result.log += "\t\t" + leaName + " - " + step.caption + ": " + note + "\r\n";
         if (step.perRow) pump(1);
     }
     if (!silent && !step.abortBeforeCall && abortTest()) return false;

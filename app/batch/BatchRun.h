@@ -26,6 +26,7 @@ struct LeaContext {
     const RunOptions& options;
     const ado::ConnectionPtr& conn;
     int32_t district;
+    std::vector<std::string>* notes;  // lines for the run's log (a row skipped)
 };
 
 struct StepSpec {

@@ -125,6 +125,79 @@ auto periodRows(const char* table, const char* order) {
     });
 }
 
+// The ROC/P steps' row walks. A Null id skips its row with a line in the log; a Null name
+// reads as "".
+int32_t idOf(ado::Recordset& row, const char* column, bool& missing) {
+    const vb::Variant v = row.Value(column);
+    if (v.isNull()) {
+        missing = true;
+        return 0;
+    }
+    return v.asLong();
+}
+std::string nameOf(ado::Recordset& row, const char* column) {
+    const vb::Variant v = row.Value(column);
+    return v.isNull() ? std::string() : v.asString();
+}
+
+std::string rocpCondition(const LeaContext& lea) {
+    return districtFilter(lea) + " and period_id = " + num(lea.options.period);
+}
+
+enum class RocpRow { SmallSchool, Rocp, Participation };
+
+std::vector<StepArgs> rocpCalls(const LeaContext& lea, const StepArgs& base,
+                                const ado::RecordsetPtr& rows, RocpRow kind) {
+    std::vector<StepArgs> calls;
+    for (; !rows->IsEOF(); rows->MoveNext()) {
+        bool missing = false;
+        StepArgs args = base;
+        args.district = idOf(*rows, "school_district_id", missing);
+        args.rocp = idOf(*rows, "ROP", missing);
+        args.rocpName = nameOf(*rows, "ROPNAME");
+        if (kind == RocpRow::SmallSchool) {
+            args.school = idOf(*rows, "School_id", missing);
+            args.rocpDist = idOf(*rows, "ROp_DIstrict", missing);
+            args.rocpDistName = nameOf(*rows, "ROPDISTNAME");
+            args.rocpSchoolName = nameOf(*rows, "HIGHSCHOOL");
+        } else if (kind == RocpRow::Participation) {
+            args.rocpDist = idOf(*rows, "rop_district", missing);
+            args.rocpDistName = nameOf(*rows, "ropdistname");
+        }
+        if (missing) {
+            lea.notes->push_back("a ROC/P row without its ids is left out");
+            continue;
+        }
+        calls.push_back(args);
+    }
+    return calls;
+}
+
+// Step 36: the small-school rows when the district has any, else its ROC/P rows with their
+// member districts; walked only when the first row's ROC/P is not a county office's (gate).
+std::vector<StepArgs> participationCalls(const LeaContext& lea, const StepArgs& base) {
+    const auto small = read(lea,
+                            "Select distinct ROP,school_district_id,ropname,county_id from "
+                            "rocpschoolrevlocal where " +
+                                rocpCondition(lea));
+    const auto rows =
+        found(small) ? read(lea, "Select * from rocpschoolrevlocal where " + rocpCondition(lea) +
+                                     "  order by school_district_id,school_id ")
+                     : read(lea,
+                            "Select distinct ROP,school_district_id,ropname,county_id,rop_district,"
+                            "ropdistname from Rocplocal where " +
+                                rocpCondition(lea));
+    if (!found(rows)) return {};
+    rows->MoveFirst();
+    const vb::Variant rop = rows->Value("rop");
+    if (rop.isNull()) return {};
+    const auto gate =
+        read(lea, "select * from qvn_leas where rocp = " + num(rop.asLong()) +
+                      " and rocp_type <> 1  and fiscal_year = " + num(lea.options.year));
+    if (!found(gate)) return {};
+    return rocpCalls(lea, base, rows, RocpRow::Participation);
+}
+
 }  // namespace
 
 std::string districtLeaQuery(const RunOptions& options, int32_t selectedDistrict) {
@@ -225,6 +298,43 @@ const std::vector<StepSpec>& districtSteps() {
         funding.pumpsAfter = 0;
         add("School District Basic Aid Guarantee Adjustment", "BAidGAdj", 82, "87 %", 7775);
         add("School District Revenue Limit", "DistRevLt", 61, "89 %", 8000);
+        StepSpec& small =
+            add("Small School Service Allocation", "RocpAllSmallSchl", 36, "89 %", 8500);
+        small.perRow = true;
+        small.calls = [](const LeaContext& lea, const StepArgs& base) {
+            return rocpCalls(
+                lea, base,
+                read(lea, "Select * from RocpSchoolRevLocal where " + rocpCondition(lea) +
+                              "  order by school_district_id,school_id "),
+                RocpRow::SmallSchool);
+        };
+        StepSpec& rocp =
+            add("Regional Occupational Classes/Programs (ROC/P)", "RocpAll", 32, "90 %", 8660);
+        rocp.perRow = true;
+        rocp.calls = [](const LeaContext& lea, const StepArgs& base) {
+            return rocpCalls(lea, base,
+                             read(lea,
+                                  "Select distinct ROP,school_district_id,ropname,county_id "
+                                  "from Rocplocal where " +
+                                      rocpCondition(lea) + " order by ROP"),
+                             RocpRow::Rocp);
+        };
+        StepSpec& smallRocp = add("Small Regional Occupational Centers and Programs (ROC/P)",
+                                  "RocpAllSmall", 33, "93 %", 8600);
+        smallRocp.perRow = true;
+        smallRocp.calls = [](const LeaContext& lea, const StepArgs& base) {
+            return rocpCalls(lea, base,
+                             read(lea,
+                                  "Select distinct ROP,school_district_id,ropname,county_id "
+                                  "from RocpSchoolRevLocal where " +
+                                      rocpCondition(lea) + " order by ROP"),
+                             RocpRow::Rocp);
+        };
+        StepSpec& participation =
+            add("School Districts Participating in a JPA or Single School District ROC/P Funding",
+                "SchA", 31, "95 %", 8660);
+        participation.perRow = true;
+        participation.calls = participationCalls;
         add("Tessary Summary", "AppSummary", 37, "98 %", 8700).pumpsAfter = 0;
         return s;
     }();

@@ -13,7 +13,7 @@ namespace app::batch {
 // for any other group.
 std::string districtLeaQuery(const RunOptions& options, int32_t selectedDistrict);
 
-// The steps of one district's pass. The ROC/P steps are not among them yet.
+// The steps of one district's pass, ROC/P steps included.
 const std::vector<StepSpec>& districtSteps();
 
 inline constexpr const char* kDistrictTitle =

@@ -180,3 +180,61 @@ TEST_F(Run, TheDistrictRunLogsTheStepsItCannotCalculate) {
 
 }  // namespace
 }  // namespace batchtest
+
+namespace batchtest {
+namespace {
+
+// The four ROC/P steps of the district run over Larchmere Unified: two small high schools of
+// ROC/Ps 98901 and 98999 (98999 has no directory row) and the district's two ROC/Ps.
+TEST_F(Run, TheRocpStepsWalkTheDistrictsRocpRows) {
+    exec(
+        "INSERT INTO ROCPSCHOOLREVLOCAL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, ROP, ROP_DISTRICT, ROPNAME, ROPDISTNAME, HIGHSCHOOL) VALUES "
+        "(2004, 2, 98, 98765, 9802004, 98901, 98765, 'Larchmere ROP', 'Larchmere Unified', "
+        "'Larchmere Valley'), (2004, 2, 98, 98765, 9802005, 98999, 98765, 'Other ROP', NULL, "
+        "'Larchmere Elementary')");
+    exec(
+        "INSERT INTO ROCPLOCAL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, ROP, ROP_DISTRICT, ROPNAME, ROPDISTNAME) VALUES (2004, 2, 98, 98765, 0, "
+        "98999, 98765, 'Other ROP', 'Larchmere Unified'), (2004, 2, 98, 98765, 0, 98901, 98765, "
+        "'Larchmere ROP', 'Larchmere Unified')");
+    exec("UPDATE QVN_LEAS SET ROCP_TYPE = 2 WHERE SCHOOL_DISTRICT_ID = 98901");
+    exec(
+        "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+        "ELEM_REG_OCCU_ADA, HIGH_REG_OCCU_ADA) VALUES (2004, 2, 98, 98765, 0, 3, 15)");
+    std::vector<StepSpec> steps;
+    for (const StepSpec& s : app::batch::districtSteps())
+        if (s.formNo == 36 || s.formNo == 32 || s.formNo == 33 || s.formNo == 31)
+            steps.push_back(s);
+    ASSERT_EQ(steps.size(), 4u);
+    std::vector<std::string> called;
+    BatchRun run(
+        conn(), districtRun(3), view(),
+        [&](const std::string& table, ado::RecordsetPtr& rs, const ParamCollectionPtr&,
+            std::string*) {
+            std::string row = table + " " + vb::CStr(rs->Value("SCHOOL_ID")) + " " +
+                              vb::CStr(rs->Value("ROP")) + " " + vb::CStr(rs->Value("ROPNAME"));
+            if (rs->Fields().Contains("ROPSCHOOL")) row += " " + vb::CStr(rs->Value("ROPSCHOOL"));
+            if (rs->Fields().Contains("ROPDISTNAME"))
+                row += " (" + vb::CStr(rs->Value("ROPDISTNAME")) + ")";
+            called.push_back(row);
+            return true;
+        },
+        fixedNow);
+    const RunResult r =
+        run.run(districtLeaQuery(districtRun(3), 98765), steps, app::batch::kDistrictTitle);
+    EXPECT_EQ(r.failures, 0) << r.log;
+    EXPECT_EQ(called,
+              (std::vector<std::string>{
+                  "RocpAllSmallSchl 9802004 98901 Larchmere ROP Larchmere Valley (Larchmere "
+                  "Unified)",
+                  "RocpAllSmallSchl 9802005 98999 Other ROP Larchmere Elementary ()",
+                  "RocpAll 0 98901 Larchmere ROP", "RocpAll 0 98999 Other ROP",
+                  "RocpAllSmall 0 98901 Larchmere ROP", "RocpAllSmall 0 98999 Other ROP",
+                  "SchA 0 98901 Larchmere ROP (Larchmere Unified)", "SchA 0 98999 Other ROP ()"}));
+    EXPECT_NE(r.log.find("ROC/P 98999 has no directory row"), std::string::npos);
+    EXPECT_EQ(count("ROCPALLSMALL WHERE EstAnnADA = 18"), 2);
+}
+
+}  // namespace
+}  // namespace batchtest
