@@ -80,7 +80,7 @@ void g48Row(ado::Recordset& rs, G48Inputs& in) {
         const Variant stateRatio =
             Put(rs, "StateDistrictRatio", DecOf(in.preload, "CSPStateDistRatio"));
         const Variant scaled = Put(rs, "StateDistrictRatiotimes", stateRatio * ada);
-        const Variant base = Put(rs, "BaseRevLt", BaseRevenueLimitOf(in.revcalc));
+        const Variant base = Put(rs, "BaseRevLt", ZeroIfMissing(in.revcalc, "TotBaseRevLt"));
         Put(rs, "Penalty", RoundValue(scaled * base, 0));
         if (hasLine) {
             // No teachers on the line divides by zero here and fails the calculation.
@@ -106,7 +106,7 @@ bool CalcG48CLSPENALTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
         const std::string district = BuildWhereFyPeriodDistrict(rs);
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
-        auto preload = db->query(DistrictPreloadQuery(rs));
+        auto preload = db->query(PreloadOfLea(rs, 3, " AND ROP=0"));
         auto param = db->query(ParamOfYear(rs));
         auto gradeF = db->query("SELECT * from   brl_sd_csp_new  " + district +
                                 " and school_id = 0 and grade = 'F' and full_period= 0"
@@ -143,7 +143,7 @@ bool CalcGKCLSPENALTYO31(const std::shared_ptr<ado::Recordset>& CurrentValues,
             const Variant excess = Put(rs, "A3timesA4", above * large);
             const Variant factor = Put(rs, "ADAFactor", DecOf(*param, "ADAFactorG48Penalty"));
             const Variant ada = Put(rs, "A5timesA6", RoundValue(excess * factor, 0));
-            const Variant base = Put(rs, "BaseRevLt", BaseRevenueLimitOf(*revcalc));
+            const Variant base = Put(rs, "BaseRevLt", ZeroIfMissing(*revcalc, "TotBaseRevLt"));
             Put(rs, "Penalty", RoundValue(ada * base, 0));
             floorPenalty(rs);
         };
@@ -163,7 +163,7 @@ bool CalcGKPENALTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
             const Variant excess = Put(rs, "EnrollmentSize33", pupils);
             const Variant factor = Put(rs, "ADAFactor", DecOf(*param, "ADAFactorG48Penalty"));
             const Variant ada = Put(rs, "A1timesA2", RoundValue(excess * factor, 0));
-            const Variant base = Put(rs, "BaseRevLt", BaseRevenueLimitOf(*revcalc));
+            const Variant base = Put(rs, "BaseRevLt", ZeroIfMissing(*revcalc, "TotBaseRevLt"));
             Put(rs, "Penalty", RoundValue(ada * base, 0));
             floorPenalty(rs);
         };
@@ -177,7 +177,7 @@ bool CalcG13PENALTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
         const std::string district = BuildWhereFyPeriodDistrict(rs);
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
-        auto preload = db->query(DistrictPreloadQuery(rs));
+        auto preload = db->query(PreloadOfLea(rs, 3, " AND ROP=0"));
         auto param = db->query(ParamOfYear(rs));
         auto revcalc = db->query("SELECT * FROM RevCalc" + lea);
         auto large =
@@ -196,7 +196,7 @@ bool CalcG13PENALTY(const std::shared_ptr<ado::Recordset>& CurrentValues,
             const Variant stateRatio =
                 Put(rs, "StateDistRatio", DecOf(*preload, "CSPStateDistRatio1to3"));
             const Variant scaled = Put(rs, "A3timesA4", RoundValue(ada * stateRatio, 0));
-            const Variant base = Put(rs, "BaseRevLt", BaseRevenueLimitOf(*revcalc));
+            const Variant base = Put(rs, "BaseRevLt", ZeroIfMissing(*revcalc, "TotBaseRevLt"));
             Put(rs, "Penalty", applies ? RoundValue(scaled * base, 0) : Zero());
             floorPenalty(rs);
         };

@@ -45,11 +45,6 @@ bool CalcFUNDSTR(const std::shared_ptr<ado::Recordset>& CurrentValues,
                  const ParamCollectionPtr& Params);
 
 // Inputs these worksheets share.
-// The district's own Preload row of the row's year and county (lea_type 3, ROP 0); of one row
-// per period, the row's own period comes first.
-std::string DistrictPreloadQuery(ado::Recordset& rs);
-// TotBaseRevLt of the district's REVCALC look-up: 0 without a row, and an empty value read as 0.
-vb::Variant BaseRevenueLimitOf(ado::Recordset& revcalc);
 // The number that "0" followed by the value's text reads as, as a Decimal: Null gives 0, a
 // negative value is no number and raises Err 13.
 vb::Variant ZeroPrefixedNumber(const vb::Variant& value);

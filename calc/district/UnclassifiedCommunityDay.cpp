@@ -157,7 +157,7 @@ bool CalcCDSSD(const std::shared_ptr<ado::Recordset>& CurrentValues, const Param
         const std::string lea = BuildWhereFyPeriodLea(rs);
         auto db = std::make_shared<WorksheetConnection>();
         auto param = db->query(ParamOfYear(rs));
-        auto preload = db->query(DistrictPreloadQuery(rs));
+        auto preload = db->query(PreloadOfLea(rs, 3, " AND ROP=0"));
         auto attSd = db->query("SELECT * FROM ATT_SD" + lea);
         auto revcalc = db->query("SELECT * FROM RevCalc" + lea);
         auto districtLimit = db->query("SELECT * FROM DistrictLimitK12" + lea);

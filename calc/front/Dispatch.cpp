@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calc/charter/CharterAda.h"
+#include "calc/district/Addons.h"
 #include "calc/district/Revenue.h"
 #include "calc/district/BasicAid.h"
 #include "calc/district/Unclassified.h"
@@ -100,14 +101,14 @@ constexpr std::array kSelectors = {
     Selector{"SUPPINS", "CalcSUPPINS", &CalcSUPPINS},
     Selector{"BRLSDNSCHS", "CalcBRLSDNSCHS", &CalcBRLSDNSCHS},
     Selector{"BRLSDNSHS", "CalcBRLSDNSHS", &CalcBRLSDNSHS},
-    Selector{"DISTMEALS", "CalcDISTMEALS", nullptr},
-    Selector{"PERSSFTY", "CalcPERSSFTY", nullptr},
-    Selector{"DISTBTS", "CalcDISTBTS", nullptr},
+    Selector{"DISTMEALS", "CalcDISTMEALS", &CalcDISTMEALS},
+    Selector{"PERSSFTY", "CalcPERSSFTY", &CalcPERSSFTY},
+    Selector{"DISTBTS", "CalcDISTBTS", &CalcDISTBTS},
     Selector{"BAIDGADJ", "CalcBAIDGADJ", &CalcBAIDGADJ},
     Selector{"REVLTADJ", "CalcREVLTADJ", &CalcREVLTADJ},
     Selector{"DISTLOREV", "CalcDISTLOREV", &CalcDISTLOREV},
     Selector{"REVCALC", "CalcREVCALC", &CalcREVCALC},
-    Selector{"REVUNEMPLOYMENT", "CalcREVUNEMPLOYMENT", nullptr},
+    Selector{"REVUNEMPLOYMENT", "CalcREVUNEMPLOYMENT", &CalcREVUNEMPLOYMENT},
     Selector{"CTYREVLMT", "CalcCTYREVLMT", &CalcCTYREVLMT},
     Selector{"HIGHRISKYOUTHBP", "CalcHIGHRISKYOUTHBP", nullptr},
     Selector{"INFANTFUNDING", "CalcINFANTFUNDING", &CalcINFANTFUNDING},

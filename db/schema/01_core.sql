@@ -61,8 +61,8 @@ CREATE TABLE QVN_LEAS (
     PY_LEA_CORRECTED TEXT(3) COLLATE NOCASE,
     -- A necessary small elementary school whose allowance is taken from the high school table.
     CalculateAsHighSchoolList SHORT,
-    -- County office flags of the beginning teacher salary increase (total 1; total 2 by option
-    -- one or two).
+    -- Beginning teacher salary flags of a district or county office: part one, and part two under
+    -- option one or two.
     bts SHORT,
     btsOp1 SHORT,
     btsOp2 SHORT,

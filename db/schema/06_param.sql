@@ -111,7 +111,10 @@ CREATE TABLE Param (
     CtyRevLtCola DOUBLE,
     CtyRevLtCOLADeficitFactor DOUBLE,
     CtyRevLtCOLADeficitFactor1 DOUBLE,
-    StWideAvgBaseRevLt DOUBLE
+    StWideAvgBaseRevLt DOUBLE,
+    -- district add-ons: meals for needy pupils, PERS and school safety, beginning teachers
+    MealsFactor DOUBLE,
+    SftyRate DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -204,5 +207,7 @@ CREATE TABLE Preload (
     PYrevLt DOUBLE,
     UnEmploymentIn197576 DOUBLE,
     SpEdAdjFactorCtyRevLt DOUBLE,
-    SmallSchoolPursuant DOUBLE
+    SmallSchoolPursuant DOUBLE,
+    -- district add-ons: meals, beginning teachers, unemployment insurance
+    PyAmtMeal DOUBLE
 );

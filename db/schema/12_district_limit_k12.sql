@@ -34,6 +34,17 @@ CREATE TABLE DISTRICTLIMITK12 (
     FBRevLtAdjAmount DOUBLE,
     ApprovedWaiverAmount DOUBLE,
     SumOfDaysOfOperation DOUBLE,
+    PupilParticipationMealsForNeedy DOUBLE,
+    TotalSalariesEmployeesPERS DOUBLE,
+    PositionsSupportedFederalFund DOUBLE,
+    PositionsSupportedFund DOUBLE,
+    PositionsSupportedExtenOfEmployer DOUBLE,
+    TotalSalariesSchoolSafetyPersonnel DOUBLE,
+    PositionsSupportedFederalFund1 DOUBLE,
+    PositionsSupportedFund1 DOUBLE,
+    PositionsSupportedExtenOfEmployer1 DOUBLE,
+    PERSssp DOUBLE,
+    UnemploymentInsurance DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );

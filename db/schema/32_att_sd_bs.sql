@@ -1,5 +1,5 @@
 -- The basic aid choice attendance report (form 22): one row per district (SCHOOL_ID 0), period
--- and district of residence. Only the keys, the residence names and the two ADA totals that the
+-- and district of residence. Only the keys, the residence names and the ADA lines that the
 -- worksheets read are here so far.
 CREATE TABLE ATT_SD_BS (
     FISCAL_YEAR LONG NOT NULL,
@@ -13,6 +13,11 @@ CREATE TABLE ATT_SD_BS (
     RES_SCHOOL_DISTRICT_NAME TEXT(100) COLLATE NOCASE,
     ELEM_ADA_TOT DOUBLE,
     HIGH_ADA_TOT DOUBLE,
+    HIGH_REG_OCCU_ADA DOUBLE,
+    HIGH_ADULT_EDU_CONCURR DOUBLE,
+    HIGH_ADULT_EDU_NOT_CONCURR DOUBLE,
+    HIGH_ADULT_STU_18TH_FULL_STUDY DOUBLE,
+    HIGH_ADULT_EDU_CORRECTIONAL DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID,
                  RES_SCHOOL_DISTRICT_ID)

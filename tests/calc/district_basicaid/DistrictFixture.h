@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <iomanip>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,24 +14,9 @@
 
 namespace districttest {
 
-const double kNull = std::numeric_limits<double>::quiet_NaN();
-
-struct Expected {
-    const char* column;
-    double value;  // kNull: the column is Null
-};
-
-inline void expectRow(ado::Recordset& rs, const std::vector<Expected>& expected) {
-    for (const auto& e : expected) {
-        SCOPED_TRACE(e.column);
-        if (std::isnan(e.value)) {
-            EXPECT_TRUE(rs.Value(e.column).isNull()) << calctest::number(rs, e.column);
-        } else {
-            EXPECT_EQ(calctest::number(rs, e.column), e.value)
-                << std::setprecision(17) << calctest::number(rs, e.column);
-        }
-    }
-}
+using calctest::Expected;
+using calctest::expectRow;
+using calctest::kNull;
 
 // The key columns of a district's worksheet row: "2004, <period>, 98, <district>, 0".
 inline std::string districtKey(int district, int period = 2) {
@@ -47,26 +29,6 @@ class DistrictWorksheets : public ::testing::Test {
   protected:
     void SetUp() override {
         com::StoreConnectionString(db_.connectionString());
-        // The revenue limit worksheets these calculations read, with the columns read, where the
-        // database has none yet.
-        const std::string key =
-            "FISCAL_YEAR LONG NOT NULL, PERIOD_ID LONG NOT NULL, COUNTY_ID LONG NOT NULL, "
-            "SCHOOL_DISTRICT_ID LONG NOT NULL, SCHOOL_ID LONG NOT NULL, ";
-        const std::string pk =
-            ", PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID))";
-        execute({
-            "CREATE TABLE IF NOT EXISTS REVCALC (" + key +
-                "TotBaseRevLt DOUBLE, AdjRevLtPerADA DOUBLE, AdjCtyRevLtPerADA DOUBLE" + pk,
-            "CREATE TABLE IF NOT EXISTS DISTREVLT (" + key +
-                "StPortRevLt DOUBLE, TotRevLt DOUBLE, TotChartBGFund DOUBLE" + pk,
-            "CREATE TABLE IF NOT EXISTS DISTLOREV (" + key + "LoPropTax DOUBLE, Total DOUBLE" + pk,
-            "CREATE TABLE IF NOT EXISTS BRLSDRLADA (" + key +
-                "ElemAda1 DOUBLE, HighAda1 DOUBLE, RegChartADA DOUBLE, AnnNonPubADA DOUBLE, "
-                "ExtAnnNonPubADA DOUBLE, AnnCommADA DOUBLE, P2CtySpEdADA DOUBLE, "
-                "CountyOfficeSplClass DOUBLE, P2CtyCommADA DOUBLE, AnnCtyNpsLci DOUBLE, "
-                "AnnCtyNpsLciExt DOUBLE, SpEdNpNs56366 DOUBLE, ExtSpEdNpNs56366 DOUBLE" +
-                pk,
-        });
     }
     void TearDown() override { com::StoreConnectionString(""); }
 

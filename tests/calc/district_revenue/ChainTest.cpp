@@ -2,7 +2,11 @@
 // does it (the district's rows found or added, calculated, saved), over North Larchmere Union
 // High (98722, a high school district without a migrant population), period 2, with its
 // necessary small high school Granite Flat (9802002) and its continuation high school Millrace
-// (9802003). The worksheets of other families that the summary reads are stored rows.
+// (9802003). The worksheets of other families that the summary reads are stored rows. The
+// add-ons (meals, unemployment, PERS, beginning teachers), the community day school, funds
+// transfer and basic aid guarantee steps run in their places with zero figures; the district
+// has no basic aid choice, charter supplement or class size penalty rows, so those steps are not
+// called (their figures are the basic aid chain's).
 //   Param: COLA 0.5, revenue-calculation deficit factors 1 and 1, high school inflation 200,
 //   district deficit factors 0.99 and 1, foundation factor 1000, cumulative COLA 1.1, add-on per
 //   ADA 10.  Preload of the district: prior-year base 5000, equalization 0, prior-year ADA 200,
@@ -10,7 +14,7 @@
 //   tax 20000; of Granite Flat: prior-year ADA 40 with 5 teachers.
 //   DISTRICTLIMITK12: zeros and an adjustment amount of 500.  ATT_SD: grades 9-12 500,
 //   continuation 30.  Granite Flat: 5 teachers, ADA 45.  Millrace: 2 teachers, ADA 30.
-//   TAX: 400000 for the district.  Meals 0.
+//   TAX: 400000 for the district.
 // Derivation of the end of the run:
 //   REVCALC (first pass): TotBaseRevLt = 5000 + 200 = 5200; TotRedADA = RV(200 x 0.5, 2) = 100;
 //     TotRedADANSS = RV(40 x 0.5, 2) = 20
@@ -50,8 +54,10 @@ namespace {
 using calctest::expectRow;
 
 constexpr int kDistrict = 98722;
-const char* const kTables[] = {"REVCALC",   "BRLSDNSHS", "BRLSDNSCHS", "BRLSDRLADA",
-                               "DISTLOREV", "REVLTADJ",  "DISTREVLT"};
+const char* const kTables[] = {"REVCALC",    "DISTMEALS", "BRLSDNSHS",       "BRLSDNSCHS",
+                               "BRLSDRLADA", "DISTLOREV", "REVUNEMPLOYMENT", "PERSSFTY",
+                               "DISTBTS",    "REVLTADJ",  "CDSSD",           "FUNDSTR",
+                               "DISTREVLT",  "BAIDGADJ"};
 
 class Chain : public RevenueWorksheet {
   protected:
@@ -116,7 +122,24 @@ class Chain : public RevenueWorksheet {
                                              {"RES_COUNTY_ID", "98"},
                                              {"RES_SCHOOL_DISTRICT_ID", std::to_string(kDistrict)},
                                              {"Total", "400000"}});
-        insert("DISTMEALS", district + Values{{"MealsNedy", "0"}});
+        // No add-on: no meals, PERS, safety or unemployment figures, no beginning teacher flags.
+        execute(
+            {"UPDATE Param SET MealsFactor = 1, PersRate = 0, PersCurrentRate = 0, "
+             "RestorationFactor = 1, SftyRate = 0, FundRateADA = 0, BTSCola = 0, "
+             "OptionOneRate = 0, BasicAidFactor = 0, StAidBfAdjFactor = 0, FundingRate1 = 0, "
+             "FundingRate2 = 0, UnifCap = 0, HighCap = 0, ElemCap = 0, PercentIncrease = 0, "
+             "DayOpFactor = 0, AppWaiverFactor = 0, IncentiveRate = 0, "
+             "CdsStateProrationFactor = 0",
+             "UPDATE DISTRICTLIMITK12 SET PupilParticipationMealsForNeedy = 0, "
+             "TotalSalariesEmployeesPERS = 0, PositionsSupportedFederalFund = 0, "
+             "PositionsSupportedFund = 0, PositionsSupportedExtenOfEmployer = 0, "
+             "TotalSalariesSchoolSafetyPersonnel = 0, PositionsSupportedFederalFund1 = 0, "
+             "PositionsSupportedFund1 = 0, PositionsSupportedExtenOfEmployer1 = 0, PERSssp = 0, "
+             "UnemploymentInsurance = 0",
+             "UPDATE Preload SET ROP = 0, PyAmtMeal = 0, UnEmploymentIn197576 = 0, PYADA = 0 "
+             "WHERE LEA_TYPE = 3",
+             "UPDATE QVN_LEAS SET BTS = 0, BTSOp1 = 0, BTSOp2 = 0 WHERE SCHOOL_DISTRICT_ID = " +
+                 std::to_string(kDistrict)});
     }
     void TearDown() override {
         calc::SetWorksheetClock(nullptr);
@@ -145,12 +168,23 @@ class Chain : public RevenueWorksheet {
         rs->UpdateBatch();
     }
 
-    // The district's worksheets in the run's order.
+    // Whether the district has rows in the table (the condition of a step that is called only
+    // then).
+    bool hasRows(const std::string& table, const std::string& condition = "") {
+        auto rs = rows("SELECT * FROM " + table + " WHERE " + condition +
+                       "school_district_id = " + std::to_string(kDistrict) +
+                       " and county_id = 98 and fiscal_year = 2004 and period_id = 2");
+        return !(rs->IsBOF() && rs->IsEOF());
+    }
+
+    // The district's worksheets in the run's order; the steps of worksheets not built here yet
+    // are left out, and a step called only for rows the district does not have is skipped.
     void districtRun() {
         auto amounts = std::make_shared<ParamCollection>();
         amounts->Add(vb::Variant(0), "LocalPropertyTax");
         amounts->Add(vb::Variant(0), "MiscFund");
         step("RevCalc");
+        step("DistMeals");
         for (const auto& [entry, type] :
              {std::pair{"brl_sd_nshs_ada", 1}, std::pair{"brl_sd_nses_ada", 2}}) {
             auto schools =
@@ -167,8 +201,22 @@ class Chain : public RevenueWorksheet {
             step("BrlSdNschs", continuation->Value("school_id").asLong());
         step("BrlSdRlada");
         step("DistLoRev", 0, 0, amounts);
+        step("RevUnemployment");
+        step("PersSfty");
+        step("DistBTS");
+        EXPECT_FALSE(hasRows("ATT_SD_BS")) << "basic aid choice";
+        EXPECT_FALSE(hasRows("ADACsBa")) << "basic aid supplement";
         step("RevLtAdj");
         step("RevCalc");
+        for (const auto& [table, grade] :
+             {std::pair{"G48ClsPenalty", "F"}, std::pair{"GKClsPenaltyO31", "K"},
+              std::pair{"GKPenalty", "K"}, std::pair{"G13Penalty", "O"}})
+            if (hasRows("brl_sd_csp_new", std::string("grade = '") + grade + "' and ")) step(table);
+        step("RevCalc");
+        step("CdsSd");
+        step("FundsTr");
+        step("DistRevLt");
+        step("BAidGAdj");
         step("DistRevLt");
     }
 

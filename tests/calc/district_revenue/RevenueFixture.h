@@ -77,16 +77,6 @@ class RevenueWorksheet : public ::testing::Test {
   protected:
     void SetUp() override {
         com::StoreConnectionString(db_.connectionString());
-        // The class size penalty worksheets are built beside these; the summary reads only
-        // their Penalty, so the fixture makes the tables where the schema does not have them.
-        for (const char* table : {"G13PENALTY", "G48CLSPENALTY", "GKCLSPENALTYO31", "GKPENALTY"}) {
-            execute({std::string("CREATE TABLE IF NOT EXISTS ") + table +
-                     " (FISCAL_YEAR LONG NOT NULL, PERIOD_ID LONG NOT NULL, COUNTY_ID LONG NOT "
-                     "NULL, SCHOOL_DISTRICT_ID LONG NOT NULL, SCHOOL_ID LONG NOT NULL, "
-                     "School_Name TEXT(100) COLLATE NOCASE, Penalty DOUBLE, CERT_KEY LONG, "
-                     "PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                     "SCHOOL_ID))"});
-        }
     }
     void TearDown() override { com::StoreConnectionString(""); }
 
