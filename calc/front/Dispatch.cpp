@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "calc/charter/BlockGrant.h"
 #include "calc/charter/CharterAda.h"
 #include "calc/district/Revenue.h"
 #include "calc/district/BasicAid.h"
@@ -55,10 +56,10 @@ constexpr std::array kSelectors = {
     Selector{"GATEPROCESS", "CalcGATEPROCESS", &CalcGATEPROCESS},
     Selector{"HANDICAPPEDROCPPROCESS", "CalcHANDICAPPEDROCPPROCESS",
              &CalcHANDICAPPEDROCPPROCESS},
-    Selector{"ADAPENALTYFACTORBGU", "CalcADAPENALTYFACTOR", nullptr},
-    Selector{"ADAPENALTYFACTORBGCOE", "CalcADAPENALTYFACTOR", nullptr},
-    Selector{"ADAPENALTYFACTOREHS", "CalcADAPENALTYFACTOR", nullptr},
-    Selector{"ADAPENALTYFACTORRL", "CalcADAPENALTYFACTOR", nullptr},
+    Selector{"ADAPENALTYFACTORBGU", "CalcADAPENALTYFACTOR", &CalcADAPENALTYFACTOR},
+    Selector{"ADAPENALTYFACTORBGCOE", "CalcADAPENALTYFACTOR", &CalcADAPENALTYFACTOR},
+    Selector{"ADAPENALTYFACTOREHS", "CalcADAPENALTYFACTOR", &CalcADAPENALTYFACTOR},
+    Selector{"ADAPENALTYFACTORRL", "CalcADAPENALTYFACTOR", &CalcADAPENALTYFACTOR},
     Selector{"ADATRACKEHS", "CalcADATRACK", nullptr},
     Selector{"ADATRACKBGU", "CalcADATRACK", nullptr},
     Selector{"ADATRACKRL", "CalcADATRACK", nullptr},
