@@ -1,5 +1,9 @@
 #include "calc/front/Calculation.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "ado/Recordset.h"
 #include "vb/Err.h"
 
@@ -45,6 +49,18 @@ bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>&
         if (moved) moveToNotedRow(rs, noted);
         return false;
     }
+}
+
+size_t variantFromSource(ado::Recordset& rs, const std::array<const char*, 4>& tables) {
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    const std::string source = lower(rs.Source());
+    for (size_t i = 0; i < tables.size(); ++i)
+        if (source.find(lower(tables[i])) != std::string::npos) return i;
+    throw vb::Err(vb::errnum::InvalidProcedureCall, "the rows name no table of the family");
 }
 
 }  // namespace calc

@@ -2,6 +2,7 @@
 // The shape of every calculation of the library, as the dispatch calls it, and the recordset
 // handling that all of them share.
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -40,5 +41,10 @@ using RowStep = std::function<void()>;
 // of that move escapes to the caller). An empty recordset answers true without preparing; an error
 // answers false.
 bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>& prepare);
+
+// The variant of a calculation that serves several worksheet tables of one family: the index of
+// the first of `tables` that the recordset's Source names, letter case ignored. A Source that
+// names none raises Err 5 (the calculation then fails before writing anything).
+size_t variantFromSource(ado::Recordset& rs, const std::array<const char*, 4>& tables);
 
 }  // namespace calc

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "calc/charter/BlockGrant.h"
 #include "calc/charter/CharterAda.h"
 #include "calc/district/Addons.h"
 #include "calc/district/Revenue.h"
@@ -57,14 +58,14 @@ constexpr std::array kSelectors = {
     Selector{"GATEPROCESS", "CalcGATEPROCESS", &CalcGATEPROCESS},
     Selector{"HANDICAPPEDROCPPROCESS", "CalcHANDICAPPEDROCPPROCESS",
              &CalcHANDICAPPEDROCPPROCESS},
-    Selector{"ADAPENALTYFACTORBGU", "CalcADAPENALTYFACTOR", nullptr},
-    Selector{"ADAPENALTYFACTORBGCOE", "CalcADAPENALTYFACTOR", nullptr},
-    Selector{"ADAPENALTYFACTOREHS", "CalcADAPENALTYFACTOR", nullptr},
-    Selector{"ADAPENALTYFACTORRL", "CalcADAPENALTYFACTOR", nullptr},
-    Selector{"ADATRACKEHS", "CalcADATRACK", nullptr},
-    Selector{"ADATRACKBGU", "CalcADATRACK", nullptr},
-    Selector{"ADATRACKRL", "CalcADATRACK", nullptr},
-    Selector{"ADATRACKBGCOE", "CalcADATRACK", nullptr},
+    Selector{"ADAPENALTYFACTORBGU", "CalcADAPENALTYFACTOR", &CalcADAPENALTYFACTOR},
+    Selector{"ADAPENALTYFACTORBGCOE", "CalcADAPENALTYFACTOR", &CalcADAPENALTYFACTOR},
+    Selector{"ADAPENALTYFACTOREHS", "CalcADAPENALTYFACTOR", &CalcADAPENALTYFACTOR},
+    Selector{"ADAPENALTYFACTORRL", "CalcADAPENALTYFACTOR", &CalcADAPENALTYFACTOR},
+    Selector{"ADATRACKEHS", "CalcADATRACK", &CalcADATRACK},
+    Selector{"ADATRACKBGU", "CalcADATRACK", &CalcADATRACK},
+    Selector{"ADATRACKRL", "CalcADATRACK", &CalcADATRACK},
+    Selector{"ADATRACKBGCOE", "CalcADATRACK", &CalcADATRACK},
     Selector{"BLOCKGRANTEHSTRACK", "CalcBLOCKGRANTTRACK", nullptr},
     Selector{"BLOCKGRANTBGCOETRACK", "CalcBLOCKGRANTTRACK", nullptr},
     Selector{"BLOCKGRANTBGUTRACK", "CalcBLOCKGRANTTRACK", nullptr},

@@ -55,7 +55,7 @@ TEST(Dispatch, NamesWithoutACalculationLeaveTheRowsUntouched) {
 TEST(Dispatch, CalculationsNotBuiltYetFailAndNameThemselves) {
     const std::pair<const char*, const char*> cases[] = {
         {"CountyPPR", "CalcCOUNTYPPR"},
-        {"ADATRACKBGU", "CalcADATRACK"},  // one calculation behind four names
+        {"BLOCKGRANTBGUTRACK", "CalcBLOCKGRANTTRACK"},  // one calculation behind four names
     };
     for (const auto& [name, calculation] : cases) {
         SCOPED_TRACE(name);

@@ -1,0 +1,39 @@
+#pragma once
+// The block grant worksheets of charter schools: days-of-operation factors and ADA by track
+// (four tables each, one per kind of charter school, chosen from the rows' Source). Reached
+// through the dispatch; each fills the rows of one school and period in place, answers False when
+// an error stopped it (what was written until then stays) and leaves the recordset on the row it
+// stood on.
+
+#include <array>
+#include <memory>
+
+#include "calc/front/Calculation.h"
+
+namespace calc {
+
+namespace charter {
+
+// The kinds of charter school a four-table family serves, in the order the Source is tested.
+enum BlockGrantVariant : size_t { kEhs = 0, kBgu = 1, kBgcoe = 2, kRl = 3 };
+
+// The constants of the block grant worksheets.
+constexpr int kNormalDays = 175;  // a full year of operation
+constexpr int kEhsForm = 43;      // ATT_CS_BG_U form of elementary/high-school charter schools
+constexpr int kBguForm = 45;      // ... of unified ones
+constexpr int kDaysRowType = 2;   // the record type that holds the days and track figures
+constexpr int kResidentType = 1;
+constexpr int kNonResidentType = 11;
+
+// Track A has no column suffix, tracks B to E "1" to "4"; entry tables put the letter in front.
+constexpr std::array<const char*, 5> kTrackLetters = {"A", "B", "C", "D", "E"};
+constexpr std::array<const char*, 5> kTrackSuffixes = {"", "1", "2", "3", "4"};
+
+}  // namespace charter
+
+bool CalcADAPENALTYFACTOR(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                          const ParamCollectionPtr& Params);
+bool CalcADATRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                  const ParamCollectionPtr& Params);
+
+}  // namespace calc
