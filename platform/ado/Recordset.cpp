@@ -607,7 +607,9 @@ void Recordset::MoveNext() {
     requireOpen();
     commitEdit();
     syncView();
-    if (pos_ >= static_cast<long>(view_.size())) noCurrentRecord();
+    // After a Delete the current place is the gap the row left: the next row is the one at pos_,
+    // or EOF when the last row went.
+    if (!currentDeleted_ && pos_ >= static_cast<long>(view_.size())) noCurrentRecord();
     setPosition(currentDeleted_ ? pos_ : pos_ + 1, adRsnMoveNext);
 }
 
@@ -615,7 +617,7 @@ void Recordset::MovePrevious() {
     requireOpen();
     commitEdit();
     syncView();
-    if (pos_ < 0 || view_.empty()) noCurrentRecord();
+    if (!currentDeleted_ && (pos_ < 0 || view_.empty())) noCurrentRecord();
     setPosition(pos_ - 1, adRsnMovePrevious);
 }
 
@@ -651,8 +653,8 @@ void Recordset::Move(long rows, const Variant& start) {
             if (!currentDeleted_) fireMove(adRsnMove);
             return;
         }
-        if (rows > 0 && pos_ >= size) noCurrentRecord();
-        if (rows < 0 && (pos_ < 0 || size == 0)) noCurrentRecord();
+        if (!currentDeleted_ && rows > 0 && pos_ >= size) noCurrentRecord();
+        if (!currentDeleted_ && rows < 0 && (pos_ < 0 || size == 0)) noCurrentRecord();
         long base = currentDeleted_ && rows > 0 ? pos_ - 1 : pos_;
         setPosition(base + rows, adRsnMove);
         return;
