@@ -183,9 +183,11 @@ void Recordset::load(const std::shared_ptr<const detail::Plan>& plan) {
     store->tables = plan->tables;
     const size_t n = store->columns.size();
     std::vector<int> types(n), scales(n);
+    std::vector<detail::CellReader> readers(n);
     for (size_t i = 0; i < n; ++i) {
         types[i] = store->columns[i].typeKnown ? store->columns[i].spec.type : 0;
         scales[i] = store->columns[i].spec.scale;
+        readers[i] = detail::cellReaderFor(types[i]);
     }
     {
         detail::Stmt stmt = db.prepare(plan->statements[0], source_);
@@ -194,8 +196,8 @@ void Recordset::load(const std::shared_ptr<const detail::Plan>& plan) {
         while (stmt.step()) {
             Row& r = store->addRow();
             for (size_t i = 0; i < n; ++i)
-                r.values[i] = detail::readValue(sqlite3_column_value(s, static_cast<int>(i)),
-                                                types[i], scales[i]);
+                detail::readCell(r, i, sqlite3_column_value(s, static_cast<int>(i)), readers[i],
+                                 types[i], scales[i]);
         }
     }
     // Expression columns SQLite leaves untyped take the type of their first value.
@@ -204,10 +206,9 @@ void Recordset::load(const std::shared_ptr<const detail::Plan>& plan) {
         if (c.typeKnown) continue;
         c.spec.type = adVarWChar;
         c.spec.size = 255;
-        for (const auto& row : store->rows) {
-            const Variant& v = row->values[i];
-            if (v.isNull()) continue;
-            switch (v.type()) {
+        for (const Row& row : store->rows) {
+            if (row.isNull(i)) continue;
+            switch (row.kind(i)) {
                 case vb::VarType::Long:
                 case vb::VarType::Integer:
                     c.spec = detail::typeFromDecl("LONG");
@@ -323,9 +324,9 @@ void Recordset::Close() {
 
 void Recordset::acceptAll() {
     requireOpen();
-    for (auto& row : store_->rows) {
-        row->state = RowState::Unmodified;
-        row->original.reset();
+    for (Row& row : store_->rows) {
+        row.state = RowState::Unmodified;
+        row.dropOriginal();
     }
 }
 
@@ -395,7 +396,7 @@ Variant Recordset::fieldValue(int index) const {
     requireOpen();
     const ColumnInfo& c = column(index);
     const Row& r = editMode_ == adEditAdd ? *adding_ : requireCurrent();
-    const Variant& v = r.values[static_cast<size_t>(index)];
+    Variant v = r.get(static_cast<size_t>(index));
     if (c.spec.type == adChapter && v.isObject())
         if (auto chapter = std::dynamic_pointer_cast<const detail::Chapter>(v.asObject()))
             return chapterRecordset(*chapter);
@@ -408,9 +409,8 @@ Variant Recordset::originalValue(int index) const {
     if (editMode_ == adEditAdd) return Variant::Null();
     const Row& r = requireCurrent();
     if (r.state == RowState::Added) return Variant::Null();
-    const Variant& v = r.original ? (*r.original)[static_cast<size_t>(index)]
-                                  : (editBackup_ ? (*editBackup_)[static_cast<size_t>(index)]
-                                                 : r.values[static_cast<size_t>(index)]);
+    const size_t i = static_cast<size_t>(index);
+    Variant v = r.original() ? (*r.original())[i] : (editBackup_ ? (*editBackup_)[i] : r.get(i));
     return v.isEmpty() ? Variant::Null() : v;
 }
 
@@ -441,8 +441,8 @@ void Recordset::rebuildView() const {
         for (Row* row : *chapterRows_)
             if (visible(*row)) view_.push_back(row);
     } else {
-        for (const auto& row : store_->rows)
-            if (visible(*row)) view_.push_back(row.get());
+        for (Row& row : store_->rows)
+            if (visible(row)) view_.push_back(&row);
     }
     if (!sortKeys_.empty()) sortView();
     viewGeneration_ = store_->generation;
@@ -461,8 +461,8 @@ struct SortColumn {
     std::vector<char> null;
 };
 
-bool numberKind(const Variant& v) {
-    switch (v.type()) {
+bool numberKind(vb::VarType kind) {
+    switch (kind) {
         case vb::VarType::Byte:
         case vb::VarType::Integer:
         case vb::VarType::Long:
@@ -489,21 +489,22 @@ void Recordset::sortView() const {
         k.descending = descending;
         bool allNumbers = true, allTexts = true;
         for (const Row* r : view_) {
-            const Variant& v = r->values[static_cast<size_t>(field)];
-            if (v.isNull() || v.isEmpty()) continue;
-            allNumbers = allNumbers && numberKind(v);
-            allTexts = allTexts && v.isString();
+            const size_t f = static_cast<size_t>(field);
+            if (r->isNull(f)) continue;
+            allNumbers = allNumbers && numberKind(r->kind(f));
+            allTexts = allTexts && r->kind(f) == vb::VarType::String;
         }
         k.kind = allNumbers ? SortColumn::Number : allTexts ? SortColumn::Text : SortColumn::Mixed;
         k.null.resize(n);
         if (k.kind == SortColumn::Number) k.number.resize(n);
         if (k.kind == SortColumn::Text) k.text.resize(n);
         for (size_t i = 0; i < n; ++i) {
-            const Variant& v = view_[i]->values[static_cast<size_t>(field)];
-            k.null[i] = v.isNull() || v.isEmpty();
+            const Row& r = *view_[i];
+            const size_t f = static_cast<size_t>(field);
+            k.null[i] = r.isNull(f);
             if (k.null[i]) continue;
-            if (k.kind == SortColumn::Number) k.number[i] = vb::CDbl(v);
-            if (k.kind == SortColumn::Text) k.text[i] = vb::LCase(v.asString());
+            if (k.kind == SortColumn::Number) k.number[i] = vb::CDbl(r.get(f));
+            if (k.kind == SortColumn::Text) k.text[i] = vb::LCase(std::string(r.text(f)));
         }
         keys.push_back(std::move(k));
     }
@@ -520,8 +521,8 @@ void Recordset::sortView() const {
                 c = k.text[a].compare(k.text[b]);
             } else {
                 try {
-                    c = Variant::Compare(view_[a]->values[static_cast<size_t>(k.field)],
-                                         view_[b]->values[static_cast<size_t>(k.field)],
+                    const size_t f = static_cast<size_t>(k.field);
+                    c = Variant::Compare(view_[a]->get(f), view_[b]->get(f),
                                          vb::CompareMode::Text);
                 } catch (const vb::Err&) {
                     c = 0;
@@ -703,9 +704,9 @@ Row* Recordset::rowOfBookmark(const Variant& bookmark) const {
     }
     long id = static_cast<long>(d) - 1;
     if (!store_ || id < 0 || id >= static_cast<long>(store_->rows.size()) ||
-        store_->rows[static_cast<size_t>(id)]->removed)
+        store_->rows[static_cast<size_t>(id)].removed)
         raise(adErrInvalidArgument, "That is no bookmark of this recordset.");
-    return store_->rows[static_cast<size_t>(id)].get();
+    return &store_->rows[static_cast<size_t>(id)];
 }
 
 void Recordset::setBookmark(const Variant& bookmark) {

@@ -7,6 +7,7 @@
 
 #include "ado/Enums.h"
 #include "ado/detail/Names.h"
+#include "ado/detail/RowStore.h"
 #include "vb/Conversion.h"
 #include "vb/Err.h"
 
@@ -134,6 +135,84 @@ vb::Variant readValue(sqlite3_value* value, int type, int scale) {
         // A stored number outside the type's range: keep it as it is stored.
     }
     return storedVariant(value);
+}
+
+CellReader cellReaderFor(int type) {
+    switch (type) {
+        case adDouble:
+            return CellReader::Double;
+        case adInteger:
+            return CellReader::Long;
+        case adSmallInt:
+            return CellReader::Integer;
+        case adBoolean:
+            return CellReader::Boolean;
+        default:
+            return isTextType(type) ? CellReader::Text : CellReader::Other;
+    }
+}
+
+void readCell(Row& row, size_t column, sqlite3_value* value, CellReader reader, int type,
+              int scale) {
+    const int st = sqlite3_value_type(value);
+    switch (st == SQLITE_NULL ? CellReader::Other : reader) {
+        case CellReader::Double:
+            if (isNumberStorage(st)) return row.setDouble(column, sqlite3_value_double(value));
+            break;
+        case CellReader::Long:
+            if (st == SQLITE_INTEGER) {
+                const int64_t v = sqlite3_value_int64(value);
+                if (v >= INT32_MIN && v <= INT32_MAX)
+                    return row.setLong(column, static_cast<int32_t>(v));
+            }
+            break;
+        case CellReader::Integer:
+            if (st == SQLITE_INTEGER) {
+                const int64_t v = sqlite3_value_int64(value);
+                if (v >= INT16_MIN && v <= INT16_MAX)
+                    return row.setInteger(column, static_cast<int16_t>(v));
+            }
+            break;
+        case CellReader::Boolean:
+            if (isNumberStorage(st)) return row.setBoolean(column, sqlite3_value_double(value) != 0);
+            break;
+        case CellReader::Text:
+            if (st == SQLITE_TEXT) {
+                const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                return row.setText(column, text ? text : "",
+                                   static_cast<size_t>(sqlite3_value_bytes(value)));
+            }
+            break;
+        case CellReader::Other:
+            if (st == SQLITE_NULL) return row.setNull(column);
+            break;
+    }
+    row.set(column, readValue(value, type, scale));
+}
+
+void bindCell(sqlite3_stmt* stmt, int index, const Row& row, size_t column) {
+    switch (row.tag(column)) {
+        case Tag::Empty:
+        case Tag::Null:
+            sqlite3_bind_null(stmt, index);
+            return;
+        case Tag::Long:
+        case Tag::Integer:
+        case Tag::Byte:
+            sqlite3_bind_int64(stmt, index, row.cell(column).i);
+            return;
+        case Tag::Double:
+            sqlite3_bind_double(stmt, index, row.cell(column).d);
+            return;
+        case Tag::String: {
+            std::string_view text = row.text(column);
+            sqlite3_bind_text(stmt, index, text.data() ? text.data() : "",
+                              static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default:
+            bindValue(stmt, index, row.get(column));
+    }
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const vb::Variant& v) {

@@ -6,6 +6,8 @@
 // (INTEGER or REAL, exact to 15 significant digits, read back as a Decimal rounded to the
 // declared scale), DATETIME as the text "yyyy-mm-dd hh:mm:ss", texts as TEXT.
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include <sqlite3.h>
@@ -15,13 +17,24 @@
 
 namespace ado::detail {
 
+struct Row;
+
 // The Variant of a stored value read for a column of type `type` (scale for DECIMAL). A value
 // that the type cannot hold (text in a number column) comes back as it is stored.
 vb::Variant readValue(sqlite3_value* value, int type, int scale);
 
+// How the rows of a column are read into cells: the common stored forms go into the cell
+// directly; anything else through readValue. The cell ends up as readValue would give it.
+enum class CellReader : uint8_t { Double, Long, Integer, Boolean, Text, Other };
+CellReader cellReaderFor(int type);
+void readCell(Row& row, size_t column, sqlite3_value* value, CellReader reader, int type,
+              int scale);
+
 // Binds a Variant by its kind: Booleans as -1/0, Currency as REAL, Decimal as its exact text,
 // Dates in the stored form, Empty and Null as NULL. Err 13 for objects and arrays.
 void bindValue(sqlite3_stmt* stmt, int index, const vb::Variant& v);
+// The same for a row's value, without making a Variant of a number or a text.
+void bindCell(sqlite3_stmt* stmt, int index, const Row& row, size_t column);
 // The same into a function result.
 void resultValue(sqlite3_context* ctx, const vb::Variant& v);
 
