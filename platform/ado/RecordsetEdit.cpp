@@ -9,6 +9,7 @@
 #include "ado/detail/FieldType.h"
 #include "ado/detail/Names.h"
 #include "ado/detail/RowStore.h"
+#include "ado/detail/SqlFunctions.h"
 
 namespace ado {
 
@@ -35,9 +36,7 @@ struct Fill {
 // insert gives, the columns an update changes) and reused for every row of that shape with the
 // row's values bound: no statement text is built per row. An update finds its row by the key's
 // original values (or the rowid) and checks that each changed column still holds the value the
-// row was read with: first by the stored form of that value (a plain comparison), and only where
-// that differs by reading the stored value as the column's type (rw_same), so that a value that
-// another program stored in another form of the same value does not count as a change.
+// row was read with, all in one call of rw_unchanged over a blob of the originals.
 class Writer {
   public:
     Writer(detail::Database& db, const RowStore& store)
@@ -127,9 +126,16 @@ class Writer {
             const int m = static_cast<int>(p.fields.size());
             for (int k = 0; k < m; ++k)
                 detail::bindCell(s, k + 1, row, static_cast<size_t>(p.fields[static_cast<size_t>(k)]));
-            int next = bindIdentity(s, m + 1, store_.tables[t], row, *orig);
-            for (int k = 0; k < m; ++k)
-                detail::bindValue(s, next + k, (*orig)[static_cast<size_t>(p.fields[static_cast<size_t>(k)])]);
+            const int next = bindIdentity(s, m + 1, store_.tables[t], row, *orig);
+            originals_.clear();
+            for (int f : p.fields) {
+                const ColumnInfo& c = store_.columns[static_cast<size_t>(f)];
+                detail::appendOriginal(originals_, (*orig)[static_cast<size_t>(f)], c.spec.type,
+                                       c.spec.scale);
+            }
+            // Static: the statement is reset and bound again before originals_ changes or goes.
+            sqlite3_bind_blob(s, next, originals_.data(), static_cast<int>(originals_.size()),
+                              SQLITE_STATIC);
             run(p, true, "updating");
         }
     }
@@ -233,18 +239,15 @@ class Writer {
                 p.readBack = db_.prepare(select, select);
             }
         } else if (shape_[0] == kUpdate) {
-            std::string set, check;
-            const int checks = m + 1 + (bt.keyComplete ? static_cast<int>(bt.keyColumns.size()) : 1);
+            const int originals =
+                m + 1 + (bt.keyComplete ? static_cast<int>(bt.keyColumns.size()) : 1);
+            std::string set, check = " AND rw_unchanged(?" + std::to_string(originals);
             for (int k = 0; k < m; ++k) {
-                const int f = p.fields[static_cast<size_t>(k)];
-                const ColumnInfo& c = store_.columns[static_cast<size_t>(f)];
-                const std::string col = name(f), orig = "?" + std::to_string(checks + k);
+                const std::string col = name(p.fields[static_cast<size_t>(k)]);
                 set += (k ? ", " : "") + col + " = ?" + std::to_string(k + 1);
-                check += " AND (" + col + " IS " + orig + " COLLATE BINARY OR rw_same(" + col +
-                         ", " + orig + ", " + std::to_string(c.spec.type) + ", " +
-                         std::to_string(c.spec.scale) + "))";
+                check += ", " + col;
             }
-            p.sql = "UPDATE " + table + " SET " + set + " WHERE " + identity(bt, m + 1) + check;
+            p.sql = "UPDATE " + table + " SET " + set + " WHERE " + identity(bt, m + 1) + check + ")";
         } else {
             p.sql = "DELETE FROM " + table + " WHERE " + identity(bt, 1);
         }
@@ -255,7 +258,7 @@ class Writer {
     void run(Prepared& p, bool mustChange, const char* what) {
         while (p.stmt.step()) {
         }
-        p.stmt.reset();
+        p.stmt.rewind();
         if (mustChange && sqlite3_changes(db_.handle()) == 0)
             throw vb::Err(adErrRowNotLocated,
                           std::string("Row cannot be located for ") + what +
@@ -267,6 +270,7 @@ class Writer {
 
     detail::Database& db_;
     const RowStore& store_;
+    std::string originals_;  // the blob of the current update: outlives the statements
     std::vector<int> group_;  // per field: the first field of the same table column
     std::vector<uint32_t> taken_;
     uint32_t stamp_ = 0;

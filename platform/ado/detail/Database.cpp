@@ -108,6 +108,10 @@ void Stmt::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
+void Stmt::rewind() {
+    sqlite3_reset(stmt_);
+}
+
 // ---- Database
 
 Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <sqlite3.h>
@@ -19,9 +20,26 @@ namespace ado::detail {
 
 struct Row;
 
+// A value in the form SQLite keeps it: its storage class and that class's payload (an INTEGER
+// also as a double, as sqlite3_value_double gives it; the bytes of a TEXT or BLOB, not owned).
+struct Stored {
+    int storage = SQLITE_NULL;
+    int64_t i = 0;
+    double d = 0;
+    std::string_view text;
+};
+Stored storedOf(sqlite3_value* value);
+
 // The Variant of a stored value read for a column of type `type` (scale for DECIMAL). A value
 // that the type cannot hold (text in a number column) comes back as it is stored.
 vb::Variant readValue(sqlite3_value* value, int type, int scale);
+vb::Variant readStored(const Stored& value, int type, int scale);
+
+// The optimistic check of an update: a column of type `type` that holds `now` still holds the
+// value that was read as (and is bound as) `original`. The same stored form is the same value;
+// another form is the same when both read as the same value of the column (a Single by its 7
+// digits).
+bool sameStored(const Stored& now, const Stored& original, int type, int scale);
 
 // How the rows of a column are read into cells: the common stored forms go into the cell
 // directly; anything else through readValue. The cell ends up as readValue would give it.
@@ -31,8 +49,10 @@ void readCell(Row& row, size_t column, sqlite3_value* value, CellReader reader, 
               int scale);
 
 // Binds a Variant by its kind: Booleans as -1/0, Currency as REAL, Decimal as its exact text,
-// Dates in the stored form, Empty and Null as NULL. Err 13 for objects and arrays.
+// Dates in the stored form, Empty and Null as NULL. Err 13 for objects and arrays. storedForm is
+// the value as it is bound (the text of a Decimal or Date made in `buffer`).
 void bindValue(sqlite3_stmt* stmt, int index, const vb::Variant& v);
+Stored storedForm(const vb::Variant& v, std::string& buffer);
 // The same for a row's value, without making a Variant of a number or a text.
 void bindCell(sqlite3_stmt* stmt, int index, const Row& row, size_t column);
 // The same into a function result.

@@ -1,6 +1,9 @@
 #include "ado/detail/SqlFunctions.h"
 
+#include <cstring>
 #include <exception>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "ado/detail/FieldType.h"
@@ -265,20 +268,60 @@ void callEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
-// rw_same(stored, original, type, scale): both read as the column's type, then compared exactly.
-void sameValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    int type = sqlite3_value_int(argv[2]);
-    int scale = sqlite3_value_int(argv[3]);
-    Variant stored = readValue(argv[0], type, scale);
-    Variant original = readValue(argv[1], type, scale);
-    bool same = stored.identical(original);
-    if (!same && type == 4 && !stored.isNull() && !original.isNull()) {
-        try {  // a Single is its 7 digits
-            same = vb::CStr(stored) == vb::CStr(original);
-        } catch (const vb::Err&) {
+template <class T>
+void put(std::string& blob, T v) {
+    blob.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <class T>
+bool take(std::string_view& blob, T& v) {
+    if (blob.size() < sizeof v) return false;
+    std::memcpy(&v, blob.data(), sizeof v);
+    blob.remove_prefix(sizeof v);
+    return true;
+}
+
+// rw_unchanged(originals, c1, c2, ...): 1 when every column still holds its original (sameStored),
+// 0 at the first that does not. One call per row: the check costs no bound value per column.
+void unchanged(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    std::string_view blob(static_cast<const char*>(sqlite3_value_blob(argv[0])),
+                          static_cast<size_t>(sqlite3_value_bytes(argv[0])));
+    try {
+        for (int k = 1; k < argc; ++k) {
+            int32_t type = 0, scale = 0;
+            uint8_t storage = 0;
+            Stored original;
+            bool read = take(blob, type) && take(blob, scale) && take(blob, storage);
+            original.storage = storage;
+            if (storage == SQLITE_INTEGER) {
+                read = read && take(blob, original.i);
+                original.d = static_cast<double>(original.i);
+            } else if (storage == SQLITE_FLOAT) {
+                read = read && take(blob, original.d);
+            } else if (storage == SQLITE_TEXT) {
+                uint32_t length = 0;
+                read = read && take(blob, length) && blob.size() >= length;
+                if (read) {
+                    original.text = blob.substr(0, length);
+                    blob.remove_prefix(length);
+                }
+            } else {
+                read = read && storage == SQLITE_NULL;
+            }
+            if (!read) {
+                sqlite3_result_error(ctx, "rw_unchanged: the originals do not match the columns", -1);
+                return;
+            }
+            if (!sameStored(storedOf(argv[k]), original, type, scale)) {
+                sqlite3_result_int(ctx, 0);
+                return;
+            }
         }
+    } catch (const std::exception& err) {
+        sqlite3_result_error(ctx, err.what(), -1);
+        return;
     }
-    sqlite3_result_int(ctx, same ? 1 : 0);
+    sqlite3_result_int(ctx, blob.empty() ? 1 : 0);
 }
 
 }  // namespace
@@ -290,8 +333,22 @@ bool registerSqlFunctions(sqlite3* db) {
                                        nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
     }
-    return sqlite3_create_function_v2(db, "rw_same", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                      sameValue, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_create_function_v2(db, "rw_unchanged", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                      nullptr, unchanged, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void appendOriginal(std::string& blob, const Variant& original, int type, int scale) {
+    std::string buffer;
+    const Stored s = storedForm(original, buffer);
+    put(blob, static_cast<int32_t>(type));
+    put(blob, static_cast<int32_t>(scale));
+    put(blob, static_cast<uint8_t>(s.storage));
+    if (s.storage == SQLITE_INTEGER) put(blob, s.i);
+    if (s.storage == SQLITE_FLOAT) put(blob, s.d);
+    if (s.storage == SQLITE_TEXT) {
+        put(blob, static_cast<uint32_t>(s.text.size()));
+        blob.append(s.text);
+    }
 }
 
 }  // namespace ado::detail
