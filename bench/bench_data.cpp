@@ -39,12 +39,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr long kRows = 100000;       // rows of the worksheet table
-constexpr int kValues = 40;          // DOUBLE columns beside the 5 key columns
-constexpr long kBatchRows = 10000;   // rows changed and written by one batch
-constexpr int kScreenQueries = 20;   // 1k-row screen queries per timing
-constexpr long kKeyRows = 100000;    // district attendance rows that get certification keys
-constexpr long kStatusLeas = 200000; // status rows (one per LEA) beside the saved one
+constexpr long kRows = 100000;        // rows of the worksheet table
+constexpr int kValues = 40;           // DOUBLE columns beside the 5 key columns
+constexpr long kBatchRows = 10000;    // rows changed and written by one batch
+constexpr int kScreenQueries = 20;    // 1k-row screen queries per timing
+constexpr long kKeyRows = 100000;     // district attendance rows that get certification keys
+constexpr long kStatusLeas = 200000;  // status rows (one per LEA) beside the saved one
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -64,8 +64,7 @@ double median(std::vector<double> v) {
 
 sqlite3* rawOpen(const std::string& path, int flags = SQLITE_OPEN_READWRITE) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
-        die("cannot open " + path);
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) die("cannot open " + path);
     sqlite3_busy_timeout(db, 5000);
     return db;
 }
@@ -151,7 +150,8 @@ void makeWorksheet(const std::string& path) {
 
 std::shared_ptr<ado::Connection> adoOpen(const std::string& path) {
     auto c = std::make_shared<ado::Connection>();
-    c->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Persist Security Info=False");
+    c->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path +
+            ";Persist Security Info=False");
     return c;
 }
 
@@ -194,8 +194,8 @@ int peakChild(const std::string& which, const std::string& path) {
 // The bytes the load of `which` adds at its peak, run in a new process so that nothing of this
 // one's heap is reused; -1 when it cannot be measured.
 double peakBytesOf(const char* which, const std::string& path) {
-    std::string command = "/proc/" + std::to_string(getpid()) + "/exe --peak " + which + " '" +
-                          path + "'";
+    std::string command =
+        "/proc/" + std::to_string(getpid()) + "/exe --peak " + which + " '" + path + "'";
     FILE* child = popen(command.c_str(), "r");
     if (!child) return -1;
     long bytes = -1;
@@ -259,7 +259,6 @@ void loadRaw(const std::string& path) {
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
-
 
 void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& results) {
     auto conn = adoOpen(path);
@@ -361,9 +360,8 @@ void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& re
                 cmd->setActiveConnection(conn);
                 cmd->setCommandText(screen);
                 for (int32_t v : {2004, 2, q * 5 + 1})
-                    cmd->Parameters().Append(cmd->CreateParameter("", ado::adInteger,
-                                                                  ado::adParamInput, 0,
-                                                                  vb::Variant::Long(v)));
+                    cmd->Parameters().Append(cmd->CreateParameter(
+                        "", ado::adInteger, ado::adParamInput, 0, vb::Variant::Long(v)));
                 auto rs = std::make_shared<ado::Recordset>();
                 rs->setCursorLocation(ado::adUseClient);
                 rs->Open(cmd, ado::adOpenStatic, ado::adLockBatchOptimistic);

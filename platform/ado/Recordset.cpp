@@ -522,8 +522,7 @@ void Recordset::sortView() const {
             } else {
                 try {
                     const size_t f = static_cast<size_t>(k.field);
-                    c = Variant::Compare(view_[a]->get(f), view_[b]->get(f),
-                                         vb::CompareMode::Text);
+                    c = Variant::Compare(view_[a]->get(f), view_[b]->get(f), vb::CompareMode::Text);
                 } catch (const vb::Err&) {
                     c = 0;
                 }

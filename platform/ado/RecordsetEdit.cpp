@@ -68,8 +68,7 @@ class Writer {
             Prepared& p = prepared(t);
             sqlite3_stmt* s = p.stmt.get();
             for (size_t k = 0; k < p.fields.size(); ++k)
-                detail::bindCell(s, static_cast<int>(k + 1), row,
-                                 static_cast<size_t>(p.fields[k]));
+                detail::bindCell(s, static_cast<int>(k + 1), row, static_cast<size_t>(p.fields[k]));
             run(p, false, "inserting");
             sqlite3_int64 rowid = sqlite3_last_insert_rowid(db_.handle());
             Variant id = rowid >= INT32_MIN && rowid <= INT32_MAX
@@ -125,7 +124,8 @@ class Writer {
             sqlite3_stmt* s = p.stmt.get();
             const int m = static_cast<int>(p.fields.size());
             for (int k = 0; k < m; ++k)
-                detail::bindCell(s, k + 1, row, static_cast<size_t>(p.fields[static_cast<size_t>(k)]));
+                detail::bindCell(s, k + 1, row,
+                                 static_cast<size_t>(p.fields[static_cast<size_t>(k)]));
             const int next = bindIdentity(s, m + 1, store_.tables[t], row, *orig);
             originals_.clear();
             for (int f : p.fields) {
@@ -247,7 +247,8 @@ class Writer {
                 set += (k ? ", " : "") + col + " = ?" + std::to_string(k + 1);
                 check += ", " + col;
             }
-            p.sql = "UPDATE " + table + " SET " + set + " WHERE " + identity(bt, m + 1) + check + ")";
+            p.sql =
+                "UPDATE " + table + " SET " + set + " WHERE " + identity(bt, m + 1) + check + ")";
         } else {
             p.sql = "DELETE FROM " + table + " WHERE " + identity(bt, 1);
         }
@@ -270,7 +271,7 @@ class Writer {
 
     detail::Database& db_;
     const RowStore& store_;
-    std::string originals_;  // the blob of the current update: outlives the statements
+    std::string originals_;   // the blob of the current update: outlives the statements
     std::vector<int> group_;  // per field: the first field of the same table column
     std::vector<uint32_t> taken_;
     uint32_t stamp_ = 0;

@@ -63,12 +63,14 @@ Stored storedOf(sqlite3_value* value) {
             break;
         case SQLITE_TEXT: {
             const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            s.text = std::string_view(text ? text : "", static_cast<size_t>(sqlite3_value_bytes(value)));
+            s.text =
+                std::string_view(text ? text : "", static_cast<size_t>(sqlite3_value_bytes(value)));
             break;
         }
         case SQLITE_BLOB: {
             const char* bytes = static_cast<const char*>(sqlite3_value_blob(value));
-            s.text = std::string_view(bytes ? bytes : "", static_cast<size_t>(sqlite3_value_bytes(value)));
+            s.text = std::string_view(bytes ? bytes : "",
+                                      static_cast<size_t>(sqlite3_value_bytes(value)));
             break;
         }
         default:
@@ -102,28 +104,24 @@ vb::Variant readStored(const Stored& value, int type, int scale) {
                 }
                 break;
             case adSingle:
-                if (isNumberStorage(st))
-                    return Variant(static_cast<float>(value.d));
+                if (isNumberStorage(st)) return Variant(static_cast<float>(value.d));
                 break;
             case adDouble:
                 if (isNumberStorage(st)) return Variant(value.d);
                 break;
             case adCurrency:
-                if (st == SQLITE_INTEGER)
-                    return Variant(vb::Currency::fromInt(value.i));
-                if (st == SQLITE_FLOAT)
-                    return Variant(vb::Currency::fromDouble(value.d));
+                if (st == SQLITE_INTEGER) return Variant(vb::Currency::fromInt(value.i));
+                if (st == SQLITE_FLOAT) return Variant(vb::Currency::fromDouble(value.d));
                 break;
             case adNumeric:
             case adDecimal:
-                if (st == SQLITE_INTEGER)
-                    return Variant(vb::Decimal::fromInt(value.i));
+                if (st == SQLITE_INTEGER) return Variant(vb::Decimal::fromInt(value.i));
                 if (st == SQLITE_FLOAT)
-                    return Variant(
-                        toScale(vb::Decimal::fromDouble(value.d), scale));
+                    return Variant(toScale(vb::Decimal::fromDouble(value.d), scale));
                 if (st == SQLITE_TEXT) {
                     vb::Decimal d;
-                    if (vb::Decimal::parse(std::string(value.text), d)) return Variant(toScale(d, scale));
+                    if (vb::Decimal::parse(std::string(value.text), d))
+                        return Variant(toScale(d, scale));
                 }
                 break;
             case adDate:
@@ -138,8 +136,7 @@ vb::Variant readStored(const Stored& value, int type, int scale) {
                     if (vb::IsDate(v)) return Variant(vb::CDate(v));
                     return v;
                 }
-                if (isNumberStorage(st))
-                    return Variant(vb::Date::fromSerial(value.d));
+                if (isNumberStorage(st)) return Variant(vb::Date::fromSerial(value.d));
                 break;
             case adBoolean:
                 if (isNumberStorage(st)) return Variant(value.d != 0.0);
@@ -197,7 +194,8 @@ void readCell(Row& row, size_t column, sqlite3_value* value, CellReader reader, 
             }
             break;
         case CellReader::Boolean:
-            if (isNumberStorage(st)) return row.setBoolean(column, sqlite3_value_double(value) != 0);
+            if (isNumberStorage(st))
+                return row.setBoolean(column, sqlite3_value_double(value) != 0);
             break;
         case CellReader::Text:
             if (st == SQLITE_TEXT) {

@@ -10,8 +10,8 @@ namespace ado::detail {
 
 namespace {
 
-using vb::VarType;
 using vb::Variant;
+using vb::VarType;
 
 // Blocks grow from a few rows to 256 KiB, so a one-row recordset stays small, a large one costs
 // few allocations, and the unused end of the last block stays small beside the rows. (A little

@@ -59,13 +59,25 @@ union Cell {
 };
 static_assert(sizeof(Cell) == 8, "a payload is 8 bytes");
 
-enum class Tag : uint8_t { Empty, Null, Boolean, Byte, Integer, Long, Single, Double, Currency, Date,
-                           String, Side };
+enum class Tag : uint8_t {
+    Empty,
+    Null,
+    Boolean,
+    Byte,
+    Integer,
+    Long,
+    Single,
+    Double,
+    Currency,
+    Date,
+    String,
+    Side
+};
 
 // What a row holds beyond its cells; made on first need.
 struct RowExtra {
-    std::string text;                                // the bytes of the row's texts
-    std::vector<vb::Variant> side;                   // values that do not fit a cell
+    std::string text;                                  // the bytes of the row's texts
+    std::vector<vb::Variant> side;                     // values that do not fit a cell
     std::optional<std::vector<vb::Variant>> original;  // while the row has changes
 };
 

@@ -309,7 +309,8 @@ void unchanged(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                 read = read && storage == SQLITE_NULL;
             }
             if (!read) {
-                sqlite3_result_error(ctx, "rw_unchanged: the originals do not match the columns", -1);
+                sqlite3_result_error(ctx, "rw_unchanged: the originals do not match the columns",
+                                     -1);
                 return;
             }
             if (!sameStored(storedOf(argv[k]), original, type, scale)) {
