@@ -4,6 +4,7 @@
 #include "ado/Recordset.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 
 #include "ado/Command.h"
@@ -234,6 +235,7 @@ void Recordset::load(const std::shared_ptr<const detail::Plan>& plan) {
     }
     rebuildView();
     pos_ = 0;
+    checkState();
 }
 
 void Recordset::openShape(const std::vector<Variant>& params, bool notify) {
@@ -259,6 +261,7 @@ void Recordset::openShape(const std::vector<Variant>& params, bool notify) {
     }
     rebuildView();
     pos_ = 0;
+    checkState();
     if (notify) connection_->fireExecuteComplete(-1, nullptr, nullptr, this);
     fireMove(adRsnMove);
 }
@@ -279,6 +282,7 @@ Variant Recordset::chapterRecordset(const detail::Chapter& chapter) const {
     rs->open_ = true;
     rs->rebuildView();
     rs->pos_ = 0;
+    rs->checkState();
     return Variant(vb::ObjectPtr(std::move(rs)));
 }
 
@@ -296,6 +300,7 @@ void Recordset::openFabricated() {
     open_ = true;
     rebuildView();
     pos_ = 0;
+    checkState();
     fireMove(adRsnMove);
 }
 
@@ -319,7 +324,9 @@ void Recordset::Close() {
     shaped_ = false;
     sortKeys_.clear();
     sort_.clear();
+    view_.clear();
     open_ = false;
+    checkState();
 }
 
 void Recordset::acceptAll() {
@@ -327,7 +334,29 @@ void Recordset::acceptAll() {
     for (Row& row : store_->rows) {
         row.state = RowState::Unmodified;
         row.dropOriginal();
+        row.checkState();
     }
+}
+
+void Recordset::checkState() const {
+#ifndef NDEBUG
+    if (!open_) {
+        assert(!store_ && !adding_ && !editBackup_ && view_.empty());
+        assert(editMode_ == adEditNone && !currentDeleted_);
+        return;
+    }
+    assert(store_);
+    assert((editMode_ == adEditAdd) == static_cast<bool>(adding_));
+    assert((editMode_ == adEditInProgress) == static_cast<bool>(editBackup_));
+    assert(editMode_ == adEditNone || !currentDeleted_);
+    assert(!adding_ || (adding_->state == RowState::Added && !adding_->removed));
+    if (viewGeneration_ == store_->generation) {
+        assert(pos_ >= -1 && pos_ <= static_cast<long>(view_.size()));
+        assert(!currentDeleted_ || pos_ >= 0);
+        assert(editMode_ != adEditInProgress ||
+               (pos_ >= 0 && pos_ < static_cast<long>(view_.size())));
+    }
+#endif
 }
 
 void Recordset::requireOpen() const {
@@ -548,6 +577,7 @@ void Recordset::syncView() const {
         pos_ = found;
     else
         pos_ = std::min<long>(std::max<long>(old, 0), static_cast<long>(view_.size()));
+    checkState();
 }
 
 long Recordset::positionOf(const Row* row) const {
@@ -586,6 +616,7 @@ void Recordset::setPosition(long pos, int reason) {
     long size = static_cast<long>(view_.size());
     pos_ = std::max<long>(-1, std::min(pos, size));
     currentDeleted_ = false;
+    checkState();
     fireMove(reason);
 }
 
@@ -889,6 +920,7 @@ std::shared_ptr<Recordset> Recordset::Clone(int lockType) {
     c->open_ = true;
     c->rebuildView();
     c->pos_ = 0;
+    c->checkState();
     return c;
 }
 

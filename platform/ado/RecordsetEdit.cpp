@@ -317,6 +317,7 @@ void Recordset::writeBack(const std::vector<Row*>& rows) {
         r->state = RowState::Unmodified;
         r->dropOriginal();
         r->affected = true;
+        r->checkState();
     }
     ++store_->generation;
 }
@@ -347,6 +348,7 @@ void Recordset::setFieldValue(int index, const Variant& v) {
         editMode_ = adEditInProgress;
     }
     row->set(static_cast<size_t>(index), converted);
+    checkState();
 }
 
 void Recordset::commitEdit() {
@@ -362,6 +364,7 @@ void Recordset::AddNew() {
     adding_->state = RowState::Added;
     editMode_ = adEditAdd;
     currentDeleted_ = false;
+    checkState();
     fireMove(adRsnAddNew);
 }
 
@@ -378,6 +381,8 @@ void Recordset::Update() {
         viewGeneration_ = store_->generation;
         pos_ = static_cast<long>(view_.size()) - 1;
         editMode_ = adEditNone;
+        r->checkState();
+        checkState();
         return;
     }
     Row& r = requireCurrent();
@@ -386,6 +391,7 @@ void Recordset::Update() {
     editMode_ = adEditNone;
     if (!changed) {
         editBackup_.reset();
+        checkState();
         return;
     }
     if (r.state == RowState::Unmodified) {
@@ -393,6 +399,8 @@ void Recordset::Update() {
         r.state = RowState::Modified;
     }
     editBackup_.reset();
+    r.checkState();
+    checkState();
     if (immediate()) writeBack({&r});  // a refused row stays changed and pending
 }
 
@@ -411,6 +419,7 @@ void Recordset::CancelUpdate() {
         editBackup_.reset();
         editMode_ = adEditNone;
     }
+    checkState();
 }
 
 void Recordset::Delete(int affect) {
@@ -430,12 +439,16 @@ void Recordset::Delete(int affect) {
         std::vector<RowState> before;
         for (Row* t : targets) {
             before.push_back(t->state);
+            if (!t->original()) t->setOriginal(t->values());
             t->state = RowState::Deleted;
         }
         try {
             writeBack(targets);
         } catch (...) {
-            for (size_t k = 0; k < targets.size(); ++k) targets[k]->state = before[k];
+            for (size_t k = 0; k < targets.size(); ++k) {
+                targets[k]->state = before[k];
+                if (before[k] != RowState::Modified) targets[k]->dropOriginal();
+            }
             throw;
         }
     } else {
@@ -447,6 +460,7 @@ void Recordset::Delete(int affect) {
             }
             if (!t->original()) t->setOriginal(t->values());
             t->state = RowState::Deleted;
+            t->checkState();
         }
         ++store_->generation;
     }
@@ -458,6 +472,7 @@ void Recordset::Delete(int affect) {
     }
     viewGeneration_ = store_->generation;
     currentDeleted_ = true;
+    checkState();
 }
 
 void Recordset::UpdateBatch(int affect) {
@@ -506,6 +521,7 @@ void Recordset::CancelBatch(int affect) {
             r->dropOriginal();
             r->state = RowState::Unmodified;
         }
+        r->checkState();
     }
     ++store_->generation;
     rebuildView();

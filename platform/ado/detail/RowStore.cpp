@@ -262,6 +262,15 @@ void Row::setOriginal(std::vector<Variant> values) {
     more().original = std::move(values);
 }
 
+void Row::checkState() const {
+    const bool kept = original() != nullptr;
+    assert(kept == (state == RowState::Modified || state == RowState::Deleted));
+    assert(!removed || state == RowState::Unmodified || state == RowState::Added);
+    assert(!removed || !kept);
+    assert(!addedDeleted || (removed && state == RowState::Added));
+    (void)kept;
+}
+
 // ---- RowStore
 
 void RowStore::indexNames() {

@@ -121,6 +121,9 @@ struct Row {
     std::vector<vb::Variant> values() const;
     void assign(const std::vector<vb::Variant>& values);
 
+    // Asserts that state, original and flags form one of the states the recordset lists.
+    void checkState() const;
+
     const std::vector<vb::Variant>* original() const {
         return extra && extra->original ? &*extra->original : nullptr;
     }
