@@ -439,7 +439,9 @@ Variant Recordset::originalValue(int index) const {
     const Row& r = requireCurrent();
     if (r.state == RowState::Added) return Variant::Null();
     const size_t i = static_cast<size_t>(index);
-    Variant v = r.original() ? (*r.original())[i] : (editBackup_ ? (*editBackup_)[i] : r.get(i));
+    Variant v = r.original()  ? r.original()->get(i)
+                : editBackup_ ? editBackup_->row.get(i)
+                              : r.get(i);
     return v.isEmpty() ? Variant::Null() : v;
 }
 

@@ -41,6 +41,7 @@ class Command;
 namespace detail {
 struct RowStore;
 struct Row;
+struct RowCopy;
 struct ColumnInfo;
 struct Plan;
 struct Chapter;
@@ -279,7 +280,7 @@ class Recordset : public vb::Object {
     bool currentDeleted_ = false;
     std::unique_ptr<detail::Row> adding_;
     long posBeforeAdd_ = -1;
-    std::unique_ptr<std::vector<vb::Variant>> editBackup_;
+    std::unique_ptr<detail::RowCopy> editBackup_;
     int editMode_ = adEditNone;
 
     vb::Variant filter_;

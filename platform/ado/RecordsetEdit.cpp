@@ -95,15 +95,16 @@ class Writer {
     }
 
     void update(Row& row) {
-        const std::vector<Variant>* orig = row.original();
+        const Row* orig = row.original();
         if (!orig) return;  // nothing was changed
-        bool writable = false, changed = false;
+        changed_.clear();
+        bool writable = false;
         for (size_t i = 0; i < store_.fieldCount; ++i) {
-            if (row.holds(i, (*orig)[i])) continue;
-            changed = true;
+            if (row.same(i, *orig)) continue;
+            changed_.push_back(static_cast<int>(i));
             writable = writable || store_.columns[i].table >= 0;
         }
-        if (!changed) return;
+        if (changed_.empty()) return;
         if (!writable)  // nothing of the change has a column to go to: refuse, lose nothing
             raise(adErrFeatureNotAvailable,
                   "Insufficient base table information for updating or refreshing: the changed "
@@ -111,9 +112,8 @@ class Writer {
         for (size_t t = 0; t < store_.tables.size(); ++t) {
             shape_.assign({kUpdate, static_cast<int>(t)});
             ++stamp_;
-            for (size_t i = 0; i < store_.fieldCount; ++i) {
-                if (store_.columns[i].table != static_cast<int>(t) || row.holds(i, (*orig)[i]))
-                    continue;
+            for (int i : changed_) {
+                if (store_.columns[static_cast<size_t>(i)].table != static_cast<int>(t)) continue;
                 uint32_t& mark = taken_[static_cast<size_t>(group_[i])];
                 if (mark == stamp_) continue;  // the column is written from an earlier field
                 mark = stamp_;
@@ -130,7 +130,7 @@ class Writer {
             originals_.clear();
             for (int f : p.fields) {
                 const ColumnInfo& c = store_.columns[static_cast<size_t>(f)];
-                detail::appendOriginal(originals_, (*orig)[static_cast<size_t>(f)], c.spec.type,
+                detail::appendOriginal(originals_, *orig, static_cast<size_t>(f), c.spec.type,
                                        c.spec.scale);
             }
             // Static: the statement is reset and bound again before originals_ changes or goes.
@@ -148,13 +148,7 @@ class Writer {
                       : "A row of a recordset over several tables cannot be deleted.");
         shape_.assign({kDelete, 0});
         Prepared& p = prepared(0);
-        std::vector<Variant> read;
-        const std::vector<Variant>* orig = row.original();
-        if (!orig) {  // a row deleted at once, never changed: its values are as read
-            read = row.values();
-            orig = &read;
-        }
-        bindIdentity(p.stmt.get(), 1, store_.tables[0], row, *orig);
+        bindIdentity(p.stmt.get(), 1, store_.tables[0], row, *row.original());
         run(p, true, "deleting");
     }
 
@@ -190,9 +184,9 @@ class Writer {
 
     // Binds what identity() asks for; the next free parameter.
     static int bindIdentity(sqlite3_stmt* s, int first, const BaseTable& bt, const Row& row,
-                            const std::vector<Variant>& orig) {
+                            const Row& orig) {
         if (bt.keyComplete) {
-            for (int k : bt.keyColumns) detail::bindValue(s, first++, orig[static_cast<size_t>(k)]);
+            for (int k : bt.keyColumns) detail::bindCell(s, first++, orig, static_cast<size_t>(k));
             return first;
         }
         detail::bindCell(s, first, row, static_cast<size_t>(bt.rowidColumn));
@@ -274,6 +268,7 @@ class Writer {
     std::string originals_;   // the blob of the current update: outlives the statements
     std::vector<int> group_;  // per field: the first field of the same table column
     std::vector<uint32_t> taken_;
+    std::vector<int> changed_;  // the fields the current update changes
     uint32_t stamp_ = 0;
     std::vector<int> shape_;  // kind, table, then the fields bound: the key of cache_
     std::map<std::vector<int>, Prepared> cache_;
@@ -344,7 +339,7 @@ void Recordset::setFieldValue(int index, const Variant& v) {
     Variant converted = detail::coerceValue(c.spec, c.checkWidth, c.name, v);
     fireWillChange(index);
     if (editMode_ == adEditNone) {
-        editBackup_ = std::make_unique<std::vector<Variant>>(row->values());
+        editBackup_ = std::make_unique<detail::RowCopy>(*row);
         editMode_ = adEditInProgress;
     }
     row->set(static_cast<size_t>(index), converted);
@@ -387,7 +382,7 @@ void Recordset::Update() {
     }
     Row& r = requireCurrent();
     bool changed = false;
-    for (size_t i = 0; i < r.width && !changed; ++i) changed = !r.holds(i, (*editBackup_)[i]);
+    for (size_t i = 0; i < r.width && !changed; ++i) changed = !r.same(i, editBackup_->row);
     editMode_ = adEditNone;
     if (!changed) {
         editBackup_.reset();
@@ -395,7 +390,7 @@ void Recordset::Update() {
         return;
     }
     if (r.state == RowState::Unmodified) {
-        r.setOriginal(std::move(*editBackup_));
+        r.setOriginal(std::move(editBackup_));
         r.state = RowState::Modified;
     }
     editBackup_.reset();
@@ -415,7 +410,7 @@ void Recordset::CancelUpdate() {
     }
     if (editMode_ == adEditInProgress) {
         Row* r = currentRow();
-        if (r && editBackup_) r->assign(*editBackup_);
+        if (r && editBackup_) r->restore(editBackup_->row);
         editBackup_.reset();
         editMode_ = adEditNone;
     }
@@ -439,7 +434,7 @@ void Recordset::Delete(int affect) {
         std::vector<RowState> before;
         for (Row* t : targets) {
             before.push_back(t->state);
-            if (!t->original()) t->setOriginal(t->values());
+            if (!t->original()) t->setOriginal(std::make_unique<detail::RowCopy>(*t));
             t->state = RowState::Deleted;
         }
         try {
@@ -458,7 +453,7 @@ void Recordset::Delete(int affect) {
                 t->removed = true;
                 continue;
             }
-            if (!t->original()) t->setOriginal(t->values());
+            if (!t->original()) t->setOriginal(std::make_unique<detail::RowCopy>(*t));
             t->state = RowState::Deleted;
             t->checkState();
         }
@@ -517,7 +512,7 @@ void Recordset::CancelBatch(int affect) {
         if (r->state == RowState::Added) {
             r->removed = true;
         } else if (r->state != RowState::Unmodified) {
-            if (const std::vector<Variant>* o = r->original()) r->assign(*o);
+            if (const Row* o = r->original()) r->restore(*o);
             r->dropOriginal();
             r->state = RowState::Unmodified;
         }

@@ -211,31 +211,6 @@ void readCell(Row& row, size_t column, sqlite3_value* value, CellReader reader, 
     row.set(column, readValue(value, type, scale));
 }
 
-void bindCell(sqlite3_stmt* stmt, int index, const Row& row, size_t column) {
-    switch (row.tag(column)) {
-        case Tag::Empty:
-        case Tag::Null:
-            sqlite3_bind_null(stmt, index);
-            return;
-        case Tag::Long:
-        case Tag::Integer:
-        case Tag::Byte:
-            sqlite3_bind_int64(stmt, index, row.cell(column).i);
-            return;
-        case Tag::Double:
-            sqlite3_bind_double(stmt, index, row.cell(column).d);
-            return;
-        case Tag::String: {
-            std::string_view text = row.text(column);
-            sqlite3_bind_text(stmt, index, text.data() ? text.data() : "",
-                              static_cast<int>(text.size()), SQLITE_TRANSIENT);
-            return;
-        }
-        default:
-            bindValue(stmt, index, row.get(column));
-    }
-}
-
 Stored storedForm(const vb::Variant& v, std::string& buffer) {
     Stored s;
     auto integer = [&](int64_t i) {
@@ -298,9 +273,36 @@ Stored storedForm(const vb::Variant& v, std::string& buffer) {
     return s;
 }
 
-void bindValue(sqlite3_stmt* stmt, int index, const vb::Variant& v) {
-    std::string buffer;
-    const Stored s = storedForm(v, buffer);
+Stored storedForm(const Row& row, size_t column, std::string& buffer) {
+    Stored s;
+    const Cell& c = row.cell(column);
+    switch (row.tag(column)) {
+        case Tag::Empty:
+        case Tag::Null:
+            return s;
+        case Tag::Byte:
+        case Tag::Integer:
+        case Tag::Long:
+            s.storage = SQLITE_INTEGER;
+            s.i = c.i;
+            s.d = static_cast<double>(c.i);
+            return s;
+        case Tag::Double:
+            s.storage = SQLITE_FLOAT;
+            s.d = c.d;
+            return s;
+        case Tag::String:
+            s.storage = SQLITE_TEXT;
+            s.text = row.text(column);
+            return s;
+        default:
+            return storedForm(row.get(column), buffer);
+    }
+}
+
+namespace {
+
+void bindStored(sqlite3_stmt* stmt, int index, const Stored& s) {
     switch (s.storage) {
         case SQLITE_INTEGER:
             sqlite3_bind_int64(stmt, index, s.i);
@@ -308,14 +310,26 @@ void bindValue(sqlite3_stmt* stmt, int index, const vb::Variant& v) {
         case SQLITE_FLOAT:
             sqlite3_bind_double(stmt, index, s.d);
             return;
-        case SQLITE_TEXT:
-            sqlite3_bind_text(stmt, index, s.text.data(), static_cast<int>(s.text.size()),
-                              SQLITE_TRANSIENT);
+        case SQLITE_TEXT:  // an empty text is a text, never Null: no null pointer for it
+            sqlite3_bind_text(stmt, index, s.text.empty() ? "" : s.text.data(),
+                              static_cast<int>(s.text.size()), SQLITE_TRANSIENT);
             return;
         default:
             sqlite3_bind_null(stmt, index);
             return;
     }
+}
+
+}  // namespace
+
+void bindValue(sqlite3_stmt* stmt, int index, const vb::Variant& v) {
+    std::string buffer;
+    bindStored(stmt, index, storedForm(v, buffer));
+}
+
+void bindCell(sqlite3_stmt* stmt, int index, const Row& row, size_t column) {
+    std::string buffer;
+    bindStored(stmt, index, storedForm(row, column, buffer));
 }
 
 bool sameStored(const Stored& now, const Stored& original, int type, int scale) {

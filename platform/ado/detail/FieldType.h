@@ -53,6 +53,7 @@ void readCell(Row& row, size_t column, sqlite3_value* value, CellReader reader, 
 // the value as it is bound (the text of a Decimal or Date made in `buffer`).
 void bindValue(sqlite3_stmt* stmt, int index, const vb::Variant& v);
 Stored storedForm(const vb::Variant& v, std::string& buffer);
+Stored storedForm(const Row& row, size_t column, std::string& buffer);
 // The same for a row's value, without making a Variant of a number or a text.
 void bindCell(sqlite3_stmt* stmt, int index, const Row& row, size_t column);
 // The same into a function result.

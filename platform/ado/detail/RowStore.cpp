@@ -245,21 +245,66 @@ bool Row::holds(size_t i, const Variant& v) const {
     return extra->side[c.slot].identical(v);
 }
 
-std::vector<Variant> Row::values() const {
-    std::vector<Variant> out;
-    out.reserve(width);
-    for (size_t i = 0; i < width; ++i) out.push_back(get(i));
-    return out;
+bool Row::same(size_t i, const Row& other) const {
+    const Tag t = tag(i);
+    if (t != other.tag(i)) return false;
+    const Cell& a = cells[i];
+    const Cell& b = other.cells[i];
+    switch (t) {
+        case Tag::Empty:
+        case Tag::Null:
+            return true;
+        case Tag::Boolean:
+        case Tag::Byte:
+        case Tag::Integer:
+        case Tag::Long:
+        case Tag::Currency:
+            return a.i == b.i;
+        case Tag::Single:
+            return a.f == b.f;
+        case Tag::Double:
+        case Tag::Date:
+            return a.d == b.d;
+        case Tag::String:
+            return text(i) == other.text(i);
+        case Tag::Side:
+            break;
+    }
+    return extra->side[a.slot].identical(other.extra->side[b.slot]);
 }
 
-void Row::assign(const std::vector<Variant>& values) {
-    assert(values.size() == width);
-    for (size_t i = 0; i < width; ++i) set(i, values[i]);
+void Row::restore(const Row& from) {
+    assert(from.width == width);
+    std::copy(from.cells, from.cells + rowWords(width), cells);
+    if (from.extra) {
+        RowExtra& x = more();
+        x.text = from.extra->text;
+        x.side = from.extra->side;
+    } else if (extra) {
+        extra->text.clear();
+        extra->side.clear();
+    }
 }
 
-void Row::setOriginal(std::vector<Variant> values) {
-    assert(values.size() == width);
-    more().original = std::move(values);
+RowExtra::~RowExtra() = default;
+
+RowCopy::RowCopy(const Row& from) : storage(std::make_unique<Cell[]>(rowWords(from.width))) {
+    row.cells = storage.get();
+    row.width = from.width;
+    row.restore(from);
+}
+
+const Row* Row::original() const {
+    return extra && extra->original ? &extra->original->row : nullptr;
+}
+
+void Row::setOriginal(std::unique_ptr<RowCopy> copy) {
+    assert(copy && copy->row.width == width);
+    more().original = std::move(copy);
+}
+
+void Row::dropOriginal() {
+    if (extra) extra->original.reset();
 }
 
 void Row::checkState() const {

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -74,11 +73,14 @@ enum class Tag : uint8_t {
     Side
 };
 
+struct RowCopy;
+
 // What a row holds beyond its cells; made on first need.
 struct RowExtra {
-    std::string text;                                  // the bytes of the row's texts
-    std::vector<vb::Variant> side;                     // values that do not fit a cell
-    std::optional<std::vector<vb::Variant>> original;  // while the row has changes
+    std::string text;                   // the bytes of the row's texts
+    std::vector<vb::Variant> side;      // values that do not fit a cell
+    std::unique_ptr<RowCopy> original;  // while the row has changes
+    ~RowExtra();
 };
 
 enum class RowState : uint8_t { Unmodified, Modified, Added, Deleted };
@@ -104,6 +106,8 @@ struct Row {
     bool isNull(size_t i) const { return tag(i) == Tag::Empty || tag(i) == Tag::Null; }
     // The cell holds exactly `v` (Variant::identical), without making a Variant of it.
     bool holds(size_t i, const vb::Variant& v) const;
+    // The same for the value at `i` of another row of the same columns.
+    bool same(size_t i, const Row& other) const;
     // The stored bytes of a text value.
     std::string_view text(size_t i) const;
     Tag tag(size_t i) const { return static_cast<Tag>(tags()[i]); }
@@ -117,20 +121,15 @@ struct Row {
     void setBoolean(size_t i, bool b) { put(i, Tag::Boolean).i = b ? 1 : 0; }
     void setText(size_t i, const char* bytes, size_t length);
 
-    // Every value, in column order, and the same back.
-    std::vector<vb::Variant> values() const;
-    void assign(const std::vector<vb::Variant>& values);
+    // Every value of `from` (a row of the same columns), texts and side values with them.
+    void restore(const Row& from);
 
     // Asserts that state, original and flags form one of the states the recordset lists.
     void checkState() const;
 
-    const std::vector<vb::Variant>* original() const {
-        return extra && extra->original ? &*extra->original : nullptr;
-    }
-    void setOriginal(std::vector<vb::Variant> values);
-    void dropOriginal() {
-        if (extra) extra->original.reset();
-    }
+    const Row* original() const;
+    void setOriginal(std::unique_ptr<RowCopy> copy);
+    void dropOriginal();
 
     Cell* cells = nullptr;  // `width` payloads and then `width` tags, in the store's blocks
     std::unique_ptr<RowExtra> extra;
@@ -153,6 +152,14 @@ struct Row {
 };
 
 static_assert(sizeof(Row) <= 24, "a row's own part stays small: most of it is its cells");
+
+// A row's values copied apart from its store, in the row's own form: the values of the current
+// row before an edit began, the originals of a changed row.
+struct RowCopy {
+    explicit RowCopy(const Row& from);
+    std::unique_ptr<Cell[]> storage;
+    Row row;  // its cells are in storage; it has no original of its own
+};
 
 struct RowStore {
     std::vector<ColumnInfo> columns;  // visible fields first, hidden columns last

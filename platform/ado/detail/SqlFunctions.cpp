@@ -338,9 +338,9 @@ bool registerSqlFunctions(sqlite3* db) {
                                       nullptr, unchanged, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-void appendOriginal(std::string& blob, const Variant& original, int type, int scale) {
+void appendOriginal(std::string& blob, const Row& original, size_t column, int type, int scale) {
     std::string buffer;
-    const Stored s = storedForm(original, buffer);
+    const Stored s = storedForm(original, column, buffer);
     put(blob, static_cast<int32_t>(type));
     put(blob, static_cast<int32_t>(scale));
     put(blob, static_cast<uint8_t>(s.storage));

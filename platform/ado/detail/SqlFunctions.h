@@ -4,20 +4,22 @@
 // semantics (internal). rw_unchanged(originals, c1, c2, ...) is the layer's own: the optimistic
 // check of a batch update, 1 when each column still holds the value the row was read with.
 
+#include <cstddef>
 #include <string>
 
 #include <sqlite3.h>
-
-#include "vb/Variant.h"
 
 namespace ado::detail {
 
 // False (with the database's message in SQLite's error state) when a function cannot be created.
 bool registerSqlFunctions(sqlite3* db);
 
-// Adds one column's original, for a column of type `type` (scale for DECIMAL), to the
-// `originals` blob of rw_unchanged: the columns' originals in the order the columns follow it.
-// Err 13 for an object or array, as binding it would.
-void appendOriginal(std::string& blob, const vb::Variant& original, int type, int scale);
+struct Row;
+
+// Adds the original of one column (the value at `column` of the row's originals), for a column
+// of type `type` (scale for DECIMAL), to the `originals` blob of rw_unchanged: the columns'
+// originals in the order the columns follow it. Err 13 for an object or array, as binding it
+// would.
+void appendOriginal(std::string& blob, const Row& original, size_t column, int type, int scale);
 
 }  // namespace ado::detail

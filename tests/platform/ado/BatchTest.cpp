@@ -244,3 +244,19 @@ INSERT INTO F VALUES (1, 1.23456, 0.100000001490116, '9/30/2004', 'abc'),
     EXPECT_THROW(again->UpdateBatch(), vb::Err);
     EXPECT_EQ(db.raw("SELECT T FROM F WHERE ID = 1"), "Abc");
 }
+
+TEST(Batch, AnEmptyTextIsWrittenAsATextNotNull) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    auto rs = disconnected(c, "SELECT * FROM L ORDER BY A");
+    rs->setValue("B", Variant(""));  // an update
+    rs->AddNew();
+    rs->setValue("A", Variant::Long(3));
+    rs->setValue("B", Variant(""));  // an insert
+    rs->Update();
+    rs->setActiveConnection(c);
+    rs->UpdateBatch();
+    EXPECT_EQ(db.raw("SELECT count(*) FROM L WHERE B = ''"), "2");
+    rs->MoveFirst();
+    EXPECT_TRUE(rs->Value("B").isString());
+}
