@@ -36,7 +36,7 @@ struct Fill {
 // insert gives, the columns an update changes) and reused for every row of that shape with the
 // row's values bound: no statement text is built per row. An update finds its row by the key's
 // original values (or the rowid) and checks that each changed column still holds the value the
-// row was read with, all in one call of rw_unchanged over a blob of the originals.
+// row was read with, all in one call of rw_unchanged on the row's originals.
 class Writer {
   public:
     Writer(detail::Database& db, const RowStore& store)
@@ -127,15 +127,8 @@ class Writer {
                 detail::bindCell(s, k + 1, row,
                                  static_cast<size_t>(p.fields[static_cast<size_t>(k)]));
             const int next = bindIdentity(s, m + 1, store_.tables[t], row, *orig);
-            originals_.clear();
-            for (int f : p.fields) {
-                const ColumnInfo& c = store_.columns[static_cast<size_t>(f)];
-                detail::appendOriginal(originals_, *orig, static_cast<size_t>(f), c.spec.type,
-                                       c.spec.scale);
-            }
-            // Static: the statement is reset and bound again before originals_ changes or goes.
-            sqlite3_bind_blob(s, next, originals_.data(), static_cast<int>(originals_.size()),
-                              SQLITE_STATIC);
+            check_ = {orig, &p.fields, &store_.columns};  // read while the statement runs
+            sqlite3_bind_pointer(s, next, &check_, detail::kUnchangedCheck, nullptr);
             run(p, true, "updating");
         }
     }
@@ -265,8 +258,8 @@ class Writer {
 
     detail::Database& db_;
     const RowStore& store_;
-    std::string originals_;   // the blob of the current update: outlives the statements
-    std::vector<int> group_;  // per field: the first field of the same table column
+    detail::UnchangedCheck check_;  // of the current update: outlives the statements
+    std::vector<int> group_;        // per field: the first field of the same table column
     std::vector<uint32_t> taken_;
     std::vector<int> changed_;  // the fields the current update changes
     uint32_t stamp_ = 0;

@@ -1,12 +1,11 @@
 #include "ado/detail/SqlFunctions.h"
 
-#include <cstring>
 #include <exception>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "ado/detail/FieldType.h"
+#include "ado/detail/RowStore.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
 #include "vb/Err.h"
@@ -268,52 +267,23 @@ void callEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
-template <class T>
-void put(std::string& blob, T v) {
-    blob.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-template <class T>
-bool take(std::string_view& blob, T& v) {
-    if (blob.size() < sizeof v) return false;
-    std::memcpy(&v, blob.data(), sizeof v);
-    blob.remove_prefix(sizeof v);
-    return true;
-}
-
-// rw_unchanged(originals, c1, c2, ...): 1 when every column still holds its original (sameStored),
-// 0 at the first that does not. One call per row: the check costs no bound value per column.
+// rw_unchanged(check, c1, c2, ...): 1 when every column still holds its original (sameStored),
+// 0 at the first that does not. One call per row, reading the originals where the row keeps
+// them: the check costs no bound value per column.
 void unchanged(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    std::string_view blob(static_cast<const char*>(sqlite3_value_blob(argv[0])),
-                          static_cast<size_t>(sqlite3_value_bytes(argv[0])));
+    const auto* check =
+        static_cast<const UnchangedCheck*>(sqlite3_value_pointer(argv[0], kUnchangedCheck));
+    if (!check || static_cast<size_t>(argc - 1) != check->fields->size()) {
+        sqlite3_result_error(ctx, "rw_unchanged: no row to check", -1);
+        return;
+    }
     try {
+        std::string buffer;
         for (int k = 1; k < argc; ++k) {
-            int32_t type = 0, scale = 0;
-            uint8_t storage = 0;
-            Stored original;
-            bool read = take(blob, type) && take(blob, scale) && take(blob, storage);
-            original.storage = storage;
-            if (storage == SQLITE_INTEGER) {
-                read = read && take(blob, original.i);
-                original.d = static_cast<double>(original.i);
-            } else if (storage == SQLITE_FLOAT) {
-                read = read && take(blob, original.d);
-            } else if (storage == SQLITE_TEXT) {
-                uint32_t length = 0;
-                read = read && take(blob, length) && blob.size() >= length;
-                if (read) {
-                    original.text = blob.substr(0, length);
-                    blob.remove_prefix(length);
-                }
-            } else {
-                read = read && storage == SQLITE_NULL;
-            }
-            if (!read) {
-                sqlite3_result_error(ctx, "rw_unchanged: the originals do not match the columns",
-                                     -1);
-                return;
-            }
-            if (!sameStored(storedOf(argv[k]), original, type, scale)) {
+            const size_t f = static_cast<size_t>((*check->fields)[static_cast<size_t>(k - 1)]);
+            const ColumnInfo& c = (*check->columns)[f];
+            if (!sameStored(storedOf(argv[k]), storedForm(*check->original, f, buffer), c.spec.type,
+                            c.spec.scale)) {
                 sqlite3_result_int(ctx, 0);
                 return;
             }
@@ -322,7 +292,7 @@ void unchanged(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_error(ctx, err.what(), -1);
         return;
     }
-    sqlite3_result_int(ctx, blob.empty() ? 1 : 0);
+    sqlite3_result_int(ctx, 1);
 }
 
 }  // namespace
@@ -336,20 +306,6 @@ bool registerSqlFunctions(sqlite3* db) {
     }
     return sqlite3_create_function_v2(db, "rw_unchanged", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                       nullptr, unchanged, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-void appendOriginal(std::string& blob, const Row& original, size_t column, int type, int scale) {
-    std::string buffer;
-    const Stored s = storedForm(original, column, buffer);
-    put(blob, static_cast<int32_t>(type));
-    put(blob, static_cast<int32_t>(scale));
-    put(blob, static_cast<uint8_t>(s.storage));
-    if (s.storage == SQLITE_INTEGER) put(blob, s.i);
-    if (s.storage == SQLITE_FLOAT) put(blob, s.d);
-    if (s.storage == SQLITE_TEXT) {
-        put(blob, static_cast<uint32_t>(s.text.size()));
-        blob.append(s.text);
-    }
 }
 
 }  // namespace ado::detail

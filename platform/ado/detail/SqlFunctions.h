@@ -4,8 +4,7 @@
 // semantics (internal). rw_unchanged(originals, c1, c2, ...) is the layer's own: the optimistic
 // check of a batch update, 1 when each column still holds the value the row was read with.
 
-#include <cstddef>
-#include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -15,11 +14,17 @@ namespace ado::detail {
 bool registerSqlFunctions(sqlite3* db);
 
 struct Row;
+struct ColumnInfo;
 
-// Adds the original of one column (the value at `column` of the row's originals), for a column
-// of type `type` (scale for DECIMAL), to the `originals` blob of rw_unchanged: the columns'
-// originals in the order the columns follow it. Err 13 for an object or array, as binding it
-// would.
-void appendOriginal(std::string& blob, const Row& original, size_t column, int type, int scale);
+// What the optimistic check of an update compares, bound to the statement as a pointer of type
+// kUnchangedCheck: rw_unchanged(check, c1, c2, ...) is 1 when each column ci still holds the value
+// of field fields[i] in the row's originals (the same stored form, or the same value read as the
+// column's type).
+struct UnchangedCheck {
+    const Row* original = nullptr;
+    const std::vector<int>* fields = nullptr;
+    const std::vector<ColumnInfo>* columns = nullptr;
+};
+inline constexpr const char* kUnchangedCheck = "rw_unchanged";
 
 }  // namespace ado::detail
