@@ -326,12 +326,14 @@ void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& re
                     rs->setFieldValue(f, vb::Variant(rs->fieldValue(f).asDouble() + add));
             rs->setActiveConnection(conn);
             if (rs->RecordCount() != kBatchRows) die("the batch missed rows");
+            rawExec(raw, "PRAGMA wal_checkpoint(TRUNCATE)");  // each write starts alike
             auto start = Clock::now();
             rs->UpdateBatch();
             return msSince(start);
         },
         [&] {
             const double add = ++generation;
+            rawExec(raw, "PRAGMA wal_checkpoint(TRUNCATE)");
             auto start = Clock::now();
             rawExec(raw, "BEGIN");
             for (long r = 0; r < kBatchRows; ++r) {

@@ -183,23 +183,11 @@ void Recordset::load(const std::shared_ptr<const detail::Plan>& plan) {
     store->fieldCount = plan->fieldCount;
     store->tables = plan->tables;
     const size_t n = store->columns.size();
-    std::vector<int> types(n), scales(n);
-    std::vector<detail::CellReader> readers(n);
-    for (size_t i = 0; i < n; ++i) {
-        types[i] = store->columns[i].typeKnown ? store->columns[i].spec.type : 0;
-        scales[i] = store->columns[i].spec.scale;
-        readers[i] = detail::cellReaderFor(types[i]);
-    }
     {
+        const detail::RowReader reader(store->columns);
         detail::Stmt stmt = db.prepare(plan->statements[0], source_);
         stmt.bindAll(params_);
-        sqlite3_stmt* s = stmt.get();
-        while (stmt.step()) {
-            Row& r = store->addRow();
-            for (size_t i = 0; i < n; ++i)
-                detail::readCell(r, i, sqlite3_column_value(s, static_cast<int>(i)), readers[i],
-                                 types[i], scales[i]);
-        }
+        while (stmt.step()) reader.read(stmt.get(), store->addRow());
     }
     // Expression columns SQLite leaves untyped take the type of their first value.
     for (size_t i = 0; i < n; ++i) {

@@ -157,58 +157,72 @@ vb::Variant readStored(const Stored& value, int type, int scale) {
     return storedVariant(value);
 }
 
-CellReader cellReaderFor(int type) {
-    switch (type) {
-        case adDouble:
-            return CellReader::Double;
-        case adInteger:
-            return CellReader::Long;
-        case adSmallInt:
-            return CellReader::Integer;
-        case adBoolean:
-            return CellReader::Boolean;
-        default:
-            return isTextType(type) ? CellReader::Text : CellReader::Other;
+RowReader::RowReader(const std::vector<ColumnInfo>& columns) {
+    columns_.reserve(columns.size());
+    for (const ColumnInfo& c : columns) {
+        const int type = c.typeKnown ? c.spec.type : 0;
+        Kind kind = isTextType(type) ? Kind::Text : Kind::Other;
+        if (type == adDouble) kind = Kind::Double;
+        if (type == adInteger) kind = Kind::Long;
+        if (type == adSmallInt) kind = Kind::Integer;
+        if (type == adBoolean) kind = Kind::Boolean;
+        columns_.push_back({kind, type, c.spec.scale});
     }
 }
 
-void readCell(Row& row, size_t column, sqlite3_value* value, CellReader reader, int type,
-              int scale) {
-    const int st = sqlite3_value_type(value);
-    switch (st == SQLITE_NULL ? CellReader::Other : reader) {
-        case CellReader::Double:
-            if (isNumberStorage(st)) return row.setDouble(column, sqlite3_value_double(value));
-            break;
-        case CellReader::Long:
-            if (st == SQLITE_INTEGER) {
-                const int64_t v = sqlite3_value_int64(value);
-                if (v >= INT32_MIN && v <= INT32_MAX)
-                    return row.setLong(column, static_cast<int32_t>(v));
-            }
-            break;
-        case CellReader::Integer:
-            if (st == SQLITE_INTEGER) {
-                const int64_t v = sqlite3_value_int64(value);
-                if (v >= INT16_MIN && v <= INT16_MAX)
-                    return row.setInteger(column, static_cast<int16_t>(v));
-            }
-            break;
-        case CellReader::Boolean:
-            if (isNumberStorage(st))
-                return row.setBoolean(column, sqlite3_value_double(value) != 0);
-            break;
-        case CellReader::Text:
-            if (st == SQLITE_TEXT) {
-                const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-                return row.setText(column, text ? text : "",
-                                   static_cast<size_t>(sqlite3_value_bytes(value)));
-            }
-            break;
-        case CellReader::Other:
-            if (st == SQLITE_NULL) return row.setNull(column);
-            break;
+void RowReader::read(sqlite3_stmt* stmt, Row& row) const {
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const Column& c = columns_[i];
+        sqlite3_value* value = sqlite3_column_value(stmt, static_cast<int>(i));
+        const int st = sqlite3_value_type(value);
+        if (st == SQLITE_NULL) {
+            row.setNull(i);
+            continue;
+        }
+        switch (c.kind) {
+            case Kind::Double:
+                if (isNumberStorage(st)) {
+                    row.setDouble(i, sqlite3_value_double(value));
+                    continue;
+                }
+                break;
+            case Kind::Long:
+                if (st == SQLITE_INTEGER) {
+                    const int64_t v = sqlite3_value_int64(value);
+                    if (v >= INT32_MIN && v <= INT32_MAX) {
+                        row.setLong(i, static_cast<int32_t>(v));
+                        continue;
+                    }
+                }
+                break;
+            case Kind::Integer:
+                if (st == SQLITE_INTEGER) {
+                    const int64_t v = sqlite3_value_int64(value);
+                    if (v >= INT16_MIN && v <= INT16_MAX) {
+                        row.setInteger(i, static_cast<int16_t>(v));
+                        continue;
+                    }
+                }
+                break;
+            case Kind::Boolean:
+                if (isNumberStorage(st)) {
+                    row.setBoolean(i, sqlite3_value_double(value) != 0);
+                    continue;
+                }
+                break;
+            case Kind::Text:
+                if (st == SQLITE_TEXT) {
+                    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                    row.setText(i, text ? text : "",
+                                static_cast<size_t>(sqlite3_value_bytes(value)));
+                    continue;
+                }
+                break;
+            case Kind::Other:
+                break;
+        }
+        row.set(i, readValue(value, c.type, c.scale));
     }
-    row.set(column, readValue(value, type, scale));
 }
 
 Stored storedForm(const vb::Variant& v, std::string& buffer) {

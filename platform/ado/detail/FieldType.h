@@ -10,15 +10,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sqlite3.h>
 
+#include "ado/detail/RowStore.h"
 #include "ado/detail/TypeSpec.h"
 #include "vb/Variant.h"
 
 namespace ado::detail {
-
-struct Row;
 
 // A value in the form SQLite keeps it: its storage class and that class's payload (an INTEGER
 // also as a double, as sqlite3_value_double gives it; the bytes of a TEXT or BLOB, not owned).
@@ -41,12 +41,23 @@ vb::Variant readStored(const Stored& value, int type, int scale);
 // digits).
 bool sameStored(const Stored& now, const Stored& original, int type, int scale);
 
-// How the rows of a column are read into cells: the common stored forms go into the cell
-// directly; anything else through readValue. The cell ends up as readValue would give it.
-enum class CellReader : uint8_t { Double, Long, Integer, Boolean, Text, Other };
-CellReader cellReaderFor(int type);
-void readCell(Row& row, size_t column, sqlite3_value* value, CellReader reader, int type,
-              int scale);
+// Reads the rows of a query into cells: the common stored forms of a column's type go into the
+// cell directly, anything else through readValue, so that each value ends up as readValue gives
+// it. `typeKnown` false reads the column untyped (type 0).
+class RowReader {
+  public:
+    explicit RowReader(const std::vector<ColumnInfo>& columns);
+    void read(sqlite3_stmt* stmt, Row& row) const;
+
+  private:
+    enum class Kind : uint8_t { Double, Long, Integer, Boolean, Text, Other };
+    struct Column {
+        Kind kind;
+        int type;
+        int scale;
+    };
+    std::vector<Column> columns_;
+};
 
 // Binds a Variant by its kind: Booleans as -1/0, Currency as REAL, Decimal as its exact text,
 // Dates in the stored form, Empty and Null as NULL. Err 13 for objects and arrays. storedForm is
