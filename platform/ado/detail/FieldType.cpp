@@ -342,8 +342,20 @@ void bindValue(sqlite3_stmt* stmt, int index, const vb::Variant& v) {
 }
 
 void bindCell(sqlite3_stmt* stmt, int index, const Row& row, size_t column) {
-    std::string buffer;
-    bindStored(stmt, index, storedForm(row, column, buffer));
+    switch (
+        row.tag(column)) {  // the most common kinds straight from the cell, as storedForm has them
+        case Tag::Double:
+            sqlite3_bind_double(stmt, index, row.cell(column).d);
+            return;
+        case Tag::Long:
+        case Tag::Integer:
+            sqlite3_bind_int64(stmt, index, row.cell(column).i);
+            return;
+        default: {
+            std::string buffer;
+            bindStored(stmt, index, storedForm(row, column, buffer));
+        }
+    }
 }
 
 bool sameStored(const Stored& now, const Stored& original, int type, int scale) {
