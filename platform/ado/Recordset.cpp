@@ -523,7 +523,7 @@ void Recordset::sortView() const {
             k.null[i] = r.isNull(f);
             if (k.null[i]) continue;
             if (k.kind == SortColumn::Number) k.number[i] = vb::CDbl(r.get(f));
-            if (k.kind == SortColumn::Text) k.text[i] = vb::LCase(std::string(r.text(f)));
+            if (k.kind == SortColumn::Text) k.text[i] = vb::LCase(r.text(f));
         }
         keys.push_back(std::move(k));
     }
