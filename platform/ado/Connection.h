@@ -4,6 +4,9 @@
 // "Provider=MSDATASHAPE; Data Provider=Microsoft.JET.OLEDB.4.0;Data Source=<file>"). The file is
 // an SQLite 3 database whatever its extension. Connections are held by std::shared_ptr (make them
 // with std::make_shared); several connections to one file are normal (WAL mode, busy timeout).
+// The last connection to close leaves the file in rollback-journal mode, so that it opens again
+// from read-only storage or for a user who may only read it (such a connection reads; its writes
+// fail with SQLite's "attempt to write a readonly database").
 
 #include <functional>
 #include <memory>

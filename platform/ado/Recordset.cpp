@@ -4,6 +4,7 @@
 #include "ado/Recordset.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 
 #include "ado/Command.h"
@@ -182,21 +183,11 @@ void Recordset::load(const std::shared_ptr<const detail::Plan>& plan) {
     store->fieldCount = plan->fieldCount;
     store->tables = plan->tables;
     const size_t n = store->columns.size();
-    std::vector<int> types(n), scales(n);
-    for (size_t i = 0; i < n; ++i) {
-        types[i] = store->columns[i].typeKnown ? store->columns[i].spec.type : 0;
-        scales[i] = store->columns[i].spec.scale;
-    }
     {
+        const detail::RowReader reader(store->columns);
         detail::Stmt stmt = db.prepare(plan->statements[0], source_);
         stmt.bindAll(params_);
-        sqlite3_stmt* s = stmt.get();
-        while (stmt.step()) {
-            Row& r = store->addRow();
-            for (size_t i = 0; i < n; ++i)
-                r.values[i] = detail::readValue(sqlite3_column_value(s, static_cast<int>(i)),
-                                                types[i], scales[i]);
-        }
+        while (stmt.step()) reader.read(stmt.get(), store->addRow());
     }
     // Expression columns SQLite leaves untyped take the type of their first value.
     for (size_t i = 0; i < n; ++i) {
@@ -204,10 +195,9 @@ void Recordset::load(const std::shared_ptr<const detail::Plan>& plan) {
         if (c.typeKnown) continue;
         c.spec.type = adVarWChar;
         c.spec.size = 255;
-        for (const auto& row : store->rows) {
-            const Variant& v = row->values[i];
-            if (v.isNull()) continue;
-            switch (v.type()) {
+        for (const Row& row : store->rows) {
+            if (row.isNull(i)) continue;
+            switch (row.kind(i)) {
                 case vb::VarType::Long:
                 case vb::VarType::Integer:
                     c.spec = detail::typeFromDecl("LONG");
@@ -233,6 +223,7 @@ void Recordset::load(const std::shared_ptr<const detail::Plan>& plan) {
     }
     rebuildView();
     pos_ = 0;
+    checkState();
 }
 
 void Recordset::openShape(const std::vector<Variant>& params, bool notify) {
@@ -258,6 +249,7 @@ void Recordset::openShape(const std::vector<Variant>& params, bool notify) {
     }
     rebuildView();
     pos_ = 0;
+    checkState();
     if (notify) connection_->fireExecuteComplete(-1, nullptr, nullptr, this);
     fireMove(adRsnMove);
 }
@@ -278,6 +270,7 @@ Variant Recordset::chapterRecordset(const detail::Chapter& chapter) const {
     rs->open_ = true;
     rs->rebuildView();
     rs->pos_ = 0;
+    rs->checkState();
     return Variant(vb::ObjectPtr(std::move(rs)));
 }
 
@@ -295,6 +288,7 @@ void Recordset::openFabricated() {
     open_ = true;
     rebuildView();
     pos_ = 0;
+    checkState();
     fireMove(adRsnMove);
 }
 
@@ -318,15 +312,39 @@ void Recordset::Close() {
     shaped_ = false;
     sortKeys_.clear();
     sort_.clear();
+    view_.clear();
     open_ = false;
+    checkState();
 }
 
 void Recordset::acceptAll() {
     requireOpen();
-    for (auto& row : store_->rows) {
-        row->state = RowState::Unmodified;
-        row->original.reset();
+    for (Row& row : store_->rows) {
+        row.state = RowState::Unmodified;
+        row.dropOriginal();
+        row.checkState();
     }
+}
+
+void Recordset::checkState() const {
+#ifndef NDEBUG
+    if (!open_) {
+        assert(!store_ && !adding_ && !editBackup_ && view_.empty());
+        assert(editMode_ == adEditNone && !currentDeleted_);
+        return;
+    }
+    assert(store_);
+    assert((editMode_ == adEditAdd) == static_cast<bool>(adding_));
+    assert((editMode_ == adEditInProgress) == static_cast<bool>(editBackup_));
+    assert(editMode_ == adEditNone || !currentDeleted_);
+    assert(!adding_ || (adding_->state == RowState::Added && !adding_->removed));
+    if (viewGeneration_ == store_->generation) {
+        assert(pos_ >= -1 && pos_ <= static_cast<long>(view_.size()));
+        assert(!currentDeleted_ || pos_ >= 0);
+        assert(editMode_ != adEditInProgress ||
+               (pos_ >= 0 && pos_ < static_cast<long>(view_.size())));
+    }
+#endif
 }
 
 void Recordset::requireOpen() const {
@@ -395,7 +413,7 @@ Variant Recordset::fieldValue(int index) const {
     requireOpen();
     const ColumnInfo& c = column(index);
     const Row& r = editMode_ == adEditAdd ? *adding_ : requireCurrent();
-    const Variant& v = r.values[static_cast<size_t>(index)];
+    Variant v = r.get(static_cast<size_t>(index));
     if (c.spec.type == adChapter && v.isObject())
         if (auto chapter = std::dynamic_pointer_cast<const detail::Chapter>(v.asObject()))
             return chapterRecordset(*chapter);
@@ -408,9 +426,10 @@ Variant Recordset::originalValue(int index) const {
     if (editMode_ == adEditAdd) return Variant::Null();
     const Row& r = requireCurrent();
     if (r.state == RowState::Added) return Variant::Null();
-    const Variant& v = r.original ? (*r.original)[static_cast<size_t>(index)]
-                                  : (editBackup_ ? (*editBackup_)[static_cast<size_t>(index)]
-                                                 : r.values[static_cast<size_t>(index)]);
+    const size_t i = static_cast<size_t>(index);
+    Variant v = r.original()  ? r.original()->get(i)
+                : editBackup_ ? editBackup_->row.get(i)
+                              : r.get(i);
     return v.isEmpty() ? Variant::Null() : v;
 }
 
@@ -441,8 +460,8 @@ void Recordset::rebuildView() const {
         for (Row* row : *chapterRows_)
             if (visible(*row)) view_.push_back(row);
     } else {
-        for (const auto& row : store_->rows)
-            if (visible(*row)) view_.push_back(row.get());
+        for (Row& row : store_->rows)
+            if (visible(row)) view_.push_back(&row);
     }
     if (!sortKeys_.empty()) sortView();
     viewGeneration_ = store_->generation;
@@ -461,8 +480,8 @@ struct SortColumn {
     std::vector<char> null;
 };
 
-bool numberKind(const Variant& v) {
-    switch (v.type()) {
+bool numberKind(vb::VarType kind) {
+    switch (kind) {
         case vb::VarType::Byte:
         case vb::VarType::Integer:
         case vb::VarType::Long:
@@ -489,21 +508,22 @@ void Recordset::sortView() const {
         k.descending = descending;
         bool allNumbers = true, allTexts = true;
         for (const Row* r : view_) {
-            const Variant& v = r->values[static_cast<size_t>(field)];
-            if (v.isNull() || v.isEmpty()) continue;
-            allNumbers = allNumbers && numberKind(v);
-            allTexts = allTexts && v.isString();
+            const size_t f = static_cast<size_t>(field);
+            if (r->isNull(f)) continue;
+            allNumbers = allNumbers && numberKind(r->kind(f));
+            allTexts = allTexts && r->kind(f) == vb::VarType::String;
         }
         k.kind = allNumbers ? SortColumn::Number : allTexts ? SortColumn::Text : SortColumn::Mixed;
         k.null.resize(n);
         if (k.kind == SortColumn::Number) k.number.resize(n);
         if (k.kind == SortColumn::Text) k.text.resize(n);
         for (size_t i = 0; i < n; ++i) {
-            const Variant& v = view_[i]->values[static_cast<size_t>(field)];
-            k.null[i] = v.isNull() || v.isEmpty();
+            const Row& r = *view_[i];
+            const size_t f = static_cast<size_t>(field);
+            k.null[i] = r.isNull(f);
             if (k.null[i]) continue;
-            if (k.kind == SortColumn::Number) k.number[i] = vb::CDbl(v);
-            if (k.kind == SortColumn::Text) k.text[i] = vb::LCase(v.asString());
+            if (k.kind == SortColumn::Number) k.number[i] = vb::CDbl(r.get(f));
+            if (k.kind == SortColumn::Text) k.text[i] = vb::LCase(r.text(f));
         }
         keys.push_back(std::move(k));
     }
@@ -520,9 +540,8 @@ void Recordset::sortView() const {
                 c = k.text[a].compare(k.text[b]);
             } else {
                 try {
-                    c = Variant::Compare(view_[a]->values[static_cast<size_t>(k.field)],
-                                         view_[b]->values[static_cast<size_t>(k.field)],
-                                         vb::CompareMode::Text);
+                    const size_t f = static_cast<size_t>(k.field);
+                    c = Variant::Compare(view_[a]->get(f), view_[b]->get(f), vb::CompareMode::Text);
                 } catch (const vb::Err&) {
                     c = 0;
                 }
@@ -548,6 +567,7 @@ void Recordset::syncView() const {
         pos_ = found;
     else
         pos_ = std::min<long>(std::max<long>(old, 0), static_cast<long>(view_.size()));
+    checkState();
 }
 
 long Recordset::positionOf(const Row* row) const {
@@ -586,6 +606,7 @@ void Recordset::setPosition(long pos, int reason) {
     long size = static_cast<long>(view_.size());
     pos_ = std::max<long>(-1, std::min(pos, size));
     currentDeleted_ = false;
+    checkState();
     fireMove(reason);
 }
 
@@ -607,7 +628,9 @@ void Recordset::MoveNext() {
     requireOpen();
     commitEdit();
     syncView();
-    if (pos_ >= static_cast<long>(view_.size())) noCurrentRecord();
+    // After a Delete the current place is the gap the row left: the next row is the one at pos_,
+    // or EOF when the last row went.
+    if (!currentDeleted_ && pos_ >= static_cast<long>(view_.size())) noCurrentRecord();
     setPosition(currentDeleted_ ? pos_ : pos_ + 1, adRsnMoveNext);
 }
 
@@ -615,7 +638,7 @@ void Recordset::MovePrevious() {
     requireOpen();
     commitEdit();
     syncView();
-    if (pos_ < 0 || view_.empty()) noCurrentRecord();
+    if (!currentDeleted_ && (pos_ < 0 || view_.empty())) noCurrentRecord();
     setPosition(pos_ - 1, adRsnMovePrevious);
 }
 
@@ -651,8 +674,8 @@ void Recordset::Move(long rows, const Variant& start) {
             if (!currentDeleted_) fireMove(adRsnMove);
             return;
         }
-        if (rows > 0 && pos_ >= size) noCurrentRecord();
-        if (rows < 0 && (pos_ < 0 || size == 0)) noCurrentRecord();
+        if (!currentDeleted_ && rows > 0 && pos_ >= size) noCurrentRecord();
+        if (!currentDeleted_ && rows < 0 && (pos_ < 0 || size == 0)) noCurrentRecord();
         long base = currentDeleted_ && rows > 0 ? pos_ - 1 : pos_;
         setPosition(base + rows, adRsnMove);
         return;
@@ -701,9 +724,9 @@ Row* Recordset::rowOfBookmark(const Variant& bookmark) const {
     }
     long id = static_cast<long>(d) - 1;
     if (!store_ || id < 0 || id >= static_cast<long>(store_->rows.size()) ||
-        store_->rows[static_cast<size_t>(id)]->removed)
+        store_->rows[static_cast<size_t>(id)].removed)
         raise(adErrInvalidArgument, "That is no bookmark of this recordset.");
-    return store_->rows[static_cast<size_t>(id)].get();
+    return &store_->rows[static_cast<size_t>(id)];
 }
 
 void Recordset::setBookmark(const Variant& bookmark) {
@@ -887,6 +910,7 @@ std::shared_ptr<Recordset> Recordset::Clone(int lockType) {
     c->open_ = true;
     c->rebuildView();
     c->pos_ = 0;
+    c->checkState();
     return c;
 }
 

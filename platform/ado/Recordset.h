@@ -41,6 +41,7 @@ class Command;
 namespace detail {
 struct RowStore;
 struct Row;
+struct RowCopy;
 struct ColumnInfo;
 struct Plan;
 struct Chapter;
@@ -221,6 +222,52 @@ class Recordset : public vb::Object {
     detail::Row* rowOfBookmark(const vb::Variant& bookmark) const;
     long startIndex(const vb::Variant& start) const;
     bool visible(const detail::Row& row) const;
+    // Asserts the states below (nothing in a build with NDEBUG).
+    void checkState() const;
+
+    // ---- states, and which members hold in each
+    //
+    // Open:   CLOSED: open_ false; store_, adding_, editBackup_ null; view_ empty; editMode_
+    //                 adEditNone; currentDeleted_ false. Fields appended so far are in appended_.
+    //         OPEN:   open_ true; store_ holds the rows (shared with clones and chapters).
+    //
+    // View (OPEN): view_ holds the rows of the store (of chapterRows_ for a chapter) that the
+    //         filter lets through and that are neither removed nor Deleted, in the order read or
+    //         as sortKeys_ sort them. It is current while viewGeneration_ equals the store's
+    //         generation; a change by a clone bumps the generation and syncView() builds the view
+    //         again, keeping the current row where it is still shown.
+    //
+    // Position (OPEN, view current): -1 <= pos_ <= view_.size().
+    //         BOF:     pos_ == -1, or the view is empty (then BOF and EOF at once);
+    //         ON ROW:  0 <= pos_ < view_.size(), currentDeleted_ false: the current row;
+    //         EOF:     pos_ == view_.size(), currentDeleted_ false;
+    //         DELETED: currentDeleted_ true: the current row was deleted here and is gone from
+    //                  view_; pos_ is the place of the row that followed it (view_.size() when
+    //                  it was the last), so MoveNext lands there and MovePrevious before it.
+    //                  There is no current row (Err 3021); EditMode() says adEditDelete.
+    //
+    // Edit mode (OPEN): editMode_ is
+    //         adEditNone:       adding_ and editBackup_ null;
+    //         adEditInProgress: ON ROW; editBackup_ holds the current row's values from before
+    //                           its first change; Update keeps or writes the change,
+    //                           CancelUpdate puts the values back;
+    //         adEditAdd:        adding_ holds the new row (state Added, not yet in the store);
+    //                           editBackup_ null, currentDeleted_ false; posBeforeAdd_ is where
+    //                           CancelUpdate returns to. Update puts the row at the end of the
+    //                           store and the view, as the current row.
+    //         A move, a filter, a sort or a find first does the implicit Update (commitEdit).
+    //
+    // A row of the store (detail::Row) is in one of these states:
+    //         state        original  removed addedDeleted  in a view
+    //         Unmodified   none      false   false         when the filter lets it through
+    //         Modified     set       false   false         the same
+    //         Added        none      false   false         the same
+    //         Deleted      set       false   false         never (pending delete)
+    //         Unmodified   none      true    false         never (the delete was written)
+    //         Added        none      true    either        never (deleted, or its add cancelled)
+    //         `original` is the row as read from or last written to the database: the delete
+    //         and the update find the row by its key in it, and the update checks the changed
+    //         columns against it. affected and conflict mark rows of the last batch.
 
     ado::Fields fields_;
     std::shared_ptr<detail::RowStore> store_;
@@ -229,11 +276,11 @@ class Recordset : public vb::Object {
     bool shaped_ = false;  // opened from a SHAPE command, or a chapter of one: read-only
     mutable std::vector<detail::Row*> view_;
     mutable uint64_t viewGeneration_ = 0;
-    mutable long pos_ = -1;  // index into view_; -1 BOF, view_.size() EOF
+    mutable long pos_ = -1;
     bool currentDeleted_ = false;
-    std::unique_ptr<detail::Row> adding_;  // the new row of AddNew until Update
+    std::unique_ptr<detail::Row> adding_;
     long posBeforeAdd_ = -1;
-    std::unique_ptr<std::vector<vb::Variant>> editBackup_;  // the row before the edit began
+    std::unique_ptr<detail::RowCopy> editBackup_;
     int editMode_ = adEditNone;
 
     vb::Variant filter_;

@@ -1,6 +1,7 @@
 // Recordset: editing rows in memory and writing the changes back.
 
 #include <algorithm>
+#include <map>
 
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -8,6 +9,7 @@
 #include "ado/detail/FieldType.h"
 #include "ado/detail/Names.h"
 #include "ado/detail/RowStore.h"
+#include "ado/detail/SqlFunctions.h"
 
 namespace ado {
 
@@ -30,164 +32,240 @@ struct Fill {
     Variant value;
 };
 
-// WHERE text finding the row in `bt` by its key's original values, or by its rowid.
-std::string identity(const RowStore& store, const BaseTable& bt, const Row& row,
-                     const std::vector<Variant>& orig, std::vector<Variant>& binds) {
-    std::string where;
-    if (bt.keyComplete) {
-        for (int k : bt.keyColumns) {
-            if (!where.empty()) where += " AND ";
-            where += detail::quoteName(store.columns[static_cast<size_t>(k)].baseColumn) + " = ?";
-            binds.push_back(orig[static_cast<size_t>(k)]);
-        }
-        return where;
-    }
-    if (bt.rowidColumn >= 0) {
-        binds.push_back(row.values[static_cast<size_t>(bt.rowidColumn)]);
-        return "_rowid_ = ?";
-    }
-    raise(adErrFeatureNotAvailable,
-          "Insufficient key column information for updating or refreshing: the rows of '" +
-              bt.name + "' cannot be told apart without its primary key columns.");
-}
-
-void run(detail::Database& db, const std::string& sql, const std::vector<Variant>& binds,
-         bool mustChange, const char* what) {
-    detail::Stmt stmt = db.prepare(sql, sql);
-    stmt.bindAll(binds);
-    while (stmt.step()) {
-    }
-    if (mustChange && sqlite3_changes(db.handle()) == 0)
-        throw vb::Err(
-            adErrRowNotLocated,
-            std::string("Row cannot be located for ") + what +
-                ". Some values may have been changed since it was last read.\nStatement: " + sql,
-            "ado");
-}
-
-void insertRow(detail::Database& db, const RowStore& store, Row& row, std::vector<Fill>& fills) {
-    if (store.tables.empty())
-        raise(adErrFeatureNotAvailable, "The recordset has no base table to add its new rows to.");
-    for (size_t t = 0; t < store.tables.size(); ++t) {
-        const BaseTable& bt = store.tables[t];
-        std::string cols, marks;
-        std::vector<Variant> binds;
-        std::vector<size_t> unassigned;
-        std::vector<std::string> seen;
+// The statements of one write-back. Each is worked out once per table and shape (the columns an
+// insert gives, the columns an update changes) and reused for every row of that shape with the
+// row's values bound: no statement text is built per row. An update finds its row by the key's
+// original values (or the rowid) and checks that each changed column still holds the value the
+// row was read with, all in one call of rw_unchanged on the row's originals.
+class Writer {
+  public:
+    Writer(detail::Database& db, const RowStore& store)
+        : db_(db), store_(store), group_(store.fieldCount), taken_(store.fieldCount, 0) {
         for (size_t i = 0; i < store.fieldCount; ++i) {
             const ColumnInfo& c = store.columns[i];
-            if (c.table != static_cast<int>(t)) continue;
-            bool dup = std::any_of(seen.begin(), seen.end(), [&](const std::string& s) {
-                return detail::iequals(s, c.baseColumn);
-            });
-            if (dup) continue;
-            seen.push_back(c.baseColumn);
-            if (row.values[i].isEmpty()) {
-                unassigned.push_back(i);
-                continue;
-            }
-            if (!cols.empty()) {
-                cols += ", ";
-                marks += ", ";
-            }
-            cols += detail::quoteName(c.baseColumn);
-            marks += "?";
-            binds.push_back(row.values[i]);
-        }
-        std::string sql = "INSERT INTO " + detail::quoteName(bt.name) +
-                          (cols.empty() ? std::string(" DEFAULT VALUES")
-                                        : " (" + cols + ") VALUES (" + marks + ")");
-        run(db, sql, binds, false, "inserting");
-        sqlite3_int64 rowid = sqlite3_last_insert_rowid(db.handle());
-        Variant id = rowid >= INT32_MIN && rowid <= INT32_MAX
-                         ? Variant::Long(static_cast<int32_t>(rowid))
-                         : Variant(static_cast<double>(rowid));
-        if (bt.rowidColumn >= 0) fills.push_back({&row, static_cast<size_t>(bt.rowidColumn), id});
-        // Counters and defaults the database filled in, so the row shows what was stored.
-        std::string readBack;
-        std::vector<size_t> readCols;
-        for (size_t i : unassigned) {
-            const ColumnInfo& c = store.columns[i];
-            if (c.autoIncrement) {
-                fills.push_back({&row, i, id});
-                continue;
-            }
-            if (!readBack.empty()) readBack += ", ";
-            readBack += detail::quoteName(c.baseColumn);
-            readCols.push_back(i);
-        }
-        const detail::TableInfo* info = db.table(bt.name);
-        if (readCols.empty() || !info || info->withoutRowid) continue;
-        std::string select =
-            "SELECT " + readBack + " FROM " + detail::quoteName(bt.name) + " WHERE _rowid_ = ?";
-        detail::Stmt stmt = db.prepare(select, select);
-        sqlite3_bind_int64(stmt.get(), 1, rowid);
-        if (stmt.step()) {
-            for (size_t k = 0; k < readCols.size(); ++k) {
-                const ColumnInfo& c = store.columns[readCols[k]];
-                fills.push_back(
-                    {&row, readCols[k],
-                     detail::readValue(sqlite3_column_value(stmt.get(), static_cast<int>(k)),
-                                       c.spec.type, c.spec.scale)});
+            group_[i] = static_cast<int>(i);
+            if (c.table < 0) continue;
+            for (size_t j = 0; j < i; ++j) {  // a column shown twice is written once
+                const ColumnInfo& o = store.columns[j];
+                if (o.table == c.table && detail::iequals(o.baseColumn, c.baseColumn)) {
+                    group_[i] = static_cast<int>(j);
+                    break;
+                }
             }
         }
     }
-}
 
-void updateRow(detail::Database& db, const RowStore& store, Row& row) {
-    const std::vector<Variant>& orig = row.original ? *row.original : row.values;
-    bool writable = false, changed = false;
-    for (size_t i = 0; i < store.fieldCount; ++i) {
-        if (row.values[i].identical(orig[i])) continue;
-        changed = true;
-        writable = writable || store.columns[i].table >= 0;
-    }
-    if (changed && !writable)  // nothing of the change has a column to go to: refuse, lose nothing
-        raise(adErrFeatureNotAvailable,
-              "Insufficient base table information for updating or refreshing: the changed fields "
-              "are not columns of a table.");
-    for (size_t t = 0; t < store.tables.size(); ++t) {
-        const BaseTable& bt = store.tables[t];
-        std::string set, check;
-        std::vector<Variant> binds, checkBinds;
-        std::vector<std::string> seen;
-        for (size_t i = 0; i < store.fieldCount; ++i) {
-            const ColumnInfo& c = store.columns[i];
-            if (c.table != static_cast<int>(t) || row.values[i].identical(orig[i])) continue;
-            bool dup = std::any_of(seen.begin(), seen.end(), [&](const std::string& s) {
-                return detail::iequals(s, c.baseColumn);
-            });
-            if (dup) continue;
-            seen.push_back(c.baseColumn);
-            std::string name = detail::quoteName(c.baseColumn);
-            if (!set.empty()) set += ", ";
-            set += name + " = ?";
-            binds.push_back(row.values[i].isEmpty() ? Variant::Null() : row.values[i]);
-            // Optimistic check: the column still holds the value the row was read with.
-            check += " AND rw_same(" + name + ", ?, " + std::to_string(c.spec.type) + ", " +
-                     std::to_string(c.spec.scale) + ")";
-            checkBinds.push_back(orig[i]);
+    void insert(Row& row, std::vector<Fill>& fills) {
+        if (store_.tables.empty())
+            raise(adErrFeatureNotAvailable,
+                  "The recordset has no base table to add its new rows to.");
+        for (size_t t = 0; t < store_.tables.size(); ++t) {
+            shape_.assign({kInsert, static_cast<int>(t)});
+            for (size_t i = 0; i < store_.fieldCount; ++i)
+                if (store_.columns[i].table == static_cast<int>(t) &&
+                    group_[i] == static_cast<int>(i) && row.kind(i) != vb::VarType::Empty)
+                    shape_.push_back(static_cast<int>(i));
+            Prepared& p = prepared(t);
+            sqlite3_stmt* s = p.stmt.get();
+            for (size_t k = 0; k < p.fields.size(); ++k)
+                detail::bindCell(s, static_cast<int>(k + 1), row, static_cast<size_t>(p.fields[k]));
+            run(p, false, "inserting");
+            sqlite3_int64 rowid = sqlite3_last_insert_rowid(db_.handle());
+            Variant id = rowid >= INT32_MIN && rowid <= INT32_MAX
+                             ? Variant::Long(static_cast<int32_t>(rowid))
+                             : Variant(static_cast<double>(rowid));
+            const BaseTable& bt = store_.tables[t];
+            if (bt.rowidColumn >= 0)
+                fills.push_back({&row, static_cast<size_t>(bt.rowidColumn), id});
+            // Counters and defaults the database filled in, so the row shows what was stored.
+            for (int c : p.counters) fills.push_back({&row, static_cast<size_t>(c), id});
+            if (!p.readBack.get()) continue;
+            sqlite3_stmt* r = p.readBack.get();
+            sqlite3_bind_int64(r, 1, rowid);
+            if (p.readBack.step()) {
+                for (size_t k = 0; k < p.filled.size(); ++k) {
+                    const ColumnInfo& c = store_.columns[static_cast<size_t>(p.filled[k])];
+                    fills.push_back({&row, static_cast<size_t>(p.filled[k]),
+                                     detail::readValue(sqlite3_column_value(r, static_cast<int>(k)),
+                                                       c.spec.type, c.spec.scale)});
+                }
+            }
+            p.readBack.reset();
         }
-        if (set.empty()) continue;
-        std::string where = identity(store, bt, row, orig, binds);
-        binds.insert(binds.end(), checkBinds.begin(), checkBinds.end());
-        std::string sql =
-            "UPDATE " + detail::quoteName(bt.name) + " SET " + set + " WHERE " + where + check;
-        run(db, sql, binds, true, "updating");
     }
-}
 
-void deleteRow(detail::Database& db, const RowStore& store, Row& row) {
-    if (store.tables.size() != 1)
+    void update(Row& row) {
+        const Row* orig = row.original();
+        if (!orig) return;  // nothing was changed
+        changed_.clear();
+        bool writable = false;
+        for (size_t i = 0; i < store_.fieldCount; ++i) {
+            if (row.same(i, *orig)) continue;
+            changed_.push_back(static_cast<int>(i));
+            writable = writable || store_.columns[i].table >= 0;
+        }
+        if (changed_.empty()) return;
+        if (!writable)  // nothing of the change has a column to go to: refuse, lose nothing
+            raise(adErrFeatureNotAvailable,
+                  "Insufficient base table information for updating or refreshing: the changed "
+                  "fields are not columns of a table.");
+        for (size_t t = 0; t < store_.tables.size(); ++t) {
+            shape_.assign({kUpdate, static_cast<int>(t)});
+            ++stamp_;
+            for (int i : changed_) {
+                if (store_.columns[static_cast<size_t>(i)].table != static_cast<int>(t)) continue;
+                uint32_t& mark = taken_[static_cast<size_t>(group_[i])];
+                if (mark == stamp_) continue;  // the column is written from an earlier field
+                mark = stamp_;
+                shape_.push_back(static_cast<int>(i));
+            }
+            if (shape_.size() == 2) continue;
+            Prepared& p = prepared(t);
+            sqlite3_stmt* s = p.stmt.get();
+            const int m = static_cast<int>(p.fields.size());
+            for (int k = 0; k < m; ++k)
+                detail::bindCell(s, k + 1, row,
+                                 static_cast<size_t>(p.fields[static_cast<size_t>(k)]));
+            const int next = bindIdentity(s, m + 1, store_.tables[t], row, *orig);
+            check_ = {orig, &p.fields, &store_.columns};  // read while the statement runs
+            sqlite3_bind_pointer(s, next, &check_, detail::kUnchangedCheck, nullptr);
+            run(p, true, "updating");
+        }
+    }
+
+    void remove(Row& row) {
+        if (store_.tables.size() != 1)
+            raise(adErrFeatureNotAvailable,
+                  store_.tables.empty()
+                      ? "The recordset has no base table to delete its rows from."
+                      : "A row of a recordset over several tables cannot be deleted.");
+        shape_.assign({kDelete, 0});
+        Prepared& p = prepared(0);
+        bindIdentity(p.stmt.get(), 1, store_.tables[0], row, *row.original());
+        run(p, true, "deleting");
+    }
+
+  private:
+    enum { kInsert, kUpdate, kDelete };
+
+    struct Prepared {
+        detail::Stmt stmt;
+        std::string sql;
+        std::vector<int> fields;    // the fields bound first, in order
+        std::vector<int> counters;  // insert: counter columns left to the database
+        std::vector<int> filled;    // insert: other columns left to the database, read back
+        detail::Stmt readBack;
+    };
+
+    // The WHERE text that finds a row of `bt` by its key's original values, or by its rowid, with
+    // numbered parameters from `first`.
+    std::string identity(const BaseTable& bt, int first) const {
+        std::string where;
+        if (bt.keyComplete) {
+            for (int k : bt.keyColumns) {
+                if (!where.empty()) where += " AND ";
+                where += detail::quoteName(store_.columns[static_cast<size_t>(k)].baseColumn) +
+                         " = ?" + std::to_string(first++);
+            }
+            return where;
+        }
+        if (bt.rowidColumn >= 0) return "_rowid_ = ?" + std::to_string(first);
         raise(adErrFeatureNotAvailable,
-              store.tables.empty() ? "The recordset has no base table to delete its rows from."
-                                   : "A row of a recordset over several tables cannot be deleted.");
-    const std::vector<Variant>& orig = row.original ? *row.original : row.values;
-    std::vector<Variant> binds;
-    std::string where = identity(store, store.tables[0], row, orig, binds);
-    run(db, "DELETE FROM " + detail::quoteName(store.tables[0].name) + " WHERE " + where, binds,
-        true, "deleting");
-}
+              "Insufficient key column information for updating or refreshing: the rows of '" +
+                  bt.name + "' cannot be told apart without its primary key columns.");
+    }
+
+    // Binds what identity() asks for; the next free parameter.
+    static int bindIdentity(sqlite3_stmt* s, int first, const BaseTable& bt, const Row& row,
+                            const Row& orig) {
+        if (bt.keyComplete) {
+            for (int k : bt.keyColumns) detail::bindCell(s, first++, orig, static_cast<size_t>(k));
+            return first;
+        }
+        detail::bindCell(s, first, row, static_cast<size_t>(bt.rowidColumn));
+        return first + 1;
+    }
+
+    Prepared& prepared(size_t t) {
+        auto it = cache_.find(shape_);
+        if (it != cache_.end()) return it->second;
+        const BaseTable& bt = store_.tables[t];
+        const std::string table = detail::quoteName(bt.name);
+        Prepared p;
+        p.fields.assign(shape_.begin() + 2, shape_.end());
+        auto name = [&](int i) {
+            return detail::quoteName(store_.columns[static_cast<size_t>(i)].baseColumn);
+        };
+        const int m = static_cast<int>(p.fields.size());
+        if (shape_[0] == kInsert) {
+            std::string cols, marks;
+            for (int k = 0; k < m; ++k) {
+                cols += (k ? ", " : "") + name(p.fields[static_cast<size_t>(k)]);
+                marks += (k ? ", ?" : "?") + std::to_string(k + 1);
+            }
+            p.sql = "INSERT INTO " + table +
+                    (m == 0 ? std::string(" DEFAULT VALUES")
+                            : " (" + cols + ") VALUES (" + marks + ")");
+            std::string readBack;
+            for (size_t i = 0; i < store_.fieldCount; ++i) {
+                const ColumnInfo& c = store_.columns[i];
+                if (c.table != static_cast<int>(t) || group_[i] != static_cast<int>(i) ||
+                    std::find(p.fields.begin(), p.fields.end(), static_cast<int>(i)) !=
+                        p.fields.end())
+                    continue;
+                if (c.autoIncrement) {
+                    p.counters.push_back(static_cast<int>(i));
+                    continue;
+                }
+                readBack += (readBack.empty() ? "" : ", ") + name(static_cast<int>(i));
+                p.filled.push_back(static_cast<int>(i));
+            }
+            const detail::TableInfo* info = db_.table(bt.name);
+            if (!p.filled.empty() && info && !info->withoutRowid) {
+                std::string select = "SELECT " + readBack + " FROM " + table + " WHERE _rowid_ = ?";
+                p.readBack = db_.prepare(select, select);
+            }
+        } else if (shape_[0] == kUpdate) {
+            const int originals =
+                m + 1 + (bt.keyComplete ? static_cast<int>(bt.keyColumns.size()) : 1);
+            std::string set, check = " AND rw_unchanged(?" + std::to_string(originals);
+            for (int k = 0; k < m; ++k) {
+                const std::string col = name(p.fields[static_cast<size_t>(k)]);
+                set += (k ? ", " : "") + col + " = ?" + std::to_string(k + 1);
+                check += ", " + col;
+            }
+            p.sql =
+                "UPDATE " + table + " SET " + set + " WHERE " + identity(bt, m + 1) + check + ")";
+        } else {
+            p.sql = "DELETE FROM " + table + " WHERE " + identity(bt, 1);
+        }
+        p.stmt = db_.prepare(p.sql, p.sql);
+        return cache_.emplace(shape_, std::move(p)).first->second;
+    }
+
+    void run(Prepared& p, bool mustChange, const char* what) {
+        while (p.stmt.step()) {
+        }
+        p.stmt.rewind();
+        if (mustChange && sqlite3_changes(db_.handle()) == 0)
+            throw vb::Err(adErrRowNotLocated,
+                          std::string("Row cannot be located for ") + what +
+                              ". Some values may have been changed since it was last read."
+                              "\nStatement: " +
+                              p.sql,
+                          "ado");
+    }
+
+    detail::Database& db_;
+    const RowStore& store_;
+    detail::UnchangedCheck check_;  // of the current update: outlives the statements
+    std::vector<int> group_;        // per field: the first field of the same table column
+    std::vector<uint32_t> taken_;
+    std::vector<int> changed_;  // the fields the current update changes
+    uint32_t stamp_ = 0;
+    std::vector<int> shape_;  // kind, table, then the fields bound: the key of cache_
+    std::map<std::vector<int>, Prepared> cache_;
+};
 
 }  // namespace
 
@@ -198,17 +276,18 @@ void Recordset::writeBack(const std::vector<Row*>& rows) {
     std::vector<Fill> fills;
     {
         detail::Atomic work(db);
+        Writer writer(db, *store_);
         for (Row* r : rows) {
             try {
                 switch (r->state) {
                     case RowState::Added:
-                        insertRow(db, *store_, *r, fills);
+                        writer.insert(*r, fills);
                         break;
                     case RowState::Modified:
-                        updateRow(db, *store_, *r);
+                        writer.update(*r);
                         break;
                     case RowState::Deleted:
-                        deleteRow(db, *store_, *r);
+                        writer.remove(*r);
                         break;
                     default:
                         break;
@@ -220,12 +299,13 @@ void Recordset::writeBack(const std::vector<Row*>& rows) {
         }
         work.commit();
     }
-    for (Fill& f : fills) f.row->values[f.column] = std::move(f.value);
+    for (Fill& f : fills) f.row->set(f.column, f.value);
     for (Row* r : rows) {
         if (r->state == RowState::Deleted) r->removed = true;
         r->state = RowState::Unmodified;
-        r->original.reset();
+        r->dropOriginal();
         r->affected = true;
+        r->checkState();
     }
     ++store_->generation;
 }
@@ -252,10 +332,11 @@ void Recordset::setFieldValue(int index, const Variant& v) {
     Variant converted = detail::coerceValue(c.spec, c.checkWidth, c.name, v);
     fireWillChange(index);
     if (editMode_ == adEditNone) {
-        editBackup_ = std::make_unique<std::vector<Variant>>(row->values);
+        editBackup_ = std::make_unique<detail::RowCopy>(*row);
         editMode_ = adEditInProgress;
     }
-    row->values[static_cast<size_t>(index)] = std::move(converted);
+    row->set(static_cast<size_t>(index), converted);
+    checkState();
 }
 
 void Recordset::commitEdit() {
@@ -267,11 +348,11 @@ void Recordset::AddNew() {
     commitEdit();
     syncView();
     posBeforeAdd_ = pos_;
-    adding_ = std::make_unique<Row>();
-    adding_->values.resize(store_->columns.size());
+    adding_ = std::make_unique<Row>(store_->newRow());
     adding_->state = RowState::Added;
     editMode_ = adEditAdd;
     currentDeleted_ = false;
+    checkState();
     fireMove(adRsnAddNew);
 }
 
@@ -280,31 +361,34 @@ void Recordset::Update() {
     if (editMode_ == adEditNone) return;
     syncView();
     if (editMode_ == adEditAdd) {
-        Row* r = adding_.get();
-        if (immediate()) writeBack({r});  // a refused row stays new and in edit
-        r->id = static_cast<uint32_t>(store_->rows.size());
-        store_->rows.push_back(std::move(adding_));
+        if (immediate()) writeBack({adding_.get()});  // a refused row stays new and in edit
+        Row* r = &store_->adopt(std::move(*adding_));
+        adding_.reset();
         ++store_->generation;
         view_.push_back(r);
         viewGeneration_ = store_->generation;
         pos_ = static_cast<long>(view_.size()) - 1;
         editMode_ = adEditNone;
+        r->checkState();
+        checkState();
         return;
     }
     Row& r = requireCurrent();
     bool changed = false;
-    for (size_t i = 0; i < r.values.size() && !changed; ++i)
-        changed = !r.values[i].identical((*editBackup_)[i]);
+    for (size_t i = 0; i < r.width && !changed; ++i) changed = !r.same(i, editBackup_->row);
     editMode_ = adEditNone;
     if (!changed) {
         editBackup_.reset();
+        checkState();
         return;
     }
     if (r.state == RowState::Unmodified) {
-        r.original = std::move(editBackup_);
+        r.setOriginal(std::move(editBackup_));
         r.state = RowState::Modified;
     }
     editBackup_.reset();
+    r.checkState();
+    checkState();
     if (immediate()) writeBack({&r});  // a refused row stays changed and pending
 }
 
@@ -319,10 +403,11 @@ void Recordset::CancelUpdate() {
     }
     if (editMode_ == adEditInProgress) {
         Row* r = currentRow();
-        if (r && editBackup_) r->values = *editBackup_;
+        if (r && editBackup_) r->restore(editBackup_->row);
         editBackup_.reset();
         editMode_ = adEditNone;
     }
+    checkState();
 }
 
 void Recordset::Delete(int affect) {
@@ -342,12 +427,16 @@ void Recordset::Delete(int affect) {
         std::vector<RowState> before;
         for (Row* t : targets) {
             before.push_back(t->state);
+            if (!t->original()) t->setOriginal(std::make_unique<detail::RowCopy>(*t));
             t->state = RowState::Deleted;
         }
         try {
             writeBack(targets);
         } catch (...) {
-            for (size_t k = 0; k < targets.size(); ++k) targets[k]->state = before[k];
+            for (size_t k = 0; k < targets.size(); ++k) {
+                targets[k]->state = before[k];
+                if (before[k] != RowState::Modified) targets[k]->dropOriginal();
+            }
             throw;
         }
     } else {
@@ -357,8 +446,9 @@ void Recordset::Delete(int affect) {
                 t->removed = true;
                 continue;
             }
-            if (!t->original) t->original = std::make_unique<std::vector<Variant>>(t->values);
+            if (!t->original()) t->setOriginal(std::make_unique<detail::RowCopy>(*t));
             t->state = RowState::Deleted;
+            t->checkState();
         }
         ++store_->generation;
     }
@@ -370,6 +460,7 @@ void Recordset::Delete(int affect) {
     }
     viewGeneration_ = store_->generation;
     currentDeleted_ = true;
+    checkState();
 }
 
 void Recordset::UpdateBatch(int affect) {
@@ -388,10 +479,10 @@ void Recordset::UpdateBatch(int affect) {
         for (Row* r : view_)
             if (pending(r)) rows.push_back(r);
     } else {
-        for (auto& r : store_->rows)
-            if (pending(r.get())) rows.push_back(r.get());
+        for (Row& r : store_->rows)
+            if (pending(&r)) rows.push_back(&r);
     }
-    for (auto& r : store_->rows) r->affected = r->conflict = false;
+    for (Row& r : store_->rows) r.affected = r.conflict = false;
     if (rows.empty()) return;
     writeBack(rows);
     syncView();
@@ -407,17 +498,18 @@ void Recordset::CancelBatch(int affect) {
     } else if (affect == adAffectGroup) {
         rows = view_;
     } else {
-        for (auto& r : store_->rows) rows.push_back(r.get());
+        for (Row& r : store_->rows) rows.push_back(&r);
     }
     for (Row* r : rows) {
         if (r->removed) continue;
         if (r->state == RowState::Added) {
             r->removed = true;
         } else if (r->state != RowState::Unmodified) {
-            if (r->original) r->values = *r->original;
-            r->original.reset();
+            if (const Row* o = r->original()) r->restore(*o);
+            r->dropOriginal();
             r->state = RowState::Unmodified;
         }
+        r->checkState();
     }
     ++store_->generation;
     rebuildView();

@@ -279,14 +279,15 @@ bool evaluate(const Term& t, const Row& row) {
         case Term::Compare:
             break;
     }
-    const vb::Variant& v = row.values[static_cast<size_t>(t.field)];
-    bool isNull = v.isNull() || v.isEmpty();
+    const size_t field = static_cast<size_t>(t.field);
+    bool isNull = row.isNull(field);
     if (t.value.isNull()) {
         if (t.op == "=") return isNull;
         if (t.op == "<>") return !isNull;
         return false;
     }
     if (isNull) return false;
+    const vb::Variant v = row.get(field);
     try {
         if (t.op == "like") return vb::Like(vb::CStr(v), t.pattern, vb::CompareMode::Text);
         int c = vb::Variant::Compare(v, t.value, vb::CompareMode::Text);

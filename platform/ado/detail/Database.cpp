@@ -31,6 +31,17 @@ std::string upper(std::string s) {
     return s;
 }
 
+// A file left in WAL mode can only be opened where its -shm file can be made: not from read-only
+// storage, nor by a user without write access to its folder. So the last connection to close puts
+// the file back into rollback-journal mode. While any other connection (of this process or
+// another) has the file open the switch is refused at once, without waiting, and that connection
+// does it when it closes.
+void leaveWal(sqlite3* db) {
+    if (sqlite3_db_readonly(db, "main") != 0) return;
+    sqlite3_busy_timeout(db, 0);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 int TableInfo::find(std::string_view column) const {
@@ -97,12 +108,17 @@ void Stmt::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
+void Stmt::rewind() {
+    sqlite3_reset(stmt_);
+}
+
 // ---- Database
 
 Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 Database::~Database() {
     for (auto& [text, entry] : stmts_) sqlite3_finalize(entry.stmt);
+    leaveWal(db_);
     sqlite3_close_v2(db_);
 }
 

@@ -70,6 +70,8 @@ class Stmt {
     // True for a row, false when done; a failure raises the provider error with the text shown.
     bool step();
     void reset();
+    // Ready to run again with the same values bound (each is bound again before the next run).
+    void rewind();
 
   private:
     void release();

@@ -1,9 +1,61 @@
 #include "ado/detail/RowStore.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "ado/Enums.h"
 #include "ado/detail/Names.h"
 
 namespace ado::detail {
+
+namespace {
+
+using vb::Variant;
+using vb::VarType;
+
+// Blocks grow from a few rows to 256 KiB, so a one-row recordset stays small, a large one costs
+// few allocations, and the unused end of the last block stays small beside the rows. (A little
+// under 256 KiB: a block that large is mapped on its own, with the allocator's header in front,
+// and a block of exactly 256 KiB would take a page more.)
+constexpr size_t kFirstBlockRows = 8;
+constexpr size_t kLargestBlockWords = ((256u << 10) - 64) / sizeof(Cell);
+
+// The tag that holds a kind in the cell itself; Side for the others.
+Tag tagOf(VarType k) {
+    switch (k) {
+        case VarType::Empty:
+            return Tag::Empty;
+        case VarType::Null:
+            return Tag::Null;
+        case VarType::Boolean:
+            return Tag::Boolean;
+        case VarType::Byte:
+            return Tag::Byte;
+        case VarType::Integer:
+            return Tag::Integer;
+        case VarType::Long:
+            return Tag::Long;
+        case VarType::Single:
+            return Tag::Single;
+        case VarType::Double:
+            return Tag::Double;
+        case VarType::Currency:
+            return Tag::Currency;
+        case VarType::Date:
+            return Tag::Date;
+        case VarType::String:
+            return Tag::String;
+        default:
+            return Tag::Side;
+    }
+}
+
+// 8-byte words of one row: the payloads, then the tags rounded up to whole words.
+size_t rowWords(size_t width) {
+    return width + (width + sizeof(Cell) - 1) / sizeof(Cell);
+}
+
+}  // namespace
 
 long fieldAttributes(const ColumnInfo& c) {
     long a = adFldUpdatable;
@@ -14,6 +66,257 @@ long fieldAttributes(const ColumnInfo& c) {
     if (c.spec.type == adChapter) a |= adFldIsChapter;
     return a;
 }
+
+// ---- Row
+
+RowExtra& Row::more() {
+    if (!extra) extra = std::make_unique<RowExtra>();
+    return *extra;
+}
+
+Variant Row::get(size_t i) const {
+    const Cell& c = cells[i];
+    switch (tag(i)) {
+        case Tag::Empty:
+            return Variant();
+        case Tag::Null:
+            return Variant::Null();
+        case Tag::Boolean:
+            return Variant(c.i != 0);
+        case Tag::Byte:
+            return Variant::Byte(static_cast<uint8_t>(c.i));
+        case Tag::Integer:
+            return Variant(static_cast<int16_t>(c.i));
+        case Tag::Long:
+            return Variant(static_cast<int32_t>(c.i));
+        case Tag::Single:
+            return Variant(c.f);
+        case Tag::Double:
+            return Variant(c.d);
+        case Tag::Currency:
+            return Variant(vb::Currency::fromScaled(c.i));
+        case Tag::Date:
+            return Variant(vb::Date::fromSerial(c.d));
+        case Tag::String:
+            return Variant(std::string(text(i)));
+        case Tag::Side:
+            break;
+    }
+    return extra->side[c.slot];
+}
+
+VarType Row::kind(size_t i) const {
+    switch (tag(i)) {
+        case Tag::Empty:
+            return VarType::Empty;
+        case Tag::Null:
+            return VarType::Null;
+        case Tag::Boolean:
+            return VarType::Boolean;
+        case Tag::Byte:
+            return VarType::Byte;
+        case Tag::Integer:
+            return VarType::Integer;
+        case Tag::Long:
+            return VarType::Long;
+        case Tag::Single:
+            return VarType::Single;
+        case Tag::Double:
+            return VarType::Double;
+        case Tag::Currency:
+            return VarType::Currency;
+        case Tag::Date:
+            return VarType::Date;
+        case Tag::String:
+            return VarType::String;
+        case Tag::Side:
+            break;
+    }
+    return extra->side[cells[i].slot].type();
+}
+
+std::string_view Row::text(size_t i) const {
+    assert(tag(i) == Tag::String);
+    const Cell& c = cells[i];
+    if (c.text.length == 0) return {};
+    return std::string_view(extra->text.data() + c.text.offset, c.text.length);
+}
+
+void Row::setText(size_t i, const char* bytes, size_t length) {
+    RowExtra& x = more();
+    if (length > 0 && bytes >= x.text.data() && bytes < x.text.data() + x.text.size()) {
+        const std::string copy(bytes, length);  // from this very row: the buffer may move
+        setText(i, copy.data(), copy.size());
+        return;
+    }
+    Cell& c = cells[i];
+    if (tag(i) == Tag::String && c.text.length >= length) {
+        // A text no longer than the one it replaces takes its place; nothing else refers to it.
+        std::copy(bytes, bytes + length, x.text.begin() + c.text.offset);
+    } else {
+        c.text.offset = static_cast<uint32_t>(x.text.size());
+        x.text.append(bytes, length);
+    }
+    c.text.length = static_cast<uint32_t>(length);
+    tags()[i] = static_cast<unsigned char>(Tag::String);
+}
+
+void Row::set(size_t i, const Variant& v) {
+    const Tag t = tagOf(v.type());
+    Cell& c = cells[i];
+    switch (t) {
+        case Tag::Side: {
+            RowExtra& x = more();
+            if (tag(i) == Tag::Side) {
+                x.side[c.slot] = v;
+            } else {
+                const auto slot = static_cast<uint32_t>(x.side.size());
+                x.side.push_back(v);
+                c.slot = slot;
+            }
+            break;
+        }
+        case Tag::String: {
+            const std::string& s = v.asString();
+            setText(i, s.data(), s.size());
+            return;
+        }
+        case Tag::Boolean:
+            c.i = v.asBoolean() ? 1 : 0;
+            break;
+        case Tag::Byte:
+            c.i = v.asByte();
+            break;
+        case Tag::Integer:
+            c.i = v.asInteger();
+            break;
+        case Tag::Long:
+            c.i = v.asLong();
+            break;
+        case Tag::Single:
+            c.f = v.asSingle();
+            break;
+        case Tag::Double:
+            c.d = v.asDouble();
+            break;
+        case Tag::Currency:
+            c.i = v.asCurrency().scaled;
+            break;
+        case Tag::Date:
+            c.d = v.asDate().serial;
+            break;
+        case Tag::Empty:
+        case Tag::Null:
+            c.i = 0;
+            break;
+    }
+    tags()[i] = static_cast<unsigned char>(t);
+}
+
+bool Row::holds(size_t i, const Variant& v) const {
+    const Tag t = tag(i);
+    if (t != tagOf(v.type())) return false;
+    const Cell& c = cells[i];
+    switch (t) {
+        case Tag::Empty:
+        case Tag::Null:
+            return true;
+        case Tag::Boolean:
+            return (c.i != 0) == v.asBoolean();
+        case Tag::Byte:
+            return c.i == v.asByte();
+        case Tag::Integer:
+            return c.i == v.asInteger();
+        case Tag::Long:
+            return c.i == v.asLong();
+        case Tag::Single:
+            return c.f == v.asSingle();
+        case Tag::Double:
+            return c.d == v.asDouble();
+        case Tag::Currency:
+            return c.i == v.asCurrency().scaled;
+        case Tag::Date:
+            return c.d == v.asDate().serial;
+        case Tag::String:
+            return text(i) == v.asString();
+        case Tag::Side:
+            break;
+    }
+    return extra->side[c.slot].identical(v);
+}
+
+bool Row::same(size_t i, const Row& other) const {
+    const Tag t = tag(i);
+    if (t != other.tag(i)) return false;
+    const Cell& a = cells[i];
+    const Cell& b = other.cells[i];
+    switch (t) {
+        case Tag::Empty:
+        case Tag::Null:
+            return true;
+        case Tag::Boolean:
+        case Tag::Byte:
+        case Tag::Integer:
+        case Tag::Long:
+        case Tag::Currency:
+            return a.i == b.i;
+        case Tag::Single:
+            return a.f == b.f;
+        case Tag::Double:
+        case Tag::Date:
+            return a.d == b.d;
+        case Tag::String:
+            return text(i) == other.text(i);
+        case Tag::Side:
+            break;
+    }
+    return extra->side[a.slot].identical(other.extra->side[b.slot]);
+}
+
+void Row::restore(const Row& from) {
+    assert(from.width == width);
+    std::copy(from.cells, from.cells + rowWords(width), cells);
+    if (from.extra) {
+        RowExtra& x = more();
+        x.text = from.extra->text;
+        x.side = from.extra->side;
+    } else if (extra) {
+        extra->text.clear();
+        extra->side.clear();
+    }
+}
+
+RowExtra::~RowExtra() = default;
+
+RowCopy::RowCopy(const Row& from) : storage(std::make_unique<Cell[]>(rowWords(from.width))) {
+    row.cells = storage.get();
+    row.width = from.width;
+    row.restore(from);
+}
+
+const Row* Row::original() const {
+    return extra && extra->original ? &extra->original->row : nullptr;
+}
+
+void Row::setOriginal(std::unique_ptr<RowCopy> copy) {
+    assert(copy && copy->row.width == width);
+    more().original = std::move(copy);
+}
+
+void Row::dropOriginal() {
+    if (extra) extra->original.reset();
+}
+
+void Row::checkState() const {
+    const bool kept = original() != nullptr;
+    assert(kept == (state == RowState::Modified || state == RowState::Deleted));
+    assert(!removed || state == RowState::Unmodified || state == RowState::Added);
+    assert(!removed || !kept);
+    assert(!addedDeleted || (removed && state == RowState::Added));
+    (void)kept;
+}
+
+// ---- RowStore
 
 void RowStore::indexNames() {
     byName.clear();
@@ -30,12 +333,36 @@ int RowStore::find(std::string_view name) const {
     return it == byName.end() ? -1 : it->second;
 }
 
-Row& RowStore::addRow() {
-    auto row = std::make_unique<Row>();
-    row->values.resize(columns.size());
-    row->id = static_cast<uint32_t>(rows.size());
+Cell* RowStore::allocate() {
+    const size_t words = rowWords(columns.size());
+    if (blocks_.empty() || blockUsed_ + words > blockWords_) {
+        size_t size = blocks_.empty() ? kFirstBlockRows * words : 2 * blockWords_;
+        size = std::max(words, std::min(size, kLargestBlockWords / words * words));
+        blocks_.push_back(std::make_unique<Cell[]>(size));  // zeroed: every tag Empty
+        blockWords_ = size;
+        blockUsed_ = 0;
+    }
+    Cell* out = blocks_.back().get() + blockUsed_;
+    blockUsed_ += words;
+    return out;
+}
+
+Row RowStore::newRow() {
+    Row row;
+    row.cells = allocate();
+    row.width = static_cast<uint16_t>(columns.size());
+    return row;
+}
+
+Row& RowStore::adopt(Row&& row) {
+    assert(row.width == columns.size());
+    row.id = static_cast<uint32_t>(rows.size());
     rows.push_back(std::move(row));
-    return *rows.back();
+    return rows.back();
+}
+
+Row& RowStore::addRow() {
+    return adopt(newRow());
 }
 
 }  // namespace ado::detail

@@ -1,8 +1,17 @@
 #pragma once
 // The rows of a client-side recordset (internal). Clones share one store; each recordset keeps
 // its own view (filter, sort, position) over it.
+//
+// A row's values are cells, allocated for many rows at once in the store's blocks, as SQLite lays
+// out a record: the row's 8-byte payloads, then one tag byte per value. Numbers, Booleans,
+// Currency and Dates sit in the payload; a text is a slice of the row's text bytes; Decimals,
+// objects (chapters) and arrays are Variants beside the row, the payload holding their index. A
+// row with neither texts, side values nor changes has nothing but its cells (9 bytes a value).
+// The values as last read from (or written to) the database are kept only while a row has
+// changes.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,31 +46,140 @@ struct BaseTable {
     int rowidColumn = -1;         // the hidden rowid column, for tables without a usable key
 };
 
+// The payload of one value; which member holds it follows from the value's tag.
+union Cell {
+    int64_t i;  // Boolean (0 or 1), Byte, Integer, Long, Currency (scaled by 10,000)
+    double d;   // Double, Date (serial)
+    float f;    // Single
+    struct {
+        uint32_t offset, length;
+    } text;         // String: bytes of RowExtra::text
+    uint32_t slot;  // any other kind: index into RowExtra::side
+};
+static_assert(sizeof(Cell) == 8, "a payload is 8 bytes");
+
+enum class Tag : uint8_t {
+    Empty,
+    Null,
+    Boolean,
+    Byte,
+    Integer,
+    Long,
+    Single,
+    Double,
+    Currency,
+    Date,
+    String,
+    Side
+};
+
+struct RowCopy;
+
+// What a row holds beyond its cells; made on first need.
+struct RowExtra {
+    std::string text;                   // the bytes of the row's texts
+    std::vector<vb::Variant> side;      // values that do not fit a cell
+    std::unique_ptr<RowCopy> original;  // while the row has changes
+    ~RowExtra();
+};
+
 enum class RowState : uint8_t { Unmodified, Modified, Added, Deleted };
 
+// A row's state and flags (the recordset's header lists which combinations occur):
+//  - state: Unmodified as read or written; Modified with changes pending; Added, a new row not yet
+//    written; Deleted, a delete pending;
+//  - removed: gone for good (a written delete, an added row deleted or cancelled again): in no
+//    view and never back; addedDeleted tells the deleted added row from a cancelled one;
+//  - affected / conflict: written, or refused, by the last batch.
+// original() is set only in the states Modified (always) and Deleted (the values the delete
+// finds the row by).
 struct Row {
-    std::vector<vb::Variant> values;
-    // The values as last read from (or written to) the database, kept from the first change.
-    std::unique_ptr<std::vector<vb::Variant>> original;
+    Row() = default;
+    Row(Row&&) noexcept = default;
+    Row& operator=(Row&&) noexcept = default;
+    Row(const Row&) = delete;
+    Row& operator=(const Row&) = delete;
+
+    vb::Variant get(size_t i) const;
+    void set(size_t i, const vb::Variant& v);
+    vb::VarType kind(size_t i) const;
+    bool isNull(size_t i) const { return tag(i) == Tag::Empty || tag(i) == Tag::Null; }
+    // The cell holds exactly `v` (Variant::identical), without making a Variant of it.
+    bool holds(size_t i, const vb::Variant& v) const;
+    // The same for the value at `i` of another row of the same columns.
+    bool same(size_t i, const Row& other) const;
+    // The stored bytes of a text value.
+    std::string_view text(size_t i) const;
+    Tag tag(size_t i) const { return static_cast<Tag>(tags()[i]); }
+    const Cell& cell(size_t i) const { return cells[i]; }
+
+    // Fast stores for reading rows in.
+    void setNull(size_t i) { tags()[i] = static_cast<unsigned char>(Tag::Null); }
+    void setDouble(size_t i, double d) { put(i, Tag::Double).d = d; }
+    void setLong(size_t i, int32_t v) { put(i, Tag::Long).i = v; }
+    void setInteger(size_t i, int16_t v) { put(i, Tag::Integer).i = v; }
+    void setBoolean(size_t i, bool b) { put(i, Tag::Boolean).i = b ? 1 : 0; }
+    void setText(size_t i, const char* bytes, size_t length);
+
+    // Every value of `from` (a row of the same columns), texts and side values with them.
+    void restore(const Row& from);
+
+    // Asserts that state, original and flags form one of the states the recordset lists.
+    void checkState() const;
+
+    const Row* original() const;
+    void setOriginal(std::unique_ptr<RowCopy> copy);
+    void dropOriginal();
+
+    Cell* cells = nullptr;  // `width` payloads and then `width` tags, in the store's blocks
+    std::unique_ptr<RowExtra> extra;
     uint32_t id = 0;  // the bookmark: index in RowStore::rows
+    uint16_t width = 0;
     RowState state = RowState::Unmodified;
-    bool addedDeleted = false;  // an added row deleted again before it was written
-    bool removed = false;       // gone from the recordset (written delete, cancelled add)
-    bool affected = false;      // touched by the last batch
-    bool conflict = false;      // refused by the last batch
+    bool addedDeleted : 1 = false;
+    bool removed : 1 = false;
+    bool affected : 1 = false;
+    bool conflict : 1 = false;
+
+  private:
+    // Bytes, read and written as unsigned char: they may alias the block's payloads.
+    unsigned char* tags() const { return reinterpret_cast<unsigned char*>(cells + width); }
+    Cell& put(size_t i, Tag t) {
+        tags()[i] = static_cast<unsigned char>(t);
+        return cells[i];
+    }
+    RowExtra& more();
+};
+
+static_assert(sizeof(Row) <= 24, "a row's own part stays small: most of it is its cells");
+
+// A row's values copied apart from its store, in the row's own form: the values of the current
+// row before an edit began, the originals of a changed row.
+struct RowCopy {
+    explicit RowCopy(const Row& from);
+    std::unique_ptr<Cell[]> storage;
+    Row row;  // its cells are in storage; it has no original of its own
 };
 
 struct RowStore {
     std::vector<ColumnInfo> columns;  // visible fields first, hidden columns last
     size_t fieldCount = 0;            // visible fields
     std::vector<BaseTable> tables;
-    std::vector<std::unique_ptr<Row>> rows;       // never shrinks: row ids stay valid
+    std::deque<Row> rows;                         // never shrinks: row ids and addresses stay valid
     uint64_t generation = 0;                      // bumped when rows leave or come back
     std::unordered_map<std::string, int> byName;  // lower-case name -> first field
 
     void indexNames();
     int find(std::string_view name) const;  // -1 when no field has the name
-    Row& addRow();                          // a new row with Empty values
+    Row& addRow();                          // a new row with Empty values, at the end of rows
+    Row newRow();                           // the same, not yet in rows (AddNew before Update)
+    Row& adopt(Row&& row);                  // a row of newRow() put at the end of rows
+
+  private:
+    Cell* allocate();
+    std::vector<std::unique_ptr<Cell[]>> blocks_;
+    size_t blockWords_ = 0;  // 8-byte words of the last block
+    size_t blockUsed_ = 0;   // of which in use
 };
 
 }  // namespace ado::detail

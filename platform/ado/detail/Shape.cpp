@@ -67,11 +67,11 @@ bool keyPart(const Variant& v, std::string& key) {
 bool keyOf(const Row& row, const std::vector<int>& columns, bool nullsGroup, std::string& key) {
     key.clear();
     for (int c : columns) {
-        const Variant& v = row.values[static_cast<size_t>(c)];
-        if (v.isNull() || v.isEmpty()) {
+        const size_t i = static_cast<size_t>(c);
+        if (row.isNull(i)) {
             if (!nullsGroup) return false;
             key += "\x01\x1f";
-        } else if (!keyPart(v, key)) {
+        } else if (!keyPart(row.get(i), key)) {
             return false;
         }
     }
@@ -116,9 +116,9 @@ Variant sum(const RowList& rows, int column, const TypeSpec& type, const std::st
     vb::Decimal total = vb::Decimal::fromInt(0);
     bool any = false;
     for (const Row* r : rows) {
-        const Variant& v = r->values[static_cast<size_t>(column)];
-        if (v.isNull() || v.isEmpty()) continue;
-        total = total + vb::CDec(v);
+        const size_t i = static_cast<size_t>(column);
+        if (r->isNull(i)) continue;
+        total = total + vb::CDec(r->get(i));
         any = true;
     }
     if (!any) return Variant::Null();
@@ -187,28 +187,28 @@ class Runner {
                 childColumns.push_back(column(*link.child, r.childColumn, "RELATE", childName));
             }
             // The child rows by their relation key, once, in the order the child query gave them.
-            for (const auto& row : link.child->rows) {
-                if (row->removed || !keyOf(*row, childColumns, false, key)) continue;
+            for (Row& row : link.child->rows) {
+                if (row.removed || !keyOf(row, childColumns, false, key)) continue;
                 auto& slot = link.related[key];
                 if (!slot) slot = std::make_shared<RowList>();
-                slot->push_back(row.get());
+                slot->push_back(&row);
             }
             out->columns.push_back(chapterColumn(item.chapter));
         }
         out->fieldCount = out->columns.size();
         const auto none = std::make_shared<const RowList>();
-        for (const auto& row : parent->rows) {
-            if (row->removed) continue;
+        for (const Row& row : parent->rows) {
+            if (row.removed) continue;
             Row& r = out->addRow();
-            for (size_t i = 0; i < n; ++i) r.values[i] = row->values[i];
+            for (size_t i = 0; i < n; ++i) r.set(i, row.get(i));
             for (size_t a = 0; a < links.size(); ++a) {
                 const Link& link = links[a];
                 std::shared_ptr<const RowList> rows = none;
-                if (keyOf(*row, link.parentColumns, false, key)) {
+                if (keyOf(row, link.parentColumns, false, key)) {
                     auto it = link.related.find(key);
                     if (it != link.related.end()) rows = it->second;
                 }
-                r.values[n + a] = chapterValue(link.child, rows, link.source);
+                r.set(n + a, chapterValue(link.child, rows, link.source));
             }
         }
         out->indexNames();
@@ -241,23 +241,23 @@ class Runner {
         std::unordered_map<std::string, size_t> index;
         std::vector<std::shared_ptr<RowList>> members;
         std::string key;
-        for (const auto& row : input->rows) {
-            if (row->removed) continue;
-            keyOf(*row, by, true, key);
+        for (Row& row : input->rows) {
+            if (row.removed) continue;
+            keyOf(row, by, true, key);
             auto [it, added] = index.emplace(key, members.size());
             if (added) members.push_back(std::make_shared<RowList>());
-            members[it->second]->push_back(row.get());
+            members[it->second]->push_back(&row);
         }
         const size_t aggregates = summed.size();
         for (const auto& rows : members) {
             Row& r = out->addRow();
-            r.values[0] = chapterValue(input, rows, source);
+            r.set(0, chapterValue(input, rows, source));
             for (size_t k = 0; k < aggregates; ++k)
-                r.values[1 + k] =
-                    sum(*rows, summed[k], out->columns[1 + k].spec, compute.aggregates[k].name);
+                r.set(1 + k,
+                      sum(*rows, summed[k], out->columns[1 + k].spec, compute.aggregates[k].name));
             const Row& first = *rows->front();
             for (size_t k = 0; k < by.size(); ++k)
-                r.values[1 + aggregates + k] = first.values[static_cast<size_t>(by[k])];
+                r.set(1 + aggregates + k, first.get(static_cast<size_t>(by[k])));
         }
         out->indexNames();
         return out;

@@ -1,9 +1,11 @@
 #include "ado/detail/SqlFunctions.h"
 
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "ado/detail/FieldType.h"
+#include "ado/detail/RowStore.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
 #include "vb/Err.h"
@@ -265,20 +267,32 @@ void callEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
-// rw_same(stored, original, type, scale): both read as the column's type, then compared exactly.
-void sameValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    int type = sqlite3_value_int(argv[2]);
-    int scale = sqlite3_value_int(argv[3]);
-    Variant stored = readValue(argv[0], type, scale);
-    Variant original = readValue(argv[1], type, scale);
-    bool same = stored.identical(original);
-    if (!same && type == 4 && !stored.isNull() && !original.isNull()) {
-        try {  // a Single is its 7 digits
-            same = vb::CStr(stored) == vb::CStr(original);
-        } catch (const vb::Err&) {
-        }
+// rw_unchanged(check, c1, c2, ...): 1 when every column still holds its original (sameStored),
+// 0 at the first that does not. One call per row, reading the originals where the row keeps
+// them: the check costs no bound value per column.
+void unchanged(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const auto* check =
+        static_cast<const UnchangedCheck*>(sqlite3_value_pointer(argv[0], kUnchangedCheck));
+    if (!check || static_cast<size_t>(argc - 1) != check->fields->size()) {
+        sqlite3_result_error(ctx, "rw_unchanged: no row to check", -1);
+        return;
     }
-    sqlite3_result_int(ctx, same ? 1 : 0);
+    try {
+        std::string buffer;
+        for (int k = 1; k < argc; ++k) {
+            const size_t f = static_cast<size_t>((*check->fields)[static_cast<size_t>(k - 1)]);
+            const ColumnInfo& c = (*check->columns)[f];
+            if (!sameStored(storedOf(argv[k]), storedForm(*check->original, f, buffer), c.spec.type,
+                            c.spec.scale)) {
+                sqlite3_result_int(ctx, 0);
+                return;
+            }
+        }
+    } catch (const std::exception& err) {
+        sqlite3_result_error(ctx, err.what(), -1);
+        return;
+    }
+    sqlite3_result_int(ctx, 1);
 }
 
 }  // namespace
@@ -290,8 +304,8 @@ bool registerSqlFunctions(sqlite3* db) {
                                        nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
     }
-    return sqlite3_create_function_v2(db, "rw_same", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                      sameValue, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_create_function_v2(db, "rw_unchanged", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                      nullptr, unchanged, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 }  // namespace ado::detail

@@ -207,3 +207,56 @@ TEST(Batch, UpdateBatchInsideACallersTransaction) {
     c->RollbackTrans();
     EXPECT_EQ(db.raw("SELECT ADA FROM K WHERE ID = 1"), "1.0");
 }
+
+TEST(Batch, EachRowWritesOnlyItsChangedColumnsAndSameValuesInOtherStoredFormsDoNotCollide) {
+    // Another program stored these in other forms of the values the layer reads: a Currency
+    // with more decimals than it keeps, a Single as its full double, a date as a US text.
+    TempDb db(R"(
+CREATE TABLE F (ID LONG PRIMARY KEY, C CURRENCY, S SINGLE, D DATETIME, T TEXT(10) COLLATE NOCASE);
+INSERT INTO F VALUES (1, 1.23456, 0.100000001490116, '9/30/2004', 'abc'),
+                     (2, 2.5, 0.25, '2004-09-30 00:00:00', 'abc'),
+                     (3, 7.12345, 0.5, '2004-09-30 00:00:00', 'abc');
+)");
+    auto c = db.open();
+    auto rs = disconnected(c, "SELECT * FROM F ORDER BY ID");
+    EXPECT_EQ(vb::CStr(rs->Value("C")), "1.2346");
+    rs->setValue("C", Variant(vb::Currency::fromScaled(10000)));  // row 1: C
+    rs->MoveNext();
+    rs->setValue("S", Variant(0.75f));  // row 2: S and D
+    rs->setValue("D", Variant(vb::CDate(Variant("10/1/2004"))));
+    rs->MoveNext();
+    rs->setValue("C", Variant(vb::Currency::fromScaled(30000)));  // row 3: C, as row 1
+    rs->Update();
+    db.open()->Execute("UPDATE F SET C = 9 WHERE ID = 2");  // a column row 2 does not change
+    rs->setActiveConnection(c);
+    rs->UpdateBatch();
+    EXPECT_EQ(db.raw("SELECT group_concat(ID || ':' || C || ':' || S || ':' || D, ' ') FROM "
+                     "(SELECT * FROM F ORDER BY ID)"),
+              "1:1:0.100000001490116:9/30/2004 2:9:0.75:2004-10-01 00:00:00 "
+              "3:3:0.5:2004-09-30 00:00:00");
+
+    // A text changed meanwhile only in its case is a change all the same.
+    db.open()->Execute("UPDATE F SET T = 'ABC' WHERE ID = 1");
+    auto again = disconnected(c, "SELECT * FROM F WHERE ID = 1");
+    db.open()->Execute("UPDATE F SET T = 'Abc' WHERE ID = 1");
+    again->setValue("T", Variant("mine"));
+    again->setActiveConnection(c);
+    EXPECT_THROW(again->UpdateBatch(), vb::Err);
+    EXPECT_EQ(db.raw("SELECT T FROM F WHERE ID = 1"), "Abc");
+}
+
+TEST(Batch, AnEmptyTextIsWrittenAsATextNotNull) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    auto rs = disconnected(c, "SELECT * FROM L ORDER BY A");
+    rs->setValue("B", Variant(""));  // an update
+    rs->AddNew();
+    rs->setValue("A", Variant::Long(3));
+    rs->setValue("B", Variant(""));  // an insert
+    rs->Update();
+    rs->setActiveConnection(c);
+    rs->UpdateBatch();
+    EXPECT_EQ(db.raw("SELECT count(*) FROM L WHERE B = ''"), "2");
+    rs->MoveFirst();
+    EXPECT_TRUE(rs->Value("B").isString());
+}

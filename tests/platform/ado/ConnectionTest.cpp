@@ -155,3 +155,43 @@ TEST(Connection, TransactionsNestAndRollBack) {
     other->Execute("INSERT INTO T VALUES (4)");
     EXPECT_EQ(db.raw("SELECT group_concat(ID) FROM T"), "1,4");
 }
+
+namespace {
+
+// Byte 18 of an SQLite header: 1 for a rollback journal, 2 for WAL.
+int journalFormat(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    char header[20] = {};
+    f.read(header, sizeof header);
+    return header[18];
+}
+
+}  // namespace
+
+TEST(Connection, TheLastConnectionToCloseLeavesAFileThatReadOnlyStorageCanOpen) {
+    TempDb db("CREATE TABLE T (ID LONG); INSERT INTO T VALUES (7);");
+    auto first = db.open();
+    auto second = db.open();
+    first->Execute("INSERT INTO T VALUES (8)");
+    first->Close();
+    EXPECT_EQ(journalFormat(db.path), 2);  // another connection still works in WAL mode
+    second->Close();
+    EXPECT_EQ(journalFormat(db.path), 1);
+    EXPECT_FALSE(std::filesystem::exists(db.path + "-wal"));
+
+    // A read-only copy in a read-only folder (as a user without write access meets it).
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(db.dir) / "readonly";
+    fs::create_directory(folder);
+    fs::copy_file(db.path, folder / "copy.mdb");
+    fs::permissions(folder / "copy.mdb", fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        auto c = std::make_shared<ado::Connection>();
+        c->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (folder / "copy.mdb").string());
+        auto rs = c->Execute("SELECT group_concat(ID) AS IDS FROM T");
+        EXPECT_EQ(rs->Value("IDS").asString(), "7,8");
+    }
+    EXPECT_EQ(journalFormat((folder / "copy.mdb").string()), 1);
+    fs::permissions(folder, fs::perms::owner_all);
+}

@@ -264,3 +264,27 @@ TEST(Recordset, FabricatedRecordsetsWorkInMemory) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->RecordCount(), 3);
 }
+
+TEST(Recordset, DeleteThenMoveNextWalksOverTheLastRowToEOF) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    // The usual sweep: delete what matches, move on; the last row matches.
+    auto rs = adotest::batchRs(c, "SELECT * FROM ATT ORDER BY COUNTY_ID");
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+        if (rs->Value("ADA").asDouble() > 15) rs->Delete();
+    EXPECT_TRUE(rs->IsEOF());
+    EXPECT_EQ(column(*rs, "COUNTY_ID"), "1");
+    rs->UpdateBatch();
+    EXPECT_EQ(db.raw("SELECT group_concat(COUNTY_ID) FROM ATT"), "1");
+
+    // Backwards over the first row, and forwards after deleting the only row left.
+    auto back = adotest::batchRs(c, "SELECT * FROM ATT");
+    back->Delete();
+    back->MovePrevious();
+    EXPECT_TRUE(back->IsBOF());
+    auto only = adotest::batchRs(c, "SELECT * FROM ATT");
+    only->Delete();
+    only->Move(1);
+    EXPECT_TRUE(only->IsEOF());
+    EXPECT_THROW(only->MoveNext(), vb::Err);  // at EOF with no deleted row behind: as before
+}
