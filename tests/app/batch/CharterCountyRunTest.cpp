@@ -87,6 +87,30 @@ TEST_F(OtherRuns, TheCharterRunTakesEachOpenCharterSchoolThroughItsWorksheets) {
               0u);
 }
 
+// The basic aid supplement step is made for a school whose district is unified, elementary or
+// high in the run's year and county; otherwise nothing of it shows.
+TEST_F(OtherRuns, TheBasicAidSupplementStepNeedsTheDistrictsTypeOfTheYear) {
+    const auto o = options(app::batch::kCharterType, 2);
+    const app::batch::StepSpec& supplement = app::batch::charterSteps()[24];
+    ASSERT_EQ(supplement.table, "AdaCsBa");
+    for (bool typed : {true, false}) {
+        SCOPED_TRACE(typed);
+        if (!typed) {
+            // Unified only in another year's directory.
+            exec("UPDATE QVN_LEAS SET DISTRICT_TYPE = 'COMMON' WHERE SCHOOL_DISTRICT_ID = 98765");
+            exec(
+                "INSERT INTO QVN_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                "LEA_TYPE, STAT_TYPE, DISTRICT_TYPE, CHARTER_ID) VALUES (2003, 98, 98765, "
+                "9801001, 4, 'OPEN', 'UNIFIED', 'Y')");
+        }
+        shown.clear();
+        BatchRun run(conn(), o, view(), recorder());
+        RunResult r;
+        EXPECT_TRUE(run.runStep(supplement, 98765, "Sycamore", r, 9801001));
+        EXPECT_EQ(shown.empty(), !typed);
+    }
+}
+
 TEST_F(OtherRuns, AScopeWithoutCharterSchoolsSaysSo) {
     auto o = options(app::batch::kCharterType, 4);
     BatchRun run(conn(), o, view(), recorder());
