@@ -49,6 +49,10 @@ struct StepArgs {
     int16_t logUserGroup = 0;
     int16_t feFhType = 0;
     int32_t denialCode = 0;
+    // A placement's or cost pool claim's key (forms 6 and 100).
+    int16_t npsNpaTypeId = 0;
+    int32_t selpaLocation = 0;
+    std::string code, name, lciName, selpaLicenseNumber;
 };
 
 enum class StepOutcome {

@@ -35,7 +35,7 @@ bool BatchRun::abortTest() {
 }
 
 bool BatchRun::runStep(const StepSpec& step, int32_t district, const std::string& leaName,
-                       RunResult& result) {
+                       RunResult& result, int32_t school, const std::string& fundingType) {
     auto fail = [&](const std::string& reason) {
         ++result.failures;
         result.log += "\t\tFAILED: " + leaName + " - " + step.caption + ": " + reason + "\r\n";
@@ -44,12 +44,15 @@ bool BatchRun::runStep(const StepSpec& step, int32_t district, const std::string
     base.table = step.table;
     base.district = district;
     base.formNo = step.formNo;
+    base.school = school;
 
     std::vector<StepArgs> calls;
     try {
         std::vector<std::string> notes;
-        calls = step.calls ? step.calls(LeaContext{options_, conn_, district, &notes}, base)
-                           : std::vector<StepArgs>{base};
+        calls = step.calls
+                    ? step.calls(LeaContext{options_, conn_, district, &notes, school, fundingType},
+                                 base)
+                    : std::vector<StepArgs>{base};
         for (const std::string& note : notes)
             result.log += "\t\t" + leaName + " - " + step.caption + ": " + note + "\r\n";
     } catch (const vb::Err& e) {
@@ -63,7 +66,8 @@ bool BatchRun::runStep(const StepSpec& step, int32_t district, const std::string
         if (step.captionOnlyWhenCalled) pump(1);
         show(view_.showStep, "Processing [" + step.caption + "]");
     }
-    if (!silent && step.abortBeforeCall && abortTest()) return false;
+    const bool tested = !silent && !(step.abortOnlyWhenCalled && calls.empty());
+    if (tested && step.abortBeforeCall && abortTest()) return false;
     for (const StepArgs& args : calls) {
         if (step.perRow && abort_) break;
         const StepResult r = BaseRevenue(conn_, options_, args, calculate_);
@@ -72,7 +76,8 @@ bool BatchRun::runStep(const StepSpec& step, int32_t district, const std::string
             result.log += "\t\t" + leaName + " - " + step.caption + ": " + note + "\r\n";
         if (step.perRow) pump(1);
     }
-    if (!silent && !step.abortBeforeCall && abortTest()) return false;
+    if (tested && !step.abortBeforeCall && abortTest()) return false;
+    if (silent && step.progressOnlyWhenCalled) return true;
     if (view_.showProgress) view_.showProgress(step.percent, step.width);
     pump(step.pumpsAfter);
     return true;
@@ -80,6 +85,14 @@ bool BatchRun::runStep(const StepSpec& step, int32_t district, const std::string
 
 RunResult BatchRun::run(const std::string& leaQuery, const std::vector<StepSpec>& steps,
                         const std::string& title) {
+    RunFrame frame;
+    frame.title = title;
+    frame.pumpsAfterLog = 2;
+    return run(leaQuery, steps, frame);
+}
+
+RunResult BatchRun::run(const std::string& leaQuery, const std::vector<StepSpec>& steps,
+                        const RunFrame& frame) {
     RunResult result;
     ado::RecordsetPtr leas;
     try {
@@ -89,27 +102,40 @@ RunResult BatchRun::run(const std::string& leaQuery, const std::vector<StepSpec>
         result.log += "\tFAILED: the list of LEAs: " + e.Description + "\r\n";
     }
     if (view_.enableAbort) view_.enableAbort();
-    for (; leas && !leas->IsEOF(); leas->MoveNext()) {
+    const bool none = leas && leas->IsEOF();
+    auto text = [&](const char* column) {
+        const vb::Variant v = leas->Value(column);
+        return v.isNull() ? std::string() : v.asString();
+    };
+    for (bool first = true; leas && !leas->IsEOF(); leas->MoveNext(), first = false) {
         const vb::Variant id = leas->Value("school_district_id");
-        const vb::Variant nameValue = leas->Value("school_district_name");
-        const std::string name = nameValue.isNull() ? std::string() : nameValue.asString();
-        if (id.isNull()) {
-            result.log += "\tLEA - " + name + " skipped: it has no district id\r\n";
+        const vb::Variant school = frame.bySchool ? leas->Value("school_id") : vb::Variant(0);
+        const std::string name = text(frame.nameColumn.c_str());
+        if (id.isNull() || school.isNull()) {
+            result.log += "\tLEA - " + name + " skipped: it has no " +
+                          (id.isNull() ? "district" : "school") + " id\r\n";
             continue;
         }
+        const std::string fundingType = frame.bySchool ? text("charterFundingType") : "";
         show(view_.showStatus, name);
         pump(1);
-        result.log += "\tLEA - " + name + "\r\n";
-        pump(1);
+        if (first || !frame.logFirstOnly) result.log += "\tLEA - " + name + "\r\n";
+        pump(frame.pumpsAfterLog - 1);
         for (const StepSpec& step : steps) {
-            if (!runStep(step, id.asLong(), name, result)) {
+            if (!runStep(step, id.asLong(), name, result, school.asLong(), fundingType)) {
                 result.aborted = true;
                 return result;
             }
         }
-        if (view_.showProgress) view_.showProgress("98 %", 8700);
+        if (view_.showProgress) view_.showProgress(frame.endPercent, frame.endWidth);
         show(view_.showStep, "Calculation Process Completed");
-        if (view_.showProgress) view_.showProgress("100 %", 8800);
+        if (view_.showProgress) view_.showProgress(frame.fullPercent, frame.fullWidth);
+        pump(frame.pumpsAfterPass);
+    }
+    if (none && !frame.emptyList.empty()) {
+        show(view_.showStep, "");
+        if (view_.showProgress) view_.showProgress("", 0);
+        result.log = frame.emptyList;
     }
     if (abort_) {
         result.aborted = true;
@@ -117,7 +143,7 @@ RunResult BatchRun::run(const std::string& leaQuery, const std::vector<StepSpec>
     }
     auto now = [this] { return vb::Variant(clock_ ? clock_() : vb::Now()); };
     result.closingBlock =
-        title + vb::Format(now(), "mmm") + "-" + vb::Format(now(), "dd") + "-" +
+        frame.title + vb::Format(now(), "mmm") + "-" + vb::Format(now(), "dd") + "-" +
         vb::Format(now(), "yyyy") + " " + vb::Format(now(), "hh:mm:ss") + "\r\n\r\n" + result.log +
         "\r\n\r\n" +
         (result.failures == 0 ? std::string("Operation Completed.")

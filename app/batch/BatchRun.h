@@ -27,6 +27,8 @@ struct LeaContext {
     const ado::ConnectionPtr& conn;
     int32_t district;
     std::vector<std::string>* notes;  // lines for the run's log (a row skipped)
+    int32_t school = 0;               // a charter run's school
+    std::string fundingType;          // its charterFundingType ("D": direct-funded)
 };
 
 struct StepSpec {
@@ -37,10 +39,12 @@ struct StepSpec {
     // it answers the argument sets, one per call (none: the step calls nothing). A failure of
     // its query fails the step.
     std::function<std::vector<StepArgs>(const LeaContext&, const StepArgs&)> calls;
-    bool perRow = false;                 // a row loop: an abort stops it before the next row
-    bool abortBeforeCall = false;        // the abort test stands between caption and call
-    bool captionOnlyWhenCalled = false;  // no caption and no abort test when nothing is called
-    std::string percent;                 // progress text and bar width after the step
+    bool perRow = false;                  // a row loop: an abort stops it before the next row
+    bool abortBeforeCall = false;         // the abort test stands between caption and call
+    bool captionOnlyWhenCalled = false;   // no caption and no abort test when nothing is called
+    bool progressOnlyWhenCalled = false;  // with the above: nor any progress
+    bool abortOnlyWhenCalled = false;     // the abort test is made only when something is called
+    std::string percent;                  // progress text and bar width after the step
     int width = 0;
     int pumpsAfter = 1;  // event pumps after the progress
 };
@@ -53,6 +57,20 @@ struct RunView {
     std::function<void()> enableAbort;
     std::function<void()> pump;  // lets pending events run (an Abort click among them)
     std::function<void()> idle;  // puts the window into its idle state on an abort
+};
+
+// What sets one run apart from another: its LEA rows, log and the end of each LEA's pass.
+struct RunFrame {
+    std::string title;  // opens the closing block
+    std::string nameColumn = "school_district_name";
+    bool bySchool = false;      // the rows are charter schools: school_id and charterFundingType
+    bool logFirstOnly = false;  // one "LEA - " line, that of the first row
+    int pumpsAfterLog = 1;
+    // The progress before and after "Calculation Process Completed" at the end of a pass.
+    std::string endPercent = "98 %", fullPercent = "100 %";
+    int endWidth = 8700, fullWidth = 8800;
+    int pumpsAfterPass = 0;
+    std::string emptyList;  // in place of the log when the query finds no LEA, labels cleared
 };
 
 struct RunResult {
@@ -76,11 +94,13 @@ class BatchRun {
     // the steps; `title` opens the closing block.
     RunResult run(const std::string& leaQuery, const std::vector<StepSpec>& steps,
                   const std::string& title);
+    RunResult run(const std::string& leaQuery, const std::vector<StepSpec>& steps,
+                  const RunFrame& frame);
 
     // A step alone for one LEA, as run() makes it (abort test included); false when the run
     // is to end there.
     bool runStep(const StepSpec& step, int32_t district, const std::string& leaName,
-                 RunResult& result);
+                 RunResult& result, int32_t school = 0, const std::string& fundingType = {});
 
   private:
     bool abortTest();

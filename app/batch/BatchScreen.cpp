@@ -2,7 +2,9 @@
 
 #include "app/batch/BatchScreen.h"
 
+#include "app/batch/CharterRun.h"
 #include "app/batch/Clearing.h"
+#include "app/batch/CountyRun.h"
 #include "app/batch/DistrictRun.h"
 #include "app/data/ParamQuery.h"
 #include "forms/Presenter.h"
@@ -175,14 +177,6 @@ void BatchScreen::start() {
         reenable(false);
         return;
     }
-    if (type() != kDistrictType) {
-        // Only the district run's steps are built; clearing the other types' worksheets without
-        // rebuilding them would lose them.
-        ask("The " + type() + " run is not available yet. Nothing was cleared or calculated.",
-            forms::vbInformation);
-        reenable(gp_.LogonUserGroup == 3);
-        return;
-    }
     s_.barVisible = true;
     s_.barWidth = 0;
     s_.percent.clear();
@@ -251,7 +245,11 @@ void BatchScreen::runType() {
     BatchRun run(services_.conn, options, view, services_.calculate, services_.clock);
     run_ = &run;
     const RunResult result =
-        run.run(districtLeaQuery(options, gp_.DistrictID), districtSteps(), kDistrictTitle);
+        type() == kCharterType ? run.run(charterLeaQuery(options, gp_.DistrictID, gp_.SchoolId),
+                                         charterSteps(), charterFrame())
+        : type() == kCountyType
+            ? run.run(countyLeaQuery(options), countySteps(), countyFrame())
+            : run.run(districtLeaQuery(options, gp_.DistrictID), districtSteps(), kDistrictTitle);
     run_ = nullptr;
     if (!result.aborted && services_.showLog) services_.showLog(result.closingBlock);
 }

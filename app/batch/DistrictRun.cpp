@@ -211,6 +211,61 @@ std::string districtLeaQuery(const RunOptions& options, int32_t selectedDistrict
            " and fiscal_year = " + num(options.year) + "   order by school_district_name ";
 }
 
+void addRocpSteps(std::vector<StepSpec>& s) {
+    auto add = [](std::vector<StepSpec>& s, std::string caption, std::string table, int16_t form,
+                  std::string percent, int width) -> StepSpec& {
+        StepSpec step;
+        step.caption = std::move(caption);
+        step.table = std::move(table);
+        step.formNo = form;
+        step.percent = std::move(percent);
+        step.width = width;
+        s.push_back(std::move(step));
+        return s.back();
+    };
+    StepSpec& small =
+        add(s, "Small School Service Allocation", "RocpAllSmallSchl", 36, "89 %", 8500);
+    small.perRow = true;
+    small.calls = [](const LeaContext& lea, const StepArgs& base) {
+        return rocpCalls(lea, base,
+                         read(lea, "Select * from RocpSchoolRevLocal where " + rocpCondition(lea) +
+                                       "  order by school_district_id,school_id "),
+                         RocpRow::SmallSchool);
+    };
+    StepSpec& rocp =
+        add(s, "Regional Occupational Classes/Programs (ROC/P)", "RocpAll", 32, "90 %", 8660);
+    rocp.perRow = true;
+    rocp.calls = [](const LeaContext& lea, const StepArgs& base) {
+        return rocpCalls(lea, base,
+                         read(lea,
+                              "Select distinct ROP,school_district_id,ropname,county_id "
+                              "from Rocplocal where " +
+                                  rocpCondition(lea) + " order by ROP"),
+                         RocpRow::Rocp);
+    };
+    StepSpec& smallRocp = add(s, "Small Regional Occupational Centers and Programs (ROC/P)",
+                              "RocpAllSmall", 33, "93 %", 8600);
+    smallRocp.perRow = true;
+    smallRocp.calls = [](const LeaContext& lea, const StepArgs& base) {
+        return rocpCalls(lea, base,
+                         read(lea,
+                              "Select distinct ROP,school_district_id,ropname,county_id "
+                              "from RocpSchoolRevLocal where " +
+                                  rocpCondition(lea) + " order by ROP"),
+                         RocpRow::Rocp);
+    };
+    StepSpec& participation =
+        add(s, "School Districts Participating in a JPA or Single School District ROC/P Funding",
+            "SchA", 31, "95 %", 8660);
+    participation.perRow = true;
+    participation.calls = participationCalls;
+}
+
+std::function<std::vector<StepArgs>(const LeaContext&, const StepArgs&)> whenPeriodRows(
+    const char* table) {
+    return periodRows(table, "  order by school_district_id,school_id ");
+}
+
 const std::vector<StepSpec>& districtSteps() {
     static const std::vector<StepSpec> steps = [] {
         std::vector<StepSpec> s;
@@ -298,43 +353,7 @@ const std::vector<StepSpec>& districtSteps() {
         funding.pumpsAfter = 0;
         add("School District Basic Aid Guarantee Adjustment", "BAidGAdj", 82, "87 %", 7775);
         add("School District Revenue Limit", "DistRevLt", 61, "89 %", 8000);
-        StepSpec& small =
-            add("Small School Service Allocation", "RocpAllSmallSchl", 36, "89 %", 8500);
-        small.perRow = true;
-        small.calls = [](const LeaContext& lea, const StepArgs& base) {
-            return rocpCalls(
-                lea, base,
-                read(lea, "Select * from RocpSchoolRevLocal where " + rocpCondition(lea) +
-                              "  order by school_district_id,school_id "),
-                RocpRow::SmallSchool);
-        };
-        StepSpec& rocp =
-            add("Regional Occupational Classes/Programs (ROC/P)", "RocpAll", 32, "90 %", 8660);
-        rocp.perRow = true;
-        rocp.calls = [](const LeaContext& lea, const StepArgs& base) {
-            return rocpCalls(lea, base,
-                             read(lea,
-                                  "Select distinct ROP,school_district_id,ropname,county_id "
-                                  "from Rocplocal where " +
-                                      rocpCondition(lea) + " order by ROP"),
-                             RocpRow::Rocp);
-        };
-        StepSpec& smallRocp = add("Small Regional Occupational Centers and Programs (ROC/P)",
-                                  "RocpAllSmall", 33, "93 %", 8600);
-        smallRocp.perRow = true;
-        smallRocp.calls = [](const LeaContext& lea, const StepArgs& base) {
-            return rocpCalls(lea, base,
-                             read(lea,
-                                  "Select distinct ROP,school_district_id,ropname,county_id "
-                                  "from RocpSchoolRevLocal where " +
-                                      rocpCondition(lea) + " order by ROP"),
-                             RocpRow::Rocp);
-        };
-        StepSpec& participation =
-            add("School Districts Participating in a JPA or Single School District ROC/P Funding",
-                "SchA", 31, "95 %", 8660);
-        participation.perRow = true;
-        participation.calls = participationCalls;
+        addRocpSteps(s);
         add("Tessary Summary", "AppSummary", 37, "98 %", 8700).pumpsAfter = 0;
         return s;
     }();

@@ -16,6 +16,13 @@ std::string districtLeaQuery(const RunOptions& options, int32_t selectedDistrict
 // The steps of one district's pass, ROC/P steps included.
 const std::vector<StepSpec>& districtSteps();
 
+// The four ROC/P steps, as the district and the county runs take them.
+void addRocpSteps(std::vector<StepSpec>& steps);
+
+// One call when the LEA has rows of `table` in the period.
+std::function<std::vector<StepArgs>(const LeaContext&, const StepArgs&)> whenPeriodRows(
+    const char* table);
+
 inline constexpr const char* kDistrictTitle =
     "District Revenue Limits - Batch Process.. Date & Time:  ";
 

@@ -9,6 +9,15 @@ CREATE TABLE WSCSBG (
     SCHOOL_DISTRICT_ID LONG NOT NULL,
     SCHOOL_ID LONG NOT NULL,
     School_Name TEXT(100) COLLATE NOCASE,
+    -- The grade spans of the resident and non-resident unified ADA worksheets (base rows).
+    GKto3R DOUBLE,
+    G4to6R DOUBLE,
+    G7to8R DOUBLE,
+    G9to12R DOUBLE,
+    GKto3NR DOUBLE,
+    G4to6NR DOUBLE,
+    G7to8NR DOUBLE,
+    G9to12NR DOUBLE,
     TotBGR DOUBLE,
     AdjustedInlieu DOUBLE,
     CERT_KEY LONG,
@@ -22,6 +31,11 @@ CREATE TABLE BLKFUNDEHS (
     SCHOOL_DISTRICT_ID LONG NOT NULL,
     SCHOOL_ID LONG NOT NULL,
     School_Name TEXT(100) COLLATE NOCASE,
+    -- The grade spans of the elementary/high school ADA worksheet (base rows).
+    GKto3 DOUBLE,
+    G4to6ADA DOUBLE,
+    G7to8 DOUBLE,
+    G9to12 DOUBLE,
     AdjustedInlieu DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)

@@ -11,6 +11,7 @@ CREATE TABLE SUPPINS (
     COUNTY_ID LONG NOT NULL,
     SCHOOL_DISTRICT_ID LONG NOT NULL,
     SCHOOL_ID LONG NOT NULL,
+    School_Name TEXT(100) COLLATE NOCASE,  -- a direct-funded charter school's row
     SuppInsFactor1 DOUBLE,
     SuppInsFactor1a DOUBLE,
     SuppInsFactor1b DOUBLE,

@@ -196,6 +196,48 @@ TEST_F(BatchTest, TheLocalRevenueStepHandsOverTheDistrictsTaxFiguresAsNumbers) {
     EXPECT_EQ(vb::CDbl(recorder.params->Item("LocalPropertyTax")), 0);
 }
 
+// A cost pool claim (form 100) and a placement (form 6) are found by their key columns, a quote
+// in a name included; a claim not stored ends the step, a placement not stored is added with its
+// whole key, so that the next step finds it again.
+TEST_F(BatchTest, ClaimsAndPlacementsAreFoundByTheirKeyColumns) {
+    exec(
+        "INSERT INTO SeCostPool (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+        "Name, LicenseNumber, SelpaLocation) VALUES (2004, 2, 98, 98765, 0, 'O''Neil Home', 'L-1', "
+        "3), (2004, 2, 98, 98765, 0, 'O''Neil Home', 'L-2', 3), (2004, 2, 98, 98765, 0, 'Other', "
+        "'L-1', 3)");
+    auto claim = step("SeCostPool", 100);
+    claim.selpaLocation = 3;
+    claim.name = "O'Neil Home";
+    claim.selpaLicenseNumber = "L-1";
+    Recorder recorder;
+    ASSERT_EQ(BaseRevenue(conn(), districtRun(), claim, recorder.calculator()).outcome,
+              StepOutcome::Saved);
+    EXPECT_EQ(recorder.rows.size(), 1u);
+    claim.selpaLicenseNumber = "L-9";
+    EXPECT_EQ(BaseRevenue(conn(), districtRun(), claim, recorder.calculator()).outcome,
+              StepOutcome::NoRows);
+    EXPECT_EQ(count("SeCostPool"), 3);
+
+    exec(
+        "CREATE TABLE SeNpsLci (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
+        "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, NpsNpaTypeID SHORT, code TEXT, SelpaLocation "
+        "LONG, Name TEXT, LCIName TEXT, LCilicensenumber TEXT, CERT_KEY LONG)");
+    auto placement = step("SeNpsLci", 6);
+    placement.npsNpaTypeId = 2;
+    placement.code = "C'1";
+    placement.selpaLocation = 3;
+    placement.name = "Hillside";
+    placement.lciName = "Hillside LCI";
+    placement.selpaLicenseNumber = "LIC-7";
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(BaseRevenue(conn(), districtRun(), placement, recorder.calculator()).outcome,
+                  StepOutcome::Saved);
+    EXPECT_EQ(count("SeNpsLci WHERE code = 'C''1' AND LCilicensenumber = 'LIC-7' AND "
+                    "NpsNpaTypeID = 2 AND LCIName = 'Hillside LCI'"),
+              1);
+    EXPECT_EQ(count("SeNpsLci"), 1);
+}
+
 TEST_F(BatchTest, AStepLeavesTheProgramWideRecordAlone) {
     program().DistrictID = 98733;
     program().FormNo = 21;

@@ -20,7 +20,7 @@ using app::batch::BatchScreen;
 class Screen : public BatchTest {
   protected:
     // The opener's context: a logon of the group over Larchmere County, P-2 of 2004.
-    app::clsGlobalParam context(int group, int district) {
+    app::clsGlobalParam context(int group, int district, int school = 0) {
         app::clsGlobalParam gp;
         gp.LogonUserGroup = group;
         gp.ReportYear = 2004;
@@ -29,9 +29,11 @@ class Screen : public BatchTest {
         gp.DistrictID = district;
         gp.lnglogonCounty = 98;
         gp.lnglogonDistrict = district;
+        gp.SchoolId = school;
+        gp.lnglogonSchool = school;
         return gp;
     }
-    std::unique_ptr<BatchScreen> open(int group, int district) {
+    std::unique_ptr<BatchScreen> open(int group, int district, int school = 0) {
         app::batch::BatchScreenServices services;
         services.conn = conn();
         services.calculate = inProcess;
@@ -40,7 +42,7 @@ class Screen : public BatchTest {
             if (onPump) onPump();
         };
         services.showLog = [this](const std::string& log) { logs.push_back(log); };
-        auto screen = std::make_unique<BatchScreen>(context(group, district), services);
+        auto screen = std::make_unique<BatchScreen>(context(group, district, school), services);
         screen->load();
         return screen;
     }
@@ -121,12 +123,6 @@ TEST_F(Screen, StartChecksWhatTheRunNeedsBeforeClearingAnything) {
          [](BatchScreen&) {},
          {forms::vbOK},
          {"Local Property Taxes is required! for County and District to continue the process"}},
-        {"a run that is not built",
-         4,
-         [](BatchScreen&) {},
-         {forms::vbOK},
-         {"The Charter Revenue Limit run is not available yet. Nothing was cleared or "
-          "calculated."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +174,17 @@ TEST_F(Screen, StartClearsRunsAndShowsTheLogOfTheDistrictsOwnRun) {
     EXPECT_EQ(screen->state().percent, "100 %");
     EXPECT_TRUE(screen->state().startEnabled);
     EXPECT_FALSE(screen->state().abortEnabled);
+}
+
+TEST_F(Screen, ACharterSchoolsStartRunsItsCharterRun) {
+    auto screen = open(4, 98765, 9801001);
+    screen->start();
+    EXPECT_TRUE(presenter.messages().empty());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("\tLEA - Sycamore Ridge Charter Academy\r\n"), std::string::npos);
+    EXPECT_EQ(screen->state().step, "Calculation Process Completed");
+    EXPECT_EQ(screen->state().barWidth, 7750);
+    EXPECT_TRUE(screen->state().startEnabled);
 }
 
 TEST_F(Screen, DeleteAsksThenClearsTheTypesWorksheets) {

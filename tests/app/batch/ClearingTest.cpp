@@ -76,6 +76,29 @@ TEST_F(Clearing, EachScopeClearsItsOwnRowsOfTheYearAndPeriod) {
     }
 }
 
+// Every worksheet table the catalogue marks for a run exists, so each run's clearing succeeds;
+// a charter school's clearing takes its own rows of the charter worksheets.
+TEST_F(Clearing, EveryMarkedTableIsClearedAndACharterSchoolClearsItsOwnRows) {
+    for (const char* type :
+         {app::batch::kCountyType, app::batch::kDistrictType, app::batch::kCharterType}) {
+        SCOPED_TRACE(type);
+        const auto result = ClearCalculatedWorksheets(conn(), scope(type, 2, 10980));
+        EXPECT_TRUE(result.cleared) << result.failure;
+    }
+    for (const char* table : {"ADABGUR", "ADATRACKBGU", "WSCSBG"})
+        exec(std::string("INSERT INTO ") + table +
+             " (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES "
+             "(2004, 2, 98, 98765, 9801001), (2004, 2, 98, 98711, 9801002)");
+    auto school = scope(app::batch::kCharterType, 4, 98765);
+    school.logonSchool = 9801001;
+    ASSERT_TRUE(ClearCalculatedWorksheets(conn(), school).cleared);
+    for (const char* table : {"ADABGUR", "ADATRACKBGU", "WSCSBG"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(count(std::string(table) + " WHERE SCHOOL_ID = 9801001"), 0);
+        EXPECT_EQ(count(std::string(table) + " WHERE SCHOOL_ID = 9801002"), 1);
+    }
+}
+
 TEST_F(Clearing, ATableThatCannotBeClearedLeavesEveryTableAsItWas) {
     exec(
         "INSERT INTO OSB_VEMO_FORMS (FORM_NO, FORM_NAME, SCHD) VALUES (9999, 'NoSuchWorksheet', "
