@@ -61,9 +61,11 @@ bool EntryScreen::submit() {
 
 bool EntryScreen::bSaveRecord() {
     vb::Procedure proc(module(), "bSaveRecord");
+    bool added = false;
     if (!proc.step([&] {
             if (!rs_) throw vb::Err(vb::errnum::ObjectNotSet);
             if (AddsRow()) {
+                added = true;
                 rs_->AddNew();
                 SetNewRowKeys(*rs_);
             }
@@ -106,7 +108,12 @@ bool EntryScreen::bSaveRecord() {
         }
         return false;
     }
-    restorePosition(*rs_, position);
+    // An added row stands last until the rows are read again.
+    if (added) {
+        rs_->MoveLast();
+    } else {
+        restorePosition(*rs_, position);
+    }
     fillPages();
     changed_ = false;
     // A save in correction mode records the correction when the screen closes.
