@@ -1,5 +1,6 @@
 #include "app/navigation/ScreenWindows.h"
 
+#include "app/screens/charter_basicaid/frmCS_BA.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 
 namespace app {
@@ -7,6 +8,7 @@ namespace app {
 std::vector<ScreenWindow>& screenWindows() {
     static std::vector<ScreenWindow> windows = {
         {"ATT_SD", &OpenATT_SD},
+        {"CS_BA", &OpenCS_BA},
     };
     return windows;
 }

@@ -125,8 +125,10 @@ void EntryScreen::buildControls() {
         });
         QObject::connect(p, &forms::entry::EntryPage::OnReachEnd, this,
                          [this] { ctlTabCombo1->NextControl(); });
-        QObject::connect(p, &forms::entry::EntryPage::PropChanged, this,
-                         [this] { changed_ = true; });
+        QObject::connect(p, &forms::entry::EntryPage::PropChanged, this, [this] {
+            changed_ = true;
+            Edited();
+        });
     }
     ctlTabCombo1->TabClick = [this] { ctlTabCombo1->SetFocus(); };
 
@@ -182,6 +184,7 @@ bool EntryScreen::hasRow() const {
 void EntryScreen::fillPages() {
     const bool clear = !hasRow();
     for (forms::entry::EntryPage* p : pages_) SetValuesFromRs(rs_, p->Controls(), clear);
+    RowShown();
 }
 
 Statement EntryScreen::LoadQuery() const {
@@ -206,7 +209,8 @@ void EntryScreen::Form_Load() {
     proc.step([&] {
         const clsGlobalParam& gp = GParam();
         setCaption(qs(gp.FormDisplayName + " \\ " + gp.FiscalYearText + " \\ " + gp.PeriodText +
-                      " \\ " + gp.CountyName + " \\ " + gp.DistrictName));
+                      " \\ " + gp.CountyName + " \\ " + gp.DistrictName +
+                      (spec_.captionWithSchool ? " \\ " + gp.SchoolName : std::string())));
     });
     proc.step([&] { rs_ = readRows(); });
     proc.step([&] { ShowWaitMsg(""); });
@@ -264,6 +268,7 @@ void EntryScreen::cmdCancel_Click() {
         if (pendingWrite_ && rs_) rs_->CancelBatch();
         pendingWrite_ = false;
     });
+    proc.step([&] { Cancelled(); });
     proc.step([&] { fillPages(); });
     changed_ = false;
 }

@@ -35,6 +35,7 @@
 #include "forms/Containers.h"
 #include "forms/Form.h"
 #include "forms/entry/EntryPage.h"
+#include "interfaces/ParamCollection.h"
 
 namespace app {
 
@@ -61,6 +62,10 @@ struct EntryScreenSpec {
     std::vector<int32_t> clearedOnSaveBeforeAnnual;
     // Forms whose edit-check status a delete clears.
     std::vector<int32_t> clearedOnDelete;
+    // Whether a save calculates the row totals; off, the figures are stored as entered.
+    bool calculate = true;
+    // Whether the caption ends with the school's name (the screens of a charter school).
+    bool captionWithSchool = false;
 };
 
 class EntryScreen : public forms::Form {
@@ -117,6 +122,21 @@ class EntryScreen : public forms::Form {
     virtual void SetNewRowKeys(ado::Recordset& rs);
     // A notice for each real activation of the window (none by default).
     virtual void ActivationNotice() {}
+    // Whether the next save adds a row (by default: when the recordset holds none).
+    virtual bool AddsRow() const { return !hasRow(); }
+    // After the pages were filled from the current row (or reset).
+    virtual void RowShown() {}
+    // The user changed a box.
+    virtual void Edited() {}
+    // Cancel, before the pages are filled again.
+    virtual void Cancelled() {}
+    // After a committed delete, the pages filled; rowsLeft: the recordset still holds rows.
+    virtual void Deleted(bool /*rowsLeft*/) {}
+    // Check/Save after its save and before the edit check; false ends the command there (the
+    // row and its status row stay saved).
+    virtual bool CheckPrerequisite() { return true; }
+    // The parameters the edit check is given (none by default).
+    virtual ParamCollectionPtr CheckParameters() { return nullptr; }
 
     void Form_Load() override;
     void Form_Resize() override;
@@ -127,6 +147,7 @@ class EntryScreen : public forms::Form {
     // changed mark is cleared afterwards.
     void fillPages();
     bool hasRow() const;
+    void setChanged(bool on) { changed_ = on; }
     std::string module() const { return spec_.module; }
 
     // While an operation runs: the hourglass, and the window disabled so that no second command

@@ -61,9 +61,11 @@ bool EntryScreen::submit() {
 
 bool EntryScreen::bSaveRecord() {
     vb::Procedure proc(module(), "bSaveRecord");
+    bool added = false;
     if (!proc.step([&] {
             if (!rs_) throw vb::Err(vb::errnum::ObjectNotSet);
-            if (!hasRow()) {
+            if (AddsRow()) {
+                added = true;
                 rs_->AddNew();
                 SetNewRowKeys(*rs_);
             }
@@ -106,7 +108,12 @@ bool EntryScreen::bSaveRecord() {
         }
         return false;
     }
-    restorePosition(*rs_, position);
+    // An added row stands last until the rows are read again.
+    if (added) {
+        rs_->MoveLast();
+    } else {
+        restorePosition(*rs_, position);
+    }
     fillPages();
     changed_ = false;
     // A save in correction mode records the correction when the screen closes.
@@ -117,7 +124,7 @@ bool EntryScreen::bSaveRecord() {
 // No handler of its own: an error reaches the save that called it.
 bool EntryScreen::RunCalculation() {
     std::string note;
-    if (!CalculateTable(spec_.table, rs_, nullptr, &note)) {
+    if (spec_.calculate && !CalculateTable(spec_.table, rs_, nullptr, &note)) {
         // The component that could not be created has said so itself.
         if (note != kCannotCreateCalculation) {
             QString text = QStringLiteral("The calculation of %1 failed.")
@@ -156,7 +163,10 @@ void EntryScreen::cmdEditCheck_Click() {
     if (!saved) return;
     // The check reads the committed row through the component's own connection; its counts go
     // into the status row the save wrote.
-    proc.step([&] { Validate(spec_.table, rs_, GParam(), false, nullptr); });
+    bool goOnToCheck = false;
+    proc.step([&] { goOnToCheck = CheckPrerequisite(); });
+    if (!goOnToCheck) return;
+    proc.step([&] { Validate(spec_.table, rs_, GParam(), false, CheckParameters()); });
     proc.step([&] { UpdateCOEFormsStatus(GParam(), true); });
 }
 
@@ -187,8 +197,16 @@ void EntryScreen::cmdDelete_Click() {
             const clsGlobalParam& gp = GParam();
             if (!UpdateSetCOEFormsStatus(gp, true)) return;
             clearEditCheckStatus(spec_.clearedOnDelete);
-            VemoNotesDeletion(gp.ReportYear, gp.DistrictID, gp.CountyID, 0, spec_.table,
-                              static_cast<int16_t>(gp.ReportPeriod));
+            VemoNotesDeletion(gp.ReportYear, gp.DistrictID, gp.CountyID, gp.SchoolId,
+                              spec_.table, static_cast<int16_t>(gp.ReportPeriod));
+        } else {
+            // Rows are left: the status row takes their certificate number and count.
+            clsGlobalParam& gp = GParam();
+            gp.CertKey = GetGroupCertKey(rows, GetSortOrder(gp, spec_.table));
+            rows->MoveFirst();
+            gp.NumRecord = static_cast<int16_t>(rows->RecordCount());
+            gp.LastModifiedDate = vb::Now();
+            if (!UpdateSetCOEFormsStatus(gp, false)) return;
         }
         tx.commit();
         committed = true;
@@ -207,8 +225,10 @@ void EntryScreen::cmdDelete_Click() {
         });
         return;
     }
+    const bool rowsLeft = hasRow();
     proc.step([&] { fillPages(); });
     changed_ = false;
+    proc.step([&] { Deleted(rowsLeft); });
 }
 
 bool EntryScreen::saveOnClose() {

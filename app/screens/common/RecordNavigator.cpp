@@ -1,0 +1,121 @@
+#include "app/screens/common/RecordNavigator.h"
+
+#include "app/screens/common/EntryScreen.h"
+#include "forms/Menu.h"
+
+namespace app {
+
+namespace {
+
+// The room the list takes left of the window's buttons.
+constexpr int kWidth = 4500;
+
+}  // namespace
+
+NavigatorState NavigatorState::of(long count, long position) {
+    NavigatorState s;
+    if (count < 1 || position < 1) {
+        s.counter = QStringLiteral(" 0 of 0 ");
+        return s;
+    }
+    s.counter = QStringLiteral("%1 of %2").arg(position).arg(count);
+    s.remove = s.cancel = s.save = true;
+    if (count == 1) return s;
+    s.first = s.previous = position > 1;
+    s.next = s.last = position < count;
+    return s;
+}
+
+RecordNavigator::RecordNavigator(EntryScreen& screen) : screen_(screen) {
+    forms::PictureBox* panel = screen.picControl;
+    // The window's own buttons move right to make room for the list.
+    for (forms::CommandButton* b : {screen.cmdRecalculate, screen.cmdEditCheck, screen.cmdDelete,
+                                    screen.cmdCancel, screen.cmdClose}) {
+        b->setLeft(b->Left() + kWidth);
+    }
+    panel->setWidth(panel->Width() + kWidth);
+    screen.picFormheader->setWidth(screen.picFormheader->Width() + kWidth);
+
+    struct Spec {
+        forms::CommandButton*& button;
+        const char* name;
+        const char* caption;
+        const char* tip;
+        int left;
+        int width;
+    };
+    const Spec buttons[] = {
+        {cmdMoveFirst, "cmdMoveFirst", "|<", "Move First", 60, 400},
+        {cmdMovePrevious, "cmdMovePrevious", "<", "Move Previous", 460, 400},
+        {cmdMoveNext, "cmdMoveNext", ">", "Move Next", 2260, 400},
+        {cmdMoveLast, "cmdMoveLast", ">|", "Move Last", 2660, 400},
+        {cmdAddNew, "cmdAddNew", "Add New", "Add New Record", 3180, 1152},
+    };
+    for (const Spec& s : buttons) {
+        s.button = new forms::CommandButton(panel);
+        s.button->setName(s.name);
+        s.button->setCaption(s.caption);
+        s.button->setToolTipText(s.tip);
+        s.button->Move(s.left, 60, s.width, 312);
+    }
+    screen.cmdDelete->setCaption(QStringLiteral("Delete"));
+    screen.cmdDelete->setToolTipText(QStringLiteral("Delete Current Record"));
+    Text2 = new forms::TextBox(panel);
+    Text2->setName("Text2");
+    Text2->setLocked(true);
+    Text2->setTabStop(false);
+    Text2->Move(880, 60, 1360, 312);
+
+    auto move = [this](Move m) {
+        return [this, m] {
+            if (onMove) onMove(m);
+        };
+    };
+    QObject::connect(cmdMoveFirst, &forms::CommandButton::Click, &screen, move(Move::First));
+    QObject::connect(cmdMovePrevious, &forms::CommandButton::Click, &screen, move(Move::Previous));
+    QObject::connect(cmdMoveNext, &forms::CommandButton::Click, &screen, move(Move::Next));
+    QObject::connect(cmdMoveLast, &forms::CommandButton::Click, &screen, move(Move::Last));
+    QObject::connect(cmdAddNew, &forms::CommandButton::Click, &screen, [this] {
+        if (onAddNew) onAddNew();
+    });
+}
+
+void RecordNavigator::EnableMoveButtons(bool on) {
+    for (forms::CommandButton* b : {cmdMoveFirst, cmdMovePrevious, cmdMoveNext, cmdMoveLast}) {
+        b->setEnabled(on);
+    }
+}
+
+void RecordNavigator::apply(const NavigatorState& s) {
+    Text2->setText(s.counter);
+    cmdMoveFirst->setEnabled(s.first);
+    cmdMovePrevious->setEnabled(s.previous);
+    cmdMoveNext->setEnabled(s.next);
+    cmdMoveLast->setEnabled(s.last);
+    cmdAddNew->setEnabled(s.addNew);
+    screen_.cmdDelete->setEnabled(s.remove);
+    screen_.cmdCancel->setEnabled(s.cancel);
+    screen_.cmdRecalculate->setEnabled(s.save);
+    screen_.cmdEditCheck->setEnabled(s.save);
+    screen_.Menu("mnuFile_Save")->setEnabled(s.save);
+    screen_.Menu("mnuFile_SaveAndCheck")->setEnabled(s.save);
+}
+
+void RecordNavigator::ShowRecordPosition(long count, long position) {
+    apply(NavigatorState::of(count, position));
+}
+
+void RecordNavigator::ShowNewRow(long count) {
+    NavigatorState s = NavigatorState::of(count + 1, count + 1);
+    s.first = s.previous = s.next = s.last = false;
+    s.addNew = s.remove = false;
+    apply(s);
+}
+
+void RecordNavigator::Edited() {
+    EnableMoveButtons(false);
+    cmdAddNew->setEnabled(false);
+    screen_.cmdDelete->setEnabled(false);
+}
+
+}  // namespace app

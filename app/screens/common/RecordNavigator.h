@@ -1,0 +1,56 @@
+#pragma once
+// The record list of the entry screens that hold one row per district of residence (or other
+// choice): the four move buttons, the position box, Add New, and the state table that decides
+// which record commands are open. The window owns it; it places its controls left of the
+// window's own buttons and leaves the data to the window through its callbacks.
+
+#include <QString>
+#include <functional>
+
+#include "forms/Buttons.h"
+#include "forms/TextBox.h"
+
+namespace app {
+
+class EntryScreen;
+
+// What the state table opens for a row count and a 1-based position.
+struct NavigatorState {
+    QString counter;
+    bool first = false, previous = false, next = false, last = false;
+    bool addNew = true, remove = false, cancel = false, save = false;
+
+    static NavigatorState of(long count, long position);
+};
+
+class RecordNavigator {
+  public:
+    enum class Move { First, Previous, Next, Last };
+
+    explicit RecordNavigator(EntryScreen& screen);
+
+    // Applies the state table (ShowRecordPosition).
+    void ShowRecordPosition(long count, long position);
+    void EnableMoveButtons(bool on);
+    // A row begun by Add New: shown as the one after the last.
+    void ShowNewRow(long count);
+    // A typed change: no move, no Add New, no Delete until it is saved or cancelled.
+    void Edited();
+
+    std::function<void(Move)> onMove;
+    std::function<void()> onAddNew;
+
+    forms::CommandButton* cmdMoveFirst = nullptr;
+    forms::CommandButton* cmdMovePrevious = nullptr;
+    forms::TextBox* Text2 = nullptr;
+    forms::CommandButton* cmdMoveNext = nullptr;
+    forms::CommandButton* cmdMoveLast = nullptr;
+    forms::CommandButton* cmdAddNew = nullptr;
+
+  private:
+    void apply(const NavigatorState& state);
+
+    EntryScreen& screen_;
+};
+
+}  // namespace app
