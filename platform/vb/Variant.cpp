@@ -86,15 +86,6 @@ Variant& Variant::operator=(Variant&& o) noexcept {
 }
 Variant::~Variant() = default;
 
-VarType Variant::type() const noexcept {
-    return type_;
-}
-bool Variant::isNull() const noexcept {
-    return type_ == VarType::Null;
-}
-bool Variant::isEmpty() const noexcept {
-    return type_ == VarType::Empty;
-}
 bool Variant::isNumeric() const noexcept {
     switch (type_) {
         case VarType::Integer:
@@ -108,15 +99,6 @@ bool Variant::isNumeric() const noexcept {
         default:
             return false;
     }
-}
-bool Variant::isString() const noexcept {
-    return type_ == VarType::String;
-}
-bool Variant::isObject() const noexcept {
-    return type_ == VarType::Object;
-}
-bool Variant::isArray() const noexcept {
-    return type_ == VarType::Array;
 }
 
 bool Variant::asBoolean() const {

@@ -83,13 +83,14 @@ class Variant {
     Variant& operator=(Variant&&) noexcept;
     ~Variant();
 
-    VarType type() const noexcept;
-    bool isNull() const noexcept;
-    bool isEmpty() const noexcept;
+    // Inline: the text forms and the data layer ask for every value.
+    VarType type() const noexcept { return type_; }
+    bool isNull() const noexcept { return type_ == VarType::Null; }
+    bool isEmpty() const noexcept { return type_ == VarType::Empty; }
     bool isNumeric() const noexcept;  // a numeric kind (not text); see vb::IsNumeric for VB's test
-    bool isString() const noexcept;
-    bool isObject() const noexcept;
-    bool isArray() const noexcept;
+    bool isString() const noexcept { return type_ == VarType::String; }
+    bool isObject() const noexcept { return type_ == VarType::Object; }
+    bool isArray() const noexcept { return type_ == VarType::Array; }
 
     // Exact accessors of the held kind; they throw vb::Err 13 (type mismatch) for another kind.
     bool asBoolean() const;
