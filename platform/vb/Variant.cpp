@@ -67,24 +67,6 @@ Variant::Variant(ObjectPtr v)
 Variant::Variant(VariantArray v)
     : type_(VarType::Array), heap_(std::make_shared<VariantArray>(std::move(v))) {}
 
-Variant::Variant(const Variant& o) : type_(o.type_), u_(o.u_), heap_(o.heap_) {}
-Variant::Variant(Variant&& o) noexcept : type_(o.type_), u_(o.u_), heap_(std::move(o.heap_)) {
-    o.type_ = VarType::Empty;
-}
-Variant& Variant::operator=(const Variant& o) {
-    type_ = o.type_;
-    u_ = o.u_;
-    heap_ = o.heap_;
-    return *this;
-}
-Variant& Variant::operator=(Variant&& o) noexcept {
-    type_ = o.type_;
-    u_ = o.u_;
-    heap_ = std::move(o.heap_);
-    o.type_ = VarType::Empty;
-    return *this;
-}
-Variant::~Variant() = default;
 
 bool Variant::isNumeric() const noexcept {
     switch (type_) {

@@ -77,11 +77,12 @@ class Variant {
     Variant(uint32_t) = delete;
     Variant(uint64_t) = delete;
 
+    // Inline (below): every value read from a recordset is a copy.
     Variant(const Variant&);
     Variant(Variant&&) noexcept;
     Variant& operator=(const Variant&);
     Variant& operator=(Variant&&) noexcept;
-    ~Variant();
+    ~Variant() = default;
 
     // Inline: the text forms and the data layer ask for every value.
     VarType type() const noexcept { return type_; }
@@ -165,5 +166,24 @@ class Variant {
     Payload u_;
     std::shared_ptr<void> heap_;
 };
+
+inline Variant::Variant(const Variant& o) : type_(o.type_), u_(o.u_), heap_(o.heap_) {}
+inline Variant::Variant(Variant&& o) noexcept
+    : type_(o.type_), u_(o.u_), heap_(std::move(o.heap_)) {
+    o.type_ = VarType::Empty;
+}
+inline Variant& Variant::operator=(const Variant& o) {
+    type_ = o.type_;
+    u_ = o.u_;
+    heap_ = o.heap_;
+    return *this;
+}
+inline Variant& Variant::operator=(Variant&& o) noexcept {
+    type_ = o.type_;
+    u_ = o.u_;
+    heap_ = std::move(o.heap_);
+    o.type_ = VarType::Empty;
+    return *this;
+}
 
 }  // namespace vb

@@ -121,8 +121,11 @@ char* writeFixed(char* out, uint64_t r, int k) {
     }
 }
 
-// The shortest text that reads back as a (to_chars), when it has at most 15 digits and a is a
-// normal double (see above); false otherwise.
+// The digits of a rounded to 15, from its shortest text that reads back (to_chars) for a
+// normal double; false when they cannot be told from it. A shortest text of at most 15 digits is
+// the answer itself (see above). Of 16 or 17 digits, it is the nearest text of that length
+// (to_chars picks the nearest of the shortest), within half a unit of its last digit: unless the
+// digits past the 15th are exactly a half, a rounds as they do.
 bool shortestDigits(double a, char* digits, int& n, int& exponent) {
     if (!std::isnormal(a)) return false;
     char buf[kNumberTextMax];
@@ -131,13 +134,24 @@ bool shortestDigits(double a, char* digits, int& n, int& exponent) {
     n = 0;
     for (; p != end && *p != 'e'; ++p)
         if (*p != '.') digits[n++] = *p;
-    if (n > kDoubleDigits || p == end) return false;
+    if (p == end) return false;
     ++p;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
     int e = 0;
     std::from_chars(p, end, e);
     exponent = negative ? -e : e;
+    if (n <= kDoubleDigits) return true;
+
+    uint64_t d = 0;
+    for (int i = 0; i < n; ++i) d = d * 10 + static_cast<uint64_t>(digits[i] - '0');
+    const auto unit = static_cast<uint64_t>(kPow10[n - kDoubleDigits]);  // 10 or 100
+    const uint64_t rest = d % unit, half = unit / 2;
+    if (rest == half) return false;
+    uint64_t rounded = d / unit + (rest > half ? 1 : 0);
+    if (rounded == 1'000'000'000'000'000) ++exponent;  // 999...9 up to the next power of ten
+    n = static_cast<int>(std::to_chars(digits, digits + 20, rounded).ptr - digits);
+    while (digits[n - 1] == '0') --n;
     return true;
 }
 

@@ -121,6 +121,8 @@ TEST(NumberText, EdgeValuesReadAsTheyAlwaysDid) {
     const Variant cases[] = {
         Variant(0.0), Variant(-0.0), Variant(1e15), Variant(-1e15), Variant(1e16),
         Variant(999999999999999.0), Variant(999999999999999.4), Variant(999999999999999.5),
+        Variant(999999999999999.9), Variant(0.9999999999999999), Variant(9.999999999999999e22),
+        Variant(1.0000000000000002), Variant(123456789012345.67),
         Variant(99999999999999.99), Variant(0.1 + 0.2), Variant(1.0 / 3), Variant(2.0 / 3),
         Variant(0.0001), Variant(0.00009999999999999999), Variant(0.000099999999999999),
         Variant(1.5e-5), Variant(123456789012345.0), Variant(1234567890123455.0),
