@@ -37,36 +37,99 @@ std::string charterDistrictText(ado::Recordset& rs) {
     return vb::CStr(vb::Variant(vb::CLng(office->Value("SCHOOL_DISTRICT_ID"))));
 }
 
-// The certification text over the given column list; each column is one step of `proc`, so a
-// column that cannot be read is reported and, when ignored, left out.
-std::string rowText(const std::string& table, const std::vector<std::string>& columns,
-                    ado::Recordset& rs, vb::Procedure& proc) {
+// The columns of a table's certification text as one recordset holds them, looked up once for
+// all its rows. A column the recordset lacks keeps index -1 and is reported on every row, as a
+// lookup by name reports it.
+struct TextLayout {
+    struct Column {
+        std::string name;
+        int index = -1;
+        bool countyOffice = false;  // a charter's district id (charterDistrictText)
+    };
+    std::vector<Column> columns;  // in the table's order, CERT_KEY left out
+    int keyIndex = -1;
+    // Every column found and none looked up elsewhere: a row's text needs no step per column
+    // unless one of its values fails.
+    bool direct = true;
+};
+
+// The field index of a column, -1 when the recordset has none of that name.
+int indexOf(const ado::Recordset& rs, const std::string& name) {
+    try {
+        return rs.fieldIndex(name);
+    } catch (const vb::Err&) {
+        return -1;
+    }
+}
+
+TextLayout layoutOf(const std::string& table, const std::vector<std::string>& names,
+                    const ado::Recordset& rs) {
     const bool charter = vb::UCase(table) == "CS_BA";
-    std::string text;
-    for (const auto& name : columns) {
+    TextLayout layout;
+    layout.keyIndex = indexOf(rs, kKeyColumn);
+    for (const auto& name : names) {
         if (name == kKeyColumn) continue;
+        TextLayout::Column c{name, indexOf(rs, name), charter && name == "SCHOOL_DISTRICT_ID"};
+        layout.direct = layout.direct && c.index >= 0 && !c.countyOffice;
+        layout.columns.push_back(std::move(c));
+    }
+    return layout;
+}
+
+void appendValueText(std::string& text, const vb::Variant& value) {
+    if (!value.isNull() && !value.isEmpty()) vb::appendCStr(text, value);
+}
+
+// The certification text of the current row into `text`. Each column is one step of `proc`, so
+// a column that cannot be read is reported and, when ignored, left out.
+void rowText(const TextLayout& layout, ado::Recordset& rs, vb::Procedure& proc,
+             std::string& text) {
+    text.clear();
+    if (layout.direct) {
+        try {
+            for (const auto& c : layout.columns) appendValueText(text, rs.fieldValue(c.index));
+            return;
+        } catch (const std::exception&) {
+            // The row again a column at a time, so that the handler hears of the failure.
+            text.clear();
+        }
+    }
+    for (const auto& c : layout.columns) {
         proc.step([&] {
-            if (charter && name == "SCHOOL_DISTRICT_ID") {
+            if (c.countyOffice) {
                 text += charterDistrictText(rs);
             } else {
-                text += certValueText(rs.Value(name));
+                appendValueText(text, c.index >= 0 ? rs.fieldValue(c.index) : rs.Value(c.name));
             }
         });
     }
-    return text;
 }
 
-void stamp(ado::Recordset& rs, clsMyCRC32& crc, const std::string& table,
-           const std::vector<std::string>& columns, vb::Procedure& proc) {
-    const int32_t key = crc.GetCRC32(rowText(table, columns, rs, proc));
-    rs.setValue(kKeyColumn, vb::Variant::Long(key));
-}
+// Stamps CERT_KEY of the current row. The text buffer is reused from row to row.
+struct Stamper {
+    ado::Recordset& rs;
+    const TextLayout& layout;
+    vb::Procedure& textProc;
+    std::string text;
+    clsMyCRC32 crc;
+
+    void operator()() {
+        rowText(layout, rs, textProc, text);
+        const vb::Variant key = vb::Variant::Long(crc.GetCRC32(text));
+        if (layout.keyIndex >= 0) {
+            rs.setFieldValue(layout.keyIndex, key);
+        } else {
+            rs.setValue(kKeyColumn, key);  // reports the missing column
+        }
+    }
+};
 
 }  // namespace
 
 std::string certValueText(const vb::Variant& value) {
-    if (value.isNull() || value.isEmpty()) return {};
-    return vb::CStr(value);
+    std::string text;
+    appendValueText(text, value);
+    return text;
 }
 
 std::string fcnGetStringForCertKey(const std::string& table_name, ado::Recordset& rs) {
@@ -74,14 +137,13 @@ std::string fcnGetStringForCertKey(const std::string& table_name, ado::Recordset
     vb::Procedure proc("modCOE", "fcnGetStringForCertKey");
     std::vector<std::string> columns;
     proc.step([&] { columns = columnsOf(table_name); });
-    text = rowText(table_name, columns, rs, proc);
+    rowText(layoutOf(table_name, columns, rs), rs, proc, text);
     return text;
 }
 
 void SetCertKeysInRs(const std::string& table_name, const ado::RecordsetPtr& rs,
                      bool currentRowOnly) {
     vb::Procedure proc("modCOE", "SetCertKeysInRs");
-    clsMyCRC32 crc;
     std::vector<std::string> columns;
     if (!proc.step([&] {
             if (!rs) throw vb::Err(vb::errnum::ObjectNotSet);
@@ -90,14 +152,16 @@ void SetCertKeysInRs(const std::string& table_name, const ado::RecordsetPtr& rs,
         return;
     }
     vb::Procedure textProc("modCOE", "fcnGetStringForCertKey");
+    const TextLayout layout = layoutOf(table_name, columns, *rs);
+    Stamper stamp{*rs, layout, textProc, {}, {}};
     if (currentRowOnly) {
-        proc.step([&] { stamp(*rs, crc, table_name, columns, textProc); });
+        proc.step(std::ref(stamp));
         return;
     }
     if (rs->IsBOF() && rs->IsEOF()) return;
     proc.step([&] { rs->MoveFirst(); });
     while (!rs->IsEOF()) {
-        proc.step([&] { stamp(*rs, crc, table_name, columns, textProc); });
+        proc.step(std::ref(stamp));
         if (!proc.step([&] { rs->MoveNext(); })) break;
     }
 }
@@ -106,13 +170,14 @@ void genRecCertKey(clsGlobalParam& gp, const ado::RecordsetPtr& rs, const std::s
     vb::Procedure proc("modMain", "genRecCertKey");
     if (!rs || rs->State() != ado::adStateOpen || (rs->IsBOF() && rs->IsEOF())) return;
     const std::string table = table_name.empty() ? gp.formname : vb::UCase(table_name);
-    clsMyCRC32 crc;
     std::vector<std::string> columns;
     if (!proc.step([&] { columns = columnsOf(table); })) return;
+    const TextLayout layout = layoutOf(table, columns, *rs);
+    Stamper stamp{*rs, layout, proc, {}, {}};
     proc.step([&] { rs->MoveFirst(); });
     while (!rs->IsEOF()) {
         proc.step([&] {
-            stamp(*rs, crc, table, columns, proc);
+            stamp();
             rs->Update();
         });
         if (!proc.step([&] { rs->MoveNext(); })) break;

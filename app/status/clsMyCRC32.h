@@ -13,19 +13,18 @@ namespace app {
 
 class clsMyCRC32 {
   public:
-    clsMyCRC32();
+    clsMyCRC32() = default;
 
     // `text` is UTF-8; each character is digested as its one-byte Windows-1252 code. A text of
     // 0 or 1 characters gives 0.
     int32_t GetCRC32(std::string_view text);
 
     // The table entry n (entry 1 is 77073096, entry 255 is 2D02EF8D).
-    uint32_t tableEntry(int n) const { return table_[static_cast<size_t>(n) & 0xFF]; }
+    uint32_t tableEntry(int n) const;
 
   private:
     int32_t CRC32End() const;
 
-    std::array<uint32_t, 256> table_{};
     uint32_t register_ = 0xFFFFFFFFu;
 };
 

@@ -21,6 +21,10 @@ CREATE TABLE LEA_FORMS_STATUS (
     PY_FORMS_CORRECTED TEXT(3) COLLATE NOCASE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO)
 );
+-- Every save purges the placeholders ("where CERTIFICATE_NUMBER is null"): this index holds
+-- just those rows, so the purge costs the same however many LEAs the table holds.
+CREATE INDEX LEA_FORMS_STATUS_PLACEHOLDERS ON LEA_FORMS_STATUS (CERTIFICATE_NUMBER)
+    WHERE CERTIFICATE_NUMBER IS NULL;
 
 -- One free-text note per LEA, period and form.
 CREATE TABLE VEMO_FORM_NOTES (

@@ -2,11 +2,11 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "vb/Err.h"
 #include "vb/detail/DateText.h"
+#include "vb/detail/NumberFormat.h"
 #include "vb/detail/NumberText.h"
 #include "vb/detail/Text.h"
 
@@ -62,13 +62,6 @@ int64_t roundedInteger(const Variant& v, int64_t lo, int64_t hi) {
     double r = std::nearbyint(d);
     if (r < static_cast<double>(lo) || r > static_cast<double>(hi)) raise(errnum::Overflow);
     return static_cast<int64_t>(r);
-}
-
-std::string formatG(double d, int digits) {
-    if (d == 0) return "0";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*G", digits, d);
-    return buf;
 }
 
 }  // namespace
@@ -214,33 +207,54 @@ Date CDate(const Variant& v) {
 }
 
 std::string CStr(const Variant& v) {
-    requireValue(v);
+    if (v.type() == VarType::String) return v.asString();
+    std::string text;
+    appendCStr(text, v);
+    return text;
+}
+
+void appendCStr(std::string& out, const Variant& v) {
+    char buf[detail::kNumberTextMax];
+    char* end = buf;
     switch (v.type()) {
         case VarType::Empty:
-            return {};
+            return;
         case VarType::Boolean:
-            return v.asBoolean() ? "True" : "False";
+            out += v.asBoolean() ? "True" : "False";
+            return;
         case VarType::Byte:
-            return std::to_string(v.asByte());
+            end = detail::writeInteger(buf, v.asByte());
+            break;
         case VarType::Integer:
-            return std::to_string(v.asInteger());
+            end = detail::writeInteger(buf, v.asInteger());
+            break;
         case VarType::Long:
-            return std::to_string(v.asLong());
+            end = detail::writeInteger(buf, v.asLong());
+            break;
         case VarType::Single:
-            return formatG(v.asSingle(), 7);
+            end = detail::writeSingle(buf, v.asSingle());
+            break;
         case VarType::Double:
-            return formatG(v.asDouble(), 15);
+            end = detail::writeDouble(buf, v.asDouble());
+            break;
         case VarType::Currency:
-            return v.asCurrency().toString();
+            end = detail::writeCurrency(buf, v.asCurrency().scaled);
+            break;
         case VarType::Decimal:
-            return v.asDecimal().toString();
+            out += v.asDecimal().toString();
+            return;
         case VarType::Date:
-            return detail::dateToText(v.asDate());
+            detail::appendDateText(out, v.asDate());
+            return;
         case VarType::String:
-            return v.asString();
+            out += v.asString();
+            return;
+        case VarType::Null:
+            raise(errnum::InvalidUseOfNull);
         default:
             raise(errnum::TypeMismatch);
     }
+    out.append(buf, end);
 }
 
 double Val(std::string_view text) {

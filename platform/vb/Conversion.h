@@ -31,6 +31,8 @@ Date CDate(const Variant& v);  // numbers as serials, texts as IsDate reads them
 // "True"/"False", a Currency with up to 4 decimals, a Date as "m/d/yyyy h:mm:ss AM/PM" without
 // the time at midnight and without the date for a time of 30 December 1899. Empty gives "".
 std::string CStr(const Variant& v);
+// CStr(v) added to the end of `out`, for texts made of many values.
+void appendCStr(std::string& out, const Variant& v);
 // The text of a value with Null as empty text (VB's `v & ""`).
 std::string TextOf(const Variant& v);
 

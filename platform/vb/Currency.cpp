@@ -1,9 +1,9 @@
 #include "vb/Currency.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "vb/Err.h"
+#include "vb/detail/NumberFormat.h"
 
 namespace vb {
 
@@ -25,21 +25,8 @@ Currency Currency::fromDouble(double d) {
 }
 
 std::string Currency::toString() const {
-    bool neg = scaled < 0;
-    uint64_t a = neg ? static_cast<uint64_t>(-(scaled + 1)) + 1 : static_cast<uint64_t>(scaled);
-    std::string s = std::to_string(a / 10000);
-    unsigned frac = static_cast<unsigned>(a % 10000);
-    if (frac) {
-        char buf[8];
-        int digits = 4;
-        while (frac % 10 == 0) {
-            frac /= 10;
-            --digits;
-        }
-        std::snprintf(buf, sizeof buf, ".%0*u", digits, frac);
-        s += buf;
-    }
-    return neg ? "-" + s : s;
+    char buf[detail::kNumberTextMax];
+    return std::string(buf, detail::writeCurrency(buf, scaled));
 }
 
 }  // namespace vb

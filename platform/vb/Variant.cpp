@@ -67,34 +67,7 @@ Variant::Variant(ObjectPtr v)
 Variant::Variant(VariantArray v)
     : type_(VarType::Array), heap_(std::make_shared<VariantArray>(std::move(v))) {}
 
-Variant::Variant(const Variant& o) : type_(o.type_), u_(o.u_), heap_(o.heap_) {}
-Variant::Variant(Variant&& o) noexcept : type_(o.type_), u_(o.u_), heap_(std::move(o.heap_)) {
-    o.type_ = VarType::Empty;
-}
-Variant& Variant::operator=(const Variant& o) {
-    type_ = o.type_;
-    u_ = o.u_;
-    heap_ = o.heap_;
-    return *this;
-}
-Variant& Variant::operator=(Variant&& o) noexcept {
-    type_ = o.type_;
-    u_ = o.u_;
-    heap_ = std::move(o.heap_);
-    o.type_ = VarType::Empty;
-    return *this;
-}
-Variant::~Variant() = default;
 
-VarType Variant::type() const noexcept {
-    return type_;
-}
-bool Variant::isNull() const noexcept {
-    return type_ == VarType::Null;
-}
-bool Variant::isEmpty() const noexcept {
-    return type_ == VarType::Empty;
-}
 bool Variant::isNumeric() const noexcept {
     switch (type_) {
         case VarType::Integer:
@@ -108,15 +81,6 @@ bool Variant::isNumeric() const noexcept {
         default:
             return false;
     }
-}
-bool Variant::isString() const noexcept {
-    return type_ == VarType::String;
-}
-bool Variant::isObject() const noexcept {
-    return type_ == VarType::Object;
-}
-bool Variant::isArray() const noexcept {
-    return type_ == VarType::Array;
 }
 
 bool Variant::asBoolean() const {

@@ -77,19 +77,21 @@ class Variant {
     Variant(uint32_t) = delete;
     Variant(uint64_t) = delete;
 
+    // Inline (below): every value read from a recordset is a copy.
     Variant(const Variant&);
     Variant(Variant&&) noexcept;
     Variant& operator=(const Variant&);
     Variant& operator=(Variant&&) noexcept;
-    ~Variant();
+    ~Variant() = default;
 
-    VarType type() const noexcept;
-    bool isNull() const noexcept;
-    bool isEmpty() const noexcept;
+    // Inline: the text forms and the data layer ask for every value.
+    VarType type() const noexcept { return type_; }
+    bool isNull() const noexcept { return type_ == VarType::Null; }
+    bool isEmpty() const noexcept { return type_ == VarType::Empty; }
     bool isNumeric() const noexcept;  // a numeric kind (not text); see vb::IsNumeric for VB's test
-    bool isString() const noexcept;
-    bool isObject() const noexcept;
-    bool isArray() const noexcept;
+    bool isString() const noexcept { return type_ == VarType::String; }
+    bool isObject() const noexcept { return type_ == VarType::Object; }
+    bool isArray() const noexcept { return type_ == VarType::Array; }
 
     // Exact accessors of the held kind; they throw vb::Err 13 (type mismatch) for another kind.
     bool asBoolean() const;
@@ -164,5 +166,24 @@ class Variant {
     Payload u_;
     std::shared_ptr<void> heap_;
 };
+
+inline Variant::Variant(const Variant& o) : type_(o.type_), u_(o.u_), heap_(o.heap_) {}
+inline Variant::Variant(Variant&& o) noexcept
+    : type_(o.type_), u_(o.u_), heap_(std::move(o.heap_)) {
+    o.type_ = VarType::Empty;
+}
+inline Variant& Variant::operator=(const Variant& o) {
+    type_ = o.type_;
+    u_ = o.u_;
+    heap_ = o.heap_;
+    return *this;
+}
+inline Variant& Variant::operator=(Variant&& o) noexcept {
+    type_ = o.type_;
+    u_ = o.u_;
+    heap_ = std::move(o.heap_);
+    o.type_ = VarType::Empty;
+    return *this;
+}
 
 }  // namespace vb

@@ -99,6 +99,25 @@ TEST(Schema, TextComparesWithoutRegardToCase) {
               "1");
 }
 
+// The purge after every save finds the placeholder rows through an index of their own, not by
+// reading every LEA's status rows; the other status queries keep the primary key.
+TEST(Schema, StatusPurgeSearchesThePlaceholderIndex) {
+    TestDatabase db;
+    auto plan = [&](const std::string& sql) {
+        std::string details;
+        for (const auto& row : query(db.databasePath(), "EXPLAIN QUERY PLAN " + sql))
+            details += row[3];
+        return details;
+    };
+    EXPECT_EQ(plan("DELETE FROM LEA_FORMS_STATUS where CERTIFICATE_NUMBER is null"),
+              "SEARCH LEA_FORMS_STATUS USING INDEX LEA_FORMS_STATUS_PLACEHOLDERS "
+              "(CERTIFICATE_NUMBER=?)");
+    EXPECT_EQ(plan("SELECT * FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = 2004 AND PERIOD_ID = 2 "
+                   "AND COUNTY_ID = 98 AND CERTIFICATE_NUMBER is not null")
+                  .find("PLACEHOLDERS"),
+              std::string::npos);
+}
+
 // The build stages the same database in the program folder.
 TEST(Schema, StagedDatabaseIsBuilt) {
     const std::filesystem::path staged =

@@ -1,6 +1,6 @@
 #include "vb/detail/DateText.h"
 
-#include <cstdio>
+#include <charconv>
 #include <vector>
 
 #include "vb/Date.h"
@@ -15,23 +15,42 @@ const char* const kDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                   "Thursday", "Friday", "Saturday"};
 
 std::string dateToText(Date d) {
+    std::string out;
+    appendDateText(out, d);
+    return out;
+}
+
+void appendDateText(std::string& out, Date d) {
     int y, mo, day, h, mi, s;
     d.toParts(y, mo, day, h, mi, s);
     bool hasDate = !(y == 1899 && mo == 12 && day == 30);
     bool hasTime = h != 0 || mi != 0 || s != 0 || !hasDate;
-    char buf[64];
-    std::string out;
+    char buf[40];
+    char* p = buf;
+    auto number = [&p](int v) { p = std::to_chars(p, p + 12, v).ptr; };
+    auto twoDigits = [&p](int v) {
+        *p++ = static_cast<char>('0' + v / 10);
+        *p++ = static_cast<char>('0' + v % 10);
+    };
     if (hasDate) {
-        std::snprintf(buf, sizeof buf, "%d/%d/%d", mo, day, y);
-        out = buf;
+        number(mo);
+        *p++ = '/';
+        number(day);
+        *p++ = '/';
+        number(y);
     }
     if (hasTime) {
-        int h12 = h % 12 == 0 ? 12 : h % 12;
-        std::snprintf(buf, sizeof buf, "%d:%02d:%02d %s", h12, mi, s, h < 12 ? "AM" : "PM");
-        if (!out.empty()) out.push_back(' ');
-        out += buf;
+        if (hasDate) *p++ = ' ';
+        number(h % 12 == 0 ? 12 : h % 12);
+        *p++ = ':';
+        twoDigits(mi);
+        *p++ = ':';
+        twoDigits(s);
+        *p++ = ' ';
+        *p++ = h < 12 ? 'A' : 'P';
+        *p++ = 'M';
     }
-    return out;
+    out.append(buf, p);
 }
 
 namespace {

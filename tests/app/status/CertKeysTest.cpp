@@ -47,6 +47,14 @@ TEST(clsMyCRC32, TableAndDigests) {
         EXPECT_EQ(crc.GetCRC32(text), key) << text;
         EXPECT_EQ(expectedKey(text), key) << text;
     }
+    // Every length around the eight-byte steps, in plain ASCII and with a two-byte character.
+    for (const std::string tail : {"", "\xC3\xA9"}) {
+        std::string text;
+        for (int n = 0; n < 40; ++n) {
+            text.push_back(static_cast<char>('0' + n % 43));
+            EXPECT_EQ(crc.GetCRC32(text + tail), expectedKey(text + tail)) << text + tail;
+        }
+    }
 }
 
 class CertKeys : public StatusTest {
@@ -176,6 +184,23 @@ TEST_F(CertKeys, KeysThatCoincide) {
     SetCertKeysInRs("CertFixture", rs, true);
     EXPECT_TRUE(first.identical(rs->Value("CERT_KEY")));
     EXPECT_EQ(rs->AbsolutePosition(), 1);  // the current row only, and it stays there
+}
+
+// A column of the table that the recordset does not hold is reported on every row and left out
+// of its text; the other columns still count.
+TEST_F(CertKeys, AColumnTheRecordsetLacksIsReportedOnEveryRow) {
+    exec("INSERT INTO CertFixture (FISCAL_YEAR, PERIOD_ID, ID, D) VALUES (2004, 2, 1, 1.5)");
+    exec("INSERT INTO CertFixture (FISCAL_YEAR, PERIOD_ID, ID, D) VALUES (2004, 2, 2, 2.5)");
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->setCursorLocation(ado::adUseClient);
+    rs->Open("select FISCAL_YEAR, PERIOD_ID, ID, CERT_KEY, D from CertFixture order by ID", conn(),
+             ado::adOpenStatic, ado::adLockBatchOptimistic);
+    SetCertKeysInRs("CertFixture", rs, false);
+    EXPECT_EQ(errors.size(), 12u);  // S, SG, C, DT, B and T, on each of the two rows
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Value("CERT_KEY").asLong(), expectedKey("2004211.5"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->Value("CERT_KEY").asLong(), expectedKey("2004222.5"));
 }
 
 // A key column spelled otherwise is an ordinary column.

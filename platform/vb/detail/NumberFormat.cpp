@@ -1,0 +1,220 @@
+#include "vb/detail/NumberFormat.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace vb::detail {
+namespace {
+
+constexpr int kDoubleDigits = 15;
+constexpr int kSingleDigits = 7;
+
+// Powers of ten that a double holds exactly.
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+constexpr int kMaxDecimals = 8;
+
+// The value d.ddd x 10^exponent (n significant digits, no trailing zeros) in "%G" form with
+// `precision` digits: fixed from 1E-04 up to below 1E+<precision>, else E notation.
+char* layout(char* out, bool negative, const char* digits, int n, int exponent, int precision) {
+    if (negative) *out++ = '-';
+    if (exponent < -4 || exponent >= precision) {
+        *out++ = digits[0];
+        if (n > 1) {
+            *out++ = '.';
+            std::memcpy(out, digits + 1, static_cast<size_t>(n - 1));
+            out += n - 1;
+        }
+        *out++ = 'E';
+        *out++ = exponent < 0 ? '-' : '+';
+        const int e = exponent < 0 ? -exponent : exponent;
+        if (e < 10) *out++ = '0';
+        return std::to_chars(out, out + 4, e).ptr;
+    }
+    if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = -1; i > exponent; --i) *out++ = '0';
+        std::memcpy(out, digits, static_cast<size_t>(n));
+        return out + n;
+    }
+    const int whole = exponent + 1;
+    if (n <= whole) {
+        std::memcpy(out, digits, static_cast<size_t>(n));
+        out += n;
+        for (int i = n; i < whole; ++i) *out++ = '0';
+        return out;
+    }
+    std::memcpy(out, digits, static_cast<size_t>(whole));
+    out += whole;
+    *out++ = '.';
+    std::memcpy(out, digits + whole, static_cast<size_t>(n - whole));
+    return out + (n - whole);
+}
+
+// The exact conversion: the C library's "%.*G" rules, which to_chars with a precision follows
+// to the byte (in lower case).
+char* writePrecise(char* out, double value, int precision) {
+    char* end = std::to_chars(out, out + kNumberTextMax, value, std::chars_format::general,
+                              precision)
+                    .ptr;
+    for (char* p = out; p != end; ++p)
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    return end;
+}
+
+// Most amounts are typed with a few decimals. Such a value a = r / 10^k (r below 10^15) is
+// found without a general conversion: r / 10^k rounds to a exactly when the text "r with k
+// decimals" reads back as a. One test at the most decimals that fit finds every shorter text
+// too (its digits followed by zeros), and dropping those zeros gives the shortest. A normal
+// double whose shortest text has at most 15 digits rounds to that very text at 15 digits, since
+// half its spacing is less than an eighth of a unit in the 15th digit. Gives r and k, false
+// when a has no such text.
+bool shortDecimal(double a, uint64_t& r, int& k) {
+    if (!(a < 1e15)) return false;  // also NaN and infinity
+    k = kMaxDecimals;
+    while (k > 0 && a * kPow10[k] >= 1e15) --k;
+    // The nearest whole number (a half cannot pass the test below either way).
+    r = static_cast<uint64_t>(a * kPow10[k] + 0.5);
+    if (r == 0 || static_cast<double>(r) / kPow10[k] != a) return false;
+    const auto strip = [&](int step, uint64_t unit) {
+        if (k >= step && r % unit == 0) {
+            r /= unit;
+            k -= step;
+        }
+    };
+    strip(8, 100000000);
+    strip(4, 10000);
+    strip(2, 100);
+    strip(1, 10);
+    return true;
+}
+
+// r / 10^K in fixed form: the whole part, then K decimals.
+template <int K>
+char* writeFixed(char* out, uint64_t r) {
+    constexpr auto unit = static_cast<uint64_t>(kPow10[K]);
+    out = std::to_chars(out, out + 20, r / unit).ptr;
+    if constexpr (K > 0) {
+        *out++ = '.';
+        uint64_t decimals = r % unit;
+        for (int i = K - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + decimals % 10);
+            decimals /= 10;
+        }
+        out += K;
+    }
+    return out;
+}
+
+char* writeFixed(char* out, uint64_t r, int k) {
+    switch (k) {
+        case 0: return writeFixed<0>(out, r);
+        case 1: return writeFixed<1>(out, r);
+        case 2: return writeFixed<2>(out, r);
+        case 3: return writeFixed<3>(out, r);
+        case 4: return writeFixed<4>(out, r);
+        case 5: return writeFixed<5>(out, r);
+        case 6: return writeFixed<6>(out, r);
+        case 7: return writeFixed<7>(out, r);
+        default: return writeFixed<8>(out, r);
+    }
+}
+
+// The digits of a rounded to 15, from its shortest text that reads back (to_chars) for a
+// normal double; false when they cannot be told from it. A shortest text of at most 15 digits is
+// the answer itself (see above). Of 16 or 17 digits, it is the nearest text of that length
+// (to_chars picks the nearest of the shortest), within half a unit of its last digit: unless the
+// digits past the 15th are exactly a half, a rounds as they do.
+bool shortestDigits(double a, char* digits, int& n, int& exponent) {
+    if (!std::isnormal(a)) return false;
+    char buf[kNumberTextMax];
+    const char* end = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific).ptr;
+    const char* p = buf;
+    n = 0;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.') digits[n++] = *p;
+    if (p == end) return false;
+    ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int e = 0;
+    std::from_chars(p, end, e);
+    exponent = negative ? -e : e;
+    if (n <= kDoubleDigits) return true;
+
+    uint64_t d = 0;
+    for (int i = 0; i < n; ++i) d = d * 10 + static_cast<uint64_t>(digits[i] - '0');
+    const auto unit = static_cast<uint64_t>(kPow10[n - kDoubleDigits]);  // 10 or 100
+    const uint64_t rest = d % unit, half = unit / 2;
+    if (rest == half) return false;
+    uint64_t rounded = d / unit + (rest > half ? 1 : 0);
+    if (rounded == 1'000'000'000'000'000) ++exponent;  // 999...9 up to the next power of ten
+    n = static_cast<int>(std::to_chars(digits, digits + 20, rounded).ptr - digits);
+    while (digits[n - 1] == '0') --n;
+    return true;
+}
+
+}  // namespace
+
+char* writeDouble(char* out, double value) {
+    if (value == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    const double a = std::fabs(value);
+    char digits[24];
+    int n = 0, exponent = 0;
+    uint64_t r = 0;
+    int k = 0;
+    if (shortDecimal(a, r, k)) {
+        if (a >= 1e-4) {  // the fixed form
+            if (value < 0) *out++ = '-';
+            return writeFixed(out, r, k);
+        }
+        n = static_cast<int>(std::to_chars(digits, digits + 20, r).ptr - digits);
+        return layout(out, value < 0, digits, n, n - 1 - k, kDoubleDigits);
+    }
+    if (shortestDigits(a, digits, n, exponent))
+        return layout(out, value < 0, digits, n, exponent, kDoubleDigits);
+    return writePrecise(out, value, kDoubleDigits);
+}
+
+char* writeSingle(char* out, float value) {
+    if (value == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    // A Single's shortest text may be shorter than its value rounded to 7 digits (1E-45 against
+    // 1.401298E-45), so Singles, which are rare, always take the exact conversion.
+    return writePrecise(out, static_cast<double>(value), kSingleDigits);
+}
+
+char* writeCurrency(char* out, int64_t scaled) {
+    const bool negative = scaled < 0;
+    const uint64_t a = negative ? static_cast<uint64_t>(-(scaled + 1)) + 1
+                                : static_cast<uint64_t>(scaled);
+    if (negative) *out++ = '-';
+    out = std::to_chars(out, out + 24, a / 10000).ptr;
+    auto frac = static_cast<unsigned>(a % 10000);
+    if (frac) {
+        int places = 4;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --places;
+        }
+        *out++ = '.';
+        for (int i = places - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + frac % 10);
+            frac /= 10;
+        }
+        out += places;
+    }
+    return out;
+}
+
+char* writeInteger(char* out, int64_t value) {
+    return std::to_chars(out, out + 24, value).ptr;
+}
+
+}  // namespace vb::detail
