@@ -118,7 +118,7 @@ constexpr std::array kSelectors = {
     Selector{"CTYLOCREV", "CalcCTYLOCREV", nullptr},
     Selector{"CTYCDS", "CalcCTYCDS", nullptr},
     Selector{"CTYBTS", "CalcCTYBTS", nullptr},
-    Selector{"CTYSUPPINS", "CalcCTYSUPPINS", nullptr},
+    Selector{"CTYSUPPINS", "CalcCTYSUPPINS", &CalcCTYSUPPINS},
     Selector{"CTYSPCLASS", "CalcCTYSPCLASS", nullptr},
     Selector{"WSCSBG", "CalcWSCSBG", nullptr},
     Selector{"FUNDSTR", "CalcFUNDSTR", &CalcFUNDSTR},

@@ -20,6 +20,13 @@ namespace calc {
 bool CalcSUPPINS(const std::shared_ptr<ado::Recordset>& CurrentValues,
                  const ParamCollectionPtr& Params);
 
+// CTYSUPPINS: the supplemental instruction of a county office (SCHOOL_ID 0; any other first row
+// fails): core, LaCourt core, intensive reading and remedial instruction hours, the first two
+// capped at no less than 1500 hours and tiered below the enrolment threshold, then prorated.
+// Every source is read once with the first row's keys; a missing Param or Preload row fails.
+bool CalcCTYSUPPINS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                    const ParamCollectionPtr& Params);
+
 // HANDICAPPEDROCPPROCESS: the ROC/P funding of visually handicapped, deaf and orthopedically
 // handicapped persons (ADA at the state rate, at the Annual period no more than the expenditures),
 // prorated. Sources are read with the keys of the row current on entry; no SE_SDCOE_ROCPH row

@@ -146,5 +146,7 @@ CREATE TABLE Preload (
     GATE1999_00PerADA DOUBLE,
     GATE_PYP2ADA_District DOUBLE,
     GATE_PYP2ADA_Charter DOUBLE,
-    Allow1998_99 DOUBLE
+    Allow1998_99 DOUBLE,
+    -- county supplemental instruction: prior-year enrolment
+    PYTRESKK122 DOUBLE
 );
