@@ -123,7 +123,7 @@ constexpr std::array kSelectors = {
     Selector{"WSCSBG", "CalcWSCSBG", nullptr},
     Selector{"FUNDSTR", "CalcFUNDSTR", &CalcFUNDSTR},
     Selector{"CDSSD", "CalcCDSSD", &CalcCDSSD},
-    Selector{"COUNTYPPR", "CalcCOUNTYPPR", nullptr},
+    Selector{"COUNTYPPR", "CalcCOUNTYPPR", &CalcCOUNTYPPR},
 };
 
 std::string upperCase(std::string_view text) {

@@ -27,6 +27,13 @@ bool CalcSUPPINS(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcCTYSUPPINS(const std::shared_ptr<ado::Recordset>& CurrentValues,
                     const ParamCollectionPtr& Params);
 
+// COUNTYPPR: the pupil promotion and retention funding of a county office from the hours of its
+// charter schools that are not funded directly: retained pupils without a cap, at-risk and
+// low-score pupils up to the cap from the grades 2-6 enrolment, each prorated; nothing rounded.
+// Every source is read once with the first row's keys; a missing Param or Preload row fails.
+bool CalcCOUNTYPPR(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                   const ParamCollectionPtr& Params);
+
 // HANDICAPPEDROCPPROCESS: the ROC/P funding of visually handicapped, deaf and orthopedically
 // handicapped persons (ADA at the state rate, at the Annual period no more than the expenditures),
 // prorated. Sources are read with the keys of the row current on entry; no SE_SDCOE_ROCPH row

@@ -205,3 +205,31 @@ CREATE TABLE CTYSUPPINS (
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
+
+-- Worksheet: pupil promotion and retention of a county office (SCHOOL_ID 0).
+CREATE TABLE COUNTYPPR (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    SuppInsFactor5 DOUBLE,
+    NumPupHrsE1 DOUBLE,
+    TotRetnFund DOUBLE,
+    StateProrationFactorTotE1 DOUBLE,
+    AdjTotRetnFund DOUBLE,
+    PYTRESK26 DOUBLE,
+    SuppInsFactor1c DOUBLE,
+    SuppInsFactor2 DOUBLE,
+    MaxFundHrs DOUBLE,
+    RiskofReten DOUBLE,
+    LowPlomPupil DOUBLE,
+    NumPupHrsE3 DOUBLE,
+    FundHrsE DOUBLE,
+    TotPlomFund DOUBLE,
+    StateProrationFactorTotE DOUBLE,
+    BAdjTotE DOUBLE,
+    TotE DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);

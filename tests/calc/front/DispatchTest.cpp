@@ -54,7 +54,7 @@ TEST(Dispatch, NamesWithoutACalculationLeaveTheRowsUntouched) {
 
 TEST(Dispatch, CalculationsNotBuiltYetFailAndNameThemselves) {
     const std::pair<const char*, const char*> cases[] = {
-        {"CountyPPR", "CalcCOUNTYPPR"},
+        {"DistMeals", "CalcDISTMEALS"},
         {"ADATRACKBGU", "CalcADATRACK"},  // one calculation behind four names
     };
     for (const auto& [name, calculation] : cases) {
