@@ -20,6 +20,14 @@ void moveToNotedRow(ado::Recordset& rs, long position) {
 }
 
 bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>& prepare) {
+    if (keys == KeysFrom::RowOnEntryAlone) {
+        try {
+            prepare()();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
     if (hasNoRows(rs)) return true;
     long noted = 0;
     bool moved = false;

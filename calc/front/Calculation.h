@@ -30,8 +30,10 @@ bool hasNoRows(ado::Recordset& rs);
 void moveToNotedRow(ado::Recordset& rs, long position);
 
 // Where a calculation reads what its walk needs (keys, input queries): on the row the recordset
-// stands on, or on the first row after moving there.
-enum class KeysFrom { CurrentRow, FirstRow };
+// stands on, or on the first row after moving there. RowOnEntryAlone calculates the row the
+// recordset stands on and no other, without moving: an empty recordset or one off its rows fails
+// as its keys cannot be read.
+enum class KeysFrom { CurrentRow, FirstRow, RowOnEntryAlone };
 using RowStep = std::function<void()>;
 
 // The frame of the calculations that fill every row: `prepare` reads what the rows need and

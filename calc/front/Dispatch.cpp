@@ -110,7 +110,7 @@ constexpr std::array kSelectors = {
     Selector{"CTYREVLMT", "CalcCTYREVLMT", nullptr},
     Selector{"HIGHRISKYOUTHBP", "CalcHIGHRISKYOUTHBP", nullptr},
     Selector{"INFANTFUNDING", "CalcINFANTFUNDING", &CalcINFANTFUNDING},
-    Selector{"INFANTFUNDINGBP", "CalcINFANTFUNDINGBP", nullptr},
+    Selector{"INFANTFUNDINGBP", "CalcINFANTFUNDINGBP", &CalcINFANTFUNDINGBP},
     Selector{"SELPAMENTALHEALTH", "CalcSELPAMENTALHEALTH", nullptr},
     Selector{"TAX", "CalcTAX", nullptr},
     Selector{"TAXMISC", "CalcTAXMISC", nullptr},

@@ -34,6 +34,13 @@ bool CalcCTYSUPPINS(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcCOUNTYPPR(const std::shared_ptr<ado::Recordset>& CurrentValues,
                    const ParamCollectionPtr& Params);
 
+// INFANTFUNDINGBP: the infant funding of one member district of a SELPA's administrative unit,
+// on the row current on entry alone (an empty recordset fails): averaged P-1 and P-2 units, the
+// lesser of allocated and operated at the current-year rates, plus support services. A missing
+// Param, allocation or SELPA parameter row, or a DIS rate of 0, fails.
+bool CalcINFANTFUNDINGBP(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                         const ParamCollectionPtr& Params);
+
 // HANDICAPPEDROCPPROCESS: the ROC/P funding of visually handicapped, deaf and orthopedically
 // handicapped persons (ADA at the state rate, at the Annual period no more than the expenditures),
 // prorated. Sources are read with the keys of the row current on entry; no SE_SDCOE_ROCPH row

@@ -80,7 +80,12 @@ CREATE TABLE Param (
     -- GATE
     GATEStateWidePerADAAmt DOUBLE,
     GATEMinFundGuarantee DOUBLE,
-    GATEDeficitFactor DOUBLE
+    GATEDeficitFactor DOUBLE,
+    -- infant funding: cost of living per unit
+    COLASDC DOUBLE,
+    COLARSP DOUBLE,
+    COLADIS DOUBLE,
+    COLAAides DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
