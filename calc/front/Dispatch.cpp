@@ -81,7 +81,7 @@ constexpr std::array kSelectors = {
     Selector{"ADARLR", "CalcADARLR", nullptr},
     Selector{"ADARLNR", "CalcADARLNR", nullptr},
     Selector{"APPSUMMARY", "CalcAPPSUMMARY", nullptr},
-    Selector{"AB602", "CalcAB602", nullptr},
+    Selector{"AB602", "CalcAB602", &CalcAB602},
     Selector{"BLKFUNDEHS", "CalcBLKFUNDEHS", nullptr},
     Selector{"ADASCICS", "CalcADASCICS", &CalcADASCICS},
     Selector{"INLIEUPROPTAX", "CalcINLIEUPROPTAX", nullptr},

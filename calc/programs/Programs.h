@@ -41,6 +41,12 @@ bool CalcCOUNTYPPR(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcINFANTFUNDINGBP(const std::shared_ptr<ado::Recordset>& CurrentValues,
                          const ParamCollectionPtr& Params);
 
+// AB602: the AB 602 apportionment of a SELPA, lines A2 to A85 in the form's order from the input
+// lines the rows carry, the SELPA parameters, Param, the necessary small SELPA flag and the
+// out-of-home care entitlement, all read once with the first row's keys.
+bool CalcAB602(const std::shared_ptr<ado::Recordset>& CurrentValues,
+               const ParamCollectionPtr& Params);
+
 // HANDICAPPEDROCPPROCESS: the ROC/P funding of visually handicapped, deaf and orthopedically
 // handicapped persons (ADA at the state rate, at the Annual period no more than the expenditures),
 // prorated. Sources are read with the keys of the row current on entry; no SE_SDCOE_ROCPH row

@@ -61,6 +61,8 @@ CREATE TABLE QVN_LEAS (
     PY_LEA_CORRECTED TEXT(3) COLLATE NOCASE,
     -- A necessary small elementary school whose allowance is taken from the high school table.
     CalculateAsHighSchoolList SHORT,
+    -- A SELPA that is a necessary small SELPA (-1).
+    NSSELPA SHORT,
     PRIMARY KEY (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE)
 );
 

@@ -85,7 +85,11 @@ CREATE TABLE Param (
     COLASDC DOUBLE,
     COLARSP DOUBLE,
     COLADIS DOUBLE,
-    COLAAides DOUBLE
+    COLAAides DOUBLE,
+    -- AB 602 and SELPA mental health
+    SelpaAB602NSSADAThreshold DOUBLE,
+    SelpaAB602LowIncidenceRate DOUBLE,
+    MentalHealthRate DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
