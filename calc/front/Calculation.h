@@ -43,4 +43,16 @@ using RowStep = std::function<void()>;
 // answers false.
 bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>& prepare);
 
+// Settings of a walk that departs from the usual frame.
+struct WalkSettings {
+    // A recordset at BOF or at EOF (not only at both) answers true untouched.
+    bool nothingOffTheRows = false;
+    // An error is not handled: it reaches the caller, the recordset left on the row it stopped at.
+    bool errorsEscape = false;
+    // The program's pending messages are processed after each row (com::DoEvents).
+    bool pumpAfterEachRow = false;
+};
+bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>& prepare,
+              const WalkSettings& settings);
+
 }  // namespace calc

@@ -111,7 +111,7 @@ constexpr std::array kSelectors = {
     Selector{"HIGHRISKYOUTHBP", "CalcHIGHRISKYOUTHBP", nullptr},
     Selector{"INFANTFUNDING", "CalcINFANTFUNDING", &CalcINFANTFUNDING},
     Selector{"INFANTFUNDINGBP", "CalcINFANTFUNDINGBP", &CalcINFANTFUNDINGBP},
-    Selector{"SELPAMENTALHEALTH", "CalcSELPAMENTALHEALTH", nullptr},
+    Selector{"SELPAMENTALHEALTH", "CalcSELPAMENTALHEALTH", &CalcSELPAMENTALHEALTH},
     Selector{"TAX", "CalcTAX", nullptr},
     Selector{"TAXMISC", "CalcTAXMISC", nullptr},
     Selector{"CTYPERSSFTY", "CalcCTYPERSSFTY", nullptr},

@@ -47,6 +47,13 @@ bool CalcINFANTFUNDINGBP(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcAB602(const std::shared_ptr<ado::Recordset>& CurrentValues,
                const ParamCollectionPtr& Params);
 
+// SELPAMENTALHEALTH: each row's prior-year SELPA total ADA times the mental health rate of the
+// fiscal year of the row current on entry. A recordset at BOF or at EOF is left untouched. It
+// handles no error: a missing Param or SELPA parameter row is thrown (vb::Err) to the caller,
+// the recordset left on the row it stopped at.
+bool CalcSELPAMENTALHEALTH(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                           const ParamCollectionPtr& Params);
+
 // HANDICAPPEDROCPPROCESS: the ROC/P funding of visually handicapped, deaf and orthopedically
 // handicapped persons (ADA at the state rate, at the Annual period no more than the expenditures),
 // prorated. Sources are read with the keys of the row current on entry; no SE_SDCOE_ROCPH row
