@@ -93,7 +93,7 @@ constexpr std::array kSelectors = {
     Selector{"ROCPALL", "CalcROCPALL", &CalcROCPALL},
     Selector{"ROCPALLSMALL", "CalcROCPALLSMALL", &CalcROCPALLSMALL},
     Selector{"ROCPALLSMALLSCHL", "CalcROCPALLSMALLSCHL", &CalcROCPALLSMALLSCHL},
-    Selector{"AESD", "CalcAESD", nullptr},
+    Selector{"AESD", "CalcAESD", &CalcAESD},
     Selector{"DISTREVLT", "CalcDISTREVLT", &CalcDISTREVLT},
     Selector{"BRLSDRLADA", "CalcBRLSDRLADA", &CalcBRLSDRLADA},
     Selector{"SUPPINS", "CalcSUPPINS", &CalcSUPPINS},

@@ -61,6 +61,14 @@ bool CalcSELPAMENTALHEALTH(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcHANDICAPPEDROCPPROCESS(const std::shared_ptr<ado::Recordset>& CurrentValues,
                                 const ParamCollectionPtr& Params);
 
+// AESD: the adult education entitlement of a school district: the funded adult ADA (the lesser
+// of the cap with growth and the actual ADA) at the current-year adult base revenue limit,
+// prorated, plus the welfare-to-work ADA funded above the cap. Sources are read with the keys of
+// the row current on entry; a missing Param or Preload row, or an empty statutory cap the choice
+// needs, fails.
+bool CalcAESD(const std::shared_ptr<ado::Recordset>& CurrentValues,
+              const ParamCollectionPtr& Params);
+
 // GATEPROCESS: the GATE allowance of a school district or county office from its prior-year
 // P-2 ADA, for an LEA below 1500 ADA at least its minimum guarantee and 1998-99 allowance, after
 // the deficit factor. Param and Preload are read with the keys of the row current on entry.

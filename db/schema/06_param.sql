@@ -89,7 +89,14 @@ CREATE TABLE Param (
     -- AB 602 and SELPA mental health
     SelpaAB602NSSADAThreshold DOUBLE,
     SelpaAB602LowIncidenceRate DOUBLE,
-    MentalHealthRate DOUBLE
+    MentalHealthRate DOUBLE,
+    -- district adult education
+    MaxAdltRevLtFactor DOUBLE,
+    COLAPerADA DOUBLE,
+    EstAddColaAmtPerAda DOUBLE,
+    AllowGthFactor DOUBLE,
+    OSBApproveGthADA DOUBLE,
+    AeSdStateProrationFactor DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -157,5 +164,11 @@ CREATE TABLE Preload (
     GATE_PYP2ADA_Charter DOUBLE,
     Allow1998_99 DOUBLE,
     -- county supplemental instruction: prior-year enrolment
-    PYTRESKK122 DOUBLE
+    PYTRESKK122 DOUBLE,
+    -- district adult education
+    PYAdltBaseRevLt DOUBLE,
+    StatutoryAdultCapAda DOUBLE,
+    StatutoryAdultCapAda2 DOUBLE,
+    StatutoryAdultCapAda3 DOUBLE,
+    PYAdultADA DOUBLE
 );

@@ -233,3 +233,40 @@ CREATE TABLE COUNTYPPR (
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
+
+-- Worksheet: adult education of a school district (SCHOOL_ID 0).
+CREATE TABLE AESD (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    PYAdltBaseRevLt DOUBLE,
+    MaxAdltRevLt DOUBLE,
+    COLAPerADA DOUBLE,
+    FullColaPerAda DOUBLE,
+    AdultBaseRevLt DOUBLE,
+    EstAddColaAmtPerAda DOUBLE,
+    CyAdultBrlPerAda DOUBLE,
+    StatutoryAdultCapAda DOUBLE,
+    StatutoryAdultCapAda2 DOUBLE,
+    StatutoryAdultCapAda3 DOUBLE,
+    PYAdultCapADA DOUBLE,
+    AllowGthFactor DOUBLE,
+    AllowGthADA DOUBLE,
+    OSBApproveGthADA DOUBLE,
+    TotalCapAda DOUBLE,
+    ActAnnAdultPgmADA DOUBLE,
+    AdultEdBlkEntit DOUBLE,
+    AdjAdultBlkEntit1 DOUBLE,
+    DistAdltProrationFactor DOUBLE,
+    AdjAdultBlkEntit DOUBLE,
+    ApproveOrvWORKS DOUBLE,
+    ActualOrvWORKSADA DOUBLE,
+    MaxOrvWORKSADA DOUBLE,
+    AllowedOrvWORKSADA DOUBLE,
+    OrvWORKSEntitlement DOUBLE,
+    TotalAdEdBlkEntit DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);
