@@ -51,7 +51,7 @@ constexpr std::array kSelectors = {
     Selector{"GKPENALTY", "CalcGKPENALTY", &CalcGKPENALTY},
     Selector{"G13PENALTY", "CalcG13PENALTY", &CalcG13PENALTY},
     Selector{"SCHA", "CalcSCHA", &CalcSCHA},
-    Selector{"COUNTYADULTED", "CalcCOUNTYADULTED", nullptr},
+    Selector{"COUNTYADULTED", "CalcCOUNTYADULTED", &CalcCOUNTYADULTED},
     Selector{"GATEPROCESS", "CalcGATEPROCESS", &CalcGATEPROCESS},
     Selector{"HANDICAPPEDROCPPROCESS", "CalcHANDICAPPEDROCPPROCESS",
              &CalcHANDICAPPEDROCPPROCESS},

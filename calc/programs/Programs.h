@@ -69,6 +69,13 @@ bool CalcHANDICAPPEDROCPPROCESS(const std::shared_ptr<ado::Recordset>& CurrentVa
 bool CalcAESD(const std::shared_ptr<ado::Recordset>& CurrentValues,
               const ParamCollectionPtr& Params);
 
+// COUNTYADULTED: the adult education funding of a county office: the funded adult ADA (the lesser
+// of the prior-year fundable ADA with growth and its reported ADA) at the state rate, prorated,
+// and at Annual the welfare-to-work ADA funded above the cap. Sources are read with the first
+// row's keys; a missing Param or Preload row fails.
+bool CalcCOUNTYADULTED(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                       const ParamCollectionPtr& Params);
+
 // GATEPROCESS: the GATE allowance of a school district or county office from its prior-year
 // P-2 ADA, for an LEA below 1500 ADA at least its minimum guarantee and 1998-99 allowance, after
 // the deficit factor. Param and Preload are read with the keys of the row current on entry.

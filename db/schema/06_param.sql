@@ -96,7 +96,11 @@ CREATE TABLE Param (
     EstAddColaAmtPerAda DOUBLE,
     AllowGthFactor DOUBLE,
     OSBApproveGthADA DOUBLE,
-    AeSdStateProrationFactor DOUBLE
+    AeSdStateProrationFactor DOUBLE,
+    -- county adult education
+    AdultEdRate DOUBLE,
+    CountyAdultEdGrowthFactor DOUBLE,
+    CountyAdultEdProrationFactor DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -170,5 +174,8 @@ CREATE TABLE Preload (
     StatutoryAdultCapAda DOUBLE,
     StatutoryAdultCapAda2 DOUBLE,
     StatutoryAdultCapAda3 DOUBLE,
-    PYAdultADA DOUBLE
+    PYAdultADA DOUBLE,
+    -- county adult education
+    AdaStatutoryAdultCapAda DOUBLE,
+    AdaFundableAdultCapAdaPy DOUBLE
 );

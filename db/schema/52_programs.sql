@@ -270,3 +270,32 @@ CREATE TABLE AESD (
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
+
+-- Worksheet: adult education of a county office (SCHOOL_ID 0).
+CREATE TABLE COUNTYADULTED (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    AdaAdultCap DOUBLE,
+    AdultEdRate DOUBLE,
+    FundedAdltAdaPY DOUBLE,
+    GrowthFactor DOUBLE,
+    AdaGrowthAllowed DOUBLE,
+    AdaGrowthApproved DOUBLE,
+    AdaTotalCap DOUBLE,
+    AdultEdADA DOUBLE,
+    FundedAdltAda DOUBLE,
+    AdultEdRev DOUBLE,
+    ProrationFactor DOUBLE,
+    AdultEdRevAdjusted DOUBLE,
+    AdaOrvworksApproved DOUBLE,
+    AdaOrvworksActual DOUBLE,
+    AdaOrvworksMax DOUBLE,
+    AdaOrvworksFunded DOUBLE,
+    RevenueOrvworks DOUBLE,
+    AdultEdEntitlementTotal DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);

@@ -72,7 +72,9 @@ inline const std::vector<std::pair<std::string, std::string>> kInputTables = {
      "GradesKto12CoreInstructionElementary GradesKto12CoreInstructionHigh "
      "Grades7to12CoreInstructionElementaryLaCourt Grades7to12CoreInstructionHighLaCourt "
      "GradesK4ElemIntensiveElementary GradesK4ElemIntensiveHigh "
-     "Grades712RemedialInstructionElementary Grades712RemedialInstructionHigh"},
+     "Grades712RemedialInstructionElementary Grades712RemedialInstructionHigh "
+     "ADAIncludedAdultsHigh ApprenticeHoursPursuantElementary ApprenticeHoursPursuantHigh"},
+    {"AeCoe", "ADA"},
     {"SE_SDCOE_ROCPH",
      "ADA_HADICAPPED_PERSONS ADA_DEAF_PERSONS ADA_ORTHO_HANDICAP EXP_HADICAPPED_PERSONS "
      "EXP_DEAF_PERSONS EXP_ORTHO_HANDICAP"},
