@@ -71,7 +71,7 @@ constexpr std::array kSelectors = {
     Selector{"CATBLKFUNDBGUTRACK", "CalcCATBLKFUNDTRACK", nullptr},
     Selector{"CATBLKFUNDRLTRACK", "CalcCATBLKFUNDTRACK", nullptr},
     Selector{"CATBLKFUNDBGCOETRACK", "CalcCATBLKFUNDTRACK", nullptr},
-    Selector{"APPRENTICEPGM", "CalcAPPRENTICEPGM", nullptr},
+    Selector{"APPRENTICEPGM", "CalcAPPRENTICEPGM", &CalcAPPRENTICEPGM},
     Selector{"ADACOE", "CalcADACOE", &CalcADACOE},
     Selector{"ADAEHS", "CalcADAEHS", &CalcADAEHS},
     Selector{"ADABGUR", "CalcADABGUR", &CalcADABGUR},

@@ -76,6 +76,12 @@ bool CalcAESD(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcCOUNTYADULTED(const std::shared_ptr<ado::Recordset>& CurrentValues,
                        const ParamCollectionPtr& Params);
 
+// APPRENTICEPGM: the apprentice hours of a school district or county office up to the cap of its
+// revenue-limit data, funded at 4.86 an hour, and the hours above the cap; sources read with the
+// first row's keys, a missing cap or hours record counting as 0 hours.
+bool CalcAPPRENTICEPGM(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                       const ParamCollectionPtr& Params);
+
 // GATEPROCESS: the GATE allowance of a school district or county office from its prior-year
 // P-2 ADA, for an LEA below 1500 ADA at least its minimum guarantee and 1998-99 allowance, after
 // the deficit factor. Param and Preload are read with the keys of the row current on entry.
