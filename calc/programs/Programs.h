@@ -88,4 +88,12 @@ bool CalcAPPRENTICEPGM(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcGATEPROCESS(const std::shared_ptr<ado::Recordset>& CurrentValues,
                      const ParamCollectionPtr& Params);
 
+// HIGHRISKYOUTHBP: the high-risk youth funding of a school district or county office for
+// first-time offenders and transitioning youth: the least of the hours at the state's rates, the
+// student years at the cap per year and the grant award cap. "UserGroup" "SchoolDistrict" in
+// Params reads the district's Preload row, anything else the county office's. A row without its
+// HighRiskYouth record, or no Param row, fails.
+bool CalcHIGHRISKYOUTHBP(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                         const ParamCollectionPtr& Params);
+
 }  // namespace calc

@@ -100,7 +100,14 @@ CREATE TABLE Param (
     -- county adult education
     AdultEdRate DOUBLE,
     CountyAdultEdGrowthFactor DOUBLE,
-    CountyAdultEdProrationFactor DOUBLE
+    CountyAdultEdProrationFactor DOUBLE,
+    -- high-risk youth: rates per hour and cap per student year
+    HRiskAcaPerHrFT DOUBLE,
+    HRiskAcaPerHrTY DOUBLE,
+    HRiskNonAcaPerHrFT DOUBLE,
+    HRiskNonAcaPerHrTY DOUBLE,
+    HRiskEnrCapFT DOUBLE,
+    HRiskEnrCapTY DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -177,5 +184,8 @@ CREATE TABLE Preload (
     PYAdultADA DOUBLE,
     -- county adult education
     AdaStatutoryAdultCapAda DOUBLE,
-    AdaFundableAdultCapAdaPy DOUBLE
+    AdaFundableAdultCapAdaPy DOUBLE,
+    -- high-risk youth: grant award caps
+    GrantAwardCapFT DOUBLE,
+    GrantAwardCapTY DOUBLE
 );

@@ -316,3 +316,40 @@ CREATE TABLE APPRENTICEPGM (
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
+
+-- Worksheet: high-risk youth education and public safety funding of a district or county office: first-time offenders (FT) and transitioning youth (TY).
+CREATE TABLE HIGHRISKYOUTHBP (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    NumberOfSchDaysFT DOUBLE,
+    SuppAcademicHoursFT DOUBLE,
+    FundingSuppAcademicHoursFT DOUBLE,
+    NonAcademicHoursInsDaysFT DOUBLE,
+    NonAcademicHoursNonInsDaysFT DOUBLE,
+    TotNonAcademicSuppHoursFT DOUBLE,
+    FundingNonAcademicSuppHoursFT DOUBLE,
+    TotalFundingonHoursFT DOUBLE,
+    DaysOfEnrollmentFT DOUBLE,
+    GrantAwardCapFT DOUBLE,
+    StudentYearsFT DOUBLE,
+    ProgramCapFT DOUBLE,
+    TotalFundingFT DOUBLE,
+    NumberOfSchDaysTY DOUBLE,
+    SuppAcademicHoursTY DOUBLE,
+    FundingSuppAcademicHoursTY DOUBLE,
+    NonAcademicHoursInsDaysTY DOUBLE,
+    NonAcademicHoursNonInsDaysTY DOUBLE,
+    TotNonAcademicSuppHoursTY DOUBLE,
+    FundingNonAcademicSuppHoursTY DOUBLE,
+    TotalFundingonHoursTY DOUBLE,
+    DaysOfEnrollmentTY DOUBLE,
+    GrantAwardCapTY DOUBLE,
+    StudentYearsTY DOUBLE,
+    ProgramCapTY DOUBLE,
+    TotalFundingTY DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);

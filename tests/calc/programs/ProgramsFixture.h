@@ -75,6 +75,10 @@ inline const std::vector<std::pair<std::string, std::string>> kInputTables = {
      "Grades712RemedialInstructionElementary Grades712RemedialInstructionHigh "
      "ADAIncludedAdultsHigh ApprenticeHoursPursuantElementary ApprenticeHoursPursuantHigh"},
     {"AeCoe", "ADA"},
+    {"HighRiskYouth",
+     "NumberOfSchDaysFT SuppAcademicHoursFT NonAcademicHoursInsDaysFT "
+     "NonAcademicHoursNonInsDaysFT DaysOfEnrollmentFT NumberOfSchDaysTY SuppAcademicHoursTY "
+     "NonAcademicHoursInsDaysTY NonAcademicHoursNonInsDaysTY DaysOfEnrollmentTY"},
     {"SE_SDCOE_ROCPH",
      "ADA_HADICAPPED_PERSONS ADA_DEAF_PERSONS ADA_ORTHO_HANDICAP EXP_HADICAPPED_PERSONS "
      "EXP_DEAF_PERSONS EXP_ORTHO_HANDICAP"},
