@@ -80,7 +80,7 @@ constexpr std::array kSelectors = {
     Selector{"ADAATTCOECHCSSE", "CalcADAATTCOECHCSSE", nullptr},
     Selector{"ADARLR", "CalcADARLR", nullptr},
     Selector{"ADARLNR", "CalcADARLNR", nullptr},
-    Selector{"APPSUMMARY", "CalcAPPSUMMARY", nullptr},
+    Selector{"APPSUMMARY", "CalcAPPSUMMARY", &CalcAPPSUMMARY},
     Selector{"AB602", "CalcAB602", &CalcAB602},
     Selector{"BLKFUNDEHS", "CalcBLKFUNDEHS", nullptr},
     Selector{"ADASCICS", "CalcADASCICS", &CalcADASCICS},

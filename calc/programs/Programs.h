@@ -96,4 +96,11 @@ bool CalcGATEPROCESS(const std::shared_ptr<ado::Recordset>& CurrentValues,
 bool CalcHIGHRISKYOUTHBP(const std::shared_ptr<ado::Recordset>& CurrentValues,
                          const ParamCollectionPtr& Params);
 
+// APPSUMMARY: the apportionment summary of a district, a county office (county-wide) or a
+// charter school from the stored program worksheets, and its total. Sources are read once for
+// the kind of the row current on entry; a missing source row counts as 0, except a district's
+// DistRevLt row, whose absence fails.
+bool CalcAPPSUMMARY(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                    const ParamCollectionPtr& Params);
+
 }  // namespace calc

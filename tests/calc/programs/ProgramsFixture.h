@@ -75,6 +75,10 @@ inline const std::vector<std::pair<std::string, std::string>> kInputTables = {
      "Grades712RemedialInstructionElementary Grades712RemedialInstructionHigh "
      "ADAIncludedAdultsHigh ApprenticeHoursPursuantElementary ApprenticeHoursPursuantHigh"},
     {"AeCoe", "ADA"},
+    // Worksheets of other families the summary reads.
+    {"BlkFund", "STTotStAid"},
+    {"CtyRevLmt", "GrandTotal"},
+    {"CtyCDS", "CDSAddlnFund"},
     {"HighRiskYouth",
      "NumberOfSchDaysFT SuppAcademicHoursFT NonAcademicHoursInsDaysFT "
      "NonAcademicHoursNonInsDaysFT DaysOfEnrollmentFT NumberOfSchDaysTY SuppAcademicHoursTY "
