@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ado/Recordset.h"
+#include "com/ModuleState.h"
 #include "vb/Err.h"
 
 namespace calc {
@@ -24,6 +25,20 @@ void moveToNotedRow(ado::Recordset& rs, long position) {
 }
 
 bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>& prepare) {
+    return walkRows(rs, keys, prepare, WalkSettings{});
+}
+
+bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>& prepare,
+              const WalkSettings& settings) {
+    if (settings.nothingOffTheRows && (rs.IsBOF() || rs.IsEOF())) return true;
+    if (keys == KeysFrom::RowOnEntryAlone) {
+        try {
+            prepare()();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
     if (hasNoRows(rs)) return true;
     long noted = 0;
     bool moved = false;
@@ -42,10 +57,12 @@ bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>&
         while (!rs.IsEOF()) {
             step();
             rs.MoveNext();
+            if (settings.pumpAfterEachRow) com::DoEvents();
         }
         moveToNotedRow(rs, noted);
         return true;
     } catch (const std::exception&) {
+        if (settings.errorsEscape) throw;
         if (moved) moveToNotedRow(rs, noted);
         return false;
     }

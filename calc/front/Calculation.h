@@ -31,8 +31,10 @@ bool hasNoRows(ado::Recordset& rs);
 void moveToNotedRow(ado::Recordset& rs, long position);
 
 // Where a calculation reads what its walk needs (keys, input queries): on the row the recordset
-// stands on, or on the first row after moving there.
-enum class KeysFrom { CurrentRow, FirstRow };
+// stands on, or on the first row after moving there. RowOnEntryAlone calculates the row the
+// recordset stands on and no other, without moving: an empty recordset or one off its rows fails
+// as its keys cannot be read.
+enum class KeysFrom { CurrentRow, FirstRow, RowOnEntryAlone };
 using RowStep = std::function<void()>;
 
 // The frame of the calculations that fill every row: `prepare` reads what the rows need and
@@ -46,5 +48,17 @@ bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>&
 // the first of `tables` that the recordset's Source names, letter case ignored. A Source that
 // names none raises Err 5 (the calculation then fails before writing anything).
 size_t variantFromSource(ado::Recordset& rs, const std::array<const char*, 4>& tables);
+
+// Settings of a walk that departs from the usual frame.
+struct WalkSettings {
+    // A recordset at BOF or at EOF (not only at both) answers true untouched.
+    bool nothingOffTheRows = false;
+    // An error is not handled: it reaches the caller, the recordset left on the row it stopped at.
+    bool errorsEscape = false;
+    // The program's pending messages are processed after each row (com::DoEvents).
+    bool pumpAfterEachRow = false;
+};
+bool walkRows(ado::Recordset& rs, KeysFrom keys, const std::function<RowStep()>& prepare,
+              const WalkSettings& settings);
 
 }  // namespace calc

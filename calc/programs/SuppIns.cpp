@@ -12,6 +12,7 @@
 #include "ado/Recordset.h"
 #include "calc/front/GeneralRoutines.h"
 #include "calc/front/Worksheet.h"
+#include "calc/programs/ProgramCommon.h"
 #include "calc/programs/Programs.h"
 #include "vb/Err.h"
 #include "vb/Rounding.h"
@@ -96,31 +97,10 @@ struct CharterHours {
             atRisk = Zero(), lowScore = Zero(), remedial = Zero();
 };
 
-std::string charterQuery(const CharterTable& t, ado::Recordset& rs, bool district) {
-    const std::string n = t.table;
-    std::string sql = std::string(t.select) + "  INNER JOIN QVN_LEAS ON (" + n +
-                      ".SCHOOL_ID = QVN_LEAS.SCHOOL_ID) AND (" + n +
-                      ".SCHOOL_DISTRICT_ID = QVN_LEAS.SCHOOL_DISTRICT_ID) AND (" + n +
-                      ".COUNTY_ID = QVN_LEAS.COUNTY_ID) AND (" + n +
-                      ".FISCAL_YEAR = QVN_LEAS.FISCAL_YEAR) ";
-    sql += " Where(((" + n + ".FISCAL_YEAR) = " + KeyText(rs.Value("FISCAL_YEAR")) + " ) And ((" +
-           n + ".PERIOD_ID) = " + KeyText(rs.Value("PERIOD_ID")) + " ) And ((" + n +
-           ".COUNTY_ID) = " + KeyText(rs.Value("COUNTY_ID")) + " ) And ((" + n +
-           ".SCHOOL_DISTRICT_ID) = " + KeyText(rs.Value("SCHOOL_DISTRICT_ID")) +
-           " ) And (qvn_leas.lea_type = 4) ";
-    if (district) {
-        sql += ") And (qvn_leas.charterfundingtype <> 'D') ";
-    } else {
-        sql += std::string(t.schoolPiece) + KeyText(rs.Value("SCHOOL_ID")) + " ) " +
-               " And (qvn_leas.charterfundingtype = 'D')) ";
-    }
-    return sql;
-}
-
 CharterHours readCharterHours(WorksheetConnection& db, ado::Recordset& rs, bool district) {
     CharterHours h;
     for (const CharterTable& t : kCharterTables) {
-        auto sums = db.query(charterQuery(t, rs, district));
+        auto sums = db.query(CharterSumQuery(t.select, t.table, t.schoolPiece, rs, district));
         if (!sums->IsEOF() && !sums->Value("NumPupHrs").isNull()) {
             h.core = h.core + DecOf(*sums, "NumPupHrs");
             if (t.hasReading) h.reading = h.reading + DecOf(*sums, "NumPupHrsC");
@@ -142,41 +122,6 @@ Variant zeroIfNull(const Variant& v) {
 
 bool positive(const Variant& v) {
     return holds(Variant::Gt(v, Zero()));
-}
-
-// The three small-enrolment tiers of a district row below its threshold, each 0 unless its band
-// holds: funded hours up to SuppInsFactor8a at the tier-1 rate, up to the tier bound the flat
-// amount, above it the state rate.
-struct TierColumns {
-    const char* first;
-    const char* second;
-    const char* third;
-    const char* rate1;
-    const char* bound;
-    const char* flat;
-};
-
-void putTiers(ado::Recordset& rs, const TierColumns& c, bool below, const Variant& funded) {
-    const Variant upper1 = DecOf(rs, "SuppInsFactor8a");
-    const Variant bound = DecOf(rs, c.bound);
-    Put(rs, c.first, Zero());
-    if (below && holds(Variant::Le(funded, upper1)))
-        Put(rs, c.first, rounded(funded * DecOf(rs, c.rate1)));
-    Put(rs, c.second, Zero());
-    if (below && holds(Variant::Gt(funded, upper1)) && holds(Variant::Le(funded, bound)))
-        Put(rs, c.second, DecOf(rs, c.flat));
-    Put(rs, c.third, Zero());
-    if (below && holds(Variant::Gt(funded, bound)))
-        Put(rs, c.third, rounded(funded * DecOf(rs, "SuppInsFactor5")));
-}
-
-// The last positive tier, or `basis` when none is.
-Variant lastPositiveTier(ado::Recordset& rs, const TierColumns& c, Variant basis) {
-    for (const char* tier : {c.first, c.second, c.third}) {
-        const Variant v = DecOf(rs, tier);
-        if (positive(v)) basis = v;
-    }
-    return basis;
 }
 
 struct Sources {
@@ -252,9 +197,9 @@ void coreInstruction(ado::Recordset& rs, const Sources& s, bool district) {
         for (const char* tier : {tiers.first, tiers.second, tiers.third}) Put(rs, tier, Zero());
         return;
     }
-    putTiers(rs, tiers, below, funded);
+    PutTiers(rs, tiers, below, funded);
     Variant basis = Put(rs, "BAdj", Zero());
-    basis = Put(rs, "BAdj", atOrAbove ? rounded(rate) : lastPositiveTier(rs, tiers, Zero()));
+    basis = Put(rs, "BAdj", atOrAbove ? rounded(rate) : LastPositiveTier(rs, tiers, Zero()));
     const Variant factor = Put(rs, "StateProrationFactor", proration);
     Put(rs, "TotCoreFundAdj", rounded(basis * factor));
 }
@@ -324,9 +269,9 @@ void intensiveReading(ado::Recordset& rs, const Sources& s, bool district) {
         Put(rs, c.prorated, rounded(basis * Put(rs, c.proration, proration)));
         return;
     }
-    putTiers(rs, c.tiers, t.below, t.funded);
+    PutTiers(rs, c.tiers, t.below, t.funded);
     Variant basis = Put(rs, c.basis, Zero());
-    basis = Put(rs, c.basis, lastPositiveTier(rs, c.tiers, positive(t.rate) ? t.rate : Zero()));
+    basis = Put(rs, c.basis, LastPositiveTier(rs, c.tiers, positive(t.rate) ? t.rate : Zero()));
     const Variant factor = Put(rs, c.proration, proration);
     // A tiered amount is paid without proration.
     bool tiered = false;
@@ -346,9 +291,9 @@ void intensiveAlgebra(ado::Recordset& rs, const Sources& s, bool district) {
         for (const char* tier : {c.tiers.first, c.tiers.second, c.tiers.third})
             Put(rs, tier, Zero());
     } else {
-        putTiers(rs, c.tiers, t.below, t.funded);
+        PutTiers(rs, c.tiers, t.below, t.funded);
         Put(rs, c.basis, Zero());
-        basis = Put(rs, c.basis, t.atOrAbove ? t.rate : lastPositiveTier(rs, c.tiers, Zero()));
+        basis = Put(rs, c.basis, t.atOrAbove ? t.rate : LastPositiveTier(rs, c.tiers, Zero()));
     }
     const Variant factor = Put(rs, c.proration, proration);
     Put(rs, c.prorated, rounded(basis * factor));

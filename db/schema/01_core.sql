@@ -66,6 +66,8 @@ CREATE TABLE QVN_LEAS (
     bts SHORT,
     btsOp1 SHORT,
     btsOp2 SHORT,
+    -- A SELPA that is a necessary small SELPA (-1).
+    NSSELPA SHORT,
     PRIMARY KEY (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE)
 );
 

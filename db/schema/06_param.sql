@@ -114,7 +114,34 @@ CREATE TABLE Param (
     StWideAvgBaseRevLt DOUBLE,
     -- district add-ons: meals for needy pupils, PERS and school safety, beginning teachers
     MealsFactor DOUBLE,
-    SftyRate DOUBLE
+    SftyRate DOUBLE,
+    -- infant funding: cost of living per unit
+    COLASDC DOUBLE,
+    COLARSP DOUBLE,
+    COLADIS DOUBLE,
+    COLAAides DOUBLE,
+    -- AB 602 and SELPA mental health
+    SelpaAB602NSSADAThreshold DOUBLE,
+    SelpaAB602LowIncidenceRate DOUBLE,
+    MentalHealthRate DOUBLE,
+    -- district adult education
+    MaxAdltRevLtFactor DOUBLE,
+    COLAPerADA DOUBLE,
+    EstAddColaAmtPerAda DOUBLE,
+    AllowGthFactor DOUBLE,
+    OSBApproveGthADA DOUBLE,
+    AeSdStateProrationFactor DOUBLE,
+    -- county adult education
+    AdultEdRate DOUBLE,
+    CountyAdultEdGrowthFactor DOUBLE,
+    CountyAdultEdProrationFactor DOUBLE,
+    -- high-risk youth: rates per hour and cap per student year
+    HRiskAcaPerHrFT DOUBLE,
+    HRiskAcaPerHrTY DOUBLE,
+    HRiskNonAcaPerHrFT DOUBLE,
+    HRiskNonAcaPerHrTY DOUBLE,
+    HRiskEnrCapFT DOUBLE,
+    HRiskEnrCapTY DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -209,5 +236,19 @@ CREATE TABLE Preload (
     SpEdAdjFactorCtyRevLt DOUBLE,
     SmallSchoolPursuant DOUBLE,
     -- district add-ons: meals, beginning teachers, unemployment insurance
-    PyAmtMeal DOUBLE
+    PyAmtMeal DOUBLE,
+    -- county supplemental instruction: prior-year enrolment
+    PYTRESKK122 DOUBLE,
+    -- district adult education
+    PYAdltBaseRevLt DOUBLE,
+    StatutoryAdultCapAda DOUBLE,
+    StatutoryAdultCapAda2 DOUBLE,
+    StatutoryAdultCapAda3 DOUBLE,
+    PYAdultADA DOUBLE,
+    -- county adult education
+    AdaStatutoryAdultCapAda DOUBLE,
+    AdaFundableAdultCapAdaPy DOUBLE,
+    -- high-risk youth: grant award caps
+    GrantAwardCapFT DOUBLE,
+    GrantAwardCapTY DOUBLE
 );

@@ -45,6 +45,8 @@ CREATE TABLE DISTRICTLIMITK12 (
     PositionsSupportedExtenOfEmployer1 DOUBLE,
     PERSssp DOUBLE,
     UnemploymentInsurance DOUBLE,
+    AdltPgADA DOUBLE,
+    AppPgmCapHrs DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );

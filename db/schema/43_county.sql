@@ -50,6 +50,9 @@ CREATE TABLE CountyRevenueLimitFormO (
     EndingBalance DOUBLE,
     -- read by the form O rule set
     TRESKCOE DOUBLE,
+    LATRESKCOE DOUBLE,
+    AdaAdultEdOrvWorksApproved DOUBLE,
+    AppPgmCapHrs DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
@@ -135,6 +138,18 @@ CREATE TABLE ATTCOE (
     Th5hourADAHigh2 DOUBLE,
     Th6hourADAElementary2 DOUBLE,
     Th6hourADAHigh2 DOUBLE,
+    -- read by the program worksheets
+    GradesKto12CoreInstructionElementary DOUBLE,
+    GradesKto12CoreInstructionHigh DOUBLE,
+    Grades7to12CoreInstructionElementaryLaCourt DOUBLE,
+    Grades7to12CoreInstructionHighLaCourt DOUBLE,
+    GradesK4ElemIntensiveElementary DOUBLE,
+    GradesK4ElemIntensiveHigh DOUBLE,
+    Grades712RemedialInstructionElementary DOUBLE,
+    Grades712RemedialInstructionHigh DOUBLE,
+    ADAIncludedAdultsHigh DOUBLE,
+    ApprenticeHoursPursuantElementary DOUBLE,
+    ApprenticeHoursPursuantHigh DOUBLE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 

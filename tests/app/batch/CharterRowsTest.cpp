@@ -163,18 +163,18 @@ TEST_F(CharterRows, FundingRowsCopyTheSpansOfTheSavedAdaWorksheets) {
     exec("INSERT INTO ADAEHS (" + spans +
          ") VALUES (2004, 2, 98, 98733, 9801005, 'Quillon', 2, "
          "4, 6, 8, 0)");
-    // The track worksheets this schema does not hold yet, as far as the rows go.
+    // The track worksheets, where the schema does not hold them yet, as far as the rows go.
     exec(
-        "CREATE TABLE BlockGrantBGUTrack (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
+        "CREATE TABLE IF NOT EXISTS BlockGrantBGUTrack (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
         "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, SCHOOL_NAME TEXT, GKto3, G4to6ADA, G7to8, "
         "G9to12, GKto31, G4to6ADA1, G7to81, G9to121, GKto32, G4to6ADA2, G7to82, G9to122, GKto33, "
         "G4to6ADA3, G7to83, G9to123, GKto34, G4to6ADA4, G7to84, G9to124)");
     exec(
-        "CREATE TABLE CatBlkFundBGUTrack (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
+        "CREATE TABLE IF NOT EXISTS CatBlkFundBGUTrack (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
         "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, SCHOOL_NAME TEXT, GKto12A, GKto12B, GKto12C, "
         "GKto12D, GKto12E)");
     exec(
-        "CREATE TABLE CatBlkFund (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
+        "CREATE TABLE IF NOT EXISTS CatBlkFund (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
         "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, SCHOOL_NAME TEXT, GKto12)");
 
     const auto figure = [](const std::string& sql) {

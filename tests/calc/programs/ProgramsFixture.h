@@ -68,6 +68,21 @@ inline const std::vector<std::pair<std::string, std::string>> kInputTables = {
      "Grades7to12RemedialInstructionElementary Grades7to12RemedialInstructionHigh "
      "Grades7to9PupilsRetainedElementary Grades7to9PupilsRetainedHigh ELEM_SUMMERSCHL_RET_2TO6 "
      "ELEM_SUMMERSCHL_PLOM_2TO6"},
+    {"AttCoe",
+     "GradesKto12CoreInstructionElementary GradesKto12CoreInstructionHigh "
+     "Grades7to12CoreInstructionElementaryLaCourt Grades7to12CoreInstructionHighLaCourt "
+     "GradesK4ElemIntensiveElementary GradesK4ElemIntensiveHigh "
+     "Grades712RemedialInstructionElementary Grades712RemedialInstructionHigh "
+     "ADAIncludedAdultsHigh ApprenticeHoursPursuantElementary ApprenticeHoursPursuantHigh"},
+    {"AeCoe", "ADA"},
+    // Worksheets of other families the summary reads.
+    {"BlkFund", "STTotStAid"},
+    {"CtyRevLmt", "GrandTotal"},
+    {"CtyCDS", "CDSAddlnFund"},
+    {"HighRiskYouth",
+     "NumberOfSchDaysFT SuppAcademicHoursFT NonAcademicHoursInsDaysFT "
+     "NonAcademicHoursNonInsDaysFT DaysOfEnrollmentFT NumberOfSchDaysTY SuppAcademicHoursTY "
+     "NonAcademicHoursInsDaysTY NonAcademicHoursNonInsDaysTY DaysOfEnrollmentTY"},
     {"SE_SDCOE_ROCPH",
      "ADA_HADICAPPED_PERSONS ADA_DEAF_PERSONS ADA_ORTHO_HANDICAP EXP_HADICAPPED_PERSONS "
      "EXP_DEAF_PERSONS EXP_ORTHO_HANDICAP"},

@@ -216,9 +216,9 @@ TEST_F(ComTest, NamedButNotBuiltFailsAndNamesItself) {
     registerComponent("OSBCalculate2004P2");
     registerComponent("OSBValidate2004P2");
     const CalcResult calc =
-        com::createCalculate(kCalcProgID)->Calculate("countyppr", nullptr, nullptr);
+        com::createCalculate(kCalcProgID)->Calculate("blkfund", nullptr, nullptr);
     EXPECT_TRUE(calc.isFalse());
-    EXPECT_NE(calc.error().Description.find("CalcCOUNTYPPR"), std::string::npos);
+    EXPECT_NE(calc.error().Description.find("CalcBLKFUND"), std::string::npos);
 
     // A check answers its rule set's unexpected-error row, an error that names the rule set.
     rwtest::TestDatabase db;
