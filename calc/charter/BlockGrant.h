@@ -1,12 +1,13 @@
 #pragma once
-// The block grant worksheets of charter schools: days-of-operation factors and ADA by track
-// (four tables each, one per kind of charter school, chosen from the rows' Source). Reached
+// The block grant worksheets of charter schools: days-of-operation factors, ADA and block grant
+// by track (four tables each, one per kind of charter school, chosen from the rows' Source). Reached
 // through the dispatch; each fills the rows of one school and period in place, answers False when
 // an error stopped it (what was written until then stays) and leaves the recordset on the row it
 // stood on.
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "calc/front/Calculation.h"
 
@@ -24,6 +25,9 @@ constexpr int kBguForm = 45;      // ... of unified ones
 constexpr int kDaysRowType = 2;   // the record type that holds the days and track figures
 constexpr int kResidentType = 1;
 constexpr int kNonResidentType = 11;
+// Districts whose property tax per ADA is that of another district of the same county.
+constexpr std::array<std::pair<int, int>, 4> kTaxDistrictSubstitutes = {
+    {{75622, 61259}, {75630, 73742}, {75671, 64634}, {75648, 68478}}};
 
 // Track A has no column suffix, tracks B to E "1" to "4"; entry tables put the letter in front.
 constexpr std::array<const char*, 5> kTrackLetters = {"A", "B", "C", "D", "E"};
@@ -35,5 +39,7 @@ bool CalcADAPENALTYFACTOR(const std::shared_ptr<ado::Recordset>& CurrentValues,
                           const ParamCollectionPtr& Params);
 bool CalcADATRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
                   const ParamCollectionPtr& Params);
+bool CalcBLOCKGRANTTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                         const ParamCollectionPtr& Params);
 
 }  // namespace calc

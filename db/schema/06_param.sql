@@ -114,7 +114,17 @@ CREATE TABLE Param (
     StWideAvgBaseRevLt DOUBLE,
     -- district add-ons: meals for needy pupils, PERS and school safety, beginning teachers
     MealsFactor DOUBLE,
-    SftyRate DOUBLE
+    SftyRate DOUBLE,
+    -- charter block grant: the amounts per ADA by grade span, and the categorical block grant
+    BGPADAKTO3 DOUBLE,
+    BGPADAG4TO6 DOUBLE,
+    BGPADA7TO8 DOUBLE,
+    BGPADA9TO12 DOUBLE,
+    GpAdaKto12 DOUBLE,
+    AmtPerDisAdvStu DOUBLE,
+    DisAdv1to10 DOUBLE,
+    DisAdv11andmore DOUBLE,
+    CatBlkFundStateProrationFactor DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -209,5 +219,7 @@ CREATE TABLE Preload (
     SpEdAdjFactorCtyRevLt DOUBLE,
     SmallSchoolPursuant DOUBLE,
     -- district add-ons: meals, beginning teachers, unemployment insurance
-    PyAmtMeal DOUBLE
+    PyAmtMeal DOUBLE,
+    -- charter block grant: the district's property tax per ADA (school 0 row)
+    TaxPerADA DOUBLE
 );
