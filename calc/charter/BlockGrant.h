@@ -41,5 +41,8 @@ bool CalcADATRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
                   const ParamCollectionPtr& Params);
 bool CalcBLOCKGRANTTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
                          const ParamCollectionPtr& Params);
+// The local revenue by district of residence of a county office charter school (one table).
+bool CalcINLIEUPROPTAX(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                       const ParamCollectionPtr& Params);
 
 }  // namespace calc
