@@ -7,11 +7,15 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "calc/front/Calculation.h"
+#include "vb/Variant.h"
 
 namespace calc {
+
+class WorksheetConnection;
 
 namespace charter {
 
@@ -33,6 +37,13 @@ constexpr std::array<std::pair<int, int>, 4> kTaxDistrictSubstitutes = {
 constexpr std::array<const char*, 5> kTrackLetters = {"A", "B", "C", "D", "E"};
 constexpr std::array<const char*, 5> kTrackSuffixes = {"", "1", "2", "3", "4"};
 
+// The property tax per ADA of the district of the current row (its school-0 Preload row in the
+// row's county, or that of the district four districts take it from) in the year of `fyWhere`
+// (a BuildWhereFy text): the look-up names no period, so the row's own period comes first. 0
+// without a row; a Null TaxPerADA stays Null.
+vb::Variant districtTaxPerAda(WorksheetConnection& db, const std::string& fyWhere,
+                              ado::Recordset& rs);
+
 }  // namespace charter
 
 bool CalcADAPENALTYFACTOR(const std::shared_ptr<ado::Recordset>& CurrentValues,
@@ -41,6 +52,12 @@ bool CalcADATRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
                   const ParamCollectionPtr& Params);
 bool CalcBLOCKGRANTTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
                          const ParamCollectionPtr& Params);
+// The block grant funding summaries of unified (WSCSBG) and elementary/high-school (BLKFUNDEHS)
+// charter schools.
+bool CalcWSCSBG(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                const ParamCollectionPtr& Params);
+bool CalcBLKFUNDEHS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                    const ParamCollectionPtr& Params);
 // The local revenue by district of residence of a county office charter school (one table).
 bool CalcINLIEUPROPTAX(const std::shared_ptr<ado::Recordset>& CurrentValues,
                        const ParamCollectionPtr& Params);

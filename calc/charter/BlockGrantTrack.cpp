@@ -45,15 +45,30 @@ Variant round(const Variant& value, int places) {
     return Dec(vb::RoundValue(value, static_cast<int16_t>(places)));
 }
 
-// The district part of the tax-per-ADA look-up: four districts take their tax from another one.
-std::string districtOfTax(const Variant& district) {
-    for (const auto& [own, taxed] : kTaxDistrictSubstitutes)
-        if (holds(Variant::Eq(district, Variant::Long(own))))
-            return " and school_district_id = " + std::to_string(taxed) + " and school_id = 0";
-    return " and school_district_id = " + KeyText(district) + " and school_id = 0";
+}  // namespace
+
+namespace charter {
+
+Variant districtTaxPerAda(WorksheetConnection& db, const std::string& fyWhere,
+                          ado::Recordset& rs) {
+    const Variant district = rs.Value("SCHOOL_DISTRICT_ID");
+    std::string taxed = KeyText(district);
+    for (const auto& [own, substitute] : kTaxDistrictSubstitutes)
+        if (holds(Variant::Eq(district, Variant::Long(own)))) {
+            taxed = std::to_string(substitute);
+            break;
+        }
+    const std::string sql = "SELECT * FROM Preload " + fyWhere + " and county_id = " +
+                            KeyText(rs.Value("COUNTY_ID")) + " and school_district_id = " +
+                            taxed + " and school_id = 0 ORDER BY " +
+                            rowsWithFirst("Period_ID", KeyText(rs.Value("PERIOD_ID"))) +
+                            ", Period_ID";
+    return db.lookUp(sql, [](ado::Recordset& preload) {
+        return FirstOr(preload, "TaxPerADA", Zero());
+    });
 }
 
-}  // namespace
+}  // namespace charter
 
 bool CalcBLOCKGRANTTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
                          const ParamCollectionPtr&) {
@@ -102,16 +117,7 @@ bool CalcBLOCKGRANTTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
                 for (size_t t = 0; t < kTrackSuffixes.size(); ++t)
                     Put(rs, col("ActinLieuPropTax", t), total);
             } else {
-                // The look-up names no period: the row's own period first.
-                const std::string preloadSql =
-                    "SELECT * FROM Preload " + fyWhere + " and county_id = " +
-                    KeyText(rs.Value("COUNTY_ID")) + districtOfTax(rs.Value("SCHOOL_DISTRICT_ID")) +
-                    " ORDER BY " + rowsWithFirst("Period_ID", KeyText(rs.Value("PERIOD_ID"))) +
-                    ", Period_ID";
-                const Variant taxPerAda = db->lookUp(preloadSql, [](ado::Recordset& preload) {
-                    return FirstOr(preload, "TaxPerADA", Zero());
-                });
-                const Variant tax = Put(rs, "taxperada", taxPerAda);
+                const Variant tax = Put(rs, "taxperada", districtTaxPerAda(*db, fyWhere, rs));
                 std::array<Variant, 5> ada;
                 for (size_t t = 0; t < kTrackSuffixes.size(); ++t) {
                     ada[t] = DecOf(rs, col(kSpans[0].ada, t));
