@@ -29,6 +29,9 @@ constexpr int kBguForm = 45;      // ... of unified ones
 constexpr int kDaysRowType = 2;   // the record type that holds the days and track figures
 constexpr int kResidentType = 1;
 constexpr int kNonResidentType = 11;
+// The charter type whose county office school counts only the districts of residence whose tax
+// covers the block grant of their ADA.
+constexpr int kPartialInLieuCharterType = 7;
 // Districts whose property tax per ADA is that of another district of the same county.
 constexpr std::array<std::pair<int, int>, 4> kTaxDistrictSubstitutes = {
     {{75622, 61259}, {75630, 73742}, {75671, 64634}, {75648, 68478}}};
@@ -58,6 +61,9 @@ bool CalcWSCSBG(const std::shared_ptr<ado::Recordset>& CurrentValues,
                 const ParamCollectionPtr& Params);
 bool CalcBLKFUNDEHS(const std::shared_ptr<ado::Recordset>& CurrentValues,
                     const ParamCollectionPtr& Params);
+// ... of county office charter schools (BLKFUND).
+bool CalcBLKFUND(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                 const ParamCollectionPtr& Params);
 // The local revenue by district of residence of a county office charter school (one table).
 bool CalcINLIEUPROPTAX(const std::shared_ptr<ado::Recordset>& CurrentValues,
                        const ParamCollectionPtr& Params);

@@ -3,7 +3,10 @@
 // in-lieu tax (district tax per ADA on the ADA, at most the funding at state rates, at most the
 // block grant), the state aid, and the days-of-operation reduction of both, from the single-track
 // factor where the school fell short of 175 days, else from the totals of its block grant by
-// track. One design; the two tables differ in columns and in the row the queries key on.
+// track. One design for the three tables; they differ in columns, in the row the queries key on
+// and, for county office schools (BLKFUND), in the in-lieu tax: the sum of the school's local
+// revenue by district of residence, of a charter type 7 school only the districts whose tax covers
+// the block grant of their ADA, added as a 32-bit whole number at every step.
 
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "calc/charter/BlockGrant.h"
 #include "calc/front/GeneralRoutines.h"
 #include "calc/front/Worksheet.h"
+#include "vb/Conversion.h"
 #include "vb/Rounding.h"
 
 namespace calc {
@@ -40,6 +44,7 @@ struct FundingTable {
     const char* aid;
     const char* trackTable;
     const char* factorTable;
+    bool countyOffice = false;  // in-lieu tax from InLieuPropTax, no tax per ADA
 };
 
 const FundingTable kUnified{
@@ -69,6 +74,34 @@ const FundingTable kElementaryHigh{
     "BlockGrantEHSTrack",
     "ADAPenaltyFactorEHS"};
 
+const FundingTable kCountyOffice{
+    KeysFrom::CurrentRow,
+    {"BGPADAKto3", "BGPADAG4to6", "BGPADA7to8", "BGPADA9to12"},
+    {{{"GKto3", "G4to6ADA", "G7to8", "G9to12"},
+      {"TotGKto3Fund", "TotG4to6", "TotG7to8", "TotG9to12"},
+      "TotCatADAFund"}},
+    "TotCatADAFund",
+    "ActinLieuPropTax",
+    "TotStAidBG",
+    "BlockGrantBGCOETrack",
+    "ADAPenaltyFactorBGCOE",
+    true};
+
+// The county office school's in-lieu tax before rounding and cap.
+Variant countyOfficeInLieu(ado::Recordset& school, ado::Recordset& inLieuSum,
+                           ado::Recordset& inLieuRows) {
+    if (!holds(Variant::Eq(Required(school.Value("charter_type")),
+                           Variant::Long(kPartialInLieuCharterType))))
+        return DecOf(inLieuSum, "DistTOT");
+    int32_t running = 0;
+    if (!hasNoRows(inLieuRows))
+        for (inLieuRows.MoveFirst(); !inLieuRows.IsEOF(); inLieuRows.MoveNext())
+            if (holds(Variant::Ge(DecOf(inLieuRows, "TaxRate"), DecOf(inLieuRows, "SuppTaxRate"))))
+                running = vb::CLng(Variant::Long(running) +
+                                   Required(DecOf(inLieuRows, "DistTotal")));
+    return Dec(Variant::Long(running));
+}
+
 Variant wholeDollars(const Variant& value) {
     return Dec(vb::RoundValue(value, 0));
 }
@@ -86,7 +119,14 @@ bool fundingSummary(const std::shared_ptr<ado::Recordset>& CurrentValues,
         auto single = db->query(std::string("SELECT * FROM ") + table.factorTable + " " +
                                 leaWhere + " and singlepenalty > 0");
         const bool singleFound = !hasNoRows(*single);
-        return [&rs, &table, db, param, track, trackFound, single, singleFound, fyWhere] {
+        std::shared_ptr<ado::Recordset> inLieuSum, inLieuRows, school;
+        if (table.countyOffice) {
+            inLieuSum = db->query("SELECT sum(DistTotal) as DistTOT FROM InLieuPropTax" + leaWhere);
+            inLieuRows = db->query("SELECT * FROM InLieuPropTax" + leaWhere);
+            school = db->query("SELECT * FROM Qvn_leas" + BuildWhereFyLea(rs));
+        }
+        return [&rs, &table, db, param, track, trackFound, single, singleFound, fyWhere,
+                inLieuSum, inLieuRows, school] {
             for (size_t s = 0; s < kParamRates.size(); ++s)
                 Put(rs, table.rates[s], DecOf(*param, kParamRates[s]));
             std::vector<Variant> totals;
@@ -104,19 +144,26 @@ bool fundingSummary(const std::shared_ptr<ado::Recordset>& CurrentValues,
                 blockGrant = Put(rs, table.blockGrant, blockGrant);
             }
 
-            const Variant taxPerAda = Put(rs, "TaxPerADA", districtTaxPerAda(*db, fyWhere, rs));
-            Variant ada = Zero(), atStateRates = Zero();
-            for (const AdaGroup& group : table.groups)
-                for (size_t s = 0; s < kParamRates.size(); ++s) {
-                    ada = ada + DecOf(rs, group.ada[s]);
-                    atStateRates =
-                        atStateRates + DecOf(*param, kParamRates[s]) * DecOf(rs, group.ada[s]);
-                }
-            Put(rs, "TotalCharterADA", ada);
-            const Variant byAda = ada * taxPerAda;
-            Variant tax = Put(rs, table.tax,
-                              wholeDollars(holds(Variant::Lt(byAda, atStateRates)) ? byAda
-                                                                                    : atStateRates));
+            Variant tax;
+            if (table.countyOffice) {
+                tax = countyOfficeInLieu(*school, *inLieuSum, *inLieuRows);
+                tax = Put(rs, table.tax, wholeDollars(tax.isNull() ? Zero() : tax));
+            } else {
+                const Variant taxPerAda =
+                    Put(rs, "TaxPerADA", districtTaxPerAda(*db, fyWhere, rs));
+                Variant ada = Zero(), atStateRates = Zero();
+                for (const AdaGroup& group : table.groups)
+                    for (size_t s = 0; s < kParamRates.size(); ++s) {
+                        ada = ada + DecOf(rs, group.ada[s]);
+                        atStateRates = atStateRates +
+                                       DecOf(*param, kParamRates[s]) * DecOf(rs, group.ada[s]);
+                    }
+                Put(rs, "TotalCharterADA", ada);
+                const Variant byAda = ada * taxPerAda;
+                tax = Put(rs, table.tax,
+                          wholeDollars(holds(Variant::Lt(byAda, atStateRates)) ? byAda
+                                                                                : atStateRates));
+            }
             if (holds(Variant::Ge(tax, blockGrant))) tax = Put(rs, table.tax, blockGrant);
             const Variant aid = Put(rs, table.aid, blockGrant - tax);
 
@@ -151,6 +198,15 @@ bool CalcWSCSBG(const std::shared_ptr<ado::Recordset>& CurrentValues, const Para
 bool CalcBLKFUNDEHS(const std::shared_ptr<ado::Recordset>& CurrentValues,
                     const ParamCollectionPtr&) {
     return fundingSummary(CurrentValues, kElementaryHigh);
+}
+
+}  // namespace calc
+
+namespace calc {
+
+bool CalcBLKFUND(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                 const ParamCollectionPtr&) {
+    return fundingSummary(CurrentValues, kCountyOffice);
 }
 
 }  // namespace calc

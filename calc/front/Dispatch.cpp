@@ -91,7 +91,7 @@ constexpr std::array kSelectors = {
     Selector{"CATBLKFUND", "CalcCATBLKFUND", nullptr},
     Selector{"CATBLKFUNDEHS", "CalcCATBLKFUNDEHS", nullptr},
     Selector{"CATBLKFUNDCOE", "CalcCATBLKFUNDCOE", nullptr},
-    Selector{"BLKFUND", "CalcBLKFUND", nullptr},
+    Selector{"BLKFUND", "CalcBLKFUND", &CalcBLKFUND},
     Selector{"CHARTERREVENUEADJ", "CalcCHARTERREVENUEADJ", &CalcCHARTERREVENUEADJ},
     Selector{"ROCPALL", "CalcROCPALL", &CalcROCPALL},
     Selector{"ROCPALLSMALL", "CalcROCPALLSMALL", &CalcROCPALLSMALL},

@@ -1437,3 +1437,38 @@ CREATE TABLE InLieuPropTax (
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID,
                  RES_SCHOOL_DISTRICT_ID)
 );
+
+-- Block grant funding of a county office charter school, one row per school and period: the
+-- funded ADA, block grant, the in-lieu tax of its districts of residence, state aid and their
+-- days-of-operation reductions.
+
+CREATE TABLE BLKFUND (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    School_Name TEXT(100) COLLATE NOCASE,
+    GKto3 DOUBLE DEFAULT 0,
+    G4to6ADA DOUBLE DEFAULT 0,
+    G7to8 DOUBLE DEFAULT 0,
+    G9to12 DOUBLE DEFAULT 0,
+    BGPADAKto3 DOUBLE,
+    BGPADAG4to6 DOUBLE,
+    BGPADA7to8 DOUBLE,
+    BGPADA9to12 DOUBLE,
+    TotGKto3Fund DOUBLE,
+    TotG4to6 DOUBLE,
+    TotG7to8 DOUBLE,
+    TotG9to12 DOUBLE,
+    TotCatADAFund DOUBLE,
+    ActinLieuPropTax DOUBLE,
+    TotStAidBG DOUBLE,
+    TrackBlockGrant DOUBLE,
+    TrackInLieu DOUBLE,
+    AdjustedInlieu DOUBLE,
+    SinglePenaltyFactor DOUBLE,
+    STTotStAid DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);

@@ -82,3 +82,94 @@ TEST_F(BlockGrantFunding, ElementaryHighTaxCappedAtTheBlockGrant) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace chartertest;
+
+class CountyOfficeFunding : public BlockGrantWorksheets {
+  protected:
+    void SetUp() override {
+        BlockGrantWorksheets::SetUp();
+        execute({"INSERT INTO Param (FISCAL_YEAR, BGPADAKTO3, BGPADAG4TO6, BGPADA7TO8, "
+                 "BGPADA9TO12) VALUES (2004, 4000.50, 4100, 0, 0)"});
+    }
+    // A district of residence's in-lieu row: TaxRate, SuppTaxRate, DistTotal.
+    void inLieu(int district, const std::string& figures) {
+        execute({std::string("INSERT INTO InLieuPropTax (") + kKeyColumns +
+                 ", RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TaxRate, SuppTaxRate, DistTotal) "
+                 "VALUES (" +
+                 schoolKey(kCountyOffice, kCountySchool, 2) + ", 98, " +
+                 std::to_string(district) + ", " + figures + ")"});
+    }
+    void charterType(const char* type) {
+        execute({std::string("UPDATE QVN_LEAS SET CHARTER_TYPE = ") + type +
+                 " WHERE SCHOOL_ID = " + std::to_string(kCountySchool)});
+    }
+    std::shared_ptr<ado::Recordset> schoolRow() {
+        execute({"DELETE FROM BLKFUND"});
+        return baseRows("BLKFUND", kCountyOffice, kCountySchool, 2, 1, ", GKto3, G4to6ADA",
+                        {"100, 50"});
+    }
+};
+
+// Block grant 400,050 + 205,000. The in-lieu tax: all districts' 99,600 + 268,450.40, or for a
+// charter type 7 school only those whose tax covers their block grant, added as whole numbers
+// (100.50 then 200.50 give 100, then 300); a Null charter type fails after the block grant.
+TEST_F(CountyOfficeFunding, InLieuTaxByCharterType) {
+    inLieu(98701, "99600, 268450, 99600");
+    inLieu(98702, "332000, 268450.40, 268450.40");
+    const struct {
+        const char* type;
+        double tax, aid;
+    } cases[] = {{"1", 368050, 237000}, {"7", 268450, 336600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        charterType(c.type);
+        auto rs = schoolRow();
+        ASSERT_TRUE(calc::DispatchCalculation("BLKFUND", rs, nullptr).isTrue());
+        expectRow(*rs, {{"BGPADAKto3", 4000.50}, {"TotGKto3Fund", 400050}, {"TotG4to6", 205000},
+                        {"TotCatADAFund", 605050}, {"ActinLieuPropTax", c.tax},
+                        {"TotStAidBG", c.aid}, {"TrackBlockGrant", 0}, {"AdjustedInlieu", c.tax},
+                        {"STTotStAid", c.aid}});
+    }
+
+    execute({"DELETE FROM InLieuPropTax"});
+    inLieu(98701, "1, 1, 100.50");
+    inLieu(98702, "1, 1, 200.50");
+    inLieu(98703, "0, 1, 5000");
+    auto rs = schoolRow();
+    ASSERT_TRUE(calc::DispatchCalculation("BLKFUND", rs, nullptr).isTrue());
+    expectRow(*rs, {{"ActinLieuPropTax", 300}});
+
+    charterType("NULL");
+    rs = schoolRow();
+    EXPECT_TRUE(calc::DispatchCalculation("BLKFUND", rs, nullptr).isFalse());
+    expectRow(*rs, {{"TotCatADAFund", 605050}, {"ActinLieuPropTax", kNull}});
+}
+
+// Single-track factor 0.028571 on state aid 237,000 and tax 368,050, also with a by-track row;
+// a tax over the block grant is cut to it.
+TEST_F(CountyOfficeFunding, ReductionAndCap) {
+    charterType("1");
+    inLieu(98701, "0, 0, 368050");
+    execute({std::string("INSERT INTO ADAPenaltyFactorBGCOE (") + kKeyColumns +
+                 ", SinglePenalty) VALUES (" + schoolKey(kCountyOffice, kCountySchool, 2) +
+                 ", 0.028571)",
+             std::string("INSERT INTO BlockGrantBGCOETrack (") + kKeyColumns +
+                 ", GrandTotStAidBG, GrandTrackTax) VALUES (" +
+                 schoolKey(kCountyOffice, kCountySchool, 2) + ", 1, 1)"});
+    auto rs = schoolRow();
+    ASSERT_TRUE(calc::DispatchCalculation("BLKFUND", rs, nullptr).isTrue());
+    expectRow(*rs, {{"TrackBlockGrant", 6771}, {"TrackInLieu", 10516},
+                    {"SinglePenaltyFactor", 0.028571}, {"AdjustedInlieu", 357534},
+                    {"STTotStAid", 230229}});
+
+    execute({"UPDATE InLieuPropTax SET DistTotal = 700000", "DELETE FROM ADAPenaltyFactorBGCOE"});
+    rs = schoolRow();
+    ASSERT_TRUE(calc::DispatchCalculation("BLKFUND", rs, nullptr).isTrue());
+    expectRow(*rs, {{"ActinLieuPropTax", 605050}, {"TotStAidBG", 0}, {"TrackBlockGrant", 1},
+                    {"STTotStAid", 0}, {"AdjustedInlieu", 605049}});
+}
+
+}  // namespace
