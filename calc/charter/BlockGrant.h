@@ -40,6 +40,16 @@ constexpr std::array<std::pair<int, int>, 4> kTaxDistrictSubstitutes = {
 constexpr std::array<const char*, 5> kTrackLetters = {"A", "B", "C", "D", "E"};
 constexpr std::array<const char*, 5> kTrackSuffixes = {"", "1", "2", "3", "4"};
 
+// The days-of-operation factor tables, in variant order.
+constexpr std::array<const char*, 4> kFactorTables = {
+    "ADAPenaltyFactorEHS", "ADAPenaltyFactorBGU", "ADAPenaltyFactorBGCOE", "ADAPenaltyFactorRL"};
+
+// The inline condition on the current row's school and period that follows "Fiscal_Year=":
+// the year, then " AND Period_ID= ", county, district and school.
+std::string inlineSchoolKeys(ado::Recordset& rs);
+// The statement of the school's days-of-operation factor row of the variant.
+std::string factorRowQuery(size_t variant, ado::Recordset& rs);
+
 // The property tax per ADA of the district of the current row (its school-0 Preload row in the
 // row's county, or that of the district four districts take it from) in the year of `fyWhere`
 // (a BuildWhereFy text): the look-up names no period, so the row's own period comes first. 0
@@ -64,6 +74,8 @@ bool CalcBLKFUNDEHS(const std::shared_ptr<ado::Recordset>& CurrentValues,
 // ... of county office charter schools (BLKFUND).
 bool CalcBLKFUND(const std::shared_ptr<ado::Recordset>& CurrentValues,
                  const ParamCollectionPtr& Params);
+bool CalcCATBLKFUNDTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                         const ParamCollectionPtr& Params);
 // The local revenue by district of residence of a county office charter school (one table).
 bool CalcINLIEUPROPTAX(const std::shared_ptr<ado::Recordset>& CurrentValues,
                        const ParamCollectionPtr& Params);

@@ -79,15 +79,7 @@ bool CalcBLOCKGRANTTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
         const size_t variant =
             variantFromSource(rs, {"BlockGrantEHSTrack", "BlockGrantBGUTrack",
                                    "BlockGrantBGCOETrack", "BlockGrantRLTrack"});
-        static constexpr std::array<const char*, 4> kFactorTables = {
-            "ADAPenaltyFactorEHS", "ADAPenaltyFactorBGU", "ADAPenaltyFactorBGCOE",
-            "ADAPenaltyFactorRL"};
-        const std::string factorSql =
-            std::string("SELECT * FROM ") + kFactorTables[variant] +
-            " WHERE  Fiscal_Year=" + KeyText(rs.Value("FISCAL_YEAR")) + "  AND Period_ID=  " +
-            KeyText(rs.Value("PERIOD_ID")) + " AND County_ID=" + KeyText(rs.Value("COUNTY_ID")) +
-            " AND School_District_ID= " + KeyText(rs.Value("SCHOOL_DISTRICT_ID")) +
-            " and school_id = " + KeyText(rs.Value("SCHOOL_ID"));
+        const std::string factorSql = factorRowQuery(variant, rs);
         auto db = std::make_shared<WorksheetConnection>();
         auto param = db->query(ParamOfYear(rs));
         auto inLieu = db->query("SELECT sum(DistTotal) as DistTOT FROM InLieuPropTax" + leaWhere);
