@@ -76,6 +76,14 @@ bool CalcBLKFUND(const std::shared_ptr<ado::Recordset>& CurrentValues,
                  const ParamCollectionPtr& Params);
 bool CalcCATBLKFUNDTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
                          const ParamCollectionPtr& Params);
+// The categorical block grant funding of unified, county office and elementary/high-school
+// charter schools.
+bool CalcCATBLKFUND(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                    const ParamCollectionPtr& Params);
+bool CalcCATBLKFUNDCOE(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                       const ParamCollectionPtr& Params);
+bool CalcCATBLKFUNDEHS(const std::shared_ptr<ado::Recordset>& CurrentValues,
+                       const ParamCollectionPtr& Params);
 // The local revenue by district of residence of a county office charter school (one table).
 bool CalcINLIEUPROPTAX(const std::shared_ptr<ado::Recordset>& CurrentValues,
                        const ParamCollectionPtr& Params);

@@ -1624,3 +1624,100 @@ CREATE TABLE CatBlkFundBGCOETrack (
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
+
+-- Categorical block grant funding of unified, county office and elementary/high-school charter
+-- schools, one row per school and period: the ADA part, the disadvantaged-pupil part, the
+-- days-of-operation reduction and the prorated state aid.
+
+CREATE TABLE CATBLKFUND (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    School_Name TEXT(100) COLLATE NOCASE,
+    GKto12 DOUBLE DEFAULT 0,
+    AmtPerDisAdvStu DOUBLE,
+    GpAdaKto12 DOUBLE,
+    FreeMeal DOUBLE,
+    EnglangLearn DOUBLE,
+    TotDisAdvSty DOUBLE,
+    TotCatADAFund DOUBLE,
+    MinBlkGrant DOUBLE,
+    FundPerDis DOUBLE,
+    TotEduDisBlkGrant DOUBLE,
+    TotCatBlkFund DOUBLE,
+    TrackBlockGrant DOUBLE,
+    BAdj DOUBLE,
+    StateProrationFactor DOUBLE,
+    STTotCatBlkFund DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);
+
+CREATE TABLE CATBLKFUNDCOE (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    School_Name TEXT(100) COLLATE NOCASE,
+    GKto12 DOUBLE DEFAULT 0,
+    AmtPerDisAdvStu DOUBLE,
+    GpAdaKto12 DOUBLE,
+    FreeMeal DOUBLE,
+    EnglangLearn DOUBLE,
+    TotDisAdvSty DOUBLE,
+    TotCatADAFund DOUBLE,
+    MinBlkGrant DOUBLE,
+    FundPerDis DOUBLE,
+    TotEduDisBlkGrant DOUBLE,
+    TotCatBlkFund DOUBLE,
+    TrackBlockGrant DOUBLE,
+    BAdj DOUBLE,
+    StateProrationFactor DOUBLE,
+    STTotCatBlkFund DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);
+
+CREATE TABLE CATBLKFUNDEHS (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    School_Name TEXT(100) COLLATE NOCASE,
+    GKto12 DOUBLE DEFAULT 0,
+    AmtPerDisAdvStu DOUBLE,
+    GpAdaKto12 DOUBLE,
+    FreeMeal DOUBLE,
+    EnglangLearn DOUBLE,
+    TotDisAdvSty DOUBLE,
+    TotCatADAFund DOUBLE,
+    MinBlkGrant DOUBLE,
+    FundPerDis DOUBLE,
+    TotEduDisBlkGrant DOUBLE,
+    TotCatBlkFund DOUBLE,
+    TrackBlockGrant DOUBLE,
+    BAdj DOUBLE,
+    StateProrationFactor DOUBLE,
+    STTotCatBlkFund DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);
+
+-- A charter school's pupils for its additional funding, one row per school and period (the
+-- columns the categorical block grant reads; its screen adds the rest).
+
+CREATE TABLE EDS_CS (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    PUPIL_FREE_MEAL LONG,
+    ENGLISH_LEARNERS LONG,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);
