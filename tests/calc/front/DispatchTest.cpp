@@ -55,7 +55,7 @@ TEST(Dispatch, NamesWithoutACalculationLeaveTheRowsUntouched) {
 TEST(Dispatch, CalculationsNotBuiltYetFailAndNameThemselves) {
     const std::pair<const char*, const char*> cases[] = {
         {"CountyPPR", "CalcCOUNTYPPR"},
-        {"BLOCKGRANTBGUTRACK", "CalcBLOCKGRANTTRACK"},  // one calculation behind four names
+        {"appsummary", "CalcAPPSUMMARY"},  // the name upper-cased
     };
     for (const auto& [name, calculation] : cases) {
         SCOPED_TRACE(name);
