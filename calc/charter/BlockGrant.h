@@ -1,9 +1,9 @@
 #pragma once
 // The block grant worksheets of charter schools: days-of-operation factors, ADA and block grant
-// by track (four tables each, one per kind of charter school, chosen from the rows' Source). Reached
-// through the dispatch; each fills the rows of one school and period in place, answers False when
-// an error stopped it (what was written until then stays) and leaves the recordset on the row it
-// stood on.
+// by track (four tables each, one per kind of charter school, chosen from the rows' Source).
+// Reached through the dispatch; each fills the rows of one school and period in place, answers
+// False when an error stopped it (what was written until then stays) and leaves the recordset on
+// the row it stood on.
 
 #include <array>
 #include <memory>

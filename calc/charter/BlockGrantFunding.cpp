@@ -47,45 +47,42 @@ struct FundingTable {
     bool countyOffice = false;  // in-lieu tax from InLieuPropTax, no tax per ADA
 };
 
-const FundingTable kUnified{
-    KeysFrom::FirstRow,
-    {"GKto3ADA", "G4to6ADA", "G7to8ADA", "G9to12ADA"},
-    {{{"GKto3R", "G4to6R", "G7to8R", "G9to12R"},
-      {"GKto3BGR", "G4to6BGR", "G7to8BGR", "G9to12BGR"},
-      "TotBGR"},
-     {{"GKto3NR", "G4to6NR", "G7to8NR", "G9to12NR"},
-      {"GKto3BGNR", "G4to6BGNR", "G7to8BGNR", "G9to12BGNR"},
-      "TotBGNR"}},
-    "TotBG",
-    "TotTax",
-    "TotStAid",
-    "BlockGrantBGUTrack",
-    "ADAPenaltyFactorBGU"};
+const FundingTable kUnified{KeysFrom::FirstRow,
+                            {"GKto3ADA", "G4to6ADA", "G7to8ADA", "G9to12ADA"},
+                            {{{"GKto3R", "G4to6R", "G7to8R", "G9to12R"},
+                              {"GKto3BGR", "G4to6BGR", "G7to8BGR", "G9to12BGR"},
+                              "TotBGR"},
+                             {{"GKto3NR", "G4to6NR", "G7to8NR", "G9to12NR"},
+                              {"GKto3BGNR", "G4to6BGNR", "G7to8BGNR", "G9to12BGNR"},
+                              "TotBGNR"}},
+                            "TotBG",
+                            "TotTax",
+                            "TotStAid",
+                            "BlockGrantBGUTrack",
+                            "ADAPenaltyFactorBGU"};
 
-const FundingTable kElementaryHigh{
-    KeysFrom::CurrentRow,
-    {"BGPADAKto3", "BGPADAG4to6", "BGPADA7to8", "BGPADA9to12"},
-    {{{"GKto3", "G4to6ADA", "G7to8", "G9to12"},
-      {"TotGKto3Fund", "TotG4to6", "TotG7to8", "TotG9to12"},
-      "TotCatADAFund"}},
-    "TotCatADAFund",
-    "ActinLieuPropTax",
-    "TotStAidBG",
-    "BlockGrantEHSTrack",
-    "ADAPenaltyFactorEHS"};
+const FundingTable kElementaryHigh{KeysFrom::CurrentRow,
+                                   {"BGPADAKto3", "BGPADAG4to6", "BGPADA7to8", "BGPADA9to12"},
+                                   {{{"GKto3", "G4to6ADA", "G7to8", "G9to12"},
+                                     {"TotGKto3Fund", "TotG4to6", "TotG7to8", "TotG9to12"},
+                                     "TotCatADAFund"}},
+                                   "TotCatADAFund",
+                                   "ActinLieuPropTax",
+                                   "TotStAidBG",
+                                   "BlockGrantEHSTrack",
+                                   "ADAPenaltyFactorEHS"};
 
-const FundingTable kCountyOffice{
-    KeysFrom::CurrentRow,
-    {"BGPADAKto3", "BGPADAG4to6", "BGPADA7to8", "BGPADA9to12"},
-    {{{"GKto3", "G4to6ADA", "G7to8", "G9to12"},
-      {"TotGKto3Fund", "TotG4to6", "TotG7to8", "TotG9to12"},
-      "TotCatADAFund"}},
-    "TotCatADAFund",
-    "ActinLieuPropTax",
-    "TotStAidBG",
-    "BlockGrantBGCOETrack",
-    "ADAPenaltyFactorBGCOE",
-    true};
+const FundingTable kCountyOffice{KeysFrom::CurrentRow,
+                                 {"BGPADAKto3", "BGPADAG4to6", "BGPADA7to8", "BGPADA9to12"},
+                                 {{{"GKto3", "G4to6ADA", "G7to8", "G9to12"},
+                                   {"TotGKto3Fund", "TotG4to6", "TotG7to8", "TotG9to12"},
+                                   "TotCatADAFund"}},
+                                 "TotCatADAFund",
+                                 "ActinLieuPropTax",
+                                 "TotStAidBG",
+                                 "BlockGrantBGCOETrack",
+                                 "ADAPenaltyFactorBGCOE",
+                                 true};
 
 // The county office school's in-lieu tax before rounding and cap.
 Variant countyOfficeInLieu(ado::Recordset& school, ado::Recordset& inLieuSum,
@@ -97,8 +94,8 @@ Variant countyOfficeInLieu(ado::Recordset& school, ado::Recordset& inLieuSum,
     if (!hasNoRows(inLieuRows))
         for (inLieuRows.MoveFirst(); !inLieuRows.IsEOF(); inLieuRows.MoveNext())
             if (holds(Variant::Ge(DecOf(inLieuRows, "TaxRate"), DecOf(inLieuRows, "SuppTaxRate"))))
-                running = vb::CLng(Variant::Long(running) +
-                                   Required(DecOf(inLieuRows, "DistTotal")));
+                running =
+                    vb::CLng(Variant::Long(running) + Required(DecOf(inLieuRows, "DistTotal")));
     return Dec(Variant::Long(running));
 }
 
@@ -116,8 +113,8 @@ bool fundingSummary(const std::shared_ptr<ado::Recordset>& CurrentValues,
         auto param = db->query(ParamOfYear(rs));
         auto track = db->query(std::string("SELECT * FROM ") + table.trackTable + leaWhere);
         const bool trackFound = !hasNoRows(*track);
-        auto single = db->query(std::string("SELECT * FROM ") + table.factorTable + " " +
-                                leaWhere + " and singlepenalty > 0");
+        auto single = db->query(std::string("SELECT * FROM ") + table.factorTable + " " + leaWhere +
+                                " and singlepenalty > 0");
         const bool singleFound = !hasNoRows(*single);
         std::shared_ptr<ado::Recordset> inLieuSum, inLieuRows, school;
         if (table.countyOffice) {
@@ -125,17 +122,17 @@ bool fundingSummary(const std::shared_ptr<ado::Recordset>& CurrentValues,
             inLieuRows = db->query("SELECT * FROM InLieuPropTax" + leaWhere);
             school = db->query("SELECT * FROM Qvn_leas" + BuildWhereFyLea(rs));
         }
-        return [&rs, &table, db, param, track, trackFound, single, singleFound, fyWhere,
-                inLieuSum, inLieuRows, school] {
+        return [&rs, &table, db, param, track, trackFound, single, singleFound, fyWhere, inLieuSum,
+                inLieuRows, school] {
             for (size_t s = 0; s < kParamRates.size(); ++s)
                 Put(rs, table.rates[s], DecOf(*param, kParamRates[s]));
             std::vector<Variant> totals;
             for (const AdaGroup& group : table.groups) {
                 Variant total = Zero();
                 for (size_t s = 0; s < kParamRates.size(); ++s)
-                    total = total + Put(rs, group.amount[s],
-                                        wholeDollars(DecOf(rs, table.rates[s]) *
-                                                     DecOf(rs, group.ada[s])));
+                    total = total +
+                            Put(rs, group.amount[s],
+                                wholeDollars(DecOf(rs, table.rates[s]) * DecOf(rs, group.ada[s])));
                 totals.push_back(Put(rs, group.total, total));
             }
             Variant blockGrant = totals.front();
@@ -149,20 +146,19 @@ bool fundingSummary(const std::shared_ptr<ado::Recordset>& CurrentValues,
                 tax = countyOfficeInLieu(*school, *inLieuSum, *inLieuRows);
                 tax = Put(rs, table.tax, wholeDollars(tax.isNull() ? Zero() : tax));
             } else {
-                const Variant taxPerAda =
-                    Put(rs, "TaxPerADA", districtTaxPerAda(*db, fyWhere, rs));
+                const Variant taxPerAda = Put(rs, "TaxPerADA", districtTaxPerAda(*db, fyWhere, rs));
                 Variant ada = Zero(), atStateRates = Zero();
                 for (const AdaGroup& group : table.groups)
                     for (size_t s = 0; s < kParamRates.size(); ++s) {
                         ada = ada + DecOf(rs, group.ada[s]);
-                        atStateRates = atStateRates +
-                                       DecOf(*param, kParamRates[s]) * DecOf(rs, group.ada[s]);
+                        atStateRates =
+                            atStateRates + DecOf(*param, kParamRates[s]) * DecOf(rs, group.ada[s]);
                     }
                 Put(rs, "TotalCharterADA", ada);
                 const Variant byAda = ada * taxPerAda;
-                tax = Put(rs, table.tax,
-                          wholeDollars(holds(Variant::Lt(byAda, atStateRates)) ? byAda
-                                                                                : atStateRates));
+                tax = Put(
+                    rs, table.tax,
+                    wholeDollars(holds(Variant::Lt(byAda, atStateRates)) ? byAda : atStateRates));
             }
             if (holds(Variant::Ge(tax, blockGrant))) tax = Put(rs, table.tax, blockGrant);
             const Variant aid = Put(rs, table.aid, blockGrant - tax);
@@ -204,8 +200,7 @@ bool CalcBLKFUNDEHS(const std::shared_ptr<ado::Recordset>& CurrentValues,
 
 namespace calc {
 
-bool CalcBLKFUND(const std::shared_ptr<ado::Recordset>& CurrentValues,
-                 const ParamCollectionPtr&) {
+bool CalcBLKFUND(const std::shared_ptr<ado::Recordset>& CurrentValues, const ParamCollectionPtr&) {
     return fundingSummary(CurrentValues, kCountyOffice);
 }
 

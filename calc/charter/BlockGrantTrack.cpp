@@ -49,8 +49,7 @@ Variant round(const Variant& value, int places) {
 
 namespace charter {
 
-Variant districtTaxPerAda(WorksheetConnection& db, const std::string& fyWhere,
-                          ado::Recordset& rs) {
+Variant districtTaxPerAda(WorksheetConnection& db, const std::string& fyWhere, ado::Recordset& rs) {
     const Variant district = rs.Value("SCHOOL_DISTRICT_ID");
     std::string taxed = KeyText(district);
     for (const auto& [own, substitute] : kTaxDistrictSubstitutes)
@@ -58,14 +57,12 @@ Variant districtTaxPerAda(WorksheetConnection& db, const std::string& fyWhere,
             taxed = std::to_string(substitute);
             break;
         }
-    const std::string sql = "SELECT * FROM Preload " + fyWhere + " and county_id = " +
-                            KeyText(rs.Value("COUNTY_ID")) + " and school_district_id = " +
-                            taxed + " and school_id = 0 ORDER BY " +
-                            rowsWithFirst("Period_ID", KeyText(rs.Value("PERIOD_ID"))) +
-                            ", Period_ID";
-    return db.lookUp(sql, [](ado::Recordset& preload) {
-        return FirstOr(preload, "TaxPerADA", Zero());
-    });
+    const std::string sql =
+        "SELECT * FROM Preload " + fyWhere + " and county_id = " + KeyText(rs.Value("COUNTY_ID")) +
+        " and school_district_id = " + taxed + " and school_id = 0 ORDER BY " +
+        rowsWithFirst("Period_ID", KeyText(rs.Value("PERIOD_ID"))) + ", Period_ID";
+    return db.lookUp(sql,
+                     [](ado::Recordset& preload) { return FirstOr(preload, "TaxPerADA", Zero()); });
 }
 
 }  // namespace charter
@@ -76,9 +73,8 @@ bool CalcBLOCKGRANTTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
     return walkRows(rs, KeysFrom::CurrentRow, [&]() -> RowStep {
         const std::string leaWhere = BuildWhereFyPeriodLea(rs);
         const std::string fyWhere = BuildWhereFy(rs);
-        const size_t variant =
-            variantFromSource(rs, {"BlockGrantEHSTrack", "BlockGrantBGUTrack",
-                                   "BlockGrantBGCOETrack", "BlockGrantRLTrack"});
+        const size_t variant = variantFromSource(rs, {"BlockGrantEHSTrack", "BlockGrantBGUTrack",
+                                                      "BlockGrantBGCOETrack", "BlockGrantRLTrack"});
         const std::string factorSql = factorRowQuery(variant, rs);
         auto db = std::make_shared<WorksheetConnection>();
         auto param = db->query(ParamOfYear(rs));
@@ -87,7 +83,8 @@ bool CalcBLOCKGRANTTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
         return [&rs, db, param, inLieu, factors, fyWhere, variant] {
             // Rates, funding by span and track, track totals.
             for (size_t t = 0; t < kTrackSuffixes.size(); ++t)
-                for (const Span& span : kSpans) Put(rs, col(span.rate, t), DecOf(*param, span.rate));
+                for (const Span& span : kSpans)
+                    Put(rs, col(span.rate, t), DecOf(*param, span.rate));
             for (const Span& span : kSpans)
                 for (size_t t = 0; t < kTrackSuffixes.size(); ++t)
                     Put(rs, col(span.funding, t),
@@ -119,8 +116,8 @@ bool CalcBLOCKGRANTTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
                 }
                 for (size_t t = 0; t < kTrackSuffixes.size(); ++t) {
                     const Variant byAda = ada[t] * tax;
-                    Variant atStateRates = DecOf(*param, kSpans[0].rate) *
-                                           DecOf(rs, col(kSpans[0].ada, t));
+                    Variant atStateRates =
+                        DecOf(*param, kSpans[0].rate) * DecOf(rs, col(kSpans[0].ada, t));
                     for (size_t s = 1; s < kSpans.size(); ++s)
                         atStateRates = atStateRates + DecOf(*param, kSpans[s].rate) *
                                                           DecOf(rs, col(kSpans[s].ada, t));
@@ -137,9 +134,9 @@ bool CalcBLOCKGRANTTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
             }
             for (size_t t = 0; t < kTrackSuffixes.size(); ++t)
                 Put(rs, col("TotStAidBG", t),
-                    round(DecOf(rs, col("TotCatADAFund", t)) -
-                              DecOf(rs, col("ActinLieuPropTax", t)),
-                          0));
+                    round(
+                        DecOf(rs, col("TotCatADAFund", t)) - DecOf(rs, col("ActinLieuPropTax", t)),
+                        0));
             for (size_t t = 0; t < kTrackLetters.size(); ++t)
                 Put(rs, trackCol(t, "175Adj"),
                     DecOf(*factors, std::string(kTrackLetters[t]) + "Penalty"));
@@ -148,8 +145,7 @@ bool CalcBLOCKGRANTTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
                     round(DecOf(rs, trackCol(t, "175Adj")) * DecOf(rs, col("TotStAidBG", t)), 0));
             for (size_t t = 0; t < kTrackLetters.size(); ++t)
                 Put(rs, trackCol(t, "Tax"),
-                    round(DecOf(rs, trackCol(t, "175Adj")) *
-                              DecOf(rs, col("ActinLieuPropTax", t)),
+                    round(DecOf(rs, trackCol(t, "175Adj")) * DecOf(rs, col("ActinLieuPropTax", t)),
                           0));
             Variant aid = DecOf(rs, trackCol(0, "175AdjBG"));
             Variant tax = DecOf(rs, trackCol(0, "Tax"));

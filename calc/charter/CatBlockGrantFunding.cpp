@@ -63,8 +63,8 @@ bool categoricalFunding(const std::shared_ptr<ado::Recordset>& CurrentValues,
                 Put(rs, "MinBlkGrant", DecOf(*param, "DisAdv11andmore"));
             const Variant minimum = DecOf(rs, "MinBlkGrant");
             const Variant byCount = Put(rs, "FundPerDis", wholeDollars(disadvantaged * perPupil));
-            const Variant pupilPart = Put(
-                rs, "TotEduDisBlkGrant", holds(Variant::Gt(byCount, minimum)) ? byCount : minimum);
+            const Variant pupilPart = Put(rs, "TotEduDisBlkGrant",
+                                          holds(Variant::Gt(byCount, minimum)) ? byCount : minimum);
             const Variant beforeReduction = Put(rs, "TotCatBlkFund", adaPart + pupilPart);
             Variant reduction = Put(rs, "TrackBlockGrant", Zero());
             if (singleFound)
@@ -73,8 +73,8 @@ bool categoricalFunding(const std::shared_ptr<ado::Recordset>& CurrentValues,
                 reduction = Put(rs, "TrackBlockGrant", DecOf(*track, "StTotCatBlkFund"));
             reduction = Put(rs, "TrackBlockGrant", wholeDollars(reduction));
             const Variant adjusted = Put(rs, "BAdj", beforeReduction - reduction);
-            const Variant proration = Put(rs, "StateProrationFactor",
-                                          DecOf(*param, "CatBlkFundStateProrationFactor"));
+            const Variant proration =
+                Put(rs, "StateProrationFactor", DecOf(*param, "CatBlkFundStateProrationFactor"));
             Put(rs, "STTotCatBlkFund", wholeDollars(adjusted * proration));
         };
     });

@@ -33,9 +33,8 @@ bool CalcCATBLKFUNDTRACK(const std::shared_ptr<ado::Recordset>& CurrentValues,
                          const ParamCollectionPtr&) {
     ado::Recordset& rs = requireRecordset(CurrentValues);
     return walkRows(rs, KeysFrom::CurrentRow, [&]() -> RowStep {
-        const size_t variant =
-            variantFromSource(rs, {"CatBlkFundEhsTrack", "CatBlkFundBGUTrack",
-                                   "CatBlkFundBGCOETrack", "CatBlkFundRLTrack"});
+        const size_t variant = variantFromSource(rs, {"CatBlkFundEhsTrack", "CatBlkFundBGUTrack",
+                                                      "CatBlkFundBGCOETrack", "CatBlkFundRLTrack"});
         const std::string factorSql = factorRowQuery(variant, rs);
         auto db = std::make_shared<WorksheetConnection>();
         auto param = db->query(ParamOfYear(rs));

@@ -31,8 +31,8 @@ constexpr std::array<CountedSpan, 5> kCounted = {{
     {"G7to8ADA", "A7", "A8"},
     {"G9to12ADA", "A9", "A10"},
 }};
-constexpr std::array<const char*, 9> kResults = {"KinderADA", "G1to3ADA", "G4to6ADA",
-                                                 "G7to8ADA",  "G9to12ADA", "TaxPerADA",
+constexpr std::array<const char*, 9> kResults = {"KinderADA", "G1to3ADA",    "G4to6ADA",
+                                                 "G7to8ADA",  "G9to12ADA",   "TaxPerADA",
                                                  "TaxRate",   "SuppTaxRate", "DistTotal"};
 
 }  // namespace
@@ -72,26 +72,28 @@ bool CalcINLIEUPROPTAX(const std::shared_ptr<ado::Recordset>& CurrentValues,
             for (size_t s = 0; s < kCounted.size(); ++s) {
                 const Variant inClass = DecOf(*allocation, kCounted[s].classroom);
                 const Variant outside = DecOf(*allocation, kCounted[s].total) - inClass;
-                counted[s] = Put(rs, kCounted[s].column,
-                                 inClass + Dec(vb::RoundValue(factor * outside, 2)));
+                counted[s] =
+                    Put(rs, kCounted[s].column, inClass + Dec(vb::RoundValue(factor * outside, 2)));
             }
             db->close(allocation);
             const Variant taxPerAda = db->lookUp(
-                "SELECT * FROM Preload " + fyWhere + " and county_id = " +
-                    KeyText(rs.Value("RES_COUNTY_ID")) + " and school_district_id = " +
-                    KeyText(rs.Value("RES_SCHOOL_DISTRICT_ID")) +
+                "SELECT * FROM Preload " + fyWhere +
+                    " and county_id = " + KeyText(rs.Value("RES_COUNTY_ID")) +
+                    " and school_district_id = " + KeyText(rs.Value("RES_SCHOOL_DISTRICT_ID")) +
                     " and school_id = 0 and lea_type = 3 ORDER BY " +
                     rowsWithFirst("Period_ID", KeyText(rs.Value("PERIOD_ID"))) + ", Period_ID",
                 [](ado::Recordset& preload) { return FirstOr(preload, "TaxPerADA", Zero()); });
             const Variant tax = Put(rs, "TaxPerADA", taxPerAda);
             const Variant taxRate =
-                Put(rs, "TaxRate", Dec(vb::RoundValue(charter::total(std::vector<Variant>(counted.begin(), counted.end())) * tax, 0)));
-            const Variant atRates = Put(
-                rs, "SuppTaxRate",
-                (counted[0] + counted[1]) * DecOf(*param, "BGPADAKTO3") +
-                    counted[2] * DecOf(*param, "BGPADAG4TO6") +
-                    counted[3] * DecOf(*param, "BGPADA7TO8") +
-                    counted[4] * DecOf(*param, "BGPADA9TO12"));
+                Put(rs, "TaxRate",
+                    Dec(vb::RoundValue(
+                        charter::total(std::vector<Variant>(counted.begin(), counted.end())) * tax,
+                        0)));
+            const Variant atRates = Put(rs, "SuppTaxRate",
+                                        (counted[0] + counted[1]) * DecOf(*param, "BGPADAKTO3") +
+                                            counted[2] * DecOf(*param, "BGPADAG4TO6") +
+                                            counted[3] * DecOf(*param, "BGPADA7TO8") +
+                                            counted[4] * DecOf(*param, "BGPADA9TO12"));
             Put(rs, "DistTotal", holds(Variant::Lt(taxRate, atRates)) ? taxRate : atRates);
         };
     });

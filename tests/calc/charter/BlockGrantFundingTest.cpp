@@ -14,9 +14,10 @@ using namespace chartertest;
 class BlockGrantFunding : public BlockGrantWorksheets {
   protected:
     void rates(const std::string& kto3, const std::string& g4to6) {
-        execute({"INSERT INTO Param (FISCAL_YEAR, BGPADAKTO3, BGPADAG4TO6, BGPADA7TO8, "
-                 "BGPADA9TO12) VALUES (2004, " +
-                 kto3 + ", " + g4to6 + ", 4200, 4300)"});
+        execute(
+            {"INSERT INTO Param (FISCAL_YEAR, BGPADAKTO3, BGPADAG4TO6, BGPADA7TO8, "
+             "BGPADA9TO12) VALUES (2004, " +
+             kto3 + ", " + g4to6 + ", 4200, 4300)"});
     }
     void taxPerAda(int district, const std::string& tax) {
         execute({std::string("INSERT INTO Preload (") + kKeyColumns +
@@ -30,28 +31,41 @@ TEST_F(BlockGrantFunding, UnifiedSingleTrackThenByTrackReduction) {
     rates("4000", "4100");
     taxPerAda(kSycamore, "1000.40");
     execute({std::string("INSERT INTO ADAPenaltyFactorBGU (") + kKeyColumns +
-             ", SinglePenalty) VALUES (" + schoolKey(kSycamore, kSycamoreSchool, 2) +
-             ", 0.028571)",
+                 ", SinglePenalty) VALUES (" + schoolKey(kSycamore, kSycamoreSchool, 2) +
+                 ", 0.028571)",
              std::string("INSERT INTO BlockGrantBGUTrack (") + kKeyColumns +
                  ", GrandTotStAidBG, GrandTrackTax) VALUES (" +
                  schoolKey(kSycamore, kSycamoreSchool, 2) + ", 2000, 14000)"});
-    auto rs = baseRows("WSCSBG", kSycamore, kSycamoreSchool, 2, 1, ", GKto3R, GKto3NR",
-                       {"10.5, 2"});
+    auto rs =
+        baseRows("WSCSBG", kSycamore, kSycamoreSchool, 2, 1, ", GKto3R, GKto3NR", {"10.5, 2"});
     ASSERT_TRUE(calc::DispatchCalculation("WSCSBG", rs, nullptr).isTrue());
-    expectRow(*rs, {{"GKto3ADA", 4000},       {"G9to12ADA", 4300},     {"GKto3BGR", 42000},
-                    {"G4to6BGR", 0},          {"TotBGR", 42000},       {"GKto3BGNR", 8000},
-                    {"TotBGNR", 8000},        {"TotBG", 50000},        {"TaxPerADA", 1000.40},
-                    {"TotalCharterADA", 12.5}, {"TotTax", 12505},      {"TotStAid", 37495},
-                    {"TrackBlockGrant", 1071}, {"TrackInLieu", 357},
-                    {"SinglePenaltyFactor", 0.028571}, {"AdjustedInlieu", 12148},
+    expectRow(*rs, {{"GKto3ADA", 4000},
+                    {"G9to12ADA", 4300},
+                    {"GKto3BGR", 42000},
+                    {"G4to6BGR", 0},
+                    {"TotBGR", 42000},
+                    {"GKto3BGNR", 8000},
+                    {"TotBGNR", 8000},
+                    {"TotBG", 50000},
+                    {"TaxPerADA", 1000.40},
+                    {"TotalCharterADA", 12.5},
+                    {"TotTax", 12505},
+                    {"TotStAid", 37495},
+                    {"TrackBlockGrant", 1071},
+                    {"TrackInLieu", 357},
+                    {"SinglePenaltyFactor", 0.028571},
+                    {"AdjustedInlieu", 12148},
                     {"STTotStAid", 36424}});
 
     // A factor of 0 is no single-track shortfall: the by-track totals reduce, the tax to 0.
     execute({"UPDATE ADAPenaltyFactorBGU SET SinglePenalty = 0"});
     rs = rows("SELECT * FROM WsCsBg");
     ASSERT_TRUE(calc::DispatchCalculation("WSCSBG", rs, nullptr).isTrue());
-    expectRow(*rs, {{"TrackBlockGrant", 2000}, {"TrackInLieu", 14000},
-                    {"SinglePenaltyFactor", 0}, {"AdjustedInlieu", 0}, {"STTotStAid", 35495}});
+    expectRow(*rs, {{"TrackBlockGrant", 2000},
+                    {"TrackInLieu", 14000},
+                    {"SinglePenaltyFactor", 0},
+                    {"AdjustedInlieu", 0},
+                    {"STTotStAid", 35495}});
 
     // Without either row nothing is reduced.
     execute({"DELETE FROM BlockGrantBGUTrack"});
@@ -69,10 +83,17 @@ TEST_F(BlockGrantFunding, ElementaryHighTaxCappedAtTheBlockGrant) {
     taxPerAda(61259, "5000");
     auto rs = baseRows("BLKFUNDEHS", 75622, 42, 2, 1, ", GKto3, G4to6ADA", {"0.5, 0.5"});
     ASSERT_TRUE(calc::DispatchCalculation("BLKFUNDEHS", rs, nullptr).isTrue());
-    expectRow(*rs, {{"BGPADAKto3", 4000.80},  {"TotGKto3Fund", 2000}, {"TotG4to6", 2000},
-                    {"TotCatADAFund", 4000},  {"TaxPerADA", 5000},    {"TotalCharterADA", 1},
-                    {"ActinLieuPropTax", 4000}, {"TotStAidBG", 0},    {"TrackInLieu", 0},
-                    {"AdjustedInlieu", 4000}, {"STTotStAid", 0}});
+    expectRow(*rs, {{"BGPADAKto3", 4000.80},
+                    {"TotGKto3Fund", 2000},
+                    {"TotG4to6", 2000},
+                    {"TotCatADAFund", 4000},
+                    {"TaxPerADA", 5000},
+                    {"TotalCharterADA", 1},
+                    {"ActinLieuPropTax", 4000},
+                    {"TotStAidBG", 0},
+                    {"TrackInLieu", 0},
+                    {"AdjustedInlieu", 4000},
+                    {"STTotStAid", 0}});
 
     // No Param row: the first rate fails, nothing is written.
     execute({"DELETE FROM Param", "UPDATE BLKFUNDEHS SET TotCatADAFund = NULL"});
@@ -91,16 +112,17 @@ class CountyOfficeFunding : public BlockGrantWorksheets {
   protected:
     void SetUp() override {
         BlockGrantWorksheets::SetUp();
-        execute({"INSERT INTO Param (FISCAL_YEAR, BGPADAKTO3, BGPADAG4TO6, BGPADA7TO8, "
-                 "BGPADA9TO12) VALUES (2004, 4000.50, 4100, 0, 0)"});
+        execute(
+            {"INSERT INTO Param (FISCAL_YEAR, BGPADAKTO3, BGPADAG4TO6, BGPADA7TO8, "
+             "BGPADA9TO12) VALUES (2004, 4000.50, 4100, 0, 0)"});
     }
     // A district of residence's in-lieu row: TaxRate, SuppTaxRate, DistTotal.
     void inLieu(int district, const std::string& figures) {
         execute({std::string("INSERT INTO InLieuPropTax (") + kKeyColumns +
                  ", RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TaxRate, SuppTaxRate, DistTotal) "
                  "VALUES (" +
-                 schoolKey(kCountyOffice, kCountySchool, 2) + ", 98, " +
-                 std::to_string(district) + ", " + figures + ")"});
+                 schoolKey(kCountyOffice, kCountySchool, 2) + ", 98, " + std::to_string(district) +
+                 ", " + figures + ")"});
     }
     void charterType(const char* type) {
         execute({std::string("UPDATE QVN_LEAS SET CHARTER_TYPE = ") + type +
@@ -128,9 +150,14 @@ TEST_F(CountyOfficeFunding, InLieuTaxByCharterType) {
         charterType(c.type);
         auto rs = schoolRow();
         ASSERT_TRUE(calc::DispatchCalculation("BLKFUND", rs, nullptr).isTrue());
-        expectRow(*rs, {{"BGPADAKto3", 4000.50}, {"TotGKto3Fund", 400050}, {"TotG4to6", 205000},
-                        {"TotCatADAFund", 605050}, {"ActinLieuPropTax", c.tax},
-                        {"TotStAidBG", c.aid}, {"TrackBlockGrant", 0}, {"AdjustedInlieu", c.tax},
+        expectRow(*rs, {{"BGPADAKto3", 4000.50},
+                        {"TotGKto3Fund", 400050},
+                        {"TotG4to6", 205000},
+                        {"TotCatADAFund", 605050},
+                        {"ActinLieuPropTax", c.tax},
+                        {"TotStAidBG", c.aid},
+                        {"TrackBlockGrant", 0},
+                        {"AdjustedInlieu", c.tax},
                         {"STTotStAid", c.aid}});
     }
 
@@ -161,15 +188,20 @@ TEST_F(CountyOfficeFunding, ReductionAndCap) {
                  schoolKey(kCountyOffice, kCountySchool, 2) + ", 1, 1)"});
     auto rs = schoolRow();
     ASSERT_TRUE(calc::DispatchCalculation("BLKFUND", rs, nullptr).isTrue());
-    expectRow(*rs, {{"TrackBlockGrant", 6771}, {"TrackInLieu", 10516},
-                    {"SinglePenaltyFactor", 0.028571}, {"AdjustedInlieu", 357534},
+    expectRow(*rs, {{"TrackBlockGrant", 6771},
+                    {"TrackInLieu", 10516},
+                    {"SinglePenaltyFactor", 0.028571},
+                    {"AdjustedInlieu", 357534},
                     {"STTotStAid", 230229}});
 
     execute({"UPDATE InLieuPropTax SET DistTotal = 700000", "DELETE FROM ADAPenaltyFactorBGCOE"});
     rs = schoolRow();
     ASSERT_TRUE(calc::DispatchCalculation("BLKFUND", rs, nullptr).isTrue());
-    expectRow(*rs, {{"ActinLieuPropTax", 605050}, {"TotStAidBG", 0}, {"TrackBlockGrant", 1},
-                    {"STTotStAid", 0}, {"AdjustedInlieu", 605049}});
+    expectRow(*rs, {{"ActinLieuPropTax", 605050},
+                    {"TotStAidBG", 0},
+                    {"TrackBlockGrant", 1},
+                    {"STTotStAid", 0},
+                    {"AdjustedInlieu", 605049}});
 }
 
 }  // namespace

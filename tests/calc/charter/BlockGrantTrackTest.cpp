@@ -15,9 +15,10 @@ class BlockGrantTrack : public BlockGrantWorksheets {
   protected:
     void rates(const std::string& kto3, const std::string& g4to6, const std::string& g7to8,
                const std::string& g9to12) {
-        execute({"INSERT INTO Param (FISCAL_YEAR, BGPADAKTO3, BGPADAG4TO6, BGPADA7TO8, "
-                 "BGPADA9TO12) VALUES (2004, " +
-                 kto3 + ", " + g4to6 + ", " + g7to8 + ", " + g9to12 + ")"});
+        execute(
+            {"INSERT INTO Param (FISCAL_YEAR, BGPADAKTO3, BGPADAG4TO6, BGPADA7TO8, "
+             "BGPADA9TO12) VALUES (2004, " +
+             kto3 + ", " + g4to6 + ", " + g7to8 + ", " + g9to12 + ")"});
     }
     void factors(const std::string& table, int district, long school,
                  const std::string& aPenalty = "0") {
@@ -42,21 +43,20 @@ TEST_F(BlockGrantTrack, FundingTaxAndStateAidByTrack) {
     taxPerAda(kMeadowlark, "9", 1);  // another period's row does not serve
     factors("ADAPenaltyFactorEHS", kMeadowlark, kMeadowlarkSchool, "0.2");
     auto rs = baseRows("BlockGrantEHSTrack", kMeadowlark, kMeadowlarkSchool, 2, 1,
-                       ", G4to6ADA, GKto31, G7to81, G9to121",
-                       {"100, 0.5, 0.5, 0.5"});
+                       ", G4to6ADA, GKto31, G7to81, G9to121", {"100, 0.5, 0.5, 0.5"});
     ASSERT_TRUE(calc::DispatchCalculation("BLOCKGRANTEHSTRACK", rs, nullptr).isTrue());
-    expectRow(*rs, {{"BGPADAKto3", 4000.25},      {"BGPADAG4to62", 4000},
-                    {"BGPADA9to124", 4000.25},    {"taxperada", 1000.40},
-                    {"TotG4to6", 400000},         {"TotCatADAFund", 400000},
-                    {"TrackACharterADA", 100},    {"ActinLieuPropTax", 100040},
-                    {"TotStAidBG", 299960},       {"TrackA175Adj", 0.2},
-                    {"TrackA175AdjBG", 59992},    {"TrackATax", 20008},
-                    {"TotGKto3Fund1", 2000.13},   {"TotG4to61", 0},
-                    {"TotG7to81", 2000.13},       {"TotCatADAFund1", 6000.39},
-                    {"TrackBCharterADA", 1.5},    {"ActinLieuPropTax1", 1501},
-                    {"TotStAidBG1", 4499},        {"TrackB175AdjBG", 0},
-                    {"TotCatADAFund2", 0},        {"ActinLieuPropTax2", 0},
-                    {"TotStAidBG2", 0},           {"GrandTotStAidBG", 59992},
+    expectRow(*rs, {{"BGPADAKto3", 4000.25},    {"BGPADAG4to62", 4000},
+                    {"BGPADA9to124", 4000.25},  {"taxperada", 1000.40},
+                    {"TotG4to6", 400000},       {"TotCatADAFund", 400000},
+                    {"TrackACharterADA", 100},  {"ActinLieuPropTax", 100040},
+                    {"TotStAidBG", 299960},     {"TrackA175Adj", 0.2},
+                    {"TrackA175AdjBG", 59992},  {"TrackATax", 20008},
+                    {"TotGKto3Fund1", 2000.13}, {"TotG4to61", 0},
+                    {"TotG7to81", 2000.13},     {"TotCatADAFund1", 6000.39},
+                    {"TrackBCharterADA", 1.5},  {"ActinLieuPropTax1", 1501},
+                    {"TotStAidBG1", 4499},      {"TrackB175AdjBG", 0},
+                    {"TotCatADAFund2", 0},      {"ActinLieuPropTax2", 0},
+                    {"TotStAidBG2", 0},         {"GrandTotStAidBG", 59992},
                     {"GrandTrackTax", 20008}});
 }
 
@@ -70,8 +70,8 @@ TEST_F(BlockGrantTrack, TaxCappedAtTheFunding) {
         SCOPED_TRACE(tax);
         execute({"DELETE FROM Preload", "DELETE FROM BlockGrantBGUTrack"});
         taxPerAda(kSycamore, tax);
-        auto rs = baseRows("BlockGrantBGUTrack", kSycamore, kSycamoreSchool, 2, 1, ", GKto3",
-                           {"1.5"});
+        auto rs =
+            baseRows("BlockGrantBGUTrack", kSycamore, kSycamoreSchool, 2, 1, ", GKto3", {"1.5"});
         ASSERT_TRUE(calc::DispatchCalculation("BLOCKGRANTBGUTRACK", rs, nullptr).isTrue());
         expectRow(*rs, {{"TotCatADAFund", 1500.53},
                         {"ActinLieuPropTax", 1500.53},
@@ -127,8 +127,8 @@ TEST_F(BlockGrantTrack, CountyOfficeInLieuTotal) {
 // stays, the recordset is back on the row it stood on.
 TEST_F(BlockGrantTrack, NoFactorRowFails) {
     rates("100", "100", "100", "100");
-    auto rs = baseRows("BlockGrantBGCOETrack", kCountyOffice, kCountySchool, 2, 1, ", GKto3",
-                       {"6"});
+    auto rs =
+        baseRows("BlockGrantBGCOETrack", kCountyOffice, kCountySchool, 2, 1, ", GKto3", {"6"});
     ASSERT_TRUE(calc::DispatchCalculation("BLOCKGRANTBGCOETRACK", rs, nullptr).isFalse());
     expectRow(*rs, {{"TotCatADAFund", 600}, {"TotStAidBG", 600}, {"TrackA175Adj", kNull}});
 }

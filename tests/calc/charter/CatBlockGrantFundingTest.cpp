@@ -15,9 +15,10 @@ class CatBlockGrantFunding : public BlockGrantWorksheets {
   protected:
     void SetUp() override {
         BlockGrantWorksheets::SetUp();
-        execute({"INSERT INTO Param (FISCAL_YEAR, AmtPerDisAdvStu, GpAdaKto12, DisAdv1to10, "
-                 "DisAdv11andmore, CatBlkFundStateProrationFactor) VALUES (2004, 100, 400, 2000, "
-                 "5000, 0.9)"});
+        execute(
+            {"INSERT INTO Param (FISCAL_YEAR, AmtPerDisAdvStu, GpAdaKto12, DisAdv1to10, "
+             "DisAdv11andmore, CatBlkFundStateProrationFactor) VALUES (2004, 100, 400, 2000, "
+             "5000, 0.9)"});
     }
     std::shared_ptr<ado::Recordset> schoolRow(const std::string& table) {
         execute({"DELETE FROM " + table});
@@ -48,25 +49,29 @@ TEST_F(CatBlockGrantFunding, PupilPartAndMinimum) {
         auto rs = schoolRow("CATBLKFUND");
         ASSERT_TRUE(calc::DispatchCalculation("CATBLKFUND", rs, nullptr).isTrue());
         const double total = 100000 + c.part;
-        expectRow(*rs, {{"TotCatADAFund", 100000}, {"MinBlkGrant", c.minimum},
-                        {"FundPerDis", c.byCount}, {"TotEduDisBlkGrant", c.part},
-                        {"TotCatBlkFund", total}, {"TrackBlockGrant", 0}, {"BAdj", total},
-                        {"StateProrationFactor", 0.9}, {"STTotCatBlkFund", total * 0.9}});
+        expectRow(*rs, {{"TotCatADAFund", 100000},
+                        {"MinBlkGrant", c.minimum},
+                        {"FundPerDis", c.byCount},
+                        {"TotEduDisBlkGrant", c.part},
+                        {"TotCatBlkFund", total},
+                        {"TrackBlockGrant", 0},
+                        {"BAdj", total},
+                        {"StateProrationFactor", 0.9},
+                        {"STTotCatBlkFund", total * 0.9}});
     }
 }
 
 // The single-track factor reduces the ADA part alone (100,000 x 0.028571 = 2,857.1), also with a
 // by-track row; a factor of 0 lets the by-track total reduce.
 TEST_F(CatBlockGrantFunding, DaysOfOperationReduction) {
-    execute({std::string("INSERT INTO EDS_CS (") + kKeyColumns +
-                 ", PUPIL_FREE_MEAL, ENGLISH_LEARNERS) VALUES (" +
-                 schoolKey(kSycamore, kSycamoreSchool, 2) + ", 0, 25)",
-             std::string("INSERT INTO ADAPenaltyFactorEHS (") + kKeyColumns +
-                 ", SinglePenalty) VALUES (" + schoolKey(kSycamore, kSycamoreSchool, 2) +
-                 ", 0.028571)",
-             std::string("INSERT INTO CatBlkFundEHSTrack (") + kKeyColumns +
-                 ", StTotCatBlkFund) VALUES (" + schoolKey(kSycamore, kSycamoreSchool, 2) +
-                 ", 1234)"});
+    execute(
+        {std::string("INSERT INTO EDS_CS (") + kKeyColumns +
+             ", PUPIL_FREE_MEAL, ENGLISH_LEARNERS) VALUES (" +
+             schoolKey(kSycamore, kSycamoreSchool, 2) + ", 0, 25)",
+         std::string("INSERT INTO ADAPenaltyFactorEHS (") + kKeyColumns +
+             ", SinglePenalty) VALUES (" + schoolKey(kSycamore, kSycamoreSchool, 2) + ", 0.028571)",
+         std::string("INSERT INTO CatBlkFundEHSTrack (") + kKeyColumns +
+             ", StTotCatBlkFund) VALUES (" + schoolKey(kSycamore, kSycamoreSchool, 2) + ", 1234)"});
     auto rs = schoolRow("CATBLKFUNDEHS");
     ASSERT_TRUE(calc::DispatchCalculation("CATBLKFUNDEHS", rs, nullptr).isTrue());
     expectRow(*rs, {{"TrackBlockGrant", 2857}, {"BAdj", 99643}, {"STTotCatBlkFund", 89679}});

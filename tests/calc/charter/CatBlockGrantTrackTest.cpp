@@ -19,17 +19,24 @@ TEST_F(CatBlockGrantTrack, GrantAndAdjustmentPerTrack) {
     execute({"INSERT INTO Param (FISCAL_YEAR, GpAdaKto12) VALUES (2004, 400)",
              std::string("INSERT INTO ADAPenaltyFactorBGCOE (") + kKeyColumns +
                  ", APenalty, BPenalty, CPenalty, DPenalty, EPenalty) VALUES (" +
-                 schoolKey(kCountyOffice, kCountySchool, 2) + ", 0.2, 0.028571, 0.00125, "
+                 schoolKey(kCountyOffice, kCountySchool, 2) +
+                 ", 0.2, 0.028571, 0.00125, "
                  "0.00125, 0)"});
     auto rs = baseRows("CatBlkFundBGCOETrack", kCountyOffice, kCountySchool, 2, 1,
                        ", GKto12B, GKto12C, GKto12D, GKto12E", {"120.5, 1, 1, 10"});
     ASSERT_TRUE(calc::DispatchCalculation("CATBLKFUNDEHSTRACK", rs, nullptr).isTrue());
-    expectRow(*rs, {{"GpAdaKto12A", 400},       {"GpAdaKto12E", 400},
-                    {"TotCatAdaFundA", 0},      {"TrackA175Adj", 0.2},
-                    {"TrackA175AdjBG", 0},      {"TotCatAdaFundB", 48200},
-                    {"TrackB175AdjBG", 1377},   {"TrackC175AdjBG", 1},
-                    {"TrackD175AdjBG", 1},      {"TotCatAdaFundE", 4000},
-                    {"TrackE175AdjBG", 0},      {"StTotCatBlkFund", 1379}});
+    expectRow(*rs, {{"GpAdaKto12A", 400},
+                    {"GpAdaKto12E", 400},
+                    {"TotCatAdaFundA", 0},
+                    {"TrackA175Adj", 0.2},
+                    {"TrackA175AdjBG", 0},
+                    {"TotCatAdaFundB", 48200},
+                    {"TrackB175AdjBG", 1377},
+                    {"TrackC175AdjBG", 1},
+                    {"TrackD175AdjBG", 1},
+                    {"TotCatAdaFundE", 4000},
+                    {"TrackE175AdjBG", 0},
+                    {"StTotCatBlkFund", 1379}});
 
     // Without a factor row: False, the rates and grants written before the factors stay.
     execute({"DELETE FROM ADAPenaltyFactorBGCOE"});

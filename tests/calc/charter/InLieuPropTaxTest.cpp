@@ -15,8 +15,9 @@ class InLieuPropTax : public BlockGrantWorksheets {
   protected:
     void SetUp() override {
         BlockGrantWorksheets::SetUp();
-        execute({"INSERT INTO Param (FISCAL_YEAR, BGPADAKTO3, BGPADAG4TO6, BGPADA7TO8, "
-                 "BGPADA9TO12) VALUES (2004, 4000, 4100, 0, 0)"});
+        execute(
+            {"INSERT INTO Param (FISCAL_YEAR, BGPADAKTO3, BGPADAG4TO6, BGPADA7TO8, "
+             "BGPADA9TO12) VALUES (2004, 4000, 4100, 0, 0)"});
     }
     // The county office school's allocation to a district of residence in county 98: lines A-1
     // to A-6 (totals and classroom-based parts by span), the rest 0.
@@ -34,7 +35,8 @@ class InLieuPropTax : public BlockGrantWorksheets {
                  ", LEA_TYPE, TaxPerADA) VALUES (2004, 2, 98, " + std::to_string(district) +
                  ", 0, 3, " + tax + ")"});
     }
-    std::shared_ptr<ado::Recordset> residenceRows(int period, std::initializer_list<int> districts) {
+    std::shared_ptr<ado::Recordset> residenceRows(int period,
+                                                  std::initializer_list<int> districts) {
         for (int d : districts)
             execute({std::string("INSERT INTO InLieuPropTax (") + kKeyColumns +
                      ", School_Name, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID) VALUES (" +
@@ -52,8 +54,8 @@ TEST_F(InLieuPropTax, CountedAdaByApprovalAndPeriod) {
         int period;
         double kinder, g1to3, g4to6;
     } cases[] = {
-        {true, "85", 2, 9.4, 28.5, 28.5},  {true, "66.666", 2, 8.68, 26.7, 26.7},
-        {false, "85", 1, 10, 30, 30},      {false, "85", 2, 6, 20, 20},
+        {true, "85", 2, 9.4, 28.5, 28.5}, {true, "66.666", 2, 8.68, 26.7, 26.7},
+        {false, "85", 1, 10, 30, 30},     {false, "85", 2, 6, 20, 20},
         {false, "85", 3, 6, 20, 20},
     };
     for (const auto& c : cases) {
@@ -65,8 +67,11 @@ TEST_F(InLieuPropTax, CountedAdaByApprovalAndPeriod) {
         allocation(c.period, kMeadowlark, "10, 6, 30, 20, 30, 20");
         auto rs = residenceRows(c.period, {kMeadowlark});
         ASSERT_TRUE(calc::DispatchCalculation("INLIEUPROPTAX", rs, nullptr).isTrue());
-        expectRow(*rs, {{"KinderADA", c.kinder}, {"G1to3ADA", c.g1to3}, {"G4to6ADA", c.g4to6},
-                        {"G7to8ADA", 0}, {"G9to12ADA", 0}});
+        expectRow(*rs, {{"KinderADA", c.kinder},
+                        {"G1to3ADA", c.g1to3},
+                        {"G4to6ADA", c.g4to6},
+                        {"G7to8ADA", 0},
+                        {"G9to12ADA", 0}});
     }
 }
 
@@ -82,8 +87,9 @@ TEST_F(InLieuPropTax, LesserOfTaxAndBlockGrantPerDistrict) {
     taxPerAda(98702, "5000");
     auto rs = residenceRows(2, {98701, 98702, 98703, 98704});
     ASSERT_TRUE(calc::DispatchCalculation("INLIEUPROPTAX", rs, nullptr).isTrue());
-    expectRow(*rs, {{"TaxPerADA", 1500}, {"TaxRate", 99600}, {"SuppTaxRate", 268450},
-                    {"DistTotal", 99600}});
+    expectRow(
+        *rs,
+        {{"TaxPerADA", 1500}, {"TaxRate", 99600}, {"SuppTaxRate", 268450}, {"DistTotal", 99600}});
     rs->MoveNext();
     expectRow(*rs, {{"TaxRate", 332000}, {"DistTotal", 268450}});
     rs->MoveNext();

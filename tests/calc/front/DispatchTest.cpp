@@ -54,8 +54,7 @@ TEST(Dispatch, NamesWithoutACalculationLeaveTheRowsUntouched) {
 
 TEST(Dispatch, CalculationsNotBuiltYetFailAndNameThemselves) {
     const std::pair<const char*, const char*> cases[] = {
-        {"CountyPPR", "CalcCOUNTYPPR"},
-        {"appsummary", "CalcAPPSUMMARY"},  // the name upper-cased
+        {"CountyPPR", "CalcCOUNTYPPR"}, {"appsummary", "CalcAPPSUMMARY"},  // the name upper-cased
     };
     for (const auto& [name, calculation] : cases) {
         SCOPED_TRACE(name);
