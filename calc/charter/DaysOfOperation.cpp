@@ -33,26 +33,18 @@ bool holdsDays(ado::Recordset& row) {
     return false;
 }
 
-// The inline where clause of the first row's school and period.
-std::string schoolOfRow(ado::Recordset& rs) {
-    return KeyText(rs.Value("FISCAL_YEAR")) + "  AND Period_ID=  " +
-           KeyText(rs.Value("PERIOD_ID")) + " AND County_ID=" + KeyText(rs.Value("COUNTY_ID")) +
-           " AND School_District_ID= " + KeyText(rs.Value("SCHOOL_DISTRICT_ID")) +
-           " and school_id = " + KeyText(rs.Value("SCHOOL_ID"));
-}
-
 // The rows that may hold the school's days, the one that serves current.
 std::shared_ptr<ado::Recordset> daysRow(WorksheetConnection& db, ado::Recordset& rs,
                                         size_t variant) {
     if (variant == kBgcoe)
-        return db.query("SELECT * FROM attcsbgcoe WHERE Fiscal_Year=" + schoolOfRow(rs));
+        return db.query("SELECT * FROM attcsbgcoe WHERE Fiscal_Year=" + inlineSchoolKeys(rs));
     if (variant == kRl)
-        return db.query("SELECT * FROM att_cs_rl WHERE Fiscal_Year=" + schoolOfRow(rs));
+        return db.query("SELECT * FROM att_cs_rl WHERE Fiscal_Year=" + inlineSchoolKeys(rs));
     const std::string form = std::to_string(variant == kEhs ? kEhsForm : kBguForm);
     auto rows = db.query(
         "SELECT * FROM att_cs_bg_u WHERE type IN (" + std::to_string(kDaysRowType) + ", " +
         std::to_string(kResidentType) + ", " + std::to_string(kNonResidentType) +
-        ") and form_no = " + form + " and Fiscal_Year=" + schoolOfRow(rs) +
+        ") and form_no = " + form + " and Fiscal_Year=" + inlineSchoolKeys(rs) +
         " ORDER BY CASE type WHEN " + std::to_string(kDaysRowType) + " THEN 0 WHEN " +
         std::to_string(kResidentType) + " THEN 1 ELSE 2 END");
     if (hasNoRows(*rows)) return rows;
@@ -64,14 +56,29 @@ std::shared_ptr<ado::Recordset> daysRow(WorksheetConnection& db, ado::Recordset&
 
 }  // namespace
 
+namespace charter {
+
+std::string inlineSchoolKeys(ado::Recordset& rs) {
+    return KeyText(rs.Value("FISCAL_YEAR")) + "  AND Period_ID=  " +
+           KeyText(rs.Value("PERIOD_ID")) + " AND County_ID=" + KeyText(rs.Value("COUNTY_ID")) +
+           " AND School_District_ID= " + KeyText(rs.Value("SCHOOL_DISTRICT_ID")) +
+           " and school_id = " + KeyText(rs.Value("SCHOOL_ID"));
+}
+
+std::string factorRowQuery(size_t variant, ado::Recordset& rs) {
+    return std::string("SELECT * FROM ") + kFactorTables[variant] + " WHERE  Fiscal_Year=" +
+           inlineSchoolKeys(rs);
+}
+
+}  // namespace charter
+
 bool CalcADAPENALTYFACTOR(const std::shared_ptr<ado::Recordset>& CurrentValues,
                           const ParamCollectionPtr&) {
     ado::Recordset& rs = requireRecordset(CurrentValues);
     return walkRows(rs, KeysFrom::FirstRow, [&]() -> RowStep {
         auto db = std::make_shared<WorksheetConnection>();
         const size_t variant =
-            variantFromSource(rs, {"ADAPenaltyFactorEHS", "ADAPenaltyFactorBGU",
-                                   "ADAPenaltyFactorBGCOE", "ADAPenaltyFactorRL"});
+            variantFromSource(rs, kFactorTables);
         auto source = daysRow(*db, rs, variant);
         return [&rs, db, source] {
             const Variant normal = Dec(Variant::Long(kNormalDays));

@@ -141,7 +141,17 @@ CREATE TABLE Param (
     HRiskNonAcaPerHrFT DOUBLE,
     HRiskNonAcaPerHrTY DOUBLE,
     HRiskEnrCapFT DOUBLE,
-    HRiskEnrCapTY DOUBLE
+    HRiskEnrCapTY DOUBLE,
+    -- charter block grant: the amounts per ADA by grade span, and the categorical block grant
+    BGPADAKTO3 DOUBLE,
+    BGPADAG4TO6 DOUBLE,
+    BGPADA7TO8 DOUBLE,
+    BGPADA9TO12 DOUBLE,
+    GpAdaKto12 DOUBLE,
+    AmtPerDisAdvStu DOUBLE,
+    DisAdv1to10 DOUBLE,
+    DisAdv11andmore DOUBLE,
+    CatBlkFundStateProrationFactor DOUBLE
 );
 
 -- Preloaded figures by fiscal year, period, county, district and school; the ROC/P figures by ROP
@@ -250,5 +260,7 @@ CREATE TABLE Preload (
     AdaFundableAdultCapAdaPy DOUBLE,
     -- high-risk youth: grant award caps
     GrantAwardCapFT DOUBLE,
-    GrantAwardCapTY DOUBLE
+    GrantAwardCapTY DOUBLE,
+    -- charter block grant: the district's property tax per ADA (school 0 row)
+    TaxPerADA DOUBLE
 );

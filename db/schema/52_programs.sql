@@ -355,41 +355,8 @@ CREATE TABLE HIGHRISKYOUTHBP (
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 
--- Worksheet: the categorical block grant of a charter school (unified-district charter schools) after the state proration factor.
-CREATE TABLE CatBlkFund (
-    FISCAL_YEAR LONG NOT NULL,
-    PERIOD_ID LONG NOT NULL,
-    COUNTY_ID LONG NOT NULL,
-    SCHOOL_DISTRICT_ID LONG NOT NULL,
-    SCHOOL_ID LONG NOT NULL,
-    STTotCatBlkFund DOUBLE,
-    CERT_KEY LONG,
-    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
-);
 
--- Worksheet: the categorical block grant of a charter school (elementary and high school district charter schools) after the state proration factor.
-CREATE TABLE CatBlkFundEhs (
-    FISCAL_YEAR LONG NOT NULL,
-    PERIOD_ID LONG NOT NULL,
-    COUNTY_ID LONG NOT NULL,
-    SCHOOL_DISTRICT_ID LONG NOT NULL,
-    SCHOOL_ID LONG NOT NULL,
-    STTotCatBlkFund DOUBLE,
-    CERT_KEY LONG,
-    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
-);
 
--- Worksheet: the categorical block grant of a charter school (county office charter schools) after the state proration factor.
-CREATE TABLE CatBlkFundCoe (
-    FISCAL_YEAR LONG NOT NULL,
-    PERIOD_ID LONG NOT NULL,
-    COUNTY_ID LONG NOT NULL,
-    SCHOOL_DISTRICT_ID LONG NOT NULL,
-    SCHOOL_ID LONG NOT NULL,
-    STTotCatBlkFund DOUBLE,
-    CERT_KEY LONG,
-    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
-);
 
 -- Worksheet: the apportionment summary of a district, county office (county-wide) or charter school.
 CREATE TABLE APPSUMMARY (

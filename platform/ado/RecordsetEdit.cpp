@@ -228,14 +228,19 @@ class Writer {
         } else if (shape_[0] == kUpdate) {
             const int originals =
                 m + 1 + (bt.keyComplete ? static_cast<int>(bt.keyColumns.size()) : 1);
-            std::string set, check = " AND rw_unchanged(?" + std::to_string(originals);
+            // SQLite takes at most 127 arguments a call: wide rows are checked in groups.
+            constexpr int kGroup = 100;
+            std::string set, check;
             for (int k = 0; k < m; ++k) {
                 const std::string col = name(p.fields[static_cast<size_t>(k)]);
                 set += (k ? ", " : "") + col + " = ?" + std::to_string(k + 1);
+                if (k % kGroup == 0)
+                    check += std::string(k ? ")" : "") + " AND rw_unchanged(?" +
+                             std::to_string(originals) + ", " + std::to_string(k);
                 check += ", " + col;
             }
-            p.sql =
-                "UPDATE " + table + " SET " + set + " WHERE " + identity(bt, m + 1) + check + ")";
+            if (m) check += ")";
+            p.sql = "UPDATE " + table + " SET " + set + " WHERE " + identity(bt, m + 1) + check;
         } else {
             p.sql = "DELETE FROM " + table + " WHERE " + identity(bt, 1);
         }

@@ -267,20 +267,24 @@ void callEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
-// rw_unchanged(check, c1, c2, ...): 1 when every column still holds its original (sameStored),
-// 0 at the first that does not. One call per row, reading the originals where the row keeps
-// them: the check costs no bound value per column.
+// rw_unchanged(check, first, c1, c2, ...): 1 when every column still holds its original
+// (sameStored), 0 at the first that does not; c1 is the check's field number `first`. One call per
+// row (or per group of columns: SQLite takes at most 127 arguments), reading the originals where
+// the row keeps them: the check costs no bound value per column.
 void unchanged(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const auto* check =
         static_cast<const UnchangedCheck*>(sqlite3_value_pointer(argv[0], kUnchangedCheck));
-    if (!check || static_cast<size_t>(argc - 1) != check->fields->size()) {
+    const sqlite3_int64 first = argc > 1 ? sqlite3_value_int64(argv[1]) : -1;
+    if (!check || first < 0 ||
+        static_cast<size_t>(first) + static_cast<size_t>(argc - 2) > check->fields->size()) {
         sqlite3_result_error(ctx, "rw_unchanged: no row to check", -1);
         return;
     }
     try {
         std::string buffer;
-        for (int k = 1; k < argc; ++k) {
-            const size_t f = static_cast<size_t>((*check->fields)[static_cast<size_t>(k - 1)]);
+        for (int k = 2; k < argc; ++k) {
+            const size_t f = static_cast<size_t>(
+                (*check->fields)[static_cast<size_t>(first) + static_cast<size_t>(k - 2)]);
             const ColumnInfo& c = (*check->columns)[f];
             if (!sameStored(storedOf(argv[k]), storedForm(*check->original, f, buffer), c.spec.type,
                             c.spec.scale)) {

@@ -195,7 +195,7 @@ TEST_F(CharterRows, FundingRowsCopyTheSpansOfTheSavedAdaWorksheets) {
         {"", school("CatBlkFundBGUTrack", 313, 98765, 9801001),
          "GKto12A || '/' || ifnull(GKto12B, 'Null')", "15.0/Null"},
         {"", school("WsCsBg", 51, 98765, 9801001),
-         "GKto3R || '/' || G9to12R || '/' || ifnull(GKto3NR, 'Null')", "3.0/5.0/Null"},
+         "GKto3R || '/' || G9to12R || '/' || ifnull(GKto3NR, 'Null')", "3.0/5.0/0.0"},  // spans default to 0
         {"", school("CatBlkFund", 34, 98765, 9801001), "GKto12", "15"},
         // With non-resident rows too: one row per pair, the spans of both.
         {"INSERT INTO ADABGUNR (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
@@ -206,7 +206,7 @@ TEST_F(CharterRows, FundingRowsCopyTheSpansOfTheSavedAdaWorksheets) {
         {"", school("CatBlkFund", 34, 98765, 9801001), "GKto12", "165"},
         // Non-resident rows alone.
         {"DELETE FROM ADABGUR", school("WsCsBg", 51, 98765, 9801001),
-         "ifnull(GKto3R, 'Null') || '/' || GKto3NR", "Null/30.0"},
+         "ifnull(GKto3R, 'Null') || '/' || GKto3NR", "0.0/30.0"},
         {"", school("CatBlkFund", 34, 98765, 9801001), "GKto12", "150"},
     };
     for (const Case& c : cases) {

@@ -52,21 +52,6 @@ TEST(Dispatch, NamesWithoutACalculationLeaveTheRowsUntouched) {
     }
 }
 
-TEST(Dispatch, CalculationsNotBuiltYetFailAndNameThemselves) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"CountyPPR", "CalcCOUNTYPPR"},
-        {"BLOCKGRANTBGUTRACK", "CalcBLOCKGRANTTRACK"},  // one calculation behind four names
-    };
-    for (const auto& [name, calculation] : cases) {
-        SCOPED_TRACE(name);
-        auto rs = gateRows();
-        const CalcResult result = calc::DispatchCalculation(name, rs, nullptr);
-        EXPECT_TRUE(result.isFalse());
-        EXPECT_NE(result.error().Description.find(calculation), std::string::npos);
-        EXPECT_EQ(rs->AbsolutePosition(), 2);
-    }
-}
-
 TEST(Dispatch, ErrorsOutsideAHandlerComeBackRaised) {
     calc::CalculateComponent component;
     const CalcResult raised = component.Calculate("ATT_SD", nullptr, nullptr);

@@ -260,3 +260,37 @@ TEST(Batch, AnEmptyTextIsWrittenAsATextNotNull) {
     rs->MoveFirst();
     EXPECT_TRUE(rs->Value("B").isString());
 }
+
+// A worksheet row of 175 figures changes them all at once: more columns than one SQL function
+// takes as arguments, so the check of another connection's change runs in groups — and still
+// sees a change in the last group.
+TEST(Batch, AWideRowChangedWholeIsWrittenAndStillChecked) {
+    std::string ddl = "CREATE TABLE W (ID LONG PRIMARY KEY";
+    std::string values = "INSERT INTO W VALUES (1";
+    for (int i = 0; i < 175; ++i) {
+        ddl += ", C" + std::to_string(i) + " DOUBLE";
+        values += ", 0";
+    }
+    TempDb db(ddl + ");\n" + values + ");\n");
+    auto c = db.open();
+    const auto changeAll = [](ado::Recordset& rs, double v) {
+        for (int i = 0; i < 175; ++i) rs.setValue("C" + std::to_string(i), Variant(v));
+    };
+    auto rs = disconnected(c, "SELECT * FROM W");
+    changeAll(*rs, 1.5);
+    rs->setActiveConnection(c);
+    rs->UpdateBatch();
+    EXPECT_EQ(db.raw("SELECT C0 || '/' || C174 FROM W"), "1.5/1.5");
+
+    auto later = disconnected(c, "SELECT * FROM W");
+    db.open()->Execute("UPDATE W SET C170 = 9 WHERE ID = 1");
+    changeAll(*later, 2.5);
+    later->setActiveConnection(c);
+    try {
+        later->UpdateBatch();
+        FAIL();
+    } catch (const vb::Err& e) {
+        EXPECT_EQ(e.Number, ado::adErrRowNotLocated);
+    }
+    EXPECT_EQ(db.raw("SELECT C0 || '/' || C170 FROM W"), "1.5/9.0");
+}

@@ -210,16 +210,12 @@ TEST_F(ComTest, CalculateAnswersTrueForNamesWithoutACalculation) {
     }
 }
 
-// A calculation or rule set that the dispatch names but that is not built yet must not pass.
-// Replace a name here by another one not built yet when its calculation or rule set lands.
+// A rule set that the dispatch names but that is not built yet must not pass (every calculation
+// the dispatch names is built). Replace the name here by another one not built yet when its rule
+// set lands.
 TEST_F(ComTest, NamedButNotBuiltFailsAndNamesItself) {
     registerComponent("OSBCalculate2004P2");
     registerComponent("OSBValidate2004P2");
-    const CalcResult calc =
-        com::createCalculate(kCalcProgID)->Calculate("blkfund", nullptr, nullptr);
-    EXPECT_TRUE(calc.isFalse());
-    EXPECT_NE(calc.error().Description.find("CalcBLKFUND"), std::string::npos);
-
     // A check answers its rule set's unexpected-error row, an error that names the rule set.
     rwtest::TestDatabase db;
     auto validator = com::createValidate(kValidateProgID);
