@@ -147,4 +147,87 @@ std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& 
            "Print Operation Completed.";
 }
 
+namespace {
+
+double numberOf(const std::string& text) {
+    return vb::Val(std::string_view(text));
+}
+
+// 2 for a county office of education: its district id begins with "10".
+int wordingOf(const std::string& districtId) {
+    return numberOf(districtId.substr(0, 2)) == 10 ? 2 : 1;
+}
+
+void setBlankHeader(report::DataReport& rpt, const clsGlobalParam& own,
+                    const std::vector<std::string>& lea, bool withoutLea) {
+    const clsGlobalParam& program = globalParam();
+    const bool school = numberOf(lea.at(1)) > 0;
+    const std::string district = withoutLea ? "" : lea.at(2);
+    setCaption(rpt, "Section1", "lblCountyName",
+               withoutLea ? "County: " : "County: " + program.CountyName);
+    setCaption(rpt, "Section1", "lblDistrictName",
+               "District: " + district +
+                   (school ? " : " + (withoutLea ? std::string() : lea.at(3)) : std::string()));
+    for (const char* id : {"lblCountyID", "lblDistrictID", "lblSchoolID"})
+        rpt.Sections("Section1").Controls(id).setVisible(!withoutLea);
+    setCaption(rpt, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(program.CountyID), "00"));
+    setCaption(rpt, "Section1", "lblDistrictID", vb::Format(vb::Variant(numberOf(lea.at(0))), "00000"));
+    setCaption(rpt, "Section1", "lblSchoolID",
+               school ? vb::Format(vb::Variant(numberOf(lea.at(1))), "0000000") : "");
+    setCaption(rpt, "Section1", "lblFiscalYear", FiscalYearCaption(own.FiscalYearText));
+    setCaption(rpt, "Section1", "lblperiod", withoutLea ? "" : program.PeriodText);
+    setCaption(rpt, "Sec45", "label4", TitleLine());
+    setCaption(rpt, "Sec45", "lblVersion", VersionCaption(own.ReportYear));
+}
+
+}  // namespace
+
+std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionList& leas,
+                                    const SelectionList& screens, bool withoutLea,
+                                    vb::Date stamp) {
+    std::string blocks;
+    for (const auto& screen : screens) {
+        std::string block;
+        auto texts = paramquery::readDetached(
+            "SELECT OSB_VEMO_FORMS.FORM_DISPLAY_NAME, VEMO_FORM_GROUP_CERT.SNO, "
+            "VEMO_FORM_GROUP_CERT.FORM_TITLE1, VEMO_FORM_GROUP_CERT.CERT_CONTENT FROM "
+            "OSB_VEMO_FORMS INNER JOIN VEMO_FORM_GROUP_CERT ON VEMO_FORM_GROUP_CERT.FORM_GROUP = "
+            "OSB_VEMO_FORMS.FORM_NAME WHERE OSB_VEMO_FORMS.FORM_NO = ?",
+            {vb::Variant::Long(vb::CLng(vb::Variant(screen.at(1))))});
+        if (!texts->IsEOF()) {
+            block = vb::TextOf(texts->Value("FORM_DISPLAY_NAME")) + kCrLf;
+            std::string entries;
+            for (const auto& lea : leas) {
+                texts->setFilter(vb::Variant("SNO =" + std::to_string(wordingOf(lea.at(0)))));
+                if (!withoutLea) {
+                    entries += "\tLEA: " + lea.at(0);
+                    if (numberOf(lea.at(1)) != 0)
+                        entries += "-" + vb::Format(vb::Variant(numberOf(lea.at(1))), "0000000");
+                }
+                if (!texts->IsEOF()) {
+                    auto rpt = report::New<report::DataReport>(QString("rptCert"));
+                    rpt->setDataSource(texts);
+                    setBlankHeader(*rpt, own, lea, withoutLea);
+                    rpt->setOrientation(report::rptOrientPortrait);
+                    rpt->PrintReport(false, report::rptRangeAllPages);
+                }
+                if (withoutLea) break;
+            }
+            if (!withoutLea) entries += kCrLf;
+            block += entries;
+        }
+        blocks += block + kCrLf;
+    }
+    ShowWaitMsg("");
+    const std::string when = vb::Format(vb::Variant(stamp), "mmm-dd-yyyy") + " " +
+                             vb::Format(vb::Variant(stamp), "hh:mm:ss");
+    return "Reports Printing.. Date & Time: " + when + kCrLf + kCrLf + blocks + kCrLf +
+           " Print Operation Completed.";
+}
+
+void PrintCoeCertification(int kind) {
+    (void)kind;
+    ShowWaitMsg("");
+}
+
 }  // namespace app

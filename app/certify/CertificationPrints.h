@@ -34,4 +34,16 @@ bool PrintCertificatePages(clsGlobalParam& own, int32_t countyId, int32_t distri
 std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& leas,
                                       const SelectionList& screens, vb::Date stamp);
 
+// The blank certification pages: for each marked program with certification texts, one page
+// per marked LEA in the LEA's wording (2 for a county office, whose district id begins with
+// "10", else 1), or one page without LEA when `withoutLea` (programs marked, no LEA). Answers
+// the log text, stamped `stamp`. An LEA whose wording has no text gets no page.
+std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionList& leas,
+                                    const SelectionList& screens, bool withoutLea,
+                                    vb::Date stamp);
+
+// The county office's certification print: nothing is settled for it to print; it closes the
+// wait window its command opened.
+void PrintCoeCertification(int kind);
+
 }  // namespace app

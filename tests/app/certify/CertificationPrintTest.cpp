@@ -138,3 +138,59 @@ TEST(CertificationReadyRule, ExportedAfterACleanCheckAndAfterAnyImport) {
 }
 
 }  // namespace
+
+namespace {
+
+class BlankCertification : public CertificatePrint {
+  protected:
+    QString allPrintouts() const {
+        QString all;
+        for (int i = 0; i < printouts().size(); ++i) all += printout(i) + "\n";
+        return all;
+    }
+};
+
+TEST_F(BlankCertification, APagePerProgramAndLeaInTheLeasWording) {
+    sql("DELETE FROM VEMO_FORM_GROUP_CERT WHERE FORM_GROUP = 'Tax'");
+    app::globalParam().CountyName = "Larchmere County";
+    app::globalParam().CountyID = 7;
+    app::globalParam().PeriodText = "P-2";
+    const app::SelectionList leas{{"61630", "0000000", "Alder Unified", ""},
+                                  {"61630", "0123456", "Alder Unified", "Fern Charter"},
+                                  {"1012", "0000000", "Alder County Office", ""}};
+    const app::SelectionList screens{{"School District Attendance", "21"}, {"Taxes", "29"}};
+    const std::string log = app::PrintBlankCertification(
+        gp, leas, screens, false, vb::Date::fromParts(2005, 3, 4, 8, 9, 10));
+    EXPECT_EQ(log,
+              "Reports Printing.. Date & Time: Mar-04-2005 08:09:10\r\n\r\n"
+              "School District Attendance\r\n"
+              "\tLEA: 61630\tLEA: 61630-0123456\tLEA: 1012\r\n\r\n"
+              "\r\n"
+              "\r\n Print Operation Completed.");
+    EXPECT_EQ(printouts().size(), 3);
+    const QString text = allPrintouts();
+    for (const char* part :
+         {"County: Larchmere County", "District: Alder Unified : Fern Charter",
+          "CDS CODE 07 61630 0123456", "CDS CODE 07 01012", "CERTIFIED LEA LIST",
+          "CONTACT NAME", "on behalf of the county office of",
+          "on behalf of the local educational", "Fiscal Year: 2004-05"})
+        EXPECT_TRUE(text.contains(part)) << part << "\n" << text.toStdString();
+}
+
+TEST_F(BlankCertification, WithoutLeaOnePagePerProgramWithoutIds) {
+    app::globalParam().CountyName = "Larchmere County";
+    const app::SelectionList noLea{{"98765", "0", "", ""}};
+    const std::string log = app::PrintBlankCertification(
+        gp, noLea, {{"School District Attendance", "21"}}, true,
+        vb::Date::fromParts(2005, 3, 4, 8, 9, 10));
+    EXPECT_EQ(log,
+              "Reports Printing.. Date & Time: Mar-04-2005 08:09:10\r\n\r\n"
+              "School District Attendance\r\n\r\n\r\n Print Operation Completed.");
+    ASSERT_EQ(printouts().size(), 1);
+    const QString text = printout(0);
+    EXPECT_FALSE(text.contains("Larchmere")) << text.toStdString();
+    EXPECT_FALSE(text.contains("98765"));
+    EXPECT_TRUE(text.contains("District:"));
+}
+
+}  // namespace
