@@ -13,6 +13,7 @@
 #include "app/print/modMain.h"
 #include "report/DataReport.h"
 #include "vb/Conversion.h"
+#include "vb/Err.h"
 #include "vb/Format.h"
 #include "vb/Strings.h"
 
@@ -83,6 +84,8 @@ bool PrintCertificatePages(clsGlobalParam& own, int32_t countyId, int32_t distri
         return false;
     }
     std::unique_ptr<report::DataReport> rpt = GetReport("rptcertpage");
+    // Without its layout the page cannot print: a failure for the caller, never "generated".
+    if (!rpt) throw vb::Err(vb::errnum::ObjectNotSet);
     rpt->setDataSource(rs);
     rpt->setWidth(740 * 15);
     rpt->setHeight(520 * 15);
