@@ -23,18 +23,20 @@ const char* typeOf(ExceptionReport kind) {
 
 // The LEA whose directory row heads the pages.
 Statement headerRow(const clsGlobalParam& own, ExceptionReport kind, int32_t logonGroup) {
-    Statement s{"SELECT LEA_TYPE, stat_type, county_id, school_district_id, school_id, "
-                "county_name, school_district_name, school_name, charter_no FROM QVN_LEAS WHERE "
-                "FISCAL_YEAR = ? AND county_id = ?",
-                {vb::Variant::Long(own.ReportYear), vb::Variant::Long(own.CountyID)}};
+    Statement s{
+        "SELECT LEA_TYPE, stat_type, county_id, school_district_id, school_id, "
+        "county_name, school_district_name, school_name, charter_no FROM QVN_LEAS WHERE "
+        "FISCAL_YEAR = ? AND county_id = ?",
+        {vb::Variant::Long(own.ReportYear), vb::Variant::Long(own.CountyID)}};
     if (kind == ExceptionReport::County) {
         s.append(" AND LEA_TYPE = 2");
     } else if (logonGroup == 2) {
         s.append(" AND LEA_TYPE = 2 AND stat_type = 'OPEN' AND school_id = 0");
     } else {
-        s.append(" AND LEA_TYPE = 3 AND stat_type = 'OPEN' AND school_id = 0 AND "
-                 "SCHOOL_DISTRICT_ID = ?",
-                 {vb::Variant::Long(own.DistrictID)});
+        s.append(
+            " AND LEA_TYPE = 3 AND stat_type = 'OPEN' AND school_id = 0 AND "
+            "SCHOOL_DISTRICT_ID = ?",
+            {vb::Variant::Long(own.DistrictID)});
     }
     s.append(" ORDER BY school_district_id, school_id");
     return s;
@@ -47,8 +49,8 @@ ado::RecordsetPtr ExceptionRows(const clsGlobalParam& own, ExceptionReport kind)
     std::string where = " where COUNTY_ID = " + num(own.CountyID);
     if (kind == ExceptionReport::County || group != 2)
         where += " and SCHOOL_DISTRICT_ID = " + num(own.DistrictID);
-    where += " and FISCAL_YEAR = " + num(own.ReportYear) + " and PERIOD_ID = " +
-             num(own.ReportPeriod) + " and TYPE = '" + typeOf(kind) + "'";
+    where += " and FISCAL_YEAR = " + num(own.ReportYear) +
+             " and PERIOD_ID = " + num(own.ReportPeriod) + " and TYPE = '" + typeOf(kind) + "'";
     const std::string command =
         "SHAPE {select *, iif(qn1=1,'YES','NO') as qn1, iif(qn2=1,'YES','NO') as qn2, "
         "iif(qn3=1,'YES','NO') as qn3, iif(qn4=1,'YES','NO') as qn4, "
@@ -81,9 +83,9 @@ std::unique_ptr<report::DataReport> MakeExceptionReport(const clsGlobalParam& ow
     setLabel(*rpt, "Section1", "LBLPERIOD", own.PeriodText);
     setLabel(*rpt, "Sec45", "lblVersion", VersionCaption(own.ReportYear));
     setLabel(*rpt, "Sec45", "label4", TitleLine());
-    rpt->setCaption(QString::fromStdString("Certification Exception Report \\ " + fiscalYear +
-                                           " \\ " + own.PeriodText + " \\ County : " +
-                                           own.CountyName + " \\ District : " + own.DistrictName));
+    rpt->setCaption(QString::fromStdString(
+        "Certification Exception Report \\ " + fiscalYear + " \\ " + own.PeriodText +
+        " \\ County : " + own.CountyName + " \\ District : " + own.DistrictName));
     rpt->setWidth(740 * 15);
     rpt->setHeight(520 * 15);
     const int32_t group = globalParam().LogonUserGroup;

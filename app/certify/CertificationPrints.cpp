@@ -91,7 +91,8 @@ bool PrintCertificatePages(clsGlobalParam& own, int32_t countyId, int32_t distri
     rpt->setHeight(520 * 15);
     rpt->Sections("Section7").Controls("Text8").setVisible(program.UserGroup == 4);
     setCaption(*rpt, "Section2", "lblCountyDist", "County: " + own.CountyName);
-    setCaption(*rpt, "Section7", "lblCountyCode", vb::Format(vb::Variant::Long(own.CountyID), "00"));
+    setCaption(*rpt, "Section7", "lblCountyCode",
+               vb::Format(vb::Variant::Long(own.CountyID), "00"));
     setCaption(*rpt, "Section2", "lblFiscalYear", "Fiscal Year: " + own.FiscalYearText);
     setCaption(*rpt, "Section7", "lblperiod", own.PeriodText);
     setCaption(*rpt, "Section3", "lblVersion", VersionCaption(own.ReportYear));
@@ -122,8 +123,8 @@ std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& 
                 "FISCAL_YEAR = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? "
                 "AND FORM_NO = ?",
                 {vb::Variant::Long(program.ReportPeriod), vb::Variant::Long(program.ReportYear),
-                 vb::Variant::Long(county), vb::Variant::Long(district),
-                 vb::Variant::Long(school), vb::Variant::Long(vb::CLng(vb::Variant(screen.at(1))))});
+                 vb::Variant::Long(county), vb::Variant::Long(district), vb::Variant::Long(school),
+                 vb::Variant::Long(vb::CLng(vb::Variant(screen.at(1))))});
             if (status->IsEOF()) continue;
             const CertificationStatus row{
                 status->Value("NUM_RECORD"),           status->Value("NUM_ERROR"),
@@ -173,8 +174,10 @@ void setBlankHeader(report::DataReport& rpt, const clsGlobalParam& own,
                    (school ? " : " + (withoutLea ? std::string() : lea.at(3)) : std::string()));
     for (const char* id : {"lblCountyID", "lblDistrictID", "lblSchoolID"})
         rpt.Sections("Section1").Controls(id).setVisible(!withoutLea);
-    setCaption(rpt, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(program.CountyID), "00"));
-    setCaption(rpt, "Section1", "lblDistrictID", vb::Format(vb::Variant(numberOf(lea.at(0))), "00000"));
+    setCaption(rpt, "Section1", "lblCountyID",
+               vb::Format(vb::Variant::Long(program.CountyID), "00"));
+    setCaption(rpt, "Section1", "lblDistrictID",
+               vb::Format(vb::Variant(numberOf(lea.at(0))), "00000"));
     setCaption(rpt, "Section1", "lblSchoolID",
                school ? vb::Format(vb::Variant(numberOf(lea.at(1))), "0000000") : "");
     setCaption(rpt, "Section1", "lblFiscalYear", FiscalYearCaption(own.FiscalYearText));
@@ -186,8 +189,7 @@ void setBlankHeader(report::DataReport& rpt, const clsGlobalParam& own,
 }  // namespace
 
 std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionList& leas,
-                                    const SelectionList& screens, bool withoutLea,
-                                    vb::Date stamp) {
+                                    const SelectionList& screens, bool withoutLea, vb::Date stamp) {
     std::string blocks;
     for (const auto& screen : screens) {
         std::string block;

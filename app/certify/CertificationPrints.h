@@ -39,8 +39,7 @@ std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& 
 // "10", else 1), or one page without LEA when `withoutLea` (programs marked, no LEA). Answers
 // the log text, stamped `stamp`. An LEA whose wording has no text gets no page.
 std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionList& leas,
-                                    const SelectionList& screens, bool withoutLea,
-                                    vb::Date stamp);
+                                    const SelectionList& screens, bool withoutLea, vb::Date stamp);
 
 // The county office's certification print: nothing is settled for it to print; it closes the
 // wait window its command opened.

@@ -45,7 +45,8 @@ constexpr const char* kExceptionsText =
     "2. Do you wish to note any exceptions to the data you are certifying and submitting?";
 constexpr const char* kExceptionsMessage =
     "Please provide details of any exceptions to the data you are certifying and submitting";
-constexpr const char* kEachProgram = "1. Have you verified the certificate numbers for each program?";
+constexpr const char* kEachProgram =
+    "1. Have you verified the certificate numbers for each program?";
 
 const std::vector<PanelText>& panelTexts() {
     static const std::vector<PanelText> texts{
@@ -53,7 +54,8 @@ const std::vector<PanelText>& panelTexts() {
          "fraCounty",
          "County Superintendent/Designee",
          500,
-         "As the County Superintendent, I hereby certify in accordance with Education Code sections "
+         "As the County Superintendent, I hereby certify in accordance with Education Code "
+         "sections "
          "41601 and 42129, that to the best of my knowledge and belief, and with any exceptions "
          "noted, the data submitted herein are true and correct and that all data have been "
          "reported in accordance with state and federal laws and regulations.",
@@ -61,10 +63,12 @@ const std::vector<PanelText>& panelTexts() {
          "auditor, or SELPAs?",
          "Option1",
          "Option2",
-         {{"2. Have you modified any of the data received from a school district or SELPA or County "
+         {{"2. Have you modified any of the data received from a school district or SELPA or "
+           "County "
            "Auditor?",
            "optYes1County", "optNo1County", "txtQn1CommentsCounty",
-           "1. Have you modified any of the data received from a School district or SELPA or County "
+           "1. Have you modified any of the data received from a School district or SELPA or "
+           "County "
            "Auditor?",
            "Please provide details of any modification of data received from a school district or "
            "SELPA or County Auditor"},
@@ -233,11 +237,10 @@ void frmQuestions::build() {
                 if (signer_ && signer_->group == group) yesClicked(index);
             });
             // The No rule holds for every panel, also while the window fills itself.
-            QObject::connect(question.no, &forms::OptionButton::Click, this,
-                             [box = question.box] {
-                                 box->setText(QString());
-                                 box->setEnabled(false);
-                             });
+            QObject::connect(question.no, &forms::OptionButton::Click, this, [box = question.box] {
+                box->setText(QString());
+                box->setEnabled(false);
+            });
             p.questions.push_back(question);
         }
     }
@@ -298,10 +301,11 @@ void frmQuestions::Form_Load() {
 }
 
 void frmQuestions::fill() {
-    Statement s{"SELECT * FROM VemoLeaNotes WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-                "FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_ID = ?",
-                {vb::Variant::Long(CtyId), vb::Variant::Long(distid), vb::Variant::Long(YearId),
-                 vb::Variant::Long(PeriodId), vb::Variant::Long(SchId)}};
+    Statement s{
+        "SELECT * FROM VemoLeaNotes WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+        "FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_ID = ?",
+        {vb::Variant::Long(CtyId), vb::Variant::Long(distid), vb::Variant::Long(YearId),
+         vb::Variant::Long(PeriodId), vb::Variant::Long(SchId)}};
     if (signer_) s.append(" AND TYPE = ?", {vb::Variant(std::string(signer_->type))});
     s.append(" ORDER BY TYPE");
     clsDataAccess reader;

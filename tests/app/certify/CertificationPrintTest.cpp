@@ -52,8 +52,8 @@ TEST_F(CertificatePrint, EachCertificateEndsItsOwnPageWithTheSignersWording) {
     for (const char* part :
          {"County: Larchmere County", "Fiscal Year: FY 2004-05", "District: Larchmere Unified",
           "P-2", "CDS CODE 07 98765 000000FF", "FFFFFFFF", "CONTACT NAME Pat Quill",
-          "E-Mail pat@larchmere.example", "on behalf of the local educational agency",
-          "Rollwerk", "2004-4.05", "Page 1 of 2"})
+          "E-Mail pat@larchmere.example", "on behalf of the local educational agency", "Rollwerk",
+          "2004-4.05", "Page 1 of 2"})
         EXPECT_TRUE(text.contains(part)) << part << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Nobody"));
     EXPECT_FALSE(text.contains("0000000"));  // the school id shows for charter users only
@@ -159,8 +159,8 @@ TEST_F(BlankCertification, APagePerProgramAndLeaInTheLeasWording) {
                                   {"61630", "0123456", "Alder Unified", "Fern Charter"},
                                   {"1012", "0000000", "Alder County Office", ""}};
     const app::SelectionList screens{{"School District Attendance", "21"}, {"Taxes", "29"}};
-    const std::string log = app::PrintBlankCertification(
-        gp, leas, screens, false, vb::Date::fromParts(2005, 3, 4, 8, 9, 10));
+    const std::string log = app::PrintBlankCertification(gp, leas, screens, false,
+                                                         vb::Date::fromParts(2005, 3, 4, 8, 9, 10));
     EXPECT_EQ(log,
               "Reports Printing.. Date & Time: Mar-04-2005 08:09:10\r\n\r\n"
               "School District Attendance\r\n"
@@ -169,20 +169,19 @@ TEST_F(BlankCertification, APagePerProgramAndLeaInTheLeasWording) {
               "\r\n Print Operation Completed.");
     EXPECT_EQ(printouts().size(), 3);
     const QString text = allPrintouts();
-    for (const char* part :
-         {"County: Larchmere County", "District: Alder Unified : Fern Charter",
-          "CDS CODE 07 61630 0123456", "CDS CODE 07 01012", "CERTIFIED LEA LIST",
-          "CONTACT NAME", "on behalf of the county office of",
-          "on behalf of the local educational", "Fiscal Year: 2004-05"})
+    for (const char* part : {"County: Larchmere County", "District: Alder Unified : Fern Charter",
+                             "CDS CODE 07 61630 0123456", "CDS CODE 07 01012", "CERTIFIED LEA LIST",
+                             "CONTACT NAME", "on behalf of the county office of",
+                             "on behalf of the local educational", "Fiscal Year: 2004-05"})
         EXPECT_TRUE(text.contains(part)) << part << "\n" << text.toStdString();
 }
 
 TEST_F(BlankCertification, WithoutLeaOnePagePerProgramWithoutIds) {
     app::globalParam().CountyName = "Larchmere County";
     const app::SelectionList noLea{{"98765", "0", "", ""}};
-    const std::string log = app::PrintBlankCertification(
-        gp, noLea, {{"School District Attendance", "21"}}, true,
-        vb::Date::fromParts(2005, 3, 4, 8, 9, 10));
+    const std::string log =
+        app::PrintBlankCertification(gp, noLea, {{"School District Attendance", "21"}}, true,
+                                     vb::Date::fromParts(2005, 3, 4, 8, 9, 10));
     EXPECT_EQ(log,
               "Reports Printing.. Date & Time: Mar-04-2005 08:09:10\r\n\r\n"
               "School District Attendance\r\n\r\n\r\n Print Operation Completed.");

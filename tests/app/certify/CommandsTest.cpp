@@ -50,13 +50,15 @@ TEST_F(CertificationCommands, TheLetterRunWantsMarkedLeasAndProgramsAndShowsItsL
     const app::clsGlobalParam& g = app::globalParam();
     const std::string key = std::to_string(g.ReportYear) + ", " + std::to_string(g.ReportPeriod);
     exec("DELETE FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID = 98765 AND FORM_NO = 21");
-    exec("INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-         "SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, "
-         "LAST_EXPORT_DATE) VALUES (" +
-         key + ", 98, 98765, 0, 21, 2, 0, #1/10/2005#, #1/10/2005#, #1/11/2005#)");
-    exec("INSERT INTO EXPORT_FILE_INFO (form_group_name, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-         "SCHOOL_DISTRICT_ID, SCHOOL_ID, CERTIFICATE, CONTACT) VALUES ('ATT_SD', " +
-         key + ", 98, 98765, 0, 255, 'Dana Whitfield')");
+    exec(
+        "INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, "
+        "LAST_EXPORT_DATE) VALUES (" +
+        key + ", 98, 98765, 0, 21, 2, 0, #1/10/2005#, #1/10/2005#, #1/11/2005#)");
+    exec(
+        "INSERT INTO EXPORT_FILE_INFO (form_group_name, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+        "SCHOOL_DISTRICT_ID, SCHOOL_ID, CERTIFICATE, CONTACT) VALUES ('ATT_SD', " +
+        key + ", 98, 98765, 0, 255, 'Dana Whitfield')");
     main.cmdSelection_Click(0);
     std::string log;
     presenter_.answerModal([&](forms::Form& f) {

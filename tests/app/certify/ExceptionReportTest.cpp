@@ -63,7 +63,8 @@ TEST_F(ExceptionReports, DistrictAnswersPerLeaByLogonGroup) {
     EXPECT_TRUE(text.contains("Page 1 of 2")) << text.toStdString();
     EXPECT_TRUE(text.contains("98 98711 Brackenridge Elementary"));
     EXPECT_TRUE(text.contains("98 98722 North Larchmere Union High"));
-    EXPECT_TRUE(text.contains("2. Have you modified any of the data received from any charter? YES"));
+    EXPECT_TRUE(
+        text.contains("2. Have you modified any of the data received from any charter? YES"));
     EXPECT_FALSE(text.contains("P-1 only"));
 
     // A district contact its own district only, headed by the district's directory row.
@@ -95,8 +96,7 @@ TEST_F(ExceptionReports, TheCodeTextHasTheTwoDigitCountyAndTheSchoolIsBlankForAD
         auto answers = std::dynamic_pointer_cast<ado::Recordset>(rs->Value("Command1").asObject());
         ASSERT_NE(answers, nullptr);
         got.push_back(vb::TextOf(rs->Value("SCHOOL_DISTRICT_ID")) + "|" +
-                      vb::TextOf(rs->Value("SCHOOL_ID")) + "|" +
-                      vb::TextOf(answers->Value("qn1")));
+                      vb::TextOf(rs->Value("SCHOOL_ID")) + "|" + vb::TextOf(answers->Value("qn1")));
     }
     EXPECT_EQ(got, (std::vector<std::string>{"07  61630||YES", "07  61630|12345|NO"}));
 }

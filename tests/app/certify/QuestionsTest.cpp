@@ -125,8 +125,9 @@ TEST_F(Questions, CancelWritesNothingAndSignersKeepTheirOwnRows) {
     EXPECT_TRUE(app::QuestionsCancelled());
     EXPECT_EQ(stored("COUNT(*)"), "0");
 
-    exec("INSERT INTO VemoLeaNotes (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-         "SCHOOL_ID, TYPE, Qn1, Qn1Comments) VALUES (2004, 2, 7, 61630, 0, 'COUNTY', 1, 'county')");
+    exec(
+        "INSERT INTO VemoLeaNotes (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, TYPE, Qn1, Qn1Comments) VALUES (2004, 2, 7, 61630, 0, 'COUNTY', 1, 'county')");
     program().LogonUserGroup = 7;
     withQuestions([&](frmQuestions& q) {
         EXPECT_TRUE(q.panel("fraTax")->isVisible());
@@ -144,7 +145,8 @@ TEST_F(Questions, OnlyAStoredOneIsYes) {
         const char* value;
         bool yes;
     };
-    for (const Case& c : {Case{"NULL", false}, Case{"0", false}, Case{"2", false}, Case{"1", true}}) {
+    for (const Case& c :
+         {Case{"NULL", false}, Case{"0", false}, Case{"2", false}, Case{"1", true}}) {
         SCOPED_TRACE(c.value);
         exec("DELETE FROM VemoLeaNotes");
         exec(std::string("INSERT INTO VemoLeaNotes (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
@@ -171,8 +173,9 @@ TEST_F(Questions, AGroupWithoutSignerCanOnlyCancel) {
 }
 
 TEST_F(Questions, ARefusedWriteKeepsTheQuestionsOpen) {
-    rawSql("CREATE TRIGGER refuse BEFORE INSERT ON VemoLeaNotes BEGIN SELECT RAISE(ABORT, "
-           "'disk refused'); END");
+    rawSql(
+        "CREATE TRIGGER refuse BEFORE INSERT ON VemoLeaNotes BEGIN SELECT RAISE(ABORT, "
+        "'disk refused'); END");
     withQuestions([&](frmQuestions& q) {
         click(q.option("Option4"));
         q.cmdOK->click();
@@ -197,8 +200,7 @@ TEST_F(Questions, TheExportAsksOncePerLeaAndStopsAtCancel) {
     };
     presenter.answerModal(answerOk).answerModal(answerOk);
     EXPECT_TRUE(app::RunCertificationQuestions(pairs, context));
-    EXPECT_EQ(table("SELECT SCHOOL_DISTRICT_ID FROM VemoLeaNotes ORDER BY 1"),
-              "61630\n61700");
+    EXPECT_EQ(table("SELECT SCHOOL_DISTRICT_ID FROM VemoLeaNotes ORDER BY 1"), "61630\n61700");
 
     presenter.answerModal(answerOk).answerModal(
         [](forms::Form& f) { dynamic_cast<frmQuestions&>(f).cmdCancel->click(); });
