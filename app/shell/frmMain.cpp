@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "ado/Connection.h"
+#include "app/certify/CertificationCommands.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
 #include "app/data/RecordKey.h"
@@ -165,6 +166,7 @@ void frmMain::connectMenuCommands(std::initializer_list<MenuCommand> commands) {
 }
 
 void frmMain::connectMenus() {
+    ConnectCertificationCommands(*this);
     connectMenuCommands({
         {"mnuNew_PrinterSetup", &frmMain::mnuNew_PrinterSetup_Click},
         {"mnuNew_Logout", &frmMain::mnuNew_Logout_Click},

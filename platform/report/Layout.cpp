@@ -206,6 +206,7 @@ std::unique_ptr<Section> readSection(const QJsonValue& v, const FontSpec& font,
     if (sec->Height() < 0) s.bad("height", "0 or more");
     sec->setVisible(s.flag("visible", true));
     sec->setKeepTogether(s.flag("keepTogether", true));
+    sec->setPageBreakAfter(s.flag("pageBreakAfter", false));
     sec->setDataMember(s.text("dataMember"));
     const QJsonValue groupBy = s.take("groupBy");
     if (!groupBy.isUndefined()) {

@@ -212,6 +212,12 @@ class Paginator {
     void place(const Section* section, const Node& node) {
         if (!section || !section->Visible()) return;
         Band band = makeBand(*section, node, data_, g_.leftMargin);
+        if (band.items.empty() && band.height <= kEpsilon) return;
+        if (breakPending_) {
+            breakPending_ = false;
+            newPage();
+        }
+        breakPending_ = section->PageBreakAfter();
         const double bodyHeight = bodyBottom_ - bodyTop_;
         while (true) {
             const double room = bodyBottom_ - cursor_;
@@ -268,6 +274,7 @@ class Paginator {
     const Section* reportFooter_ = nullptr;
     Band header_, footer_;
     double bodyTop_ = 0, bodyBottom_ = 0, cursor_ = 0;
+    bool breakPending_ = false;
     std::vector<Page> pages_;
 };
 

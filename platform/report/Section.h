@@ -38,6 +38,10 @@ class Section {
     // section breaks between its controls. A section taller than a page always breaks.
     bool KeepTogether() const { return keepTogether_; }
     void setKeepTogether(bool v) { keepTogether_ = v; }
+    // What prints after this section starts on a new page (a section with nothing to print
+    // starts none, so the report ends without a blank page).
+    bool PageBreakAfter() const { return pageBreakAfter_; }
+    void setPageBreakAfter(bool v) { pageBreakAfter_ = v; }
 
     // Group headers and the detail: the level of the data source this section walks. Over a
     // shaped recordset, DataMember names the chapter field of the level above that holds this
@@ -64,6 +68,7 @@ class Section {
     int height_ = 0;
     bool visible_ = true;
     bool keepTogether_ = true;
+    bool pageBreakAfter_ = false;
     QString dataMember_;
     QStringList groupBy_;
     std::vector<std::unique_ptr<Control>> controls_;

@@ -470,3 +470,27 @@ TEST_F(ReportOutput, TextPrintsAsTypedInTheFamiliesOfTheDesignedMetrics) {
     EXPECT_EQ(faces, QStringList({"LiberationMono", "LiberationSans", "LiberationSans-Bold",
                                   "LiberationSerif-Bold"}));
 }
+
+TEST_F(ReportOutput, APageBreakAfterASectionStartsWhatFollowsOnANewPageAndAddsNoBlankOne) {
+    const char* json = R"~({
+      "name": "rptBreak",
+      "sections": [
+        {"name": "Group", "kind": "GroupHeader", "groupBy": "G", "height": 300, "controls": [
+          {"type": "textbox", "name": "TextG", "dataField": "G", "width": 3000, "height": 280}]},
+        {"name": "Detail", "kind": "Detail", "height": 300, "controls": [
+          {"type": "textbox", "name": "TextN", "dataField": "N", "width": 3000, "height": 280}]},
+        {"name": "GroupEnd", "kind": "GroupFooter", "height": 300, "pageBreakAfter": true,
+         "controls": [{"type": "label", "name": "LblEnd", "caption": "end of group",
+                       "width": 3000, "height": 280}]},
+        {"name": "ReportEnd", "kind": "ReportFooter", "height": 0}
+      ]})~";
+    TestReport rpt(json);
+    rpt.setDataSource(fabricate({{"G", ado::adVarWChar}, {"N", ado::adInteger}},
+                                {{Variant("first"), Variant::Long(1)},
+                                 {Variant("first"), Variant::Long(2)},
+                                 {Variant("second"), Variant::Long(3)}}));
+    const QString path = pdf(rpt);
+    ASSERT_EQ(pdfPages(path), 2);
+    EXPECT_EQ(lines(pdfText(path, 1)), (QStringList{"first", "1", "2", "end of group"}));
+    EXPECT_EQ(lines(pdfText(path, 2)), (QStringList{"second", "3", "end of group"}));
+}

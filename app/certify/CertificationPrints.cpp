@@ -1,0 +1,238 @@
+#include "app/certify/CertificationPrints.h"
+
+#include <cctype>
+#include <memory>
+
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/data/frmWait.h"
+#include "app/print/EntryPrint.h"
+#include "app/print/modMain.h"
+#include "report/DataReport.h"
+#include "vb/Conversion.h"
+#include "vb/Err.h"
+#include "vb/Format.h"
+#include "vb/Strings.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+// The form code goes into the shaped command as text: only a plain code is taken.
+bool plainCode(const std::string& code) {
+    if (code.empty()) return false;
+    for (char c : code)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ')) return false;
+    return true;
+}
+
+std::string shapedCommand(int32_t P, int32_t Y, int32_t C, int32_t D, int32_t S,
+                          const std::string& group, int variant) {
+    using paramquery::num;
+    return "SHAPE {SELECT FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+           "SCHOOL_DISTRICT_NAME, SCHOOL_ID, SCHOOL_NAME, Right(String$(8, '0') & "
+           "Hex(CERTIFICATE), 8) AS CERTIFICATE, CERTIFIED_DATE, CONTACT, PHONE, FAX, EMAIL "
+           "FROM EXPORT_FILE_INFO WHERE PERIOD_ID = " +
+           num(P) + " AND FISCAL_YEAR = " + num(Y) + " AND COUNTY_ID = " + num(C) +
+           " AND SCHOOL_DISTRICT_ID = " + num(D) + " AND SCHOOL_ID = " + num(S) +
+           " AND CERTIFICATE IS NOT NULL AND FORM_GROUP_NAME = '" + group +
+           "'}  AS Command1 APPEND ({SELECT * FROM VEMO_FORM_GROUP_CERT WHERE FORM_GROUP = '" +
+           group + "' AND SNO = " + num(variant) +
+           "}  AS Command2 RELATE 'FORM_GROUP_NAME' TO 'FORM_GROUP') AS Command2"
+           " COMPUTE Command1 BY 'CERTIFICATE'";
+}
+
+void setCaption(report::DataReport& rpt, const char* section, const char* control,
+                const std::string& text) {
+    rpt.Sections(section).Controls(control).setCaption(QString::fromStdString(text));
+}
+
+}  // namespace
+
+bool CertificationReady(const CertificationStatus& s) {
+    for (const vb::Variant* v :
+         {&s.numRecord, &s.numError, &s.lastEditCheck, &s.lastModified, &s.lastExport})
+        if (v->isNull() || v->isEmpty()) return false;
+    if (!(vb::CDbl(s.numRecord) > 0) || vb::CDbl(s.numError) != 0) return false;
+    const vb::Date edit = vb::CDate(s.lastEditCheck);
+    const vb::Date exported = vb::CDate(s.lastExport);
+    if (edit < vb::CDate(s.lastModified) || exported < edit) return false;
+    return s.lastImport.isNull() || s.lastImport.isEmpty() || exported >= vb::CDate(s.lastImport);
+}
+
+bool PrintCertificatePages(clsGlobalParam& own, int32_t countyId, int32_t districtId,
+                           int32_t schoolId, const std::string& formGroup) {
+    own.FormGroupName = formGroup;
+    if (!plainCode(formGroup)) return false;
+    const clsGlobalParam& program = globalParam();
+    auto conn = std::make_shared<ado::Connection>();
+    conn->Open("Provider=MSDATASHAPE; Data Provider=Microsoft.JET.OLEDB.4.0;Data Source=" +
+               own.MDBFile());
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->setCursorLocation(ado::adUseClient);
+    rs->Open(shapedCommand(own.ReportPeriod, own.ReportYear, countyId, districtId, schoolId,
+                           formGroup, program.LogonUserGroup == 2 ? 2 : 1),
+             conn);
+    if (rs->IsEOF() || rs->Value("CERTIFICATE").isNull()) {
+        rs->Close();
+        conn->Close();
+        return false;
+    }
+    std::unique_ptr<report::DataReport> rpt = GetReport("rptcertpage");
+    // Without its layout the page cannot print: a failure for the caller, never "generated".
+    if (!rpt) throw vb::Err(vb::errnum::ObjectNotSet);
+    rpt->setDataSource(rs);
+    rpt->setWidth(740 * 15);
+    rpt->setHeight(520 * 15);
+    rpt->Sections("Section7").Controls("Text8").setVisible(program.UserGroup == 4);
+    setCaption(*rpt, "Section2", "lblCountyDist", "County: " + own.CountyName);
+    setCaption(*rpt, "Section7", "lblCountyCode",
+               vb::Format(vb::Variant::Long(own.CountyID), "00"));
+    setCaption(*rpt, "Section2", "lblFiscalYear", "Fiscal Year: " + own.FiscalYearText);
+    setCaption(*rpt, "Section7", "lblperiod", own.PeriodText);
+    setCaption(*rpt, "Section3", "lblVersion", VersionCaption(own.ReportYear));
+    setCaption(*rpt, "Section3", "Label4", TitleLine());
+    ShowWaitMsg("Printing Certificate...");
+    rpt->setOrientation(report::rptOrientPortrait);
+    rpt->PrintReport(false, report::rptRangeAllPages);
+    rpt->Unload();
+    rpt.reset();
+    rs->Close();
+    conn->Close();
+    return true;
+}
+
+std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& leas,
+                                      const SelectionList& screens, vb::Date stamp) {
+    const clsGlobalParam& program = globalParam();
+    std::string groups;
+    for (const auto& screen : screens) {
+        std::string lines;
+        for (const auto& lea : leas) {
+            const int32_t district = vb::CLng(vb::Variant(lea.at(0)));
+            const int32_t school = vb::CLng(vb::Variant(lea.at(1)));
+            const int32_t county = vb::CLng(vb::Variant(lea.at(4)));
+            auto status = paramquery::query(
+                "SELECT NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, "
+                "LAST_EXPORT_DATE, LAST_IMPORT_DATE FROM LEA_FORMS_STATUS WHERE PERIOD_ID = ? AND "
+                "FISCAL_YEAR = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? "
+                "AND FORM_NO = ?",
+                {vb::Variant::Long(program.ReportPeriod), vb::Variant::Long(program.ReportYear),
+                 vb::Variant::Long(county), vb::Variant::Long(district), vb::Variant::Long(school),
+                 vb::Variant::Long(vb::CLng(vb::Variant(screen.at(1))))});
+            if (status->IsEOF()) continue;
+            const CertificationStatus row{
+                status->Value("NUM_RECORD"),           status->Value("NUM_ERROR"),
+                status->Value("LAST_EDIT_CHECK_DATE"), status->Value("LAST_MODIFIED_DATE"),
+                status->Value("LAST_EXPORT_DATE"),     status->Value("LAST_IMPORT_DATE")};
+            std::string outcome = " - Print Failed due to Error(s) in Certification Process";
+            if (CertificationReady(row)) {
+                // The line says whether a page came out: a pair without a certificate row
+                // prints none.
+                outcome = PrintCertificatePages(own, county, district, school, screen.at(2))
+                              ? " - Certification Letter Generated"
+                              : " - Certificate Not Found";
+            }
+            lines += std::string("\tLEA: ") + lea.at(0);
+            if (school != 0) lines += "-" + vb::Format(vb::Variant::Long(school), "0000000");
+            lines += outcome + kCrLf;
+        }
+        groups += "Certification Group: " + screen.at(0) + kCrLf + kCrLf + lines + kCrLf;
+    }
+    ShowWaitMsg("");
+    const std::string when = vb::Format(vb::Variant(stamp), "mmm-dd-yyyy") + " " +
+                             vb::Format(vb::Variant(stamp), "hh:mm:ss") + kCrLf;
+    return "Certification Printing.. Date and Time " + when + kCrLf + groups + kCrLf +
+           "Print Operation Completed.";
+}
+
+namespace {
+
+double numberOf(const std::string& text) {
+    return vb::Val(std::string_view(text));
+}
+
+// 2 for a county office of education: its district id begins with "10".
+int wordingOf(const std::string& districtId) {
+    return numberOf(districtId.substr(0, 2)) == 10 ? 2 : 1;
+}
+
+void setBlankHeader(report::DataReport& rpt, const clsGlobalParam& own,
+                    const std::vector<std::string>& lea, bool withoutLea) {
+    const clsGlobalParam& program = globalParam();
+    const bool school = numberOf(lea.at(1)) > 0;
+    const std::string district = withoutLea ? "" : lea.at(2);
+    setCaption(rpt, "Section1", "lblCountyName",
+               withoutLea ? "County: " : "County: " + program.CountyName);
+    setCaption(rpt, "Section1", "lblDistrictName",
+               "District: " + district +
+                   (school ? " : " + (withoutLea ? std::string() : lea.at(3)) : std::string()));
+    for (const char* id : {"lblCountyID", "lblDistrictID", "lblSchoolID"})
+        rpt.Sections("Section1").Controls(id).setVisible(!withoutLea);
+    setCaption(rpt, "Section1", "lblCountyID",
+               vb::Format(vb::Variant::Long(program.CountyID), "00"));
+    setCaption(rpt, "Section1", "lblDistrictID",
+               vb::Format(vb::Variant(numberOf(lea.at(0))), "00000"));
+    setCaption(rpt, "Section1", "lblSchoolID",
+               school ? vb::Format(vb::Variant(numberOf(lea.at(1))), "0000000") : "");
+    setCaption(rpt, "Section1", "lblFiscalYear", FiscalYearCaption(own.FiscalYearText));
+    setCaption(rpt, "Section1", "lblperiod", withoutLea ? "" : program.PeriodText);
+    setCaption(rpt, "Sec45", "label4", TitleLine());
+    setCaption(rpt, "Sec45", "lblVersion", VersionCaption(own.ReportYear));
+}
+
+}  // namespace
+
+std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionList& leas,
+                                    const SelectionList& screens, bool withoutLea, vb::Date stamp) {
+    std::string blocks;
+    for (const auto& screen : screens) {
+        std::string block;
+        auto texts = paramquery::readDetached(
+            "SELECT OSB_VEMO_FORMS.FORM_DISPLAY_NAME, VEMO_FORM_GROUP_CERT.SNO, "
+            "VEMO_FORM_GROUP_CERT.FORM_TITLE1, VEMO_FORM_GROUP_CERT.CERT_CONTENT FROM "
+            "OSB_VEMO_FORMS INNER JOIN VEMO_FORM_GROUP_CERT ON VEMO_FORM_GROUP_CERT.FORM_GROUP = "
+            "OSB_VEMO_FORMS.FORM_NAME WHERE OSB_VEMO_FORMS.FORM_NO = ?",
+            {vb::Variant::Long(vb::CLng(vb::Variant(screen.at(1))))});
+        if (!texts->IsEOF()) {
+            block = vb::TextOf(texts->Value("FORM_DISPLAY_NAME")) + kCrLf;
+            std::string entries;
+            for (const auto& lea : leas) {
+                texts->setFilter(vb::Variant("SNO =" + std::to_string(wordingOf(lea.at(0)))));
+                if (!withoutLea) {
+                    entries += "\tLEA: " + lea.at(0);
+                    if (numberOf(lea.at(1)) != 0)
+                        entries += "-" + vb::Format(vb::Variant(numberOf(lea.at(1))), "0000000");
+                }
+                if (!texts->IsEOF()) {
+                    auto rpt = report::New<report::DataReport>(QString("rptCert"));
+                    rpt->setDataSource(texts);
+                    setBlankHeader(*rpt, own, lea, withoutLea);
+                    rpt->setOrientation(report::rptOrientPortrait);
+                    rpt->PrintReport(false, report::rptRangeAllPages);
+                }
+                if (withoutLea) break;
+            }
+            if (!withoutLea) entries += kCrLf;
+            block += entries;
+        }
+        blocks += block + kCrLf;
+    }
+    ShowWaitMsg("");
+    const std::string when = vb::Format(vb::Variant(stamp), "mmm-dd-yyyy") + " " +
+                             vb::Format(vb::Variant(stamp), "hh:mm:ss");
+    return "Reports Printing.. Date & Time: " + when + kCrLf + kCrLf + blocks + kCrLf +
+           " Print Operation Completed.";
+}
+
+void PrintCoeCertification(int kind) {
+    (void)kind;
+    ShowWaitMsg("");
+}
+
+}  // namespace app

@@ -1,0 +1,95 @@
+#pragma once
+// frmQuestions ("Data modification"): the signer's panel of the logon group, with the statement,
+// the certificate-number question that must be answered Yes before OK, and the stored questions,
+// each with a comment box that a Yes requires. OK writes the answers into VemoLeaNotes; Cancel
+// writes nothing.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ado/Recordset.h"
+#include "forms/Form.h"
+
+namespace forms {
+class CommandButton;
+class Frame;
+class OptionButton;
+class TextBox;
+}  // namespace forms
+
+namespace app {
+
+// One signer of the table of signer types.
+struct SignerType {
+    int32_t group;
+    const char* type;  // VemoLeaNotes.TYPE
+    int storedQuestions;
+};
+// The signer of a logon group; nullptr for a group that signs nothing.
+const SignerType* signerOf(int32_t logonGroup);
+
+class frmQuestions : public forms::Form {
+  public:
+    explicit frmQuestions(QWidget* parent = nullptr);
+    ~frmQuestions() override;
+
+    // The key and names of the row; set before Show.
+    int32_t CtyId = 0;
+    int32_t distid = 0;
+    int32_t PeriodId = 0;
+    int32_t YearId = 0;
+    int32_t SchId = 0;
+    std::string SchDistName;
+    std::string SchName;
+
+    forms::CommandButton* cmdOK = nullptr;
+    forms::CommandButton* cmdCancel = nullptr;
+
+    // Controls by their names (optYes1County, txtQn1CommentsCounty, Option1, fraCounty, ...);
+    // nullptr for an unknown name.
+    forms::OptionButton* option(const std::string& name) const;
+    forms::TextBox* commentBox(const std::string& name) const;
+    forms::Frame* panel(const std::string& name) const;
+
+    // True once OK has stored the answers of this opening.
+    bool answered() const { return answered_; }
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+  protected:
+    void Form_Load() override;
+
+  private:
+    struct Question {
+        forms::OptionButton* yes = nullptr;
+        forms::OptionButton* no = nullptr;
+        forms::TextBox* box = nullptr;
+        std::string message;
+    };
+    struct Panel {
+        forms::Frame* frame = nullptr;
+        forms::OptionButton* certYes = nullptr;
+        forms::OptionButton* certNo = nullptr;
+        std::vector<Question> questions;
+    };
+    void build();
+    void fill();
+    void yesClicked(int index);
+    Panel* shown();
+
+    std::map<int32_t, Panel> panels_;  // by logon group
+    std::map<std::string, forms::OptionButton*> options_;
+    std::map<std::string, forms::TextBox*> boxes_;
+    std::map<std::string, forms::Frame*> frames_;
+    const SignerType* signer_ = nullptr;
+    ado::RecordsetPtr rs_;
+    bool rowRead_ = false;
+    bool answered_ = false;
+    std::string loadedComments_[4];
+    std::string loadState_;
+};
+
+}  // namespace app

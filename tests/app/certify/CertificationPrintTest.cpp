@@ -1,0 +1,195 @@
+// The certificate page printed to PDF (no printer is installed here), the letter run's log, and
+// the rule that decides whether a screen's data is certified.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "../print/PrintFixture.h"
+#include "app/certify/CertificationPrints.h"
+#include "vb/Conversion.h"
+
+namespace {
+
+using app::CertificationReady;
+using app::CertificationStatus;
+
+class CertificatePrint : public printtest::PrintTest {
+  protected:
+    void SetUp() override {
+        PrintTest::SetUp();
+        if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
+        app::globalParam().LogonUserGroup = 3;
+        app::globalParam().UserGroup = 3;
+    }
+    void exportRow(const std::string& group, int32_t school, const std::string& certificate,
+                   const std::string& contact) {
+        sql("INSERT INTO EXPORT_FILE_INFO (form_group_name, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+            "SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, SCHOOL_DISTRICT_NAME, CERTIFICATE, "
+            "CONTACT, PHONE, FAX, EMAIL) VALUES ('" +
+            group + "', 2004, 2, 98, 98765, " + std::to_string(school) +
+            ", '', 'Larchmere Unified School District', " + certificate + ", '" + contact +
+            "', '555-0100', '555-0101', 'pat@larchmere.example')");
+    }
+    QStringList printouts() const {
+        return QDir(temp.filePath("Printouts")).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    }
+    QString printout(int index) const {
+        return printtest::pdfText(QDir(temp.filePath("Printouts")).filePath(printouts().at(index)));
+    }
+};
+
+TEST_F(CertificatePrint, EachCertificateEndsItsOwnPageWithTheSignersWording) {
+    exportRow("ATT_SD", 0, "255", "Pat Quill");
+    exportRow("ATT_SD", 0, "-1", "Lee Marsh");
+    exportRow("ATT_SD", 0, "NULL", "Nobody");
+    gp.CountyID = 7;  // printed as the two-digit county code
+    ASSERT_TRUE(app::PrintCertificatePages(gp, 98, 98765, 0, "ATT_SD"));
+    EXPECT_EQ(gp.FormGroupName, "ATT_SD");
+    ASSERT_EQ(printouts().size(), 1);
+    const QString text = printout(0);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    for (const char* part :
+         {"County: Larchmere County", "Fiscal Year: FY 2004-05", "District: Larchmere Unified",
+          "P-2", "CDS CODE 07 98765 000000FF", "FFFFFFFF", "CONTACT NAME Pat Quill",
+          "E-Mail pat@larchmere.example", "on behalf of the local educational agency", "Rollwerk",
+          "2004-4.05", "Page 1 of 2"})
+        EXPECT_TRUE(text.contains(part)) << part << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Nobody"));
+    EXPECT_FALSE(text.contains("0000000"));  // the school id shows for charter users only
+    // Each certificate on a page of its own.
+    EXPECT_LT(text.indexOf("Pat Quill"), text.indexOf("Page 1 of 2"));
+    EXPECT_LT(text.indexOf("Page 1 of 2"), text.indexOf("Lee Marsh"));
+    EXPECT_TRUE(text.contains("Page 2 of 2"));
+    EXPECT_FALSE(text.contains("of 3"));
+}
+
+TEST_F(CertificatePrint, TheCountyOfficeGetsItsWordingAndNoRowPrintsNothing) {
+    app::globalParam().LogonUserGroup = 2;
+    exportRow("ATT_SD", 0, "0", "Pat Quill");
+    EXPECT_FALSE(app::PrintCertificatePages(gp, 98, 98765, 0, "Tax"));
+    EXPECT_FALSE(app::PrintCertificatePages(gp, 98, 98765, 1234567, "ATT_SD"));
+    EXPECT_TRUE(printouts().isEmpty());
+    ASSERT_TRUE(app::PrintCertificatePages(gp, 98, 98765, 0, "att_sd"));
+    const QString text = printout(0);
+    EXPECT_TRUE(text.contains("00000000"));
+    EXPECT_TRUE(text.contains("on behalf of the county office of education"));
+}
+
+TEST_F(CertificatePrint, TheLetterLogSaysPerLeaWhatCameOut) {
+    // Form 21 (ATT_SD): certified for the district, failed for a school of it, certified but
+    // never exported with a certificate row for a second school; form 29 has no status rows.
+    auto status = [&](int32_t school, const std::string& numError) {
+        sql("INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, "
+            "LAST_EXPORT_DATE) VALUES (2004, 2, 98, 98765, " +
+            std::to_string(school) + ", 21, 3, " + numError +
+            ", '2005-01-10 09:00:00', '2005-01-10 09:30:00', '2005-01-11 08:00:00')");
+    };
+    sql("DELETE FROM LEA_FORMS_STATUS WHERE COUNTY_ID = 98");
+    status(0, "0");
+    status(123456, "1");
+    status(234567, "0");
+    exportRow("ATT_SD", 0, "255", "Pat Quill");
+    const app::SelectionList leas{{"98765", "0000000", "", "", "98"},
+                                  {"98765", "0123456", "", "", "98"},
+                                  {"98765", "0234567", "", "", "98"}};
+    const app::SelectionList screens{{"School District Attendance", "21", "ATT_SD"},
+                                     {"Taxes", "29", "Tax"}};
+    const std::string log = app::PrintCertificationLetters(
+        gp, leas, screens, vb::Date::fromParts(2005, 1, 12, 14, 5, 9));
+    EXPECT_EQ(log,
+              "Certification Printing.. Date and Time Jan-12-2005 14:05:09\r\n\r\n"
+              "Certification Group: School District Attendance\r\n\r\n"
+              "\tLEA: 98765 - Certification Letter Generated\r\n"
+              "\tLEA: 98765-0123456 - Print Failed due to Error(s) in Certification Process\r\n"
+              "\tLEA: 98765-0234567 - Certificate Not Found\r\n\r\n"
+              "Certification Group: Taxes\r\n\r\n\r\n\r\n"
+              "Print Operation Completed.");
+    EXPECT_EQ(printouts().size(), 1);
+}
+
+TEST(CertificationReadyRule, ExportedAfterACleanCheckAndAfterAnyImport) {
+    const vb::Variant N = vb::Variant::Null();
+    auto at = [](int minute, int second = 0) {
+        return vb::Variant(vb::Date::fromParts(2005, 1, 10, 9, minute, second));
+    };
+    const vb::Variant three = vb::Variant::Long(3), zero = vb::Variant::Long(0),
+                      one = vb::Variant::Long(1);
+    struct Case {
+        const char* what;
+        CertificationStatus s;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"all equal", {three, zero, at(0), at(0), at(0), N}, true},
+        {"later each step", {three, zero, at(1), at(0), at(2), N}, true},
+        {"no rows", {zero, zero, at(1), at(0), at(2), N}, false},
+        {"an error", {three, one, at(1), at(0), at(2), N}, false},
+        {"changed after the check", {three, zero, at(0), at(1), at(2), N}, false},
+        {"checked after the export", {three, zero, at(2), at(0), at(1), N}, false},
+        {"never exported", {three, zero, at(1), at(0), N, N}, false},
+        {"never checked", {three, zero, N, at(0), at(2), N}, false},
+        {"no record count", {N, zero, at(1), at(0), at(2), N}, false},
+        {"imported at the export", {three, zero, at(1), at(0), at(2), at(2)}, true},
+        {"imported a second later", {three, zero, at(1), at(0), at(2), at(2, 1)}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CertificationReady(c.s), c.ready) << c.what;
+}
+
+}  // namespace
+
+namespace {
+
+class BlankCertification : public CertificatePrint {
+  protected:
+    QString allPrintouts() const {
+        QString all;
+        for (int i = 0; i < printouts().size(); ++i) all += printout(i) + "\n";
+        return all;
+    }
+};
+
+TEST_F(BlankCertification, APagePerProgramAndLeaInTheLeasWording) {
+    sql("DELETE FROM VEMO_FORM_GROUP_CERT WHERE FORM_GROUP = 'Tax'");
+    app::globalParam().CountyName = "Larchmere County";
+    app::globalParam().CountyID = 7;
+    app::globalParam().PeriodText = "P-2";
+    const app::SelectionList leas{{"61630", "0000000", "Alder Unified", ""},
+                                  {"61630", "0123456", "Alder Unified", "Fern Charter"},
+                                  {"1012", "0000000", "Alder County Office", ""}};
+    const app::SelectionList screens{{"School District Attendance", "21"}, {"Taxes", "29"}};
+    const std::string log = app::PrintBlankCertification(gp, leas, screens, false,
+                                                         vb::Date::fromParts(2005, 3, 4, 8, 9, 10));
+    EXPECT_EQ(log,
+              "Reports Printing.. Date & Time: Mar-04-2005 08:09:10\r\n\r\n"
+              "School District Attendance\r\n"
+              "\tLEA: 61630\tLEA: 61630-0123456\tLEA: 1012\r\n\r\n"
+              "\r\n"
+              "\r\n Print Operation Completed.");
+    EXPECT_EQ(printouts().size(), 3);
+    const QString text = allPrintouts();
+    for (const char* part : {"County: Larchmere County", "District: Alder Unified : Fern Charter",
+                             "CDS CODE 07 61630 0123456", "CDS CODE 07 01012", "CERTIFIED LEA LIST",
+                             "CONTACT NAME", "on behalf of the county office of",
+                             "on behalf of the local educational", "Fiscal Year: 2004-05"})
+        EXPECT_TRUE(text.contains(part)) << part << "\n" << text.toStdString();
+}
+
+TEST_F(BlankCertification, WithoutLeaOnePagePerProgramWithoutIds) {
+    app::globalParam().CountyName = "Larchmere County";
+    const app::SelectionList noLea{{"98765", "0", "", ""}};
+    const std::string log =
+        app::PrintBlankCertification(gp, noLea, {{"School District Attendance", "21"}}, true,
+                                     vb::Date::fromParts(2005, 3, 4, 8, 9, 10));
+    EXPECT_EQ(log,
+              "Reports Printing.. Date & Time: Mar-04-2005 08:09:10\r\n\r\n"
+              "School District Attendance\r\n\r\n\r\n Print Operation Completed.");
+    ASSERT_EQ(printouts().size(), 1);
+    const QString text = printout(0);
+    EXPECT_FALSE(text.contains("Larchmere")) << text.toStdString();
+    EXPECT_FALSE(text.contains("98765"));
+    EXPECT_TRUE(text.contains("District:"));
+}
+
+}  // namespace
