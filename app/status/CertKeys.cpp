@@ -1,6 +1,7 @@
 #include "app/status/CertKeys.h"
 
 #include "app/data/AppState.h"
+#include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsTableCols.h"
 #include "app/status/StatusDb.h"
@@ -23,15 +24,17 @@ std::vector<std::string> columnsOf(const std::string& table) {
 // A charter school's block grant row digests the county office's district id in place of its
 // own when its district lets the district fill the charter's figures.
 std::string charterDistrictText(ado::Recordset& rs) {
-    const std::string county = vb::CStr(rs.Value("COUNTY_ID"));
-    const std::string district = vb::CStr(rs.Value("SCHOOL_DISTRICT_ID"));
-    auto filled = statusdb::read("select * from qvn_leas where county_id = " + county +
-                                 " and school_district_id = " + district +
-                                 " and lea_type = 4 and cs_ba_charter_fill_by_dist = -1");
+    Statement fill{"select * from qvn_leas"};
+    RecordKey()
+        .county(vb::CLng(rs.Value("COUNTY_ID")))
+        .district(vb::CLng(rs.Value("SCHOOL_DISTRICT_ID")))
+        .appendWhere(fill);
+    fill.sql += " and lea_type = 4 and cs_ba_charter_fill_by_dist = -1";
+    auto filled = paramquery::readReported(fill);
     if (statusdb::isEmpty(filled)) return certValueText(rs.Value("SCHOOL_DISTRICT_ID"));
-    auto office = statusdb::read(
-        "select * from qvn_leas where county_id = " + statusdb::num(globalParam().CountyID) +
-        " and lea_type = 2 order by FISCAL_YEAR, SCHOOL_DISTRICT_ID, SCHOOL_ID");
+    Statement officeRow = RecordKey::of(globalParam(), key::County).where("select * from qvn_leas");
+    officeRow.sql += " and lea_type = 2 order by FISCAL_YEAR, SCHOOL_DISTRICT_ID, SCHOOL_ID";
+    auto office = paramquery::readReported(officeRow);
     if (statusdb::isEmpty(office)) throw vb::Err(ado::adErrNoCurrentRecord);
     office->MoveFirst();
     return vb::CStr(vb::Variant(vb::CLng(office->Value("SCHOOL_DISTRICT_ID"))));
