@@ -316,7 +316,7 @@ class Step {
             // A rebuilt worksheet without source rows, or a cost pool claim not stored yet.
             if (rebuilt() || a_.formNo == 100) {
                 transaction.commit();  // the delete stands: the district has no such rows
-                return {StepOutcome::NoRows, {}};
+                return {StepOutcome::NoRows, {}, {}};
             }
             addRow(*rows);
             save(*rows);
@@ -326,7 +326,8 @@ class Step {
         std::string note;
         if (!calculate(a_.table, rows, parameters(), &note))
             return {StepOutcome::Failed,
-                    note.empty() ? "the calculation of " + a_.table + " failed" : note};
+                    note.empty() ? "the calculation of " + a_.table + " failed" : note,
+                    {}};
         save(*rows, true);
         app::SetCertKeysInRs(a_.table, rows, false);
         save(*rows, true);
@@ -691,9 +692,9 @@ StepResult BaseRevenue(const ado::ConnectionPtr& conn, const RunOptions& options
     try {
         return Step(conn, options, args).run(calculate);
     } catch (const vb::Err& e) {
-        return {StepOutcome::Failed, e.Description};
+        return {StepOutcome::Failed, e.Description, {}};
     } catch (const std::exception& e) {
-        return {StepOutcome::Failed, e.what()};
+        return {StepOutcome::Failed, e.what(), {}};
     }
 }
 

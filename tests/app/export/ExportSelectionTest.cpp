@@ -82,7 +82,9 @@ TEST_F(ExportSelectionTest, PriorYearP2CorrectionLeavesOut27And28) {
     normal.load();
     corrected.load();
     EXPECT_FALSE(has(corrected.programTree(), "027:") || has(corrected.programTree(), "028:"));
-    if (has(normal.programTree(), "027:")) EXPECT_FALSE(has(corrected.programTree(), "027:"));
+    if (has(normal.programTree(), "027:")) {
+        EXPECT_FALSE(has(corrected.programTree(), "027:"));
+    }
 }
 
 TEST_F(ExportSelectionTest, ToggleRulesPushDownAndPullUp) {

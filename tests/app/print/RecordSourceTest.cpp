@@ -95,7 +95,9 @@ TEST(RecordSource, SpecialFormsKeepTheirOwnConditionsAndTheYearOfTheDirectory) {
             c.choice, c.taxType, c.detail);
         for (const char* piece : c.contains)
             EXPECT_NE(s.sql.find(piece), std::string::npos) << s.sql;
-        if (!c.values.empty()) EXPECT_EQ(longs(s.values), c.values);
+        if (!c.values.empty()) {
+            EXPECT_EQ(longs(s.values), c.values);
+        }
     }
 }
 

@@ -24,7 +24,7 @@ inline std::vector<std::string> trackColumns() {
     for (const char* t : {"A", "B", "C", "D", "E"})
         for (const std::string s : {"K", "1to3", "4to6", "7to8", "9to12"}) {
             const std::string g = s == "K" ? "K" : "G" + s;
-            for (const std::string base :
+            for (const std::string& base :
                  {s == "K" ? std::string("KADA") : g + "ADA", "Ada" + s + "ExYrMulti",
                   "Ada" + s + "NpsLciMulti", s == "K" ? std::string("KClassAda") : g + "ClassADA",
                   "ClassAda" + s + "ExYrMulti", "ClassAda" + s + "NpsLciMulti"})
