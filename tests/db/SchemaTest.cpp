@@ -118,6 +118,18 @@ TEST(Schema, StatusPurgeSearchesThePlaceholderIndex) {
               std::string::npos);
 }
 
+// The batch clearing deletes from every catalogue table marked for it ('S' or 'RS'): a marked
+// table the database does not have would make every Start and Delete fail.
+TEST(Schema, EveryTableMarkedForTheBatchClearingExists) {
+    TestDatabase db;
+    const auto missing = column(
+        db.databasePath(),
+        "SELECT FORM_NAME FROM OSB_VEMO_FORMS WHERE (COE LIKE '%S' OR SCHD LIKE '%S' OR "
+        "CHARTER LIKE '%S' OR SELPA LIKE '%S') AND lower(FORM_NAME) NOT IN "
+        "(SELECT lower(name) FROM sqlite_master WHERE type = 'table') ORDER BY FORM_NAME");
+    EXPECT_EQ(joined(missing), "");
+}
+
 // The build stages the same database in the program folder.
 TEST(Schema, StagedDatabaseIsBuilt) {
     const std::filesystem::path staged =
