@@ -13,6 +13,7 @@
 #include "app/data/WideRowWriter.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/status/CertKeys.h"
+#include "interfaces/SciCsLines.h"
 #include "vb/Conversion.h"
 #include "vb/Err.h"
 #include "vb/Strings.h"
@@ -230,55 +231,6 @@ const ResidenceSpans kResidenceSpans[] = {
       "c.GG7to8ADA+b.GG9to12ADA+c.GG9to12ADA) as GKto12"}},
 };
 
-// The county-program lines: key and the SciCs pair (total reported, classroom-based) of each;
-// the classroom-based column is the total's name with "Class" in front.
-const char* const kSciCsLines[] = {
-    "CountySchoolTuitionFundElementary",
-    "CountySchoolTuitionFundHigh",
-    "JuvenileHallsHomesCampsElementary",
-    "JuvenileHallsHomesCampsHigh",
-    "CountyGroupHomeInstitutionPupilsElementary",
-    "CountyGroupHomeInstitutionPupilsHigh",
-    "CommunitySchoolsPupilsElementary1",
-    "CommunitySchoolsPupilsHigh1",
-    "CommunitySchoolsPupilsElementary2",
-    "CommunitySchoolsPupilsHigh2",
-    "CommunitySchoolsPupilsElementary3",
-    "CommunitySchoolsPupilsHigh3",
-    "OpportunitySchoolsElementary",
-    "OpportunitySchoolsHigh",
-    "SpecializedSchoolsElementary",
-    "SpecializedSchoolsHigh",
-    "TechAGNationalResourceElementary",
-    "TechAGNationalResourceHigh",
-    "ADAStudentsOrvSafeElementary",
-    "ADAStudentsOrvSafeHigh",
-    "MandatoryExpelledPupilsElementary",
-    "MandatoryExpelledPupilsHigh",
-    "AllOtherPupilsElementary",
-    "AllOtherPupilsHigh",
-    "Th5hourADAElementary1",
-    "Th5hourADAHigh1",
-    "Th6hourADAElementary1",
-    "Th6hourADAHigh1",
-    "Th5hourADAElementary2",
-    "Th5hourADAHigh2",
-    "Th6hourADAElementary2",
-    "Th6hourADAHigh2",
-    "ROCPElementary",
-    "ROCPHigh",
-    "AdultsCorrectionalFacilitiesElementary",
-    "AdultsCorrectionalFacilitiesHigh",
-    "HandicappedAdultsElementary",
-    "HandicappedAdultsHigh",
-    "AdultsElementary",
-    "AdultsHigh",
-    "ADAIncludedROCPElementary",
-    "ADAIncludedROCPHigh",
-    "ADAIncludedAdultsElementary",
-    "ADAIncludedAdultsHigh",
-};
-
 // Tables written through the wide-row writer.
 bool isWideTable(const std::string& table) {
     static const char* const tables[] = {"ADARLR",
@@ -456,7 +408,7 @@ class Step {
                 "A.Fiscal_Year = B.Fiscal_Year)\r" +
                 std::string(kOpenCharter) + "\r" + schoolFilter();
             int line = 0;
-            for (const char* total : kSciCsLines) {
+            for (const char* total : interfaces::kSciCsLines) {
                 const std::string lineKey = "A-" + std::to_string(++line);
                 paramquery::execute(
                     conn_, head +

@@ -1,4 +1,5 @@
 #include "calc/charter/CharterColumns.h"
+#include "interfaces/SciCsLines.h"
 
 namespace calc::charter {
 
@@ -21,17 +22,17 @@ Columns named(std::initializer_list<const char*> names) {
 }  // namespace
 
 const std::vector<std::string>& gradeSpanStems() {
-    static const std::vector<std::string> stems = {"KinderADA", "G1to3ADA", "G4to6ADA",
-                                                   "G7to8ADA", "G9to12ADA"};
+    static const std::vector<std::string> stems = {"KinderADA", "G1to3ADA", "G4to6ADA", "G7to8ADA",
+                                                   "G9to12ADA"};
     return stems;
 }
 
 const std::vector<std::string>& revenueLimitStems() {
     static const std::vector<std::string> stems = {
-        "KinderADA",         "G1to3ADA",          "G4to6ADA",          "G7to8ADA",
-        "G9to12ADA",         "SpEdSDClassE",      "SpEdSDClassH",      "SpEdNpNs56366E",
-        "SpEdNpNs56366H",    "SpEdNpNs56836E",    "SpEdNpNs56836H",    "ExtSpEdSDClassE",
-        "ExtSpEdSDClassH",   "ExtSpEdNpNs56366E", "ExtSpEdNpNs56366H", "ExtSpEdNpNs56836E",
+        "KinderADA",        "G1to3ADA",          "G4to6ADA",          "G7to8ADA",
+        "G9to12ADA",        "SpEdSDClassE",      "SpEdSDClassH",      "SpEdNpNs56366E",
+        "SpEdNpNs56366H",   "SpEdNpNs56836E",    "SpEdNpNs56836H",    "ExtSpEdSDClassE",
+        "ExtSpEdSDClassH",  "ExtSpEdNpNs56366E", "ExtSpEdNpNs56366H", "ExtSpEdNpNs56836E",
         "ExtSpEdNpNs56836H"};
     return stems;
 }
@@ -39,50 +40,7 @@ const std::vector<std::string>& revenueLimitStems() {
 const std::vector<ColumnPair>& sciCsPrograms() {
     static const std::vector<ColumnPair> pairs = [] {
         std::vector<ColumnPair> p;
-        for (const char* name : {"CountySchoolTuitionFundElementary",
-                                 "CountySchoolTuitionFundHigh",
-                                 "JuvenileHallsHomesCampsElementary",
-                                 "JuvenileHallsHomesCampsHigh",
-                                 "CountyGroupHomeInstitutionPupilsElementary",
-                                 "CountyGroupHomeInstitutionPupilsHigh",
-                                 "CommunitySchoolsPupilsElementary1",
-                                 "CommunitySchoolsPupilsHigh1",
-                                 "CommunitySchoolsPupilsElementary2",
-                                 "CommunitySchoolsPupilsHigh2",
-                                 "CommunitySchoolsPupilsElementary3",
-                                 "CommunitySchoolsPupilsHigh3",
-                                 "OpportunitySchoolsElementary",
-                                 "OpportunitySchoolsHigh",
-                                 "SpecializedSchoolsElementary",
-                                 "SpecializedSchoolsHigh",
-                                 "TechAGNationalResourceElementary",
-                                 "TechAGNationalResourceHigh",
-                                 "ADAStudentsOrvSafeElementary",
-                                 "ADAStudentsOrvSafeHigh",
-                                 "MandatoryExpelledPupilsElementary",
-                                 "MandatoryExpelledPupilsHigh",
-                                 "AllOtherPupilsElementary",
-                                 "AllOtherPupilsHigh",
-                                 "Th5hourADAElementary1",
-                                 "Th5hourADAHigh1",
-                                 "Th6hourADAElementary1",
-                                 "Th6hourADAHigh1",
-                                 "Th5hourADAElementary2",
-                                 "Th5hourADAHigh2",
-                                 "Th6hourADAElementary2",
-                                 "Th6hourADAHigh2",
-                                 "ROCPElementary",
-                                 "ROCPHigh",
-                                 "AdultsCorrectionalFacilitiesElementary",
-                                 "AdultsCorrectionalFacilitiesHigh",
-                                 "HandicappedAdultsElementary",
-                                 "HandicappedAdultsHigh",
-                                 "AdultsElementary",
-                                 "AdultsHigh",
-                                 "ADAIncludedROCPElementary",
-                                 "ADAIncludedROCPHigh",
-                                 "ADAIncludedAdultsElementary",
-                                 "ADAIncludedAdultsHigh"})
+        for (const char* name : interfaces::kSciCsLines)
             p.push_back({name, std::string("Class") + name});
         return p;
     }();
@@ -92,20 +50,20 @@ const std::vector<ColumnPair>& sciCsPrograms() {
 const std::vector<ColumnPair>& attCoeChcCsePairs() {
     static const std::vector<ColumnPair> pairs = [] {
         std::vector<ColumnPair> p;
-        for (const char* name : {"CountyCommunitySchoolsElemantary", "CountyCommunitySchoolsHigh",
-                                 "SpecialDayClassElementary", "SpecialDayClassHigh",
-                                 "SpecialDayClassExtendedYearElementary",
-                                 "SpecialDayClassExtendedYearHigh",
-                                 "NonPublicSchoolsLicensedChildrenInstitutionElementary",
-                                 "NonPublicSchoolsLicensedChildrenInstitutionHigh"})
+        for (const char* name :
+             {"CountyCommunitySchoolsElemantary", "CountyCommunitySchoolsHigh",
+              "SpecialDayClassElementary", "SpecialDayClassHigh",
+              "SpecialDayClassExtendedYearElementary", "SpecialDayClassExtendedYearHigh",
+              "NonPublicSchoolsLicensedChildrenInstitutionElementary",
+              "NonPublicSchoolsLicensedChildrenInstitutionHigh"})
             p.push_back({name, std::string("Class") + name});
         // The two extended lines have twins of a shorter name.
         p.push_back({"NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended",
                      "ClassNPSLCIElementaryExtended"});
-        p.push_back({"NonPublicSchoolsLicensedChildrenInstitutionHighExtended",
-                     "ClassNPSLCIHighExtended"});
-        for (const char* name : {"SpEdNpNs56366Elem", "SpEdNpNs56366High", "SpEdExtYr56366Elem",
-                                 "SpEdExtYr56366High"})
+        p.push_back(
+            {"NonPublicSchoolsLicensedChildrenInstitutionHighExtended", "ClassNPSLCIHighExtended"});
+        for (const char* name :
+             {"SpEdNpNs56366Elem", "SpEdNpNs56366High", "SpEdExtYr56366Elem", "SpEdExtYr56366High"})
             p.push_back({name, std::string("Class") + name});
         return p;
     }();
@@ -172,29 +130,28 @@ const std::vector<SchoolAdaTable>& schoolAdaTables() {
         const Columns chcR = reportedOf(attCoeChcCsePairs());
         const Columns chcC = classroomOf(attCoeChcCsePairs());
         // Over one period the lines come in a regular and an extended-year group each.
-        t.push_back({"AttCoeCHCcSe",
-                     {chcR},
-                     {chcC},
-                     {named({"CountyCommunitySchoolsElemantary", "CountyCommunitySchoolsHigh",
-                             "SpecialDayClassElementary", "SpecialDayClassHigh",
-                             "NonPublicSchoolsLicensedChildrenInstitutionElementary",
-                             "NonPublicSchoolsLicensedChildrenInstitutionHigh",
-                             "SpEdNpNs56366Elem", "SpEdNpNs56366High"}),
-                      named({"SpecialDayClassExtendedYearElementary",
-                             "SpecialDayClassExtendedYearHigh",
-                             "NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended",
-                             "NonPublicSchoolsLicensedChildrenInstitutionHighExtended",
-                             "SpEdExtYr56366Elem", "SpEdExtYr56366High"})},
-                     {named({"ClassCountyCommunitySchoolsElemantary",
-                             "ClassCountyCommunitySchoolsHigh", "ClassSpecialDayClassElementary",
-                             "ClassSpecialDayClassHigh",
-                             "ClassNonPublicSchoolsLicensedChildrenInstitutionElementary",
-                             "ClassNonPublicSchoolsLicensedChildrenInstitutionHigh",
-                             "ClassSpecialDayClassExtendedYearElementary",
-                             "ClassSpecialDayClassExtendedYearHigh", "ClassSpEdNpNs56366Elem",
-                             "ClassSpEdNpNs56366High"}),
-                      named({"ClassNPSLCIElementaryExtended", "ClassNPSLCIHighExtended",
-                             "ClassSpEdExtYr56366Elem", "ClassSpEdExtYr56366High"})}});
+        t.push_back(
+            {"AttCoeCHCcSe",
+             {chcR},
+             {chcC},
+             {named({"CountyCommunitySchoolsElemantary", "CountyCommunitySchoolsHigh",
+                     "SpecialDayClassElementary", "SpecialDayClassHigh",
+                     "NonPublicSchoolsLicensedChildrenInstitutionElementary",
+                     "NonPublicSchoolsLicensedChildrenInstitutionHigh", "SpEdNpNs56366Elem",
+                     "SpEdNpNs56366High"}),
+              named({"SpecialDayClassExtendedYearElementary", "SpecialDayClassExtendedYearHigh",
+                     "NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended",
+                     "NonPublicSchoolsLicensedChildrenInstitutionHighExtended",
+                     "SpEdExtYr56366Elem", "SpEdExtYr56366High"})},
+             {named({"ClassCountyCommunitySchoolsElemantary", "ClassCountyCommunitySchoolsHigh",
+                     "ClassSpecialDayClassElementary", "ClassSpecialDayClassHigh",
+                     "ClassNonPublicSchoolsLicensedChildrenInstitutionElementary",
+                     "ClassNonPublicSchoolsLicensedChildrenInstitutionHigh",
+                     "ClassSpecialDayClassExtendedYearElementary",
+                     "ClassSpecialDayClassExtendedYearHigh", "ClassSpEdNpNs56366Elem",
+                     "ClassSpEdNpNs56366High"}),
+              named({"ClassNPSLCIElementaryExtended", "ClassNPSLCIHighExtended",
+                     "ClassSpEdExtYr56366Elem", "ClassSpEdExtYr56366High"})}});
 
         Columns coeR, coeC, regularR, regularC, extR, extC;
         for (const auto& span : attCsBgCoeSpans()) {
