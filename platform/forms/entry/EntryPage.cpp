@@ -6,6 +6,7 @@
 
 #include "forms/DesignFont.h"
 #include "forms/Label.h"
+#include "forms/PushKeys.h"
 #include "forms/entry/BoxLook.h"
 #include "vb/Procedure.h"
 
@@ -46,13 +47,15 @@ EntryPage::EntryPage(PageSpec spec, QWidget* parent)
         new Viewport(this, spec_.frame, spec_.module, spec_.contentWidth, spec_.contentHeight);
     for (const BoxSpec& b : spec_.boxes) addBox(b);
     for (const LabelSpec& l : spec_.labels) addLabel(l);
+    for (const PlaceholderSpec& c : spec_.placeholders) addPlaceholder(c);
+    for (const OptionGroupSpec& g : spec_.optionGroups) addOptionGroup(g);
+    for (const CheckSpec& c : spec_.checks) addCheck(c);
+    for (const DateBoxSpec& d : spec_.dateBoxes) addDateBox(d);
+    for (const ListSpec& l : spec_.lists) addList(l);
     setDesignTabOrder();
 
     connect(entry_, &TextBox::GotFocus, this, [this] { onEntryFocus(); });
-    connect(exit_, &TextBox::GotFocus, this, [this] {
-        vb::Procedure proc(module(), "txtDUMMYOnReachEnd_GotFocus");
-        proc.step([&] { emit OnReachEnd(); });
-    });
+    connect(exit_, &TextBox::GotFocus, this, [this] { onExitFocus(); });
     Move(0, 0, spec_.width, spec_.height);
 }
 
@@ -70,6 +73,7 @@ void EntryPage::addBox(const BoxSpec& b) {
     box->Move(b.left, b.top, b.width, b.height);
     designLook(*box, b.designOpen());
     columns_.push_back({column, box});
+    tabbed_.emplace_back(b.tabIndex, box);
 
     const std::string boxName = name.toStdString();
     connect(box, &NumBox::Change, this, [this, column, boxName] {
@@ -78,7 +82,9 @@ void EntryPage::addBox(const BoxSpec& b) {
         proc.step([&] {
             if (!suppress_) emit PropChanged();
         });
-        proc.step([&] { suppress_ = false; });
+        proc.step([&] {
+            if (writeDepth_ == 0) suppress_ = false;
+        });
     });
     connect(box, &NumBox::KeyPress, this, [this, boxName](int& keyAscii) {
         vb::Procedure proc(module(), boxName + "_KeyPress");
@@ -113,25 +119,192 @@ void EntryPage::addLabel(const LabelSpec& l) {
     if (l.style & LabelSpec::AutoSize) label->setAutoSize(true);
 }
 
-// The design's tab order: the entry sentinel, the boxes by their tab index, the exit sentinel,
-// with the five frame controls behind the last box or behind the entry sentinel (frameTabsFirst).
-// The frame controls take no focus, so Tab from the last box reaches the exit sentinel.
-void EntryPage::setDesignTabOrder() {
-    std::vector<std::pair<int, Control*>> boxes;
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        boxes.emplace_back(spec_.boxes[i].tabIndex, columns_[i].box);
+void EntryPage::addPlaceholder(const PlaceholderSpec& c) {
+    Control* cell = nullptr;
+    if (c.kind == PlaceholderSpec::Kind::Box) {
+        auto* box = new NumBox(viewport_->picChild());
+        box->setFormat(QString::fromUtf8(c.format));
+        box->setValue(QString::fromUtf8(c.text).toDouble());
+        box->setTag(QStringLiteral("W"));
+        DisableControl(*box);
+        cell = box;
+        tabbed_.emplace_back(c.tabIndex, box);
+    } else {
+        auto* label = new Label(viewport_->picChild());
+        label->setCaption(QString::fromUtf8(c.text));
+        label->setAlignment(Label::RightJustify);
+        label->setBackStyle(1);
+        label->setBackColor(kDisabledGrey);
+        label->setForeColor(syscolor::GrayText);
+        label->setFrameShape(QFrame::Box);
+        cell = label;
     }
-    std::stable_sort(boxes.begin(), boxes.end(),
+    cell->setName(QString::fromUtf8(c.name));
+    cell->setToolTipText(QString::fromUtf8(c.tip));
+    cell->Move(c.left, c.top, c.width, c.height);
+    placeholders_.push_back(cell);
+}
+
+void EntryPage::addOptionGroup(const OptionGroupSpec& g) {
+    QWidget* container = viewport_->picChild();
+    if (g.frame && *g.frame) {
+        auto* frame = new Frame(viewport_->picChild());
+        frame->setName(QString::fromUtf8(g.frame));
+        frame->Move(g.left, g.top, g.width, g.height);
+        tabbed_.emplace_back(g.frameTabIndex, frame);
+        container = frame;
+    }
+    for (const OptionSpec& o : g.buttons) {
+        auto* button = new OptionButton(container);
+        const QString name = QString::fromUtf8(o.name);
+        button->setName(name);
+        button->setCaption(QString::fromUtf8(o.caption));
+        button->setTag(QString::fromUtf8(o.tag));
+        button->Move(o.left, o.top, o.width, 255);
+        options_.push_back(button);
+        tabbed_.emplace_back(o.tabIndex, button);
+        connect(button, &OptionButton::Click, this, [this, name] {
+            vb::Procedure proc(module(), name.toStdString() + "_Click");
+            proc.step([&] { emit OptionChosen(name); });
+            proc.step([&] { userChange(); });
+        });
+    }
+}
+
+void EntryPage::addCheck(const CheckSpec& c) {
+    auto* box = new CheckBox(viewport_->picChild());
+    const QString name = QString::fromUtf8(c.name);
+    box->setName(name);
+    box->setTag(QString::fromUtf8(c.tag));
+    box->setToolTipText(QString::fromUtf8(c.tip));
+    box->Move(c.left, c.top, 255, 255);
+    checks_.push_back(box);
+    tabbed_.emplace_back(c.tabIndex, box);
+    connect(box, &CheckBox::Click, this, [this, name] {
+        vb::Procedure proc(module(), name.toStdString() + "_Click");
+        proc.step([&] { emit CheckClicked(name); });
+        proc.step([&] { userChange(); });
+    });
+}
+
+void EntryPage::addDateBox(const DateBoxSpec& d) {
+    auto* box = new MaskedBox(viewport_->picChild());
+    const QString column = QString::fromUtf8(d.column);
+    const QString name = QStringLiteral("txt") + column;
+    const std::string boxName = name.toStdString();
+    box->setName(name);
+    box->setTag(QString::fromUtf8(d.tag));
+    box->setMask(QStringLiteral("99/99/9999"));
+    box->setPromptChar(QStringLiteral("_"));
+    box->setToolTipText(QString::fromUtf8(d.tip));
+    box->Move(d.left, d.top, d.width, d.height);
+    dates_.emplace_back(column, box);
+    tabbed_.emplace_back(d.tabIndex, box);
+    connect(box, &MaskedBox::Change, this, [this, column, boxName] {
+        vb::Procedure proc(module(), boxName + "_Change");
+        proc.step([&] { emit PropertyChanged(column); });
+        proc.step([&] {
+            if (!suppress_) emit PropChanged();
+        });
+        proc.step([&] {
+            if (writeDepth_ == 0) suppress_ = false;
+        });
+    });
+    connect(box, &MaskedBox::KeyPress, this, [this, box, boxName](int& keyAscii) {
+        vb::Procedure proc(module(), boxName + "_KeyPress");
+        proc.step([&] {
+            if (keyAscii == 13) {
+                pushTab();
+            } else if (keyAscii == '/') {
+                // Month digits at 0 and 1, day digits at 3 and 4, year digits from 6 on.
+                const int caret = box->SelStart();
+                if (caret < 3) {
+                    box->setSelStart(3);
+                } else if (caret < 6) {
+                    box->setSelStart(6);
+                }
+                keyAscii = 0;
+            }
+        });
+    });
+    connect(box, &MaskedBox::GotFocus, this, [this, box, boxName] {
+        vb::Procedure proc(module(), boxName + "_GotFocus");
+        proc.step([&] { viewport_->scrollIntoView(*box); });
+        proc.step([&] {
+            box->setSelStart(0);
+            box->setSelLength(static_cast<int>(box->Text().size()));
+        });
+    });
+}
+
+void EntryPage::addList(const ListSpec& l) {
+    auto* list = new ComboBox(viewport_->picChild());
+    const QString name = QString::fromUtf8(l.name);
+    list->setName(name);
+    list->setStyle(ComboBox::DropdownList);
+    list->setTag(QString::fromUtf8(l.tag));
+    list->setToolTipText(QString::fromUtf8(l.tip));
+    for (const char* entry : l.entries) list->AddItem(QString::fromUtf8(entry));
+    list->Move(l.left, l.top, l.width, 315);
+    lists_.push_back(list);
+    tabbed_.emplace_back(l.tabIndex, list);
+    connect(list, &ComboBox::Click, this, [this, name] {
+        vb::Procedure proc(module(), name.toStdString() + "_Click");
+        proc.step([&] { emit ListPicked(name); });
+        proc.step([&] { userChange(); });
+    });
+}
+
+// A user's answer, check or pick marks the page changed as a typed value does; one by code (in
+// the write scope) does not.
+void EntryPage::userChange() {
+    if (!suppress_) emit PropChanged();
+    if (writeDepth_ == 0) suppress_ = false;
+}
+
+void EntryPage::writeByCode(const std::function<void()>& write) {
+    ++writeDepth_;
+    suppress_ = true;
+    struct Leave {
+        EntryPage& page;
+        ~Leave() {
+            if (--page.writeDepth_ == 0) page.suppress_ = false;
+        }
+    } leave{*this};
+    write();
+}
+
+// The design's tab order: the entry sentinel, the controls by their tab index, the exit sentinel,
+// with the five frame controls behind the last box or behind the entry sentinel (frameTabsFirst).
+// The frame controls take no focus, so Tab from the last box reaches the exit sentinel. Controls
+// whose tab index lies beyond exitTabIndex follow the exit sentinel.
+void EntryPage::setDesignTabOrder() {
+    std::vector<std::pair<int, Control*>> controls = tabbed_;
+    std::stable_sort(controls.begin(), controls.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int exitAt = spec_.frame.exitTabIndex;
     std::vector<Control*> order{entry_};
     Control* const frame[kFrameControls] = {viewport_, viewport_->HScroll1(), viewport_->VScroll1(),
                                             viewport_->picDummy(), viewport_->picChild()};
     auto addFrame = [&] { order.insert(order.end(), std::begin(frame), std::end(frame)); };
     if (spec_.frame.frameTabsFirst) addFrame();
-    for (const auto& b : boxes) order.push_back(b.second);
+    for (const auto& c : controls) {
+        if (exitAt == 0 || c.first <= exitAt) order.push_back(c.second);
+    }
     if (!spec_.frame.frameTabsFirst) addFrame();
     order.push_back(exit_);
+    for (const auto& c : controls) {
+        if (exitAt != 0 && c.first > exitAt) order.push_back(c.second);
+    }
     for (size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
+}
+
+void EntryPage::onExitFocus() {
+    vb::Procedure proc(module(), "txtDUMMYOnReachEnd_GotFocus");
+    proc.step([&] {
+        if (spec_.frame.raisesReachEnd && !spec_.frame.raisesReachEnd(*this)) return;
+        emit OnReachEnd();
+    });
 }
 
 void EntryPage::onEntryFocus() {
@@ -218,9 +391,90 @@ void EntryPage::setColumnValue(const QString& column, double value) {
     const Column& c = require(column);
     vb::Procedure proc(module(), c.name.toStdString() + "[Let]", vb::Procedure::ResumeNext);
     // The flag covers this one write, whether or not the box's text changes.
-    suppress_ = true;
-    proc.step([&] { c.box->setValue(value); });
-    suppress_ = false;
+    writeByCode([&] { proc.step([&] { c.box->setValue(value); }); });
+}
+
+namespace {
+
+template <class W>
+W* byName(const std::vector<W*>& widgets, const QString& name) {
+    for (W* w : widgets) {
+        if (w->Name().compare(name, Qt::CaseInsensitive) == 0) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+OptionButton* EntryPage::Option(const QString& name) const {
+    return byName(options_, name);
+}
+
+CheckBox* EntryPage::Check(const QString& name) const {
+    return byName(checks_, name);
+}
+
+ComboBox* EntryPage::List(const QString& name) const {
+    return byName(lists_, name);
+}
+
+MaskedBox* EntryPage::DateBox(const QString& column) const {
+    for (const auto& [c, box] : dates_) {
+        if (c.compare(column, Qt::CaseInsensitive) == 0) return box;
+    }
+    return nullptr;
+}
+
+Control* EntryPage::Placeholder(const QString& name) const {
+    return byName(placeholders_, name);
+}
+
+bool EntryPage::OptionValue(const QString& name) const {
+    const OptionButton* b = Option(name);
+    return b && b->Value();
+}
+
+void EntryPage::setOptionValue(const QString& name, bool on) {
+    OptionButton* b = Option(name);
+    if (!b) return;
+    vb::Procedure proc(module(), name.toStdString() + "[Let]", vb::Procedure::ResumeNext);
+    writeByCode([&] { proc.step([&] { b->setValue(on); }); });
+}
+
+int EntryPage::CheckValue(const QString& name) const {
+    const CheckBox* b = Check(name);
+    return b ? b->Value() : 0;
+}
+
+void EntryPage::setCheckValue(const QString& name, int value) {
+    CheckBox* b = Check(name);
+    if (!b) return;
+    vb::Procedure proc(module(), name.toStdString() + "[Let]", vb::Procedure::ResumeNext);
+    writeByCode([&] { proc.step([&] { b->setValue(value); }); });
+}
+
+QString EntryPage::DateText(const QString& column) const {
+    const MaskedBox* b = DateBox(column);
+    return b ? b->Text() : QString();
+}
+
+void EntryPage::setDateText(const QString& column, const QString& text) {
+    MaskedBox* b = DateBox(column);
+    if (!b) return;
+    vb::Procedure proc(module(), column.toStdString() + "[Let]", vb::Procedure::ResumeNext);
+    writeByCode([&] { proc.step([&] { b->setText(text); }); });
+}
+
+QString EntryPage::ListText(const QString& name) const {
+    const ComboBox* b = List(name);
+    return b ? b->Text() : QString();
+}
+
+void EntryPage::setListText(const QString& name, const QString& text) {
+    ComboBox* b = List(name);
+    if (!b) return;
+    vb::Procedure proc(module(), name.toStdString() + "[Let]", vb::Procedure::ResumeNext);
+    writeByCode([&] { proc.step([&] { b->setText(text); }); });
 }
 
 QStringList EntryPage::Columns() const {

@@ -11,13 +11,19 @@
 //    no property write was in progress: the user's change, or a load through Controls).
 // The focus chain runs from txtDUMMYOnReachEndFocus through the boxes in their tab order to
 // txtDUMMYOnReachEnd; disabled boxes are passed over. Enter moves on as Tab does.
+// Besides numeric boxes a page may hold option groups, check boxes, date boxes and lists. Every
+// write by code (a column property, an answer, a date, a list pick, a check) runs inside the one
+// write scope of the page: it raises no PropChanged, while a user's change of any of them does.
 
 #include <QStringList>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "forms/Buttons.h"
+#include "forms/ComboBox.h"
 #include "forms/Containers.h"
+#include "forms/MaskedBox.h"
 #include "forms/NumBox.h"
 #include "forms/TextBox.h"
 #include "forms/entry/PageSpec.h"
@@ -51,6 +57,34 @@ class EntryPage : public UserControl {
     NumBox* Box(const QString& column) const;
     bool suppressFlag() const { return suppress_; }
 
+    // Runs `write` as a write by code: the suppress flag covers it and is cleared when it
+    // returns, whether or not anything changed. Scopes nest.
+    void writeByCode(const std::function<void()>& write);
+
+    // The page's other widgets by name (nullptr when it has none of that name).
+    OptionButton* Option(const QString& name) const;
+    CheckBox* Check(const QString& name) const;
+    ComboBox* List(const QString& name) const;
+    MaskedBox* DateBox(const QString& column) const;
+    Control* Placeholder(const QString& name) const;
+
+    // Answers, checks, dates and list texts as properties. A write turns an option on (running
+    // its reaction, as a click does, and turning the others of its group off) or off (nothing
+    // else runs); a value or text the widget refuses leaves it as it was. Reads of a widget the
+    // page lacks give false, 0 or "".
+    bool OptionValue(const QString& name) const;
+    void setOptionValue(const QString& name, bool on);
+    int CheckValue(const QString& name) const;
+    void setCheckValue(const QString& name, int value);
+    QString DateText(const QString& column) const;
+    void setDateText(const QString& column, const QString& text);
+    QString ListText(const QString& name) const;
+    void setListText(const QString& name, const QString& text);
+
+    // The whole page for entry, or none of it; the controls keep their own states and values.
+    void Enable() { setEnabled(true); }
+    void Disable() { setEnabled(false); }
+
     Viewport* picParent() const { return viewport_; }
     TextBox* txtDUMMYOnReachEndFocus() const { return entry_; }
     TextBox* txtDUMMYOnReachEnd() const { return exit_; }
@@ -68,6 +102,12 @@ class EntryPage : public UserControl {
     void PropChanged();
     // A box's column changed (the notification of the hosting framework).
     void PropertyChanged(const QString& column);
+    // An option button became chosen, by a click or by code (before PropChanged).
+    void OptionChosen(const QString& name);
+    // A check box's value changed, by a click or by code.
+    void CheckClicked(const QString& name);
+    // An entry of a list was picked, by the user or by code.
+    void ListPicked(const QString& name);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -79,6 +119,13 @@ class EntryPage : public UserControl {
     };
     void addBox(const BoxSpec& spec);
     void addLabel(const LabelSpec& spec);
+    void addPlaceholder(const PlaceholderSpec& spec);
+    void addOptionGroup(const OptionGroupSpec& spec);
+    void addCheck(const CheckSpec& spec);
+    void addDateBox(const DateBoxSpec& spec);
+    void addList(const ListSpec& spec);
+    void userChange();
+    void onExitFocus();
     void setDesignTabOrder();
     void onEntryFocus();
     QString residenceId(bool county) const;
@@ -88,6 +135,14 @@ class EntryPage : public UserControl {
 
     PageSpec spec_;
     std::vector<Column> columns_;
+    // Every control placed by tab index (boxes, widgets, placeholders), for the design order.
+    std::vector<std::pair<int, Control*>> tabbed_;
+    std::vector<OptionButton*> options_;
+    std::vector<CheckBox*> checks_;
+    std::vector<ComboBox*> lists_;
+    std::vector<std::pair<QString, MaskedBox*>> dates_;
+    std::vector<Control*> placeholders_;
+    int writeDepth_ = 0;
     bool suppress_ = false;
     TextBox* entry_;
     TextBox* exit_;

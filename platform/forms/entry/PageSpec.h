@@ -95,6 +95,82 @@ struct LineSpec {
     int boxTop = 0;                    // 0: the line's top
 };
 
+// A cell that takes no input: a grey numeric box bound to no column (its name does not begin
+// with "txt", so the row binding passes over it) or a static label drawn like a closed box. It
+// shows its text for the page's whole life.
+struct PlaceholderSpec {
+    enum class Kind { Box, Label };
+
+    const char* name;  // unused1, Label1, ...
+    int left;
+    int top;
+    const char* text = "0.00";
+    const char* tip = "";
+    Kind kind = Kind::Box;
+    int tabIndex = 0;
+    const char* format = kAdaFormat;
+    int width = 1500;
+    int height = 300;
+};
+
+// One option button of a group.
+struct OptionSpec {
+    const char* name;
+    const char* caption;
+    int left;
+    int top;
+    int width = 735;
+    const char* tag = "";
+    int tabIndex = 0;
+};
+
+// A question answered by option buttons: at most one chosen, none while unanswered. A group with
+// a frame name lies in a captionless frame of its own; the others share the content panel.
+struct OptionGroupSpec {
+    std::vector<OptionSpec> buttons;
+    const char* frame = "";
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int frameTabIndex = 0;
+};
+
+// A check box (a waiver flag, 0 or 1).
+struct CheckSpec {
+    const char* name;
+    int left;
+    int top;
+    const char* tag = "";
+    int tabIndex = 0;
+    const char* tip = "";
+};
+
+// A date box bound to a text column ("txt" + column, tag "Z"): mask "99/99/9999", prompt "_",
+// "__/__/____" with no digit typed. "/" moves the caret to the day or the year; Enter moves on.
+struct DateBoxSpec {
+    const char* column;
+    int left;
+    int top;
+    int tabIndex = 0;
+    const char* tip = "";
+    const char* tag = "Z";
+    int width = 1500;
+    int height = 300;
+};
+
+// A drop-down list without typing (the track list).
+struct ListSpec {
+    const char* name;
+    int left;
+    int top;
+    std::vector<const char*> entries;
+    const char* tag = "";
+    int tabIndex = 0;
+    const char* tip = "";
+    int width = 1500;
+};
+
 // How a page lays out its lines.
 struct LineLayout {
     int captionLeft = 180;
@@ -141,6 +217,14 @@ struct FrameSettings {
     // The Tag of the viewport, the content panel and the corner box (pages whose rules switch
     // the whole panel give it one).
     const char* frameTag = "";
+    // The viewport's top within the page (a page may let it begin above its own top edge).
+    int viewportTop = 0;
+    // Controls whose tab index is above this stand behind the exit sentinel: Tab from the boxes
+    // never reaches them (0: every control stands before it).
+    int exitTabIndex = 0;
+    // Whether the exit sentinel raises OnReachEnd when it takes the focus (empty: always).
+    // Otherwise the focus stays on the sentinel and the screen is not told.
+    std::function<bool(const EntryPage& page)> raisesReachEnd;
 };
 
 // What SetLEAType knows of the LEA: the grade span of the screen's record and, for the rules of
@@ -178,6 +262,12 @@ struct PageSpec {
     // The page's lines: the EntryPage makes their boxes (after `boxes`) and their labels (after
     // `labels`, line by line: caption, line label, spacer).
     std::vector<LineSpec> lines;
+    // Cells and widgets besides the numeric boxes; all share the page's write scope.
+    std::vector<PlaceholderSpec> placeholders;
+    std::vector<OptionGroupSpec> optionGroups;
+    std::vector<CheckSpec> checks;
+    std::vector<DateBoxSpec> dateBoxes;
+    std::vector<ListSpec> lists;
     LineLayout lineLayout;
     FrameSettings frame;
     std::vector<LeaRule> leaRules{gradeSpanRule()};
