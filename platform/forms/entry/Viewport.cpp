@@ -23,7 +23,7 @@ Viewport::Viewport(UserControl* page, const FrameSettings& settings, const QStri
     setTag(QString::fromUtf8(settings.frameTag));
     // Painted, so that the sentinels beneath it stay out of sight.
     setBackColor(syscolor::ButtonFace);
-    Move(0, 0, 12015, 9810);
+    Move(0, settings.viewportTop, 12015, 9810);
 
     // The content lies below the bars and the corner box.
     picChild_ = new PictureBox(this);
