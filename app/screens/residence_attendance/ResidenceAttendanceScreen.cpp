@@ -11,8 +11,11 @@ namespace {
 
 EntryPageSlot slot(const char* caption, const char* instance, int32_t help,
                    ResidencePageDesign design) {
-    return {caption, instance, help,
-            [design](QWidget* parent) { return new ResidencePage(design, parent); }, {}};
+    return {caption,
+            instance,
+            help,
+            [design](QWidget* parent) { return new ResidencePage(design, parent); },
+            {}};
 }
 
 EntryScreenSpec residenceScreen(const char* table, int32_t formNo) {

@@ -23,10 +23,14 @@ bool isBs(ResidencePageDesign d) {
 
 const char* moduleOf(ResidencePageDesign d) {
     switch (d) {
-        case ResidencePageDesign::ctlATT_SD_BS_1: return "ctlATT_SD_BS_1";
-        case ResidencePageDesign::ctlATT_SD_SUPP_1: return "ctlATT_SD_SUPP_1";
-        case ResidencePageDesign::ctlATT_SD_BS_2: return "ctlATT_SD_BS_2";
-        case ResidencePageDesign::ctlATT_SD_SUPP_2: return "ctlATT_SD_SUPP_2";
+        case ResidencePageDesign::ctlATT_SD_BS_1:
+            return "ctlATT_SD_BS_1";
+        case ResidencePageDesign::ctlATT_SD_SUPP_1:
+            return "ctlATT_SD_SUPP_1";
+        case ResidencePageDesign::ctlATT_SD_BS_2:
+            return "ctlATT_SD_BS_2";
+        case ResidencePageDesign::ctlATT_SD_SUPP_2:
+            return "ctlATT_SD_SUPP_2";
     }
     return "";
 }
@@ -41,7 +45,8 @@ PageSpec regularAda(bool bs) {
     spec.contentWidth = 10800;
     spec.contentHeight = 9720;
     const char* a16 =
-        bs ? kA16 : "Extended Year Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56366 (a)(7)]";
+        bs ? kA16
+           : "Extended Year Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56366 (a)(7)]";
     const char* a17 = bs ? "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56836.16]"
                          : "Extended Year Special Ed - Nonpublic, Nonsectarian Schools [E.C. "
                            "56836.16]";
@@ -150,8 +155,13 @@ PageSpec otherAda(bool bs) {
     const char* b7Tip = bs ? b7
                            : "Grades 1-12 Cumulative Enrollment Related to the ADA Reported in "
                              "Section A:";
-    const int tops[7] = {540, bs ? 1410 : 1380, bs ? 1860 : 1830, bs ? 2280 : 2370,
-                         bs ? 2880 : 2850, bs ? 3510 : 3270, bs ? 3960 : 3720};
+    const int tops[7] = {540,
+                         bs ? 1410 : 1380,
+                         bs ? 1860 : 1830,
+                         bs ? 2280 : 2370,
+                         bs ? 2880 : 2850,
+                         bs ? 3510 : 3270,
+                         bs ? 3960 : 3720};
     // clang-format off
     spec.lines = {
         {"B-1", b1, b1Tip, tops[0],

@@ -67,10 +67,12 @@ TEST(ResidencePages, OpenBoxesFollowTheGradeSpan) {
             gp.GradeEditHigh = static_cast<int16_t>(c.high);
             app::SetLEAType(regular, gp);
             app::SetLEAType(other, gp);
-            const QString where = regular.spec().module + QStringLiteral(" %1-%2").arg(c.low).arg(c.high);
+            const QString where =
+                regular.spec().module + QStringLiteral(" %1-%2").arg(c.low).arg(c.high);
             EXPECT_EQ(openBoxes(regular).size(), c.regularOpen) << where.toStdString();
             EXPECT_EQ(openBoxes(other).size(), c.otherOpen) << where.toStdString();
-            if (*c.openOnRegular) EXPECT_TRUE(regular.Box(c.openOnRegular)->isEnabled()) << where.toStdString();
+            if (*c.openOnRegular)
+                EXPECT_TRUE(regular.Box(c.openOnRegular)->isEnabled()) << where.toStdString();
             EXPECT_FALSE(regular.Box(c.closedOnRegular)->isEnabled()) << where.toStdString();
             EXPECT_FALSE(other.Box("ELEM_ADA_TOT")->isEnabled());
             EXPECT_FALSE(other.Box("HIGH_ADA_TOT")->isEnabled());
@@ -104,7 +106,8 @@ TEST_F(ResidenceGradeSpan, UnifiedReportersTakeTheResidenceSpan) {
     // A district of residence with its grades left open, and one whose row is closed.
     execute(
         "INSERT INTO QVN_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, "
-        "STAT_TYPE, LOWEST_GRADE, HIGHEST_GRADE) VALUES (2004, 98, 98744, 0, 3, 'OPEN', NULL, NULL), "
+        "STAT_TYPE, LOWEST_GRADE, HIGHEST_GRADE) VALUES (2004, 98, 98744, 0, 3, 'OPEN', NULL, "
+        "NULL), "
         "(2004, 98, 98755, 0, 3, 'CLOSED', 4, 6)");
     struct Case {
         const char* type;
@@ -113,11 +116,9 @@ TEST_F(ResidenceGradeSpan, UnifiedReportersTakeTheResidenceSpan) {
     };
     // The span before the step is 3 to 5: what a residence without an open row leaves.
     const Case cases[] = {
-        {"UNIFIED", 98765, 98722, 9, 12},
-        {"UNIF", 98765, 98711, 0, 8},
-        {"Unified", 98711, 98722, 0, 8},   // compared as stored: the reporter's own span
-        {"ELEMENTARY", 98711, 98722, 0, 8},
-        {"HIGH", 98722, 98711, 9, 12},
+        {"UNIFIED", 98765, 98722, 9, 12},   {"UNIF", 98765, 98711, 0, 8},
+        {"Unified", 98711, 98722, 0, 8},  // compared as stored: the reporter's own span
+        {"ELEMENTARY", 98711, 98722, 0, 8}, {"HIGH", 98722, 98711, 9, 12},
         {"UNIFIED", 98765, 98744, 0, 12},  // Null grades
         {"UNIFIED", 98765, 98755, 3, 5},   // no open row
         {"UNIFIED", 98765, 98799, 3, 5},

@@ -33,9 +33,17 @@ struct Config {
 
 // Brackenridge (grades K to 8) chooses basic aid; Larchmere (unified, K to 12) reports under the
 // supplemental attendance exception.
-const Config kBs{"ATT_SD_BS", 22, 98711, "ELEMENTARY", "Brackenridge Elementary School District",
+const Config kBs{"ATT_SD_BS",
+                 22,
+                 98711,
+                 "ELEMENTARY",
+                 "Brackenridge Elementary School District",
                  &app::ResidenceAttendanceScreen::frmATT_SD_BS};
-const Config kSupp{"ATT_SD_SUPP", 25, 98765, "UNIFIED", "Larchmere Unified School District",
+const Config kSupp{"ATT_SD_SUPP",
+                   25,
+                   98765,
+                   "UNIFIED",
+                   "Larchmere Unified School District",
                    &app::ResidenceAttendanceScreen::frmATT_SD_SUPP};
 
 void PrintTo(const Config& c, std::ostream* os) {
@@ -111,14 +119,18 @@ class ResidenceScreen : public apptest::DataTest, public ::testing::WithParamInt
         box->SetFocus();
         QTest::keyClicks(box, text);
     }
-    bool open(app::ResidencePage& page, const char* column) { return page.Box(column)->isEnabled(); }
+    bool open(app::ResidencePage& page, const char* column) {
+        return page.Box(column)->isEnabled();
+    }
     long rows() { return count(cfg().table, lea()); }
     void addStoredRow(long residence, double kinder) {
-        execute("INSERT INTO " + std::string(cfg().table) +
-                " (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
-                "RES_SCHOOL_DISTRICT_ID, RES_SCHOOL_DISTRICT_NAME, ELEM_REGSCHL_KINDER) VALUES (2004, "
-                "1, 98, " + std::to_string(cfg().district) + ", 0, 98, " + std::to_string(residence) +
-                ", 'Stored', " + std::to_string(kinder) + ")");
+        execute(
+            "INSERT INTO " + std::string(cfg().table) +
+            " (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+            "RES_SCHOOL_DISTRICT_ID, RES_SCHOOL_DISTRICT_NAME, ELEM_REGSCHL_KINDER) VALUES (2004, "
+            "1, 98, " +
+            std::to_string(cfg().district) + ", 0, 98, " + std::to_string(residence) +
+            ", 'Stored', " + std::to_string(kinder) + ")");
     }
 
     std::vector<long> choices_;
@@ -230,9 +242,10 @@ TEST_P(ResidenceScreen, AddNewSaveCheckCancelAndDelete) {
     EXPECT_EQ(vb::CLng(status->Value("NUM_RECORD")), 1);
 
     // Delete of the last row: the status row reset, the notes gone, an empty list.
-    execute("INSERT INTO VEMO_FORM_NOTES (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-            "SCHOOL_ID, FORM_NAME, FORM_NOTE) VALUES (2004, 1, 98, " + std::to_string(cfg().district) +
-            ", 0, '" + cfg().table + "', 'a note')");
+    execute(
+        "INSERT INTO VEMO_FORM_NOTES (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, FORM_NAME, FORM_NOTE) VALUES (2004, 1, 98, " +
+        std::to_string(cfg().district) + ", 0, '" + cfg().table + "', 'a note')");
     presenter_.answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
     screen.cmdDelete->click();
     EXPECT_EQ(rows(), 0);
@@ -277,9 +290,8 @@ TEST_P(ResidenceScreen, PrintGates) {
     presenter_.answerMsgBox(forms::vbOK);
     screen.mnuFile_Print_Click();
     EXPECT_EQ(presenter_.messages().back(), "No records to print");
-    forms::NumBox* box = regular().Box(regular().Box("HIGH_REGSCHL_OPP")->isEnabled()
-                                            ? "HIGH_REGSCHL_OPP"
-                                            : "ELEM_REGSCHL_OPP");
+    forms::NumBox* box = regular().Box(
+        regular().Box("HIGH_REGSCHL_OPP")->isEnabled() ? "HIGH_REGSCHL_OPP" : "ELEM_REGSCHL_OPP");
     box->SetFocus();
     QTest::keyClicks(box, "5");
     presenter_.answerMsgBox(forms::vbOK);

@@ -1,4 +1,5 @@
-// The attendance screens by district of residence run in one QApplication on the offscreen platform.
+// The attendance screens by district of residence run in one QApplication on the offscreen
+// platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>
