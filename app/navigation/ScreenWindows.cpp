@@ -2,6 +2,7 @@
 
 #include "app/screens/charter_basicaid/frmCS_BA.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
+#include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
 
 namespace app {
 
@@ -9,6 +10,9 @@ std::vector<ScreenWindow>& screenWindows() {
     static std::vector<ScreenWindow> windows = {
         {"ATT_SD", &OpenATT_SD},
         {"CS_BA", &OpenCS_BA},
+        // The attendance screens by district of residence.
+        {"ATT_SD_BS", &OpenATT_SD_BS},
+        {"ATT_SD_SUPP", &OpenATT_SD_SUPP},
     };
     return windows;
 }

@@ -95,6 +95,11 @@ void EntryScreen::buildMenus() {
     };
     forms::MenuBar* bar = Menus();
     for (const Item& i : items) {
+        const std::string name = i.name;
+        if (!spec_.hiddenAsciiEntries &&
+            (name == "mnuSep0" || name == "mnuFile_ImportAscii" || name == "mnuFile_ExportAscii")) {
+            continue;
+        }
         forms::MenuItem* item =
             i.parent ? Menu(i.parent)->AddItem(i.name, i.caption) : bar->AddMenu(i.name, i.caption);
         if (!i.key.isEmpty()) item->action()->setShortcut(i.key);

@@ -66,6 +66,10 @@ struct EntryScreenSpec {
     bool calculate = true;
     // Whether the caption ends with the school's name (the screens of a charter school).
     bool captionWithSchool = false;
+    // Whether the File menu holds the hidden ASCII entries (and their separator).
+    bool hiddenAsciiEntries = true;
+    // Whether the page switcher is off while the screen shows no row (screens with a record list).
+    bool switcherOffWithoutRows = false;
 };
 
 class EntryScreen : public forms::Form {

@@ -4,6 +4,7 @@
 #include "app/data/RecordKey.h"
 #include "app/navigation/NavigationState.h"
 #include "app/screens/common/ResidenceHeader.h"
+#include "app/status/ctlTabCombo.h"
 #include "app/status/PageBinding.h"
 #include "forms/Presenter.h"
 #include "vb/Conversion.h"
@@ -50,11 +51,18 @@ void MultiRowScreen::showResidence(const QString& county, const QString& distric
             h->setRES_SCHOOL_DISTRICT_ID(district);
         }
     }
-    ResidenceShown();
+    ResidenceShown(county.toLong(), district.toLong());
 }
 
 void MultiRowScreen::enablePages(bool on) {
     for (forms::entry::EntryPage* p : pages()) p->setEnabled(on);
+    if (spec().switcherOffWithoutRows) {
+        if (on) {
+            ctlTabCombo1->cboCTL_Enable();
+        } else {
+            ctlTabCombo1->cboCTL_Disable();
+        }
+    }
 }
 
 void MultiRowScreen::ShowRecordPosition() {
@@ -147,6 +155,8 @@ void MultiRowScreen::cmdAddNew_Click() {
         for (forms::entry::EntryPage* p : pages()) SetValuesFromRs(nullptr, p->Controls(), true);
         const long count = hasRow() ? recordset()->RecordCount() : 0;
         navigator_->ShowNewRow(count);
+        // A new row begins on the first page.
+        if (!pages().empty() && pages().front()->isHidden()) ctlTabCombo1->NextControl();
         if (!pages().empty()) pages().front()->SetFocus();
     });
     setChanged(true);

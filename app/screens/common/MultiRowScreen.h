@@ -42,9 +42,9 @@ class MultiRowScreen : public EntryScreen {
     void Deleted(bool rowsLeft) override;
     void ActivationNotice() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
-    // After the residence of the shown (or new) row was written: the screen's own step (the
-    // grade span of the residence, ...).
-    virtual void ResidenceShown() {}
+    // After the residence of the shown (or new) row was written, with its ids (0 and 0 when no
+    // row is shown): the screen's own step (the grade span of the residence, ...).
+    virtual void ResidenceShown(long /*county*/, long /*district*/) {}
 
     // The residence written into every page's header ("" for none).
     void showResidence(const QString& county, const QString& district);

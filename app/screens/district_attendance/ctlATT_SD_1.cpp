@@ -1,27 +1,18 @@
 #include "app/screens/district_attendance/ctlATT_SD_1.h"
 
+#include "app/screens/district_attendance/AttSdLines.h"
+
 namespace app {
 
 namespace {
 
 using forms::entry::LabelSpec;
 using forms::entry::LineSpec;
+using namespace attsd;
 
-constexpr const char* kElem = "K;O;T;3;4;5;6;7;8";
-constexpr const char* kHigh = "9;A;B;C";
-
-constexpr const char* kA7 = "Opportunity Schools and Full-Day Opportunity Classes";
-constexpr const char* kA10 = "Special Education - Skilled Nursing Facility [E.C. 56836.16]";
-constexpr const char* kA11 = "Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56366 (a)(7)]";
 constexpr const char* kA12 =
     "Special Ed - Nonpublic, Nonsectarian Schools - Licensed Childrens Institution [E.C. "
     "56836.16]";
-constexpr const char* kA13 = "Community Day School (Divisor 70/135/180)";
-constexpr const char* kA14 = "Extended Year Special Education - Special Day Class";
-constexpr const char* kA15 =
-    "Extend Year Special Education - Skilled Nursing Facility [E.C. 56836.16]";
-constexpr const char* kA16 =
-    "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56366 (a)(7)]";
 constexpr const char* kA17 =
     "Extended Year Prog - Nonpublic, Nonsectarian Schools - Licensed Childrens Institution "
     "[E.C. 56836.16]";

@@ -205,6 +205,9 @@ struct FrameSettings {
     // Off, only the box's top (left) edge is compared with the band.
     bool wholeBoxIntoView = true;
     int viewportLeft = 50;
+    // The viewport's top in the page: the layout keeps it (pages whose viewport begins below the
+    // page's top edge let its lowest part lie beyond the page).
+    int viewportTop = 0;
     int viewportMargin = 100;  // the page's inner size minus the viewport's
     // The content panel's design position in the viewport; the first layout moves it to the
     // bars' values (0, 0).
