@@ -220,8 +220,6 @@ struct FrameSettings {
     // The Tag of the viewport, the content panel and the corner box (pages whose rules switch
     // the whole panel give it one).
     const char* frameTag = "";
-    // The viewport's top within the page (a page may let it begin above its own top edge).
-    int viewportTop = 0;
     // Controls whose tab index is above this stand behind the exit sentinel: Tab from the boxes
     // never reaches them (0: every control stands before it).
     int exitTabIndex = 0;
