@@ -1,6 +1,7 @@
 #include "app/navigation/ScreenWindows.h"
 
 #include "app/screens/charter_basicaid/frmCS_BA.h"
+#include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 
 namespace app {
@@ -9,6 +10,8 @@ std::vector<ScreenWindow>& screenWindows() {
     static std::vector<ScreenWindow> windows = {
         {"ATT_SD", &OpenATT_SD},
         {"CS_BA", &OpenCS_BA},
+        {"ATTCOECCSE", &OpenAttCoeCcSe},
+        {"ATTCOECHCCSE", &OpenAttCoeCHCcSe},
     };
     return windows;
 }
