@@ -1,6 +1,7 @@
 #include "app/navigation/ScreenWindows.h"
 
 #include "app/screens/charter_basicaid/frmCS_BA.h"
+#include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
 
@@ -13,6 +14,8 @@ std::vector<ScreenWindow>& screenWindows() {
         // The attendance screens by district of residence.
         {"ATT_SD_BS", &OpenATT_SD_BS},
         {"ATT_SD_SUPP", &OpenATT_SD_SUPP},
+        {"ATTCOECCSE", &OpenAttCoeCcSe},
+        {"ATTCOECHCCSE", &OpenAttCoeCHCcSe},
     };
     return windows;
 }

@@ -173,6 +173,9 @@ void frmNewRec::Form_Load() {
     proc.step([&] {
         result_ = NewRecordResult{};
         formNo_ = globalParam().FormNo;
+        // The county community school screen (form 88) adds rows by district of residence,
+        // not by SELPA administrative unit: its table decides.
+        if (vb::UCase(request_.Table) == "ATTCOECCSE") formNo_ = 0;
         if (formNo_ == 45) {
             mode_ = Mode::BlockGrant;
         } else if (formNo_ == 29 || formNo_ == 30) {

@@ -157,7 +157,6 @@ TEST_F(ValidateTableTest, ARuleSetNotBuiltNeverPasses) {
         const char* ruleSet;
     } cases[] = {
         {"ATT_CS_BG_U", "ATT_CS_BG_U", "ValidateATT_CS_BG_U"},
-        {"AttCsBgCoe", "ATT_CS_BG_COE", "ValidateATTCSBGCOE"},
     };
     for (const Case& c : cases) {
         for (bool empty : {false, true}) {

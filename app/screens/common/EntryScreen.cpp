@@ -104,6 +104,7 @@ void EntryScreen::buildMenus() {
             i.parent ? Menu(i.parent)->AddItem(i.name, i.caption) : bar->AddMenu(i.name, i.caption);
         if (!i.key.isEmpty()) item->action()->setShortcut(i.key);
         item->setVisible(i.visible);
+        if (i.action == &EntryScreen::cmdEditCheck_Click) item->setEnabled(spec_.checkSave);
         if (i.action) {
             auto action = i.action;
             QObject::connect(item, &forms::MenuItem::Click, this,
@@ -168,6 +169,7 @@ void EntryScreen::buildControls() {
         QObject::connect(b.button, &forms::CommandButton::Click, this,
                          [this, click] { (this->*click)(); });
     }
+    cmdEditCheck->setEnabled(spec_.checkSave);
     // The design's tab order: the strip, the five buttons, the pages.
     int tab = 0;
     ctlTabCombo1->setTabIndex(tab++);

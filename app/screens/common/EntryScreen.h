@@ -70,6 +70,17 @@ struct EntryScreenSpec {
     bool hiddenAsciiEntries = true;
     // Whether the page switcher is off while the screen shows no row (screens with a record list).
     bool switcherOffWithoutRows = false;
+    // Whether the screen has an edit check; off, Check/Save (button and menu) is disabled.
+    bool checkSave = true;
+    // Whether every save records the edit check as passed: no errors or warnings, dated with
+    // the save.
+    bool saveRecordsCheck = false;
+    // Forms whose edit-check results every save (before the screen's own status) and every
+    // delete (after it) reset: counts 0 where the status row has records, Null where it has none.
+    std::vector<int32_t> checkResetOnSaveAndDelete;
+    // The columns of a new row that take its residence's county and district names.
+    std::string residenceCountyNameColumn = "RES_COUNTY_NAME";
+    std::string residenceDistrictNameColumn = "RES_SCHOOL_DISTRICT_NAME";
 };
 
 class EntryScreen : public forms::Form {
@@ -171,6 +182,7 @@ class EntryScreen : public forms::Form {
     void buildMenus();
     void buildControls();
     void clearEditCheckStatus(const std::vector<int32_t>& forms);
+    void resetEditCheckResults();
     ado::RecordsetPtr readRows();
     bool submit();
     bool saveOnClose();

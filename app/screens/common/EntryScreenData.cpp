@@ -52,6 +52,21 @@ void EntryScreen::clearEditCheckStatus(const std::vector<int32_t>& forms) {
     }
 }
 
+void EntryScreen::resetEditCheckResults() {
+    // The county office's rows of the forms for the year and period, whatever their school.
+    const RecordKey row = RecordKey::of(GParam(), key::Year | key::Period | key::County | key::District);
+    for (int32_t form : spec_.checkResetOnSaveAndDelete) {
+        RecordKey formRow = row;
+        formRow.form(form);
+        paramquery::execute(formRow.where(
+            "update lea_forms_status set num_error = 0,num_warning = 0,last_edit_check_date = "
+            "null").append(" and num_record > 0", {}));
+        paramquery::execute(formRow.where(
+            "update lea_forms_status set num_error = null,num_warning = null,"
+            "last_edit_check_date = null").append(" and (num_record =0 or num_record is null)", {}));
+    }
+}
+
 bool EntryScreen::submit() {
     const bool written = clsDataAccess().SubmitRecordset(rs_, "", adoUtils().Conn());
     // A refused batch has been reported; its changes stay pending for another try.
@@ -88,7 +103,14 @@ bool EntryScreen::bSaveRecord() {
         clearEditCheckStatus(spec_.clearedOnSave);
         const int period = GParam().ReportPeriod;
         if (period == 1 || period == 2) clearEditCheckStatus(spec_.clearedOnSaveBeforeAnnual);
-        if (!UpdateCOEFormsStatus(GParam(), false)) return;
+        resetEditCheckResults();
+        if (spec_.saveRecordsCheck) {
+            clsGlobalParam& gp = GParam();
+            gp.EditCheckDate = gp.LastModifiedDate;
+            gp.NumError = 0;
+            gp.NumWarning = 0;
+        }
+        if (!UpdateCOEFormsStatus(GParam(), spec_.saveRecordsCheck)) return;
         // The row goes last: a refused batch keeps its pending changes, and the rollback takes
         // the status row and the cleared edit checks with it.
         if (!submit()) return;
@@ -153,6 +175,7 @@ void EntryScreen::cmdRecalculate_Click() {
 }
 
 void EntryScreen::cmdEditCheck_Click() {
+    if (!spec_.checkSave) return;
     vb::Procedure proc(module(), "cmdEditCheck_Click");
     bool goOn = false;
     proc.step([&] { goOn = BeforeCheckSave(); });
@@ -208,6 +231,7 @@ void EntryScreen::cmdDelete_Click() {
             gp.LastModifiedDate = vb::Now();
             if (!UpdateSetCOEFormsStatus(gp, false)) return;
         }
+        resetEditCheckResults();
         tx.commit();
         committed = true;
         rs_ = rows;

@@ -168,8 +168,8 @@ void MultiRowScreen::SetNewRowKeys(ado::Recordset& rs) {
     rs.setValue("RES_SCHOOL_DISTRICT_ID", vb::Variant::Long(newDistrict_));
     const auto names = residenceNames(GParam().ReportYear, newCounty_, newDistrict_);
     if (!names.second.isEmpty()) {
-        rs.setValue("RES_COUNTY_NAME", vb::Variant(names.first.toStdString()));
-        rs.setValue("RES_SCHOOL_DISTRICT_NAME", vb::Variant(names.second.toStdString()));
+        rs.setValue(spec().residenceCountyNameColumn, vb::Variant(names.first.toStdString()));
+        rs.setValue(spec().residenceDistrictNameColumn, vb::Variant(names.second.toStdString()));
     }
     // The row is in the recordset now: a refused write is tried again on it, or cancelled.
     newRecord_ = false;

@@ -96,9 +96,9 @@ void RecordNavigator::apply(const NavigatorState& s) {
     screen_.cmdDelete->setEnabled(s.remove);
     screen_.cmdCancel->setEnabled(s.cancel);
     screen_.cmdRecalculate->setEnabled(s.save);
-    screen_.cmdEditCheck->setEnabled(s.save);
+    screen_.cmdEditCheck->setEnabled(s.save && screen_.spec().checkSave);
     screen_.Menu("mnuFile_Save")->setEnabled(s.save);
-    screen_.Menu("mnuFile_SaveAndCheck")->setEnabled(s.save);
+    screen_.Menu("mnuFile_SaveAndCheck")->setEnabled(s.save && screen_.spec().checkSave);
 }
 
 void RecordNavigator::ShowRecordPosition(long count, long position) {

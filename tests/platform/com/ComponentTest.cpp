@@ -226,13 +226,13 @@ TEST_F(ComTest, NamedButNotBuiltFailsAndNamesItself) {
         rows->Fields().Append(key, ado::adInteger);
     }
     rows->Open();
-    const ValidateResult check = validator->Validate("AttCsBgCoe", rows, nullptr);
+    const ValidateResult check = validator->Validate("ATT_CS_BG_U", rows, nullptr);
     ASSERT_FALSE(check.isRaised()) << check.Raised->Description;
     ASSERT_NE(check.Errors, nullptr);
     ASSERT_EQ(check.Errors->RecordCount(), 1);
     check.Errors->MoveFirst();
     EXPECT_EQ(check.Errors->Value("Error_Type").asString(), "E");
-    EXPECT_NE(check.Errors->Value("Where_Clause").asString().find("ValidateATTCSBGCOE"),
+    EXPECT_NE(check.Errors->Value("Where_Clause").asString().find("ValidateATT_CS_BG_U"),
               std::string::npos);
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+// The county office screens with one row per district of residence, both of the one multi-row
+// entry flow:
+//  - frmAttCoeCcSe (AttCoeCcSe, form 88): county community school and special-education ADA.
+//    It has no edit check: Check/Save is disabled and every Save records the check as passed;
+//    each save and delete resets form 88's edit-check results. A row's columns are closed by
+//    the grades of its residence.
+//  - frmAttCoeCHCcSe (AttCoeCHCcSe, form 47): the same for a county-operated charter school,
+//    with each line's classroom-based part; Check/Save runs its edit check.
+
+#include "app/screens/common/MultiRowScreen.h"
+
+namespace app {
+
+class ctlAttCoeCcSe_1;
+class ctlAttCoeCHCcSe_1;
+
+class frmAttCoeCcSe : public MultiRowScreen {
+  public:
+    explicit frmAttCoeCcSe(ScreenContext context, QWidget* parent = nullptr);
+    static EntryScreenSpec Spec();
+    ctlAttCoeCcSe_1* ctlAttCoeCcSe_11() const;
+
+  protected:
+    void ResidenceShown() override;
+};
+
+class frmAttCoeCHCcSe : public MultiRowScreen {
+  public:
+    explicit frmAttCoeCHCcSe(ScreenContext context, QWidget* parent = nullptr);
+    static EntryScreenSpec Spec();
+    ctlAttCoeCHCcSe_1* ctlAttCoeCHCcSe_11() const;
+};
+
+// The grade span of a district of residence in the report year's directory: lowest and highest
+// grade, a Null lowest as 0 and a Null highest as 12; (0, 0) for a district it does not hold.
+std::pair<int, int> residenceGradeSpan(int32_t reportYear, long county, long district);
+
+void OpenAttCoeCcSe(ScreenContext context, QWidget* owner);
+void OpenAttCoeCHCcSe(ScreenContext context, QWidget* owner);
+
+}  // namespace app
