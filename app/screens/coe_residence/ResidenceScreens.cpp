@@ -47,13 +47,9 @@ ctlAttCoeCcSe_1* frmAttCoeCcSe::ctlAttCoeCcSe_11() const {
     return dynamic_cast<ctlAttCoeCcSe_1*>(page(QStringLiteral("ctlAttCoeCcSe_11")));
 }
 
-void frmAttCoeCcSe::ResidenceShown() {
+void frmAttCoeCcSe::ResidenceShown(long county, long district) {
     ctlAttCoeCcSe_1* p = ctlAttCoeCcSe_11();
     if (!p) return;
-    const std::vector<ResidenceHeader*> headers = residenceHeaders(*p);
-    if (headers.empty()) return;
-    const long county = headers.front()->countyIdText().toLong();
-    const long district = headers.front()->districtIdText().toLong();
     // Without a residence (an empty list) the columns stay as they were.
     if (county <= 0 || district <= 0) return;
     try {

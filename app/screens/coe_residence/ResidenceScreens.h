@@ -22,7 +22,7 @@ class frmAttCoeCcSe : public MultiRowScreen {
     ctlAttCoeCcSe_1* ctlAttCoeCcSe_11() const;
 
   protected:
-    void ResidenceShown() override;
+    void ResidenceShown(long county, long district) override;
 };
 
 class frmAttCoeCHCcSe : public MultiRowScreen {
