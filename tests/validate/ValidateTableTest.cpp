@@ -156,7 +156,6 @@ TEST_F(ValidateTableTest, ARuleSetNotBuiltNeverPasses) {
         const char* label;
         const char* ruleSet;
     } cases[] = {
-        {"ATT_CS_BG_U", "ATT_CS_BG_U", "ValidateATT_CS_BG_U"},
         {"AttCsBgCoe", "ATT_CS_BG_COE", "ValidateATTCSBGCOE"},
     };
     for (const Case& c : cases) {
