@@ -49,12 +49,8 @@ class CharterRows : public BatchTest {
         BatchTest::SetUp();
         // The block grant entry records, as the entry screen keeps them (form, record type).
         exec(
-            "CREATE TABLE ATT_CS_BG_U (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-            "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, FORM_NO LONG, TYPE LONG, "
-            "RES_SCHOOL_DISTRICT_ID "
-            "LONG)");
-        exec(
-            "INSERT INTO ATT_CS_BG_U VALUES (2004, 2, 98, 98765, 9801001, 45, 2, 0), "
+            "INSERT INTO ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, FORM_NO, TYPE, RES_SCHOOL_DISTRICT_ID) VALUES (2004, 2, 98, 98765, 9801001, 45, 2, 0), "
             "(2004, 2, 98, 98765, 9801001, 45, 1, 0), (2004, 2, 98, 98765, 9801001, 45, 11, "
             "98711), "
             "(2004, 2, 98, 98765, 9801001, 45, 11, 98722), (2004, 1, 98, 98765, 9801001, 45, 2, "

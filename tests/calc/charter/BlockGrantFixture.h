@@ -1,6 +1,6 @@
 #pragma once
-// The block grant worksheet tests: the charter fixture with the days-of-operation and track
-// columns on the unified/EHS entry table (the county office one has them in the schema).
+// The block grant worksheet tests: the charter fixture with rows of the days-of-operation and
+// track columns of the entry tables.
 
 #include <map>
 #include <string>
@@ -35,15 +35,6 @@ inline std::vector<std::string> trackColumns() {
 
 class BlockGrantWorksheets : public CharterWorksheets {
   protected:
-    void SetUp() override {
-        CharterWorksheets::SetUp();
-        std::vector<std::string> alter;
-        for (const auto& c : daysColumns())
-            alter.push_back("ALTER TABLE ATT_CS_BG_U ADD COLUMN " + c + " DOUBLE");
-        for (const auto& c : trackColumns())
-            alter.push_back("ALTER TABLE ATT_CS_BG_U ADD COLUMN " + c + " DOUBLE");
-        execute(alter);
-    }
     // A unified/EHS entry row of the school (every days and track column 0 but those given).
     void bgRow(int district, long school, int period, int form, int type,
                const std::map<std::string, std::string>& values) {

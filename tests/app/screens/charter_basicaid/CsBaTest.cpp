@@ -224,7 +224,9 @@ TEST_F(CsBaScreen, BlockGrantPrerequisite) {
     const QString noRecords =
         "No records in Attendance Charter School Block Grant.\r\nCannot process edit check(s) now.";
     EXPECT_EQ(app::blockGrantRefusal(gp, "UNIFIED"), noRecords);
-    execute("INSERT INTO ATT_CS_BG_U VALUES (2004, 1, 98, 98765, 5, 1)");
+    execute(
+        "INSERT INTO ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, TYPE) VALUES (2004, 1, 98, 98765, 5, 1)");
     execute(
         "INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
         "SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, "
