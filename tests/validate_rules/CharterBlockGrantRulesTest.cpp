@@ -41,13 +41,14 @@ std::string withoutGroup(const std::string& finding) {
 }
 
 // The findings of the days of operation of both sides.
-const std::string kR1 = F("C-1", "", "Days of Operation", "Days of Operation - Resident/Non Resident",
-                          "Resident and Non Resident track data must be either single or "
-                          "multi-track",
-                          kAdaDays);
-const std::string kR2 = F("C-1", "", "Days of Operation", "Days of Operation - Resident/Non Resident",
-                          "Resident and Non Resident Days of Operation data must be equal",
-                          kAdaDays);
+const std::string kR1 =
+    F("C-1", "", "Days of Operation", "Days of Operation - Resident/Non Resident",
+      "Resident and Non Resident track data must be either single or "
+      "multi-track",
+      kAdaDays);
+const std::string kR2 =
+    F("C-1", "", "Days of Operation", "Days of Operation - Resident/Non Resident",
+      "Resident and Non Resident Days of Operation data must be equal", kAdaDays);
 const std::string kP1 = F("C-1", "", "Days of Operation", "Days of Operation - Resident",
                           "Resident Days of Operation data must be entered when P-2 data is "
                           "present",
@@ -56,12 +57,12 @@ const std::string kP2 = F("C-1", "", "Days of Operation", "Days of Operation - N
                           "Non Resident Days of Operation data must be entered when P-2 data is "
                           "present",
                           kAdaDaysNonRes);
-const std::string kA1 = F("C-1", "A", "NumberOfSchDayST", kSchoolDays,
-                          "Resident track data must be reported in Annual",
-                          "Days of Operation - Resident");
-const std::string kA2 = F("C-1", "", "NumberOfSchDayST", kSchoolDays,
-                          "Non Resident track data must be reported in Annual",
-                          "Days of Operation - Non Resident");
+const std::string kA1 =
+    F("C-1", "A", "NumberOfSchDayST", kSchoolDays, "Resident track data must be reported in Annual",
+      "Days of Operation - Resident");
+const std::string kA2 =
+    F("C-1", "", "NumberOfSchDayST", kSchoolDays,
+      "Non Resident track data must be reported in Annual", "Days of Operation - Non Resident");
 std::string multiTotal(const char* group) {
     return F("C-3", "A", "KADA", "Multi track ADA reported on lines C-3 to C-12",
              "Total ADA reported on lines C-3 to C-12 for all tracks must equal the ADA on lines "
@@ -77,10 +78,10 @@ const std::string kYearDays = F("C-2", "A", "ANumberOfSchDayMT", kSchoolDays, kD
 std::string sum(int line, const char* field, const std::string& caption, const std::string& lines,
                 const char* group = kRes, const char* column = "A") {
     const std::string c = "C-" + std::to_string(line);
-    return F(c, column, field, caption,
-             "The sum of ADA reported on line " + c + " for all Tracks must equal the ADA on " +
-                 lines,
-             group);
+    return F(
+        c, column, field, caption,
+        "The sum of ADA reported on line " + c + " for all Tracks must equal the ADA on " + lines,
+        group);
 }
 
 // Every days column of a multi-track school.
@@ -102,7 +103,7 @@ const Values kOwn = {{"RES_COUNTY_ID", L(19)}, {"RES_SCHOOL_DISTRICT_ID", L(6473
 const Values kElsewhere = {{"RES_COUNTY_ID", L(19)}, {"RES_SCHOOL_DISTRICT_ID", L(61000)}};
 const Values kFarther = {{"RES_COUNTY_ID", L(20)}, {"RES_SCHOOL_DISTRICT_ID", L(62000)}};
 
-const std::vector<const char*> kFields = {"Line_Name", "Column_No", "Error_Type", "FieldName",
+const std::vector<const char*> kFields = {"Line_Name", "Column_No", "Error_Type",  "FieldName",
                                           "Caption",   "Error_Msg", "Where_Clause"};
 
 class AttCsBgUTest : public vrules::RulesTest {
@@ -151,12 +152,9 @@ TEST_F(AttCsBgUTest, ReportGroupsFollowTheRecordTypeAndTheForm) {
         Variant form;
         const char* group;
     } cases[] = {
-        {1, L(45), kRes},
-        {1, L(43), "Elementary and High School and Days of Operation"},
-        {1, N, kRes},
-        {11, L(43), kNonRes},
-        {11, L(45), kNonRes},
-        {2, L(43), ""},
+        {1, L(45), kRes},     {1, L(43), "Elementary and High School and Days of Operation"},
+        {1, N, kRes},         {11, L(43), kNonRes},
+        {11, L(45), kNonRes}, {2, L(43), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + vb::TextOf(c.form));
@@ -184,11 +182,10 @@ TEST_F(AttCsBgUTest, SectionLimitsInEveryPeriod) {
           "Elementary cumulative enrollment on line A-43 must be greater than or equal to the sum "
           "of the Elementary ADA on lines A-3 + A-5 + A-7",
           kRes);
-    const std::string high =
-        F("A-43", "B", "RES_HIGH_GRADE1TO12_ENROLL",
-          "Grade 1-12 Cumulative Enrollment Related to the ADA Reported in section A",
-          "High cumulative enrollment on line A-43 must be greater than or equal to line A-9",
-          kRes);
+    const std::string high = F(
+        "A-43", "B", "RES_HIGH_GRADE1TO12_ENROLL",
+        "Grade 1-12 Cumulative Enrollment Related to the ADA Reported in section A",
+        "High cumulative enrollment on line A-43 must be greater than or equal to line A-9", kRes);
     const std::string b1 = F("B-1", "A", "RES_ELEM_SP_ED_KINDER", "Kindergarten",
                              "Lines B-1 + B-11 must be less than or equal to line A-1", kRes);
     const std::string b10a =
@@ -204,7 +201,8 @@ TEST_F(AttCsBgUTest, SectionLimitsInEveryPeriod) {
         {"a clean row", {}, {}},
         {"classroom-based above its total", {{"ClassG4to63", v(0.01)}}, {a26}},
         {"classroom-based equal to its total", {{"ClassG4to63", v(5)}, {"G4to63", v(5)}}, {}},
-        {"grades 9-12 in column B", {{"ClassG9to124", v(1)}, {"ClassB10High", v(1)}},
+        {"grades 9-12 in column B",
+         {{"ClassG9to124", v(1)}, {"ClassB10High", v(1)}},
          {a40, b10, b10a}},
         {"a Null total", {{"ClassG4to63", v(1)}, {"G4to63", N}}, {}},
         {"section B's second kind",
@@ -216,10 +214,12 @@ TEST_F(AttCsBgUTest, SectionLimitsInEveryPeriod) {
         {"enrollment equal to the sum in decimal",
          with(grades, {{"RES_ELEM_GRADE1TO12_ENROLL", v(30.3)}}),
          {}},
-        {"enrollment 0.01 short", with(grades, {{"RES_ELEM_GRADE1TO12_ENROLL", v(30.29)}}),
+        {"enrollment 0.01 short",
+         with(grades, {{"RES_ELEM_GRADE1TO12_ENROLL", v(30.29)}}),
          {elementary}},
         {"a Null grade span", {{"RES_ELEM_GRADE1TO12_ENROLL", v(-1)}, {"G4to61", N}}, {}},
-        {"high school enrollment", {{"RES_HIGH_GRADE1TO12_ENROLL", v(9.99)}, {"G9to121", v(10)}},
+        {"high school enrollment",
+         {{"RES_HIGH_GRADE1TO12_ENROLL", v(9.99)}, {"G9to121", v(10)}},
          {high}},
         {"section B above section A",
          {{"Kinder1", v(5)}, {"RES_ELEM_SP_ED_KINDER", v(3)}, {"AdaKSpEdNpsExLci", v(2.01)}},
@@ -250,8 +250,9 @@ TEST_F(AttCsBgUTest, SectionLimitsInEveryPeriod) {
     store(1, 1, {{"ClassG4to63", v(1)}, {"FORM_NO", L(43)}});
     store(11, 1, with(kElsewhere, {{"ClassG4to63", v(1)}}));
     const std::string ehs = "Elementary and High School and Days of Operation";
-    EXPECT_EQ(findingsOf(1), (std::vector<std::string>{a26.substr(0, a26.rfind('|') + 1) + ehs,
-                                                       a26.substr(0, a26.rfind('|') + 1) + kNonRes}));
+    EXPECT_EQ(findingsOf(1),
+              (std::vector<std::string>{a26.substr(0, a26.rfind('|') + 1) + ehs,
+                                        a26.substr(0, a26.rfind('|') + 1) + kNonRes}));
 }
 
 TEST_F(AttCsBgUTest, DaysOfOperationOfBothSidesAtAnnual) {
@@ -275,9 +276,13 @@ TEST_F(AttCsBgUTest, DaysOfOperationOfBothSidesAtAnnual) {
          with(multiTrack(v(0)), {{"CNumberOfSchDayMT", N}}),
          multiTrack(v(0)),
          {kA2}},
-        {"both above a year: one finding per side", {{"NumberOfSchDayST", v(366)}},
-         {{"NumberOfSchDayST", v(366)}}, {singleDays(kAdaDaysRes), singleDays(kAdaDaysNonRes)}},
-        {"part of a day", {{"NumberOfSchDayST", v(0.5)}}, {{"NumberOfSchDayST", v(0.5)}},
+        {"both above a year: one finding per side",
+         {{"NumberOfSchDayST", v(366)}},
+         {{"NumberOfSchDayST", v(366)}},
+         {singleDays(kAdaDaysRes), singleDays(kAdaDaysNonRes)}},
+        {"part of a day",
+         {{"NumberOfSchDayST", v(0.5)}},
+         {{"NumberOfSchDayST", v(0.5)}},
          {singleDays(kAdaDaysRes), singleDays(kAdaDaysNonRes)}},
         {"the bounds", {{"NumberOfSchDayST", v(1)}}, {{"NumberOfSchDayST", v(365)}}, {kR2}},
     };
@@ -355,10 +360,9 @@ TEST_F(AttCsBgUTest, MultiTrackRowsOfASchoolThatCeasedAreCheckedWithinTheRow) {
     const std::string c11 = sum(11, "AG9to12ADA", "Total Grades 9 - 12", "lines A-9");
     const std::string c12 = sum(12, "AG9to12ClassADA", "Classroom-based ADA included in line C-11",
                                 "line A-10", kRes, "B");
-    const std::string c13 = sum(13, "AAdaKExYrMulti", "Total Kindergarten",
-                                "lines A-11 + A-21 + A-31");
-    const std::string c23 =
-        sum(23, "AAdaKNpsLciMulti", "Kindergarten", "lines B-1 + B-11");
+    const std::string c13 =
+        sum(13, "AAdaKExYrMulti", "Total Kindergarten", "lines A-11 + A-21 + A-31");
+    const std::string c23 = sum(23, "AAdaKNpsLciMulti", "Kindergarten", "lines B-1 + B-11");
     const std::string bTrack =
         F("C-4", "A", "BKClassADA", "Classroom-based ADA included in line C-3",
           "Line C-4 must be less than or equal to line C-3 (Track B)", kRes);
@@ -382,7 +386,10 @@ TEST_F(AttCsBgUTest, MultiTrackRowsOfASchoolThatCeasedAreCheckedWithinTheRow) {
          {{"AG9to12ADA", v(2)}, {"AG9to12ClassADA", v(1)}},
          {c11, c12}},
         {"extended year across three sets",
-         {{"Kinder2", v(4)}, {"Kinder3", v(3)}, {"Kinder4", v(3)}, {"AAdaKExYrMulti", v(9)},
+         {{"Kinder2", v(4)},
+          {"Kinder3", v(3)},
+          {"Kinder4", v(3)},
+          {"AAdaKExYrMulti", v(9)},
           {"BAdaKExYrMulti", v(1)}},
          {}},
         {"extended year one short",
@@ -432,8 +439,13 @@ TEST_F(AttCsBgUTest, TheDaysOfEachTrackThatReportsSecondPeriodAda) {
           {"Kinder1", v(15)}},
          {kTrackDays}},
         {"another track above a year without ADA", {{"CNumberOfSchDayMT", v(400)}}, {kYearDays}},
-        {"annual lines only", {{"AKADA", v(0)}, {"Kinder1", v(0)}, {"AAdaKExYrMulti", v(10)},
-          {"Kinder2", v(10)}, {"ANumberOfSchDayMT", v(0)}}, {}},
+        {"annual lines only",
+         {{"AKADA", v(0)},
+          {"Kinder1", v(0)},
+          {"AAdaKExYrMulti", v(10)},
+          {"Kinder2", v(10)},
+          {"ANumberOfSchDayMT", v(0)}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -445,8 +457,9 @@ TEST_F(AttCsBgUTest, TheDaysOfEachTrackThatReportsSecondPeriodAda) {
 
     // The flag of the resident row does not carry into the non-resident row.
     exec("DELETE FROM ATT_CS_BG_U");
-    store(1, 2, with(multiTrack(v(180)),
-                     {{"AKADA", v(10)}, {"Kinder1", v(10)}, {"ANumberOfSchDayMT", v(0)}}));
+    store(1, 2,
+          with(multiTrack(v(180)),
+               {{"AKADA", v(10)}, {"Kinder1", v(10)}, {"ANumberOfSchDayMT", v(0)}}));
     store(11, 2, with(kElsewhere, multiTrack(v(180))));
     ceased(2);
     EXPECT_EQ(findingsOf(2), std::vector<std::string>{kTrackDays});
@@ -473,9 +486,9 @@ TEST_F(AttCsBgUTest, AnnualTracksAgainstTheStoredRowsOfTheirOwnResidence) {
                                "lines A-1 - B-1 - B-11 reported for the second period");
     const std::string c13 = sum(13, "AAdaKExYrMulti", "Total Kindergarten",
                                 "lines A-11 + A-21 + A-31 reported for the annual period");
-    const std::string c14 = sum(14, "AClassAdaKExYrMulti",
-                                "Classroom-based ADA included in line C-13 ",
-                                "lines A-12 + A-22 + A-32 reported for the annual period");
+    const std::string c14 =
+        sum(14, "AClassAdaKExYrMulti", "Classroom-based ADA included in line C-13 ",
+            "lines A-12 + A-22 + A-32 reported for the annual period");
     const std::string c15 = sum(15, "AAda1to3ExYrMulti", "Total Extended Year Grades 1 - 3",
                                 "lines A-13 + A-23 + A-33 reported for the annual period");
     struct Case {
@@ -558,8 +571,9 @@ TEST_F(AttCsBgUTest, AFailureKeepsEarlierFindingsAndPutsTheRowsBack) {
     // lines cannot be compared and the non-resident row (with an A-26 finding) is not reached.
     store(1, 2, multiTrack(v(180)));
     store(1, 3, with(multiTrack(v(180)), {{"AKADA", v(1)}}));
-    store(11, 3, with(with(kElsewhere, multiTrack(v(180))),
-                      {{"NumberOfSchDayST", v(-1)}, {"ClassG4to63", v(1)}}));
+    store(11, 3,
+          with(with(kElsewhere, multiTrack(v(180))),
+               {{"NumberOfSchDayST", v(-1)}, {"ClassG4to63", v(1)}}));
     ceased(3);
     auto rs = screen(3);
     exec("DELETE FROM ATT_CS_BG_U WHERE Period_ID = 3");
@@ -610,17 +624,24 @@ TEST_F(AttCsBgUTest, AnEmptyInputAndTheDispatch) {
     const std::string where =
         "Fiscal_Year = 2004 AND Period_ID = 2 AND County_ID = 19 AND School_District_ID = 64733 "
         "AND School_ID = 0";
-    EXPECT_EQ(vrules::rowsOf(*result,
-                             {"FiscalYear", "PeriodID", "CountyID", "SchoolDistrictID", "School_ID",
-                              "Table_Name", "FieldName", "Where_Clause", "Error_Check", "Form_No",
-                              "Line_Name", "Error_Msg", "Error_Type", "Where_Clause_Description",
-                              "Res_County_ID", "Res_School_District_ID", "Line_Name2", "Caption",
-                              "Column_No", "Caption2"}),
-              std::vector<std::string>{
-                  "<Null>|<Null>|<Null>|<Null>|<Null>|att_cs_bg_u|ClassKinder1|" +
-                  std::string(kRes) + "|.|45|A-2|Line A-2 must be less than or equal to line "
-                  "A-1|E|" + where + "|<Null>|<Null>|A-002|Classroom-based ADA included in line "
-                  "A-1|A|<Null>"});
+    EXPECT_EQ(
+        vrules::rowsOf(*result, {"FiscalYear",    "PeriodID",
+                                 "CountyID",      "SchoolDistrictID",
+                                 "School_ID",     "Table_Name",
+                                 "FieldName",     "Where_Clause",
+                                 "Error_Check",   "Form_No",
+                                 "Line_Name",     "Error_Msg",
+                                 "Error_Type",    "Where_Clause_Description",
+                                 "Res_County_ID", "Res_School_District_ID",
+                                 "Line_Name2",    "Caption",
+                                 "Column_No",     "Caption2"}),
+        std::vector<std::string>{"<Null>|<Null>|<Null>|<Null>|<Null>|att_cs_bg_u|ClassKinder1|" +
+                                 std::string(kRes) +
+                                 "|.|45|A-2|Line A-2 must be less than or equal to line "
+                                 "A-1|E|" +
+                                 where +
+                                 "|<Null>|<Null>|A-002|Classroom-based ADA included in line "
+                                 "A-1|A|<Null>"});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ constexpr const char* kTotal4to6 = "Total Grades 4 - 6";
 constexpr const char* kTotal9to12 = "Total Grades 9 - 12";
 }  // namespace
 
+// clang-format off
 const std::vector<TrackLine> kTrackLines = {
     // ---- ADA reported at the second period: section A, less its NPS/LCI lines when stored
     {3, "KADA", "akada", "A", {"Kinder1"}, {"AdaKSpEdNpsExLci", "RES_ELEM_SP_ED_KINDER"},
@@ -115,5 +116,6 @@ const std::vector<TrackLine> kTrackLines = {
      "Classroom-based ADA included in line C-31", "lines B-10 + B-20",
      "Classroom-based ADA included in line C-31 ", "lines B-10 + B-20"},
 };
+// clang-format on
 
 }  // namespace validate::bgu

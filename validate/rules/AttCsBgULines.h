@@ -17,8 +17,8 @@ inline constexpr std::array<const char*, 5> kTracks = {"A", "B", "C", "D", "E"};
 struct TrackLine {
     int Line;
     const char* Base;
-    const char* FieldName;  // of its track-sum findings
-    const char* Column;     // report column of its track-sum findings
+    const char* FieldName;               // of its track-sum findings
+    const char* Column;                  // report column of its track-sum findings
     std::vector<const char*> Reference;  // the section A or B columns the tracks add up to
     // Lines C-3 to C-12 against the stored second period: the two B lines that its A line
     // includes come off it.

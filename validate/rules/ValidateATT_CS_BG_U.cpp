@@ -67,6 +67,9 @@ RuleTable::Options filedUnder(RuleSetContext& ctx, std::function<std::string()> 
     };
     return options;
 }
+RuleTable::Options filedUnder(RuleSetContext& ctx, const std::string& group) {
+    return filedUnder(ctx, std::function<std::string()>([group] { return group; }));
+}
 
 // Clears the recordset's filter on the way out unless Clear did.
 class Unfiltered {
@@ -112,8 +115,7 @@ bool storedSecondPeriodExists(RuleSetContext& ctx, const vb::VariantArray& keys,
 // The stored row of `period` that corresponds to the row under check: the same school, record
 // type and district of residence (a school has one non-resident row per district of residence),
 // first in key order.
-std::shared_ptr<ado::Recordset> storedRow(RuleSetContext& ctx, int32_t period,
-                                          int32_t recordType) {
+std::shared_ptr<ado::Recordset> storedRow(RuleSetContext& ctx, int32_t period, int32_t recordType) {
     ado::Recordset& row = ctx.CurrentValues();
     const vb::VariantArray keys = ctx.KeyValues();
     return ctx.Query(std::string(kSelectSchool) +
@@ -174,16 +176,16 @@ Side sideOf(RuleSetContext& ctx, int32_t type, bool annual, const vb::VariantArr
 // The two sides against each other; answers the single-track choice for the track checks: the
 // non-resident side's where there is one, else the resident side's.
 bool compareSides(RuleSetContext& ctx, bool annual, const vb::VariantArray& keys) {
-    const Side resident = sideOf(
-        ctx, kResident, annual, keys,
-        {"C-1", "", kError, "Days of Operation", "Days of Operation - Resident",
-         "Resident Days of Operation data must be entered when P-2 data is present"},
-        kAdaAndDaysResident);
-    const Side nonResident = sideOf(
-        ctx, kNonResident, annual, keys,
-        {"C-1", "", kError, "Days of Operation", "Days of Operation - Non Resident",
-         "Non Resident Days of Operation data must be entered when P-2 data is present"},
-        kAdaAndDaysNonResident);
+    const Side resident =
+        sideOf(ctx, kResident, annual, keys,
+               {"C-1", "", kError, "Days of Operation", "Days of Operation - Resident",
+                "Resident Days of Operation data must be entered when P-2 data is present"},
+               kAdaAndDaysResident);
+    const Side nonResident =
+        sideOf(ctx, kNonResident, annual, keys,
+               {"C-1", "", kError, "Days of Operation", "Days of Operation - Non Resident",
+                "Non Resident Days of Operation data must be entered when P-2 data is present"},
+               kAdaAndDaysNonResident);
     if (resident.found && nonResident.found) {
         constexpr const char* kBoth = "Days of Operation - Resident/Non Resident";
         if (resident.singleTrack != nonResident.singleTrack) {
@@ -245,9 +247,9 @@ void annualChecks(RuleSetContext& ctx, int32_t recordType) {
     // The text goes into the message, so that the error log shows it.
     static const RuleTable residentDays({{"C-1", "A", "E", noDays, "NumberOfSchDayST", kSchoolDays,
                                           "Resident track data must be reported in Annual"}});
-    static const RuleTable nonResidentDays({{"C-1", "", "E", noDays, "NumberOfSchDayST",
-                                             kSchoolDays,
-                                             "Non Resident track data must be reported in Annual"}});
+    static const RuleTable nonResidentDays(
+        {{"C-1", "", "E", noDays, "NumberOfSchDayST", kSchoolDays,
+          "Non Resident track data must be reported in Annual"}});
     static const Condition multiTrack(eachTrack("NumberOfSchDayMT", " > 0", " OR "));
     static const std::vector<std::string> totals = secondPeriodTotals();
     static const std::vector<std::string> deductions = secondPeriodDeductions();
@@ -256,8 +258,7 @@ void annualChecks(RuleSetContext& ctx, int32_t recordType) {
     const bool resident = recordType == kResident;
     const std::string group =
         resident ? "Days of Operation - Resident" : "Days of Operation - Non Resident";
-    (resident ? residentDays : nonResidentDays)
-        .Apply(ctx, filedUnder(ctx, [group] { return group; }));
+    (resident ? residentDays : nonResidentDays).Apply(ctx, filedUnder(ctx, group));
 
     ado::Recordset& row = ctx.CurrentValues();
     if (!holds(multiTrack, row)) return;
@@ -315,11 +316,11 @@ void annualTrackSums(RuleSetContext& ctx, int32_t recordType) {
         const bool reportedAtP2 = line.Line <= 12;
         ado::Recordset& source = reportedAtP2 ? *secondPeriod : *annual;
         if (!trackSumDiffers(row, source, line, reportedAtP2)) continue;
-        reportTrackSum(ctx, line, line.StoredCaption,
-                       std::string(line.StoredLines) + (reportedAtP2
-                                                            ? " reported for the second period"
-                                                            : " reported for the annual period"),
-                       GetDaysOfOperationCaption(row, recordType));
+        reportTrackSum(
+            ctx, line, line.StoredCaption,
+            std::string(line.StoredLines) + (reportedAtP2 ? " reported for the second period"
+                                                          : " reported for the annual period"),
+            GetDaysOfOperationCaption(row, recordType));
     }
 }
 
@@ -354,8 +355,9 @@ std::vector<Rule> trackPairs(const char* track, size_t first, size_t last) {
         rules.push_back({lineText(classroom.Line), pair % 5 == 4 ? "B" : "A", "E",
                          classColumn + " > " + track + total.Base, classColumn,
                          "Classroom-based ADA included in line " + lineText(total.Line),
-                         "Line " + lineText(classroom.Line) + " must be less than or equal to line " +
-                             lineText(total.Line) + " (Track " + track + ")"});
+                         "Line " + lineText(classroom.Line) +
+                             " must be less than or equal to line " + lineText(total.Line) +
+                             " (Track " + track + ")"});
     }
     return rules;
 }
@@ -411,10 +413,10 @@ std::vector<Rule> sectionRules() {
         for (const GradeSpan& span : kGradeSpans) {
             const std::string total = span.Total + std::to_string(set);
             const std::string classroom = span.Classroom + std::to_string(set);
-            rules.push_back({lineA(line + 1), span.Column, "E", classroom + " > " + total,
-                             classroom, "Classroom-based ADA included in line " + lineA(line),
-                             "Line " + lineA(line + 1) + " must be less than or equal to line " +
-                                 lineA(line)});
+            rules.push_back(
+                {lineA(line + 1), span.Column, "E", classroom + " > " + total, classroom,
+                 "Classroom-based ADA included in line " + lineA(line),
+                 "Line " + lineA(line + 1) + " must be less than or equal to line " + lineA(line)});
             line += 2;
         }
     }
@@ -422,10 +424,10 @@ std::vector<Rule> sectionRules() {
         const std::string total = kSectionB[line - 1];
         const std::string classroom = kSectionB[line];
         const bool high = line == 9 || line == 19;
-        rules.push_back({lineB(line + 1), high ? "B" : "A", "E", classroom + " > " + total,
-                         classroom, "Classroom-based ADA included in line " + lineB(line),
-                         "Line " + lineB(line + 1) + " must be less than or equal to line " +
-                             lineB(line)});
+        rules.push_back(
+            {lineB(line + 1), high ? "B" : "A", "E", classroom + " > " + total, classroom,
+             "Classroom-based ADA included in line " + lineB(line),
+             "Line " + lineB(line + 1) + " must be less than or equal to line " + lineB(line)});
     }
     constexpr const char* kEnrollment =
         "Grade 1-12 Cumulative Enrollment Related to the ADA Reported in section A";
@@ -474,7 +476,7 @@ void ValidateAttCsBgUTracks(RuleSetContext& ctx, int32_t RecordType, bool Ceased
             // Filed under the row's own side, as the other findings on days of operation are.
             const std::string group =
                 RecordType == kNonResident ? kAdaAndDaysNonResident : kAdaAndDaysResident;
-            singleTrackDays.Apply(ctx, filedUnder(ctx, [group] { return group; }));
+            singleTrackDays.Apply(ctx, filedUnder(ctx, group));
         } else if (annual) {
             annualTrackSums(ctx, RecordType);
         } else {
