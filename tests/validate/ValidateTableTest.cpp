@@ -150,27 +150,15 @@ TEST_F(ValidateTableTest, EachBuiltNameReachesItsRuleSet) {
     }
 }
 
-TEST_F(ValidateTableTest, ARuleSetNotBuiltNeverPasses) {
-    struct Case {
-        const char* name;
-        const char* label;
-        const char* ruleSet;
-    } cases[] = {
-        {"ATT_CS_BG_U", "ATT_CS_BG_U", "ValidateATT_CS_BG_U"},
-    };
-    for (const Case& c : cases) {
-        for (bool empty : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (empty ? " empty" : ""));
-            auto input =
-                vtest::makeRows({}, empty ? std::vector<Values>{} : std::vector<Values>{{}});
-            auto errors = validate::ValidateTable(c.name, input, nullptr);
-            ASSERT_NE(errors, nullptr);
-            EXPECT_EQ(vtest::findings(*errors),
-                      std::vector<std::string>{vtest::unexpectedRow(c.label)});
-            EXPECT_EQ(vtest::column(*errors, "Where_Clause"),
-                      std::vector<std::string>{std::string(c.ruleSet) + " is not built"});
-            EXPECT_EQ(vtest::column(*errors, "Table_Name"), std::vector<std::string>{c.name});
-        }
+// The last two rule sets that the dispatch named before they were built now answer for their
+// tables: a check of either never ends in the "not built" row.
+TEST_F(ValidateTableTest, TheBlockGrantRuleSetsAreBuilt) {
+    for (const char* name : {"ATT_CS_BG_U", "AttCsBgCoe"}) {
+        SCOPED_TRACE(name);
+        auto errors = validate::ValidateTable(name, vtest::makeRows({}, {}), nullptr);
+        if (!errors) continue;
+        for (const std::string& where : vtest::column(*errors, "Where_Clause"))
+            EXPECT_EQ(where.find("is not built"), std::string::npos) << where;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "validate/front/RuleSets.h"
 #include "validate/rules/ValidateATTCOECHCCSE.h"
 #include "validate/rules/ValidateATTCSBGCOE.h"
+#include "validate/rules/ValidateATT_CS_BG_U.h"
 #include "vb/Conversion.h"
 #include "vb/Err.h"
 
@@ -38,7 +39,7 @@ constexpr std::array kSelectors = {
     Selector{"ATT_SD_BS", "ValidateATT_SD_BS", "ATT_SD_BS", &ValidateATT_SD_BS},
     Selector{"ATT_SD_SUPP", "ValidateATT_SD_SUPP", "ATT_SD_SUPP", &ValidateATT_SD_SUPP},
     Selector{"ATT_CS_RL", "ValidateATT_CS_RL", "ATT_CS_RL", &ValidateATT_CS_RL},
-    Selector{"ATT_CS_BG_U", "ValidateATT_CS_BG_U", "ATT_CS_BG_U", nullptr},
+    Selector{"ATT_CS_BG_U", "ValidateATT_CS_BG_U", "ATT_CS_BG_U", &ValidateATT_CS_BG_U},
     Selector{"ATTCSBGCOE", "ValidateATTCSBGCOE", "ATT_CS_BG_COE", &ValidateATTCSBGCOE},
     Selector{"ATTCOE", "ValidateATTCOE", "", &ValidateATTCOE},
     Selector{"AECOE", "ValidateAECOE", "", &ValidateAECOE},

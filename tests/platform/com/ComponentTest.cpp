@@ -210,10 +210,9 @@ TEST_F(ComTest, CalculateAnswersTrueForNamesWithoutACalculation) {
     }
 }
 
-// A rule set that the dispatch names but that is not built yet must not pass (every calculation
-// the dispatch names is built). Replace the name here by another one not built yet when its rule
-// set lands.
-TEST_F(ComTest, NamedButNotBuiltFailsAndNamesItself) {
+// The library's check of a table reaches that table's rule set: an empty set of block grant
+// rows has nothing to find, and nothing says that a rule set is missing.
+TEST_F(ComTest, TheCheckOfATableReachesItsRuleSet) {
     registerComponent("OSBCalculate2004P2");
     registerComponent("OSBValidate2004P2");
     // A check answers its rule set's unexpected-error row, an error that names the rule set.
@@ -229,11 +228,7 @@ TEST_F(ComTest, NamedButNotBuiltFailsAndNamesItself) {
     const ValidateResult check = validator->Validate("ATT_CS_BG_U", rows, nullptr);
     ASSERT_FALSE(check.isRaised()) << check.Raised->Description;
     ASSERT_NE(check.Errors, nullptr);
-    ASSERT_EQ(check.Errors->RecordCount(), 1);
-    check.Errors->MoveFirst();
-    EXPECT_EQ(check.Errors->Value("Error_Type").asString(), "E");
-    EXPECT_NE(check.Errors->Value("Where_Clause").asString().find("ValidateATT_CS_BG_U"),
-              std::string::npos);
+    EXPECT_EQ(check.Errors->RecordCount(), 0);
 }
 
 TEST_F(ComTest, ConnectionStringsAreSharedByTheObjectsOfAThread) {
