@@ -11,10 +11,14 @@
 #include "app/exchange/Seal.h"
 #include "app/export/ExportRun.h"
 #include "app/export/ExportSelection.h"
+#include "app/export/frmExport.h"
 #include "app/shell/frmStatus.h"
 #include "app/status/StatusFixture.h"
 #include "forms/Buttons.h"
 #include "forms/RichTextBox.h"
+#include "forms/TreeView.h"
+
+#include <QTest>
 
 namespace {
 
@@ -187,6 +191,73 @@ TEST_F(ExportRunTest, NothingIsWrittenWhenRefusedOrCancelledOrNothingExports) {
     EXPECT_EQ(count("LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE IS NOT NULL"), 0);
     EXPECT_EQ(count("VemoLeaNotes"), 0);
     EXPECT_EQ(presenter.pending(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using app::exporting::frmExport;
+
+class ExportWindowTest : public ExportRunTest {
+  protected:
+    static void check(forms::TreeView* view, const char* key, Qt::CheckState state = Qt::Checked) {
+        forms::TreeNode* node = view->Node(key);
+        ASSERT_NE(node, nullptr) << key;
+        node->setCheckState(0, state);  // what a click on the node's check box does
+    }
+    static Qt::CheckState stateOf(forms::TreeView* view, const char* key) {
+        return view->Node(key)->checkState(0);
+    }
+    void start(frmExport& form, const std::string& expected) {
+        presenter.answerMsgBox(forms::vbOK);
+        form.cmdStart->click();
+        EXPECT_EQ(presenter.messages().back(), expected);
+    }
+};
+
+TEST_F(ExportWindowTest, StartChecksTheSelectionThenExportsThroughTheQuestions) {
+    status(21, "3", "2004-10-01 10:00:00");
+    frmExport form(gp, false, false);
+    form.Load();
+    EXPECT_EQ(form.Caption(), "Export Certified");
+    EXPECT_EQ(stateOf(form.tvwLEA, "root"), Qt::Unchecked);
+    start(form, "Select one or more LEA(s) and try again");
+
+    check(form.tvwLEA, "District(s)");
+    EXPECT_EQ(stateOf(form.tvwLEA, "002:District(s):Larchmere Unified School District"), Qt::Checked);
+    EXPECT_EQ(stateOf(form.tvwLEA, "root"), Qt::PartiallyChecked);
+    start(form, "Select one or more program(s) and try again");
+
+    check(form.tvwProgram, "Charter");
+    start(form, "Make proper selections and try again");
+    check(form.tvwProgram, "Charter", Qt::Unchecked);
+    EXPECT_EQ(stateOf(form.tvwProgram, "Charter"), Qt::Unchecked);
+
+    check(form.tvwProgram, "District-Attendance");
+    answerQuestions();
+    closeStatus();
+    form.cmdStart->click();
+    EXPECT_EQ(exportFiles().size(), 1);
+    EXPECT_EQ(count("LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE IS NOT NULL"), 1);
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(presenter.pending(), 0u);
+}
+
+TEST_F(ExportWindowTest, OnlyASpaceTogglesFromTheKeyboard) {
+    frmExport form(gp, false, false);
+    form.Load();
+    forms::TreeNode* district = form.tvwLEA->Node("District(s)");
+    form.tvwLEA->setSelectedItem(district);
+    QTest::keyClick(form.tvwLEA, Qt::Key_C);
+    EXPECT_EQ(form.tvwLEA->SelectedItem(), district);
+    EXPECT_EQ(stateOf(form.tvwLEA, "District(s)"), Qt::Unchecked);
+    QTest::keyClick(form.tvwLEA, Qt::Key_Space);
+    EXPECT_EQ(stateOf(form.tvwLEA, "District(s)"), Qt::Checked);
+    EXPECT_EQ(form.selection().leaTree().state("root"), app::exporting::Check::Some);
+    QTest::keyClick(form.tvwLEA, Qt::Key_Space);
+    EXPECT_EQ(stateOf(form.tvwLEA, "002:District(s):Larchmere Unified School District"),
+              Qt::Unchecked);
 }
 
 }  // namespace
