@@ -66,6 +66,8 @@ class ExportSelection {
     void populateLEAs();
     void populatePrograms();
 
+    // The opener's parameter record.
+    const clsGlobalParam& gparam() const { return g_; }
     SelectionTree& leaTree() { return lea_; }
     SelectionTree& programTree() { return program_; }
     const std::vector<LeaRow>& leaRows() const { return leaRows_; }

@@ -1,0 +1,74 @@
+#pragma once
+// What a certified export file holds, made on the export's private copy of the working database
+// (exchange::ExportCopy): the status rows of the exported (form, LEA) pairs and nothing else,
+// the table of contents EXPORT_FILE_INFO, one table per exported form cut to the listed LEAs, the
+// signers' answers and the contact rows of the period, the notes of the exported pairs only.
+//
+// The working database is not written here: the contents rows are handed back, and the export
+// run writes them (and the export stamps) only once the sealed file exists under its name.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ado/Connection.h"
+#include "app/exchange/ExportCopy.h"
+#include "vb/Date.h"
+#include "vb/Variant.h"
+
+namespace app::exporting {
+
+// One exported (form, LEA) pair.
+struct ExportPair {
+    int32_t formNo = 0;
+    int32_t districtId = 0;
+    int32_t schoolId = 0;
+    int32_t countyId = 0;
+    friend bool operator==(const ExportPair&, const ExportPair&) = default;
+};
+
+struct ExportFileInput {
+    // The pairs the run accepted, in order, and the evaluated pairs it turned down (their status
+    // rows leave the copy).
+    std::vector<ExportPair> pairs;
+    std::vector<ExportPair> turnedDown;
+    vb::Date stamp;  // whole seconds
+    bool selpaExport = false;
+    bool partialSelection = false;
+    bool priorYearCorrection = false;
+    // The export screen's LEA (C, D, S) and its names.
+    int32_t countyId = 0, districtId = 0, schoolId = 0;
+    std::string districtName, schoolName;
+    // The logon: group G, year Y, period P, the program-wide school T and logon district L.
+    int32_t logonGroup = 0, year = 0, period = 0, logonSchoolId = 0, logonDistrictId = 0;
+    bool selpaAu = false;
+    // The contact who exports.
+    std::string username, phone, fax, email;
+};
+
+// One row of EXPORT_FILE_INFO: the fifteen values in column order.
+using ContentsRow = vb::VariantArray;
+
+struct PreparedExport {
+    // The pairs the file carries, each with its NUM_RECORD, in the order of the input.
+    struct Exported {
+        ExportPair pair;
+        int32_t numRecord = 0;
+    };
+    std::vector<Exported> exported;
+    // The file's EXPORT_FILE_INFO rows under the working database's keys.
+    std::vector<ContentsRow> contents;
+    // What the copy drops before it is sealed, one statement each.
+    std::vector<exchange::DbObject> drops;
+};
+
+// Cuts the copy down for the input. Raises vb::Err when the copy refuses a statement (the charter
+// basic aid re-keying excepted, whose failures are skipped).
+PreparedExport PrepareExportCopy(const ado::ConnectionPtr& copy, const ExportFileInput& in);
+
+// "(nnn)nnn-nnnn * nnnn" from the digits of a phone number and its extension.
+std::string ContactPhone(const std::string& digits);
+// "(nnn)nnn-nnnn"; empty text for a blank number.
+std::string ContactFax(const std::string& digits);
+
+}  // namespace app::exporting

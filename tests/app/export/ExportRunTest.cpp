@@ -1,0 +1,263 @@
+// The certified export run over the demo database: the pairs a district's selection gives, their
+// log lines, the signer's questions, the sealed file, and the stamps that the working database
+// takes only together and only once the file exists.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "app/certify/CertificationQuestions.h"
+#include "app/certify/frmQuestions.h"
+#include "app/exchange/Seal.h"
+#include "app/export/ExportRun.h"
+#include "app/export/ExportSelection.h"
+#include "app/export/frmExport.h"
+#include "app/shell/frmStatus.h"
+#include "app/status/StatusFixture.h"
+#include "forms/Buttons.h"
+#include "forms/RichTextBox.h"
+#include "forms/TreeView.h"
+
+#include <QTest>
+
+namespace {
+
+using app::exporting::ExportCertified;
+using app::exporting::ExportRunArgs;
+using app::exporting::ExportSelection;
+
+class ExportRunTest : public rwtest::StatusTest {
+  protected:
+    void SetUp() override {
+        StatusTest::SetUp();
+        ASSERT_TRUE(base.isValid());
+        QDir(base.path()).mkdir("Export");
+        auto& p = program();
+        p.LogonUserGroup = 3;
+        p.ReportYear = 2004;
+        p.ReportPeriod = 2;
+        p.CountyID = 98;
+        p.DistrictID = 98765;
+        p.BasePath = base.path().toStdString();
+        p.Username = "Pat Quill";
+        p.UserPhone = "9165550100";
+        gp = rwtest::leaRecord(0);
+        gp.LogonUserGroup = 3;
+        gp.PeriodText = "P-2";
+        gp.DistrictName = "Larchmere Unified School District";
+        app::QuestionsCancelled() = false;
+    }
+    // A status row of district 98765 for P-2 of 2004.
+    void status(int form, const std::string& records, const std::string& editCheck) {
+        exec("INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+             "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, "
+             "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE) VALUES (2004, 2, 98, 98765, 0, " +
+             std::to_string(form) + ", 11, " + records + ", 0, '2004-10-01 10:00:00', '" +
+             editCheck + "')");
+    }
+    // The district and its attendance forms selected, as Start hands them to the run.
+    ExportRunArgs selectDistrictAttendance(ExportSelection& sel) {
+        sel.load();
+        sel.leaTree().changeStatus(sel.leaTree().find("District(s)"));
+        sel.programTree().changeStatus(sel.programTree().find("District-Attendance"));
+        sel.arrangeSelectedLEAs();
+        ExportRunArgs args;
+        args.formNos = ExportSelection::getSelectedFormNos(sel.programTree());
+        args.partialSelection = true;
+        args.programExportType = 3;
+        return args;
+    }
+    void answerQuestions() {
+        presenter.answerModal([](forms::Form& f) {
+            auto& q = dynamic_cast<app::frmQuestions&>(f);
+            q.option("Option4")->setValue(true);
+            q.cmdOK->click();
+        });
+    }
+    void closeStatus() {
+        presenter.answerModal([this](forms::Form& f) {
+            shown = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
+            f.Hide();
+        });
+    }
+    QStringList exportFiles() {
+        return QDir(base.path() + "/Export").entryList(QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir base;
+    app::clsGlobalParam gp;
+    rwtest::TestPresenter presenter;
+    std::string shown;
+};
+
+TEST_F(ExportRunTest, ExportsTheExportablePairAndStampsItOnceTheFileExists) {
+    status(21, "3", "2004-10-01 10:00:00");  // edit check at the moment of the change
+    status(22, "0", "2004-10-01 10:00:00");
+    status(25, "2", "2004-10-01 09:59:59");  // edit check one second before the change
+    ExportSelection sel(gp);
+    const ExportRunArgs args = selectDistrictAttendance(sel);
+    ASSERT_EQ(args.formNos, "(21,22,25)");
+    answerQuestions();
+    closeStatus();
+
+    const auto result = ExportCertified(sel, args);
+
+    ASSERT_FALSE(result.fileName.empty());
+    EXPECT_EQ(result.fileName.rfind("RollwerkV4_05_2_98_98765_", 0), 0u) << result.fileName;
+    EXPECT_EQ(exportFiles(), QStringList{QString::fromStdString(result.fileName)});
+    std::string plain = result.log;  // the window shows lines, not their CR LF ends
+    std::erase(plain, '\r');
+    EXPECT_EQ(shown, plain);
+    const std::string lead = "\t\tLEA: 98765\t\t";
+    for (const std::string& line :
+         {"Certified Data FileName: " + program().ExportPath() + result.fileName + "\r\n\r\n" +
+              "Export Group: School District Attendance\r\n" + lead +
+              "-- Number of Records Exported = 3\r\n",
+          "Export Group: Basic Aid Choice Attendance\r\n" + lead +
+              "-- Export Failed due to Error(s) in Edit Check.\r\n",
+          "Export Group: Supplemental Attendance\r\n" + lead +
+              "-- Export Failed due to Error(s) in Edit Check.\r\n"})
+        EXPECT_NE(result.log.find(line), std::string::npos) << line << "\n---\n" << result.log;
+    EXPECT_EQ(result.log.rfind("Export Date & Time: ", 0), 0u);
+
+    // Stamped: the exported pair only, with the file's contents row.
+    EXPECT_EQ(count("LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE IS NOT NULL"), 1);
+    EXPECT_EQ(count("LEA_FORMS_STATUS WHERE FORM_NO = 21 AND LAST_EXPORT_DATE IS NOT NULL"), 1);
+    EXPECT_EQ(count("EXPORT_FILE_INFO WHERE form_group_name = 'ATT_SD' AND SCHOOL_DISTRICT_ID = "
+                    "98765 AND CONTACT = 'Pat Quill'"),
+              1);
+    EXPECT_EQ(count("VemoLeaNotes WHERE SCHOOL_DISTRICT_ID = 98765"), 1);
+
+    // The file opens and lists the same pair; the signer's answers travel with it.
+    auto opened = exchange::OpenSealed(program().ExportPath() + result.fileName, "KWZ");
+    EXPECT_EQ(rwtest::column(opened.path(), "SELECT form_group_name FROM EXPORT_FILE_INFO"),
+              std::vector<std::string>{"ATT_SD"});
+    EXPECT_EQ(rwtest::scalar(opened.path(), "SELECT COUNT(*) FROM VemoLeaNotes"), "1");
+}
+
+TEST_F(ExportRunTest, ARefusedStampLeavesNeitherFileNorStamp) {
+    status(21, "3", "2004-10-01 10:00:00");
+    rawSql("CREATE TRIGGER refuse BEFORE UPDATE OF LAST_EXPORT_DATE ON LEA_FORMS_STATUS "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ExportSelection sel(gp);
+    const ExportRunArgs args = selectDistrictAttendance(sel);
+    answerQuestions();
+    presenter.answerMsgBox(forms::vbOK);
+
+    const auto result = ExportCertified(sel, args);
+
+    EXPECT_TRUE(result.fileName.empty());
+    EXPECT_TRUE(exportFiles().isEmpty()) << exportFiles().join(",").toStdString();
+    EXPECT_EQ(count("LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE IS NOT NULL"), 0);
+    EXPECT_EQ(count("EXPORT_FILE_INFO"), 0);
+    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(presenter.messages().size(), 1u);
+    EXPECT_NE(presenter.messages()[0].find("was removed"), std::string::npos);
+}
+
+TEST_F(ExportRunTest, NothingIsWrittenWhenRefusedOrCancelledOrNothingExports) {
+    // Corrected LEA outside correction mode.
+    exec("UPDATE QVN_LEAS SET PY_LEA_CORRECTED = 'Yes' WHERE SCHOOL_DISTRICT_ID = 98765");
+    status(21, "3", "2004-10-01 10:00:00");
+    {
+        ExportSelection sel(gp);
+        const ExportRunArgs args = selectDistrictAttendance(sel);
+        presenter.answerMsgBox(forms::vbOK);
+        EXPECT_TRUE(ExportCertified(sel, args).refused);
+        EXPECT_EQ(presenter.messages(), std::vector<std::string>{
+                                            "LEA(s) have corrected programs. Cannot export in this mode"});
+    }
+    exec("UPDATE QVN_LEAS SET PY_LEA_CORRECTED = 'No'");
+    // The signer cancels.
+    {
+        ExportSelection sel(gp);
+        const ExportRunArgs args = selectDistrictAttendance(sel);
+        presenter.answerModal(
+            [](forms::Form& f) { dynamic_cast<app::frmQuestions&>(f).cmdCancel->click(); });
+        EXPECT_TRUE(ExportCertified(sel, args).refused);
+    }
+    // Nothing exportable: the log without a file name, no questions.
+    exec("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 2");
+    {
+        ExportSelection sel(gp);
+        const ExportRunArgs args = selectDistrictAttendance(sel);
+        closeStatus();
+        const auto result = ExportCertified(sel, args);
+        EXPECT_EQ(result.log.find("Certified Data FileName"), std::string::npos);
+        EXPECT_NE(result.log.find("-- Export Failed due to Error(s) in Edit Check."), std::string::npos);
+        EXPECT_NE(result.log.find("\t\tLEA: 98765\t\t-- No Records to Export.\r\n"), std::string::npos);
+    }
+    EXPECT_TRUE(exportFiles().isEmpty());
+    EXPECT_EQ(count("LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE IS NOT NULL"), 0);
+    EXPECT_EQ(count("VemoLeaNotes"), 0);
+    EXPECT_EQ(presenter.pending(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using app::exporting::frmExport;
+
+class ExportWindowTest : public ExportRunTest {
+  protected:
+    static void check(forms::TreeView* view, const char* key, Qt::CheckState state = Qt::Checked) {
+        forms::TreeNode* node = view->Node(key);
+        ASSERT_NE(node, nullptr) << key;
+        node->setCheckState(0, state);  // what a click on the node's check box does
+    }
+    static Qt::CheckState stateOf(forms::TreeView* view, const char* key) {
+        return view->Node(key)->checkState(0);
+    }
+    void start(frmExport& form, const std::string& expected) {
+        presenter.answerMsgBox(forms::vbOK);
+        form.cmdStart->click();
+        EXPECT_EQ(presenter.messages().back(), expected);
+    }
+};
+
+TEST_F(ExportWindowTest, StartChecksTheSelectionThenExportsThroughTheQuestions) {
+    status(21, "3", "2004-10-01 10:00:00");
+    frmExport form(gp, false, false);
+    form.Load();
+    EXPECT_EQ(form.Caption(), "Export Certified");
+    EXPECT_EQ(stateOf(form.tvwLEA, "root"), Qt::Unchecked);
+    start(form, "Select one or more LEA(s) and try again");
+
+    check(form.tvwLEA, "District(s)");
+    EXPECT_EQ(stateOf(form.tvwLEA, "002:District(s):Larchmere Unified School District"), Qt::Checked);
+    EXPECT_EQ(stateOf(form.tvwLEA, "root"), Qt::PartiallyChecked);
+    start(form, "Select one or more program(s) and try again");
+
+    check(form.tvwProgram, "Charter");
+    start(form, "Make proper selections and try again");
+    check(form.tvwProgram, "Charter", Qt::Unchecked);
+    EXPECT_EQ(stateOf(form.tvwProgram, "Charter"), Qt::Unchecked);
+
+    check(form.tvwProgram, "District-Attendance");
+    answerQuestions();
+    closeStatus();
+    form.cmdStart->click();
+    EXPECT_EQ(exportFiles().size(), 1);
+    EXPECT_EQ(count("LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE IS NOT NULL"), 1);
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(presenter.pending(), 0u);
+}
+
+TEST_F(ExportWindowTest, OnlyASpaceTogglesFromTheKeyboard) {
+    frmExport form(gp, false, false);
+    form.Load();
+    forms::TreeNode* district = form.tvwLEA->Node("District(s)");
+    form.tvwLEA->setSelectedItem(district);
+    QTest::keyClick(form.tvwLEA, Qt::Key_C);
+    EXPECT_EQ(form.tvwLEA->SelectedItem(), district);
+    EXPECT_EQ(stateOf(form.tvwLEA, "District(s)"), Qt::Unchecked);
+    QTest::keyClick(form.tvwLEA, Qt::Key_Space);
+    EXPECT_EQ(stateOf(form.tvwLEA, "District(s)"), Qt::Checked);
+    EXPECT_EQ(form.selection().leaTree().state("root"), app::exporting::Check::Some);
+    QTest::keyClick(form.tvwLEA, Qt::Key_Space);
+    EXPECT_EQ(stateOf(form.tvwLEA, "002:District(s):Larchmere Unified School District"),
+              Qt::Unchecked);
+}
+
+}  // namespace
