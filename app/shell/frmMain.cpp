@@ -7,6 +7,7 @@
 #include "ado/Connection.h"
 #include "app/certify/CertificationCommands.h"
 #include "app/export/ExportCommands.h"
+#include "app/exchange/AsciiCommands.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
 #include "app/data/RecordKey.h"
@@ -169,6 +170,7 @@ void frmMain::connectMenuCommands(std::initializer_list<MenuCommand> commands) {
 void frmMain::connectMenus() {
     ConnectCertificationCommands(*this);
     exporting::ConnectExportCommands(*this);
+    ConnectAsciiCommands(*this);
     connectMenuCommands({
         {"mnuNew_PrinterSetup", &frmMain::mnuNew_PrinterSetup_Click},
         {"mnuNew_Logout", &frmMain::mnuNew_Logout_Click},

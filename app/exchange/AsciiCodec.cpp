@@ -1,0 +1,209 @@
+// The ASCII data file's format, writer side and reader side (AsciiCodec.h).
+
+#include "app/exchange/AsciiCodec.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "app/data/ParamQuery.h"
+#include "app/status/CertKeys.h"
+#include "vb/Err.h"
+#include "vb/Strings.h"
+
+namespace app::ascii {
+
+namespace {
+
+std::string upper(const std::string& s) {
+    return vb::UCase(s);
+}
+
+bool isBlank(const std::string& s) {
+    return vb::Trim(s).empty();
+}
+
+// Columns that keep their own name as caption whatever their line says.
+bool keepsOwnName(const std::string& field) {
+    static const std::set<std::string> exact = {
+        "TYPE",        "FORM_NO",   "RES_SCHOOL_DISTRICT_ID", "RES_COUNTY_ID", "COUNTY_ID",
+        "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR",     "PERIOD_ID"};
+    static const std::set<std::string> anyCase = {"SELPALOCATION", "CODE",    "LCILICENSENUMBER",
+                                                  "NPSNPATYPEID",  "LICENSENUMBER", "ROP",
+                                                  "ROP_DISTRICT"};
+    return exact.count(field) > 0 || anyCase.count(upper(field)) > 0;
+}
+
+}  // namespace
+
+const std::vector<std::string>& subTablesOf(const std::string& mainTable) {
+    static const std::vector<std::string> none;
+    static const std::vector<std::string> block = {"AttCsBgCoeAda"};
+    static const std::vector<std::string> infant = {"InfantFundingAllocation",
+                                                    "InfantFundingTransfer"};
+    static const std::vector<std::string> county = {"AeCoe"};
+    const std::string u = upper(mainTable);
+    if (u == "ATTCSBGCOE") return block;
+    if (u == "INFANTFUNDING") return infant;
+    if (u == "ATTCOE") return county;
+    return none;
+}
+
+bool isSubTable(const std::string& table) {
+    const std::string u = upper(table);
+    return u == "INFANTFUNDINGALLOCATION" || u == "INFANTFUNDINGTRANSFER" ||
+           u == "ATTCSBGCOEADA" || u == "ROCPSCHOOLADA" || u == "AECOE";
+}
+
+int countColumns(const std::string& line, const std::string& delimiter) {
+    if (isBlank(line) || delimiter.empty()) return 0;
+    int matches = 0;
+    for (size_t p = line.find(delimiter); p != std::string::npos; p = line.find(delimiter, p + 1))
+        ++matches;
+    return matches + 1;
+}
+
+std::string getColValue(const std::string& line, const std::string& delimiter, int column) {
+    if (isBlank(line) || (delimiter != "," && delimiter != " ") || column < 1) return {};
+    int n = 0;
+    size_t start = 0;
+    for (size_t p = line.find(delimiter); p != std::string::npos; p = line.find(delimiter, p + 1)) {
+        if (++n == column) return line.substr(start, p - start);
+        start = p + 1;
+    }
+    if (column == n + 1 && start < line.size()) return line.substr(start);
+    return {};
+}
+
+std::string tableNameOf(const std::string& line) {
+    const size_t comma = line.find(',');
+    if (comma == std::string::npos)
+        throw vb::Err(vb::errnum::InvalidProcedureCall, "The line names no table: it holds no comma",
+                      "AsciiCodec");
+    return line.substr(0, comma);
+}
+
+std::string dataPart(const std::string& line) {
+    const size_t comma = line.find(',');
+    return comma == std::string::npos ? line : line.substr(comma + 1);
+}
+
+bool isEndLine(const std::string& line) {
+    return dataPart(line) == kEndLine;
+}
+
+bool isBlankData(const std::string& line) {
+    return isBlank(dataPart(line));
+}
+
+std::string headerLine(const ado::ConnectionPtr& conn, const std::string& table, int32_t formNo,
+                       const std::vector<std::string>& columns) {
+    struct Caption {
+        std::string column, lineName, field;
+    };
+    std::vector<Caption> page;
+    bool twoColumns = false;
+    ado::RecordsetPtr rs = paramquery::query(
+        conn,
+        "SELECT LINE_ORDER, COLUMN_NO, LINE_NAME, FIELD_NAME FROM TABLE_INFO WHERE PAGE_NO = ? "
+        "ORDER BY LINE_ORDER, COLUMN_NO",
+        {vb::Variant(formNo)});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        Caption c{certValueText(rs->Value("COLUMN_NO")), certValueText(rs->Value("LINE_NAME")),
+                  certValueText(rs->Value("FIELD_NAME"))};
+        if (c.column == "B") twoColumns = true;
+        page.push_back(std::move(c));
+    }
+    std::string line = table;
+    for (const std::string& column : columns) {
+        std::string caption = column;
+        for (const Caption& c : page) {
+            if (upper(c.field) != upper(column)) continue;
+            if (!c.lineName.empty() && !keepsOwnName(c.field)) {
+                caption = c.lineName;
+                if (twoColumns) caption += c.column == "A" ? "-E" : "-H";
+            }
+            break;
+        }
+        line += "," + caption;
+    }
+    return line;
+}
+
+std::string dataLine(const std::string& table, ado::Recordset& rs,
+                     const std::vector<std::string>& columns) {
+    std::string line = table;
+    for (const std::string& column : columns) line += "," + certValueText(rs.Value(column));
+    return line;
+}
+
+std::string unwritableColumn(ado::Recordset& rs, const std::vector<std::string>& columns) {
+    for (const std::string& column : columns) {
+        const vb::Variant v = rs.Value(column);
+        if (!v.isString()) continue;
+        const std::string& text = v.asString();
+        if (text.find_first_of(",\r\n") != std::string::npos) return column;
+        // A character the code page lacks comes back from the round trip as something else.
+        if (vb::fromWindows1252(vb::toWindows1252(text)) != text) return column;
+    }
+    return {};
+}
+
+FileWriter::FileWriter(std::filesystem::path target) : target_(std::move(target)) {
+    temp_ = target_;
+    temp_ += ".partial";
+    file_ = std::fopen(temp_.c_str(), "wb");
+    if (!file_)
+        throw vb::Err(75, "The file " + target_.string() + " cannot be written", "AsciiCodec");
+}
+
+FileWriter::~FileWriter() {
+    if (file_) std::fclose(file_);
+    if (!committed_) {
+        std::error_code ec;
+        std::filesystem::remove(temp_, ec);
+    }
+}
+
+void FileWriter::writeLine(const std::string& line) {
+    const std::string bytes = vb::toWindows1252(line) + "\r\n";
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        throw vb::Err(75, "The file " + target_.string() + " cannot be written", "AsciiCodec");
+}
+
+void FileWriter::commit() {
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    std::error_code ec;
+    if (closed) std::filesystem::rename(temp_, target_, ec);
+    if (!closed || ec)
+        throw vb::Err(75, "The file " + target_.string() + " cannot be written", "AsciiCodec");
+    committed_ = true;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw vb::Err(vb::errnum::FileNotFound, "File not found: " + path.string(), "AsciiCodec");
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(vb::fromWindows1252(line));
+        start = end + 1;
+    }
+    // Blank lines after the last line of text end nothing and are no rows.
+    while (!lines.empty() && isBlank(lines.back())) lines.pop_back();
+    return lines;
+}
+
+const std::string& LineReader::next() {
+    if (atEnd()) throw vb::Err(62, "Input past end of file", "AsciiCodec");
+    return lines_[next_++];
+}
+
+}  // namespace app::ascii

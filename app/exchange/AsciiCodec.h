@@ -1,0 +1,105 @@
+#pragma once
+// The ASCII data file: one entry screen's rows as comma-separated text, written by the ASCII
+// export and read by the ASCII import. This module is the one definition of the format, for the
+// writer and the reader alike:
+//   - text in Windows-1252 without a byte-order mark; every line ends CR LF (the reader also takes
+//     LF alone);
+//   - line 1: the main table's form code, then one caption per column (TABLE_INFO);
+//   - one data line per row: the table name, then every column's value in the schema's column
+//     order (getCols), CERT_KEY included, in the certification text form (certValueText), Null as
+//     an empty field; no quoting, so a value may hold no comma, CR or LF;
+//   - the three multi-table forms go on with a section per sub-table that has rows: a line "End",
+//     the sub-table's header line, its data lines.
+// The reader drops each line's text up to its first comma and splits the rest on commas.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+
+namespace app::ascii {
+
+inline constexpr const char* kDelimiter = ",";
+inline constexpr const char* kEndLine = "End";
+
+// The sub-tables of a main table, in file order (none for a single-table form). Compared without
+// regard to case.
+const std::vector<std::string>& subTablesOf(const std::string& mainTable);
+// True when the name is one of the sub-tables (any case): a file never begins with one.
+bool isSubTable(const std::string& table);
+
+// ---- Splitting a line ------------------------------------------------------------------------
+
+// The number of values: 0 for a blank line or an empty delimiter, else the delimiters plus one.
+int countColumns(const std::string& line, const std::string& delimiter);
+// The n-th value (from 1), exactly as it stands; "" for no value (beyond the last, after a final
+// delimiter, a column below 1, a blank line, a delimiter other than "," or " ").
+std::string getColValue(const std::string& line, const std::string& delimiter, int column);
+// The text before the first comma. Err 5 for a line without one (it names no table).
+std::string tableNameOf(const std::string& line);
+// The text after the first comma; the whole line when it holds none.
+std::string dataPart(const std::string& line);
+// True when the data part is exactly "End" (letter case and blanks count).
+bool isEndLine(const std::string& line);
+// True for a line that is empty or only blanks after its first comma.
+bool isBlankData(const std::string& line);
+
+// ---- Writing -------------------------------------------------------------------------------
+
+// The header line of `table` for the program whose FORM_NO is `formNo`: the table name and one
+// caption per column of `columns`, from the TABLE_INFO rows of that page.
+std::string headerLine(const ado::ConnectionPtr& conn, const std::string& table, int32_t formNo,
+                       const std::vector<std::string>& columns);
+// The data line of the recordset's current row.
+std::string dataLine(const std::string& table, ado::Recordset& rs,
+                     const std::vector<std::string>& columns);
+// The first column of the current row whose text value cannot be written: it holds a comma, CR
+// or LF, or a character outside Windows-1252. Empty when every value can be written.
+std::string unwritableColumn(ado::Recordset& rs, const std::vector<std::string>& columns);
+
+// Writes the file under a temporary name in the target's folder and puts it in place on commit();
+// a writer destroyed without commit() removes what it wrote, so no partial file is ever left.
+class FileWriter {
+  public:
+    // Err 75 when the temporary file cannot be created.
+    explicit FileWriter(std::filesystem::path target);
+    ~FileWriter();
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    // One line (UTF-8 in, Windows-1252 out) with its CR LF.
+    void writeLine(const std::string& line);
+    // Closes the file and renames it to the target, replacing an earlier file. Err 75 on failure.
+    void commit();
+
+  private:
+    std::filesystem::path target_, temp_;
+    std::FILE* file_ = nullptr;
+    bool committed_ = false;
+};
+
+// ---- Reading -------------------------------------------------------------------------------
+
+// The lines of a file as text (Windows-1252 decoded), without their line ends. A line end at the
+// end of the file opens no further line. Err 53 when the file cannot be read.
+std::vector<std::string> readLines(const std::filesystem::path& path);
+
+// A cursor over the lines of a file, read from the first.
+class LineReader {
+  public:
+    explicit LineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    bool atEnd() const { return next_ >= lines_.size(); }
+    // The next line; Err 62 ("Input past end of file") at the end.
+    const std::string& next();
+    // The number of the line last read (1 for the first).
+    size_t lineNumber() const { return next_; }
+
+  private:
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+};
+
+}  // namespace app::ascii

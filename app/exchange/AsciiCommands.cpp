@@ -1,0 +1,173 @@
+// The main window's transfer and tools commands (AsciiCommands.h).
+
+#include "app/exchange/AsciiCommands.h"
+
+#include <QDir>
+
+#include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
+#include "app/data/ProgramFolder.h"
+#include "app/data/WindowUtilities.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/exchange/AsciiExport.h"
+#include "app/exchange/frmImportAscii.h"
+#include "app/shell/Main.h"
+#include "app/shell/frmMain.h"
+#include "app/shell/frmStatus.h"
+#include "forms/Buttons.h"
+#include "forms/DataGrid.h"
+#include "forms/Menu.h"
+#include "forms/Presenter.h"
+#include "vb/Conversion.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Procedure.h"
+#include "vb/Strings.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kModule = "frmMain";
+
+QString title() {
+    return QString::fromLatin1(kAppTitle);
+}
+
+void inform(const std::string& text, int icon = forms::vbInformation) {
+    forms::MsgBox(QString::fromStdString(text), icon, title());
+}
+
+// What a command leaves after a window that can change data: the entry-screen list and its
+// selection buttons disabled until an LEA is chosen again, the SELPA and batch items hidden.
+void windowTail(frmMain& main) {
+    if (main.cmdSelection[0]) main.cmdSelection[0]->setEnabled(false);
+    if (main.cmdSelection[1]) main.cmdSelection[1]->setEnabled(false);
+    if (main.dgForms) main.dgForms->setEnabled(false);
+    for (const char* item : {"mnuSelpaReports", "mnuCertSELPA", "mnuSELPACalc", "mnuBatchProcess"})
+        main.mnu(item).setVisible(false);
+}
+
+void underProcess(const std::string& what) {
+    inform(what + " currently under process!");
+}
+
+}  // namespace
+
+void mnuNew_ExportASCII_Click(frmMain& main) {
+    vb::Procedure proc(kModule, "mnuNew_ExportASCII_Click");
+    const std::string started = vb::Format(vb::Variant(vb::Now()), "hh:mm:ss");
+    const SelectionList leas = main.GetSelected();
+    if (leas.empty()) {
+        inform("Select one or more LEA(s) and try again");
+        return;
+    }
+    const SelectionList programs = main.GetSelectedProgram();
+    if (programs.empty()) {
+        inform("Select a program and try again");
+        return;
+    }
+    if (programs.size() > 1) {
+        inform("Only one program can be selected for export. Try again");
+        return;
+    }
+    std::string display = programs[0][0];
+    for (char& c : display)
+        if (c == '/' || c == '"') c = ' ';
+    forms::FileDialogRequest request;
+    request.save = true;
+    request.filter = QStringLiteral("Text (*.txt)|*.txt");
+    request.fileName = QString::fromStdString(display);
+    request.initDir = QDir(ProgramFolder()).filePath(QStringLiteral("Export"));
+    const forms::FileDialogResult chosen = forms::presenter().fileDialog(request);
+    if (chosen.accepted && !chosen.fileName.isEmpty()) {
+        const clsGlobalParam& g = globalParam();
+        ascii::ExportRequest r;
+        r.table = programs[0][2];
+        r.formNo = vb::CLng(vb::Variant(programs[0][1]));
+        for (const auto& lea : leas) r.leas.push_back({lea.at(0), lea.at(1), lea.at(4)});
+        r.year = g.ReportYear;
+        r.period = g.ReportPeriod;
+        r.logonGroup = g.LogonUserGroup;
+        r.file = chosen.fileName.toStdString();
+        main.setEnabled(false);
+        ScreenMouseEnabled(false);
+        clsMyAdoUtils own;  // the export reads through a connection of its own
+        const ascii::ExportResult result = ascii::exportAsciiFile(own.Conn(), r);
+        ScreenMouseEnabled(true);
+        main.setEnabled(true);
+        if (!result.failure.empty()) {
+            inform(result.failure, forms::vbCritical);
+        } else {
+            const std::string when =
+                vb::Format(vb::Variant(vb::Now()), "mmm-dd-yyyy") + "  " + started;
+            TransferStatus(ascii::exportLog(result, when, r.file.string(), programs[0][0]));
+        }
+    }
+    windowTail(main);
+}
+
+void mnuNew_ImportASCII_Click(frmMain& main) {
+    if (globalParam().CountyID != main.GParam.CountyID) {
+        inform("Keep your Highlighted County to Logon County and try again.", forms::vbCritical);
+        return;
+    }
+    vb::Procedure proc(kModule, "mnuNew_ImportASCII_Click", vb::Procedure::ResumeNext);
+    main.setEnabled(false);
+    proc.step([&] {
+        frmImportAscii window;
+        window.Show(forms::vbModal);
+    });
+    proc.step([&] { main.RefreshTopandBottomGrid(false); });
+    main.setEnabled(true);
+    windowTail(main);
+}
+
+void mnuPreload_Click(frmMain& main) {
+    const clsGlobalParam& g = globalParam();
+    if (!g.ForecastingMode) return;
+    const clsGlobalParam& own = main.GParam;
+    Statement s{"SELECT Preload.* FROM Preload INNER JOIN QVN_LEAS ON Preload.FISCAL_YEAR = "
+                "QVN_LEAS.FISCAL_YEAR AND Preload.COUNTY_ID = QVN_LEAS.COUNTY_ID AND "
+                "Preload.SCHOOL_DISTRICT_ID = QVN_LEAS.SCHOOL_DISTRICT_ID AND Preload.SCHOOL_ID = "
+                "QVN_LEAS.SCHOOL_ID WHERE Preload.COUNTY_ID = ? AND Preload.FISCAL_YEAR = ?",
+                {vb::Variant(own.CountyID), vb::Variant(own.ReportYear)}};
+    if (g.LogonUserGroup == 3 || g.LogonUserGroup == 4)
+        s.append(" AND Preload.SCHOOL_DISTRICT_ID = ?", {vb::Variant(own.DistrictID)});
+    if (g.LogonUserGroup == 4) s.append(" AND Preload.SCHOOL_ID = ?", {vb::Variant(own.SchoolId)});
+    if (!paramquery::hasRows(paramquery::readReported(s)))
+        inform("Preloads are not available for the selected Lea type.");
+}
+
+void mnuSelpaParams_Click(frmMain& main) {
+    const clsGlobalParam& g = globalParam();
+    if (!g.ForecastingMode) return;
+    const clsGlobalParam& own = main.GParam;
+    Statement s{"SELECT * FROM LeaSelpaParams WHERE AU_county = ? AND fiscal_year = ?",
+                {vb::Variant(own.CountyID), vb::Variant(own.ReportYear)}};
+    if (g.LogonUserGroup == 3) s.append(" AND school_district_id = ?", {vb::Variant(own.DistrictID)});
+    if (g.LogonUserGroup == 5) s.append(" AND SELPA_AURegion = ?", {vb::Variant(own.AURegion)});
+    s.sql += " ORDER BY Selpa_DistrictRegion";
+    if (!paramquery::hasRows(paramquery::readReported(s))) {
+        inform("No matching SELPA parameters available for this login. Cannot continue..");
+        return;
+    }
+    underProcess("SELPA Parameters");
+}
+
+void ConnectAsciiCommands(frmMain& main) {
+    auto on = [&main](const char* item, std::function<void()> run) {
+        QObject::connect(&main.mnu(item), &forms::MenuItem::Click, &main, run);
+    };
+    on("mnuNew_ExportASCII", [&main] { mnuNew_ExportASCII_Click(main); });
+    on("mnuNew_ImportASCII", [&main] { mnuNew_ImportASCII_Click(main); });
+    on("mnuPreload", [&main] { mnuPreload_Click(main); });
+    on("mnuSelpaParams", [&main] { mnuSelpaParams_Click(main); });
+    // Their windows are not built yet.
+    on("mnuNew_ImportCertified", [] { underProcess("Certified Data Import"); });
+    on("mnuUploadCertifiedData", [] { underProcess("Upload Certified Data"); });
+    on("mnuSchoolFundingModel", [] { underProcess("Small School Funding Model"); });
+    on("mnuReconciliation", [] { underProcess("Reconciliation"); });
+}
+
+}  // namespace app

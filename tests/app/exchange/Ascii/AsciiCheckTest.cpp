@@ -1,0 +1,110 @@
+// The file check: a table of file texts, each with one fault (or none), accepted or rejected
+// before anything is stored.
+#include <gtest/gtest.h>
+
+#include "AsciiFixture.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/data/clsTableCols.h"
+#include "app/exchange/AsciiCheck.h"
+
+namespace {
+
+using namespace app::ascii;
+
+// A data line of `table`: the given leading values, the other columns empty.
+std::string row(const std::string& table, const std::vector<std::string>& lead, int extra = 0) {
+    const int columns = app::clsTableCols().getCols(table)->Count() + extra;
+    std::string line = table;
+    for (int i = 0; i < columns; ++i) line += "," + (i < static_cast<int>(lead.size()) ? lead[i] : "");
+    return line;
+}
+
+class AsciiCheck : public rwtest::AsciiTest {
+  protected:
+    CheckScope scope() const { return {2004, 2, 98, 2, 10980, 0}; }
+    CheckedFile check(const std::vector<std::string>& lines, CheckScope s) {
+        return checkAsciiFile(app::adoUtils().Conn(), lines, s);
+    }
+};
+
+TEST_F(AsciiCheck, FileTextsWithOneFaultEachAreRejected) {
+    const std::string head = "ATT_SD,captions may be anything";
+    const std::string ok = row("ATT_SD", {"2004", "2", "98", "98765", "0", "1.5"});
+    auto district = [](const std::string& id) {
+        return row("ATT_SD", {"2004", "2", "98", id, "0"});
+    };
+    const std::string subHead = "AttCsBgCoeAda,x";
+    auto ada = [](const std::string& resName) {
+        return row("AttCsBgCoeAda", {"2004", "2", "98", "10980", "9801003", "98", "98765", resName});
+    };
+    const std::string bg = row("AttCsBgCoe", {"2004", "2", "98", "10980", "9801003"});
+    CheckScope districtLogon = scope();
+    districtLogon.logonGroup = 3;
+    districtLogon.logonDistrict = 98711;
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        bool accepted;
+        CheckScope s;
+    };
+    const std::vector<Case> cases = {
+        {"one row and End", {head, ok, "ATT_SD,End"}, true, scope()},
+        {"bare End line", {head, ok, "End"}, true, scope()},
+        {"no End line", {head, ok}, true, scope()},
+        {"empty main section", {head, "End"}, true, scope()},
+        {"status table on line 1", {"LEA_FORMS_STATUS,x", ok}, false, scope()},
+        {"contacts on line 1", {"CONTACTS,x", ok}, false, scope()},
+        {"sub-table on line 1", {"InfantFundingTransfer,x"}, false, scope()},
+        {"line 1 without comma", {"ATT_SD", ok}, false, scope()},
+        {"one value too many", {head, row("ATT_SD", {"2004", "2", "98", "98765", "0"}, 1)}, false,
+         scope()},
+        {"one value too few", {head, row("ATT_SD", {"2004", "2", "98", "98765", "0"}, -1)}, false,
+         scope()},
+        {"blank line inside", {head, ok, "ATT_SD,  ", ok}, false, scope()},
+        {"End with a blank", {head, ok, "ATT_SD,End "}, false, scope()},
+        {"letters in a number", {head, row("ATT_SD", {"2004", "2", "98", "98765", "0", "abc"})},
+         false, scope()},
+        {"id not whole", {head, district("98765.4")}, false, scope()},
+        {"district of another county", {head, district("10970")}, false, scope()},
+        {"district unknown", {head, district("12345")}, false, scope()},
+        {"another period", {head, row("ATT_SD", {"2004", "1", "98", "98765", "0"})}, false, scope()},
+        {"outside the logon district", {head, ok}, false, districtLogon},
+        {"group file with its section", {"AttCsBgCoe,x", bg, "End", subHead, ada("Larchmere")},
+         true, scope()},
+        {"section too long a text",
+         {"AttCsBgCoe,x", bg, "End", subHead, ada(std::string(51, 'x'))}, false, scope()},
+        {"section names another table",
+         {"AttCsBgCoe,x", bg, "End", "InfantFundingAllocation,x", ada("x")}, false, scope()},
+        {"section of another period",
+         {"AttCsBgCoe,x", bg, "End", subHead,
+          row("AttCsBgCoeAda", {"2004", "1", "98", "10980", "9801003", "98", "98765"})},
+         false, scope()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CheckedFile f = check(c.lines, c.s);
+        EXPECT_EQ(f.accepted, c.accepted) << f.rule << " (line " << f.line << ")";
+        if (!c.accepted) EXPECT_FALSE(f.rule.empty());
+    }
+}
+
+TEST_F(AsciiCheck, AcceptedFileCarriesTypedRowsWithoutTheFilesKey) {
+    const CheckedFile f = check(
+        {"att_sd,x", row("ATT_SD", {"2004", "2", "98", "98765", "0", "12.25"}), "End"}, scope());
+    ASSERT_TRUE(f.accepted) << f.rule;
+    EXPECT_EQ(f.table, "ATT_SD");
+    EXPECT_EQ(f.formNo, 21);
+    ASSERT_EQ(f.rows->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(vb::CDbl(f.rows->Value("ELEM_REGSCHL_KINDER")), 12.25);
+    EXPECT_TRUE(f.rows->Value("CERT_KEY").isNull());
+}
+
+TEST_F(AsciiCheck, AnotherFiscalYearInTheDirectoryChangesNoLookUp) {
+    exec("INSERT INTO QVN_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, "
+         "STAT_TYPE) VALUES (2005, 98, 98799, 0, 3, 'OPEN'), (2005, 97, 98765, 0, 2, 'OPEN')");
+    const std::string head = "ATT_SD,x";
+    EXPECT_FALSE(check({head, row("ATT_SD", {"2004", "2", "98", "98799", "0"})}, scope()).accepted);
+    EXPECT_TRUE(check({head, row("ATT_SD", {"2004", "2", "98", "98765", "0"})}, scope()).accepted);
+}
+
+}  // namespace

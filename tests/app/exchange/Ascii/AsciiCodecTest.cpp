@@ -1,0 +1,95 @@
+// The ASCII data file's format: splitting a line as every reader splits it, the line ends the
+// reader takes, and the temporary file that leaves nothing behind when it is not committed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/exchange/AsciiCodec.h"
+#include "support/TestDatabase.h"
+#include "vb/Err.h"
+
+namespace {
+
+using namespace app::ascii;
+
+TEST(AsciiCodec, CountsAndSplitsValuesAsTheyStand) {
+    struct Case {
+        const char* name;
+        std::string line, delimiter;
+        int count;
+        std::vector<std::string> values;  // values 1..count
+    };
+    const Case cases[] = {
+        {"blank line", "   ", ",", 0, {}},
+        {"empty delimiter", "a,b", "", 0, {}},
+        {"one value", "abc", ",", 1, {"abc"}},
+        {"empty value between", "a,,b", ",", 3, {"a", "", "b"}},
+        {"final comma", "a,b,", ",", 3, {"a", "b", ""}},
+        {"two commas alone", ",,", ",", 3, {"", "", ""}},
+        {"blank and quotes kept", "a, b,\"c\"", ",", 3, {"a", " b", "\"c\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(countColumns(c.line, c.delimiter), c.count);
+        for (size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(getColValue(c.line, c.delimiter, static_cast<int>(i) + 1), c.values[i]);
+    }
+    EXPECT_EQ(getColValue("a,b", ",", 0), "");
+    EXPECT_EQ(getColValue("a,b", ",", 3), "");
+    EXPECT_EQ(getColValue("a;b", ";", 1), "");
+}
+
+TEST(AsciiCodec, EndLineIsExactlyEndAfterTheFirstComma) {
+    EXPECT_TRUE(isEndLine("End"));
+    EXPECT_TRUE(isEndLine("ATT_SD,End"));
+    EXPECT_FALSE(isEndLine("ATT_SD,End "));
+    EXPECT_FALSE(isEndLine("ATT_SD,end"));
+    EXPECT_TRUE(isBlankData("ATT_SD,   "));
+    EXPECT_EQ(dataPart("NoComma"), "NoComma");
+    EXPECT_THROW(tableNameOf("NoComma"), vb::Err);
+    EXPECT_EQ(tableNameOf("ATT_SD,a,b"), "ATT_SD");
+}
+
+TEST(AsciiCodec, ReadsCrLfAndLfLinesAndIgnoresTrailingBlankLines) {
+    const auto dir = rwtest::makeTempFolder("ascii-codec");
+    const auto path = dir / "in.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "A,1\r\nB,2\nC,\xE9t\xE9\r\n\r\n  \r\n";
+    }
+    const auto lines = readLines(path);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "A,1");
+    EXPECT_EQ(lines[1], "B,2");
+    EXPECT_EQ(lines[2], "C,\xC3\xA9t\xC3\xA9");  // Windows-1252 decoded
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AsciiCodec, FileWriterLeavesNoFileUnlessCommitted) {
+    const auto dir = rwtest::makeTempFolder("ascii-writer");
+    const auto target = dir / "out.txt";
+    {
+        std::ofstream(target) << "earlier";
+        FileWriter w(target);
+        w.writeLine("half");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    {
+        std::ifstream in(target);
+        std::string s;
+        in >> s;
+        EXPECT_EQ(s, "earlier");
+    }
+    {
+        FileWriter w(target);
+        w.writeLine("caf\xC3\xA9");
+        w.commit();
+    }
+    std::ifstream in(target, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "caf\xE9\r\n");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

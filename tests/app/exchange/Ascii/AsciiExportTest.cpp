@@ -1,0 +1,115 @@
+// The ASCII export: the file's lines in key order per LEA, the sub-table sections when any LEA
+// has sub-rows, the log lines, and the values that stop the export with no file.
+#include <gtest/gtest.h>
+
+#include "AsciiFixture.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/exchange/AsciiCodec.h"
+#include "app/exchange/AsciiExport.h"
+
+namespace {
+
+using namespace app::ascii;
+
+class AsciiExport : public rwtest::AsciiTest {
+  protected:
+    ExportRequest request(const std::string& table, int32_t formNo, std::vector<ExportLea> leas) {
+        ExportRequest r;
+        r.table = table;
+        r.formNo = formNo;
+        r.leas = std::move(leas);
+        r.year = 2004;
+        r.period = 2;
+        r.logonGroup = 2;
+        r.file = db.exportDir() / "out.txt";
+        return r;
+    }
+    void infantRows(const std::string& justification) {
+        exec("INSERT INTO InfantFunding (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+             "SCHOOL_ID, InAllocSDC1, Justification, CERT_KEY) VALUES (2004, 2, 98, 10980, 9809001, "
+             "1.5, '" + justification + "', 7)");
+    }
+};
+
+TEST_F(AsciiExport, WritesHeaderAndRowsOfEachLeaInKeyOrderWithCrLf) {
+    exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 12.25), (2004, 2, 98, 98711, 0, 3),"
+         " (2004, 1, 98, 98711, 0, 99)");
+    const auto r = request("ATT_SD", 21,
+                           {{"98711", "0000000", "98"}, {"98765", "0000000", "98"},
+                            {"98722", "0000000", "98"}});
+    const ExportResult result = exportAsciiFile(app::adoUtils().Conn(), r);
+    ASSERT_TRUE(result.failure.empty()) << result.failure;
+    ASSERT_TRUE(result.exported);
+    const auto lines = readLines(r.file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(tableNameOf(lines[0]), "ATT_SD");
+    EXPECT_EQ(lines[1].rfind("ATT_SD,2004,2,98,98711,0,3,", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("ATT_SD,2004,2,98,98765,0,12.25,", 0), 0u) << lines[2];
+    EXPECT_EQ(countColumns(dataPart(lines[1]), ","), countColumns(dataPart(lines[0]), ","));
+    EXPECT_NE(slurp(r.file).find("\r\n"), std::string::npos);
+    EXPECT_EQ(result.body,
+              "\tLEA: 98711 -- Number of Records Exported = 1\r\n"
+              "\tLEA: 98765 -- Number of Records Exported = 1\r\n"
+              "\tLEA: 98722 -- No Record(s) to Export.\r\n");
+}
+
+TEST_F(AsciiExport, ProgramWithoutRowsLeavesNoFileAndTheLogSaysSo) {
+    const auto r = request("ATT_SD", 21, {{"98711", "0000000", "98"}});
+    const ExportResult result = exportAsciiFile(app::adoUtils().Conn(), r);
+    EXPECT_FALSE(result.exported);
+    EXPECT_FALSE(std::filesystem::exists(r.file));
+    const std::string log = exportLog(result, "Jan-05-2005  10:00:00", r.file.string(), "ATT");
+    EXPECT_EQ(log.find("ASCII Data FileName"), std::string::npos);
+    EXPECT_NE(log.find("No Record(s) to Export."), std::string::npos);
+}
+
+TEST_F(AsciiExport, TextTheFormatCannotCarryStopsTheExportWithNoFile) {
+    for (const std::string bad : {"one, two", "line\nbreak", "omega \xCE\xA9"}) {
+        SCOPED_TRACE(bad);
+        exec("DELETE FROM InfantFunding");
+        infantRows(bad);
+        auto r = request("InfantFunding", 102, {{"10980", "9809001", "98"}});
+        const ExportResult result = exportAsciiFile(app::adoUtils().Conn(), r);
+        EXPECT_FALSE(result.exported);
+        EXPECT_NE(result.failure.find("Justification"), std::string::npos) << result.failure;
+        EXPECT_NE(result.failure.find("InfantFunding"), std::string::npos);
+        EXPECT_NE(result.failure.find("10980(9809001)"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(r.file));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(db.exportDir()), {}), 0);
+    }
+}
+
+TEST_F(AsciiExport, SubTableSectionFollowsWhenALaterLeaHasSubRows) {
+    exec("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)"
+         " VALUES (2004, 2, 98, 10980, 9801003), (2004, 2, 98, 10980, 9801006)");
+    exec("INSERT INTO AttCsBgCoeAda (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+         "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Res_County_Name) VALUES "
+         "(2004, 2, 98, 10980, 9801006, 98, 98765, 'Larchmere County')");
+    const auto r = request("AttCsBgCoe", 49,
+                           {{"10980", "9801003", "98"}, {"10980", "9801006", "98"}});
+    const ExportResult result = exportAsciiFile(app::adoUtils().Conn(), r);
+    ASSERT_TRUE(result.exported) << result.failure;
+    const auto lines = readLines(r.file);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], "End");
+    EXPECT_EQ(tableNameOf(lines[4]), "AttCsBgCoeAda");
+    EXPECT_EQ(lines[5].rfind("AttCsBgCoeAda,2004,2,98,10980,9801006,98,98765,Larchmere County,", 0), 0u);
+    EXPECT_NE(result.body.find("\tLEA: 10980-9801006 -- AttCsBgCoeAda: Number of Records Exported = 1"),
+              std::string::npos) << result.body;
+}
+
+TEST_F(AsciiExport, HeaderCaptionsComeFromThePageOfTheProgram) {
+    exec("INSERT INTO TABLE_INFO (PAGE_NO, LINE_ORDER, COLUMN_NO, LINE_NAME, FIELD_NAME) VALUES "
+         "(21, 1, 'A', 'A-1 Kindergarten', 'ELEM_REGSCHL_KINDER'),"
+         "(21, 1, 'B', 'A-1 Kindergarten', 'HIGH_REGSCHL_KINDER'),"
+         "(21, 2, 'A', 'District', 'SCHOOL_DISTRICT_ID'),"
+         "(21, 3, 'A', NULL, 'ELEM_REGSCHL_CONT')");
+    const std::string line = headerLine(app::adoUtils().Conn(), "ATT_SD", 21,
+                                        {"SCHOOL_DISTRICT_ID", "ELEM_REGSCHL_KINDER",
+                                         "HIGH_REGSCHL_KINDER", "ELEM_REGSCHL_CONT", "CERT_KEY"});
+    EXPECT_EQ(line, "ATT_SD,SCHOOL_DISTRICT_ID,A-1 Kindergarten-E,A-1 Kindergarten-H,"
+                    "ELEM_REGSCHL_CONT,CERT_KEY");
+}
+
+}  // namespace

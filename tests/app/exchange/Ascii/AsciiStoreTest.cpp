@@ -1,0 +1,189 @@
+// Storing a checked file: round trips per table family (export, clear, import: rows and keys
+// equal), the overwrite answers, and a refused row that leaves every table as it was.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "AsciiFixture.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/exchange/AsciiCheck.h"
+#include "app/exchange/AsciiCodec.h"
+#include "app/exchange/AsciiExport.h"
+#include "app/exchange/AsciiStore.h"
+#include "support/SqliteQuery.h"
+#include "app/data/ParamQuery.h"
+#include "app/data/clsTableCols.h"
+#include "app/status/CertKeys.h"
+
+namespace {
+
+using namespace app::ascii;
+
+class AsciiStore : public rwtest::AsciiTest {
+  protected:
+    CheckScope scope() const { return {2004, 2, 98, 2, 10980, 0}; }
+    std::string snapshot(const std::string& table) {
+        std::string out;
+        for (const auto& row : rwtest::query(db.databasePath(),
+                                             "SELECT * FROM " + table + " ORDER BY 1,2,3,4,5,6,7")) {
+            for (const auto& v : row) out += v + "|";
+            out += "\n";
+        }
+        return out;
+    }
+    // Export, clear the tables, check and store the file; the store's result.
+    StoreResult roundTrip(const std::string& table, int32_t formNo, std::vector<ExportLea> leas) {
+        ExportRequest r{table, formNo, std::move(leas), 2004, 2, 2, db.exportDir() / "rt.txt"};
+        const ExportResult e = exportAsciiFile(app::adoUtils().Conn(), r);
+        EXPECT_TRUE(e.exported) << e.failure;
+        exec("DELETE FROM " + table);
+        for (const auto& sub : subTablesOf(table))
+            if (sub != "AeCoe") exec("DELETE FROM " + sub);
+        const CheckedFile f = checkAsciiFile(app::adoUtils().Conn(), readLines(r.file), scope());
+        EXPECT_TRUE(f.accepted) << f.rule << " line " << f.line;
+        return storeAsciiFile(app::adoUtils().Conn(), f, [](const std::string&, const std::string&) {
+            ADD_FAILURE() << "no row should have a stored match";
+            return int16_t{7};
+        });
+    }
+    void stampKeys(const std::string& table) {
+        ado::RecordsetPtr rs = app::paramquery::readDetached(app::adoUtils().Conn(),
+                                                             "SELECT * FROM " + table);
+        app::SetCertKeysInRs(table, rs, false);
+        rs->setActiveConnection(app::adoUtils().Conn());
+        rs->UpdateBatch();
+    }
+};
+
+TEST_F(AsciiStore, RoundTripOfEachTableFamilyKeepsRowsAndKeys) {
+    exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "ELEM_REGSCHL_KINDER, HIGH_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 12.25, -3),"
+         " (2004, 2, 98, 98711, 0, 0.1, NULL)");
+    exec("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)"
+         " VALUES (2004, 2, 98, 10980, 9801003)");
+    exec("INSERT INTO AttCsBgCoeAda (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+         "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Res_County_Name, KindergartenElementary)"
+         " VALUES (2004, 2, 98, 10980, 9801003, 98, 98765, 'O''Hara County', 4.5)");
+    exec("UPDATE QVN_LEAS SET INFANTPROGRAM = -1 WHERE LEA_TYPE = 5");
+    exec("INSERT INTO InfantFunding (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+         "SCHOOL_ID, InAllocSDC1, Justification) VALUES (2004, 2, 98, 10980, 9809001, 2, 'why')");
+    exec("UPDATE QVN_LEAS SET ALLOCATIONPROGRAM = -1 WHERE SCHOOL_DISTRICT_ID = 98765 AND SCHOOL_ID = 0");
+    exec("INSERT INTO InfantFundingAllocation (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+         "SCHOOL_DISTRICT_ID, SCHOOL_ID, SelpaAUDist, SelpaAUDistSchoolId, P1AllocDIS) VALUES "
+         "(2004, 2, 98, 10980, 9809001, 98765, 0, 1.25)");
+    struct Family {
+        const char* name;
+        std::string table;
+        int32_t formNo;
+        std::vector<ExportLea> leas;
+        int rows;
+    };
+    const Family families[] = {
+        {"district", "ATT_SD", 21, {{"98765", "0000000", "98"}, {"98711", "0000000", "98"}}, 2},
+        {"charter with its section", "AttCsBgCoe", 49, {{"10980", "9801003", "98"}}, 2},
+        {"SELPA-wide with its section", "InfantFunding", 102, {{"10980", "9809001", "98"}}, 2},
+    };
+    for (const Family& f : families) {
+        SCOPED_TRACE(f.name);
+        stampKeys(f.table);
+        for (const auto& sub : subTablesOf(f.table))
+            if (sub != "AeCoe") stampKeys(sub);
+        const std::string before = snapshot(f.table);
+        std::string subsBefore;
+        for (const auto& sub : subTablesOf(f.table))
+            if (sub != "AeCoe") subsBefore += snapshot(sub);
+        const StoreResult r = roundTrip(f.table, f.formNo, f.leas);
+        ASSERT_TRUE(r.stored) << r.failure;
+        EXPECT_EQ(r.copied, f.rows);
+        EXPECT_EQ(snapshot(f.table), before);
+        std::string subsAfter;
+        for (const auto& sub : subTablesOf(f.table))
+            if (sub != "AeCoe") subsAfter += snapshot(sub);
+        EXPECT_EQ(subsAfter, subsBefore);
+        EXPECT_EQ(count("LEA_FORMS_STATUS WHERE FORM_NO = " + std::to_string(f.formNo) +
+                        " AND CERTIFICATE_NUMBER IS NOT NULL AND NUM_ERROR = 0 AND "
+                        "LAST_EDIT_CHECK_DATE IS NULL"),
+                  static_cast<long>(f.leas.size()));
+    }
+}
+
+TEST_F(AsciiStore, OverwriteAnswersDecideEachStoredMatch) {
+    auto line = [](const std::string& district, const std::string& value) {
+        std::string l = "ATT_SD,2004,2,98," + district + ",0," + value;
+        const int columns = app::clsTableCols().getCols("ATT_SD")->Count();
+        for (int i = 6; i < columns; ++i) l += ",";
+        return l;
+    };
+    const std::vector<std::string> file = {"ATT_SD,x", line("98765", "9"), line("98711", "9"),
+                                           line("98722", "9")};
+    struct Case {
+        const char* name;
+        std::vector<int16_t> answers;
+        int asked, skipped, copied, overwritten;
+        const char* stored98765;
+    };
+    const Case cases[] = {
+        {"Yes", {6, 6}, 2, 0, 1, 2, "9.0"},
+        {"No", {7, 7}, 2, 2, 1, 0, "1.0"},
+        {"Yes to All", {1}, 1, 0, 1, 2, "9.0"},
+        {"No to All", {2}, 1, 3, 0, 0, "1.0"},
+        {"closed without a button", {0, 0}, 2, 2, 1, 0, "1.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM ATT_SD");
+        exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID,"
+             " ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 1), (2004, 2, 98, 98711, 0, 1)");
+        const CheckedFile f = checkAsciiFile(app::adoUtils().Conn(), file, scope());
+        ASSERT_TRUE(f.accepted) << f.rule;
+        std::deque<int16_t> answers(c.answers.begin(), c.answers.end());
+        int asked = 0;
+        std::string title;
+        const StoreResult r = storeAsciiFile(app::adoUtils().Conn(), f,
+                                             [&](const std::string& text, const std::string& t) {
+                                                 ++asked;
+                                                 title = t;
+                                                 EXPECT_NE(text.find("already exists"), std::string::npos);
+                                                 const int16_t a = answers.front();
+                                                 answers.pop_front();
+                                                 return a;
+                                             });
+        ASSERT_TRUE(r.stored) << r.failure;
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(title, "Importing ASCII File - School District Attendance");
+        EXPECT_EQ(r.skipped, c.skipped);
+        EXPECT_EQ(r.copied, c.copied);
+        EXPECT_EQ(r.overwritten, c.overwritten);
+        EXPECT_EQ(rwtest::scalar(db.databasePath(), "SELECT printf('%.1f', ELEM_REGSCHL_KINDER) "
+                                                    "FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 98765"),
+                  c.stored98765);
+    }
+}
+
+TEST_F(AsciiStore, RowRefusedOnTheLastRowLeavesEveryTableAsBefore) {
+    exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 1)");
+    rwtest::query(db.databasePath(),
+                  "CREATE TRIGGER refuse BEFORE INSERT ON ATT_SD WHEN NEW.SCHOOL_DISTRICT_ID = 98722 "
+                  "BEGIN SELECT RAISE(ABORT, 'refused by the database'); END");
+    const std::string rows = snapshot("ATT_SD"), status = snapshot("LEA_FORMS_STATUS");
+    auto line = [](const std::string& district) {
+        std::string l = "ATT_SD,2004,2,98," + district + ",0,5";
+        const int columns = app::clsTableCols().getCols("ATT_SD")->Count();
+        for (int i = 6; i < columns; ++i) l += ",";
+        return l;
+    };
+    const CheckedFile f = checkAsciiFile(app::adoUtils().Conn(),
+                                         {"ATT_SD,x", line("98765"), line("98711"), line("98722")},
+                                         scope());
+    ASSERT_TRUE(f.accepted) << f.rule;
+    const StoreResult r = storeAsciiFile(app::adoUtils().Conn(), f,
+                                         [](const std::string&, const std::string&) { return int16_t{1}; });
+    EXPECT_FALSE(r.stored);
+    EXPECT_NE(r.failure.find("refused by the database"), std::string::npos) << r.failure;
+    EXPECT_TRUE(r.summary.empty());
+    EXPECT_EQ(snapshot("ATT_SD"), rows);
+    EXPECT_EQ(snapshot("LEA_FORMS_STATUS"), status);
+}
+
+}  // namespace

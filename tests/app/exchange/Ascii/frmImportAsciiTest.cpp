@@ -1,0 +1,63 @@
+// The import window through the presenter: a rejected file shows the four-line box and stores
+// nothing; an accepted file is stored and its log shows in the status window.
+#include <gtest/gtest.h>
+
+#include "AsciiFixture.h"
+#include "app/data/clsTableCols.h"
+#include "app/exchange/frmImportAscii.h"
+#include "forms/Form.h"
+
+namespace {
+
+class ImportWindow : public rwtest::AsciiTest {
+  protected:
+    std::string attSdLine(const std::string& district) {
+        std::string l = "ATT_SD,2004,2,98," + district + ",0,5";
+        const int columns = app::clsTableCols().getCols("ATT_SD")->Count();
+        for (int i = 6; i < columns; ++i) l += ",";
+        return l;
+    }
+    rwtest::TestPresenter presenter;
+};
+
+TEST_F(ImportWindow, RejectedFileShowsTheBoxAndStoresNothing) {
+    const auto path = writeFile("bad.txt", {"LEA_FORMS_STATUS,x", attSdLine("98765")});
+    presenter.answerFile(QString::fromStdString(path.string())).answerMsgBox(forms::vbOK);
+    app::frmImportAscii window;
+    window.Load();
+    window.cmdAction_Click();
+    ASSERT_EQ(presenter.messages().size(), 1u);
+    EXPECT_EQ(presenter.messages()[0].rfind("The file selected for import failed due to one or "
+                                            "more of the following import criteria: \r\n1. ", 0),
+              0u);
+    EXPECT_FALSE(window.lastRejection.empty());
+    EXPECT_EQ(count("ATT_SD"), 0);
+    EXPECT_TRUE(window.mstrImportLog.empty());
+    EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(ImportWindow, AcceptedFileIsStoredAndItsLogShown) {
+    const auto path = writeFile("good.txt", {"ATT_SD,x", attSdLine("98765"), "End"});
+    presenter.answerFile(QString::fromStdString(path.string()))
+        .answerModal([](forms::Form& f) { f.Unload(); });
+    app::frmImportAscii window;
+    window.Load();
+    EXPECT_EQ(window.windowTitle().toStdString(), "Importing ASCII Data");
+    window.cmdAction_Click();
+    EXPECT_EQ(count("ATT_SD WHERE SCHOOL_DISTRICT_ID = 98765"), 1);
+    EXPECT_NE(window.mstrImportLog.find("Number of Records Copied      = 1"), std::string::npos)
+        << window.mstrImportLog;
+    EXPECT_NE(window.mstrImportLog.find("Import Operation Completed."), std::string::npos);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(ImportWindow, CancelledDialogLeavesNoLog) {
+    presenter.answerFile(std::nullopt);
+    app::frmImportAscii window;
+    window.Load();
+    window.cmdAction_Click();
+    EXPECT_TRUE(window.mstrImportLog.empty());
+    EXPECT_TRUE(window.isEnabled());
+}
+
+}  // namespace
