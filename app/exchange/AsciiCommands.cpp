@@ -14,6 +14,7 @@
 #include "app/shell/Main.h"
 #include "app/shell/frmMain.h"
 #include "app/shell/frmStatus.h"
+#include "app/upload/frmTransfer.h"
 #include "forms/Buttons.h"
 #include "forms/DataGrid.h"
 #include "forms/Menu.h"
@@ -163,9 +164,9 @@ void ConnectAsciiCommands(frmMain& main) {
     on("mnuNew_ImportASCII", [&main] { mnuNew_ImportASCII_Click(main); });
     on("mnuPreload", [&main] { mnuPreload_Click(main); });
     on("mnuSelpaParams", [&main] { mnuSelpaParams_Click(main); });
+    on("mnuUploadCertifiedData", [] { upload::mnuUploadCertifiedData_Click(); });
     // Their windows are not built yet.
     on("mnuNew_ImportCertified", [] { underProcess("Certified Data Import"); });
-    on("mnuUploadCertifiedData", [] { underProcess("Upload Certified Data"); });
     on("mnuSchoolFundingModel", [] { underProcess("Small School Funding Model"); });
     on("mnuReconciliation", [] { underProcess("Reconciliation"); });
 }
