@@ -3,38 +3,20 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
-#include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <string>
 
+#include "Signing.h"
 #include "app/upload/SubmitComponent.h"
 
 namespace {
 
 using app::upload::ComponentError;
 using app::upload::SubmitComponent;
-
-struct Signer {
-    unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
-    Signer() { crypto_sign_keypair(pk, sk); }
-    std::string publicKey() const {
-        return QByteArray(reinterpret_cast<const char*>(pk), sizeof pk).toBase64().toStdString();
-    }
-    std::string sign(const std::string& bytes) const {
-        std::string sig(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), sk);
-        return sig;
-    }
-};
-
-std::string library() {
-    QFile f(TEST_COMPONENT);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll().toStdString();
-}
+using uploadtest::library;
+using uploadtest::Signer;
 
 TEST(SubmitComponent, OnlyAVerifiedLibraryIsLoaded) {
     ASSERT_GE(sodium_init(), 0);

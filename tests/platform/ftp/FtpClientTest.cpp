@@ -6,50 +6,23 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <string>
 #include <vector>
 
 #include "ftp/clsFTP.h"
+#include "support/FtpTestServer.h"
 #include "win/Settings.h"
 
 namespace {
 
 constexpr char kPassword[] = "s3cret-Pw";
 
-QString python() {
-    // The Debian interpreter carries python3-pyftpdlib; another python3 on PATH may not.
-    return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
-                                             : QStringLiteral("python3");
-}
-
-class FtpServer {
-  public:
-    explicit FtpServer(const QString& root, const QString& certDir = QString()) {
-        QStringList args{FTP_TEST_SERVER, "--root", root, "--password", kPassword,
-                         "--lifetime", "60"};
-        if (!certDir.isEmpty()) args << "--tls" << "--certdir" << certDir;
-        proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc_.start(python(), args);
-        if (!proc_.waitForStarted(10000)) return;
-        while (!proc_.canReadLine() && proc_.waitForReadyRead(15000)) {
-        }
-        port_ = QString::fromLatin1(proc_.readLine()).trimmed().toInt();
-    }
-    ~FtpServer() {
-        proc_.closeWriteChannel();
-        if (!proc_.waitForFinished(5000)) {
-            proc_.kill();
-            proc_.waitForFinished(5000);
-        }
-    }
-    int port() const { return port_; }
-
-  private:
-    QProcess proc_;
-    int port_ = 0;
+// The test server with this file's password.
+struct FtpServer : rwtest::FtpTestServer {
+    explicit FtpServer(const QString& root, const QString& certDir = QString())
+        : rwtest::FtpTestServer(root, kPassword, certDir) {}
 };
 
 class FtpClient : public ::testing::Test {

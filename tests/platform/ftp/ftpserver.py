@@ -2,7 +2,8 @@
 """A throw-away FTP server for the FTP client's tests, on 127.0.0.1 only.
 
 Prints the port it listens on, then serves until its lifetime ends, its parent goes away or
-stdin closes. Accounts: "clerk" (read and write) and "reader" (read only), both on --root.
+stdin closes. Accounts: "clerk" (read and write), "reader" (read only) and "keeper" (writes, but
+refuses to replace a file, naming it in its reply, as a submission server does), all on --root.
 With --tls it offers explicit TLS with a self-signed certificate for 127.0.0.1, written as
 cert.pem into --certdir (the client's trust anchor)."""
 import argparse
@@ -42,6 +43,16 @@ def make_cert(certdir):
     return pem, os.path.join(certdir, "key.pem")
 
 
+def keeping(base):
+    class Handler(base):
+        def ftp_STOR(self, file, mode="w"):
+            if self.username == "keeper" and os.path.exists(file):
+                self.respond("550 %s already exists." % os.path.basename(file))
+                return
+            return base.ftp_STOR(self, file, mode)
+    return Handler
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--root", required=True)
@@ -55,6 +66,7 @@ def main():
     auth = DummyAuthorizer()
     auth.add_user("clerk", a.password, a.root, perm="elradfmwMT")
     auth.add_user("reader", a.password, a.root, perm="elr")
+    auth.add_user("keeper", a.password, a.root, perm="elrw")
     if a.tls:
         from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
         # This pyftpdlib stops reading a data connection whose TLS handshake began before the
@@ -65,6 +77,7 @@ def main():
         handler.certfile, handler.keyfile = make_cert(a.certdir)
     else:
         handler = FTPHandler
+    handler = keeping(handler)
     handler.authorizer = auth
     handler.banner = "test server ready"
     handler.auth_failed_timeout = 0
