@@ -165,8 +165,8 @@ void frmTransfer::Form_Load() {
 
 void frmTransfer::LoadParameters() {
     vb::Procedure proc(kModule, "LoadParameters");
-    proc.step([&] { account_ = readUploadAccount(); });
-    SaveParameters();
+    // A stored value that cannot be read is not overwritten with defaults.
+    if (proc.step([&] { account_ = readUploadAccount(); })) SaveParameters();
 }
 
 void frmTransfer::SaveParameters() {

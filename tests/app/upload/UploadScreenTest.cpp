@@ -25,6 +25,7 @@
 #include "forms/TextBox.h"
 #include "support/FtpTestServer.h"
 #include "support/TestPresenter.h"
+#include "vb/ErrorHandler.h"
 #include "win/Settings.h"
 
 namespace {
@@ -122,6 +123,13 @@ class UploadScreen : public ::testing::Test {
     app::upload::SecretStoreScope scope_{secrets_};
     std::unique_ptr<rwtest::FtpTestServer> server_;
     rwtest::TestPresenter presenter_;
+    // An error that reaches the central handler fails the test unless the test expects it.
+    vb::ScopedErrorHandler unexpected_{
+        [](const vb::Err& e, std::string_view module, std::string_view procedure) {
+            ADD_FAILURE() << module << "." << procedure << ": " << e.Number << " "
+                          << e.Description;
+            return vb::ErrAction::Ignore;
+        }};
 };
 
 TEST_F(UploadScreen, AcceptedPasswordUploadsTheChosenFileAndLogsIt) {
@@ -422,6 +430,21 @@ TEST_F(UploadScreen, WithoutAKeyringTheUserIsToldAndNoPasswordIsWritten) {
     frmTransfer again;
     again.Load();
     EXPECT_EQ(again.account().password, "kept-Pw");
+}
+
+TEST_F(UploadScreen, StoredPortThatIsNoNumberIsReportedAndOverwritesNothing) {
+    configureAccounts();
+    win::SaveSetting(kQvn, kSetting, "FTPPort", "2x1");
+    std::vector<std::string> errors;
+    vb::ScopedErrorHandler handler([&](const vb::Err& e, std::string_view, std::string_view proc) {
+        errors.push_back(std::to_string(e.Number) + " " + std::string(proc));
+        return vb::ErrAction::Ignore;
+    });
+    frmTransfer w;
+    w.Load();
+    EXPECT_EQ(errors, std::vector<std::string>{"13 LoadParameters"});
+    EXPECT_EQ(win::GetSetting(kQvn, kSetting, "FTPPort").toStdString(), "2x1");
+    EXPECT_EQ(win::GetSetting(kQvn, kSetting, "FTPServer").toStdString(), "127.0.0.1");
 }
 
 }  // namespace
