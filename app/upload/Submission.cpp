@@ -52,6 +52,16 @@ std::string readBytes(const std::string& path) {
     return f.readAll().toStdString();
 }
 
+// The client for one transfer with an account's server, port and credentials.
+template <class Account>
+void configure(ftp::clsFTP& f, const Account& account, const StatusFn& status) {
+    f.setServer(account.server);
+    f.setPort(account.port);
+    f.setUsername(account.username);
+    f.setPassword(account.password);
+    f.Status = status;
+}
+
 }  // namespace
 
 UploadAccount readUploadAccount() {
@@ -112,11 +122,7 @@ ComponentRefresh refreshComponent(const ComponentAccount& account, const StatusF
     const std::string signature = folder + "/" + kComponentSignature;
 
     ftp::clsFTP f;
-    f.setServer(account.server);
-    f.setPort(account.port);
-    f.setUsername(account.username);
-    f.setPassword(account.password);
-    f.Status = status;
+    configure(f, account, status);
     const bool downloaded = f.Connect() && f.SetDirectory(account.directory) &&
                             f.GetFile(kComponentLibrary, library) &&
                             f.GetFile(kComponentSignature, signature);
@@ -136,11 +142,7 @@ UploadResult uploadFile(const UploadAccount& account, const std::string& path,
                         const StatusFn& status) {
     UploadResult out;
     ftp::clsFTP f;
-    f.setServer(account.server);
-    f.setPort(account.port);
-    f.setUsername(account.username);
-    f.setPassword(account.password);
-    f.Status = status;
+    configure(f, account, status);
     std::string remote;
     if (!f.Connect() || !f.SetDirectory(account.directory)) {
         out.statusLine = f.LastError();
