@@ -60,6 +60,11 @@ std::string upper(const std::string& s) {
     return vb::UCase(s);
 }
 
+// The reason of a failure as the log shows it: its first line (the statement stays out).
+std::string reasonOf(const std::string& description) {
+    return description.substr(0, description.find('\n'));
+}
+
 // The working database's facts of a table, looked up once per run.
 class Schema {
   public:
@@ -236,9 +241,9 @@ class Run {
             }
             transaction.commit();
         } catch (const vb::Err& e) {
-            failure = e.Description;
+            failure = reasonOf(e.Description);
         } catch (const std::exception& e) {
-            failure = e.what();
+            failure = reasonOf(e.what());
         }
         if (answer_ == kNo) answer_ = kYes;
         log_ += "Import Group: " + display + kCrLf;
@@ -536,9 +541,9 @@ class Run {
         try {
             step();
         } catch (const vb::Err& e) {
-            log_ += what + ": " + e.Description + kCrLf;
+            log_ += what + ": " + reasonOf(e.Description) + kCrLf;
         } catch (const std::exception& e) {
-            log_ += what + ": " + e.what() + kCrLf;
+            log_ += what + ": " + reasonOf(e.what()) + kCrLf;
         }
     }
 
