@@ -170,6 +170,8 @@ class Run {
         return log_;
     }
 
+    bool failed() const { return failed_; }
+
   private:
     std::vector<Contents> readContents() {
         std::vector<Contents> out;
@@ -248,6 +250,7 @@ class Run {
         if (answer_ == kNo) answer_ = kYes;
         log_ += "Import Group: " + display + kCrLf;
         if (!failure.empty()) {
+            failed_ = true;
             for (size_t i = first; i < end; ++i) contents[i].imported = false;
             tally = Tally{};
             log_ += std::string("\tImport failed, nothing of this group was imported: ") +
@@ -541,8 +544,10 @@ class Run {
         try {
             step();
         } catch (const vb::Err& e) {
+            failed_ = true;
             log_ += what + ": " + reasonOf(e.Description) + kCrLf;
         } catch (const std::exception& e) {
+            failed_ = true;
             log_ += what + ": " + reasonOf(e.what()) + kCrLf;
         }
     }
@@ -553,12 +558,16 @@ class Run {
     int16_t answer_ = kYes;
     std::set<std::string> companionScopes_;
     std::string log_;
+    bool failed_ = false;
 };
 
 }  // namespace
 
-std::string ImportCertified(const ImportRun& run) {
-    return Run(run).go();
+std::string ImportCertified(const ImportRun& run, bool* failures) {
+    Run r(run);
+    std::string log = r.go();
+    if (failures) *failures = r.failed();
+    return log;
 }
 
 ImportOutcome ImportSealedFile(const std::string& chosenPath, const std::string& password,
@@ -583,7 +592,7 @@ ImportOutcome ImportSealedFile(const std::string& chosenPath, const std::string&
     const Admission admission = bDatabaseValid(file, logon);
     if (admission.admitted) {
         outcome.admitted = true;
-        outcome.log = ImportCertified(ImportRun{file, logon, importDate, ask});
+        outcome.log = ImportCertified(ImportRun{file, logon, importDate, ask}, &outcome.failures);
     } else {
         outcome.refusal = admission.refusal;
     }

@@ -41,8 +41,8 @@ struct ImportRun {
 };
 
 // Runs the import and answers its log: one block per form group, then a line for any step after
-// the walk that failed.
-std::string ImportCertified(const ImportRun& run);
+// the walk that failed. `failures` tells whether any did.
+std::string ImportCertified(const ImportRun& run, bool* failures = nullptr);
 
 // The whole import of a chosen certified export file: its sealed content opened into a private
 // folder (the chosen file is only read), the admission checks, and the run when they admit it.
@@ -52,6 +52,7 @@ struct ImportOutcome {
     bool admitted = false;  // the admission checks passed and the run went
     std::string refusal;    // why not
     std::string log;        // the run's log
+    bool failures = false;  // a group or a later step failed (its log line says why)
 };
 ImportOutcome ImportSealedFile(const std::string& chosenPath, const std::string& password,
                                const ImportLogon& logon, const vb::Date& importDate,
