@@ -7,6 +7,7 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/exchange/Seal.h"
 #include "app/import/ImportRun.h"
+#include "app/import/frmReconciliation.h"
 #include "app/shell/Main.h"
 #include "app/shell/frmMain.h"
 #include "app/shell/frmMessageBox.h"
@@ -171,6 +172,8 @@ void mnuNew_ImportCertified_Click(frmMain& main) {
 void ConnectImportCommands(frmMain& main) {
     QObject::connect(&main.mnu("mnuNew_ImportCertified"), &forms::MenuItem::Click, &main,
                      [&main] { mnuNew_ImportCertified_Click(main); });
+    QObject::connect(&main.mnu("mnuReconciliation"), &forms::MenuItem::Click, &main,
+                     [&main] { mnuReconciliation_Click(main); });
 }
 
 }  // namespace app

@@ -44,7 +44,8 @@ class frmImport : public forms::Form {
     const clsGlobalParam* globeParam_ = nullptr;
 };
 
-// The main window's "&Certified Data" import command, and its connection to the menu.
+// The main window's "&Certified Data" import command; ConnectImportCommands connects it and the
+// "&Reconciliation" command (frmReconciliation.h) to the menu.
 void mnuNew_ImportCertified_Click(frmMain& main);
 void ConnectImportCommands(frmMain& main);
 
