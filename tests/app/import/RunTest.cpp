@@ -274,5 +274,94 @@ TEST_F(ImportRunTest, AMultiTableGroupFoldsItsTablesAndCountsItsCompanionRows) {
               "<null>");
 }
 
+TEST_F(ImportRunTest, StatusRowsTakeOverTheFilesEditCheckByKindAndEarlierRows) {
+    struct Case {
+        const char* name;
+        const char* group;
+        int32_t formNo;
+        bool workingRowBefore;
+        const char* checked;  // LAST_EDIT_CHECK_DATE afterwards
+        const char* errors;   // NUM_ERROR, NUM_WARNING afterwards
+    };
+    const Case cases[] = {
+        {"a kind-3 form takes the file's result over", "ATT_SD", 21, true, "2005-01-05 10:30:00",
+         "0|0|"},
+        {"a kind-2 form new to the LEA takes it over", "CS_BA", 50, false, "2005-01-05 10:30:00",
+         "0|0|"},
+        {"a kind-2 form merged into earlier rows is not checked", "CS_BA", 50, true, "<null>",
+         "3|4|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportingDatabase x;
+        const bool supplementForm = c.formNo == 50;
+        const Lea lea = supplementForm ? charter(98765, 9801001) : district(98765);
+        if (supplementForm) {
+            supplement(x, lea, 98711, 4);
+            x.certify("CS_BA", 50, lea);
+            x.stamp("CS_BA");
+        } else {
+            attendance(x, lea, 9);
+            x.stamp("ATT_SD");
+        }
+        const auto sealed = file(std::string("kind-") + std::to_string(&c - cases));
+        x.seal(sealed);
+        for (const char* table : {"ATT_SD", "CS_BA", "LEA_FORMS_STATUS"})
+            exec(std::string("delete from ") + table);
+        if (c.workingRowBefore) {
+            exec(supplementForm
+                     ? "insert into CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                       "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID) values (2004, 2, 98, "
+                       "98765, 9801001, 98, 98722)"
+                     : "insert into ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                       "SCHOOL_ID) values (2004, 2, 98, 98765, 0)");
+        }
+        exec("insert into LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+             "SCHOOL_ID, FORM_NO, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE) values (2004, 2, "
+             "98, 98765, " + std::to_string(lea.school) + ", " + std::to_string(c.formNo) +
+             ", 3, 4, '2004-12-01 00:00:00')");
+        const auto outcome = import(sealed);
+        ASSERT_TRUE(outcome.admitted) << outcome.refusal;
+        const rwtest::Rows status = working(
+            "select LAST_EDIT_CHECK_DATE, NUM_ERROR, NUM_WARNING, NUM_RECORD from LEA_FORMS_STATUS "
+            "where FORM_NO = " + std::to_string(c.formNo));
+        ASSERT_EQ(status.size(), 1u);
+        EXPECT_EQ(status[0][0], c.checked);
+        EXPECT_EQ(status[0][1] + "|" + status[0][2] + "|", c.errors);
+        EXPECT_EQ(status[0][3], c.workingRowBefore && supplementForm ? "2" : "1")
+            << "the rows that stand after the merge";
+    }
+}
+
+TEST_F(ImportRunTest, DistrictWideGroupsTakeEverySchoolAndAGradeFRowMeetsTheLeasGradeFRow) {
+    for (int32_t school : {9802004, 9802005})
+        exporter.exec("insert into BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                      "SCHOOL_DISTRICT_ID, SCHOOL_ID, NumberOfTeacher) values (2004, 2, 98, 98765, " +
+                      std::to_string(school) + ", 2)");
+    exporter.certify("BRL_SD_NSES_ADA", 111, district(98765));
+    exporter.exec("insert into BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                  "SCHOOL_ID, GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION) values "
+                  "(2004, 2, 98, 98765, 0, 'F', 0, 25, 3)");
+    exporter.certify("BRL_SD_CSP_NEW", 24, district(98765));
+    exporter.stamp("BRL_SD_NSES_ADA");
+    exporter.stamp("BRL_SD_CSP_NEW");
+    const auto sealed = file("district-wide");
+    exporter.seal(sealed);
+    exec("insert into BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+         "SCHOOL_ID, GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION) values "
+         "(2004, 2, 98, 98765, 0, 'F', 0, 10, 2)");
+
+    const auto outcome = import(sealed);
+    ASSERT_TRUE(outcome.admitted) << outcome.refusal;
+    EXPECT_EQ(questions, (std::vector<std::string>{
+                             "Record for Class Size Penalties already exists, Overwrite?"}));
+    EXPECT_EQ(working("select AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION from BRL_SD_CSP_NEW"),
+              (rwtest::Rows{{"25.0", "3.0"}}))
+        << "the earlier grade-F row is overwritten, its further key columns too";
+    EXPECT_EQ(working("select SCHOOL_ID from BRL_SD_NSES_ADA order by SCHOOL_ID"),
+              (rwtest::Rows{{"9802004"}, {"9802005"}}));
+    EXPECT_EQ(working("select NUM_RECORD from LEA_FORMS_STATUS where FORM_NO = 111")[0][0], "2");
+}
+
 }  // namespace
 }  // namespace importtest
