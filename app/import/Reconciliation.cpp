@@ -145,7 +145,12 @@ Permanence makeReconciledPermanent(const std::string& reconPath, const std::stri
             const std::string stamp =
                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")).toStdString();
             const fs::path p(previous);
-            fs::rename(previous, (p.parent_path() / (p.stem().string() + "-" + stamp + ".mdb")));
+            // A name no file has: a rename would replace one without a word.
+            fs::path kept = p.parent_path() / (p.stem().string() + "-" + stamp + ".mdb");
+            for (int n = 2; fs::exists(kept); ++n)
+                kept = p.parent_path() /
+                       (p.stem().string() + "-" + stamp + "-" + std::to_string(n) + ".mdb");
+            fs::rename(previous, kept);
         }
         fs::rename(previousTemp, previous);
         syncPath(folderOf(previous), true);
