@@ -40,6 +40,7 @@ void clsGlobalParam::CopyTo(clsGlobalParam& target) const {
     // One step per field: a field that fails to copy is skipped when the user ignores it.
 #define RW_COPY(field) proc.step([&] { target.field = field; })
     RW_COPY(CSPSequence);
+    RW_COPY(ReconFile);
     RW_COPY(ResCountyName);
     RW_COPY(ResDistName);
     RW_COPY(CountyID);
@@ -117,7 +118,9 @@ void clsGlobalParam::CopyTo(clsGlobalParam& target) const {
 std::string clsGlobalParam::MDBFile() const {
     std::string result;
     vb::Procedure proc(kModule, "MDBFile[Get]");
-    proc.step([&] { result = ReconciliationMode ? ReconMDBFile() : RegMDBFile(); });
+    proc.step([&] {
+        result = !ReconciliationMode ? RegMDBFile() : ReconFile.empty() ? ReconMDBFile() : ReconFile;
+    });
     return result;
 }
 

@@ -84,6 +84,9 @@ class clsGlobalParam {
     int32_t CSPSequence = 0;
     std::string AURegion;
     bool ReconciliationMode = false;
+    // The reconciled file chosen in the reconciliation window: the database in use while the mode
+    // is on (empty: ReconMDBFile).
+    std::string ReconFile;
     bool ForecastingMode = false;
     bool bSelpaAu = false;
     bool bDifferentSelpaLocation = false;
@@ -97,7 +100,8 @@ class clsGlobalParam {
     // `target`, which keeps its own values of those four.
     void CopyTo(clsGlobalParam& target) const;
 
-    // The database file in use: ReconMDBFile in reconciliation mode, else RegMDBFile.
+    // The database file in use: in reconciliation mode ReconFile (ReconMDBFile while it is
+    // empty), else RegMDBFile.
     std::string MDBFile() const;
     // The configured database: the setting "Database", read anew at every call; without it the
     // program's own folder followed by "/Data/RADUZU.mdb" (the system's path separator).

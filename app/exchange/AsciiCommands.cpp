@@ -166,9 +166,7 @@ void ConnectAsciiCommands(frmMain& main) {
     on("mnuSelpaParams", [&main] { mnuSelpaParams_Click(main); });
     on("mnuUploadCertifiedData", [] { upload::mnuUploadCertifiedData_Click(); });
     // Their windows are not built yet.
-    on("mnuNew_ImportCertified", [] { underProcess("Certified Data Import"); });
     on("mnuSchoolFundingModel", [] { underProcess("Small School Funding Model"); });
-    on("mnuReconciliation", [] { underProcess("Reconciliation"); });
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "app/certify/CertificationCommands.h"
 #include "app/export/ExportCommands.h"
 #include "app/exchange/AsciiCommands.h"
+#include "app/import/frmImport.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
 #include "app/data/RecordKey.h"
@@ -171,6 +172,7 @@ void frmMain::connectMenus() {
     ConnectCertificationCommands(*this);
     exporting::ConnectExportCommands(*this);
     ConnectAsciiCommands(*this);
+    ConnectImportCommands(*this);
     connectMenuCommands({
         {"mnuNew_PrinterSetup", &frmMain::mnuNew_PrinterSetup_Click},
         {"mnuNew_Logout", &frmMain::mnuNew_Logout_Click},

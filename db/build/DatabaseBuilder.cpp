@@ -355,6 +355,7 @@ void buildDatabase(const std::string& dbSourceDir, const std::string& outFile) {
             else
                 loadSeed(db, entry.path);
         }
+        db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
         db.exec("COMMIT");
         db.close();
         // Journal files of an earlier database of that name would be replayed into the new one.

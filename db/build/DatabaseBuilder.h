@@ -28,4 +28,8 @@ class BuildError : public std::runtime_error {
 // unwritable folder, ...).
 void buildDatabase(const std::string& dbSourceDir, const std::string& outFile);
 
+// The schema's version, stored as the database's user_version: a database of another version is
+// not the program's working database (a reconciled copy is made permanent only when they agree).
+inline constexpr int kSchemaVersion = 1;
+
 }  // namespace rwdb

@@ -36,3 +36,16 @@ CREATE TABLE ImportContactInfo (
     EMAIL TEXT(100) COLLATE NOCASE,
     PRIMARY KEY (county_id, school_district_id, school_id, FISCAL_YEAR, PERIOD_ID)
 );
+
+-- The county's choice of the small-school funding model for an LEA and period (school_id 0 for a
+-- district or county office). Only the certified import writes it; nothing stamps CERT_KEY.
+CREATE TABLE COUNTYMODEL (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    FundingModel SHORT,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+);

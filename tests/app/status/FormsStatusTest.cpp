@@ -124,11 +124,10 @@ TEST_F(FormsStatus, PerDistrictFormsUseSchoolZero) {
 
 // The county model form keeps one row per district with model rows, each with its own count.
 TEST_F(FormsStatus, CountyModelFormHasOneRowPerDistrict) {
-    exec(
-        "CREATE TABLE COUNTYMODEL (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-        "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, CERT_KEY LONG)");
     for (const char* row : {"98765, 1", "98765, 2", "98711, 1", "98722, 1"})
-        exec(std::string("INSERT INTO COUNTYMODEL VALUES (2004, 2, 98, ") + row + ", 0)");
+        exec(std::string("INSERT INTO COUNTYMODEL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                         "SCHOOL_DISTRICT_ID, SCHOOL_ID, CERT_KEY) VALUES (2004, 2, 98, ") +
+             row + ", 0)");
     placeholder(113, 98733);  // a district without model rows any more
     exec("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = 1");
     gp.FormNo = 113;

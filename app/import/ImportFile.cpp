@@ -1,0 +1,57 @@
+// The import's view of a plain database file (ImportFile.h).
+
+#include "app/import/ImportFile.h"
+
+#include <memory>
+
+#include "app/data/ParamQuery.h"
+#include "app/data/clsGlobalParam.h"
+#include "vb/Conversion.h"
+#include "vb/Strings.h"
+
+namespace app::importing {
+
+ImportLogon ImportLogon::from(const clsGlobalParam& program, const clsGlobalParam& selected,
+                              bool priorYearMode) {
+    ImportLogon logon;
+    logon.logonGroup = program.LogonUserGroup;
+    logon.selpaAu = program.bSelpaAu;
+    logon.reportYear = program.ReportYear;
+    logon.reportPeriod = program.ReportPeriod;
+    logon.county = selected.CountyID;
+    logon.district = selected.DistrictID;
+    logon.school = selected.SchoolId;
+    logon.logonDistrict = program.LogonDistrictID != 0 ? program.LogonDistrictID
+                                                       : selected.DistrictID;
+    logon.priorYearMode = priorYearMode;
+    return logon;
+}
+
+ado::ConnectionPtr openDatabase(const std::string& path) {
+    auto conn = std::make_shared<ado::Connection>();
+    conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
+    return conn;
+}
+
+std::vector<std::string> tableNames(const ado::ConnectionPtr& conn) {
+    std::vector<std::string> names;
+    auto rs = paramquery::query(
+        conn, "select name from sqlite_master where type = 'table' and name not like 'sqlite%'");
+    for (; !rs->IsEOF(); rs->MoveNext()) names.push_back(vb::CStr(rs->Fields().Item(0).Value()));
+    return names;
+}
+
+std::optional<std::string> findTable(const ado::ConnectionPtr& conn, const std::string& name) {
+    for (const std::string& t : tableNames(conn))
+        if (vb::UCase(t) == vb::UCase(name)) return t;
+    return std::nullopt;
+}
+
+std::vector<std::string> columnNames(const ado::ConnectionPtr& conn, const std::string& table) {
+    auto rs = paramquery::query(conn, "select * from " + table + " where 1 = 0");
+    std::vector<std::string> names;
+    for (int i = 0; i < rs->Fields().Count(); ++i) names.push_back(rs->Fields().Item(i).Name());
+    return names;
+}
+
+}  // namespace app::importing

@@ -1,0 +1,50 @@
+#pragma once
+// What the certified import knows about a form group by its code: whether its rows are matched by
+// district alone, its companion tables, whether its main rows are wide rows, its edit-check kind,
+// its display name, and its certificate number over the rows that stand in the working database.
+//
+// Codes are compared in upper case. A code names a table only when it consists of letters, digits
+// and underscores.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+
+namespace app::importing {
+
+// Letters, digits and underscores only, and not empty.
+bool isSafeName(const std::string& name);
+
+// The groups whose rows belong to the district, whatever their school (COUNTYMODEL among them).
+bool isDistrictWideGroup(const std::string& code);
+
+// The companion tables of a multi-table group, in copy and fold order; empty for other groups.
+const std::vector<std::string>& companionTables(const std::string& code);
+
+// The groups whose main rows are written through the wide-row writer.
+bool isWideRowGroup(const std::string& code);
+
+// 1, 2 or 3: kind 2 looks for rows the LEA had before the copy; the status row takes over the
+// file's edit-check result for kinds 1 and 3 (and ATT_SD_BS, ATT_SD_SUPP).
+int GetFormECtype(const std::string& formName);
+
+// FORM_DISPLAY_NAME of the catalogue row whose FORM_NAME is the code; "" when there is none.
+std::string getFormDetails(const std::string& formName);
+
+// A group's certificate number and the record count its status row stores.
+struct GroupNumber {
+    int32_t number = 0;
+    long records = 0;
+};
+
+// The number of `mainRows` (the LEA's rows of the group's main table as the working database now
+// holds them, read on `conn`) together with the companion rows of the same LEA and period, read
+// on `conn` too, so that rows written in an open transaction count. For a single-table group the
+// number is the main table's fold and the count its rows. Moves `mainRows`.
+GroupNumber groupNumber(const std::string& code, const ado::RecordsetPtr& mainRows,
+                        const ado::ConnectionPtr& conn);
+
+}  // namespace app::importing

@@ -1,0 +1,603 @@
+// The certified import run (ImportRun.h).
+
+#include "app/import/ImportRun.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "ado/Transaction.h"
+#include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
+#include "app/data/WideRowWriter.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/data/clsTableCols.h"
+#include "app/import/Admission.h"
+#include "app/import/ImportGroups.h"
+#include "app/exchange/Seal.h"
+#include "vb/Conversion.h"
+#include "vb/Err.h"
+#include "vb/Strings.h"
+
+namespace app::importing {
+
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+constexpr int16_t kYes = 6, kNo = 7, kYesToAll = 1, kNoToAll = 2;
+
+struct Contents {
+    std::string group;  // as stored
+    int32_t year = 0, period = 0, county = 0, district = 0, school = 0;
+    bool imported = false;
+};
+
+// A condition of bound terms.
+struct Condition {
+    std::string sql;  // " where A = ? and B = ?"
+    vb::VariantArray values;
+    void add(const std::string& column, const vb::Variant& value) {
+        sql += (sql.empty() ? " where " : " and ") + column + " = ?";
+        values.push_back(value);
+    }
+};
+
+Statement select(const std::string& table, const Condition& c) {
+    return Statement{"select * from " + table + c.sql, c.values};
+}
+
+ado::RecordsetPtr readOn(const ado::ConnectionPtr& conn, const Statement& s) {
+    return paramquery::readDetached(conn, s.sql, s.values);
+}
+
+bool anyRow(const ado::ConnectionPtr& conn, const Statement& s) {
+    return paramquery::hasRows(paramquery::query(conn, s.sql, s.values));
+}
+
+std::string upper(const std::string& s) {
+    return vb::UCase(s);
+}
+
+// The reason of a failure as the log shows it: its first line (the statement stays out).
+std::string reasonOf(const std::string& description) {
+    return description.substr(0, description.find('\n'));
+}
+
+// The working database's facts of a table, looked up once per run.
+class Schema {
+  public:
+    const std::vector<std::string>& columns(const std::string& table) {
+        auto it = columns_.find(upper(table));
+        if (it != columns_.end()) return it->second;
+        auto cols = clsTableCols().getCols(table);
+        std::vector<std::string> names = cols ? cols->texts() : std::vector<std::string>();
+        if (names.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No table " + table);
+        return columns_.emplace(upper(table), std::move(names)).first->second;
+    }
+    const std::vector<std::string>& keys(const std::string& table) {
+        auto it = keys_.find(upper(table));
+        if (it != keys_.end()) return it->second;
+        auto cols = clsTableCols().getPKeys(table);
+        std::vector<std::string> names = cols ? cols->texts() : std::vector<std::string>();
+        if (names.empty())
+            throw vb::Err(vb::errnum::InvalidProcedureCall, "The table " + table + " has no key");
+        return keys_.emplace(upper(table), std::move(names)).first->second;
+    }
+
+  private:
+    std::map<std::string, std::vector<std::string>> columns_, keys_;
+};
+
+Condition keyOf(const std::vector<std::string>& keys, ado::Recordset& row,
+                const std::set<std::string>& leftOut = {}) {
+    Condition c;
+    for (const std::string& k : keys)
+        if (!leftOut.count(upper(k))) c.add(k, row.Value(k));
+    if (c.sql.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "A row without key terms");
+    return c;
+}
+
+void insertRow(const ado::ConnectionPtr& conn, const std::string& table,
+               const std::vector<std::string>& columns, ado::Recordset& row) {
+    std::string names, marks;
+    vb::VariantArray values;
+    for (const std::string& c : columns) {
+        names += (names.empty() ? "" : ", ") + c;
+        marks += marks.empty() ? "?" : ", ?";
+        values.push_back(row.Value(c));
+    }
+    paramquery::execute(conn, "insert into " + table + " (" + names + ") values (" + marks + ")",
+                        values);
+}
+
+void updateRow(const ado::ConnectionPtr& conn, const std::string& table,
+               const std::vector<std::string>& columns, ado::Recordset& row,
+               const Condition& where) {
+    std::string set;
+    vb::VariantArray values;
+    for (const std::string& c : columns) {
+        set += (set.empty() ? "" : ", ") + c + " = ?";
+        values.push_back(row.Value(c));
+    }
+    values.insert(values.end(), where.values.begin(), where.values.end());
+    if (paramquery::execute(conn, "update " + table + " set " + set + where.sql, values) != 1)
+        throw vb::Err(vb::errnum::InvalidProcedureCall, "The row of " + table + " was not written");
+}
+
+struct Tally {
+    long copied = 0;
+    long overwritten = 0;
+};
+
+class Run {
+  public:
+    explicit Run(const ImportRun& in) : in_(in), working_(adoUtils().Conn()) {}
+
+    std::string go() {
+        std::vector<Contents> contents = readContents();
+        size_t i = 0;
+        while (i < contents.size()) {
+            size_t end = i;
+            while (end < contents.size() && contents[end].group == contents[i].group) ++end;
+            importGroup(contents, i, end);
+            i = end;
+        }
+        afterWalk("The dependent forms' edit checks were not reset",
+                  [&] { resetDependentForms(contents); });
+        afterWalk("The certification answers were not imported", [&] {
+            upsertListed("VemoLeaNotes",
+                         {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
+                          "PERIOD_ID", "Type"},
+                         {"SCHOOL_DISTRICT_NAME", "SCHOOL_NAME", "Qn1", "Qn1Comments", "Qn2",
+                          "Qn2Comments", "Qn3", "Qn3Comments", "Qn4", "Qn4Comments"});
+        });
+        afterWalk("The county funding models were not imported", [&] {
+            if (!findTable(in_.file, "COUNTYMODEL")) return;
+            upsertListed("COUNTYMODEL",
+                         {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
+                          "PERIOD_ID"},
+                         {"FundingModel"});
+        });
+        afterWalk("The contact details were not imported", [&] {
+            upsertListed("ImportContactInfo",
+                         {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
+                          "PERIOD_ID"},
+                         {"SCHOOL_DISTRICT_NAME", "SCHOOL_NAME", "CERTIFIED_DATE", "CONTACT",
+                          "PHONE", "FAX", "EMAIL"});
+        });
+        return log_;
+    }
+
+    bool failed() const { return failed_; }
+
+  private:
+    std::vector<Contents> readContents() {
+        std::vector<Contents> out;
+        auto rs = paramquery::query(in_.file,
+                                    "select * from EXPORT_FILE_INFO order by form_group_name, "
+                                    "county_id, school_district_id, school_id");
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            Contents c;
+            c.group = vb::CStr(rs->Value("form_group_name"));
+            c.year = vb::CLng(rs->Value("FISCAL_YEAR"));
+            c.period = vb::CLng(rs->Value("PERIOD_ID"));
+            c.county = vb::CLng(rs->Value("COUNTY_ID"));
+            c.district = vb::CLng(rs->Value("SCHOOL_DISTRICT_ID"));
+            c.school = vb::CLng(rs->Value("SCHOOL_ID"));
+            out.push_back(c);
+        }
+        return out;
+    }
+
+    // The group's rows of one contents row, in the file or in the working database.
+    Statement groupRows(const std::string& code, const Contents& c) const {
+        const std::string table = upper(code);
+        const bool ownGate = table == "GATE" && c.county == in_.logon.county &&
+                             c.district == in_.logon.district;
+        Condition district;
+        district.add("COUNTY_ID", vb::Variant::Long(c.county));
+        district.add("SCHOOL_DISTRICT_ID", vb::Variant::Long(c.district));
+        district.add("FISCAL_YEAR", vb::Variant::Long(c.year));
+        district.add("PERIOD_ID", vb::Variant::Long(c.period));
+        if (ownGate) {
+            Statement s = select(table, district);
+            s.append(" union select * from " + table +
+                         " where COUNTY_ID = ? and SCHOOL_DISTRICT_ID <> ? and FISCAL_YEAR = ? "
+                         "and PERIOD_ID = ? and SCHOOL_ID <> 0",
+                     district.values);
+            return s;
+        }
+        if (isDistrictWideGroup(table) || table == "GATE") return select(table, district);
+        district.add("SCHOOL_ID", vb::Variant::Long(c.school));
+        return select(table, district);
+    }
+
+    void importGroup(std::vector<Contents>& contents, size_t first, size_t end) {
+        const std::string& group = contents[first].group;
+        const std::string code = upper(group);
+        const std::string display = getFormDetails(group);
+        Tally tally;
+        bool askAllowed = true;
+        std::string failure;
+        try {
+            ado::Transaction transaction(working_);
+            for (size_t i = first; i < end && answer_ != kNo; ++i) {
+                if (answer_ == kNoToAll) break;
+                Contents& c = contents[i];
+                auto source = readOn(in_.file, groupRows(code, c));
+                if (!paramquery::hasRows(source)) continue;
+                bool hadRows = false;
+                if (GetFormECtype(code) == 2) {
+                    Statement probe = groupRows(code, c);
+                    hadRows = anyRow(working_, probe);
+                }
+                copyGroupRows(code, display, *source, tally, askAllowed);
+                if (answer_ != kYes && answer_ != kYesToAll) continue;
+                for (source->MoveFirst(); !source->IsEOF(); source->MoveNext())
+                    copyCompanions(code, *source, tally);
+                writeStatusRow(code, c, hadRows);
+                importFormNote(group, c);
+                c.imported = true;
+            }
+            transaction.commit();
+        } catch (const vb::Err& e) {
+            failure = reasonOf(e.Description);
+        } catch (const std::exception& e) {
+            failure = reasonOf(e.what());
+        }
+        if (answer_ == kNo) answer_ = kYes;
+        log_ += "Import Group: " + display + kCrLf;
+        if (!failure.empty()) {
+            failed_ = true;
+            for (size_t i = first; i < end; ++i) contents[i].imported = false;
+            tally = Tally{};
+            log_ += std::string("\tImport failed, nothing of this group was imported: ") +
+                    failure + kCrLf;
+        } else if (tally.copied == 0 && tally.overwritten == 0) {
+            log_ += std::string("\tProgram Skipped.") + kCrLf;
+        }
+        log_ += "\tNumber of Records Copied = " + std::to_string(tally.copied) + kCrLf;
+        log_ += "\tNumber of Records Overwritten = " + std::to_string(tally.overwritten) + kCrLf +
+                kCrLf;
+    }
+
+    void copyGroupRows(const std::string& code, const std::string& display,
+                       ado::Recordset& source, Tally& tally, bool& askAllowed) {
+        const std::vector<std::string>& keys = schema_.keys(code);
+        const std::vector<std::string>& columns = schema_.columns(code);
+        for (source.MoveFirst(); !source.IsEOF(); source.MoveNext()) {
+            std::set<std::string> leftOut;
+            if (code == "BRL_SD_CSP_NEW" && vb::CStr(vb::Variant::Concat(source.Value("GRADE"), "")) == "F") {
+                // A grade-F row stands for the LEA's grade-F rows whatever its further keys.
+                static const std::set<std::string> kept = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID",
+                                                           "SCHOOL_DISTRICT_ID", "SCHOOL_ID",
+                                                           "GRADE"};
+                for (const std::string& k : keys)
+                    if (!kept.count(upper(k))) leftOut.insert(upper(k));
+            }
+            auto existing = readOn(working_, select(code, keyOf(keys, source, leftOut)));
+            const bool exists = paramquery::hasRows(existing);
+            if (exists && (answer_ == kYes || answer_ == kNo) && askAllowed) {
+                const int16_t pressed = in_.ask ? in_.ask("Record for " + display +
+                                                          " already exists, Overwrite?")
+                                                : kYes;
+                answer_ = pressed == 0 ? kNo : pressed;
+            }
+            askAllowed = false;
+            if (answer_ != kYes && answer_ != kYesToAll) continue;
+            if (exists) {
+                existing->MoveFirst();
+                const Condition where = keyOf(keys, *existing);
+                if (isWideRowGroup(code)) {
+                    writeWide(code, keys, source);
+                } else {
+                    updateRow(working_, code, columns, source, where);
+                }
+                ++tally.overwritten;
+            } else {
+                if (isWideRowGroup(code)) {
+                    insertRow(working_, code, keys, source);
+                    writeWide(code, keys, source);
+                } else {
+                    insertRow(working_, code, columns, source);
+                }
+                ++tally.copied;
+            }
+        }
+    }
+
+    void writeWide(const std::string& table, const std::vector<std::string>& keys,
+                   ado::Recordset& source) {
+        const WideRowWrite written = writeWideRows(working_, table, source, keys, true, 30);
+        if (!written.written)
+            throw vb::Err(vb::errnum::InvalidProcedureCall, written.failure);
+    }
+
+    // The companion rows that belong to one main row.
+    void copyCompanions(const std::string& code, ado::Recordset& mainRow, Tally& tally) {
+        for (const std::string& table : companionTables(code)) {
+            const auto inFile = findTable(in_.file, table);
+            if (!inFile) continue;
+            Condition scope;
+            if (code == "INFANTFUNDING") {
+                scope = keyOf(schema_.keys(code), mainRow);
+            } else {
+                std::set<std::string> leftOut;
+                if (code == "ATTCSBGCOE") leftOut = {"RES_COUNTY_ID", "RES_SCHOOL_DISTRICT_ID"};
+                if (code == "ATTCOE")
+                    leftOut = {"SCHOOL_ID", "RES_COUNTY_ID", "RES_SCHOOL_DISTRICT_ID"};
+                if (code == "SCICS") leftOut = {"TRACKNUMBER"};
+                scope = keyOf(schema_.keys(table), mainRow, leftOut);
+            }
+            std::string seen = table + scope.sql;
+            for (const vb::Variant& v : scope.values) seen += "|" + vb::CStr(vb::Variant::Concat(v, ""));
+            if (!companionScopes_.insert(seen).second) continue;
+            auto rows = readOn(in_.file, select(table, scope));
+            if (!paramquery::hasRows(rows)) continue;
+            const bool counted = table != "SCICSTRACK";
+            const std::vector<std::string>& keys = schema_.keys(table);
+            const std::vector<std::string>& columns = schema_.columns(table);
+            for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
+                auto existing = readOn(working_, select(table, keyOf(keys, *rows)));
+                if (paramquery::hasRows(existing)) {
+                    existing->MoveFirst();
+                    updateRow(working_, table, columns, *rows, keyOf(keys, *existing));
+                    if (counted) ++tally.overwritten;
+                } else {
+                    insertRow(working_, table, columns, *rows);
+                    if (counted) ++tally.copied;
+                }
+            }
+        }
+    }
+
+    static RecordKey leaKey(const Contents& c) {
+        return RecordKey().year(c.year).period(c.period).county(c.county).district(c.district).school(
+            c.school);
+    }
+
+    // The file's status row of the contents row: of a catalogue form of the group's code.
+    ado::RecordsetPtr fileStatusRow(const std::string& code, const Contents& c) {
+        // The catalogue is the working database's: the file's copy need not hold it.
+        std::string list;
+        for (auto forms = paramquery::query(working_,
+                                            "select FORM_NO from OSB_VEMO_FORMS where FORM_NAME = ? "
+                                            "order by FORM_NO",
+                                            {vb::Variant(code)});
+             !forms->IsEOF(); forms->MoveNext())
+            list += (list.empty() ? "" : ", ") + paramquery::num(vb::CLng(forms->Fields().Item(0).Value()));
+        Statement s = leaKey(c).where("select * from LEA_FORMS_STATUS");
+        s.sql += " and FORM_NO in (" + (list.empty() ? std::string("-1") : list) + ") order by FORM_NO";
+        auto rs = readOn(in_.file, s);
+        if (!paramquery::hasRows(rs))
+            throw vb::Err(vb::errnum::InvalidProcedureCall, "The file holds no status row of " + code);
+        rs->MoveFirst();
+        return rs;
+    }
+
+    void writeStatusRow(const std::string& code, const Contents& c, bool hadRows) {
+        auto readBack = readOn(working_, groupRows(code, c));
+        const GroupNumber number = groupNumber(code, readBack, working_);
+        auto file = fileStatusRow(code, c);
+        const int32_t formNo = vb::CLng(file->Value("FORM_NO"));
+        const int kind = GetFormECtype(code);
+        const bool takeOver = code == "ATT_SD_BS" || code == "ATT_SD_SUPP" || kind == 1 ||
+                              kind == 3 || (kind == 2 && !hadRows);
+
+        Statement find = leaKey(c).where("select * from LEA_FORMS_STATUS");
+        find.append(" and FORM_NO = ?", {vb::Variant::Long(formNo)});
+        const bool exists = anyRow(working_, find);
+
+        std::vector<std::pair<std::string, vb::Variant>> set = {
+            {"CERTIFICATE_NUMBER", vb::Variant::Long(number.number)},
+            {"LAST_MODIFIED_DATE", file->Value("LAST_MODIFIED_DATE")},
+            {"NUM_RECORD", vb::Variant::Long(static_cast<int32_t>(number.records))},
+            {"LAST_EDIT_CHECK_DATE",
+             takeOver ? file->Value("LAST_EDIT_CHECK_DATE") : vb::Variant::Null()},
+            {"LAST_IMPORT_DATE", vb::Variant(in_.importDate)},
+            {"PY_REASON_CODE", file->Value("PY_REASON_CODE")},
+            {"PY_CORRECTION_NOTE", file->Value("PY_CORRECTION_NOTE")},
+            {"PY_FORMS_CORRECTED", file->Value("PY_FORMS_CORRECTED")},
+        };
+        if (takeOver) {
+            set.push_back({"NUM_ERROR", vb::Variant::Long(0)});
+            set.push_back({"NUM_WARNING", vb::Variant::Long(0)});
+        }
+        if (exists) {
+            Statement update{"update LEA_FORMS_STATUS set ", {}};
+            for (size_t i = 0; i < set.size(); ++i) {
+                update.sql += (i ? ", " : "") + set[i].first + " = ?";
+                update.values.push_back(set[i].second);
+            }
+            leaKey(c).appendWhere(update);
+            update.append(" and FORM_NO = ?", {vb::Variant::Long(formNo)});
+            paramquery::execute(working_, update.sql, update.values);
+        } else {
+            std::string names = "FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO";
+            vb::VariantArray values = {vb::Variant::Long(c.year), vb::Variant::Long(c.period),
+                                       vb::Variant::Long(c.county), vb::Variant::Long(c.district),
+                                       vb::Variant::Long(c.school), vb::Variant::Long(formNo)};
+            for (const auto& [name, value] : set) {
+                names += ", " + name;
+                values.push_back(value);
+            }
+            std::string marks;
+            for (size_t i = 0; i < values.size(); ++i) marks += i ? ", ?" : "?";
+            paramquery::execute(working_,
+                                "insert into LEA_FORMS_STATUS (" + names + ") values (" + marks + ")",
+                                values);
+        }
+    }
+
+    void importFormNote(const std::string& group, const Contents& c) {
+        auto status = fileStatusRow(upper(group), c);
+        Condition key;
+        for (const char* column :
+             {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID"})
+            key.add(column, status->Value(column));
+        key.add("FORM_NAME", vb::Variant(group));
+        auto note = readOn(in_.file, select("VEMO_FORM_NOTES", key));
+        if (!paramquery::hasRows(note)) return;
+        note->MoveFirst();
+        auto existing = readOn(working_, select("VEMO_FORM_NOTES", key));
+        if (paramquery::hasRows(existing)) {
+            existing->MoveFirst();
+            Statement update{"update VEMO_FORM_NOTES set FORM_NOTE = ?", {note->Value("FORM_NOTE")}};
+            Condition at = keyOf(schema_.keys("VEMO_FORM_NOTES"), *existing);
+            update.append(at.sql, at.values);
+            paramquery::execute(working_, update.sql, update.values);
+        } else {
+            insertRow(working_, "VEMO_FORM_NOTES",
+                      {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID",
+                       "FORM_NAME", "FORM_NOTE"},
+                      *note);
+        }
+    }
+
+    void resetDependentForms(const std::vector<Contents>& contents) {
+        struct Dependent {
+            const char* group;
+            bool secondPeriodOnly;
+            bool bySchool;
+            int32_t period;  // 0: the imported period
+            int32_t formNo;
+        };
+        static const Dependent kDependents[] = {
+            {"ATT_SD", false, false, 0, 110},     {"ATT_SD", false, false, 0, 111},
+            {"ATT_SD", false, false, 0, 112},     {"ATT_SD", false, false, 0, 95},
+            {"ATT_CS_BG_U", true, true, 3, 45},   {"ATT_CS_BG_U", false, true, 0, 50},
+            {"ATT_CS_RL", true, true, 3, 41},     {"ATTCSBGCOE", true, true, 3, 49},
+            {"ATTCOE", false, false, 0, 95},      {"ATTCOE", false, false, 0, 88},
+            {"ATTCOECCSE", false, false, 0, 88},
+        };
+        ado::Transaction transaction(working_);
+        for (const Contents& c : contents) {
+            if (!c.imported) continue;
+            for (const Dependent& d : kDependents) {
+                if (upper(c.group) != d.group) continue;
+                if (d.secondPeriodOnly && c.period != 2) continue;
+                RecordKey key;
+                key.county(c.county).district(c.district).year(c.year).period(d.period ? d.period : c.period).form(d.formNo);
+                if (d.bySchool) key.school(c.school);
+                Statement s = key.where("select * from LEA_FORMS_STATUS");
+                s.sql += " order by SCHOOL_ID";
+                auto rs = readOn(working_, s);
+                if (!paramquery::hasRows(rs)) continue;
+                rs->MoveFirst();
+                const vb::Variant records = rs->Value("NUM_RECORD");
+                if (records.isNull() || vb::CLng(records) <= 0) continue;
+                Statement clear{"update LEA_FORMS_STATUS set LAST_EDIT_CHECK_DATE = null", {}};
+                Condition at = keyOf(schema_.keys("LEA_FORMS_STATUS"), *rs);
+                clear.append(at.sql, at.values);
+                paramquery::execute(working_, clear.sql, clear.values);
+            }
+        }
+        transaction.commit();
+    }
+
+    // The logon's scope of the rows that travel with the file.
+    std::optional<Condition> travellingScope() const {
+        Condition c;
+        switch (in_.logon.logonGroup) {
+            case 2:
+                c.add("county_id", vb::Variant::Long(in_.logon.county));
+                return c;
+            case 3:
+                c.add("school_district_id", vb::Variant::Long(in_.logon.district));
+                return c;
+            case 4:
+                c.add("school_id", vb::Variant::Long(in_.logon.school));
+                return c;
+            case 5:
+                return c;
+            default:
+                return std::nullopt;
+        }
+    }
+
+    // Adds the rows the working database lacks and overwrites the listed columns of the others.
+    void upsertListed(const std::string& table, const std::vector<std::string>& keys,
+                      const std::vector<std::string>& copied) {
+        const std::optional<Condition> scope = travellingScope();
+        if (!scope) return;
+        const auto inFile = findTable(in_.file, table);
+        if (!inFile) throw vb::Err(vb::errnum::InvalidProcedureCall, "The file lacks " + table);
+        auto rows = readOn(in_.file, select(*inFile, *scope));
+        if (!paramquery::hasRows(rows)) return;
+        ado::Transaction transaction(working_);
+        for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
+            const Condition key = keyOf(keys, *rows);
+            if (anyRow(working_, select(table, key))) {
+                updateRow(working_, table, copied, *rows, key);
+            } else {
+                std::vector<std::string> all = keys;
+                all.insert(all.end(), copied.begin(), copied.end());
+                insertRow(working_, table, all, *rows);
+            }
+        }
+        transaction.commit();
+    }
+
+    void afterWalk(const std::string& what, const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const vb::Err& e) {
+            failed_ = true;
+            log_ += what + ": " + reasonOf(e.Description) + kCrLf;
+        } catch (const std::exception& e) {
+            failed_ = true;
+            log_ += what + ": " + reasonOf(e.what()) + kCrLf;
+        }
+    }
+
+    const ImportRun& in_;
+    ado::ConnectionPtr working_;
+    Schema schema_;
+    int16_t answer_ = kYes;
+    std::set<std::string> companionScopes_;
+    std::string log_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+std::string ImportCertified(const ImportRun& run, bool* failures) {
+    Run r(run);
+    std::string log = r.go();
+    if (failures) *failures = r.failed();
+    return log;
+}
+
+ImportOutcome ImportSealedFile(const std::string& chosenPath, const std::string& password,
+                               const ImportLogon& logon, const vb::Date& importDate,
+                               const OverwriteQuestion& ask) {
+    ImportOutcome outcome;
+    exchange::OpenedExport opened;
+    try {
+        opened = exchange::OpenSealed(chosenPath, password);
+    } catch (const exchange::SealError& e) {
+        outcome.refusal = e.what();
+        return outcome;
+    }
+    outcome.opened = true;
+    ado::ConnectionPtr file;
+    try {
+        file = openDatabase(opened.path());
+    } catch (const vb::Err& e) {
+        outcome.refusal = "the file cannot be opened: " + e.Description;
+        return outcome;
+    }
+    const Admission admission = bDatabaseValid(file, logon);
+    if (admission.admitted) {
+        outcome.admitted = true;
+        outcome.log = ImportCertified(ImportRun{file, logon, importDate, ask}, &outcome.failures);
+    } else {
+        outcome.refusal = admission.refusal;
+    }
+    file->Close();
+    return outcome;
+}
+
+}  // namespace app::importing

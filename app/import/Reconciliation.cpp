@@ -1,0 +1,179 @@
+// Making a reconciled database permanent (Reconciliation.h).
+
+#include "app/import/Reconciliation.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace app::importing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Db {
+  public:
+    Db(const std::string& path, int flags) {
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            const std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw std::runtime_error(path + ": " + why);
+        }
+        sqlite3_busy_timeout(db_, 0);
+    }
+    ~Db() { sqlite3_close(db_); }
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    sqlite3* get() const { return db_; }
+
+    // The first column of the first row as text ("" without a row).
+    std::string value(const char* sql) const {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        std::string out;
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(st, 0);
+            out = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+        return out;
+    }
+    void exec(const char* sql) const {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            const std::string why = message ? message : sqlite3_errmsg(db_);
+            sqlite3_free(message);
+            throw std::runtime_error(why);
+        }
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+// The whole database, write-ahead log included, into a new file `target`.
+void backupInto(const std::string& source, const std::string& target) {
+    Db from(source, SQLITE_OPEN_READONLY);
+    Db to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+    if (!backup) throw std::runtime_error(sqlite3_errmsg(to.get()));
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errstr(rc));
+    // The copy is one self-contained file.
+    to.exec("PRAGMA journal_mode = DELETE");
+}
+
+void syncPath(const std::string& path, bool directory) {
+    const int fd = ::open(path.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(path + ": " + std::strerror(errno));
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) throw std::runtime_error(path + ": " + std::strerror(errno));
+}
+
+std::string folderOf(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+void removeQuietly(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+std::string uniqueBeside(const std::string& path, const std::string& suffix) {
+    return path + suffix + std::to_string(::getpid());
+}
+
+}  // namespace
+
+std::string previousDatabasePath(const std::string& workingPath) {
+    const fs::path p(workingPath);
+    return (p.parent_path() / (p.stem().string() + "OLD.mdb")).string();
+}
+
+int schemaVersion(const std::string& path) {
+    try {
+        Db db(path, SQLITE_OPEN_READONLY);
+        return std::stoi(db.value("PRAGMA user_version"));
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+std::string checkReconciledFile(const std::string& reconPath, const std::string& workingPath) {
+    try {
+        Db recon(reconPath, SQLITE_OPEN_READONLY);
+        if (recon.value("PRAGMA integrity_check") != "ok") return "the reconciled file is damaged";
+        const int version = std::stoi(recon.value("PRAGMA user_version"));
+        if (version != schemaVersion(workingPath))
+            return "the reconciled file is of another schema version";
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+Permanence makeReconciledPermanent(const std::string& reconPath, const std::string& workingPath) {
+    Permanence result;
+    const std::string previous = previousDatabasePath(workingPath);
+    const std::string previousTemp = uniqueBeside(previous, ".making-");
+    try {
+        {
+            // Every page of the log into the database: the backup below then holds it all.
+            Db working(workingPath, SQLITE_OPEN_READWRITE);
+            if (working.value("PRAGMA wal_checkpoint(TRUNCATE)") == "1")
+                throw std::runtime_error("the log could not be checkpointed");
+        }
+        removeQuietly(previousTemp);
+        backupInto(workingPath, previousTemp);
+        syncPath(previousTemp, false);
+        if (fs::exists(previous)) {
+            const std::string stamp =
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")).toStdString();
+            const fs::path p(previous);
+            // A name no file has: a rename would replace one without a word.
+            fs::path kept = p.parent_path() / (p.stem().string() + "-" + stamp + ".mdb");
+            for (int n = 2; fs::exists(kept); ++n)
+                kept = p.parent_path() /
+                       (p.stem().string() + "-" + stamp + "-" + std::to_string(n) + ".mdb");
+            fs::rename(previous, kept);
+        }
+        fs::rename(previousTemp, previous);
+        syncPath(folderOf(previous), true);
+    } catch (const std::exception& e) {
+        removeQuietly(previousTemp);
+        result.outcome = Permanence::WorkingLocked;
+        result.detail = e.what();
+        return result;
+    }
+    const std::string temp = uniqueBeside(workingPath, ".reconciled-");
+    try {
+        removeQuietly(temp);
+        backupInto(reconPath, temp);
+        syncPath(temp, false);
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) removeQuietly(workingPath + suffix);
+        fs::rename(temp, workingPath);
+        syncPath(folderOf(workingPath), true);
+    } catch (const std::exception& e) {
+        removeQuietly(temp);
+        result.outcome = Permanence::CopyFailed;
+        result.detail = e.what();
+    }
+    return result;
+}
+
+}  // namespace app::importing

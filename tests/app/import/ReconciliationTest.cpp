@@ -1,0 +1,180 @@
+// The reconciliation window: which files it takes, working on a reconciled file, and making one
+// permanent with the working database in use, locked, or of another schema version.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ImportFixture.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/import/frmReconciliation.h"
+#include "forms/Buttons.h"
+#include "forms/TextBox.h"
+#include "support/SqliteQuery.h"
+#include "support/TestPresenter.h"
+
+namespace importtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReconciliationWindow : public ImportTest {
+  protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        program().BasePath = db.folder().string();
+        fs::create_directories(file("elsewhere"));
+    }
+
+    // A reconciled copy with a contact row of its own.
+    fs::path reconciled(const std::string& name = "RADUZU_Recon.mdb") {
+        const fs::path path = file("elsewhere") / name;
+        fs::copy_file(recon.databasePath(), path, fs::copy_options::overwrite_existing);
+        rwtest::query(path, "insert into ImportContactInfo (county_id, school_district_id, "
+                            "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) values (98, 98765, 0, "
+                            "2004, 2, 'reconciled')");
+        return path;
+    }
+
+    std::string contactsOf(const fs::path& path) {
+        std::string out;
+        for (const auto& row : rwtest::query(path, "select CONTACT from ImportContactInfo order by CONTACT"))
+            out += row[0] + "|";
+        return out;
+    }
+
+    rwtest::TestPresenter presenter;
+    rwtest::TestDatabase recon;
+};
+
+TEST_F(ReconciliationWindow, ChoicesItRefusesAndAReconciledFileToWorkOn) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> chosen;  // none: the dialog is cancelled
+        const char* message;                // "" for none
+    };
+    const std::string missing = (file("elsewhere") / "RADUZU_Recon.mdb").string();
+    const std::string working = db.databasePath().string();
+    const Case cases[] = {
+        {"cancelled", std::nullopt, ""},
+        {"not a database name", file("elsewhere/RADUZU_Recon.txt").string(),
+         "Reconciliation operation Cannot be Processed. Invalid File Selected."},
+        {"no such file", missing, "Reconciliation File is Not Available!"},
+        {"the working database itself", working,
+         "Reconciliation operation Cannot be Processed. Invalid File Selected."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::frmReconciliation window;
+        if (c.chosen) {
+            presenter.answerFile(QString::fromStdString(*c.chosen));
+        } else {
+            presenter.answerFile(std::nullopt);
+        }
+        if (*c.message) presenter.answerMsgBox(forms::vbOK);
+        const size_t before = presenter.messages().size();
+        window.cmdfile_Click();
+        if (*c.message) {
+            ASSERT_EQ(presenter.messages().size(), before + 1);
+            EXPECT_EQ(presenter.messages().back(), c.message);
+        } else {
+            EXPECT_EQ(presenter.messages().size(), before);
+            EXPECT_TRUE(window.txtFileName->Text().isEmpty());
+        }
+        EXPECT_TRUE(window.isEnabled());
+        EXPECT_FALSE(program().ReconciliationMode);
+    }
+
+    const fs::path lower = reconciled("raduzu_recon.mdb");
+    app::frmReconciliation window;
+    presenter.answerFile(QString::fromStdString(lower.string()));
+    window.cmdfile_Click();
+    EXPECT_FALSE(window.GetCancel());
+    EXPECT_TRUE(program().ReconciliationMode);
+    EXPECT_EQ(program().MDBFile(), lower.string()) << "every connection opened now reads it";
+    EXPECT_EQ(vb::CStr(value("select CONTACT from ImportContactInfo")), "reconciled");
+}
+
+TEST_F(ReconciliationWindow, MakingPermanentKeepsTheOldDatabaseAndTakesTheReconciledOne) {
+    const fs::path recon = reconciled();
+    const std::string reconBytes = bytesOf(recon);
+    const fs::path working = db.databasePath();
+    const fs::path previous = working.parent_path() / "RADUZUOLD.mdb";
+    fs::copy_file(working, previous);  // an earlier previous database
+    // A row the shared connection has written and not yet checkpointed.
+    exec("insert into ImportContactInfo (county_id, school_district_id, school_id, FISCAL_YEAR, "
+         "PERIOD_ID, CONTACT) values (98, 98711, 0, 2004, 2, 'working')");
+    ASSERT_TRUE(fs::exists(working.string() + "-wal"));
+
+    app::frmReconciliation window;
+    window.chkPerm->setValue(forms::CheckBox::Checked);
+    presenter.answerFile(QString::fromStdString(recon.string())).answerMsgBox(forms::vbOK);
+    window.cmdfile_Click();
+    EXPECT_EQ(presenter.messages().back(),
+              "You have selected the Reconciled file to be made permanent.\nAre you sure you want "
+              "to continue?");
+    EXPECT_FALSE(window.GetCancel());
+    EXPECT_FALSE(program().ReconciliationMode);
+    EXPECT_EQ(vb::CStr(value("select CONTACT from ImportContactInfo")), "reconciled")
+        << "the shared connection is open on the working database, which holds the reconciled data";
+    EXPECT_EQ(contactsOf(previous), "working|");
+    size_t stamped = 0;
+    for (const auto& entry : fs::directory_iterator(working.parent_path()))
+        if (entry.path().filename().string().rfind("RADUZUOLD-", 0) == 0) {
+            ++stamped;
+            EXPECT_EQ(contactsOf(entry.path()), "") << "the earlier previous database, renamed";
+        }
+    EXPECT_EQ(stamped, 1u);
+    EXPECT_EQ(bytesOf(recon), reconBytes);
+}
+
+TEST_F(ReconciliationWindow, ALockedOrForeignSetupLeavesTheWorkingDatabaseAsItWas) {
+    const fs::path recon = reconciled();
+    const fs::path working = db.databasePath();
+    exec("insert into ImportContactInfo (county_id, school_district_id, school_id, FISCAL_YEAR, "
+         "PERIOD_ID, CONTACT) values (98, 98711, 0, 2004, 2, 'working')");
+
+    {
+        // Another program holds the working database.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(working.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        app::frmReconciliation window;
+        window.chkPerm->setValue(forms::CheckBox::Checked);
+        presenter.answerFile(QString::fromStdString(recon.string()))
+            .answerMsgBox(forms::vbOK)
+            .answerMsgBox(forms::vbOK);
+        window.cmdfile_Click();
+        EXPECT_EQ(presenter.messages().back(),
+                  working.string() +
+                      " is currently open and locked by another process. Please log out now!");
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_TRUE(window.isEnabled());
+    }
+    EXPECT_FALSE(program().ReconciliationMode);
+    EXPECT_EQ(vb::CStr(value("select CONTACT from ImportContactInfo")), "working");
+    EXPECT_FALSE(fs::exists(working.parent_path() / "RADUZUOLD.mdb"));
+
+    rwtest::query(recon, "PRAGMA user_version = 99");
+    app::frmReconciliation window;
+    window.chkPerm->setValue(forms::CheckBox::Checked);
+    presenter.answerFile(QString::fromStdString(recon.string()))
+        .answerMsgBox(forms::vbOK)
+        .answerMsgBox(forms::vbOK);
+    window.cmdfile_Click();
+    EXPECT_EQ(presenter.messages().back(),
+              "Reconciliation operation Cannot be Processed. Invalid File Selected.");
+    EXPECT_EQ(vb::CStr(value("select CONTACT from ImportContactInfo")), "working");
+
+    app::frmReconciliation asked;
+    asked.chkPerm->setValue(forms::CheckBox::Checked);
+    presenter.answerFile(QString::fromStdString(recon.string())).answerMsgBox(forms::vbCancel);
+    asked.cmdfile_Click();
+    EXPECT_TRUE(asked.isEnabled());
+    EXPECT_EQ(vb::CStr(value("select CONTACT from ImportContactInfo")), "working");
+    asked.cmdCancel_Click();
+    EXPECT_TRUE(asked.GetCancel());
+}
+
+}  // namespace
+}  // namespace importtest
