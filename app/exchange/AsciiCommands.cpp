@@ -8,9 +8,11 @@
 #include "app/data/ParamQuery.h"
 #include "app/data/ProgramFolder.h"
 #include "app/data/WindowUtilities.h"
+#include "app/data/frmWait.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/exchange/AsciiExport.h"
 #include "app/exchange/frmImportAscii.h"
+#include "app/screens/selpa_params/frmLeaSelpaParams.h"
 #include "app/shell/Main.h"
 #include "app/shell/frmMain.h"
 #include "app/shell/frmStatus.h"
@@ -153,7 +155,10 @@ void mnuSelpaParams_Click(frmMain& main) {
         inform("No matching SELPA parameters available for this login. Cannot continue..");
         return;
     }
-    underProcess("SELPA Parameters");
+    ScreenContext context = currentScreenContext();
+    context.param = own;
+    ShowWaitMsg("Processing data...  Please wait");
+    OpenLeaSelpaParams(std::move(context), &main);
 }
 
 void ConnectAsciiCommands(frmMain& main) {

@@ -4,6 +4,7 @@
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
+#include "app/screens/sped_placements/frmSeCostPool.h"
 
 namespace app {
 
@@ -16,6 +17,8 @@ std::vector<ScreenWindow>& screenWindows() {
         {"ATT_SD_SUPP", &OpenATT_SD_SUPP},
         {"ATTCOECCSE", &OpenAttCoeCcSe},
         {"ATTCOECHCCSE", &OpenAttCoeCHCcSe},
+        // The special-education placement screens.
+        {"SECOSTPOOL", &OpenSeCostPool},
     };
     return windows;
 }

@@ -90,7 +90,10 @@ CREATE TABLE INFANTFUNDINGBP (
 );
 
 -- The SELPA parameters the user enters, one row per SELPA LEA or member district and fiscal year;
--- Au_County is the county of the member district's administrative unit.
+-- Au_County is the county of the member district's administrative unit, SELPA_AURegion its
+-- SELPA's region and SELPA_DistrictRegion the district's place in it. A forecast database holds
+-- LeaSelpaParamsActual beside it, made as a copy of this table when the forecast is made (so with
+-- the same columns in the same order): the state's values, which the user's can be reset to.
 CREATE TABLE LeaSelpaParams (
     FISCAL_YEAR LONG NOT NULL,
     COUNTY_ID LONG NOT NULL,
@@ -121,7 +124,16 @@ CREATE TABLE LeaSelpaParams (
     LowIncidence DOUBLE,
     PyFunding DOUBLE,
     NPSECPEntitlement DOUBLE,
-    PRIMARY KEY (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
+    SELPA_AURegion TEXT(20) COLLATE NOCASE,
+    SELPA_DistrictRegion TEXT(20) COLLATE NOCASE,
+    InAllocSDC1 DOUBLE,
+    InAllocSDC2 DOUBLE,
+    InAllocRs DOUBLE,
+    InAllocDIS DOUBLE,
+    InAllocTotal DOUBLE,
+    OutOfHomeCareEntitlement DOUBLE,
+    Apportionment DOUBLE,
+    PRIMARY KEY (FISCAL_YEAR, Au_County, SCHOOL_DISTRICT_ID, SELPA_DistrictRegion)
 );
 
 -- Worksheet: the AB 602 apportionment of a SELPA, lines A1 to A85 and the out-of-home care,

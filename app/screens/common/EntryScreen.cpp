@@ -170,6 +170,7 @@ void EntryScreen::buildControls() {
                          [this, click] { (this->*click)(); });
     }
     cmdEditCheck->setEnabled(spec_.checkSave);
+    if (!spec_.deletesRows) cmdDelete->setEnabled(false);
     // The design's tab order: the strip, the five buttons, the pages.
     int tab = 0;
     ctlTabCombo1->setTabIndex(tab++);
@@ -190,8 +191,23 @@ bool EntryScreen::hasRow() const {
 
 void EntryScreen::fillPages() {
     const bool clear = !hasRow();
-    for (forms::entry::EntryPage* p : pages_) SetValuesFromRs(rs_, p->Controls(), clear);
+    for (forms::entry::EntryPage* p : pages_) FillPage(*p, clear);
     RowShown();
+}
+
+void EntryScreen::reloadRows() {
+    rs_ = readRows();
+    pendingWrite_ = false;
+    fillPages();
+    changed_ = false;
+}
+
+void EntryScreen::FillPage(forms::entry::EntryPage& page, bool clear) {
+    SetValuesFromRs(rs_, page.Controls(), clear);
+}
+
+void EntryScreen::StorePage(forms::entry::EntryPage& page) {
+    SetValuesInRs(rs_, page.Controls());
 }
 
 Statement EntryScreen::LoadQuery() const {

@@ -78,6 +78,15 @@ struct EntryScreenSpec {
     // Forms whose edit-check results every save (before the screen's own status) and every
     // delete (after it) reset: counts 0 where the status row has records, Null where it has none.
     std::vector<int32_t> checkResetOnSaveAndDelete;
+    // Whether the screen keeps a status row: off, a save stamps no keys or certificate number,
+    // writes no status row and clears no edit checks; it writes the row alone.
+    bool statusRow = true;
+    // Whether rows are added (Add New) and deleted (Delete); off, those commands stay disabled.
+    bool addsRows = true;
+    bool deletesRows = true;
+    // Whether the rows are rows by district of residence (their header shows it, a new row takes
+    // the chosen residence).
+    bool residenceRows = true;
     // The columns of a new row that take its residence's county and district names.
     std::string residenceCountyNameColumn = "RES_COUNTY_NAME";
     std::string residenceDistrictNameColumn = "RES_SCHOOL_DISTRICT_NAME";
@@ -152,6 +161,13 @@ class EntryScreen : public forms::Form {
     virtual bool CheckPrerequisite() { return true; }
     // The parameters the edit check is given (none by default).
     virtual ParamCollectionPtr CheckParameters() { return nullptr; }
+    // The screen's tests of what was typed, before a save touches the recordset; false stops
+    // the save (the screen has told the user why).
+    virtual bool EntriesValid() { return true; }
+    // One page filled from the current row (or blanked), and written into it: by default the
+    // binding of boxes to columns by name.
+    virtual void FillPage(forms::entry::EntryPage& page, bool clear);
+    virtual void StorePage(forms::entry::EntryPage& page);
 
     void Form_Load() override;
     void Form_Resize() override;
@@ -163,6 +179,9 @@ class EntryScreen : public forms::Form {
     void fillPages();
     bool hasRow() const;
     void setChanged(bool on) { changed_ = on; }
+    // The rows read again with LoadQuery (after the screen changed them in the database), the
+    // first row shown, nothing pending.
+    void reloadRows();
     std::string module() const { return spec_.module; }
 
     // While an operation runs: the hourglass, and the window disabled so that no second command

@@ -76,6 +76,8 @@ bool EntryScreen::submit() {
 
 bool EntryScreen::bSaveRecord() {
     vb::Procedure proc(module(), "bSaveRecord");
+    bool valid = false;
+    if (!proc.step([&] { valid = EntriesValid(); }) || !valid) return false;
     bool added = false;
     if (!proc.step([&] {
             if (!rs_) throw vb::Err(vb::errnum::ObjectNotSet);
@@ -90,7 +92,7 @@ bool EntryScreen::bSaveRecord() {
     // From here until the commit the recordset holds changes the database does not have.
     pendingWrite_ = true;
     for (forms::entry::EntryPage* p : pages_) {
-        if (!proc.step([&] { SetValuesInRs(rs_, p->Controls()); })) return false;
+        if (!proc.step([&] { StorePage(*p); })) return false;
     }
     bool calculated = false;
     if (!proc.step([&] { calculated = RunCalculation(); }) || !calculated) return false;
@@ -100,6 +102,13 @@ bool EntryScreen::bSaveRecord() {
     bool batchWritten = false;
     proc.step([&] {
         ado::Transaction tx(adoUtils().Conn());
+        if (!spec_.statusRow) {
+            if (!submit()) return;
+            batchWritten = true;
+            tx.commit();
+            committed = true;
+            return;
+        }
         clearEditCheckStatus(spec_.clearedOnSave);
         const int period = GParam().ReportPeriod;
         if (period == 1 || period == 2) clearEditCheckStatus(spec_.clearedOnSaveBeforeAnnual);
@@ -156,6 +165,7 @@ bool EntryScreen::RunCalculation() {
         }
         return false;
     }
+    if (!spec_.statusRow) return true;
     ado::Recordset& rs = *rs_;
     const long position = rs.AbsolutePosition();
     SetCertKeysInRs(spec_.table, rs_, false);
@@ -194,6 +204,7 @@ void EntryScreen::cmdEditCheck_Click() {
 }
 
 void EntryScreen::cmdDelete_Click() {
+    if (!spec_.deletesRows) return;
     vb::Procedure proc(module(), "cmdDelete_Click");
     if (!hasRow()) {
         forms::MsgBox(QStringLiteral("No record(s) to delete"), forms::vbInformation);

@@ -46,6 +46,12 @@ class MultiRowScreen : public EntryScreen {
     // row is shown): the screen's own step (the grade span of the residence, ...).
     virtual void ResidenceShown(long /*county*/, long /*district*/) {}
 
+    // Add New's choice of the new row (by default the residence, through addRecordDialog);
+    // false when the user gave none.
+    virtual bool ChooseNewRow();
+    // After Add New has blanked the pages for the chosen row.
+    virtual void NewRowBegun() {}
+
     // The residence written into every page's header ("" for none).
     void showResidence(const QString& county, const QString& district);
     void enablePages(bool on);

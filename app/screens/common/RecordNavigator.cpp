@@ -92,8 +92,8 @@ void RecordNavigator::apply(const NavigatorState& s) {
     cmdMovePrevious->setEnabled(s.previous);
     cmdMoveNext->setEnabled(s.next);
     cmdMoveLast->setEnabled(s.last);
-    cmdAddNew->setEnabled(s.addNew);
-    screen_.cmdDelete->setEnabled(s.remove);
+    cmdAddNew->setEnabled(s.addNew && screen_.spec().addsRows);
+    screen_.cmdDelete->setEnabled(s.remove && screen_.spec().deletesRows);
     screen_.cmdCancel->setEnabled(s.cancel);
     screen_.cmdRecalculate->setEnabled(s.save);
     screen_.cmdEditCheck->setEnabled(s.save && screen_.spec().checkSave);

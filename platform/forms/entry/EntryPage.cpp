@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "forms/ControlCollection.h"
 #include "forms/DesignFont.h"
 #include "forms/Label.h"
 #include "forms/PushKeys.h"
@@ -51,6 +52,7 @@ EntryPage::EntryPage(PageSpec spec, QWidget* parent)
     for (const OptionGroupSpec& g : spec_.optionGroups) addOptionGroup(g);
     for (const CheckSpec& c : spec_.checks) addCheck(c);
     for (const DateBoxSpec& d : spec_.dateBoxes) addDateBox(d);
+    for (const TextBoxSpec& t : spec_.textBoxes) addTextBox(t);
     for (const ListSpec& l : spec_.lists) addList(l);
     setDesignTabOrder();
 
@@ -237,6 +239,44 @@ void EntryPage::addDateBox(const DateBoxSpec& d) {
     });
 }
 
+void EntryPage::addTextBox(const TextBoxSpec& t) {
+    auto* box = new TextBox(viewport_->picChild());
+    const QString column = QString::fromUtf8(t.column);
+    const QString name = QStringLiteral("txt") + column;
+    const std::string boxName = name.toStdString();
+    box->setName(name);
+    box->setTag(QString::fromUtf8(t.tag));
+    box->setMaxLength(t.maxLength);
+    box->setToolTipText(QString::fromUtf8(t.tip));
+    box->Move(t.left, t.top, t.width, t.height);
+    fields_.emplace_back(column, box);
+    tabbed_.emplace_back(t.tabIndex, box);
+    connect(box, &TextBox::Change, this, [this, column, boxName] {
+        vb::Procedure proc(module(), boxName + "_Change");
+        proc.step([&] { emit PropertyChanged(column); });
+        proc.step([&] {
+            if (!suppress_) emit PropChanged();
+        });
+        proc.step([&] {
+            if (writeDepth_ == 0) suppress_ = false;
+        });
+    });
+    connect(box, &TextBox::KeyPress, this, [this, boxName](int& keyAscii) {
+        vb::Procedure proc(module(), boxName + "_KeyPress");
+        proc.step([&] {
+            if (keyAscii == 13) pushTab();
+        });
+    });
+    connect(box, &TextBox::GotFocus, this, [this, box, boxName] {
+        vb::Procedure proc(module(), boxName + "_GotFocus");
+        proc.step([&] { viewport_->scrollIntoView(*box); });
+        proc.step([&] {
+            box->setSelStart(0);
+            box->setSelLength(static_cast<int>(box->Text().size()));
+        });
+    });
+}
+
 void EntryPage::addList(const ListSpec& l) {
     auto* list = new ComboBox(viewport_->picChild());
     const QString name = QString::fromUtf8(l.name);
@@ -302,6 +342,13 @@ void EntryPage::setDesignTabOrder() {
 void EntryPage::onExitFocus() {
     vb::Procedure proc(module(), "txtDUMMYOnReachEnd_GotFocus");
     proc.step([&] {
+        if (spec_.frame.exitFocusBox && *spec_.frame.exitFocusBox) {
+            if (Control* first = ControlCollection(this).find(
+                    QString::fromUtf8(spec_.frame.exitFocusBox))) {
+                first->SetFocus();
+            }
+            return;
+        }
         if (spec_.frame.raisesReachEnd && !spec_.frame.raisesReachEnd(*this)) return;
         emit OnReachEnd();
     });
@@ -423,6 +470,25 @@ MaskedBox* EntryPage::DateBox(const QString& column) const {
         if (c.compare(column, Qt::CaseInsensitive) == 0) return box;
     }
     return nullptr;
+}
+
+TextBox* EntryPage::TextField(const QString& column) const {
+    for (const auto& [c, box] : fields_) {
+        if (c.compare(column, Qt::CaseInsensitive) == 0) return box;
+    }
+    return nullptr;
+}
+
+QString EntryPage::FieldText(const QString& column) const {
+    const TextBox* b = TextField(column);
+    return b ? b->Text() : QString();
+}
+
+void EntryPage::setFieldText(const QString& column, const QString& text) {
+    TextBox* b = TextField(column);
+    if (!b) return;
+    vb::Procedure proc(module(), column.toStdString() + "[Let]", vb::Procedure::ResumeNext);
+    writeByCode([&] { proc.step([&] { b->setText(text); }); });
 }
 
 Control* EntryPage::Placeholder(const QString& name) const {

@@ -11,7 +11,8 @@
 //    no property write was in progress: the user's change, or a load through Controls).
 // The focus chain runs from txtDUMMYOnReachEndFocus through the boxes in their tab order to
 // txtDUMMYOnReachEnd; disabled boxes are passed over. Enter moves on as Tab does.
-// Besides numeric boxes a page may hold option groups, check boxes, date boxes and lists. Every
+// Besides numeric boxes a page may hold option groups, check boxes, date boxes, text boxes and
+// lists. Every
 // write by code (a column property, an answer, a date, a list pick, a check) runs inside the one
 // write scope of the page: it raises no PropChanged, while a user's change of any of them does.
 
@@ -66,6 +67,7 @@ class EntryPage : public UserControl {
     CheckBox* Check(const QString& name) const;
     ComboBox* List(const QString& name) const;
     MaskedBox* DateBox(const QString& column) const;
+    TextBox* TextField(const QString& column) const;
     Control* Placeholder(const QString& name) const;
 
     // Answers, checks, dates and list texts as properties. A write turns an option on (running
@@ -78,6 +80,8 @@ class EntryPage : public UserControl {
     void setCheckValue(const QString& name, int value);
     QString DateText(const QString& column) const;
     void setDateText(const QString& column, const QString& text);
+    QString FieldText(const QString& column) const;
+    void setFieldText(const QString& column, const QString& text);
     QString ListText(const QString& name) const;
     void setListText(const QString& name, const QString& text);
 
@@ -123,6 +127,7 @@ class EntryPage : public UserControl {
     void addOptionGroup(const OptionGroupSpec& spec);
     void addCheck(const CheckSpec& spec);
     void addDateBox(const DateBoxSpec& spec);
+    void addTextBox(const TextBoxSpec& spec);
     void addList(const ListSpec& spec);
     void userChange();
     void onExitFocus();
@@ -141,6 +146,7 @@ class EntryPage : public UserControl {
     std::vector<CheckBox*> checks_;
     std::vector<ComboBox*> lists_;
     std::vector<std::pair<QString, MaskedBox*>> dates_;
+    std::vector<std::pair<QString, TextBox*>> fields_;
     std::vector<Control*> placeholders_;
     int writeDepth_ = 0;
     bool suppress_ = false;

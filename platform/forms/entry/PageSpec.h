@@ -159,6 +159,20 @@ struct DateBoxSpec {
     int height = 300;
 };
 
+// A text box bound to a text column ("txt" + column, tag "Z"): at most maxLength characters (0:
+// no limit); Enter moves on as Tab does.
+struct TextBoxSpec {
+    const char* column;
+    int left;
+    int top;
+    int maxLength = 0;
+    int tabIndex = 0;
+    const char* tip = "";
+    const char* tag = "Z";
+    int width = 1500;
+    int height = 300;
+};
+
 // A drop-down list without typing (the track list).
 struct ListSpec {
     const char* name;
@@ -226,6 +240,9 @@ struct FrameSettings {
     // Whether the exit sentinel raises OnReachEnd when it takes the focus (empty: always).
     // Otherwise the focus stays on the sentinel and the screen is not told.
     std::function<bool(const EntryPage& page)> raisesReachEnd;
+    // The box (by name) that the exit sentinel hands the focus to, raising nothing: Tab then
+    // cycles through the page's own boxes. Empty: the sentinel raises OnReachEnd as above.
+    const char* exitFocusBox = "";
 };
 
 // What SetLEAType knows of the LEA: the grade span of the screen's record and, for the rules of
@@ -268,6 +285,7 @@ struct PageSpec {
     std::vector<OptionGroupSpec> optionGroups;
     std::vector<CheckSpec> checks;
     std::vector<DateBoxSpec> dateBoxes;
+    std::vector<TextBoxSpec> textBoxes;
     std::vector<ListSpec> lists;
     LineLayout lineLayout;
     FrameSettings frame;

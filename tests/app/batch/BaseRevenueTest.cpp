@@ -202,9 +202,9 @@ TEST_F(BatchTest, TheLocalRevenueStepHandsOverTheDistrictsTaxFiguresAsNumbers) {
 TEST_F(BatchTest, ClaimsAndPlacementsAreFoundByTheirKeyColumns) {
     exec(
         "INSERT INTO SeCostPool (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-        "Name, LicenseNumber, SelpaLocation) VALUES (2004, 2, 98, 98765, 0, 'O''Neil Home', 'L-1', "
-        "3), (2004, 2, 98, 98765, 0, 'O''Neil Home', 'L-2', 3), (2004, 2, 98, 98765, 0, 'Other', "
-        "'L-1', 3)");
+        "Name, LicenseNumber, SelpaLocation, VELDRISStudentID) VALUES (2004, 2, 98, 98765, 0, "
+        "'O''Neil Home', 'L-1', 3, 'V1'), (2004, 2, 98, 98765, 0, 'O''Neil Home', 'L-2', 3, 'V2'), "
+        "(2004, 2, 98, 98765, 0, 'Other', 'L-1', 3, 'V3')");
     auto claim = step("SeCostPool", 100);
     claim.selpaLocation = 3;
     claim.name = "O'Neil Home";
@@ -218,10 +218,6 @@ TEST_F(BatchTest, ClaimsAndPlacementsAreFoundByTheirKeyColumns) {
               StepOutcome::NoRows);
     EXPECT_EQ(count("SeCostPool"), 3);
 
-    exec(
-        "CREATE TABLE SeNpsLci (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
-        "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG, NpsNpaTypeID SHORT, code TEXT, SelpaLocation "
-        "LONG, Name TEXT, LCIName TEXT, LCilicensenumber TEXT, CERT_KEY LONG)");
     auto placement = step("SeNpsLci", 6);
     placement.npsNpaTypeId = 2;
     placement.code = "C'1";
