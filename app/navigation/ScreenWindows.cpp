@@ -1,6 +1,7 @@
 #include "app/navigation/ScreenWindows.h"
 
 #include "app/screens/charter_basicaid/frmCS_BA.h"
+#include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
@@ -16,6 +17,8 @@ std::vector<ScreenWindow>& screenWindows() {
         {"ATT_SD_SUPP", &OpenATT_SD_SUPP},
         {"ATTCOECCSE", &OpenAttCoeCcSe},
         {"ATTCOECHCCSE", &OpenAttCoeCHCcSe},
+        // The charter block grant attendance screen.
+        {"ATT_CS_BG_U", &OpenATT_CS_BG_U},
     };
     return windows;
 }
