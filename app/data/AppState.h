@@ -55,6 +55,13 @@ struct AppState {
     // The answer code of the four-button question last answered (0: none).
     int16_t MessageBoxAnswer = 0;
 
+    // The charter screens with days of operation, shared with their track pages: whether the
+    // school must report its days of operation (the period is Annual, or the school ceased
+    // operation during the year), and whether a track page's list puts the track shown before
+    // back when another is picked (a switch refused while the shown track holds unsaved figures).
+    bool DaysOfOperationRequired = false;
+    bool TrackSwitchFlag = false;
+
     // The program-wide parameter record, made first by Main, and the connection holder made right
     // after it. Both live until the process ends.
     std::unique_ptr<clsGlobalParam> gGlobalParam;

@@ -1,6 +1,7 @@
 #include "app/navigation/ScreenWindows.h"
 
 #include "app/screens/charter_basicaid/frmCS_BA.h"
+#include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
@@ -19,6 +20,8 @@ std::vector<ScreenWindow>& screenWindows() {
         {"ATTCOECHCCSE", &OpenAttCoeCHCcSe},
         // The special-education placement screens.
         {"SECOSTPOOL", &OpenSeCostPool},
+        // The charter block grant attendance screen.
+        {"ATT_CS_BG_U", &OpenATT_CS_BG_U},
     };
     return windows;
 }

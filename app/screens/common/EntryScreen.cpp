@@ -122,15 +122,15 @@ void EntryScreen::buildControls() {
         p->setName(slot.instanceName);
         p->setVisible(false);
         hostEntryPage(*p);
+        const size_t index = pages_.size();
         pages_.push_back(p);
-        auto tabOnEnter = slot.tabOnEnter;
-        QObject::connect(p, &forms::entry::EntryPage::OnEnter, this, [this, tabOnEnter] {
+        QObject::connect(p, &forms::entry::EntryPage::OnEnter, this, [this, p, index] {
             // One Tab moves into the page; the strip giving the page the focus again pushes none.
-            if (tabOnEnter && !tabOnEnter(GParam())) return;
+            if (!TabsIntoPage(*p, index)) return;
             if (forms::pendingPushedKeys() == 0) MySendKeyForm();
         });
         QObject::connect(p, &forms::entry::EntryPage::OnReachEnd, this,
-                         [this] { ctlTabCombo1->NextControl(); });
+                         [this, p, index] { PageEndReached(*p, index); });
         QObject::connect(p, &forms::entry::EntryPage::PropChanged, this, [this] {
             changed_ = true;
             Edited();
@@ -189,10 +189,35 @@ bool EntryScreen::hasRow() const {
     return rs_ && !rs_->IsEOF() && rs_->RecordCount() >= 1;
 }
 
-void EntryScreen::fillPages() {
-    const bool clear = !hasRow();
-    for (forms::entry::EntryPage* p : pages_) FillPage(*p, clear);
+void EntryScreen::fillPages(RowFill why) {
+    if (!hasRow()) why = RowFill::Clear;
+    for (forms::entry::EntryPage* p : pages_) PageFromRow(*p, why);
     RowShown();
+}
+
+void EntryScreen::PageFromRow(forms::entry::EntryPage& page, RowFill why) {
+    SetValuesFromRs(rs_, page.Controls(), why == RowFill::Clear);
+}
+
+void EntryScreen::PageToRow(forms::entry::EntryPage& page) {
+    SetValuesInRs(rs_, page.Controls());
+}
+
+forms::entry::LeaFacts EntryScreen::PageFacts(const forms::entry::EntryPage& /*page*/) const {
+    return leaFactsOf(context_.param);
+}
+
+bool EntryScreen::TabsIntoPage(const forms::entry::EntryPage& /*page*/, size_t index) {
+    const auto& tabOnEnter = spec_.pages[index].tabOnEnter;
+    return !tabOnEnter || tabOnEnter(GParam());
+}
+
+void EntryScreen::PageEndReached(forms::entry::EntryPage& /*page*/, size_t /*index*/) {
+    ctlTabCombo1->NextControl();
+}
+
+void EntryScreen::SetPagesUp() {
+    for (forms::entry::EntryPage* p : pages_) p->SetLEAType(PageFacts(*p));
 }
 
 void EntryScreen::reloadRows() {
@@ -200,14 +225,6 @@ void EntryScreen::reloadRows() {
     pendingWrite_ = false;
     fillPages();
     changed_ = false;
-}
-
-void EntryScreen::FillPage(forms::entry::EntryPage& page, bool clear) {
-    SetValuesFromRs(rs_, page.Controls(), clear);
-}
-
-void EntryScreen::StorePage(forms::entry::EntryPage& page) {
-    SetValuesInRs(rs_, page.Controls());
 }
 
 Statement EntryScreen::LoadQuery() const {
@@ -269,13 +286,19 @@ void EntryScreen::Resize() {
     vb::Procedure proc(module(), "Resize", vb::Procedure::ResumeNext);
     proc.step([&] { picFormheader->setLeft((Width() - picFormheader->Width()) / 2); });
     proc.step([&] { picFormheader->setTop(ScaleHeight() - picFormheader->Height()); });
-    proc.step([&] { ctlTabCombo1->Move(0, 0, ScaleWidth() - 20, ctlTabCombo1->Height()); });
-    for (forms::entry::EntryPage* p : pages_) {
+    proc.step([&] {
+        ctlTabCombo1->Move(0, spec_.stripTop, ScaleWidth() - 20, ctlTabCombo1->Height());
+    });
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        forms::entry::EntryPage* p = pages_[i];
+        const int allowance = spec_.pages[i].heightAllowance;
         proc.step([&] { p->setLeft(0); });
         proc.step([&] { p->setTop(ctlTabCombo1->Top() + ctlTabCombo1->Height()); });
-        proc.step([&] { p->setHeight(picFormheader->Top() - 20 - ctlTabCombo1->Height()); });
+        proc.step([&] {
+            p->setHeight(picFormheader->Top() - allowance - ctlTabCombo1->Height());
+        });
         proc.step([&] { p->setWidth(ScaleWidth() - 20); });
-        proc.step([&] { SetLEAType(*p, GParam()); });
+        proc.step([&] { p->SetLEAType(PageFacts(*p)); });
     }
 }
 
@@ -292,7 +315,7 @@ void EntryScreen::cmdCancel_Click() {
         pendingWrite_ = false;
     });
     proc.step([&] { Cancelled(); });
-    proc.step([&] { fillPages(); });
+    proc.step([&] { fillPages(RowFill::Cancelled); });
     changed_ = false;
 }
 

@@ -48,6 +48,8 @@ struct EntryPageSlot {
     std::function<forms::entry::EntryPage*(QWidget* parent)> create;
     // Whether the focus entering the page is moved on into its first box (default: always).
     std::function<bool(const clsGlobalParam& gp)> tabOnEnter;
+    // The room the page leaves below it, above the button panel (twips).
+    int heightAllowance = 20;
 };
 
 struct EntryScreenSpec {
@@ -56,6 +58,8 @@ struct EntryScreenSpec {
     int32_t formNo = 0;  // its form number, when the opener's record has none
     int widthPixels = 740;
     int heightPixels = 520;
+    // The page switcher's top (twips): room above it for a header of the screen's own.
+    int stripTop = 0;
     std::vector<EntryPageSlot> pages;
     // Forms whose edit-check status a save clears at every period, and at P-1 and P-2 only.
     std::vector<int32_t> clearedOnSave;
@@ -87,10 +91,21 @@ struct EntryScreenSpec {
     // Whether the rows are rows by district of residence (their header shows it, a new row takes
     // the chosen residence).
     bool residenceRows = true;
-    // The columns of a new row that take its residence's county and district names.
+    // The columns of a new row that take its residence's county and district names ("" for a
+    // table without them).
     std::string residenceCountyNameColumn = "RES_COUNTY_NAME";
     std::string residenceDistrictNameColumn = "RES_SCHOOL_DISTRICT_NAME";
+    // The order of a record list's rows: its key columns after the record's own.
+    std::string rowOrder = "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID";
+    // The key columns of a table whose rows a save writes through the wide-row writer, each row
+    // found by its own keys (a new row is inserted by its keys first); empty: the recordset's
+    // batch writes them.
+    std::vector<std::string> wideRowKeys;
 };
+
+// Why a page is filled from the row: the row shown (a load, a move, a delete), the page emptied
+// (no row, a new row), the row just saved, or the row shown again by Cancel.
+enum class RowFill { Show, Clear, Saved, Cancelled };
 
 class EntryScreen : public forms::Form {
   public:
@@ -127,6 +142,8 @@ class EntryScreen : public forms::Form {
     // Lays the window out and sets the pages up for the record's LEA.
     void Resize();
     void UseCtl();
+    // SetLEAType of every page with its facts (PageFacts).
+    void SetPagesUp();
 
     ctlTabCombo* ctlTabCombo1 = nullptr;
     forms::PictureBox* picFormheader = nullptr;
@@ -161,22 +178,38 @@ class EntryScreen : public forms::Form {
     virtual bool CheckPrerequisite() { return true; }
     // The parameters the edit check is given (none by default).
     virtual ParamCollectionPtr CheckParameters() { return nullptr; }
-    // The screen's tests of what was typed, before a save touches the recordset; false stops
-    // the save (the screen has told the user why).
-    virtual bool EntriesValid() { return true; }
-    // One page filled from the current row (or blanked), and written into it: by default the
-    // binding of boxes to columns by name.
-    virtual void FillPage(forms::entry::EntryPage& page, bool clear);
-    virtual void StorePage(forms::entry::EntryPage& page);
+    // The screen's own refusals of a save, before the save changes anything; false ends the save
+    // (the screen has told the user why).
+    virtual bool SaveAllowed() { return true; }
+    // Inside the transaction of a save (after the row was put into the recordset) and of a
+    // delete: the screen's own resets of other forms' edit checks. A refused statement raises,
+    // and the save or delete is undone whole.
+    virtual void ResetDependentChecks(bool /*deleting*/) {}
+
+    // The page's entry and exit sentinels took the focus. By default the entry moves on into the
+    // page's first box (unless its slot's tabOnEnter says no) and the exit picks the next page.
+    virtual bool TabsIntoPage(const forms::entry::EntryPage& page, size_t index);
+    virtual void PageEndReached(forms::entry::EntryPage& page, size_t index);
+
+    // Per-page row binding. PageFromRow fills a page from the current row (or empties it, with
+    // RowFill::Clear, when the recordset may hold no row); PageToRow writes the page into the
+    // current row. By default both go by box name ("txt" + column, SetValuesFromRs and
+    // SetValuesInRs); a page whose boxes have no column of their own name (a track page's shown
+    // track, see TrackBinding.h) or whose answers the row keeps elsewhere is bound by the screen.
+    virtual void PageFromRow(forms::entry::EntryPage& page, RowFill why);
+    virtual void PageToRow(forms::entry::EntryPage& page);
+    // The facts a page's SetLEAType follows: by default the record's grade span and period. A
+    // screen whose pages follow its row (record type, answers, program flags) adds them here.
+    virtual forms::entry::LeaFacts PageFacts(const forms::entry::EntryPage& page) const;
 
     void Form_Load() override;
     void Form_Resize() override;
     void Form_Activate() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
-    // The pages filled from the current row, or reset when the recordset holds no row; the
-    // changed mark is cleared afterwards.
-    void fillPages();
+    // The pages filled from the current row (PageFromRow), or reset when the recordset holds no
+    // row; then RowShown.
+    void fillPages(RowFill why = RowFill::Show);
     bool hasRow() const;
     void setChanged(bool on) { changed_ = on; }
     // The rows read again with LoadQuery (after the screen changed them in the database), the
@@ -204,6 +237,8 @@ class EntryScreen : public forms::Form {
     void resetEditCheckResults();
     ado::RecordsetPtr readRows();
     bool submit();
+    // The save's write of the rows: the batch, or the wide-row writer (spec's wideRowKeys).
+    bool writeRows();
     bool saveOnClose();
     // Asks for the prior-year correction reason and records the LEA's corrected state.
     void recordCorrection();

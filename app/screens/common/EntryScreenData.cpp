@@ -4,6 +4,7 @@
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
 #include "app/data/RecordKey.h"
+#include "app/data/WideRowWriter.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/modValidationCalculation.h"
@@ -67,6 +68,45 @@ void EntryScreen::resetEditCheckResults() {
     }
 }
 
+bool EntryScreen::writeRows() {
+    if (spec_.wideRowKeys.empty()) return submit();
+    ado::Recordset& rs = *rs_;
+    if (rs.EditMode() != ado::adEditNone) rs.Update();
+    const long position = rs.AbsolutePosition();
+    const ado::ConnectionPtr& conn = adoUtils().Conn();
+    // Nested in the save's transaction: a refusal takes the inserted keys with it.
+    ado::Transaction tx(conn);
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        if (!(rs.Status() & ado::adRecNew)) continue;
+        std::string columns, marks;
+        vb::VariantArray values;
+        for (const std::string& key : spec_.wideRowKeys) {
+            columns += (columns.empty() ? "" : ", ") + key;
+            marks += marks.empty() ? "?" : ", ?";
+            values.push_back(rs.Value(key));
+        }
+        paramquery::execute(conn, "INSERT INTO " + spec_.table + " (" + columns + ") VALUES (" +
+                                      marks + ")",
+                            values);
+    }
+    restorePosition(rs, position);
+    const WideRowWrite write = writeWideRows(conn, spec_.table, rs, spec_.wideRowKeys);
+    restorePosition(rs, position);
+    if (!write.written) {
+        // The rows stay pending, as after a refused batch.
+        pendingWrite_ = true;
+        forms::MsgBox(QStringLiteral("The record could not be saved.\r\n") +
+                          QString::fromStdString(write.failure),
+                      forms::vbExclamation);
+        return false;
+    }
+    tx.commit();
+    // What the recordset holds is now what the table holds.
+    rs.acceptAll();
+    pendingWrite_ = false;
+    return true;
+}
+
 bool EntryScreen::submit() {
     const bool written = clsDataAccess().SubmitRecordset(rs_, "", adoUtils().Conn());
     // A refused batch has been reported; its changes stay pending for another try.
@@ -76,9 +116,9 @@ bool EntryScreen::submit() {
 
 bool EntryScreen::bSaveRecord() {
     vb::Procedure proc(module(), "bSaveRecord");
-    bool valid = false;
-    if (!proc.step([&] { valid = EntriesValid(); }) || !valid) return false;
     bool added = false;
+    bool allowed = false;
+    if (!proc.step([&] { allowed = SaveAllowed(); }) || !allowed) return false;
     if (!proc.step([&] {
             if (!rs_) throw vb::Err(vb::errnum::ObjectNotSet);
             if (AddsRow()) {
@@ -92,7 +132,7 @@ bool EntryScreen::bSaveRecord() {
     // From here until the commit the recordset holds changes the database does not have.
     pendingWrite_ = true;
     for (forms::entry::EntryPage* p : pages_) {
-        if (!proc.step([&] { StorePage(*p); })) return false;
+        if (!proc.step([&] { PageToRow(*p); })) return false;
     }
     bool calculated = false;
     if (!proc.step([&] { calculated = RunCalculation(); }) || !calculated) return false;
@@ -113,6 +153,7 @@ bool EntryScreen::bSaveRecord() {
         const int period = GParam().ReportPeriod;
         if (period == 1 || period == 2) clearEditCheckStatus(spec_.clearedOnSaveBeforeAnnual);
         resetEditCheckResults();
+        ResetDependentChecks(false);
         if (spec_.saveRecordsCheck) {
             clsGlobalParam& gp = GParam();
             gp.EditCheckDate = gp.LastModifiedDate;
@@ -122,7 +163,7 @@ bool EntryScreen::bSaveRecord() {
         if (!UpdateCOEFormsStatus(GParam(), spec_.saveRecordsCheck)) return;
         // The row goes last: a refused batch keeps its pending changes, and the rollback takes
         // the status row and the cleared edit checks with it.
-        if (!submit()) return;
+        if (!writeRows()) return;
         batchWritten = true;
         tx.commit();
         committed = true;
@@ -145,7 +186,7 @@ bool EntryScreen::bSaveRecord() {
     } else {
         restorePosition(*rs_, position);
     }
-    fillPages();
+    fillPages(RowFill::Saved);
     changed_ = false;
     // A save in correction mode records the correction when the screen closes.
     if (context_.correctionMode) statusFlags().PYCorrectionPending = true;
@@ -243,6 +284,7 @@ void EntryScreen::cmdDelete_Click() {
             if (!UpdateSetCOEFormsStatus(gp, false)) return;
         }
         resetEditCheckResults();
+        ResetDependentChecks(true);
         tx.commit();
         committed = true;
         rs_ = rows;

@@ -40,7 +40,7 @@ MultiRowScreen::~MultiRowScreen() = default;
 Statement MultiRowScreen::LoadQuery() const {
     Statement s = EntryScreen::LoadQuery();
     // Rows in key order, so that positions stay the same from one reading to the next.
-    s.sql += " order by RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID";
+    s.sql += " order by " + spec().rowOrder;
     return s;
 }
 
@@ -134,7 +134,7 @@ void MultiRowScreen::cmdMove(RecordNavigator::Move move) {
             case RecordNavigator::Move::Last: rs.MoveLast(); break;
         }
     });
-    proc.step([&] { fillPages(); });
+    proc.step([&] { fillPages(RowFill::Show); });
     setChanged(false);
 }
 
@@ -154,21 +154,28 @@ void MultiRowScreen::cmdAddNew_Click() {
             showResidence(QString::number(newCounty_), QString::number(newDistrict_));
         }
         enablePages(true);
-        for (forms::entry::EntryPage* p : pages()) SetValuesFromRs(nullptr, p->Controls(), true);
-        NewRowBegun();
+        for (forms::entry::EntryPage* p : pages()) PageFromRow(*p, RowFill::Clear);
         const long count = hasRow() ? recordset()->RecordCount() : 0;
         navigator_->ShowNewRow(count);
-        // A new row begins on the first page.
-        if (!pages().empty() && pages().front()->isHidden()) ctlTabCombo1->NextControl();
-        if (!pages().empty()) pages().front()->SetFocus();
+    });
+    proc.step([&] { NewRowChosen(choice_); });
+    proc.step([&] {
+        // The strip steps on to the page a new row begins on.
+        const size_t first = NewRowPage();
+        if (first >= pages().size()) return;
+        forms::entry::EntryPage* start = pages()[first];
+        for (size_t i = 0; i < pages().size() && start->isHidden(); ++i) ctlTabCombo1->NextControl();
+        start->SetFocus();
     });
     setChanged(true);
 }
 
 bool MultiRowScreen::ChooseNewRow() {
+    choice_ = NewRecordResult{};
     const NewRecordResult chosen =
         addRecordDialog(NewRecordRequest{GParam(), spec().table, 0, 0, {}});
     if (!(chosen.Added && chosen.ResCountyId > 0 && chosen.ResDistrictId > 0)) return false;
+    choice_ = chosen;
     newCounty_ = chosen.ResCountyId;
     newDistrict_ = chosen.ResDistrictId;
     return true;
@@ -182,7 +189,7 @@ void MultiRowScreen::SetNewRowKeys(ado::Recordset& rs) {
     rs.setValue("RES_COUNTY_ID", vb::Variant::Long(newCounty_));
     rs.setValue("RES_SCHOOL_DISTRICT_ID", vb::Variant::Long(newDistrict_));
     const auto names = residenceNames(GParam().ReportYear, newCounty_, newDistrict_);
-    if (!names.second.isEmpty()) {
+    if (!names.second.isEmpty() && !spec().residenceCountyNameColumn.empty()) {
         rs.setValue(spec().residenceCountyNameColumn, vb::Variant(names.first.toStdString()));
         rs.setValue(spec().residenceDistrictNameColumn, vb::Variant(names.second.toStdString()));
     }

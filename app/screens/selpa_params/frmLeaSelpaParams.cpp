@@ -176,7 +176,8 @@ void frmLeaSelpaParams::Form_Load() {
     if (!hasRow()) forms::MsgBox(QString::fromLatin1(kNoRows), forms::vbInformation);
 }
 
-void frmLeaSelpaParams::FillPage(forms::entry::EntryPage& page, bool clear) {
+void frmLeaSelpaParams::PageFromRow(forms::entry::EntryPage& page, RowFill why) {
+    const bool clear = why == RowFill::Clear;
     vb::Procedure proc(module(), "SetValuesFromRsParam");
     const bool partner = !clear && findStatePartner();
     for (const BoundBox& b : boundBoxes(page)) {
@@ -193,7 +194,7 @@ void frmLeaSelpaParams::FillPage(forms::entry::EntryPage& page, bool clear) {
     }
 }
 
-bool frmLeaSelpaParams::EntriesValid() {
+bool frmLeaSelpaParams::SaveAllowed() {
     for (forms::entry::EntryPage* p : pages()) {
         for (const BoundBox& b : boundBoxes(*p)) {
             if (b.state || selpaBoxNumber(b.box->Text())) continue;
@@ -207,7 +208,7 @@ bool frmLeaSelpaParams::EntriesValid() {
     return true;
 }
 
-void frmLeaSelpaParams::StorePage(forms::entry::EntryPage& page) {
+void frmLeaSelpaParams::PageToRow(forms::entry::EntryPage& page) {
     ado::Recordset& rs = *recordset();
     for (const BoundBox& b : boundBoxes(page)) {
         if (b.state) continue;

@@ -31,9 +31,9 @@ class frmLeaSelpaParams : public MultiRowScreen {
 
   protected:
     Statement LoadQuery() const override;
-    bool EntriesValid() override;
-    void FillPage(forms::entry::EntryPage& page, bool clear) override;
-    void StorePage(forms::entry::EntryPage& page) override;
+    bool SaveAllowed() override;
+    void PageFromRow(forms::entry::EntryPage& page, RowFill why) override;
+    void PageToRow(forms::entry::EntryPage& page) override;
     void RowShown() override;
     void Form_Load() override;
 

@@ -21,7 +21,7 @@ QString textOf(const vb::Variant& v) {
 
 }  // namespace
 
-bool CheckDateBox(const QString& text) {
+bool frmSeCostPool::CheckDateBox(const QString& text) {
     QString t = text;
     t.replace(QLatin1Char('_'), QLatin1Char(' '));
     if (t.trimmed() == QLatin1String("/  /") || t.size() != 10) return false;
@@ -76,7 +76,7 @@ Statement frmSeCostPool::LoadQuery() const {
     return s;
 }
 
-bool frmSeCostPool::EntriesValid() {
+bool frmSeCostPool::SaveAllowed() {
     ctlSeCostPool_1* p = ctlSeCostPool_11();
     const bool birth = CheckDateBox(p->DateText(QStringLiteral("StudentBirthDate")));
     const bool placement = CheckDateBox(p->DateText(QStringLiteral("StudentPlacementDate")));
@@ -112,7 +112,7 @@ bool frmSeCostPool::ChooseNewRow() {
     return true;
 }
 
-void frmSeCostPool::NewRowBegun() {
+void frmSeCostPool::NewRowChosen(const NewRecordResult& /*chosen*/) {
     ctlSeCostPool_11()->showProvider(pending_.provider);
     ctlSeCostPool_11()->txtThreSmallSELPA_Enable(necessarySmall_);
 }

@@ -20,6 +20,8 @@ struct ProviderChoice {
 
 class frmSeCostPool : public MultiRowScreen {
   public:
+    // The date test of a claim: "mm/dd/yyyy" naming a real day; the empty mask and 02/30/2004 fail.
+    static bool CheckDateBox(const QString& text);
     explicit frmSeCostPool(ScreenContext context, QWidget* parent = nullptr);
 
     static EntryScreenSpec Spec();
@@ -31,9 +33,9 @@ class frmSeCostPool : public MultiRowScreen {
 
   protected:
     Statement LoadQuery() const override;
-    bool EntriesValid() override;
+    bool SaveAllowed() override;
     bool ChooseNewRow() override;
-    void NewRowBegun() override;
+    void NewRowChosen(const NewRecordResult& chosen) override;
     void SetNewRowKeys(ado::Recordset& rs) override;
     void RowShown() override;
     void Cancelled() override;
@@ -43,8 +45,6 @@ class frmSeCostPool : public MultiRowScreen {
     ProviderChoice pending_;
 };
 
-// The date test of a claim: "mm/dd/yyyy" naming a real day; the empty mask and 02/30/2004 fail.
-bool CheckDateBox(const QString& text);
 
 void OpenSeCostPool(ScreenContext context, QWidget* owner);
 

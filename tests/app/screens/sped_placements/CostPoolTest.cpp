@@ -180,7 +180,7 @@ TEST(CheckDateBox, AcceptsRealDaysOnly) {
         {"13/01/2004", false}, {"00/10/2004", false}, {"__/__/____", false},
         {"1/2/2004", false},   {"01/02/04__", false},
     };
-    for (const auto& [text, valid] : cases) EXPECT_EQ(app::CheckDateBox(text), valid) << text;
+    for (const auto& [text, valid] : cases) EXPECT_EQ(app::frmSeCostPool::CheckDateBox(text), valid) << text;
 }
 
 }  // namespace

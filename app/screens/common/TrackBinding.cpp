@@ -1,0 +1,130 @@
+// The row binding of a track page (TrackBinding.h).
+#include "app/screens/common/TrackBinding.h"
+
+#include "vb/Conversion.h"
+
+namespace app {
+
+namespace {
+
+using forms::entry::TrackColumns;
+using forms::entry::TrackPage;
+
+TrackColumns::Read reader(const ado::Recordset& rs) {
+    return [&rs](const QString& column) { return numberOr0(rs, column); };
+}
+
+TrackColumns::Write writer(ado::Recordset& rs) {
+    return [&rs](const QString& column, double value) {
+        rs.setValue(column.toStdString(), vb::Variant(value));
+    };
+}
+
+// The list entry of a track letter; the first track for a letter the page does not have.
+QString trackName(const TrackPage& page, const QString& track) {
+    const QStringList& names = page.trackSpec().trackNames;
+    const QStringList& letters = page.tracks().letters;
+    const int index = letters.indexOf(forms::entry::trackLetter(track));
+    if (index >= 0 && index < names.size()) return names[index];
+    return names.isEmpty() ? QString() : names.front();
+}
+
+void setFlag(ado::Recordset& rs, const QString& column, int value) {
+    rs.setValue(column.toStdString(), vb::Variant::Integer(static_cast<int16_t>(value)));
+}
+
+int flagOf(const ado::Recordset& rs, const QString& column) {
+    return numberOr0(rs, column) > 0 ? 1 : 0;
+}
+
+void noTrackShown(TrackPage& page) {
+    page.tracks().zero(page);
+    page.setSelectedTrack(QString());
+}
+
+}  // namespace
+
+double numberOr0(const ado::Recordset& rs, const QString& column) {
+    const vb::Variant v = rs.Value(column.toStdString());
+    return v.isNull() ? 0.0 : vb::CDbl(v);
+}
+
+bool multiTrackRow(const TrackPage& page, const ado::Recordset& rs) {
+    const TrackColumns& tracks = page.tracks();
+    return !tracks.bases.isEmpty() && tracks.anyAbove0(tracks.bases.front(), reader(rs));
+}
+
+void showTrack(TrackPage& page, const ado::Recordset& rs, const QString& letter) {
+    page.tracks().load(page, letter, reader(rs));
+}
+
+void fillTrackPage(TrackPage& page, const ado::RecordsetPtr& rs, bool clear,
+                   const QString& track) {
+    const forms::entry::TrackPageSpec& t = page.trackSpec();
+    if (clear || !rs) {
+        page.setSingleTrack(false);
+        page.setMultiTrack(false);
+        noTrackShown(page);
+        page.setColumnValue(t.singleDays, 0);
+        page.setSBEAppWa(0);
+        page.setJ13(0);
+        return;
+    }
+    const ado::Recordset& row = *rs;
+    if (multiTrackRow(page, row)) {
+        page.setMultiTrack(true);
+        page.setSingleTrack(false);
+        const QString name = trackName(page, track);
+        page.setSelectedTrack(name);
+        showTrack(page, row, forms::entry::trackLetter(name));
+        page.setSBEAppWa(flagOf(row, t.waiver));
+    } else {
+        const double days = numberOr0(row, t.singleDays);
+        page.setMultiTrack(false);
+        if (days > 0) {
+            page.setSingleTrack(true);
+        } else {
+            page.setSingleTrack(false);
+        }
+        noTrackShown(page);
+        page.setColumnValue(t.singleDays, days);
+        page.setSBEAppWa(0);
+    }
+    page.setJ13(flagOf(row, t.emergencyWaiver));
+}
+
+void storeTrackPage(const TrackPage& page, ado::Recordset& rs, const TrackStore& how) {
+    const forms::entry::TrackPageSpec& t = page.trackSpec();
+    const TrackColumns& tracks = page.tracks();
+    const TrackColumns::Write write = writer(rs);
+    const double single = page.ColumnValue(t.singleDays);
+    rs.setValue(t.singleDays.toStdString(), vb::Variant(single > 0 ? single : 0.0));
+    if (!how.rowHasTracks) {
+        tracks.clear(write);
+        return;
+    }
+    setFlag(rs, t.emergencyWaiver, page.J13() == 1 ? 1 : 0);
+    if (!how.daysReported) {
+        setFlag(rs, t.waiver, 0);
+        tracks.clear(write);
+        return;
+    }
+    setFlag(rs, t.waiver, page.SBEAppWa() == 1 ? 1 : 0);
+    if (single > 0) {
+        tracks.clear(write);
+        return;
+    }
+    const QString shown = page.MultiTrack() ? page.SelectedLetter() : QString();
+    for (const QString& letter : tracks.letters) {
+        if (letter == shown) {
+            tracks.store(page, letter, write);
+            continue;
+        }
+        for (const QString& base : tracks.bases) {
+            const QString column = tracks.column(letter, base);
+            write(column, numberOr0(rs, column));
+        }
+    }
+}
+
+}  // namespace app
