@@ -476,8 +476,8 @@ void frmATT_CS_BG_U::trackPicked() {
     if (filling_) return;
     TrackPage* days = ctlATT_CS_BG_U_33();
     if (!days->MultiTrack()) return;
-    // The pick marks the page changed itself; that is no figure of the track.
-    pickChange_ = true;
+    // A user's pick marks the page changed itself; that is no figure of the track.
+    pickChange_ = !days->suppressFlag();
     appState().TrackSwitchFlag = false;
     if (trackEdited_ &&
         forms::MsgBox(QString::fromLatin1(kTrackNotSaved), forms::vbQuestion | forms::vbYesNo) !=
