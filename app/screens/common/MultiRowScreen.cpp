@@ -157,7 +157,8 @@ void MultiRowScreen::cmdAddNew_Click() {
         navigator_->ShowNewRow(count);
         // A new row begins on the first page.
         if (!pages().empty() && pages().front()->isHidden()) ctlTabCombo1->NextControl();
-        if (!pages().empty()) pages().front()->SetFocus();
+        // The focus into the page's first box (through the entry sentinel where it leads).
+        if (!pages().empty()) forms::focusFirstInside(pages().front());
     });
     setChanged(true);
 }
