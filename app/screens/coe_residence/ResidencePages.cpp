@@ -164,17 +164,17 @@ struct AllocationSection {
 const AllocationSection kAllocationSections[] = {
     {"Regular Elementary and High School", 960, 285, 1320, nullptr},
     {"Extended Year Special Education Special Day Class", 4920, 285, 5280, "ExYrSdc"},
-    {"Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56366 (a) (7)]",
-     8880, 555, 9600, "ExYrSpEd56366"},
-    {"Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56836.16]", 13200,
-     390, 13920, "ExYrSpEd56836"},
+    {"Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56366 (a) (7)]", 8880,
+     555, 9600, "ExYrSpEd56366"},
+    {"Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56836.16]", 13200, 390,
+     13920, "ExYrSpEd56836"},
     {"NPS/LCI", 17520, 285, 17880, "NpsLci"},
     {"NPS", 21720, 285, 22080, "Nps"},
 };
 
 struct GradeSpan {
     const char* caption;
-    const char* span;  // the span in the columns of sections 2 to 6
+    const char* span;   // the span in the columns of sections 2 to 6
     const char* total;  // the first section's columns
     const char* classroom;
 };
@@ -204,9 +204,9 @@ std::vector<LineSpec> allocationLines() {
         for (const GradeSpan& span : kAllocationSpans) {
             for (const bool total : {true, false}) {
                 const std::string line = "A-" + std::to_string(number);
-                std::string caption = total ? span.caption
-                                            : "Classroom-based ADA included in line A-" +
-                                                  std::to_string(number - 1);
+                std::string caption =
+                    total ? span.caption
+                          : "Classroom-based ADA included in line A-" + std::to_string(number - 1);
                 // The first two sections' tips end in a colon on their total lines and the
                 // kindergarten classroom line, which also writes "Line".
                 std::string tip = caption;
@@ -218,11 +218,11 @@ std::vector<LineSpec> allocationLines() {
                 if (number == 22) caption = "Classroom-based ADA included in line A21";
                 if (s >= 2) tip = caption;
                 const std::string column =
-                    section.suffix ? std::string(total ? "Ada" : "ClassAda") + span.span +
-                                         section.suffix
-                                   : std::string(total ? span.total : span.classroom);
-                lines.push_back({kept(line), kept(caption), kept(tip), top,
-                                 {{kept(column), "", number - 1}}});
+                    section.suffix
+                        ? std::string(total ? "Ada" : "ClassAda") + span.span + section.suffix
+                        : std::string(total ? span.total : span.classroom);
+                lines.push_back(
+                    {kept(line), kept(caption), kept(tip), top, {{kept(column), "", number - 1}}});
                 top += kAllocationRowStep;
                 ++number;
             }
@@ -233,10 +233,10 @@ std::vector<LineSpec> allocationLines() {
 
 std::vector<LabelSpec> allocationLabels() {
     std::vector<LabelSpec> labels = {
-        {"lblFieldsHE", 0, "County of Residence", 240, 120, 2600, 285, "County of Residence:",
-         LabelSpec::Bold},
-        {"lblFieldsHH", 0, "District of Residence", 240, 480, 2600, 285, "District of Residence:",
-         LabelSpec::Bold},
+        {"lblFieldsHE", 0, "County of Residence", 240, 120, 2600, 285,
+         "County of Residence:", LabelSpec::Bold},
+        {"lblFieldsHH", 0, "District of Residence", 240, 480, 2600, 285,
+         "District of Residence:", LabelSpec::Bold},
     };
     int index = 0;
     for (const AllocationSection& section : kAllocationSections) {

@@ -104,7 +104,10 @@ EntryScreenSpec frmAttCoeBgADA::Spec() {
         return getAttCsBgCoeGroupCertKey(gp, rows, false);
     };
     spec.pages = {
-        {"ADA", "ctlAttCoeBgADA_11", 35, [](QWidget* parent) { return new ctlAttCoeBgADA_1(parent); },
+        {"ADA",
+         "ctlAttCoeBgADA_11",
+         35,
+         [](QWidget* parent) { return new ctlAttCoeBgADA_1(parent); },
          {}},
     };
     return spec;

@@ -176,7 +176,8 @@ void EntryScreen::buildControls() {
         // Without Check/Save the buttons after it close up.
         cmdEditCheck->setVisible(false);
         const int gap = cmdDelete->Left() - cmdEditCheck->Left();
-        for (forms::CommandButton* b : {cmdDelete, cmdCancel, cmdClose}) b->setLeft(b->Left() - gap);
+        for (forms::CommandButton* b : {cmdDelete, cmdCancel, cmdClose})
+            b->setLeft(b->Left() - gap);
     }
     // The design's tab order: the strip, the five buttons, the pages.
     int tab = 0;

@@ -29,23 +29,26 @@ class AllocationDialog : public coetest::ResidenceTest {
     void SetUp() override {
         ResidenceTest::SetUp();
         // The saved block grant row, and form 49's status row as its edit check left it.
-        execute("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                "SCHOOL_ID, KindergartenElementary, CERT_KEY) VALUES (2004, 2, 98, 10980, "
-                "9801003, 40, 123456)");
+        execute(
+            "INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, KindergartenElementary, CERT_KEY) VALUES (2004, 2, 98, 10980, "
+            "9801003, 40, 123456)");
     }
     void addStatusRow() {
-        execute("INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, CERTIFICATE_NUMBER, NUM_RECORD, "
-                "NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, "
-                "PY_REASON_CODE, PY_FORMS_CORRECTED) VALUES (2004, 2, 98, 10980, 9801003, 49, "
-                "777, 1, 2, 1, '2005-01-10 08:00:00', '2005-01-09 08:00:00', 0, 'No')");
+        execute(
+            "INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+            "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, CERTIFICATE_NUMBER, NUM_RECORD, "
+            "NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, "
+            "PY_REASON_CODE, PY_FORMS_CORRECTED) VALUES (2004, 2, 98, 10980, 9801003, 49, "
+            "777, 1, 2, 1, '2005-01-10 08:00:00', '2005-01-09 08:00:00', 0, 'No')");
     }
     void addStoredRow(int32_t residence, double kinder) {
-        execute("INSERT INTO AttCsBgCoeAda (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                "SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, "
-                "KindergartenElementary, CERT_KEY) VALUES (2004, 2, 98, 10980, 9801003, 98, " +
-                std::to_string(residence) + ", " + std::to_string(kinder) + ", " +
-                std::to_string(1000 + residence) + ")");
+        execute(
+            "INSERT INTO AttCsBgCoeAda (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+            "SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, "
+            "KindergartenElementary, CERT_KEY) VALUES (2004, 2, 98, 10980, 9801003, 98, " +
+            std::to_string(residence) + ", " + std::to_string(kinder) + ", " +
+            std::to_string(1000 + residence) + ")");
     }
 
     // The block grant screen's context: its record still holds the counts it opened with.
@@ -205,9 +208,10 @@ TEST_F(AllocationDialog, DeleteRefoldsForm49AndLeavesTheRestOfTheForm) {
     addStatusRow();
     addStoredRow(98711, 1);
     addStoredRow(98722, 2);
-    execute("INSERT INTO VEMO_FORM_NOTES (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-            "SCHOOL_ID, FORM_NAME, FORM_NOTE) VALUES (2004, 2, 98, 10980, 9801003, 'ATTCSBGCOE', "
-            "'a note')");
+    execute(
+        "INSERT INTO VEMO_FORM_NOTES (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, FORM_NAME, FORM_NOTE) VALUES (2004, 2, 98, 10980, 9801003, 'ATTCSBGCOE', "
+        "'a note')");
     app::frmAttCoeBgADA& dialog = openDialog();
     EXPECT_EQ(counter(), "1 of 2");
 
@@ -277,8 +281,7 @@ TEST(AllocationContext, TakesTheRowsKeysAndForm49AndKeepsTheStatusValues) {
     c.param.NumError = 3;
     c.param.CountyName = "Larchmere County";
     c.correctionMode = true;
-    const app::ScreenContext made =
-        app::allocationContext(c, {2004, 2, 98, kOffice, kCharter});
+    const app::ScreenContext made = app::allocationContext(c, {2004, 2, 98, kOffice, kCharter});
     EXPECT_EQ(made.param.ReportYear, 2004);
     EXPECT_EQ(made.param.ReportPeriod, 2);
     EXPECT_EQ(made.param.CountyID, 98);

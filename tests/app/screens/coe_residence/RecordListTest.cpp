@@ -38,7 +38,9 @@ class RecordList : public coetest::ResidenceTest, public ::testing::WithParamInt
         return "FISCAL_YEAR = 2004 AND PERIOD_ID = 2 AND COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = " +
                std::to_string(kOffice) + " AND SCHOOL_ID = " + std::to_string(cfg().school);
     }
-    long rows(const std::string& more = "1=1") { return count(cfg().table, lea() + " AND " + more); }
+    long rows(const std::string& more = "1=1") {
+        return count(cfg().table, lea() + " AND " + more);
+    }
     void addStoredRow(int32_t residence, double value) {
         execute("INSERT INTO " + std::string(cfg().table) +
                 " (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
@@ -99,18 +101,33 @@ TEST_P(RecordList, MovesTypingAndCancelOverStoredRows) {
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string("step ") + std::to_string(&s - steps) + " " + s.counter);
         switch (s.action) {
-            case Open: break;
-            case Next: nav.cmdMoveNext->click(); break;
-            case Last: nav.cmdMoveLast->click(); break;
-            case Previous: nav.cmdMovePrevious->click(); break;
-            case First: nav.cmdMoveFirst->click(); break;
-            case Type: type(page(), cfg().column, s.typed); break;
-            case Cancel: screen.cmdCancel->click(); break;
+            case Open:
+                break;
+            case Next:
+                nav.cmdMoveNext->click();
+                break;
+            case Last:
+                nav.cmdMoveLast->click();
+                break;
+            case Previous:
+                nav.cmdMovePrevious->click();
+                break;
+            case First:
+                nav.cmdMoveFirst->click();
+                break;
+            case Type:
+                type(page(), cfg().column, s.typed);
+                break;
+            case Cancel:
+                screen.cmdCancel->click();
+                break;
             case AddNew:
                 choices_ = {98765};
                 nav.cmdAddNew->click();
                 break;
-            case Save: screen.cmdRecalculate->click(); break;
+            case Save:
+                screen.cmdRecalculate->click();
+                break;
         }
         EXPECT_EQ(counter().toStdString(), s.counter);
         EXPECT_EQ(nav.cmdMoveFirst->isEnabled(), s.back);

@@ -58,7 +58,7 @@ TEST_F(ResidencePrint, EachScreenPrintsItsSavedResidenceRows) {
         int formNo;
         const char* code;
         std::vector<std::pair<const char*, const char*>> typed;  // column, text
-        std::vector<const char*> expected;                        // lines of the printout
+        std::vector<const char*> expected;                       // lines of the printout
     } cases[] = {
         {"AttCoeCcSe",
          88,
