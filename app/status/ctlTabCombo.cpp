@@ -48,19 +48,7 @@ QIcon tabPicture() {
 
 // The focus goes to the page, or to the first control inside it that takes it.
 void focusInto(QWidget* page) {
-    if (page->focusPolicy() != Qt::NoFocus) {
-        page->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    int guard = 0;
-    for (QWidget* w = page->nextInFocusChain(); w && w != page && guard < 10000;
-         w = w->nextInFocusChain(), ++guard) {
-        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(page) &&
-            (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    forms::focusFirstInside(page);
 }
 
 }  // namespace

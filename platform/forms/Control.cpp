@@ -112,6 +112,23 @@ void applyPendingTabOrder() {
     }
 }
 
+void focusFirstInside(QWidget* container) {
+    if (container->focusPolicy() != Qt::NoFocus) {
+        container->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    applyPendingTabOrder();
+    int guard = 0;
+    for (QWidget* w = container->nextInFocusChain(); w && w != container && guard < 10000;
+         w = w->nextInFocusChain(), ++guard) {
+        if (container->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(container) &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 Control::Control(QWidget* self) : self_(self) {
     registered(self_);
 }

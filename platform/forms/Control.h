@@ -116,4 +116,8 @@ class Ctl : public W, public Control {
 // current event has been handled; this does it now (before a pushed Tab, in tests).
 void applyPendingTabOrder();
 
+// The focus to the first control inside `container`, in the tab order, that is open, shown and
+// takes Tab; to the container itself when it takes the focus of its own. Nothing when none does.
+void focusFirstInside(QWidget* container);
+
 }  // namespace forms

@@ -1,5 +1,7 @@
 #include "app/screens/coe_residence/ResidencePages.h"
 
+#include <deque>
+
 #include "app/screens/common/ResidenceHeader.h"
 #include "forms/entry/BoxLook.h"
 
@@ -148,7 +150,136 @@ const std::vector<LineSpec> kChLines = {
 };
 // clang-format on
 
+// ---- the ADA allocation page
+
+// Six sections of ten lines: for each grade span a total and the classroom-based ADA in it.
+struct AllocationSection {
+    const char* heading;
+    int headingTop;
+    int headingHeight;
+    int firstTop;
+    const char* suffix;  // the columns' suffix; nullptr for the first section's own names
+};
+
+const AllocationSection kAllocationSections[] = {
+    {"Regular Elementary and High School", 960, 285, 1320, nullptr},
+    {"Extended Year Special Education Special Day Class", 4920, 285, 5280, "ExYrSdc"},
+    {"Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56366 (a) (7)]", 8880,
+     555, 9600, "ExYrSpEd56366"},
+    {"Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56836.16]", 13200, 390,
+     13920, "ExYrSpEd56836"},
+    {"NPS/LCI", 17520, 285, 17880, "NpsLci"},
+    {"NPS", 21720, 285, 22080, "Nps"},
+};
+
+struct GradeSpan {
+    const char* caption;
+    const char* span;   // the span in the columns of sections 2 to 6
+    const char* total;  // the first section's columns
+    const char* classroom;
+};
+
+const GradeSpan kAllocationSpans[] = {
+    {"Total Kindergarten", "K", "KindergartenElementary", "KClassRoomADAElem"},
+    {"Total Grades 1 - 3", "1to3", "Grades1to3Elementary", "G1to3ClassRoomADAElem"},
+    {"Total Grades 4 - 6", "4to6", "Grades4to6Elementary", "G4to6ClassRoomADAElem"},
+    {"Total Grades 7 - 8", "7to8", "Grades7to8Elementary", "G7to8ClassRoomADAElem"},
+    {"Total Grades 9 - 12", "9to12", "Grades9to12High", "G9to12ClassRoomADAHigh"},
+};
+
+constexpr int kAllocationRowStep = 360;
+
+// The texts the lines point at live as long as the program.
+const char* kept(std::string text) {
+    static std::deque<std::string> texts;
+    return texts.emplace_back(std::move(text)).c_str();
+}
+
+std::vector<LineSpec> allocationLines() {
+    std::vector<LineSpec> lines;
+    int number = 1;
+    for (size_t s = 0; s < std::size(kAllocationSections); ++s) {
+        const AllocationSection& section = kAllocationSections[s];
+        int top = section.firstTop;
+        for (const GradeSpan& span : kAllocationSpans) {
+            for (const bool total : {true, false}) {
+                const std::string line = "A-" + std::to_string(number);
+                std::string caption =
+                    total ? span.caption
+                          : "Classroom-based ADA included in line A-" + std::to_string(number - 1);
+                // The first two sections' tips end in a colon on their total lines and the
+                // kindergarten classroom line, which also writes "Line".
+                std::string tip = caption;
+                if (s < 2 && total) tip += ":";
+                if (s < 2 && !total && std::string(span.span) == "K") {
+                    tip = "Classroom-based ADA included in Line A-" + std::to_string(number - 1) +
+                          ":";
+                }
+                if (number == 22) caption = "Classroom-based ADA included in line A21";
+                if (s >= 2) tip = caption;
+                const std::string column =
+                    section.suffix
+                        ? std::string(total ? "Ada" : "ClassAda") + span.span + section.suffix
+                        : std::string(total ? span.total : span.classroom);
+                lines.push_back(
+                    {kept(line), kept(caption), kept(tip), top, {{kept(column), "", number - 1}}});
+                top += kAllocationRowStep;
+                ++number;
+            }
+        }
+    }
+    return lines;
+}
+
+std::vector<LabelSpec> allocationLabels() {
+    std::vector<LabelSpec> labels = {
+        {"lblFieldsHE", 0, "County of Residence", 240, 120, 2600, 285,
+         "County of Residence:", LabelSpec::Bold},
+        {"lblFieldsHH", 0, "District of Residence", 240, 480, 2600, 285,
+         "District of Residence:", LabelSpec::Bold},
+    };
+    int index = 0;
+    for (const AllocationSection& section : kAllocationSections) {
+        labels.push_back({"lblSection", index++, section.heading, 120, section.headingTop, 6800,
+                          section.headingHeight, "", LabelSpec::Bold});
+    }
+    return labels;
+}
+
+const ResidenceHeaderLayout kAllocationHeader{
+    {"lblCountyID", 2955, 120, 800, 285},
+    {"lblDistrictID", 2970, 480, 800, 285},
+    {"lblCountyName", 3840, 120, 3100, 285},
+    {"lblDistrictName", 3840, 480, 3100, 285},
+    false,
+};
+
 }  // namespace
+
+forms::entry::PageSpec ctlAttCoeBgADA_1::Spec() {
+    forms::entry::PageSpec spec;
+    spec.module = QStringLiteral("ctlAttCoeBgADA_1");
+    spec.width = 7500;
+    spec.height = 6000;
+    spec.contentWidth = 7080;
+    spec.contentHeight = 26000;
+    spec.labels = allocationLabels();
+    spec.lines = allocationLines();
+    spec.lineLayout.captionLeft = 120;
+    spec.lineLayout.captionWidth = 3900;
+    spec.lineLayout.labelLeft = 4125;
+    spec.lineLayout.boxLefts = {4965};
+    spec.frame.pageUpAtTopEdge = true;
+    // The boxes take the tabs 0 to 59 and the entry sentinel the 60th: focus entering the page
+    // lands on A-1, and Tab from A-60 goes on through both sentinels to the tab strip.
+    spec.frame.entrySentinelLast = true;
+    spec.leaRules = {};
+    return spec;
+}
+
+ctlAttCoeBgADA_1::ctlAttCoeBgADA_1(QWidget* parent)
+    : forms::entry::EntryPage(Spec(), parent),
+      header_(new ResidenceHeader(picParent()->picChild(), kAllocationHeader)) {}
 
 forms::entry::PageSpec ctlAttCoeCcSe_1::Spec() {
     forms::entry::PageSpec spec;

@@ -4,6 +4,8 @@
 // for a county-operated charter school, with each line's classroom-based part, A-1 to A-16).
 // Both have the residence header and an elementary and a high-school column; the totals are
 // closed. The county community school page closes a column the residence has no grades for.
+// ctlAttCoeBgADA_1 is the page of the ADA allocation dialog: sixty lines in six
+// sections of five grade spans, each a total and its classroom-based part, all open.
 
 #include "forms/entry/EntryPage.h"
 
@@ -32,6 +34,16 @@ class ctlAttCoeCHCcSe_1 : public forms::entry::EntryPage {
   public:
     explicit ctlAttCoeCHCcSe_1(QWidget* parent = nullptr);
     static forms::entry::PageSpec Spec();
+
+  private:
+    ResidenceHeader* header_;
+};
+
+class ctlAttCoeBgADA_1 : public forms::entry::EntryPage {
+  public:
+    explicit ctlAttCoeBgADA_1(QWidget* parent = nullptr);
+    static forms::entry::PageSpec Spec();
+    ResidenceHeader& header() const { return *header_; }
 
   private:
     ResidenceHeader* header_;

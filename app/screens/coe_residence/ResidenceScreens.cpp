@@ -3,6 +3,7 @@
 #include "app/data/ParamQuery.h"
 #include "app/screens/coe_residence/ResidencePages.h"
 #include "app/screens/common/ResidenceHeader.h"
+#include "app/status/CertificateNumber.h"
 #include "vb/Conversion.h"
 
 namespace app {
@@ -82,6 +83,61 @@ frmAttCoeCHCcSe::frmAttCoeCHCcSe(ScreenContext context, QWidget* parent)
 
 ctlAttCoeCHCcSe_1* frmAttCoeCHCcSe::ctlAttCoeCHCcSe_11() const {
     return dynamic_cast<ctlAttCoeCHCcSe_1*>(page(QStringLiteral("ctlAttCoeCHCcSe_11")));
+}
+
+// ---- frmAttCoeBgADA
+
+EntryScreenSpec frmAttCoeBgADA::Spec() {
+    EntryScreenSpec spec;
+    spec.module = "AttCoeBgADA";
+    spec.table = "AttCsBgCoeAda";
+    spec.formNo = 49;
+    spec.caption = "ADA Allocation";
+    spec.widthPixels = 640;
+    spec.calculate = false;
+    spec.checkSave = false;
+    spec.ownerFormDialog = true;
+    spec.residenceCountyNameColumn = "Res_County_Name";
+    spec.residenceDistrictNameColumn = "Res_School_District_Name";
+    // Form 49's number folds the block grant rows and the allocation rows together.
+    spec.groupCertKey = [](clsGlobalParam& gp, const ado::RecordsetPtr& rows) {
+        return getAttCsBgCoeGroupCertKey(gp, rows, false);
+    };
+    spec.pages = {
+        {"ADA",
+         "ctlAttCoeBgADA_11",
+         35,
+         [](QWidget* parent) { return new ctlAttCoeBgADA_1(parent); },
+         {}},
+    };
+    return spec;
+}
+
+frmAttCoeBgADA::frmAttCoeBgADA(ScreenContext context, QWidget* parent)
+    : MultiRowScreen(Spec(), std::move(context), parent) {}
+
+ctlAttCoeBgADA_1* frmAttCoeBgADA::ctlAttCoeBgADA_11() const {
+    return dynamic_cast<ctlAttCoeBgADA_1*>(page(QStringLiteral("ctlAttCoeBgADA_11")));
+}
+
+ScreenContext allocationContext(ScreenContext context, const AllocationOwnerRow& row) {
+    clsGlobalParam& gp = context.param;
+    gp.ReportYear = row.FiscalYear;
+    gp.ReportPeriod = row.PeriodId;
+    gp.CountyID = row.CountyId;
+    gp.DistrictID = row.SchoolDistrictId;
+    gp.SchoolId = row.SchoolId;
+    gp.FormNo = 49;
+    gp.formname = "ATTCSBGCOE";
+    // The dialog records no correction of its own: the block grant screen does.
+    context.correctionMode = false;
+    return context;
+}
+
+void OpenAttCoeBgADA(ScreenContext context, const AllocationOwnerRow& row, QWidget* owner) {
+    auto* dialog = new frmAttCoeBgADA(allocationContext(std::move(context), row), owner);
+    dialog->setDeleteOnUnload(true);
+    dialog->Show(forms::vbModal);
 }
 
 void OpenAttCoeCcSe(ScreenContext context, QWidget* owner) {

@@ -96,6 +96,8 @@ void EntryScreen::buildMenus() {
     forms::MenuBar* bar = Menus();
     for (const Item& i : items) {
         const std::string name = i.name;
+        // An owner form's dialog prints, notes and checks nothing of its own.
+        if (spec_.ownerFormDialog && name.rfind("mnuHelp", 0) != 0) continue;
         if (!spec_.hiddenAsciiEntries &&
             (name == "mnuSep0" || name == "mnuFile_ImportAscii" || name == "mnuFile_ExportAscii")) {
             continue;
@@ -171,6 +173,13 @@ void EntryScreen::buildControls() {
     }
     cmdEditCheck->setEnabled(spec_.checkSave);
     if (!spec_.deletesRows) cmdDelete->setEnabled(false);
+    if (spec_.ownerFormDialog) {
+        // Without Check/Save the buttons after it close up.
+        cmdEditCheck->setVisible(false);
+        const int gap = cmdDelete->Left() - cmdEditCheck->Left();
+        for (forms::CommandButton* b : {cmdDelete, cmdCancel, cmdClose})
+            b->setLeft(b->Left() - gap);
+    }
     // The design's tab order: the strip, the five buttons, the pages.
     int tab = 0;
     ctlTabCombo1->setTabIndex(tab++);
@@ -248,6 +257,10 @@ void EntryScreen::Form_Load() {
     });
     proc.step([&] {
         const clsGlobalParam& gp = GParam();
+        if (!spec_.caption.empty()) {
+            setCaption(qs(spec_.caption));
+            return;
+        }
         setCaption(qs(gp.FormDisplayName + " \\ " + gp.FiscalYearText + " \\ " + gp.PeriodText +
                       " \\ " + gp.CountyName + " \\ " + gp.DistrictName +
                       (spec_.captionWithSchool ? " \\ " + gp.SchoolName : std::string())));
@@ -260,7 +273,7 @@ void EntryScreen::Form_Load() {
     proc.step([&] {
         changed_ = false;
         pendingWrite_ = false;
-        statusFlags().PYCorrectionPending = false;
+        if (!spec_.ownerFormDialog) statusFlags().PYCorrectionPending = false;
         ScreenMouseEnabled(true);
         setEnabled(true);
     });
@@ -332,12 +345,15 @@ void EntryScreen::recordCorrection() {
 
 void EntryScreen::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
     vb::Procedure proc(module(), "Form_QueryUnload");
-    proc.step([&] {
-        if (!statusFlags().PYCorrectionPending) return;
-        recordCorrection();
-        UpdateCOEFormsStatus(GParam(), false);
-    });
-    statusFlags().PYCorrectionPending = false;
+    // The opener's pending correction is the opener's to record.
+    if (!spec_.ownerFormDialog) {
+        proc.step([&] {
+            if (!statusFlags().PYCorrectionPending) return;
+            recordCorrection();
+            UpdateCOEFormsStatus(GParam(), false);
+        });
+        statusFlags().PYCorrectionPending = false;
+    }
     if (changed_) {
         // Cancel keeps the screen open; so does a save that was refused, with the edits kept.
         const int answer =

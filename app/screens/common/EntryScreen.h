@@ -101,6 +101,17 @@ struct EntryScreenSpec {
     // found by its own keys (a new row is inserted by its keys first); empty: the recordset's
     // batch writes them.
     std::vector<std::string> wideRowKeys;
+    // The window's caption; empty: the record's form, year, period, county and district.
+    std::string caption;
+    // The certificate number of the rows, which also puts their record count into the record's
+    // NumRecord; empty: the checksum of the table's rows in key order.
+    std::function<int32_t(clsGlobalParam& gp, const ado::RecordsetPtr& rows)> groupCertKey;
+    // A dialog over part of its opener's form, whose status row (the record's FormNo) it
+    // shares: the window has only the Help menu and no Check/Save button; a save writes only
+    // the status row's certificate number, record count and change date (adding the row when
+    // it is missing), a delete the same whatever rows are left (adding no row, deleting no
+    // notes); it records no prior-year correction and leaves the opener's pending one alone.
+    bool ownerFormDialog = false;
 };
 
 // Why a page is filled from the row: the row shown (a load, a move, a delete), the page emptied
@@ -242,6 +253,10 @@ class EntryScreen : public forms::Form {
     bool saveOnClose();
     // Asks for the prior-year correction reason and records the LEA's corrected state.
     void recordCorrection();
+    // The certificate number of `rows` (spec's groupCertKey), with NumRecord set.
+    int32_t groupCertKey(const ado::RecordsetPtr& rows);
+    // The status row after a save: the whole row, or its keys only for an owner form's dialog.
+    bool writeSavedStatus();
 
     EntryScreenSpec spec_;
     ScreenContext context_;

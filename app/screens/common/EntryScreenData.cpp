@@ -160,7 +160,7 @@ bool EntryScreen::bSaveRecord() {
             gp.NumError = 0;
             gp.NumWarning = 0;
         }
-        if (!UpdateCOEFormsStatus(GParam(), spec_.saveRecordsCheck)) return;
+        if (!writeSavedStatus()) return;
         // The row goes last: a refused batch keeps its pending changes, and the rollback takes
         // the status row and the cleared edit checks with it.
         if (!writeRows()) return;
@@ -189,7 +189,7 @@ bool EntryScreen::bSaveRecord() {
     fillPages(RowFill::Saved);
     changed_ = false;
     // A save in correction mode records the correction when the screen closes.
-    if (context_.correctionMode) statusFlags().PYCorrectionPending = true;
+    if (context_.correctionMode && !spec_.ownerFormDialog) statusFlags().PYCorrectionPending = true;
     return true;
 }
 
@@ -212,11 +212,29 @@ bool EntryScreen::RunCalculation() {
     SetCertKeysInRs(spec_.table, rs_, false);
     restorePosition(rs, position);
     clsGlobalParam& gp = GParam();
-    gp.CertKey = GetGroupCertKey(rs_, GetSortOrder(gp, spec_.table));
+    gp.CertKey = groupCertKey(rs_);
     restorePosition(rs, position);
     gp.LastModifiedDate = vb::Now();
-    gp.NumRecord = static_cast<int16_t>(rs.RecordCount());
     return true;
+}
+
+int32_t EntryScreen::groupCertKey(const ado::RecordsetPtr& rows) {
+    clsGlobalParam& gp = GParam();
+    if (spec_.groupCertKey) return spec_.groupCertKey(gp, rows);
+    const int32_t number = GetGroupCertKey(rows, GetSortOrder(gp, spec_.table));
+    gp.NumRecord = static_cast<int16_t>(paramquery::hasRows(rows) ? rows->RecordCount() : 0);
+    return number;
+}
+
+bool EntryScreen::writeSavedStatus() {
+    const clsGlobalParam& gp = GParam();
+    if (!spec_.ownerFormDialog) return UpdateCOEFormsStatus(gp, spec_.saveRecordsCheck);
+    // The owner form's counts and check date stay as its own edit check left them.
+    auto status = paramquery::openShared(
+        RecordKey::of(gp, key::Record | key::Form).where("select * from lea_forms_status"));
+    const bool exists = paramquery::hasRows(status);
+    status.reset();
+    return exists ? UpdateSetCOEFormsStatus(gp, false) : UpdateCOEFormsStatus(gp, false);
 }
 
 void EntryScreen::cmdRecalculate_Click() {
@@ -268,18 +286,18 @@ void EntryScreen::cmdDelete_Click() {
         if (!submit()) return;
         batchWritten = true;
         ado::RecordsetPtr rows = readRows();
-        if (!paramquery::hasRows(rows)) {
+        if (!paramquery::hasRows(rows) && !spec_.ownerFormDialog) {
             const clsGlobalParam& gp = GParam();
             if (!UpdateSetCOEFormsStatus(gp, true)) return;
             clearEditCheckStatus(spec_.clearedOnDelete);
             VemoNotesDeletion(gp.ReportYear, gp.DistrictID, gp.CountyID, gp.SchoolId,
                               spec_.table, static_cast<int16_t>(gp.ReportPeriod));
         } else {
-            // Rows are left: the status row takes their certificate number and count.
+            // Rows are left (or the status row is the owner form's): it takes their
+            // certificate number and count.
             clsGlobalParam& gp = GParam();
-            gp.CertKey = GetGroupCertKey(rows, GetSortOrder(gp, spec_.table));
-            rows->MoveFirst();
-            gp.NumRecord = static_cast<int16_t>(rows->RecordCount());
+            gp.CertKey = groupCertKey(rows);
+            if (paramquery::hasRows(rows)) rows->MoveFirst();
             gp.LastModifiedDate = vb::Now();
             if (!UpdateSetCOEFormsStatus(gp, false)) return;
         }
@@ -315,7 +333,7 @@ bool EntryScreen::saveOnClose() {
     proc.step([&] { saved = bSaveRecord(); });
     if (!saved) return false;
     proc.step([&] {
-        if (statusFlags().PYCorrectionPending) {
+        if (statusFlags().PYCorrectionPending && !spec_.ownerFormDialog) {
             recordCorrection();
             statusFlags().PYCorrectionPending = false;
         }

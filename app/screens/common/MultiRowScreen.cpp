@@ -165,7 +165,8 @@ void MultiRowScreen::cmdAddNew_Click() {
         if (first >= pages().size()) return;
         forms::entry::EntryPage* start = pages()[first];
         for (size_t i = 0; i < pages().size() && start->isHidden(); ++i) ctlTabCombo1->NextControl();
-        start->SetFocus();
+        // The focus into the page's first box (through the entry sentinel where it leads).
+        forms::focusFirstInside(start);
     });
     setChanged(true);
 }

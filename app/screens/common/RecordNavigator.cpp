@@ -97,8 +97,10 @@ void RecordNavigator::apply(const NavigatorState& s) {
     screen_.cmdCancel->setEnabled(s.cancel);
     screen_.cmdRecalculate->setEnabled(s.save);
     screen_.cmdEditCheck->setEnabled(s.save && screen_.spec().checkSave);
-    screen_.Menu("mnuFile_Save")->setEnabled(s.save);
-    screen_.Menu("mnuFile_SaveAndCheck")->setEnabled(s.save && screen_.spec().checkSave);
+    // A dialog without the File menu has only the buttons.
+    if (forms::MenuItem* save = screen_.Menu("mnuFile_Save")) save->setEnabled(s.save);
+    if (forms::MenuItem* check = screen_.Menu("mnuFile_SaveAndCheck"))
+        check->setEnabled(s.save && screen_.spec().checkSave);
 }
 
 void RecordNavigator::ShowRecordPosition(long count, long position) {

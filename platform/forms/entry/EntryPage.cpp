@@ -315,7 +315,8 @@ void EntryPage::writeByCode(const std::function<void()>& write) {
 }
 
 // The design's tab order: the entry sentinel, the controls by their tab index, the exit sentinel,
-// with the five frame controls behind the last box or behind the entry sentinel (frameTabsFirst).
+// with the five frame controls behind the last box or behind the entry sentinel (frameTabsFirst);
+// or the controls first and the entry sentinel behind them (entrySentinelLast).
 // The frame controls take no focus, so Tab from the last box reaches the exit sentinel. Controls
 // whose tab index lies beyond exitTabIndex follow the exit sentinel.
 void EntryPage::setDesignTabOrder() {
@@ -323,7 +324,8 @@ void EntryPage::setDesignTabOrder() {
     std::stable_sort(controls.begin(), controls.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     const int exitAt = spec_.frame.exitTabIndex;
-    std::vector<Control*> order{entry_};
+    std::vector<Control*> order;
+    if (!spec_.frame.entrySentinelLast) order.push_back(entry_);
     Control* const frame[kFrameControls] = {viewport_, viewport_->HScroll1(), viewport_->VScroll1(),
                                             viewport_->picDummy(), viewport_->picChild()};
     auto addFrame = [&] { order.insert(order.end(), std::begin(frame), std::end(frame)); };
@@ -331,6 +333,7 @@ void EntryPage::setDesignTabOrder() {
     for (const auto& c : controls) {
         if (exitAt == 0 || c.first <= exitAt) order.push_back(c.second);
     }
+    if (spec_.frame.entrySentinelLast) order.push_back(entry_);
     if (!spec_.frame.frameTabsFirst) addFrame();
     order.push_back(exit_);
     for (const auto& c : controls) {

@@ -231,6 +231,10 @@ struct FrameSettings {
     // sentinel follows them) or right behind the entry sentinel. The first entry into the page
     // moves them behind everything either way; they take no focus.
     bool frameTabsFirst = false;
+    // The entry sentinel stands behind the last control (before the frame controls and the exit
+    // sentinel) instead of first: focus entering the page lands on its first box, and Tab from
+    // the last box passes the entry sentinel (OnEnter, whose Tab moves on) to the exit sentinel.
+    bool entrySentinelLast = false;
     // The Tag of the viewport, the content panel and the corner box (pages whose rules switch
     // the whole panel give it one).
     const char* frameTag = "";

@@ -70,7 +70,7 @@ TEST(BlockGrantDateBox, TakesTheEmptyMaskAndRealDatesOnly) {
         {"13/01/2004", false}, {"02/30/2004", false},
         {"01/05/20__", false}, {"ab/cd/efgh", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(app::CheckDateBox(c.text), c.ok) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(app::frmATT_CS_BG_U::CheckDateBox(c.text), c.ok) << c.text;
 }
 
 class AttCsBgUScreen : public apptest::DataTest {
