@@ -3,7 +3,10 @@
 #include "app/screens/charter_basicaid/frmCS_BA.h"
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
+#include "app/screens/programs/frmEDS_CS.h"
+#include "app/screens/programs/frmSE_SDCOE_ROCPH.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
+#include "app/screens/rocp/frmRocpSchool.h"
 
 namespace app {
 
@@ -16,6 +19,11 @@ std::vector<ScreenWindow>& screenWindows() {
         {"ATT_SD_SUPP", &OpenATT_SD_SUPP},
         {"ATTCOECCSE", &OpenAttCoeCcSe},
         {"ATTCOECHCCSE", &OpenAttCoeCHCcSe},
+        // The ROC/P small high school screen, ROC/P special education, charter additional
+        // funding.
+        {"ROCPSCHOOL", &OpenRocpSchool},
+        {"SE_SDCOE_ROCPH", &OpenSE_SDCOE_ROCPH},
+        {"EDS_CS", &OpenEDS_CS},
     };
     return windows;
 }

@@ -48,6 +48,9 @@ struct EntryPageSlot {
     std::function<forms::entry::EntryPage*(QWidget* parent)> create;
     // Whether the focus entering the page is moved on into its first box (default: always).
     std::function<bool(const clsGlobalParam& gp)> tabOnEnter;
+    // The help context by the record (its user group), where it is not the same for everyone; 0
+    // opens nothing.
+    std::function<int32_t(const clsGlobalParam& gp)> helpContextFor;
 };
 
 struct EntryScreenSpec {
@@ -72,12 +75,19 @@ struct EntryScreenSpec {
     bool switcherOffWithoutRows = false;
     // Whether the screen has an edit check; off, Check/Save (button and menu) is disabled.
     bool checkSave = true;
+    // Whether the File menu's Check/Save follows the button; off, the menu item stays disabled
+    // and the button alone runs the check.
+    bool checkSaveInMenu = true;
     // Whether every save records the edit check as passed: no errors or warnings, dated with
     // the save.
     bool saveRecordsCheck = false;
     // Forms whose edit-check results every save (before the screen's own status) and every
     // delete (after it) reset: counts 0 where the status row has records, Null where it has none.
     std::vector<int32_t> checkResetOnSaveAndDelete;
+    // Whether the delete of the LEA's last row takes the screen's notes with it.
+    bool deleteNotesWithLastRow = true;
+    // Whether a save in correction mode asks for the correction reason when the screen closes.
+    bool correctionOnClose = true;
     // The columns of a new row that take its residence's county and district names.
     std::string residenceCountyNameColumn = "RES_COUNTY_NAME";
     std::string residenceDistrictNameColumn = "RES_SCHOOL_DISTRICT_NAME";

@@ -139,7 +139,7 @@ bool EntryScreen::bSaveRecord() {
     fillPages();
     changed_ = false;
     // A save in correction mode records the correction when the screen closes.
-    if (context_.correctionMode) statusFlags().PYCorrectionPending = true;
+    if (context_.correctionMode && spec_.correctionOnClose) statusFlags().PYCorrectionPending = true;
     return true;
 }
 
@@ -220,8 +220,10 @@ void EntryScreen::cmdDelete_Click() {
             const clsGlobalParam& gp = GParam();
             if (!UpdateSetCOEFormsStatus(gp, true)) return;
             clearEditCheckStatus(spec_.clearedOnDelete);
-            VemoNotesDeletion(gp.ReportYear, gp.DistrictID, gp.CountyID, gp.SchoolId,
-                              spec_.table, static_cast<int16_t>(gp.ReportPeriod));
+            if (spec_.deleteNotesWithLastRow) {
+                VemoNotesDeletion(gp.ReportYear, gp.DistrictID, gp.CountyID, gp.SchoolId,
+                                  spec_.table, static_cast<int16_t>(gp.ReportPeriod));
+            }
         } else {
             // Rows are left: the status row takes their certificate number and count.
             clsGlobalParam& gp = GParam();

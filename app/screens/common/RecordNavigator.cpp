@@ -98,7 +98,8 @@ void RecordNavigator::apply(const NavigatorState& s) {
     screen_.cmdRecalculate->setEnabled(s.save);
     screen_.cmdEditCheck->setEnabled(s.save && screen_.spec().checkSave);
     screen_.Menu("mnuFile_Save")->setEnabled(s.save);
-    screen_.Menu("mnuFile_SaveAndCheck")->setEnabled(s.save && screen_.spec().checkSave);
+    screen_.Menu("mnuFile_SaveAndCheck")
+        ->setEnabled(s.save && screen_.spec().checkSave && screen_.spec().checkSaveInMenu);
 }
 
 void RecordNavigator::ShowRecordPosition(long count, long position) {

@@ -283,7 +283,9 @@ void EntryPage::setDesignTabOrder() {
     std::stable_sort(controls.begin(), controls.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     const int exitAt = spec_.frame.exitTabIndex;
-    std::vector<Control*> order{entry_};
+    const bool entryLast = spec_.frame.entrySentinelAfterBoxes;
+    std::vector<Control*> order;
+    if (!entryLast) order.push_back(entry_);
     Control* const frame[kFrameControls] = {viewport_, viewport_->HScroll1(), viewport_->VScroll1(),
                                             viewport_->picDummy(), viewport_->picChild()};
     auto addFrame = [&] { order.insert(order.end(), std::begin(frame), std::end(frame)); };
@@ -291,6 +293,7 @@ void EntryPage::setDesignTabOrder() {
     for (const auto& c : controls) {
         if (exitAt == 0 || c.first <= exitAt) order.push_back(c.second);
     }
+    if (entryLast) order.push_back(entry_);
     if (!spec_.frame.frameTabsFirst) addFrame();
     order.push_back(exit_);
     for (const auto& c : controls) {

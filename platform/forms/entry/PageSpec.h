@@ -217,6 +217,9 @@ struct FrameSettings {
     // sentinel follows them) or right behind the entry sentinel. The first entry into the page
     // moves them behind everything either way; they take no focus.
     bool frameTabsFirst = false;
+    // The entry sentinel stands behind the boxes in the design's tab order (the focus reaching the
+    // page lands on its first box; OnEnter comes after the last one) instead of before them.
+    bool entrySentinelAfterBoxes = false;
     // The Tag of the viewport, the content panel and the corner box (pages whose rules switch
     // the whole panel give it one).
     const char* frameTag = "";
