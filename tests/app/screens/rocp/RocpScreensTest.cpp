@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include "app/data/DataFixture.h"
@@ -400,6 +404,28 @@ TEST_F(RocpScreens, EstimatedAnnualAdaLookUpsReadTheLeasRows) {
         query("SELECT * FROM RocpSchoolAda WHERE " + std::string(kLea)),
         app::GetSortOrder(screen.GParam(), "ROCPSCHOOLADA"));
     EXPECT_EQ(screen.getRocpSmallGroupCertKey(), app::clsMyCRC32().GetCRC32(std::to_string(b)));
+}
+
+}  // namespace
+
+namespace {
+
+// Every field the small high school report prints is a column of the screen's table.
+TEST_F(RocpScreens, ReportLayoutPrintsTheScreensColumns) {
+    QFile layout(QStringLiteral(RW_REPORT_LAYOUTS "/rptRocpSchool.json"));
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(layout.readAll()).object();
+    EXPECT_EQ(root.value("name").toString(), "rptRocpSchool");
+    std::vector<std::string> fields;
+    for (const QJsonValue& section : root.value("sections").toArray()) {
+        for (const QJsonValue& control : section.toObject().value("controls").toArray()) {
+            const QString field = control.toObject().value("dataField").toString();
+            if (!field.isEmpty()) fields.push_back(field.toStdString());
+        }
+    }
+    ASSERT_EQ(fields.size(), 7u);
+    auto columns = query("SELECT * FROM RocpSchool WHERE 1 = 0");
+    for (const std::string& f : fields) EXPECT_NO_THROW(columns->Fields().Item(f)) << f;
 }
 
 }  // namespace
