@@ -4,7 +4,10 @@
 #include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
+#include "app/screens/programs/frmEDS_CS.h"
+#include "app/screens/programs/frmSE_SDCOE_ROCPH.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
+#include "app/screens/rocp/frmRocpSchool.h"
 #include "app/screens/sped_placements/frmSeCostPool.h"
 
 namespace app {
@@ -22,6 +25,11 @@ std::vector<ScreenWindow>& screenWindows() {
         {"SECOSTPOOL", &OpenSeCostPool},
         // The charter block grant attendance screen.
         {"ATT_CS_BG_U", &OpenATT_CS_BG_U},
+        // The ROC/P small high school screen, ROC/P special education, charter additional
+        // funding.
+        {"ROCPSCHOOL", &OpenRocpSchool},
+        {"SE_SDCOE_ROCPH", &OpenSE_SDCOE_ROCPH},
+        {"EDS_CS", &OpenEDS_CS},
     };
     return windows;
 }

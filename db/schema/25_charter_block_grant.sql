@@ -1707,8 +1707,8 @@ CREATE TABLE CATBLKFUNDEHS (
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 
--- A charter school's pupils for its additional funding, one row per school and period (the
--- columns the categorical block grant reads; its screen adds the rest).
+-- A charter school's pupils for its additional funding (form 48), one row per school and period:
+-- line A-1 the pupils eligible for free and reduced-price meals, A-2 the English learners.
 
 CREATE TABLE EDS_CS (
     FISCAL_YEAR LONG NOT NULL,
@@ -1716,8 +1716,8 @@ CREATE TABLE EDS_CS (
     COUNTY_ID LONG NOT NULL,
     SCHOOL_DISTRICT_ID LONG NOT NULL,
     SCHOOL_ID LONG NOT NULL,
-    PUPIL_FREE_MEAL LONG,
-    ENGLISH_LEARNERS LONG,
+    PUPIL_FREE_MEAL DOUBLE,
+    ENGLISH_LEARNERS DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );

@@ -106,7 +106,9 @@ void EntryScreen::buildMenus() {
             i.parent ? Menu(i.parent)->AddItem(i.name, i.caption) : bar->AddMenu(i.name, i.caption);
         if (!i.key.isEmpty()) item->action()->setShortcut(i.key);
         item->setVisible(i.visible);
-        if (i.action == &EntryScreen::cmdEditCheck_Click) item->setEnabled(spec_.checkSave);
+        if (i.action == &EntryScreen::cmdEditCheck_Click) {
+            item->setEnabled(spec_.checkSave && spec_.checkSaveInMenu);
+        }
         if (i.action) {
             auto action = i.action;
             QObject::connect(item, &forms::MenuItem::Click, this,
@@ -349,6 +351,9 @@ void EntryScreen::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
     if (!spec_.ownerFormDialog) {
         proc.step([&] {
             if (!statusFlags().PYCorrectionPending) return;
+            // Once the last row is deleted the status row stays as the delete reset it: the
+            // record's figures of the deleted rows are not written back into it.
+            if (!hasRow()) return;
             recordCorrection();
             UpdateCOEFormsStatus(GParam(), false);
         });
@@ -409,7 +414,9 @@ void EntryScreen::mnuHelp_Help_Click() {
     proc.step([&] {
         const int index = ctlTabCombo1->CurrentIndex();
         if (index < 1 || index > static_cast<int>(spec_.pages.size())) return;
-        ShowHelpContext(1, spec_.pages[static_cast<size_t>(index - 1)].helpContext);
+        const EntryPageSlot& slot = spec_.pages[static_cast<size_t>(index - 1)];
+        const int32_t context = slot.helpContextFor ? slot.helpContextFor(GParam()) : slot.helpContext;
+        if (context != 0) ShowHelpContext(1, context);
     });
 }
 

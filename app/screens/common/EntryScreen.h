@@ -50,6 +50,9 @@ struct EntryPageSlot {
     std::function<bool(const clsGlobalParam& gp)> tabOnEnter;
     // The room the page leaves below it, above the button panel (twips).
     int heightAllowance = 20;
+    // The help context by the record (its user group), where it is not the same for everyone; 0
+    // opens nothing.
+    std::function<int32_t(const clsGlobalParam& gp)> helpContextFor;
 };
 
 struct EntryScreenSpec {
@@ -76,6 +79,9 @@ struct EntryScreenSpec {
     bool switcherOffWithoutRows = false;
     // Whether the screen has an edit check; off, Check/Save (button and menu) is disabled.
     bool checkSave = true;
+    // Whether the File menu's Check/Save follows the button; off, the menu item stays disabled
+    // and the button alone runs the check.
+    bool checkSaveInMenu = true;
     // Whether every save records the edit check as passed: no errors or warnings, dated with
     // the save.
     bool saveRecordsCheck = false;
@@ -91,12 +97,17 @@ struct EntryScreenSpec {
     // Whether the rows are rows by district of residence (their header shows it, a new row takes
     // the chosen residence).
     bool residenceRows = true;
+    // Whether the delete of the LEA's last row takes the screen's notes with it.
+    bool deleteNotesWithLastRow = true;
+    // Whether a save in correction mode asks for the correction reason when the screen closes.
+    bool correctionOnClose = true;
     // The columns of a new row that take its residence's county and district names ("" for a
     // table without them).
     std::string residenceCountyNameColumn = "RES_COUNTY_NAME";
     std::string residenceDistrictNameColumn = "RES_SCHOOL_DISTRICT_NAME";
-    // The order of a record list's rows: its key columns after the record's own.
-    std::string rowOrder = "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID";
+    // The order of a record list's rows: its key columns after the record's own (empty: the
+    // record list's row key columns).
+    std::string rowOrder;
     // The key columns of a table whose rows a save writes through the wide-row writer, each row
     // found by its own keys (a new row is inserted by its keys first); empty: the recordset's
     // batch writes them.

@@ -189,7 +189,8 @@ bool EntryScreen::bSaveRecord() {
     fillPages(RowFill::Saved);
     changed_ = false;
     // A save in correction mode records the correction when the screen closes.
-    if (context_.correctionMode && !spec_.ownerFormDialog) statusFlags().PYCorrectionPending = true;
+    if (context_.correctionMode && spec_.correctionOnClose && !spec_.ownerFormDialog)
+        statusFlags().PYCorrectionPending = true;
     return true;
 }
 
@@ -290,8 +291,10 @@ void EntryScreen::cmdDelete_Click() {
             const clsGlobalParam& gp = GParam();
             if (!UpdateSetCOEFormsStatus(gp, true)) return;
             clearEditCheckStatus(spec_.clearedOnDelete);
-            VemoNotesDeletion(gp.ReportYear, gp.DistrictID, gp.CountyID, gp.SchoolId,
-                              spec_.table, static_cast<int16_t>(gp.ReportPeriod));
+            if (spec_.deleteNotesWithLastRow) {
+                VemoNotesDeletion(gp.ReportYear, gp.DistrictID, gp.CountyID, gp.SchoolId,
+                                  spec_.table, static_cast<int16_t>(gp.ReportPeriod));
+            }
         } else {
             // Rows are left (or the status row is the owner form's): it takes their
             // certificate number and count.

@@ -1,5 +1,7 @@
 #include "app/screens/common/MultiRowScreen.h"
 
+#include <algorithm>
+
 #include "app/data/AppState.h"
 #include "app/data/RecordKey.h"
 #include "app/navigation/NavigationState.h"
@@ -37,21 +39,41 @@ MultiRowScreen::MultiRowScreen(EntryScreenSpec spec, ScreenContext context, QWid
 
 MultiRowScreen::~MultiRowScreen() = default;
 
+std::vector<std::string> MultiRowScreen::RowKeyColumns() const {
+    if (!spec().residenceRows) return {};
+    return {"RES_COUNTY_ID", "RES_SCHOOL_DISTRICT_ID"};
+}
+
+std::vector<int32_t> MultiRowScreen::ChosenKeys(const NewRecordResult& chosen) const {
+    return {chosen.ResCountyId, chosen.ResDistrictId};
+}
+
 Statement MultiRowScreen::LoadQuery() const {
     Statement s = EntryScreen::LoadQuery();
     // Rows in key order, so that positions stay the same from one reading to the next.
-    s.sql += " order by " + spec().rowOrder;
+    std::string order = spec().rowOrder;
+    if (order.empty()) {
+        for (const std::string& column : RowKeyColumns()) order += (order.empty() ? "" : ", ") + column;
+    }
+    if (!order.empty()) s.sql += " order by " + order;
     return s;
 }
 
 void MultiRowScreen::showResidence(const QString& county, const QString& district) {
+    showKeys({county, district});
+}
+
+void MultiRowScreen::showKeys(const std::vector<QString>& keys) {
     for (forms::entry::EntryPage* p : pages()) {
         for (ResidenceHeader* h : residenceHeaders(*p)) {
-            h->setRES_COUNTY_ID(county);
-            h->setRES_SCHOOL_DISTRICT_ID(district);
+            for (size_t k = 0; k < keys.size(); ++k) h->setKey(k, keys[k]);
         }
     }
-    ResidenceShown(county.toLong(), district.toLong());
+    KeysShown(keys);
+}
+
+void MultiRowScreen::KeysShown(const std::vector<QString>& keys) {
+    if (keys.size() >= 2) ResidenceShown(keys[0].toLong(), keys[1].toLong());
 }
 
 void MultiRowScreen::enablePages(bool on) {
@@ -77,13 +99,12 @@ void MultiRowScreen::ShowRecordPosition() {
 void MultiRowScreen::RowShown() {
     if (hasRow()) {
         const ado::RecordsetPtr& rs = recordset();
-        if (spec().residenceRows) {
-            showResidence(idText(rs->Value("RES_COUNTY_ID")),
-                          idText(rs->Value("RES_SCHOOL_DISTRICT_ID")));
-        }
+        std::vector<QString> keys;
+        for (const std::string& column : RowKeyColumns()) keys.push_back(idText(rs->Value(column)));
+        if (!keys.empty()) showKeys(keys);
         enablePages(true);
     } else {
-        if (spec().residenceRows) showResidence({}, {});
+        if (!RowKeyColumns().empty()) showKeys(std::vector<QString>(RowKeyColumns().size()));
         enablePages(false);
         openAddNew_ = true;
     }
@@ -150,8 +171,10 @@ void MultiRowScreen::cmdAddNew_Click() {
     }
     newRecord_ = true;
     proc.step([&] {
-        if (spec().residenceRows) {
-            showResidence(QString::number(newCounty_), QString::number(newDistrict_));
+        if (!newKeys_.empty()) {
+            std::vector<QString> shown;
+            for (int32_t k : newKeys_) shown.push_back(QString::number(k));
+            showKeys(shown);
         }
         enablePages(true);
         for (forms::entry::EntryPage* p : pages()) PageFromRow(*p, RowFill::Clear);
@@ -175,22 +198,31 @@ bool MultiRowScreen::ChooseNewRow() {
     choice_ = NewRecordResult{};
     const NewRecordResult chosen =
         addRecordDialog(NewRecordRequest{GParam(), spec().table, 0, 0, {}});
-    if (!(chosen.Added && chosen.ResCountyId > 0 && chosen.ResDistrictId > 0)) return false;
+    const std::vector<int32_t> keys = ChosenKeys(chosen);
+    const bool complete =
+        chosen.Added && std::all_of(keys.begin(), keys.end(), [](int32_t k) { return k > 0; });
+    if (!complete) return false;
     choice_ = chosen;
-    newCounty_ = chosen.ResCountyId;
-    newDistrict_ = chosen.ResDistrictId;
+    newKeys_ = keys;
     return true;
 }
 
 void MultiRowScreen::SetNewRowKeys(ado::Recordset& rs) {
     EntryScreen::SetNewRowKeys(rs);
+    const std::vector<std::string> columns = RowKeyColumns();
+    for (size_t k = 0; k < columns.size() && k < newKeys_.size(); ++k) {
+        rs.setValue(columns[k], vb::Variant::Long(newKeys_[k]));
+    }
+    SetNewRowNames(rs);
     // The row is in the recordset now: a refused write is tried again on it, or cancelled.
     newRecord_ = false;
-    if (!spec().residenceRows) return;
-    rs.setValue("RES_COUNTY_ID", vb::Variant::Long(newCounty_));
-    rs.setValue("RES_SCHOOL_DISTRICT_ID", vb::Variant::Long(newDistrict_));
-    const auto names = residenceNames(GParam().ReportYear, newCounty_, newDistrict_);
-    if (!names.second.isEmpty() && !spec().residenceCountyNameColumn.empty()) {
+}
+
+void MultiRowScreen::SetNewRowNames(ado::Recordset& rs) {
+    if (!spec().residenceRows || newKeys_.size() < 2 || spec().residenceCountyNameColumn.empty())
+        return;
+    const auto names = residenceNames(GParam().ReportYear, newKeys_[0], newKeys_[1]);
+    if (!names.second.isEmpty()) {
         rs.setValue(spec().residenceCountyNameColumn, vb::Variant(names.first.toStdString()));
         rs.setValue(spec().residenceDistrictNameColumn, vb::Variant(names.second.toStdString()));
     }
@@ -200,7 +232,7 @@ void MultiRowScreen::Form_QueryUnload(int& Cancel, int UnloadMode) {
     EntryScreen::Form_QueryUnload(Cancel, UnloadMode);
     if (Cancel) return;
     navigationState().RevalidateReminderShown = false;
-    newCounty_ = newDistrict_ = 0;
+    newKeys_.clear();
 }
 
 }  // namespace app

@@ -58,8 +58,23 @@ class MultiRowScreen : public EntryScreen {
     // false when the user gave none.
     virtual bool ChooseNewRow();
 
+    // The columns that tell the record's rows apart, in the order of the pages' headers; the
+    // rows are read in this order. By default the county and district of residence.
+    virtual std::vector<std::string> RowKeyColumns() const;
+    // The row keys an add-record choice gives, in the order of RowKeyColumns; the choice is
+    // complete when it was accepted and every key is above 0.
+    virtual std::vector<int32_t> ChosenKeys(const NewRecordResult& chosen) const;
+    // The columns of a new row besides its keys (by default the residence's names).
+    virtual void SetNewRowNames(ado::Recordset& rs);
+    // After the row keys were written into the headers (empty texts when no row is shown).
+    virtual void KeysShown(const std::vector<QString>& keys);
+
     // The residence written into every page's header ("" for none).
     void showResidence(const QString& county, const QString& district);
+    // The row keys written into every page's header, in header order ("" for none).
+    void showKeys(const std::vector<QString>& keys);
+    // The keys of the row Add New began.
+    const std::vector<int32_t>& newKeys() const { return newKeys_; }
     void enablePages(bool on);
 
   private:
@@ -68,8 +83,7 @@ class MultiRowScreen : public EntryScreen {
     std::unique_ptr<RecordNavigator> navigator_;
     bool newRecord_ = false;
     bool openAddNew_ = false;
-    int32_t newCounty_ = 0;
-    int32_t newDistrict_ = 0;
+    std::vector<int32_t> newKeys_;  // the row keys of the new row Add New began
     NewRecordResult choice_;  // the add-record dialog's last accepted choice
 };
 

@@ -100,7 +100,7 @@ void RecordNavigator::apply(const NavigatorState& s) {
     // A dialog without the File menu has only the buttons.
     if (forms::MenuItem* save = screen_.Menu("mnuFile_Save")) save->setEnabled(s.save);
     if (forms::MenuItem* check = screen_.Menu("mnuFile_SaveAndCheck"))
-        check->setEnabled(s.save && screen_.spec().checkSave);
+        check->setEnabled(s.save && screen_.spec().checkSave && screen_.spec().checkSaveInMenu);
 }
 
 void RecordNavigator::ShowRecordPosition(long count, long position) {

@@ -33,10 +33,35 @@ QString firstText(const ado::RecordsetPtr& rs, const char* field) {
 ResidenceHeader::ResidenceHeader(QWidget* content, const ResidenceHeaderLayout& layout)
     : QObject(content) {
     setObjectName("ResidenceHeader");
-    countyId_ = make(layout.countyId, content, layout.boxes);
-    districtId_ = make(layout.districtId, content, layout.boxes);
-    countyName_ = make(layout.countyName, content, layout.boxes);
-    districtName_ = make(layout.districtName, content, layout.boxes);
+    QWidget* countyIdBox = make(layout.countyId, content, layout.boxes);
+    QWidget* districtIdBox = make(layout.districtId, content, layout.boxes);
+    QWidget* countyNameBox = make(layout.countyName, content, layout.boxes);
+    QWidget* districtNameBox = make(layout.districtName, content, layout.boxes);
+    // The county id shows with two digits ("00" for the county office); each id written becomes
+    // the program's current residence id.
+    keys_.push_back({countyIdBox, countyNameBox, 2,
+                     [this](long id) { return this->countyName ? this->countyName(id) : QString(); },
+                     [](long id) { navigationState().SharedResCountyId = static_cast<int32_t>(id); }});
+    keys_.push_back({districtIdBox, districtNameBox, 0,
+                     [this](long id) {
+                         return this->districtName
+                                    ? this->districtName(navigationState().SharedResCountyId, id)
+                                    : QString();
+                     },
+                     [](long id) {
+                         navigationState().SharedResDistrictId = static_cast<int32_t>(id);
+                     }});
+}
+
+ResidenceHeader::ResidenceHeader(QWidget* content, const std::vector<HeaderKeySpec>& keys,
+                                 bool boxes)
+    : QObject(content) {
+    setObjectName("ResidenceHeader");
+    for (const HeaderKeySpec& k : keys) {
+        QWidget* id = make(k.id, content, boxes);
+        QWidget* name = make(k.name, content, boxes);
+        keys_.push_back({id, name, k.digits, {}, {}});
+    }
 }
 
 QWidget* ResidenceHeader::make(const ResidenceHeaderLayout::Place& place, QWidget* content,
@@ -71,38 +96,49 @@ void ResidenceHeader::setTextOf(QWidget* w, const QString& text) {
     if (auto* l = qobject_cast<forms::Label*>(w)) l->setCaption(text);
 }
 
-void ResidenceHeader::setRES_COUNTY_ID(const QString& text) {
-    NavigationState& nav = navigationState();
+void ResidenceHeader::setKey(size_t index, const QString& text) {
+    if (index >= keys_.size()) return;
+    const Key& k = keys_[index];
     long id = 0;
     const bool known = readId(text, id);
-    if (known) nav.SharedResCountyId = static_cast<int32_t>(id);
-    // The county id shows with two digits ("00" for the county office).
-    const QString shown = known ? QStringLiteral("%1").arg(id, 2, 10, QLatin1Char('0')) : text;
-    setTextOf(countyId_, shown);
-    setTextOf(countyName_, known && countyName ? countyName(id) : QString());
+    if (known && k.taken) k.taken(id);
+    const QString shown =
+        known && k.digits > 0 ? QStringLiteral("%1").arg(id, k.digits, 10, QLatin1Char('0')) : text;
+    setTextOf(k.id, shown);
+    setTextOf(k.name, known && k.lookUp ? k.lookUp(id) : QString());
+}
+
+QString ResidenceHeader::keyText(size_t index) const {
+    return index < keys_.size() ? textOf(keys_[index].id) : QString();
+}
+
+QString ResidenceHeader::keyNameText(size_t index) const {
+    return index < keys_.size() ? textOf(keys_[index].name) : QString();
+}
+
+void ResidenceHeader::setKeyLookUp(size_t index, std::function<QString(long id)> lookUp) {
+    if (index < keys_.size()) keys_[index].lookUp = std::move(lookUp);
+}
+
+void ResidenceHeader::setRES_COUNTY_ID(const QString& text) {
+    setKey(0, text);
 }
 
 void ResidenceHeader::setRES_SCHOOL_DISTRICT_ID(const QString& text) {
-    NavigationState& nav = navigationState();
-    long id = 0;
-    const bool known = readId(text, id);
-    if (known) nav.SharedResDistrictId = static_cast<int32_t>(id);
-    setTextOf(districtId_, text);
-    setTextOf(districtName_, known && districtName ? districtName(nav.SharedResCountyId, id)
-                                                   : QString());
+    setKey(1, text);
 }
 
 QString ResidenceHeader::countyIdText() const {
-    return textOf(countyId_);
+    return keyText(0);
 }
 QString ResidenceHeader::districtIdText() const {
-    return textOf(districtId_);
+    return keyText(1);
 }
 QString ResidenceHeader::countyNameText() const {
-    return textOf(countyName_);
+    return keyNameText(0);
 }
 QString ResidenceHeader::districtNameText() const {
-    return textOf(districtName_);
+    return keyNameText(1);
 }
 
 std::vector<ResidenceHeader*> residenceHeaders(QWidget& page) {

@@ -25,9 +25,30 @@ struct ResidenceHeaderLayout {
     bool boxes = true;
 };
 
+// One key of a header with keys of its own (a ROC/P, its member district, a school): where its
+// id and name stand, and how the id shows.
+struct HeaderKeySpec {
+    ResidenceHeaderLayout::Place id;
+    ResidenceHeaderLayout::Place name;
+    // The id shows with at least this many digits (2: "5" shows "05"); 0: as written.
+    int digits = 0;
+};
+
 class ResidenceHeader : public QObject {
   public:
     ResidenceHeader(QWidget* content, const ResidenceHeaderLayout& layout);
+    // A header of other keys, shown as labels (boxes: read-only text boxes).
+    ResidenceHeader(QWidget* content, const std::vector<HeaderKeySpec>& keys, bool boxes = false);
+
+    // The keys by their place in the header: a residence header's are the county (0) and the
+    // district (1). Writing an integer id shows it and the name its look-up gives; an empty
+    // text empties id and name; any other text shows as written, with no name.
+    size_t keyCount() const { return keys_.size(); }
+    void setKey(size_t index, const QString& text);
+    QString keyText(size_t index) const;
+    QString keyNameText(size_t index) const;
+    // The name look-up of a key (none: no name shows).
+    void setKeyLookUp(size_t index, std::function<QString(long id)> lookUp);
 
     // The ids as text; an empty text empties id and name and leaves the current id as it was.
     void setRES_COUNTY_ID(const QString& text);
@@ -43,14 +64,19 @@ class ResidenceHeader : public QObject {
     std::function<QString(long county, long district)> districtName;
 
   private:
+    struct Key {
+        QWidget* id;
+        QWidget* name;
+        int digits;
+        std::function<QString(long id)> lookUp;
+        // What an integer id written into the key does besides (the current residence ids).
+        std::function<void(long id)> taken;
+    };
     QWidget* make(const ResidenceHeaderLayout::Place& place, QWidget* content, bool box);
     static QString textOf(const QWidget* w);
     static void setTextOf(QWidget* w, const QString& text);
 
-    QWidget* countyId_;
-    QWidget* districtId_;
-    QWidget* countyName_;
-    QWidget* districtName_;
+    std::vector<Key> keys_;
 };
 
 // The headers of a page (its children named "ResidenceHeader").

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QTest>
+#include <algorithm>
 
 #include "NavFixture.h"
 #include "app/navigation/ScreenWindows.h"
@@ -257,6 +258,14 @@ TEST_F(MainWindowTest, CharterSchoolScreensFollowTheCharterRule) {
     pressSelector(main.dgLEA, 0);
     EXPECT_EQ(g().SchoolId, 9801001);
     EXPECT_EQ(g().SchoolName, "Sycamore Ridge Charter Academy");
+    // The charter rule admits the additional funding screen; without its window the notice
+    // says so.
+    auto& windows = app::screenWindows();
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [](const app::ScreenWindow& w) {
+                                     return std::string(w.code) == "EDS_CS";
+                                 }),
+                  windows.end());
     openExpecting(main, "EDS_CS", "Charter School Additional Funding currently under process!");
     openExpecting(main, "ATT_CS_RL",
                   "This entry screen is not applicable for Sycamore Ridge Charter Academy");

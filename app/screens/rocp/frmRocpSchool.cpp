@@ -1,0 +1,198 @@
+#include "app/screens/rocp/frmRocpSchool.h"
+
+#include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
+#include "app/screens/rocp/RocpKeys.h"
+#include "app/screens/rocp/RocpPages.h"
+#include "app/status/CertificateNumber.h"
+#include "app/status/clsMyCRC32.h"
+#include "forms/Presenter.h"
+#include "forms/PushKeys.h"
+#include "vb/Conversion.h"
+#include "vb/DateTime.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kRevalidateDistrict =
+    "If you change the School District Attendance data, \r\n"
+    "you must revalidate Small High School ROC/P ADA/Service Allocation";
+constexpr const char* kRevalidateCounty =
+    "If you change the Attendance COE data, \r\n"
+    "you must revalidate Small High School ROC/P ADA/Service Allocation";
+
+
+vb::Variant nameOrNull(const QString& name) {
+    return name.isEmpty() ? vb::Variant::Null() : vb::Variant(name.toStdString());
+}
+
+}  // namespace
+
+EntryScreenSpec frmRocpSchool::Spec() {
+    EntryScreenSpec spec;
+    spec.module = "frmRocpSchool";
+    spec.table = "RocpSchool";
+    spec.formNo = 95;
+    spec.calculate = false;
+    spec.switcherOffWithoutRows = true;
+    spec.checkSaveInMenu = false;
+    EntryPageSlot page{"Small High School ROC/P ADA", "ctlRocpSchool_11", 0,
+                       [](QWidget* parent) { return new ctlRocpSchool_1(parent); }, {}};
+    // The county office's topic and the districts'; other groups have none.
+    page.helpContextFor = [](const clsGlobalParam& gp) {
+        return gp.UserGroup == 2 ? 152 : gp.UserGroup == 3 ? 67 : 0;
+    };
+    spec.pages = {page};
+    return spec;
+}
+
+frmRocpSchool::frmRocpSchool(ScreenContext context, QWidget* parent)
+    : MultiRowScreen(Spec(), std::move(context), parent) {
+    if (ctlRocpSchool_1* p = ctlRocpSchool_11()) useRocpNames(p->header(), GParam().ReportYear);
+    if (GParam().UserGroup == 3) revalidationNotice = QString::fromLatin1(kRevalidateDistrict);
+    if (GParam().UserGroup == 2) revalidationNotice = QString::fromLatin1(kRevalidateCounty);
+}
+
+ctlRocpSchool_1* frmRocpSchool::ctlRocpSchool_11() const {
+    return dynamic_cast<ctlRocpSchool_1*>(page(QStringLiteral("ctlRocpSchool_11")));
+}
+
+Statement frmRocpSchool::LoadQuery() const {
+    // Every small high school row of the LEA and period, whatever its school, in key order.
+    Statement s = RecordKey::of(context().param,
+                                key::Year | key::Period | key::County | key::District)
+                      .where("Select * from RocpSchool");
+    s.sql += " order by ROP, ROP_DISTRICT, SCHOOL_ID";
+    return s;
+}
+
+std::vector<std::string> frmRocpSchool::RowKeyColumns() const {
+    return {"ROP", "ROP_DISTRICT", "SCHOOL_ID"};
+}
+
+std::vector<int32_t> frmRocpSchool::ChosenKeys(const NewRecordResult& chosen) const {
+    return {chosen.ResCountyId, chosen.ResDistrictId, chosen.SelectedSchoolId};
+}
+
+void frmRocpSchool::SetNewRowNames(ado::Recordset& rs) {
+    rs.setValue("ROCPTYPE", vb::Variant::Integer(getROCPType(newKeys().at(0), GParam().ReportYear)));
+    // The names the page shows for the new row's keys.
+    const ctlRocpSchool_1* p = ctlRocpSchool_11();
+    rs.setValue("ROPNAME", nameOrNull(p->RopName()));
+    rs.setValue("ROPDISTNAME", nameOrNull(p->SDName()));
+    rs.setValue("HIGHSCHOOL", nameOrNull(p->SchoolName()));
+}
+
+void frmRocpSchool::Cancelled() {
+    MultiRowScreen::Cancelled();
+    // Back on a row, the focus moves on by two controls from the Cancel button.
+    if (hasRow()) {
+        forms::pushTab();
+        forms::pushTab();
+    }
+}
+
+QString attendanceRefusal(const clsGlobalParam& gp) {
+    struct Prerequisite {
+        int32_t group;
+        int32_t form;
+        const char* name;
+    };
+    static const Prerequisite kPrerequisites[] = {
+        {3, 21, "School District Attendance"},
+        {2, 26, "Attendance COE"},
+    };
+    const Prerequisite* pre = nullptr;
+    for (const Prerequisite& p : kPrerequisites) {
+        if (p.group == gp.UserGroup) pre = &p;
+    }
+    if (!pre) return {};
+    const QString name = QString::fromLatin1(pre->name);
+    const QString noRecords =
+        QStringLiteral("No records in %1.\r\nCannot process edit check(s) now.").arg(name);
+    const QString notPassed =
+        QStringLiteral("%1 has not passed the edit check process.\r\nCannot process edit check(s) now.")
+            .arg(name);
+    ado::RecordsetPtr rs;
+    try {
+        // The LEA's status row of the attendance form, whatever its school.
+        Statement s = RecordKey::of(gp, key::Year | key::Period | key::County | key::District)
+                          .form(pre->form)
+                          .where("select last_edit_check_date,num_error,num_record,"
+                                 "LAST_MODIFIED_DATE from lea_forms_status");
+        s.sql += " order by school_id";
+        rs = paramquery::readDetached(s);
+    } catch (const std::exception&) {
+        // A status that cannot be read has not passed.
+        return notPassed;
+    }
+    if (!paramquery::hasRows(rs)) return {};
+    const vb::Variant count = rs->Value("num_record");
+    if (count.isNull() || vb::CDbl(count) <= 0) return noRecords;
+    const vb::Variant checked = rs->Value("last_edit_check_date");
+    const vb::Variant errors = rs->Value("num_error");
+    const vb::Variant modified = rs->Value("LAST_MODIFIED_DATE");
+    if (checked.isNull() || errors.isNull() || vb::CDbl(errors) > 0) return notPassed;
+    if (!modified.isNull() && vb::CDate(checked) < vb::CDate(modified)) return notPassed;
+    return {};
+}
+
+bool frmRocpSchool::CheckPrerequisite() {
+    const QString refusal = attendanceRefusal(GParam());
+    if (refusal.isEmpty()) return true;
+    forms::MsgBox(refusal, forms::vbInformation);
+    return false;
+}
+
+ParamCollectionPtr frmRocpSchool::CheckParameters() {
+    auto params = std::make_shared<ParamCollection>();
+    params->Add(vb::Variant(std::string(GParam().UserGroup == 3 ? "School District" : "County")),
+                "UserGroup");
+    return params;
+}
+
+double frmRocpSchool::getEstAnnualROCPAda(const QString& rop) const {
+    bool ok = false;
+    const long id = rop.trimmed().toLong(&ok);
+    if (!ok) return 0;
+    try {
+        const clsGlobalParam& gp = context().param;
+        Statement s = RecordKey::of(gp, key::Year | key::Period | key::County | key::District)
+                          .where("Select EstAnnualROCPADA from RocpSchoolAda");
+        s.append(" and rop = ?", {vb::Variant::Long(static_cast<int32_t>(id))});
+        auto rs = paramquery::readDetached(s);
+        if (!paramquery::hasRows(rs)) return 0;
+        const vb::Variant v = rs->Value("EstAnnualROCPADA");
+        return v.isNull() ? 0.0 : vb::CDbl(v);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int32_t frmRocpSchool::getRocpSmallGroupCertKey() {
+    clsGlobalParam& gp = GParam();
+    int32_t a = 0;
+    const ado::RecordsetPtr& rs = recordset();
+    if (hasRow()) {
+        const long position = rs->AbsolutePosition();
+        a = GetGroupCertKey(rs, GetSortOrder(gp, "ROCPSCHOOL"));
+        if (position >= 1 && position <= rs->RecordCount()) rs->setAbsolutePosition(position);
+    }
+    int32_t b = 0;
+    auto ada = paramquery::readDetached(
+        RecordKey::of(gp, key::Year | key::Period | key::County | key::District)
+            .where("Select * from ROCPSCHOOLADA"));
+    if (paramquery::hasRows(ada)) b = GetGroupCertKey(ada, GetSortOrder(gp, "ROCPSCHOOLADA"));
+    const std::string joined =
+        (a != 0 ? std::to_string(a) : std::string()) + (b != 0 ? std::to_string(b) : std::string());
+    return clsMyCRC32().GetCRC32(joined);
+}
+
+void OpenRocpSchool(ScreenContext context, QWidget* owner) {
+    auto* screen = new frmRocpSchool(std::move(context), owner);
+    screen->setDeleteOnUnload(true);
+    screen->Show(forms::vbModal);
+}
+
+}  // namespace app
