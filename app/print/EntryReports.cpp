@@ -122,6 +122,10 @@ constexpr std::array kReports = {
 
 }  // namespace
 
+std::span<const EntryReport> entryReports() {
+    return kReports;
+}
+
 const EntryReport* entryReport(const std::string& formName) {
     const std::string key = vb::UCase(formName);
     for (const EntryReport& row : kReports)

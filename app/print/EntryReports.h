@@ -79,6 +79,8 @@ struct EntryReport {
 
 // The row of a form code (compared in upper case, untrimmed), or nullptr.
 const EntryReport* entryReport(const std::string& formName);
+// Every row, in lookup order.
+std::span<const EntryReport> entryReports();
 
 // ---- The record sources of the table's rows (RecordSources.cpp)
 

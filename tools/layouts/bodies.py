@@ -1,0 +1,621 @@
+"""The bodies of the generated report layouts, line by line as their entry screens have them.
+Each entry of REPORTS makes one layout from the `entry` frame function of tools/gen-layouts."""
+
+from frame import (BLOCK, BOLD, LANDSCAPE, PORTRAIT, Body, block, empty, label, report, rule,
+                   standard_footer, standard_header, textbox, underline)
+
+# ---- District attendance by district of residence
+
+ATT_SD_A = [
+    ("A-1", "Kindergarten", "ELEM_REGSCHL_KINDER", BLOCK),
+    ("A-2", "Grades 1 - 3", "ELEM_REGSCHL_GRADE1TO3", BLOCK),
+    ("A-3", "Grades 4 - 6", "ELEM_REGSCHL_GRADE4TO6", BLOCK),
+    ("A-4", "Grades 7 - 8", "ELEM_REGSCHL_GRADE7TO8", BLOCK),
+    ("A-5", "Grades 9 - 12", BLOCK, "HIGH_REGSCHL_GRADE9TO12"),
+    ("A-6", "Continuation Education", BLOCK, "HIGH_REGSCHL_CONT"),
+    ("A-7", "Opportunity Schools and Full-Day Opportunity Classes", "ELEM_REGSCHL_OPP",
+     "HIGH_REGSCHL_OPP"),
+    ("A-8", "Home and Hospital", "ELEM_REGSCHL_HOME", "HIGH_REGSCHL_HOME"),
+    ("A-9", "Special Education - Special Day Class", "ELEM_SP_EDU_SP_DAY_CLASS",
+     "HIGH_SP_EDU_SP_DAY_CLASS"),
+    ("A-10", "Special Education - Skilled Nursing Facility [E.C. 56836.16]", "SpEdSNF56836Elem",
+     "SpEdSNF56836High"),
+    ("A-11", "Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+     "ELEM_SP_EDU_NONPUB_56366", "HIGH_SP_EDU_NONPUB_56366"),
+    ("A-12", "Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56836.16]",
+     "ELEM_SP_EDU_NONPUB_56836", "HIGH_SP_EDU_NONPUB_56836"),
+    ("A-13", "Community Day School (Divisor 70/135/180)", "ELEM_SP_EDU_COMM", "HIGH_SP_EDU_COMM"),
+]
+
+ATT_SD_EXT = [
+    ("A-14", "Extended Year Special Education - Special Day Class",
+     "ELEM_EXT_YEAR_SP_EDU_DAY_CLASS", "HIGH_EXT_YEAR_SP_EDU_DAY_CLASS"),
+    ("A-15", "Extended Year Special Education - Skilled Nursing Facility [E.C. 56836.16]",
+     "ExtSpEdSNF56836Elem", "ExtSpEdSNF56836High"),
+    ("A-16", "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+     "ELEM_EXT_YEAR_NONPUB_56366", "HIGH_EXT_YEAR_NONPUB_56366"),
+    ("A-17", "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56836.16]",
+     "ELEM_EXT_YEAR_NONPUB_56836", "HIGH_EXT_YEAR_NONPUB_56836"),
+]
+
+
+def att_sd_residence(name, caption, supp):
+    def make(entry):
+        b = Body()
+        b.value("ResCounty", "County of Residence", "RES_COUNTY_ID", fmt="00",
+                captionName="lblResCounty")
+        b.top -= 270
+        b._add(textbox("txtRES_COUNTY_NAME", "RES_COUNTY_NAME", b.cols[1] - 1000, b.top, 2800,
+                       fmt="", align="left"))
+        b.top += 270
+        b.value("ResDistrict", "District of Residence", "RES_SCHOOL_DISTRICT_ID", fmt="",
+                captionName="lblResDistrict")
+        b.top -= 270
+        b._add(textbox("txtRES_SCHOOL_DISTRICT_NAME", "RES_SCHOOL_DISTRICT_NAME",
+                       b.cols[1] - 1000, b.top, 2800, fmt="", align="left"))
+        b.top += 270
+        b.rule()
+        b.heading("Regular Elementary and High School (ADA)" if supp else
+                  "Regular Elementary and High School ADA", columns=True)
+        for number, text, elem, high in ATT_SD_A:
+            b.line(number, text, elem, high)
+        b.heading("Extended Year (ADA)  (Divisor 175)" if supp else
+                  "Extended Year ADA (Divisor 175)")
+        for number, text, elem, high in ATT_SD_EXT:
+            if supp and number == "A-16":
+                text = "Extended Year Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]"
+            if supp and number == "A-17":
+                text = "Extended Year Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56836.16]"
+            b.line(number, text, elem, high)
+        b.rule()
+        b.line("B-1", "Regional Occupational Centers & Programs (Divisor 85/135/175)" if supp
+               else "Regional Occupational Centers/Progs ADA (Divisor 85/135/175)", BLOCK,
+               "HIGH_REG_OCCU_ADA")
+        b.heading("Classes for Adults (ADA) (Divisor 85/135/175)" if supp else
+                  "Classes for Adults ADA (Divisor 85/135/175)")
+        b.line("B-2", "Concurrently Enrolled Secondary Students", BLOCK, "HIGH_ADULT_EDU_CONCURR")
+        b.line("B-3", "Adults Enrolled, State Apportioned", BLOCK, "HIGH_ADULT_EDU_NOT_CONCURR")
+        b.line("B-4", "Students 21 Years or Older and Students 19 or Older Not %sontinuously "
+               "Enrolled Since Their 18th Birthday, Participating in Full-Time Independent Study"
+               % ("C" if supp else "c"), BLOCK, "HIGH_ADULT_STU_18TH_FULL_STUDY", height=480)
+        b.line("B-5", "Adults in Correctional Facilities ADA", BLOCK, "HIGH_ADULT_EDU_CORRECTIONAL")
+        b.line("B-6", "ADA Totals (Sum of A-1 through B-5)", "ELEM_ADA_TOT", "HIGH_ADA_TOT")
+        b.line("B-7", "Grade 1-12 Cumulative Enrollment Related to the ADA Reported in Section A "
+               "(A-2,A-3,A-4,A-5)", "ELEM_GRADE1TO12_CUM_ADA", "HIGH_GRADE1TO12_CUM_ADA",
+               height=480)
+        return entry(name, caption, b)
+    return make
+
+
+# ---- Charter schools: grade groups of a total line and its classroom-based line
+
+GRADES = ["Kindergarten", "Grades 1 - 3", "Grades 4 - 6", "Grades 7 and 8", "Grades 9 - 12"]
+
+
+def grade_groups(b, first, columns, totals=True, seven="Grades 7 and 8", both=False,
+                 classroom="Classroom-based ADA reported in line %s"):
+    """Five pairs of lines from line number `first`: K..8 print in the elementary column, 9-12
+    in the high-school column; `columns` lists the ten columns in line order. With `both`, each
+    entry of `columns` is an (elementary, high) pair."""
+    letter, n = first.split("-")
+    n = int(n)
+    for i, grade in enumerate(GRADES):
+        if grade == "Grades 7 and 8":
+            grade = seven
+        caption = ("Total " + grade) if totals else grade
+        for j, text in enumerate([caption, None]):
+            number = "%s-%d" % (letter, n)
+            col = columns[2 * i + j]
+            if text is None:
+                text = classroom % ("%s-%d" % (letter, n - 1))
+            if both:
+                b.line(number, text, col[0], col[1])
+            elif i < 4:
+                b.line(number, text, col, BLOCK)
+            else:
+                b.line(number, text, BLOCK, col)
+            n += 1
+
+
+def digit_groups(d):
+    return ["Kinder%d" % d, "ClassKinder%d" % d, "G1to3%d" % d, "ClassG1to3%d" % d,
+            "G4to6%d" % d, "ClassG4to6%d" % d, "G7to8%d" % d, "ClassG7to8%d" % d,
+            "G9to12%d" % d, "ClassG9to12%d" % d]
+
+
+def multi(kind):
+    out = []
+    for g in ["K", "1to3", "4to6", "7to8", "9to12"]:
+        out += ["Ada%s%s" % (g, kind), "ClassAda%s%s" % (g, kind)]
+    return out
+
+
+EXT_HEADINGS = [
+    "Extended Year Special Education Special Day Class (Divisor 175 Days)",
+    "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)] (Divisor 175 Days)",
+    "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56836.16] (Divisor 175 Days)",
+]
+
+
+def cease(b):
+    b.value("200", "Did the charter school cease operation during the current fiscal year?",
+            "CEASE", fmt="", captionName="lbl200", lineName="ln200", boxName="txt200")
+
+
+def date_line(b):
+    b.value("Dater", "Enter Date (month, day, year) that instruction commenced", "Dater",
+            fmt="mm/dd/yyyy")
+
+
+def track_days(b):
+    b.heading("Single Track")
+    b.line("C-1", "Number of school days from July 1 through June 30", "NumberOfSchDayST", None,
+           fmt="#,##0")
+    b.heading("Multi Track")
+    b.value("SBE", "SBE Approved waiver", "CHECKSBEAppWa", fmt="", captionName="lblSBE")
+    b.track_heading()
+    b.tracks("C-2", "Number of school days per track", "NumberOfSchDayMT", fmt="#,##0")
+
+
+def block_grant_tracks(b):
+    """C-1 to C-32 of the charter block grant reports."""
+    track_days(b)
+    b.track_heading("ADA Reported at P-2")
+    n = 3
+    for g, name in [("K", "Kindergarten"), ("G1to3", "Grades 1 - 3"), ("G4to6", "Grades 4 - 6"),
+                    ("G7to8", "Grades 7 and 8"), ("G9to12", "Grades 9 - 12")]:
+        b.tracks("C-%d" % n, name, g + "ADA")
+        b.tracks("C-%d" % (n + 1), "Classroom-based", g + "ClassADA")
+        n += 2
+    for kind, heading in [
+            ("ExYrMulti", "Extended Year Special Education ADA: Special Day  Class + Nonpublic "
+             "Nonsectarian Schools EC 56366(a)(7) + Nonpublic Nonsectarian Schools EC 56836.16 - "
+             "Reported at Annual"),
+            ("NpsLciMulti", "Special Ed - Nonpublic Nonsectarian Schools Licensed Children's "
+             "Institutions ADA per EC 56836.16 + Nonpublic Nonsectarian Schools ADA per EC "
+             "56366(a)(7) - Reported at Annual")]:
+        b.heading(heading, height=480)
+        b.track_heading()
+        for g, name in [("K", "Kindergarten"), ("1to3", "Grades 1 - 3"),
+                        ("4to6", "Grades 4 - 6"), ("7to8", "Grades 7 and 8"),
+                        ("9to12", "Grades 9 - 12")]:
+            b.tracks("C-%d" % n, name, "Ada%s%s" % (g, kind))
+            b.tracks("C-%d" % (n + 1), "Classroom-based", "ClassAda%s%s" % (g, kind))
+            n += 2
+
+
+def supplemental(b, rows, total_number, total_caption, total):
+    for number, caption, elem, high in rows:
+        b.line(number, caption, elem, high)
+    b.line(total_number, total_caption, total[0], total[1])
+
+
+def att_cs_rl(entry):
+    b = Body()
+    cease(b)
+    b.heading("Regular/Special Day Class/NPS/NPS-LCI - Resident", columns=True)
+    grade_groups(b, "A-1", ["ELEM_REGSCHL_KINDER", "AdaClassEK", "ELEM_REGSCHL_GRADE1TO3",
+                            "AdaClassE1to3", "ELEM_REGSCHL_GRADE4TO6", "AdaClassE4to6",
+                            "ELEM_REGSCHL_GRADE7TO8", "AdaClassE7to8", "HIGH_REGSCHL_GRADE9TO12",
+                            "AdaClassH9to12"], seven="Grades 7 - 8")
+    special = [
+        ("Total Special Education - Special Day Class", "SP_ED_SP_DAY_CLASS", "AdaSpEdDayClass"),
+        ("Total Special Education - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+         "SP_ED_NONPUB_56366", "AdaSpEdNps56366"),
+        ("Total Special Education - Nonpublic, Nonsectarian Schools - Licensed Childrens "
+         "Institution [E.C. 56836.16]", "SP_ED_NONPUB_56836", "AdaSpEdNps56836"),
+    ]
+    n = 11
+    for caption, col, cls in special:
+        b.line("A-%d" % n, caption, "ELEM_" + col, "HIGH_" + col)
+        b.line("A-%d" % (n + 1), "Classroom-based ADA reported in line A-%d" % n, cls + "E",
+               cls + "H")
+        n += 2
+
+    def extended(n, nr):
+        b.heading("Extended Year ADA  (Divisor 175) - %s" % ("Non-Resident" if nr else "Resident"))
+        for caption, col in [
+                ("Extended Year Special Education - Special Day Class", "SpDay"),
+                ("Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+                 "ExtYrNpNS"),
+                ("Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56836.16]",
+                 "ExtYrNpNS1")]:
+            suffix = "NR" if nr else ""
+            b.line("A-%d" % n, caption, col + suffix + "Elem", col + suffix + "High")
+            b.line("A-%d" % (n + 1), "Classroom-based ADA reported in line A-%d" % n,
+                   "Class" + col + suffix + "Elem", "Class" + col + suffix + "High")
+            n += 2
+        return n
+
+    n = extended(17, False)
+    b.line("A-23", "ADA Totals (Sum of A-1 through A-21 excluding classroom-based ADA lines)",
+           "ELEM_ADA_TOT", "HIGH_ADA_TOT")
+    b.line("A-24", "Classroom-based ADA Totals (Sum of A-2 through A-22 including only "
+           "classroom-based ADA lines)", "ClassTotElem", "ClassTotHigh", height=480)
+    b.line("A-25", "Grade 1-12 Cumulative Enrollment", "ELEM_GRADE1TO12_CUM_ENROLL",
+           "HIGH_GRADE1TO12_CUM_ENROLL")
+    b.rule()
+    b.heading("Regular/SpecialDay Class/NPS/NPS-LCI - Non-Resident", columns=True)
+    grade_groups(b, "A-26", ["NRES_ELEM_KINDER", "AdaNonResClassEK", "NRES_ELEM_GRADE1TO3",
+                             "AdaNonResClassE1to3", "NRES_ELEM_GRADE4TO6", "AdaNonResClassE4to6",
+                             "NRES_ELEM_GRADE7TO8", "AdaNonResClassE7to8",
+                             "NRES_HIGH_GRADE9TO12", "AdaNonResClassH9to12"],
+                 seven="Grades 7 - 8")
+    n = 36
+    for caption, col in [
+            ("Total Special Education - Special Day Class", "TotSpEdSDC"),
+            ("Total Special Education - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+             "TotSpEdNPNS56366"),
+            ("Total Special Education - Nonpublic, Nonsectarian Schools - Licensed Childrens "
+             "Institution [E.C. 56836.16]", "TotSpEdNPNS56836")]:
+        b.line("A-%d" % n, caption, col + "Elem", col + "High")
+        b.line("A-%d" % (n + 1), "Classroom-based ADA reported in line A-%d" % n,
+               "Class" + col + "Elem", "Class" + col + "High")
+        n += 2
+    extended(42, True)
+    b.line("A-48", "ADA Totals (Sum of A-26 through A-46 excluding classroom-based ADA lines)",
+           "NRES_ELEM_ADA_TOT", "NRES_HIGH_ADA_TOT")
+    b.line("A-49", "Classroom-based ADA Totals (Sum of A-27 through A-47 including only "
+           "classroom-based ADA lines)", "ClassTotNRElem", "ClassTotNRHigh", height=480)
+    b.line("A-50", "Grade 1-12 Cumulative Enrollment", "NRES_ELEM_GRADE1TO12_ENROLL",
+           "NRES_HIGH_GRADE1TO12_ENROLL")
+    b.rule()
+    b.heading("Supplemental Instructional Hours - Summer School / Before School/ After School/"
+              "Saturday/Intersession", columns=True, height=480)
+    supplemental(b, [
+        ("B-1", "Grades K - 12 Core Instruction", "ELEM_SUMMERSCHL_GRADEK12_CORE",
+         "HIGH_SUMMERSCHL_GRADEK12_CORE"),
+        ("B-2", "Grades 7 - 12 Remedial Instruction", "ELEM_SUMMERSCHL_GRADE7TO12",
+         "HIGH_SUMMERSCHL_GRADE7TO12"),
+        ("B-3", "Grades 2 - 9 for Pupils Retained/Recommended for Retention",
+         "ELEM_SUMMERSCHL_RET_7TO9", "HIGH_SUMMERSCHL_RET_7TO9"),
+        ("B-4", "Grades 2 - 6 Pupils at Risk of Retention", "ELEM_SUMMERSCHL_RET_2TO6", BLOCK),
+        ("B-5", "Grades 2 - 6 Low PLOM Score", "ELEM_SUMMERSCHL_PLOM_2TO6", BLOCK),
+        ("B-6", "Grades K - 4 Elementary Intensive Reading Program", "ELEM_SUMMERSCHL_INT_K4",
+         BLOCK),
+        ("B-7", "Grades 7 - 8 Intensive Algebra Instruction Academies Program",
+         "ELEM_SUMMERSCHL_7TO8_INT_PGM", BLOCK),
+    ], "B-8", "Total Supplemental Instructional Hours (Sum of B-1 through B-7)",
+        ("ELEM_SUPPL_INS_HR_TOT", "HIGH_SUPPL_INS_HR_TOT"))
+    b.rule()
+    track_days(b)
+    n = 3
+    for heading, suffix in [("RESIDENT ", "Res"), ("NON-RESIDENT", "NRes")]:
+        b.track_heading(heading)
+        for caption, col in [("Regular ADA K - 12", "AdaKto12"),
+                             ("Special Day Class ADA", "AdaSdc"),
+                             ("Nonpublic, Nonsectarian Schools ADA", "AdaNps"),
+                             ("Extended Year ADA", "AdaExYr")]:
+            b.tracks("C-%d" % n, caption, col + suffix)
+            b.tracks("C-%d" % (n + 1), "Classroom-based", "Class" + col + suffix)
+            n += 2
+    return entry("rptATT_CS_RL", "Charter School Revenue Limit", b, footer_name="Sect65")
+
+
+def att_cs_rl_fixed(entry):
+    layout = att_cs_rl(entry)
+    layout["sections"][-1]["height"] = 153
+    return layout
+
+
+def att_cs_bg_coe(entry):
+    b = Body()
+    cease(b)
+    date_line(b)
+    b.heading("Regular Elementary and High School", columns=True)
+    grade_groups(b, "A-1", ["KindergartenElementary", "KClassRoomADAElem",
+                            "Grades1to3Elementary", "G1to3ClassRoomADAElem",
+                            "Grades4to6Elementary", "G4to6ClassRoomADAElem",
+                            "Grades7to8Elementary", "G7to8ClassRoomADAElem", "Grades9to12High",
+                            "G9to12ClassRoomADAHigh"], seven="Grades 7 - 8")
+    n = 11
+    for d, heading in zip([2, 3, 4], EXT_HEADINGS):
+        b.heading(heading)
+        grade_groups(b, "A-%d" % n, digit_groups(d), seven="Grades 7 - 8")
+        n += 10
+    b.heading("Special Ed - Nonpublic, Nonsectarian Schools Licensed Children's Institutions ADA "
+              "per E.C. 56836.16", height=480)
+    grade_groups(b, "A-41", multi("NpsLci"), seven="Grades 7 - 8")
+    b.heading("Special Ed - Nonpublic, Nonsectarian Schools ADA per E.C. 56366(a)(7)")
+    grade_groups(b, "A-51", multi("Nps"), seven="Grades 7 - 8")
+    b.line("A-61", "ADA Totals (Sum of A-1 through A-59 excluding classroom-based ADA lines)",
+           "ADATotalsElementary", "ADATotalshigh")
+    b.line("A-62", "Classroom-based ADA Totals (Sum of A-2 through A-60 including only "
+           "classroom-based ADA lines)", "ClassTotElem", "ClassTotHigh", height=480)
+    b.rule()
+    b.heading("Supplemental Instructional Hours - Summer School / Before School/ After School/"
+              "Saturday/Intersession", columns=True, height=480)
+    supplemental(b, [
+        ("B-1", "Grades K - 12 Core Instruction", "GradesK12CoreInstructionElementary",
+         "GradesK12CoreInstructionHigh"),
+        ("B-2", "Grades 7 - 12 Remedial Instruction", "Grades7to12RemedialInstructionElementary",
+         "Grades7to12RemedialInstructionHigh"),
+        ("B-3", "Grades 2 - 9 for Pupils Retained/Recommended for Retention",
+         "Grades7to9PupilsRetainedElementary", "Grades7to9PupilsRetainedHigh"),
+        ("B-4", "Grades 2 - 6 Pupils At Risk of Retention", "ELEM_SUMMERSCHL_RET_2TO6", BLOCK),
+        ("B-5", "Grades 2 - 6 Low PLOM Score", "ELEM_SUMMERSCHL_PLOM_2TO6", BLOCK),
+    ], "B-6", "Total Supplemental Instructional Hours      (Sum of B-1 through B-5)",
+        ("TotalSupplementalInstructionalHoursElementary",
+         "TotalSupplementalInstructionalHoursHigh"))
+    b.rule()
+    block_grant_tracks(b)
+    return entry("rptAttCsBgCoe", "County Office Charter School Block Grant", b)
+
+
+def block_grant_resident(name, caption, nonresident):
+    def make(entry):
+        b = Body()
+        b.heading("Elementary and High School ADA - %s" %
+                  ("Non Resident" if nonresident else "Resident"))
+        b.heading("Regular Elementary and High School", columns=True)
+        grade_groups(b, "A-1", digit_groups(1))
+        n = 11
+        for d, heading in zip([2, 3, 4], EXT_HEADINGS):
+            b.heading(heading)
+            grade_groups(b, "A-%d" % n, digit_groups(d))
+            n += 10
+        b.line("A-41", "ADA Totals (Sum of A-1 through A-39 excluding classroom-based ADA lines)",
+               "RES_ELEM_ADA_TOT", "RES_HIGH_ADA_TOT")
+        b.line("A-42", "Classroom-based ADA Totals (Sum of A-2 through A-40 including only "
+               "classroom-based ADA lines)", "ClassTotElem", "ClassTotHigh", height=480)
+        b.line("A-43", "Grade 1-12 Cumulative Enrollment", "RES_ELEM_GRADE1TO12_ENROLL",
+               "RES_HIGH_GRADE1TO12_ENROLL")
+        b.rule()
+        b.heading("Special Ed-Nonpublic, Nonsectarian Schools/Licensed Children's Institutions "
+                  "ADA per E.C. 56836.16 reported in Section A", height=480)
+        grade_groups(b, "B-1", ["RES_ELEM_SP_ED_KINDER", "ClassB2Elem",
+                                "RES_ELEM_SP_ED_56836_1TO3", "ClassB4Elem",
+                                "RES_ELEM_SP_ED_56836_4TO6", "ClassB6Elem",
+                                "RES_ELEM_SP_ED_56836_7TO8", "ClassB8Elem",
+                                "RES_HIGH_SP_ED_56836_9TO12", "ClassB10High"], totals=False)
+        b.heading(("Special Ed-Nonpublic, Nonsectarian schools ADA per E.C. 56366(a)(7) reported "
+                   "in Section A") if nonresident else
+                  "Special Ed - Nonpublic, Nonsectarian Schools ADA per E.C. 56366(a)(7) "
+                  "reported in Section A", height=480)
+        grade_groups(b, "B-11", multi("SpEdNpsExLci"), totals=False)
+        b.rule()
+        block_grant_tracks(b)
+        return entry(name, caption, b)
+    return make
+
+
+def block_grant_hours(entry):
+    b = Body()
+    b.heading("Supplemental Instructional Hours")
+    cease(b)
+    date_line(b)
+    b.heading("Supplemental Instructional Hours  Summer School/Before School/After School/"
+              "Saturday/Intersession", columns=True, height=480)
+    supplemental(b, [
+        ("D-1", "Grades K - 12 Core Instruction", "ELEM_SUMMERSCHL_GRADEK12_CORE",
+         "HIGH_SUMMERSCHL_GRADEK12_CORE"),
+        ("D-2", "Grades 7 - 12 Remedial Instruction", "ELEM_SUMMERSCHL_GRADE7TO12",
+         "HIGH_SUMMERSCHL_GRADE7TO12"),
+        ("D-3", "Grades 2 - 9 for Pupils Retained/Recommended for Retention",
+         "ELEM_SUMMERSCHL_RET_7TO9", "HIGH_SUMMERSCHL_RET_7TO9"),
+        ("D-4", "Grades 2 - 6 Pupils at Risk of Retention", "ELEM_SUMMERSCHL_RET_2TO6", BLOCK),
+        ("D-5", "Grades 2 - 6 Low PLOM Score", "ELEM_SUMMERSCHL_PLOM_2TO6", BLOCK),
+        ("D-6", "Grades 7 - 8 Intensive Algebra Instruction Academies Program",
+         "ELEM_SUMMERSCHL_7TO8_INT_PGM", BLOCK),
+    ], "D-7", "Total Supplemental Instructional Hours (Sum of D-1 through D-6)",
+        ("ELEM_SUPPL_INS_HR_TOT", "HIGH_SUPPL_INS_HR_TOT"))
+    return entry("rptATT_CS_BG_U_33", "Charter School Block Grant - Supplemental Hours", b)
+
+
+# ---- Basic aid supplement: one row per district of residence
+
+CS_BA_COLUMNS = ["ADA_TOT", "classADA", "SpEdRegADA", "ClassADASpEd", "ExtyrADA",
+                 "ClassADAExtYr"]
+CS_BA_LEFT = 6850
+CS_BA_STEP = 1250
+
+
+def cs_ba(entry):
+    w = LANDSCAPE
+    headings = [label("lblHeadResCounty", "County of Residence", 0, 60, 2850, alignment="center",
+                      font=BOLD),
+                label("lblHeadResDistrict", "District of Residence", 2900, 60, 3900,
+                      alignment="center", font=BOLD)]
+    for i in range(6):
+        headings.append(label("lblHeadA%d" % (i + 1), "A-%d" % (i + 1),
+                              CS_BA_LEFT + i * CS_BA_STEP, 60, 1200, alignment="center",
+                              font=BOLD))
+    headings.append(rule("shpHeader3", 360, w))
+    header = standard_header(w, below=headings, below_height=440)
+    detail = [textbox("txtRES_COUNTY_ID", "RES_COUNTY_ID", 0, 20, 500, fmt="00", align="left"),
+              textbox("txtRES_COUNTY_NAME", "RES_COUNTY_NAME", 550, 20, 2300, fmt="",
+                      align="left"),
+              textbox("txtRES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_ID", 2900, 20, 800,
+                      fmt="", align="left"),
+              textbox("txtRES_SCHOOL_DISTRICT_NAME", "RES_SCHOOL_DISTRICT_NAME", 3750, 20, 3000,
+                      fmt="", align="left")]
+    sums = [rule("shpTotals", 20, w, 30)]
+    for i, col in enumerate(CS_BA_COLUMNS):
+        left = CS_BA_LEFT + i * CS_BA_STEP
+        detail.append(textbox("txt" + col, col, left, 20, 1200))
+        sums.append({"type": "function", "name": "fnSum" + col, "dataField": col,
+                     "function": "Sum", "dataFormat": "#,##0.00", "left": left, "top": 100,
+                     "width": 1200, "height": 240, "alignment": "right", "font": BOLD})
+    legend = ["A-1 : Regular ADA Total", "A-2 : Classroom-based ADA reported in line A-1",
+              "A-3 : Special Ed-NonPublic, Nonsectarian Schools/Licensed children's Institutions "
+              "ADA per E.C. 56836.16 reported in Regular ADA total",
+              "A-4 : Classroom-based ADA reported in line A-3", "A-5 : Extended Year ADA Total",
+              "A-6 : Classroom-based ADA reported in line A-5"]
+    top = 440
+    for i, text in enumerate(legend):
+        sums.append(label("lblLegend%d" % (i + 1), text, 0, top, w, 240))
+        top += 260
+    sections = [empty("Section4", "ReportHeader"), header,
+                {"name": "Section3", "kind": "Detail", "height": 280, "controls": detail},
+                standard_footer(w),
+                {"name": "Sect65", "kind": "ReportFooter", "height": top + 40,
+                 "controls": sums}]
+    return report("rptCS_BA", "Basic Aid Supplement Charter", "landscape", sections, w)
+
+
+# ---- Necessary small schools: a ruled grid of empty rows
+
+SMALL_SCHOOLS = {
+    "rptBRL_SD_NSES_ADA": (
+        "School District Report of Average Daily Attendance for New Small Elementary School ADA",
+        [("School Code", 1500), ("School Name", 4600), ("Number of Full-time Teachers", 2300),
+         ("ADA", 2300)], "ADA Total"),
+    "rptBRL_SD_NSHS_ADA": (
+        "School District Report of Average Daily Attendance for New Necessary Small High School",
+        [("School Code", 1500), ("School Name", 4600),
+         ("Number of FTE Certificated Employees", 2300), ("ADA", 2300)], "ADA Total"),
+    "rptBRL_SD_NSCHS_ADA": (
+        "School District Report of Average Daily Attendance for New Necessary Continuation High "
+        "School",
+        [("School Code", 1300), ("School Name", 3900), ("Date", 1500),
+         ("Number of FTE Certificated Employees", 2100), ("ADA", 1900)], "Ada Total"),
+}
+
+
+def small_school_grid(name):
+    title, columns, total = SMALL_SCHOOLS[name]
+
+    def make(entry):
+        w = PORTRAIT
+        below = [label("lblReportTitle", title, 0, 40, w, 240, alignment="center",
+                       visible=False, font=BOLD)]
+        left = 0
+        for i, (caption, width) in enumerate(columns):
+            below.append(label("lblColumn%d" % (i + 1), caption, left, 320, width - 100, 480,
+                               alignment="center", canGrow=True, font=BOLD))
+            left += width
+        header = standard_header(w, cds_caption="CDS Code", below=below, below_height=860)
+        grid = []
+        for row in range(23):
+            top = 300 + row * 300
+            left = 0
+            for i, (_, width) in enumerate(columns):
+                grid.append(underline("lnRow%dCol%d" % (row + 1, i + 1), left + 50, top,
+                                      width - 150))
+                left += width
+        ada_left = w - columns[-1][1]
+        footer = standard_footer(w, above=[
+            label("lblAdaTotal", total, ada_left - 1500, 40, 1400, alignment="right", font=BOLD),
+            underline("lnAdaTotal", ada_left + 50, 280, columns[-1][1] - 150)],
+            above_height=360)
+        sections = [empty("Section4", "ReportHeader"), header,
+                    {"name": "Section3", "kind": "Detail", "height": 300 + 23 * 300,
+                     "controls": grid},
+                    footer, empty("Sect65", "ReportFooter")]
+        return report(name, title, "portrait", sections, w)
+    return make
+
+
+# ---- Class size penalties: text blocks the print fills in a fixed-pitch font
+
+def class_size_penalty(entry):
+    w = LANDSCAPE
+    mono = {"name": "Courier New", "size": 8, "fixedPitch": True}
+    heads = ["1   Average Class Enrollment Size", "2        Number of Classes of this Size",
+             "3        Total Pupils Per Class Size", "4        Approved limit of Enrollment",
+             "5    Excess Enrollment", "6      Average Class Enrollment Size",
+             "7       Number of Classes of this Size", "8   Approved limit of Enrollment",
+             "9   Excess Enrollment", "10   Fraction of the Second Period",
+             "11   Modified Excess Enrollment"]
+    formulas = ["", "", "(1)*(2)", "(2)*33", "(3)-(4)", "", "", "", "[(6)-(8)]*(7) ", "",
+                "(9)*(10)"]
+    below = []
+    step = w // 11
+    for i, (h, f) in enumerate(zip(heads, formulas)):
+        below.append(label("lblColumn%d" % (i + 1), h, i * step, 40, step - 60, 720,
+                           alignment="center", canGrow=True))
+        if f:
+            below.append(label("lblFormula%d" % (i + 1), f, i * step, 800, step - 60, 240,
+                               alignment="center"))
+    header = standard_header(w, above=["Class Size Penalties"], below=below, below_height=1080)
+    half = 6200
+    controls = []
+    top = 40
+
+    def grade_block(prefix, full_caption, less_caption, comp_caption, items):
+        nonlocal top
+        controls.append(label("lbl%sFullCaption" % prefix, full_caption, 0, top, half, 240,
+                              font=BOLD))
+        controls.append(label("lbl%sLessCaption" % prefix, less_caption, half + 200, top,
+                              w - half - 200, 240, font=BOLD))
+        top += 280
+        controls.append(label("lbl%sFull" % prefix, "", 0, top, half, 240, canGrow=True,
+                              font=mono))
+        controls.append(label("lbl%sLess" % prefix, "", half + 200, top, w - half - 200, 240,
+                              canGrow=True, font=mono))
+        top += 280
+        controls.append(label("lbl%sFullTotal" % prefix, "", 0, top, half, 240, canGrow=True,
+                              font=mono))
+        controls.append(label("lbl%sLessTotal" % prefix, "", half + 200, top, w - half - 200,
+                              240, canGrow=True, font=mono))
+        top += 320
+        controls.append(label("lbl%sCompCaption" % prefix, comp_caption, 0, top, w, 240,
+                              font=BOLD))
+        top += 260
+        for i, item in enumerate(items):
+            controls.append(label("lbl%sItem%d" % (prefix, i + 1), item, 0, top, 6000, 240))
+            top += 250
+        controls.append(label("lbl%sComp" % prefix, "", 6200, top - 250 * len(items), w - 6200,
+                              240, canGrow=True, font=mono))
+        top += 120
+        controls.append(rule("shp%sRule" % prefix, top, w, 30))
+        top += 80
+
+    grade_block("Kinder", "Kindergarten Classes Maintained for the Full Second Period",
+                "Kindergarten Classes Maintained for Less than the Full Second Period",
+                "Kindergarten Excess Enrollment Calculation",
+                ["12  Total excess enrollment (5) + (11)",
+                 "13  Second period ADA of kindergarten",
+                 "14  Second period enrollment of kindergarten",
+                 "15  Kindergarten ADA reduction (12) * (13) / (14)"])
+    grade_block("Grade", "Grades 1-3 Classes Maintained for the Full Second Period",
+                "Grades 1-3 Classes Maintained for Less than the Full Second Period",
+                "Grades 1-3 Excess Enrollment Calculation",
+                ["12  Total excess enrollment (5) + (11)",
+                 "13  Second period ADA of grades 1-3",
+                 "14  Second period enrollment of grades 1-3",
+                 "15  Grades 1-3 ADA reduction (12) * (13) / (14)"])
+    controls.append(label("lblGrade48Caption", "Grades 4-8 Average Enrollment Calculation", 0,
+                          top, w, 240, font=BOLD))
+    top += 260
+    for i, item in enumerate(["1  Total enrollment of grades 4-8",
+                              "2  Number of teachers of grades 4-8",
+                              "3  Average enrollment (1) / (2)"]):
+        controls.append(label("lblGrade48Item%d" % (i + 1), item, 0, top, 6000, 240))
+        top += 250
+    controls.append(label("lblGrade48comp", "", 6200, top - 750, w - 6200, 240, canGrow=True,
+                          font=mono))
+    top += 120
+    controls.append(label("lblSmallSchool", "", 0, top, w, 240, canGrow=True, font=mono))
+    top += 280
+    sections = [empty("Section4", "ReportHeader"), header,
+                {"name": "Section3", "kind": "Detail", "height": top, "keepTogether": False,
+                 "controls": controls},
+                standard_footer(w), empty("Section66", "ReportFooter")]
+    return report("rptBRL_SD_CSP_NEW", "Class Size Penalties", "landscape", sections, w)
+
+
+REPORTS = {
+    "rptCS_BA": cs_ba,
+    "rptBRL_SD_NSES_ADA": small_school_grid("rptBRL_SD_NSES_ADA"),
+    "rptBRL_SD_NSHS_ADA": small_school_grid("rptBRL_SD_NSHS_ADA"),
+    "rptBRL_SD_NSCHS_ADA": small_school_grid("rptBRL_SD_NSCHS_ADA"),
+    "rptBRL_SD_CSP_NEW": class_size_penalty,
+}
+
+# Reports whose entry tables do not hold every column they print yet (or do not exist yet). A
+# layout that binds a missing column fails its print, so these are written only on request
+# (tools/gen-layouts --pending), once the tables are complete; the layout lint test then holds
+# them against the schema.
+PENDING = {
+    "rptATT_SD_BS": att_sd_residence("rptATT_SD_BS", "Basic Aid District Attendance", False),
+    "rptATT_SD_SUPP": att_sd_residence("rptATT_SD_SUPP", "Supplemental District Attendance",
+                                       True),
+    "rptATT_CS_RL": att_cs_rl_fixed,
+    "rptAttCsBgCoe": att_cs_bg_coe,
+    "rptATT_CS_BG_U_11": block_grant_resident("rptATT_CS_BG_U_11",
+                                              "Charter School Block Grant - Resident", False),
+    "rptATT_CS_BG_U_22": block_grant_resident("rptATT_CS_BG_U_22",
+                                              "Charter School Block Grant - Non Resident", True),
+    "rptATT_CS_BG_U_33": block_grant_hours,
+}
