@@ -6,6 +6,7 @@
 
 #include "ado/Connection.h"
 #include "app/certify/CertificationCommands.h"
+#include "app/print/PrintCommands.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
 #include "app/data/RecordKey.h"
@@ -167,6 +168,7 @@ void frmMain::connectMenuCommands(std::initializer_list<MenuCommand> commands) {
 
 void frmMain::connectMenus() {
     ConnectCertificationCommands(*this);
+    ConnectPrintCommands(*this);
     connectMenuCommands({
         {"mnuNew_PrinterSetup", &frmMain::mnuNew_PrinterSetup_Click},
         {"mnuNew_Logout", &frmMain::mnuNew_Logout_Click},
