@@ -7,14 +7,23 @@
 // Printouts/ and the run's log names the file (TellPrintouts). The printer-setup message comes
 // only from a job that fails (the reports' error event).
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "ado/Recordset.h"
+#include "app/data/ParamQuery.h"
 
 #include "app/navigation/SelectionLists.h"
 #include "app/print/PrintState.h"
 
+namespace report {
+class DataReport;
+}
+
 namespace app {
 
+class clsGlobalParam;
 class frmMain;
 
 // Connects the commands to the main window's menu items (once, when the menus are made).
@@ -54,6 +63,43 @@ void mnuNew_Reports_Click(frmMain& main);
 // The run itself: the programs in list order (outer), the LEAs in list order (inner), one print
 // per pair by form number, then the status window with the log.
 void PrintSelectedReports(frmMain& main);
+
+// ---- "&Blank Reports"
+//
+// Every marked program for every marked LEA (LEAs outer, programs inner), headed with the LEA
+// and without its figures; with programs marked and no LEA, one pass headed without an LEA. The
+// run writes nothing to the database: where the LEA has no row to print, its one blank row is
+// made by a query over the LEA's directory row alone.
+
+void mnuNew_BlankReports_Click(frmMain& main);
+
+// The LEA a blank form is made for: the LEA list's row, and the record the run prints under.
+struct BlankLea {
+    int32_t countyId = 0;
+    int32_t districtId = 0;
+    int32_t schoolId = 0;
+    int32_t selpaCounty = 0;
+    int32_t reportYear = 0;
+    int32_t period = 0;
+    int32_t resCountyId = 0;
+    int32_t resDistrictId = 0;
+    std::string districtType;  // of the LEA current in the LEA grid
+};
+
+// The rows a blank form of `table` prints for the LEA: the stored rows of the charter tables
+// (ATT_CS_RL, ATTCSBGCOE, SCICS, ATT_CS_BG_U), else one row of the column list beside the
+// directory row. Throws vb::Err when the table has no columns.
+Statement BlankRecordSource(const std::string& table, const BlankLea& lea);
+// The one blank row when the record source yields none: the column list, the form's default
+// values and, for the charter tables, CEASE, TYPO and TYPO1, beside the LEA's directory row.
+Statement BlankRow(const std::string& table, const BlankLea& lea);
+
+// The heading of one blank form: the LEA's names and ids from the report's current row (or the
+// captions alone without an LEA), the form title, fiscal year and period from `record`, the
+// footer, and the caption.
+void BlankReportsClick1(report::DataReport& report, const ado::RecordsetPtr& rows,
+                        const clsGlobalParam& record, const std::string& formTitle,
+                        bool withoutLea);
 
 // ---- "&ROCP" and the LEA status entries
 

@@ -282,6 +282,7 @@ void mnu_ROCP_Click(frmMain& main) {
 void ConnectPrintCommands(frmMain& main) {
     const std::pair<const char*, void (*)(frmMain&)> commands[] = {
         {"mnuNew_Reports", &mnuNew_Reports_Click},
+        {"mnuNew_BlankReports", &mnuNew_BlankReports_Click},
         {"mnu_ROCP", &mnu_ROCP_Click},
     };
     for (const auto& [item, handler] : commands) {

@@ -595,12 +595,144 @@ def class_size_penalty(entry):
     return report("rptBRL_SD_CSP_NEW", "Class Size Penalties", "landscape", sections, w)
 
 
+# ---- Forms of the blank report run only
+
+def footer_caption(section, caption):
+    for c in section["controls"]:
+        if c["name"] == "Label4":
+            c["caption"] = caption
+    return section
+
+
+def cs_ba_blank(entry):
+    layout = cs_ba(entry)
+    layout["name"] = "rptCS_BA_Blank"
+    header = layout["sections"][1]
+    detail = {"name": "Section3", "kind": "Detail", "height": 300, "controls": [
+        textbox("txtADA_TOT", "ADA_TOT", CS_BA_LEFT, 20, 1200),
+        textbox("Text3", "classADA", CS_BA_LEFT + CS_BA_STEP, 20, 1200)]}
+    for i in range(6):
+        detail["controls"].append(underline("lnA%d" % (i + 1), CS_BA_LEFT + i * CS_BA_STEP + 100,
+                                            260, 1100))
+    totals = [rule("shpTotals", 20, LANDSCAPE, 30)]
+    for i in range(6):
+        totals.append(label("lblTotalA%d" % (i + 1), "A-%d" % (i + 1),
+                            CS_BA_LEFT + i * CS_BA_STEP, 100, 1200, alignment="center",
+                            font=BOLD))
+    layout["sections"] = [empty("Section2", "ReportHeader"), header, detail,
+                          footer_caption(standard_footer(LANDSCAPE), "Quarvey"),
+                          {"name": "Sect65", "kind": "ReportFooter", "height": 400,
+                           "controls": totals}]
+    return layout
+
+
+def class_size_penalty_blank(entry):
+    layout = class_size_penalty(entry)
+    layout["name"] = "rptJ7_1TO3_BLANK"
+    w = LANDSCAPE
+    header = layout["sections"][1]
+    heads = {"lblColumn8": "8     Approved limit of Enrollment", "lblColumn9": "9    Excess Enrollment",
+             "lblColumn10": "10     Fraction of Period in Session",
+             "lblColumn11": "11     Modified Excess Enrollment"}
+    header["controls"] = [c for c in header["controls"] if c["name"] != "lblTitle1"]
+    # the heading block without the title row above it
+    for c in header["controls"]:
+        c["caption"] = heads.get(c["name"], c.get("caption"))
+        c["top"] -= 320
+    header["height"] -= 320
+    controls = []
+    top = 40
+    dots = " " + "." * 60
+    half = 7000
+
+    def box(name, top, height):
+        return {"type": "shape", "name": name, "left": 0, "top": top, "width": w, "height": height,
+                "borderStyle": "solid"}
+
+    n = 0
+    for grade in ["Kindergarten", "Grades 1-3"]:
+        tag = grade.split()[0].replace("-", "")
+        controls.append(label("lbl%sFullHead" % tag, "%s Classes Maintained for the Full Second "
+                              "Period" % grade, 60, top, half - 100, font=BOLD))
+        controls.append(label("lbl%sLessHead" % tag, "%s Classes Maintained for Less than the "
+                              "Full Second Period" % grade, half, top, w - half, font=BOLD))
+        controls.append(box("box%sClasses" % tag, top + 260, 1500))
+        for r in range(5):
+            controls.append(underline("ln%sRow%d" % (tag, r + 1), 60, top + 520 + r * 240,
+                                      w - 120))
+        top += 1800
+        for side, left in [("Full", 60), ("Less", half)]:
+            n += 1
+            controls.append(label("lbl%s%sTotal" % (tag, side), "Total", left, top, 1000,
+                                  font=BOLD))
+        top += 300
+        controls.append(label("lbl%sCalcHead" % tag, "%s Excess Enrollment Calculation" % grade,
+                              60, top, w, font=BOLD))
+        top += 280
+        for i, item in enumerate(["12. Total Classes (2)+(7)",
+                                  "13. Total Pupils Enrolled (3)+[(6)*(7)]",
+                                  "14. Overall Average Class Enrollment Size (13)/(12)",
+                                  "15. Total Excess Enrollment (5)+(11)"]):
+            controls.append(label("lbl%sItem%d" % (tag, i + 12), item + dots, 60, top, 9000))
+            controls.append(underline("ln%sItem%d" % (tag, i + 12), 9200, top + 220, 2000))
+            top += 260
+        top += 120
+    controls.append(label("lblGrade48Head", "Grades 4-8 Average Enrollment Calculation", 60, top,
+                          w, font=BOLD))
+    top += 280
+    for i, item in enumerate(["1. Total Number of Pupils Enrolled",
+                              "2. Total Number of Full time Equivalent Classroom Teachers",
+                              "3. Average Number of Pupils Enrolled Per Full Time Equivalent "
+                              "Classroom Teacher"]):
+        controls.append(label("lblGrade48Item%d" % (i + 1), item + dots, 60, top, 9000))
+        controls.append(underline("lnGrade48Item%d" % (i + 1), 9200, top + 220, 2000))
+        top += 260
+    layout["sections"] = [empty("Section4", "ReportHeader"), header,
+                          {"name": "Section14", "kind": "Detail", "height": top + 40,
+                           "keepTogether": False, "controls": controls},
+                          footer_caption(standard_footer(w), "Rollwerk"),
+                          empty("Section5", "ReportFooter")]
+    return layout
+
+
+def rocp_school_blank(entry):
+    w = PORTRAIT
+    b = Body()
+    b.top = 40
+    for i, (caption, left) in enumerate([("ROC/P NAME", 0), ("ROC/P DISTRICT", 3700),
+                                         ("SMALL HIGH SCHOOL", 7300)]):
+        b._add(label("lblColumn%d" % (i + 1), caption, left, b.top, 3400, font=BOLD))
+        b._add(underline("lnColumn%d" % (i + 1), left, b.top + 500, 3300))
+    b.top += 700
+    for number, caption in [
+            ("A-1", "Total ROC/P ADA"),
+            ("A-2", "Prior Year concurrently enrolled annual ROC/P ADA in the small high school"
+             "      (First Year Applicant Only)"),
+            ("A-3", "Total Grades 9-12 ADA in the small high school"),
+            ("A-4", "Concurrently enrolled annual ROC/P ADA in the small high school"),
+            ("A-5", "Number of ROC/P Full-time equivalent certificated employees at the small "
+             "high school"),
+            ("A-6", "School District ROC/P ADA")]:
+        tag = number.replace("-", "")
+        b._add(label("lblLine" + tag, number, 0, b.top, 500))
+        b._add(label("lblCaption" + tag, caption, 520, b.top, b.caption_width, 480,
+                     canGrow=True))
+        b._add(underline("ln" + tag, b.cols[1], b.top + 225, 1800))
+        b.top += 520
+    sections = [empty("Section2", "ReportHeader"), standard_header(w), b.section(),
+                footer_caption(standard_footer(w), "Quarvey"), empty("Sect65", "ReportFooter")]
+    return report("rptRocpSchoolBlank", "ROC/P Small High School", "portrait", sections, w)
+
+
 REPORTS = {
     "rptCS_BA": cs_ba,
     "rptBRL_SD_NSES_ADA": small_school_grid("rptBRL_SD_NSES_ADA"),
     "rptBRL_SD_NSHS_ADA": small_school_grid("rptBRL_SD_NSHS_ADA"),
     "rptBRL_SD_NSCHS_ADA": small_school_grid("rptBRL_SD_NSCHS_ADA"),
     "rptBRL_SD_CSP_NEW": class_size_penalty,
+    "rptCS_BA_Blank": cs_ba_blank,
+    "rptJ7_1TO3_BLANK": class_size_penalty_blank,
+    "rptRocpSchoolBlank": rocp_school_blank,
 }
 
 # Reports whose entry tables do not hold every column they print yet (or do not exist yet). A

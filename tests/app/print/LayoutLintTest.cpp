@@ -10,6 +10,7 @@
 #include "PrintFixture.h"
 #include "app/print/EntryPrint.h"
 #include "app/print/EntryReports.h"
+#include "app/print/PrintCommands.h"
 #include "app/print/modMain.h"
 #include "report/Layout.h"
 #include "vb/Strings.h"
@@ -24,6 +25,13 @@ struct OtherSource {
     std::map<std::string, std::string> levels;
 };
 const std::vector<OtherSource> kOtherSources = {};
+
+// The forms of the blank report run alone, by the table whose blank rows they print.
+const std::map<std::string, std::string> kBlankForms = {
+    {"rptCS_BA_Blank", "CS_BA"},
+    {"rptJ7_1TO3_BLANK", "BRL_SD_CSP_NEW"},
+    {"rptRocpSchoolBlank", "ROCPSCHOOLREVLOCAL"},
+};
 
 // Layouts only loaded: the error log prints the edit check's findings, made in memory; the
 // certification prints build shaped commands of their own.
@@ -129,6 +137,16 @@ TEST_F(LayoutLint, EveryLayoutBindsOnlyColumnsOfItsRowsAndHasTheControlsThePrint
             if (report != o.report) continue;
             for (const auto& [member, sql] : o.levels) levels[vb::UCase(member)] = columnsOfSql(sql);
         }
+        const auto blank = kBlankForms.find(report);
+        if (blank != kBlankForms.end()) {
+            app::BlankLea lea{98, 98765, 0, 98, 2004, 2, 0, 0, "UNIFIED"};
+            // A bound column must be in the stored rows and in the blank row alike.
+            const std::set<std::string> stored =
+                columnsOf(app::BlankRecordSource(blank->second, lea));
+            const std::set<std::string> made = columnsOf(app::BlankRow(blank->second, lea));
+            for (const std::string& c : stored)
+                if (made.count(c)) levels[""].insert(c);
+        }
         ASSERT_FALSE(levels.empty()) << "no record source is known for this layout";
 
         for (const auto& [member, fields] : bound(d)) {
@@ -137,7 +155,7 @@ TEST_F(LayoutLint, EveryLayoutBindsOnlyColumnsOfItsRowsAndHasTheControlsThePrint
                 EXPECT_TRUE(levels[member].count(f)) << "binds " << f << " its rows lack";
         }
 
-        if (row) {
+        if (row || blank != kBlankForms.end()) {
             for (const char* c : kHeaderLabels)
                 EXPECT_TRUE(hasControl(d, "Section1", c)) << "Section1." << c;
             for (const char* c : kFooterLabels)
