@@ -597,6 +597,10 @@ def class_size_penalty(entry):
 
 # ---- Forms of the blank report run only
 
+def footer_quarvey(width):
+    return footer_caption(standard_footer(width), "Quarvey")
+
+
 def footer_caption(section, caption):
     for c in section["controls"]:
         if c["name"] == "Label4":
@@ -724,6 +728,263 @@ def rocp_school_blank(entry):
     return report("rptRocpSchoolBlank", "ROC/P Small High School", "portrait", sections, w)
 
 
+# ---- Entry-screen and infant funding reports of the print runs
+
+def eds_cs(entry):
+    b = Body()
+    b.line("A-1", "Pupils who are eligible for free and reduced price meals pursuant to federal "
+           "eligibility criteria", "PUPIL_FREE_MEAL", None, height=480, fmt="#,##0")
+    b.line("A-2", "English Language Learners. Children who do not speak English or whose natural "
+           "language is not English and who are not able to perform ordinary classroom work in "
+           "English", "ENGLISH_LEARNERS", None, height=720, fmt="#,##0")
+    return entry("rptEDS_CS", "Charter School Additional Funding", b, footer=footer_quarvey,
+                 report_header="Section2")
+
+
+def se_sdcoe_rocph(entry):
+    b = Body()
+    b.columns("Average Daily Attendance Accumulated in Regular School Year",
+              "Expenditures for Program           [Only for Annual]")
+    b.top += 240
+    b.heading("[E.C. 41881 and 52315]")
+    for number, caption, ada, exp in [
+            ("A-1", "Visually Handicapped Persons", "ADA_HADICAPPED_PERSONS",
+             "EXP_HADICAPPED_PERSONS"),
+            ("A-2", "Deaf Persons", "ADA_DEAF_PERSONS", "EXP_DEAF_PERSONS"),
+            ("A-3", "Orthopedically Handicapped Persons", "ADA_ORTHO_HANDICAP",
+             "EXP_ORTHO_HANDICAP"),
+            ("A-4", "Total (Sum of A-1 through A-3)", "ADA_TOT", "EXP_TOT")]:
+        b._add(label("lblDollar" + number.replace("-", ""), "$", b.cols[1] - 150, b.top, 150))
+        b.line(number, caption, ada, exp)
+    return entry("rptSE_SDCOE_ROCPH", "ROC/P Special Education", b, footer=footer_quarvey,
+                 report_header="Section2")
+
+
+def gate(entry):
+    b = Body()
+    b.line("A-1", "The submitting LEA hereby certifies that its GATE plan has been approved by "
+           "the State Board of Education and it is participating in the GATE program consistent "
+           "with the approved plan", None, None, height=720)
+    b.top -= 750
+    b._add(textbox("txtNO_CHARTER_PUPILS_ONE_SEMESTER", "GateParticipation", b.cols[0], b.top,
+                   1800, fmt="", dataMember="SchoolsList"))
+    b.top += 750
+    b._add(label("SchoolsList", "", 520, b.top, b.width - 520, 240, canGrow=True))
+    b.top += 280
+    return entry("rptGATE", "Gifted and Talented Education", b, footer=footer_quarvey,
+                 report_header="Section2")
+
+
+def att_coe_bg_ada(entry):
+    b = Body()
+    b.value("ResCounty", "County of Residence", "RES_COUNTY_ID", fmt="00",
+            captionName="lblResCounty")
+    b.top -= 270
+    b._add(textbox("txtRES_COUNTY_NAME", "RES_COUNTY_NAME", b.cols[1] - 1000, b.top, 2800,
+                   fmt="", align="left"))
+    b.top += 270
+    b.value("ResDistrict", "District of Residence", "RES_SCHOOL_DISTRICT_ID", fmt="",
+            captionName="lblResDistrict")
+    b.top -= 270
+    b._add(textbox("txtRES_SCHOOL_DISTRICT_NAME", "RES_SCHOOL_DISTRICT_NAME", b.cols[1] - 1000,
+                   b.top, 2800, fmt="", align="left"))
+    b.top += 270
+    b.rule()
+    blocks = [
+        ("Regular Elementary and High School",
+         ["KindergartenElementary", "KClassRoomADAElem", "Grades1to3Elementary",
+          "G1to3ClassRoomADAElem", "Grades4to6Elementary", "G4to6ClassRoomADAElem",
+          "Grades7to8Elementary", "G7to8ClassRoomADAElem", "Grades9to12High",
+          "G9to12ClassRoomADAHigh"], "included"),
+        ("Extended Year Special Education Special Day Class", multi("ExYrSdc"), "included"),
+        ("Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56366 (a)(7)]",
+         multi("ExYrSpEd56366"), "included"),
+        ("Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56836.16]",
+         multi("ExYrSpEd56836"), "included"),
+        ("Special Education - Nonpublic, Nonsectarian Schools / Licensed Children's Institutions "
+         "ADA [E.C. 56836.16]", multi("NpsLci"), "reported"),
+        ("Special Education - Nonpublic, Nonsectarian Schools ADA [E.C. 56366(a)(7)]",
+         multi("Nps"), "reported"),
+    ]
+    n = 1
+    for i, (heading, columns, verb) in enumerate(blocks):
+        b.heading(heading, columns=(i == 0), height=240)
+        grade_groups(b, "A-%d" % n, columns, seven="Grades 7 - 8",
+                     classroom="Classroom-based ADA " + verb + " in line %s")
+        n += 10
+    layout = entry("rptAttCoeBgADA", "Attendance Charter School Block Grant COE - ADA Allocation",
+                   b, footer=footer_quarvey, report_header="Section2",
+                   header=standard_header(PORTRAIT, above=[
+                       "Attendance Charter School Block Grant COE - ADA Allocation"]))
+    for c in layout["sections"][1]["controls"]:
+        if c["name"] == "lblTitle1":
+            c["name"] = "Label3"
+    return layout
+
+
+def infant_header():
+    below = []
+    for i, (caption, name) in enumerate([("SELPA Name", "lblName"), ("SELPA AU", "lblAu"),
+                                         ("LEA", "lblLea")]):
+        below.append(label("lblCaption" + name[3:], caption, 0, 40 + i * 260, 1400,
+                           font={"size": 9, "bold": True}))
+        below.append(label(name, "", 1500, 40 + i * 260, 9300, font={"size": 9}))
+    below.append(rule("shpHeader3", 840, PORTRAIT))
+    return standard_header(PORTRAIT, below=below, below_height=920)
+
+
+def infant_transfer(entry):
+    b = Body()
+    for caption_name, caption, field, code, name in [
+            ("lblSelpaCaption", "Sending / Receiving SELPA AU", "SELPACaption", "SelpaAU",
+             "SelpaAUName"),
+            ("lblDistrictCaption", "Transfering in / Transfering out SELPA District",
+             "DISTRICTCaption", "SelpaDist", "SelpaDistrictName")]:
+        b._add(label(caption_name, caption, 0, b.top, 4000, font=BOLD, visible=False))
+        b._add(textbox("txt" + field, field, 0, b.top, 4000, fmt="", align="left",
+                       font=BOLD))
+        b._add(textbox("txt" + code, code, 4100, b.top, 1200, fmt="", align="left"))
+        b._add(textbox("txt" + name, name, 5400, b.top, 5400, fmt="", align="left"))
+        b.top += 280
+    b.top += 60
+    for number, caption, field in [("C-1", "Special Day Class (1 Aide) Severe", "TrSDC1"),
+                                   ("C-2", "Special Day Class (2 Aides) Severe", "TrSDC2"),
+                                   ("C-3", "Resource Specialist Programs (1 Aide)", "TrRS"),
+                                   ("C-4", "Designated Instruction & Services", "TrDIS")]:
+        b.line(number, caption, None, field)
+    b.rule()
+    return entry("rptInfantFundingTransfer", "Infant Units Transferred", b,
+                 header=infant_header(), footer=footer_quarvey, report_header="Section2")
+
+
+def infant_justification(entry):
+    b = Body()
+    b.heading("Programmatic Justification")
+    b._add(textbox("txtJustification", "Justification", 520, b.top, b.width - 520, 240, fmt="",
+                   align="left", canGrow=True))
+    b.top += 280
+    layout = entry("rptInfantFundingJustification",
+                   "SELPA District Infant Funding Ages 0-2 Programmatic Justification", b,
+                   header=infant_header(), footer=footer_quarvey)
+    # no report header or footer
+    layout["sections"] = [s for s in layout["sections"]
+                          if s["kind"] not in ("ReportHeader", "ReportFooter")]
+    return layout
+
+
+INFANT_SETTINGS = [("SDC1Se", "Special Day Class (1 Aide) Severe"),
+                   ("SDC2Se", "Special Day Class (2 Aides) Severe"),
+                   ("SDC1NSe", "Special Day Class (1 Aide) Non-Severe"),
+                   ("SDC2Nse", "Special Day Class (2 Aides) Non-Severe"),
+                   ("ResSplt", "Resource Specialist Programs (1 Aide)"),
+                   ("DIS", "Designated Instruction & Services")]
+
+
+def infant_allocation(entry):
+    b = Body()
+    b.heading("Comparison of Units Allocated to Units Operated for all settings")
+    b.columns("Allocated", "Operated")
+    n = 1
+    for prefix, heading in [("P1", "P-1"), ("P2", "P-2")]:
+        b.heading(heading)
+        for setting, caption in INFANT_SETTINGS:
+            b.line("A-%d" % n, caption, prefix + "Alloc" + setting, prefix + "Alloc" + setting + "Op")
+            n += 1
+    b.heading("(P-1 + P-2 Allocated) / 2 vs. (P-1 + P-2 Operated) / 2")
+    for setting, caption in INFANT_SETTINGS:
+        b.line("A-%d" % n, caption, "P1P2Alloc" + setting,
+               None if setting == "DIS" else "P1P2Alloc" + setting + "Op")
+        n += 1
+    b.line("A-19", "Designated Instruction & Services Full - Time Equivalents (Certified Units + "
+           "(Classified Units * B-12/B-10))", None, "P1P2AllocDISOp", height=480)
+    b.line("A-20", "TOTAL", "P1P2TotalAlloc", "P1P2TotalOp")
+    b._add(label("lblNote", "(For funding, take the lesser units of each column, in each setting. "
+                 "To calculate,compare the sum of P1 and P2 Allocated divided by 2, and the sum "
+                 "of P1 and P2 Operated, divided by 2. Except for DIS FTE, compare the sum of P1 "
+                 "and P2 Allocated, divided by 2, to DIS FTE Operated an estimation through June "
+                 "of current fiscal year)", 520, b.top, b.width - 520, 720, canGrow=True))
+    b.top += 760
+    b._add(label("lblReference", "[E.C. 56432]", 520, b.top, 3000))
+    b.top += 280
+    b.rule()
+    b.heading("Rates & Ratios")
+    money = "$#,##0.00"
+    groups = {1: "Special Day Class Base Rate -", 5: "Special Day Class Base Rate -",
+              7: "Resource Specialist Program Base Rate -",
+              9: "Designated Instruction & Services Base Rate -", 11: "Aide Base Rate -"}
+    for i, (caption, field) in enumerate([
+            ("Base COLA Amount Increase - Special Day Class", "COLASDC"),
+            ("Base COLA Amount Increase - Resource Specialist Program", "COLARSP"),
+            ("Base COLA Amount Increase - Designated Instruction & Services", "COLADIS"),
+            ("Base COLA Amount -  Aides", "COLAAides"),
+            ("Prior Year SDC Base Rate", "SDCrate"), ("SDC Base Rate (B-1 + B-5)", "CYSDCrate"),
+            ("Prior Year RSP Base Rate", "RSPrate"), ("RSP Base Rate (B-2 + B-7)", "CYRSPrate"),
+            ("Prior Year DIS Base Rate", "DISrate"), ("DIS Base Rate (B-3 + B-9)", "CYDISrate"),
+            ("Prior Year Aide Base Rate", "AideRate"),
+            ("Aide Base Rate 1 (B-4 + B-11)", "CY1AideRate"),
+            ("Aide Base Rate 2 (B-12 * 2)", "CY2AideRate"),
+            ("Support Services Ratio (SSR)", "SSR"),
+            ("Non-Severe Support Services Ratio (NSSSR)", "NSSSR"),
+            ("Severe Support Services Ratio (SSSR)", "SSSR")], start=1):
+        if i in groups and i != 1:
+            b.heading(groups[i])
+        b.line("B-%d" % i, caption, None, field, fmt="0.0000" if i >= 14 else money)
+    b.rule()
+    b.heading("Calculation of Funding for Instructional Personnel Service Units")
+    c_lines = [
+        (1, "Special Day Class (1 Aide) - Severe Infant Units (Use lesser of the average units of "
+         "P1 and P2 Allocated vs Operated) Lesser of A-13 * (B-6 + B-12)"),
+        (2, "Special Day Class (2 Aides) - Severe Infant Units (Use Lesser of the average units "
+         "of P1 and P2 Allocated Vs Operated) Lesser of A-14 * (B-6 + B-13)"),
+        (3, "Sub-Total SDC Severe Infant Entitlement      (C-1 + C-2)"),
+        (4, "Severe Support Services Entitlement (C-3 * B-16)"),
+        (5, "TOTAL SDC Severe Entitlement (C-3 + C-4)"),
+        (6, "Special Day Class (1 Aide) - Non - Severe Infant Units (Use lesser of the average "
+         "units of P1 and P2 Allocated vs Operated) Lesser of A-15 * (B-6 + B-12)"),
+        (7, "Special Day Class (2 Aides) - Non - Severe Infant Units (Use Lesser of the average "
+         "units of P1 and P2 Allocated Vs Operated) Lesser of A-16 * (B-6 + B-13)"),
+        (8, "Sub-Total SDC Non - Severe Infant Entitlement          (C-6 + C-7)"),
+        (9, "Non Severe Support Services Entitlement (C-8 * B-15)"),
+        (10, "TOTAL SDC Non-Severe Entitlement (C-8 + C-9)"),
+        (11, "Resource Specialist Program (1 Aide) - Unit Calculation (Use lesser of the average "
+         "units of P1 and P2 Allocated vs Operated) Lesser of A-17 * (B-8 + B-12)"),
+        (12, "Non Severe Support Services Entitlement (C-11 * B-15)"),
+        (13, "TOTAL RSP Entitlement (C-11 + C-12)"),
+        (14, "Designated Instruction & Services Units Calculation (DIS FTE for Classified "
+         "Employees converted when averaging P1/P2 DIS Operated Units) Lesser of A-18 or A-19 * "
+         "B-10"),
+        (15, "Non Severe Support Services Entitlement (C-14 * B-15)"),
+        (16, "TOTAL DIS Entitlement (C-14 + C-15)"),
+        (17, "Total State Infant Program Entitlement (C-5 + C-10 + C-13 + C-16)"),
+    ]
+    heads = {1: "Special Day Class Severe Units", 6: "Special Day Class Non-Severe Units",
+             11: "Resource Specialist Program Units", 14: "Designated Instruction & Services Units"}
+    for k, caption in c_lines:
+        if k in heads:
+            b.heading(heads[k])
+        b.line("C-%d" % k, caption, None, "C%d" % k, height=480 if len(caption) > 70 else 240,
+               fmt=money)
+    b.rule()
+    for caption, field, left in [("County", "Actual_County", 0), ("District", "SchoolDistrictName", 3600),
+                                 ("SELPA AU District", "SelpaAuDist", 7200)]:
+        b._add(label("lblPlace" + field, caption, left, b.top, 1400, font=BOLD))
+        b._add(textbox("txt" + field, field, left + 1450, b.top, 2100, fmt="", align="left"))
+    b.top += 300
+    footer = {"name": "Section6", "kind": "ReportFooter", "height": 700, "controls": [
+        rule("shpTotal", 20, PORTRAIT, 30),
+        label("lblTotalCaption", "Total SELPA Infant Program Entitlement", 520, 100, 6000,
+              font=BOLD),
+        {"type": "function", "name": "fnSumC17", "dataField": "C17", "function": "Sum",
+         "dataFormat": money, "left": b.cols[1], "top": 100, "width": 1800, "height": 240,
+         "alignment": "right", "font": BOLD},
+        label("lblSummary", "SUMMARY", 520, 400, 3000, font=BOLD)]}
+    layout = entry("rptInfantFundingAllocation",
+                   "SELPA Infant Funding Ages 0-2 Program Allocation Report", b,
+                   header=infant_header(), footer=footer_quarvey, report_header="Section5")
+    layout["sections"][-1] = footer
+    return layout
+
+
 REPORTS = {
     "rptCS_BA": cs_ba,
     "rptBRL_SD_NSES_ADA": small_school_grid("rptBRL_SD_NSES_ADA"),
@@ -733,6 +994,10 @@ REPORTS = {
     "rptCS_BA_Blank": cs_ba_blank,
     "rptJ7_1TO3_BLANK": class_size_penalty_blank,
     "rptRocpSchoolBlank": rocp_school_blank,
+    "rptEDS_CS": eds_cs,
+    "rptInfantFundingTransfer": infant_transfer,
+    "rptInfantFundingJustification": infant_justification,
+    "rptInfantFundingAllocation": infant_allocation,
 }
 
 # Reports whose entry tables do not hold every column they print yet (or do not exist yet). A
@@ -750,4 +1015,7 @@ PENDING = {
     "rptATT_CS_BG_U_22": block_grant_resident("rptATT_CS_BG_U_22",
                                               "Charter School Block Grant - Non Resident", True),
     "rptATT_CS_BG_U_33": block_grant_hours,
+    "rptSE_SDCOE_ROCPH": se_sdcoe_rocph,
+    "rptGATE": gate,
+    "rptAttCoeBgADA": att_coe_bg_ada,
 }

@@ -66,7 +66,7 @@ std::string upper(const QString& s) {
 
 // The upper-case column names of a statement's rows, on the real schema, with no row read.
 std::set<std::string> columnsOf(app::Statement s) {
-    s.append(" AND ( 1 <> 1 )");
+    s.sql = "select * from (" + s.sql + ") where 1 <> 1";
     ado::RecordsetPtr rs = app::OpenRows(s);
     std::set<std::string> names;
     for (long i = 0; i < rs->Fields().Count(); ++i) {
@@ -80,7 +80,7 @@ std::set<std::string> columnsOf(app::Statement s) {
 }
 
 std::set<std::string> columnsOfSql(const std::string& sql) {
-    return columnsOf(app::Statement{sql + " WHERE 1 = 1", {}});
+    return columnsOf(app::Statement{sql, {}});
 }
 
 class LayoutLint : public PrintTest {
