@@ -98,6 +98,47 @@ void notAvailable(frmMain&, const SelectionRow&) {
     printState().PrintRunLog += " - not printed: no report available" + kCrLf;
 }
 
+// The record's LEA, year, period and form, printed straight to the printer.
+ScreenReportArgs runArgs(const SelectionRow& lea) {
+    const clsGlobalParam& g = globalParam();
+    ScreenReportArgs a;
+    a.countyId = g.CountyID;
+    a.countyName = g.CountyName;
+    a.districtId = number(field(lea, 0));
+    a.districtName = field(lea, 2);
+    a.schoolId = number(field(lea, 1));
+    a.reportYear = g.ReportYear;
+    a.fiscalYearCaption = FiscalYearCaption(g.FiscalYearText);
+    a.periodId = g.ReportPeriod;
+    a.periodText = g.PeriodText;
+    a.formNo = int16_t(g.FormNo);
+    a.formName = g.formname;
+    a.formDisplayName = g.FormDisplayName;
+    a.formDisplayTitle = g.FormDisplayTitle;
+    return a;
+}
+
+void programReport(frmMain&, const SelectionRow& lea) {
+    PrintEntryScreenReport(runArgs(lea));
+}
+
+void infantFunding(frmMain&, const SelectionRow& lea) {
+    const clsGlobalParam& g = globalParam();
+    ScreenReportArgs a = runArgs(lea);
+    a.districtId = g.DistrictID;
+    a.districtName = g.DistrictName;
+    a.schoolId = g.SchoolId;
+    const std::pair<const char*, void (*)(const ScreenReportArgs&)> prints[] = {
+        {" Infant Funding Allocation ", &PrintInfantFundingAllocationData},
+        {" Infant Funding Transfer ", &PrintInfantFundingTransfer},
+        {" Infant Funding Justification ", &PrintInfantFundingJustification},
+    };
+    for (const auto& [heading, print] : prints) {
+        printState().PrintRunLog += kCrLf + "\t\t" + heading;
+        print(a);
+    }
+}
+
 void entryScreen(frmMain& main, const SelectionRow&) {
     std::string form = globalParam().formname;
     mPrintForm(main.GParam, form, false);
@@ -112,8 +153,8 @@ struct RunPrint {
 const std::array<RunPrint, 4> kRunPrints = {{
     {110, 112, &notAvailable},  // the necessary small school prints
     {55, 55, &notAvailable},    // the charter county-program print
-    {102, 102, &notAvailable},  // the three infant funding prints
-    {94, 94, &notAvailable},    // the entry-screen report routine of program 94
+    {102, 102, &infantFunding},
+    {94, 94, &programReport},
 }};
 
 void printPair(frmMain& main, const SelectionRow& lea) {
