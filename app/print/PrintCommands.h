@@ -105,4 +105,11 @@ void BlankReportsClick1(report::DataReport& report, const ado::RecordsetPtr& row
 
 void mnu_ROCP_Click(frmMain& main);
 
+// ---- "C&ounty Revenue Limits", "&District Revenue Limits", "Ch&arter Revenue Limits"
+// No revenue-limit print window exists: each command says "No report available".
+
+void mnu_CtyLimits_Click(frmMain& main);
+void mnu_DstLimits_Click(frmMain& main);
+void mnu_CharterLmt_Click(frmMain& main);
+
 }  // namespace app

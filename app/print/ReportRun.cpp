@@ -320,11 +320,44 @@ void mnu_ROCP_Click(frmMain& main) {
     });
 }
 
+namespace {
+
+// The county, district and charter revenue-limit commands: the program has no print window for
+// them, so each says so after its printer check and leaves its item unchecked.
+void revenueLimits(frmMain& main, const char* item, const char* procedure, bool pumpFirst) {
+    vb::Procedure proc(kModule, procedure);
+    proc.step([&] {
+        if (pumpFirst) {
+            for (int i = 0; i < 3; ++i) forms::DoEvents();
+        }
+        if (!CheckPrinter(main)) return;
+        information("No report available");
+        main.mnu(item).setChecked(false);
+    });
+}
+
+}  // namespace
+
+void mnu_CtyLimits_Click(frmMain& main) {
+    revenueLimits(main, "mnu_CtyLimits", "mnu_CtyLimits_Click", false);
+}
+
+void mnu_DstLimits_Click(frmMain& main) {
+    revenueLimits(main, "mnu_DstLimits", "mnu_DstLimits_Click", false);
+}
+
+void mnu_CharterLmt_Click(frmMain& main) {
+    revenueLimits(main, "mnu_CharterLmt", "mnu_CharterLmt_Click", true);
+}
+
 void ConnectPrintCommands(frmMain& main) {
     const std::pair<const char*, void (*)(frmMain&)> commands[] = {
         {"mnuNew_Reports", &mnuNew_Reports_Click},
         {"mnuNew_BlankReports", &mnuNew_BlankReports_Click},
         {"mnu_ROCP", &mnu_ROCP_Click},
+        {"mnu_CtyLimits", &mnu_CtyLimits_Click},
+        {"mnu_DstLimits", &mnu_DstLimits_Click},
+        {"mnu_CharterLmt", &mnu_CharterLmt_Click},
     };
     for (const auto& [item, handler] : commands) {
         QObject::connect(&main.mnu(item), &forms::MenuItem::Click, &main,

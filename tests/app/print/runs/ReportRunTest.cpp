@@ -265,3 +265,32 @@ TEST_F(ReportRun, AJobThatFailsWithoutAPrinterGivesTheSetupMessageOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportRun, CommandsWithoutAReportSayNothingPrintsAndLeaveNoMark) {
+    frmMain& main = logOnWithMarks({98765}, {21});
+    struct Case {
+        const char* item;
+        const char* message;  // nullptr: none
+    };
+    const Case cases[] = {{"mnu_ROCP", nullptr},
+                          {"mnu_CtyLimits", "No report available"},
+                          {"mnu_DstLimits", "No report available"},
+                          {"mnu_CharterLmt", "No report available"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const size_t before = presenter_.messages().size();
+        if (c.message) presenter_.answerMsgBox(forms::vbOK);
+        main.mnu(c.item).setVisible(true);
+        main.mnu(c.item).trigger();
+        ASSERT_EQ(presenter_.messages().size(), before + (c.message ? 1 : 0));
+        if (c.message) {
+            EXPECT_EQ(presenter_.messages().back(), c.message);
+        }
+        EXPECT_FALSE(main.mnu(c.item).Checked());
+    }
+    EXPECT_TRUE(printouts().isEmpty());
+}
+
+}  // namespace
