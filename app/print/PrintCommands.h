@@ -101,6 +101,14 @@ void BlankReportsClick1(report::DataReport& report, const ado::RecordsetPtr& row
                         const clsGlobalParam& record, const std::string& formTitle,
                         bool withoutLea);
 
+// ---- "&Summary"
+//
+// The summaries of the marked programs for the LEA current in the LEA grid: one line per
+// program, " - Report Printed" only once its last report has printed; a program whose summary
+// fails says so on its line and the run goes on.
+
+void mnuNew_SummaryPrint_Click(frmMain& main);
+
 // ---- "&ROCP" and the LEA status entries
 
 void mnu_ROCP_Click(frmMain& main);

@@ -354,6 +354,7 @@ void ConnectPrintCommands(frmMain& main) {
     const std::pair<const char*, void (*)(frmMain&)> commands[] = {
         {"mnuNew_Reports", &mnuNew_Reports_Click},
         {"mnuNew_BlankReports", &mnuNew_BlankReports_Click},
+        {"mnuNew_SummaryPrint", &mnuNew_SummaryPrint_Click},
         {"mnu_ROCP", &mnu_ROCP_Click},
         {"mnu_CtyLimits", &mnu_CtyLimits_Click},
         {"mnu_DstLimits", &mnu_DstLimits_Click},

@@ -985,6 +985,127 @@ def infant_allocation(entry):
     return layout
 
 
+# ---- Summaries: grouped over a shaped recordset whose child command is "Command1"
+
+def summary_columns(t):
+    """The elementary and high school columns of a line whose total column is `t`."""
+    if t.endswith("SNF56836"):
+        return t + "Elem", t + "High"
+    return "ELEM_" + t, "HIGH_" + t
+
+
+SUMMARY_LEFT = 1500
+SUMMARY_STEP = 1280
+
+
+def summary_header(lines):
+    w = LANDSCAPE
+    below = []
+    for i, (number, _) in enumerate(lines):
+        below.append(label("lblColumn%d" % (i + 1), number, SUMMARY_LEFT + i * SUMMARY_STEP, 40,
+                           SUMMARY_STEP - 80, alignment="right", font=BOLD))
+    below.append(rule("shpHeader3", 320, w))
+    header = standard_header(w, below=below, below_height=400)
+    for c in header["controls"]:
+        if c["name"] == "lblCDSCode":
+            c["name"] = "Label1"
+    return header
+
+
+def summary_footer(caption):
+    w = LANDSCAPE
+    third = w // 3
+    return {"name": "Sec45", "kind": "PageFooter", "height": 860, "controls": [
+        rule("shpFooter", 0, w, 30),
+        label("Label12", "Ostrelle", 0, 80, third),
+        label("Label3", "E - Elementary   H - High  T - Total", w - 2 * third, 80, 2 * third,
+              alignment="right"),
+        label("Label13", "Quarvey", 0, 330, w, alignment="center"),
+        label("lblVersion", "lblVersion", 0, 580, third),
+        label("Label10", caption, third, 580, third, alignment="center"),
+        label("Label11", "%d  %T", w - third, 580, third, alignment="right")]}
+
+
+def eht_rows(lines, member, function, top=0, prefix="txt"):
+    """Three rows "E", "H" and "T", one cell per line: text boxes of the chapter's rows, or sums
+    over them."""
+    controls = []
+    for r, tag in enumerate("EHT"):
+        y = top + r * 250
+        controls.append(label("lbl%s%s" % (prefix, tag), tag, 1100, y, 300, font=BOLD))
+        for i, (_, t) in enumerate(lines):
+            field = {"E": summary_columns(t)[0], "H": summary_columns(t)[1], "T": t}[tag]
+            left = SUMMARY_LEFT + i * SUMMARY_STEP
+            c = {"type": "function" if function else "textbox",
+                 "name": ("fn" if function else "txt") + field, "dataField": field,
+                 "dataMember": member, "dataFormat": "#,##0.00", "left": left, "top": y,
+                 "width": SUMMARY_STEP - 80, "height": 230, "alignment": "right"}
+            if function:
+                c["function"] = "Sum"
+                c["font"] = BOLD
+            controls.append(c)
+    return controls
+
+
+def district_summary(name, lines, caption, residence=False):
+    def make(entry):
+        w = LANDSCAPE
+        group = [textbox("Text17", "school_district_id", 0, 40, 900, fmt="", align="left",
+                         font=BOLD),
+                 textbox("Text18", "school_district_name", 1000, 40, 6000, fmt="", align="left",
+                         font=BOLD)]
+        detail = []
+        top = 20
+        if residence:
+            group += [textbox("txtres_county_id", "res_county_id", 0, 300, 900, fmt="00",
+                              align="left"),
+                      textbox("txtres_county_name", "res_county_name", 1000, 300, 6000, fmt="",
+                              align="left")]
+            detail += [textbox("txtres_school_district_id", "res_school_district_id", 0, top, 900,
+                               fmt="", align="left", dataMember="command1"),
+                       textbox("txtres_school_district_name", "res_school_district_name", 1000,
+                               top, 6000, fmt="", align="left", dataMember="command1")]
+            top += 260
+        detail += eht_rows(lines, "command1", False, top)
+        totals = [rule("shpTotals", 20, w, 30),
+                  label("lblGrandTotal", "Grand Total", 0, 100, 1000, font=BOLD)]
+        totals += eht_rows(lines, "Command1", True, 100, prefix="Total")
+        sections = [empty("Section2", "ReportHeader"), summary_header(lines),
+                    {"name": "Section6", "kind": "GroupHeader", "height": 580 if residence else 320,
+                     "controls": group},
+                    {"name": "Section3", "kind": "Detail", "height": top + 800,
+                     "dataMember": "command1", "controls": detail},
+                    empty("Section7", "GroupFooter"),
+                    summary_footer(caption),
+                    {"name": "Sect65", "kind": "ReportFooter", "height": 900, "controls": totals}]
+        return report(name, name, "landscape", sections, w)
+    return make
+
+
+ATT_SD_SUMMARY_LINES = [
+    [("A-1", "REGSCHL_KINDER"), ("A-2", "REGSCHL_GRADE1TO3"), ("A-3", "REGSCHL_GRADE4TO6"),
+     ("A-4", "REGSCHL_GRADE7TO8"), ("A-5", "REGSCHL_GRADE9TO12"), ("A-6", "REGSCHL_CONT"),
+     ("A-7", "REGSCHL_OPP"), ("A-8", "REGSCHL_HOME"), ("A-9", "SP_EDU_SP_DAY_CLASS"),
+     ("A-10", "SpEdSNF56836")],
+    [("A-11", "SP_EDU_NONPUB_56366"), ("A-12", "SP_EDU_NONPUB_56836"), ("A-13", "COMM_DAYSCHL"),
+     ("A-14", "EXT_YEAR_SP_EDU_DAY_CLASS"), ("A-15", "ExtSpEdSNF56836"),
+     ("A-16", "EXT_YEAR_NONPUB_56366"), ("A-17", "EXT_YEAR_NONPUB_56836"),
+     ("B-1", "REG_OCCU_ADA"), ("B-2", "ADULT_EDU_CONCURR"), ("B-3", "ADULT_EDU_NOT_CONCURR")],
+    [("B-4", "ADULT_STU_18TH_FULL_STUDY"), ("B-5", "ADULT_EDU_CORRECTIONAL"), ("B-6", "ADA_TOT"),
+     ("C-1", "SUMMERSCHL_GRADEK12_CORE"), ("C-2", "SUMMERSCHL_GRADE7TO12"),
+     ("C-3", "SUMMERSCHL_RISK_7TO9"), ("C-4", "SUMMERSCHL_RISK_2TO6"),
+     ("C-5", "SUMMERSCHL_PLOM_2TO6"), ("C-6", "SUMMERSCHL_INT_K4"),
+     ("C-7", "SUMMERSCHL_GRADE7TO8_INT")],
+    [("C-8", "SUMMERSCHL_HR_TOT"), ("D-1", "ADA_IND_STUDY"), ("D-2", "ADA_ORVWORK1"),
+     ("D-3", "ADA_ORVWORK2"), ("D-4", "APPRENTICE_HR"), ("D-5", "CUM_ADA_TOT"),
+     ("D-6", "COMM_MAND_5TH_HR_ADA"), ("D-7", "COMM_MAND_6TH_HR_ADA"),
+     ("D-8", "COMM_ALL_OTHR_5TH_HR_ADA"), ("D-9", "COMM_ALL_OTHR_6TH_HR_ADA")],
+    [("D-10", "COMM_AFTER_7TH_HR"), ("D-11", "COMM_AFTER_8TH_HR")],
+]
+ATT_SD_SUMMARY_NAMES = ["rptATT_SDSUMMARY_11", "rptATT_SDSUMMARY_22", "rptATT_SDSUMMARY_33",
+                        "rptATT_SDSUMMARY_55", "rptATT_SDSUMMARY_66"]
+
+
 REPORTS = {
     "rptCS_BA": cs_ba,
     "rptBRL_SD_NSES_ADA": small_school_grid("rptBRL_SD_NSES_ADA"),
@@ -999,6 +1120,8 @@ REPORTS = {
     "rptInfantFundingJustification": infant_justification,
     "rptInfantFundingAllocation": infant_allocation,
 }
+for _n, (_name, _lines) in enumerate(zip(ATT_SD_SUMMARY_NAMES, ATT_SD_SUMMARY_LINES)):
+    REPORTS[_name] = district_summary(_name, _lines, "Section %d Page %%p of %%P" % (_n + 1))
 
 # Reports whose entry tables do not hold every column they print yet (or do not exist yet). A
 # layout that binds a missing column fails its print, so these are written only on request

@@ -24,7 +24,15 @@ struct OtherSource {
     const char* report;
     std::map<std::string, std::string> levels;
 };
-const std::vector<OtherSource> kOtherSources = {};
+const std::string kDistrictGroups =
+    "select COUNTY_ID, county_name, school_district_id, SCHOOL_DISTRICT_NAME from ATT_SD_Summary";
+const std::vector<OtherSource> kOtherSources = {
+    {"rptATT_SDSUMMARY_11", {{"", kDistrictGroups}, {"command1", "select * from ATT_SD_Summary"}}},
+    {"rptATT_SDSUMMARY_22", {{"", kDistrictGroups}, {"command1", "select * from ATT_SD_Summary"}}},
+    {"rptATT_SDSUMMARY_33", {{"", kDistrictGroups}, {"command1", "select * from ATT_SD_Summary"}}},
+    {"rptATT_SDSUMMARY_55", {{"", kDistrictGroups}, {"command1", "select * from ATT_SD_Summary"}}},
+    {"rptATT_SDSUMMARY_66", {{"", kDistrictGroups}, {"command1", "select * from ATT_SD_Summary"}}},
+};
 
 // The forms of the blank report run alone, by the table whose blank rows they print.
 const std::map<std::string, std::string> kBlankForms = {
@@ -48,6 +56,10 @@ const NamedControl kNamedControls[] = {
     {"rptATT_CS_RL", "Section3", {"lbl200", "txt200", "ln200"}},
     {"rptAttCsBgCoe", "Section3", {"lbl200", "txt200", "ln200"}},
     {"rptATT_CS_BG_U_33", "Section3", {"lbl200", "txt200", "ln200"}},
+    {"rptATT_SDSUMMARY_11", "Sec45", {"lblVersion", "Label13"}},
+    {"rptATT_SDSUMMARY_11", "Section1", {"lblFormName", "lblFiscalYear", "lblPeriod",
+                                         "lblCountyID", "lblCountyName", "lblDistrictName",
+                                         "lblDistrictID"}},
     {"rptBRL_SD_CSP_NEW",
      "Section3",
      {"lblKinderFull", "lblKinderLess", "lblKinderFullTotal", "lblKinderLessTotal",

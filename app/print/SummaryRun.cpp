@@ -1,0 +1,293 @@
+// File > Print > "&Summary": the grouped summary reports of the marked programs for the LEA that
+// is current in the LEA grid, one status-log line per program.
+
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+
+#include "ado/Connection.h"
+#include "app/data/AppState.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/data/frmWait.h"
+#include "app/navigation/NavigationState.h"
+#include "app/print/EntryPrint.h"
+#include "app/print/PrintCommands.h"
+#include "app/print/PrintState.h"
+#include "app/shell/Main.h"
+#include "app/shell/frmMain.h"
+#include "app/shell/frmStatus.h"
+#include "forms/DataGrid.h"
+#include "forms/Presenter.h"
+#include "forms/Screen.h"
+#include "report/DataReport.h"
+#include "report/Layout.h"
+#include "vb/Conversion.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Procedure.h"
+#include "vb/Strings.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kModule = "frmMain";
+const std::string kCrLf = "\r\n";
+
+// ---- What has a summary, and the line of what has none
+
+constexpr std::array<int32_t, 11> kSummarySet = {21, 22, 23, 25, 29, 30, 41, 43, 47, 50, 95};
+
+struct NotApplicable {
+    std::vector<int32_t> formNos;
+    int tabs;
+    const char* message;
+};
+const std::vector<NotApplicable>& notApplicable() {
+    static const std::vector<NotApplicable> table = {
+        {{110, 212}, 1, " - Not Applicable"},
+        {{80, 111}, 2, " - Not Applicable"},
+        {{28, 49, 55, 90, 92, 112}, 3, " - Not Applicable"},
+        {{7, 27, 45, 48, 100}, 4, " - Not Applicable"},
+        {{24, 88, 89}, 4, " - Not Applicable "},
+        {{26, 94, 101}, 6, " - Not Applicable"},
+    };
+    return table;
+}
+
+std::string logLine(const std::string& displayName, int tabs, const std::string& message) {
+    return "\t" + displayName + std::string(size_t(tabs), '\t') + message + kCrLf + kCrLf;
+}
+
+std::string notApplicableLine(int32_t formNo, const std::string& displayName) {
+    for (const NotApplicable& n : notApplicable()) {
+        for (int32_t f : n.formNos)
+            if (f == formNo) return logLine(displayName, n.tabs, n.message);
+    }
+    return logLine(displayName, 5, " - Not Applicable");
+}
+
+// ---- The branches
+
+// The values one summary is headed with; every key and heading comes from the LEA current in
+// the LEA grid (the program-wide record).
+struct Summary {
+    std::string formName;
+    std::string title;
+    std::string displayName;
+    std::string fiscalYear;
+    std::string period;
+    const clsGlobalParam& g;
+};
+
+struct Branch {
+    const char* name;
+    bool upperCase;  // compared in upper case; else exactly as written (trimmed either way)
+    std::vector<const char*> reports;  // one per pass
+    int tabsNoRecords;
+    int tabsPrinted;
+    // The SHAPE command of the branch, "" when the logon group has none.
+    std::string (*command)(const Summary&);
+    // The heading labels beyond the shared ones.
+    void (*heading)(report::DataReport&, const ado::RecordsetPtr&, const Summary&);
+};
+
+std::string digits(int32_t v) {
+    return std::to_string(v);
+}
+
+std::string districtAttendanceCommand(const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    std::string where;
+    if (g.LogonUserGroup == 2) {
+        where = "county_id = " + digits(g.CountyID);
+    } else if (g.LogonUserGroup == 3) {
+        where = "school_district_id = " + digits(g.DistrictID) + " and county_id = " +
+                digits(g.CountyID);
+    } else {
+        return "";
+    }
+    return " SHAPE {SELECT * FROM `" + s.formName + "_Summary` where " + where +
+           " and fiscal_year = " + digits(g.ReportYear) + " and period_id = " +
+           digits(g.ReportPeriod) +
+           // Groups in district order, every time.
+           " order by county_id, school_district_id}   AS Command1 COMPUTE Command1 BY 'COUNTY_ID','county_name','school_district_id',"
+           "'SCHOOL_DISTRICT_NAME'";
+}
+
+void districtAttendanceHeading(report::DataReport& r, const ado::RecordsetPtr& rs,
+                               const Summary& s) {
+    setLabel(r, "Section1", "lblCountyID", vb::Format(rs->Value("county_id"), "00"));
+    setLabel(r, "Section1", "lblCountyName", "County: " + vb::TextOf(rs->Value("county_name")));
+    if (s.g.LogonUserGroup != 3) return;
+    setLabel(r, "Section1", "lblDistrictName", "District: " + s.g.DistrictName);
+    setLabel(r, "Section1", "lblDistrictID", digits(s.g.DistrictID));
+    // The page header names the district: its group lines would say it again.
+    r.Sections(QStringLiteral("Section6")).setVisible(false);
+    r.Sections(QStringLiteral("Section7")).setVisible(false);
+}
+
+const std::vector<Branch>& branches() {
+    static const std::vector<Branch> table = {
+        {"ATT_SD", false,
+         {"rptATT_SDSUMMARY_11", "rptATT_SDSUMMARY_22", "rptATT_SDSUMMARY_33",
+          "rptATT_SDSUMMARY_55", "rptATT_SDSUMMARY_66"},
+         4, 4, &districtAttendanceCommand, &districtAttendanceHeading},
+    };
+    return table;
+}
+
+// The summaries of the dispatch that this program does not print yet.
+struct Pending {
+    const char* name;
+    bool upperCase;
+    int tabs;
+};
+constexpr std::array<Pending, 9> kPending = {{
+    {"TAXMISC", true, 2},
+    {"ATTCOECCSE", true, 2},
+    {"ATTCOECHCCSE", true, 2},
+    {"ATT_SD_BS", false, 3},
+    {"ATT_SD_SUPP", false, 4},
+    {"ATT_CS_RL", false, 3},
+    {"ATT_CS_BG_U", false, 3},
+    {"CS_BA", false, 4},
+    {"ROCPSCHOOL", true, 1},
+}};
+
+bool matches(const char* name, bool upperCase, const std::string& formName) {
+    const std::string trimmed = vb::Trim(formName);
+    return (upperCase ? vb::UCase(trimmed) : trimmed) == name;
+}
+
+// Runs the passes of one branch; a pass without rows ends it with its line.
+void runBranch(const Branch& b, const Summary& s, std::string& log) {
+    const std::string command = b.command(s);
+    for (size_t pass = 0; pass < b.reports.size(); ++pass) {
+        const bool last = pass + 1 == b.reports.size();
+        ado::RecordsetPtr rs;
+        // The summary's own connection, for the length of one pass.
+        auto conn = std::make_shared<ado::Connection>();
+        struct Closing {
+            std::shared_ptr<ado::Connection>& c;
+            ~Closing() {
+                if (c->State() == ado::adStateOpen) c->Close();
+            }
+        } closing{conn};
+        if (!command.empty()) {
+            conn->Open("Provider=MSDATASHAPE; Data Provider=Microsoft.JET.OLEDB.4.0;Data Source=" +
+                       s.g.MDBFile());
+            rs = std::make_shared<ado::Recordset>();
+            rs->setCursorLocation(ado::adUseClient);
+            rs->Open(command, conn);
+        }
+        // A logon group without a summary prints nothing, like a period without rows.
+        if (!rs || rs->RecordCount() < 1) {
+            log += logLine(s.displayName, b.tabsNoRecords, " - No Records to Print");
+            return;
+        }
+        const QString name = QString::fromLatin1(b.reports[pass]);
+        if (!QFileInfo::exists(report::layoutPath(name)))
+            throw vb::Err(vb::errnum::FileNotFound, "no report available");
+        auto r = report::New<report::DataReport>(name);
+        rs->MoveFirst();
+        r->setDataSource(rs);
+        r->setOrientation(report::rptOrientLandscape);
+        setLabel(*r, "Section1", "lblFormName", s.title);
+        setLabel(*r, "Section1", "LBLFISCALYEAR", s.fiscalYear);
+        setLabel(*r, "Section1", "LBLPERIOD", s.period);
+        b.heading(*r, rs, s);
+        setLabel(*r, "Sec45", "lblVersion", VersionCaption(s.g.ReportYear));
+        setLabel(*r, "Sec45", "Label13", TitleLine());
+        const QString file = PrintAndWait(*r);
+        // Printed: only now does the log say so.
+        if (last) log += logLine(s.displayName, b.tabsPrinted, " - Report Printed");
+        if (!file.isEmpty()) TellPrintouts({file}, true);
+        r->Unload();
+    }
+}
+
+void mnuFile_Summary_Print_Click(const std::string& formName, const std::string& title,
+                                 const std::string& displayName, std::string& log) {
+    ShowWaitMsg("Generating the Report and Printing...");
+    const clsGlobalParam& g = globalParam();
+    const Summary s{formName, title, displayName, FiscalYearCaption(g.FiscalYearText),
+                    g.PeriodText, g};
+    try {
+        for (const Branch& b : branches()) {
+            if (matches(b.name, b.upperCase, formName)) {
+                runBranch(b, s, log);
+                ShowWaitMsg("");
+                return;
+            }
+        }
+        for (const Pending& p : kPending) {
+            if (matches(p.name, p.upperCase, formName))
+                throw vb::Err(vb::errnum::FileNotFound, "no report available");
+        }
+    } catch (const vb::Err& e) {
+        // The run goes on with the next program.
+        log += "\t" + displayName + " - not printed: " + e.Description + kCrLf + kCrLf;
+    } catch (const std::exception& e) {
+        log += "\t" + displayName + " - not printed: " + e.what() + kCrLf + kCrLf;
+    }
+    ShowWaitMsg("");
+}
+
+}  // namespace
+
+void mnuNew_SummaryPrint_Click(frmMain& main) {
+    vb::Procedure proc(kModule, "mnuNew_SummaryPrint_Click");
+    proc.step([&] {
+        PrintRunScope scope;
+        navigationState().SavedFormPosition = int16_t(main.rsForm ? main.rsForm->AbsolutePosition() : -1);
+        appState().gintLeaGridPosition = int16_t(main.rsDist ? main.rsDist->AbsolutePosition() : -1);
+        const int row = main.dgLEA->Row();
+        const vb::Variant bookmark = main.dgLEA->Bookmark();
+        auto back = [&] {
+            main.EnableMouse(true);
+            main.dgLEA->setRow(row);
+            main.dgLEA->addSelBookmark(bookmark);
+            main.SetFocus();
+        };
+        if (!CheckPrinter(main)) return;
+        if (!CheckPrintSelection(main, false, true)) return;
+        if (!main.rsDist || main.rsDist->AbsolutePosition() == -1) {
+            forms::MsgBox(QStringLiteral("Operation not valid. Cannot continue"), forms::vbCritical,
+                          QString::fromLatin1(kAppTitle));
+            main.SetFocus();
+            return;
+        }
+        const std::string stamp = vb::Format(vb::Now(), "mmm-dd-yyyy hh:mm:ss");
+        main.SelectedProgramCount = 0;
+        const SelectionList programs = main.GetSelectedProgram();
+        if (main.SelectedProgramCount == 0) {
+            forms::MsgBox(QStringLiteral("Select one or more program(s) and try again"),
+                          forms::vbInformation, QString::fromLatin1(kAppTitle));
+            ShowWaitMsg("");
+            return back();
+        }
+        main.EnableMouse(false);
+        std::string log;
+        for (const std::vector<std::string>& program : programs) {
+            const int32_t formNo = vb::CLng(vb::Variant(program.size() > 1 ? program[1] : "0"));
+            ado::RecordsetPtr row = OpenRows(Statement{
+                "select * from osb_vemo_forms where form_no = ?", {vb::Variant::Long(formNo)}});
+            const std::string name = vb::TextOf(row->Value("FORM_NAME"));
+            const std::string display = vb::TextOf(row->Value("FORM_DISPLAY_NAME"));
+            if (std::find(kSummarySet.begin(), kSummarySet.end(), formNo) != kSummarySet.end()) {
+                mnuFile_Summary_Print_Click(name, vb::TextOf(row->Value("FORM_TITLE1")), display,
+                                            log);
+            } else {
+                log += notApplicableLine(formNo, display);
+            }
+        }
+        // Where each report went when no printer is installed.
+        log += printState().PrintRunLog;
+        ShowWaitMsg("");
+        TransferStatus("Summary Reports Printing.. Date & Time: " + stamp + kCrLf + kCrLf + log +
+                       kCrLf + kCrLf + " Print Operation Completed.");
+        back();
+    });
+}
+
+}  // namespace app
