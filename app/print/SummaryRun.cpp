@@ -82,7 +82,8 @@ struct Summary {
 struct Branch {
     const char* name;
     bool upperCase;  // compared in upper case; else exactly as written (trimmed either way)
-    std::vector<const char*> reports;  // one per pass
+    // The report of each pass, by the logon group.
+    std::vector<const char*> (*reports)(const Summary&);
     int tabsNoRecords;
     int tabsPrinted;
     // The SHAPE command of the branch, "" when the logon group has none.
@@ -126,12 +127,100 @@ void districtAttendanceHeading(report::DataReport& r, const ado::RecordsetPtr& r
     r.Sections(QStringLiteral("Section7")).setVisible(false);
 }
 
+std::vector<const char*> districtAttendanceReports(const Summary&) {
+    return {"rptATT_SDSUMMARY_11", "rptATT_SDSUMMARY_22", "rptATT_SDSUMMARY_33",
+            "rptATT_SDSUMMARY_55", "rptATT_SDSUMMARY_66"};
+}
+
+// ---- Basic aid supplement charter schools
+
+const char* const kBasicAidTail =
+    " }  AS ResDistrict COMPUTE ResDistrict BY 'RES_COUNTY_ID','RES_SCHOOL_DISTRICT_ID',"
+    "'RES_SCHOOL_DISTRICT_NAME') AS ResDistrict_Grouping RELATE 'RES_COUNTY_ID' TO "
+    "'RES_COUNTY_ID') AS ResDistrict_Grouping) AS ResCounty RELATE 'FISCAL_YEAR' TO "
+    "'FISCAL_YEAR','PERIOD_ID' TO 'PERIOD_ID','COUNTY_ID' TO 'COUNTY_ID','SCHOOL_DISTRICT_ID' TO "
+    "'SCHOOL_DISTRICT_ID') AS ResCounty) AS District RELATE 'FISCAL_YEAR' TO 'FISCAL_YEAR',"
+    "'PERIOD_ID' TO 'PERIOD_ID','COUNTY_ID' TO 'COUNTY_ID') AS District";
+
+std::string basicAidCommand(const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    const std::string county = " where county_id = " + digits(g.CountyID) + "  and fiscal_year = " +
+                               digits(g.ReportYear) + " and period_id = " + digits(g.ReportPeriod);
+    if (g.LogonUserGroup == 2) {
+        // The districts that fill in their charters' forms, of the report year and county.
+        std::string exclusions;
+        ado::RecordsetPtr rs = OpenRows(Statement{
+            "select distinct school_district_id from qvn_leas where cs_ba_charter_fill_by_dist "
+            "<> 0 and fiscal_year = ? and county_id = ? order by school_district_id",
+            {vb::Variant::Long(g.ReportYear), vb::Variant::Long(g.CountyID)}});
+        for (; !rs->IsEOF(); rs->MoveNext())
+            exclusions += " and school_district_id <> " +
+                          digits(vb::CLng(rs->Value("school_district_id")));
+        return "  SHAPE {SELECT * FROM `CS_County` " + county +
+               "  }  AS COE APPEND (( SHAPE {SELECT * FROM `Cs_District` " + county + " " +
+               exclusions + "}  AS District APPEND (( SHAPE {SELECT * FROM `cs_ResCounty` " +
+               county + "  }  AS ResCounty APPEND (( SHAPE {SELECT * FROM `csresDist1` " + county +
+               "  }  AS ResDist COMPUTE ResDist, SUM(ResDist.'ADA_TOT') AS Aggregate1,"
+               "SUM(ResDist.'classada') AS Aggregate2,SUM(ResDist.'SpEdRegADA') AS Aggregate3,"
+               "SUM(ResDist.'ClassADASpEd') AS Aggregate4,SUM(ResDist.'ExtyrADA') AS Aggregate5,"
+               "SUM(ResDist.'ClassADAExtYr') AS Aggregate6  By 'FISCAL_YEAR','PERIOD_ID',"
+               "'COUNTY_ID','SCHOOL_DISTRICT_ID','RES_COUNTY_ID','RES_SCHOOL_DISTRICT_ID',"
+               "'RES_SCHOOL_DISTRICT_NAME') AS ResDist_Grouping RELATE 'FISCAL_YEAR' TO "
+               "'FISCAL_YEAR','PERIOD_ID' TO 'PERIOD_ID','COUNTY_ID' TO 'COUNTY_ID',"
+               "'SCHOOL_DISTRICT_ID' TO 'SCHOOL_DISTRICT_ID','RES_COUNTY_ID' TO 'RES_COUNTY_ID') "
+               "AS ResDist_Grouping) AS ResCounty RELATE 'FISCAL_YEAR' TO 'FISCAL_YEAR',"
+               "'PERIOD_ID' TO 'PERIOD_ID','COUNTY_ID' TO 'COUNTY_ID','SCHOOL_DISTRICT_ID' TO "
+               "'SCHOOL_DISTRICT_ID') AS ResCounty) AS District RELATE 'FISCAL_YEAR' TO "
+               "'FISCAL_YEAR','PERIOD_ID' TO 'PERIOD_ID','COUNTY_ID' TO 'COUNTY_ID') AS District ";
+    }
+    if (g.LogonUserGroup == 3) {
+        const std::string district = county + " and school_district_id = " + digits(g.DistrictID) + " ";
+        return " SHAPE {SELECT * FROM `CS_County` " + county +
+               "   }  AS County APPEND (( SHAPE {SELECT * FROM `Cs_District` " + district +
+               " }  AS District APPEND (( SHAPE {SELECT * FROM `cs_ResCounty` " + district +
+               " }  AS ResCounty APPEND (( SHAPE {SELECT * FROM `csresDist` " + district + " " +
+               kBasicAidTail;
+    }
+    if (g.LogonUserGroup == 4) {
+        return " SHAPE {SELECT * FROM `CS_BA` WHERE school_district_id = " + digits(g.DistrictID) +
+               " and   SCHOOL_ID = " + digits(g.SchoolId) + "  and fiscal_year = " +
+               digits(g.ReportYear) + " and period_id = " + digits(g.ReportPeriod) +
+               "}  AS Charter COMPUTE Charter BY 'FISCAL_YEAR','PERIOD_ID','COUNTY_ID',"
+               "'SCHOOL_DISTRICT_ID','SCHOOL_ID' ,'RES_COUNTY_ID','RES_COUNTY_NAME'";
+    }
+    return "";
+}
+
+std::vector<const char*> basicAidReports(const Summary& s) {
+    switch (s.g.LogonUserGroup) {
+        case 4: return {"rptCS_BACHARTERSUMMARY_11"};
+        case 3: return {"rptCS_BASUMMARY_11"};
+        default: return {"rptCSBACOUNTYSUMMARY_11"};
+    }
+}
+
+void basicAidHeading(report::DataReport& r, const ado::RecordsetPtr& rs, const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    setLabel(r, "Section1", "lblCountyID", vb::Format(rs->Value("county_id"), "00"));
+    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
+    if (g.LogonUserGroup == 3) {
+        setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
+        setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
+        for (const char* section : {"Section4", "Section5", "Section6"})
+            r.Sections(QString::fromLatin1(section)).setVisible(false);
+    } else if (g.LogonUserGroup == 4) {
+        setLabel(r, "Section1", "lblDistrictName",
+                 "District: " + g.DistrictName + " : " + g.SchoolName);
+        setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
+        setLabel(r, "Section1", "lblSchoolID", vb::Format(vb::Variant::Long(g.SchoolId), "0000000"));
+    }
+}
+
 const std::vector<Branch>& branches() {
     static const std::vector<Branch> table = {
-        {"ATT_SD", false,
-         {"rptATT_SDSUMMARY_11", "rptATT_SDSUMMARY_22", "rptATT_SDSUMMARY_33",
-          "rptATT_SDSUMMARY_55", "rptATT_SDSUMMARY_66"},
-         4, 4, &districtAttendanceCommand, &districtAttendanceHeading},
+        {"ATT_SD", false, &districtAttendanceReports, 4, 4, &districtAttendanceCommand,
+         &districtAttendanceHeading},
+        {"CS_BA", false, &basicAidReports, 4, 4, &basicAidCommand, &basicAidHeading},
     };
     return table;
 }
@@ -142,7 +231,7 @@ struct Pending {
     bool upperCase;
     int tabs;
 };
-constexpr std::array<Pending, 9> kPending = {{
+constexpr std::array<Pending, 8> kPending = {{
     {"TAXMISC", true, 2},
     {"ATTCOECCSE", true, 2},
     {"ATTCOECHCCSE", true, 2},
@@ -150,7 +239,6 @@ constexpr std::array<Pending, 9> kPending = {{
     {"ATT_SD_SUPP", false, 4},
     {"ATT_CS_RL", false, 3},
     {"ATT_CS_BG_U", false, 3},
-    {"CS_BA", false, 4},
     {"ROCPSCHOOL", true, 1},
 }};
 
@@ -162,8 +250,9 @@ bool matches(const char* name, bool upperCase, const std::string& formName) {
 // Runs the passes of one branch; a pass without rows ends it with its line.
 void runBranch(const Branch& b, const Summary& s, std::string& log) {
     const std::string command = b.command(s);
-    for (size_t pass = 0; pass < b.reports.size(); ++pass) {
-        const bool last = pass + 1 == b.reports.size();
+    const std::vector<const char*> reports = b.reports(s);
+    for (size_t pass = 0; pass < reports.size(); ++pass) {
+        const bool last = pass + 1 == reports.size();
         ado::RecordsetPtr rs;
         // The summary's own connection, for the length of one pass.
         auto conn = std::make_shared<ado::Connection>();
@@ -185,7 +274,7 @@ void runBranch(const Branch& b, const Summary& s, std::string& log) {
             log += logLine(s.displayName, b.tabsNoRecords, " - No Records to Print");
             return;
         }
-        const QString name = QString::fromLatin1(b.reports[pass]);
+        const QString name = QString::fromLatin1(reports[pass]);
         if (!QFileInfo::exists(report::layoutPath(name)))
             throw vb::Err(vb::errnum::FileNotFound, "no report available");
         auto r = report::New<report::DataReport>(name);

@@ -1106,6 +1106,181 @@ ATT_SD_SUMMARY_NAMES = ["rptATT_SDSUMMARY_11", "rptATT_SDSUMMARY_22", "rptATT_SD
                         "rptATT_SDSUMMARY_55", "rptATT_SDSUMMARY_66"]
 
 
+# ---- Basic aid supplement charter summaries (landscape, A-1 to A-6 under the CS_BA columns)
+
+CS_BA_SUMS = ["ADA_TOT", "classada", "SpEdRegADA", "ClassADASpEd", "ExtyrADA", "ClassADAExtYr"]
+
+
+def cs_summary_header(heads):
+    w = LANDSCAPE
+    below = [label(name, "A-%d" % (i + 1), CS_BA_LEFT + i * CS_BA_STEP, 40, 1200,
+                   alignment="center", font=BOLD) for i, name in enumerate(heads)]
+    below.append(rule("shpHeader3", 320, w))
+    header = standard_header(w, below=below, below_height=400, certkey_visible=False)
+    for c in header["controls"]:
+        if c["name"] == "lblCDSCode":
+            c["name"] = "Label1"
+    return header
+
+
+def cs_summary_footer():
+    w = LANDSCAPE
+    third = w // 3
+    return {"name": "Sec45", "kind": "PageFooter", "height": 620, "controls": [
+        rule("shpFooter", 0, w, 30),
+        label("Label12", "Ostrelle", 0, 80, third),
+        label("Label13", "Quarvey", third, 80, third, alignment="center"),
+        label("lblVersion", "lblVersion", 0, 330, third),
+        label("Label10", "Page %p of %P", third, 330, third, alignment="center"),
+        label("Label11", "%d  %T", w - third, 330, third, alignment="right")]}
+
+
+def six(names, fields, member, function, top=20):
+    out = []
+    for i, (name, field) in enumerate(zip(names, fields)):
+        c = {"type": "function" if function else "textbox", "name": name, "dataField": field,
+             "dataFormat": "#,##0.00", "left": CS_BA_LEFT + i * CS_BA_STEP, "top": top,
+             "width": 1200, "height": 230, "alignment": "right"}
+        if member:
+            c["dataMember"] = member
+        if function:
+            c["function"] = "Sum"
+            c["font"] = BOLD
+        out.append(c)
+    return out
+
+
+def section(name, kind, height, controls=(), member=None):
+    s = {"name": name, "kind": kind, "height": height, "controls": list(controls)}
+    if member:
+        s["dataMember"] = member
+    if not controls:
+        del s["controls"]
+    return s
+
+
+def total(caption_name, caption, names, member):
+    return ([rule("shp%sTop" % caption_name, 0, LANDSCAPE, 30),
+             label(caption_name, caption, 520, 60, 6000, font=BOLD)] +
+            six(names, CS_BA_SUMS, member, True, 60) +
+            [rule("shp%sBottom" % caption_name, 330, LANDSCAPE, 30)])
+
+
+def cs_ba_county_summary(entry):
+    heads = ["Item14", "Label3", "Label4", "Label5", "Label6", "Label7"]
+    sections = [
+        empty("Section2", "ReportHeader"), cs_summary_header(heads),
+        section("COE_Header", "GroupHeader", 280,
+                [textbox("txtCOUNTY_ID", "COUNTY_ID", 0, 20, 600, fmt="00", align="left",
+                         font=BOLD)]),
+        section("District_Header", "GroupHeader", 280,
+                [textbox("txtSCHOOL_DISTRICT_ID", "SCHOOL_DISTRICT_ID", 200, 20, 900, fmt="",
+                         align="left", font=BOLD),
+                 textbox("txtSCHOOL_DISTRICT_NAME", "SCHOOL_DISTRICT_NAME", 1200, 20, 5500,
+                         fmt="", align="left", font=BOLD)], member="District"),
+        section("ResCounty_Header", "GroupHeader", 260,
+                [textbox("txtRES_COUNTY_ID", "RES_COUNTY_ID", 400, 20, 600, fmt="00",
+                         align="left"),
+                 textbox("txtRES_COUNTY_NAME", "RES_COUNTY_NAME", 1100, 20, 5500, fmt="",
+                         align="left")], member="ResCounty"),
+        section("ResDist_Grouping_Header", "GroupHeader", 260,
+                [textbox("txtRES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_ID", 600, 20, 900,
+                         fmt="", align="left"),
+                 textbox("txtRES_SCHOOL_DISTRICT_NAME", "RES_SCHOOL_DISTRICT_NAME", 1600, 20,
+                         5100, fmt="", align="left")] +
+                six(["txtAggregate1", "Text1", "Text2", "Text3", "Text4", "Text5"],
+                    ["Aggregate%d" % (k + 1) for k in range(6)], None, False),
+                member="ResDist_Grouping"),
+        section("ResDist_Detail", "Detail", 0, member="ResDist"),
+        section("ResDist_Grouping_Footer", "GroupFooter", 0),
+        section("ResCounty_Footer", "GroupFooter", 0),
+        section("District_Footer", "GroupFooter", 400,
+                total("Label2", "Total ADA and Classroom based ADA",
+                      ["Function%d" % (k + 1) for k in range(6)], "ResDist")),
+        section("COE_Footer", "GroupFooter", 0),
+        cs_summary_footer(),
+        empty("Section3", "ReportFooter"),
+    ]
+    return report("rptCSBACOUNTYSUMMARY_11", "Basic Aid Supplement Charter Summary", "landscape",
+                  sections, LANDSCAPE)
+
+
+def cs_ba_district_summary(entry):
+    heads = ["Item14", "Label3", "Label5", "Label6", "Label7", "Label8"]
+    sections = [
+        empty("Section2", "ReportHeader"), cs_summary_header(heads),
+        section("Section4", "GroupHeader", 280,
+                [textbox("Text1", "COUNTY_ID", 0, 20, 600, fmt="00", align="left", font=BOLD),
+                 textbox("txtCOUNTY_NAME", "COUNTY_NAME", 700, 20, 5500, fmt="", align="left",
+                         font=BOLD)]),
+        section("Section6", "GroupHeader", 280,
+                [textbox("Text2", "SCHOOL_DISTRICT_ID", 200, 20, 900, fmt="", align="left",
+                         font=BOLD),
+                 textbox("txtSCHOOL_DISTRICT_NAME", "SCHOOL_DISTRICT_NAME", 1200, 20, 5500,
+                         fmt="", align="left", font=BOLD)], member="District"),
+        section("Section8", "GroupHeader", 260,
+                [textbox("txtRES_COUNTY_ID", "RES_COUNTY_ID", 400, 20, 600, fmt="00",
+                         align="left"),
+                 textbox("txtRES_COUNTY_NAME", "RES_COUNTY_NAME", 1100, 20, 5500, fmt="",
+                         align="left")], member="ResCounty"),
+        section("Section10", "GroupHeader", 0, member="ResDistrict_Grouping"),
+        section("Section3", "Detail", 260,
+                six(["Text%d" % k for k in range(3, 9)], CS_BA_SUMS, "ResDistrict", False),
+                member="ResDistrict"),
+        section("Section11", "GroupFooter", 300,
+                [textbox("txtRES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_ID", 600, 40, 900,
+                         fmt="", align="left", dataMember="ResDistrict_Grouping"),
+                 textbox("txtRES_SCHOOL_DISTRICT_NAME", "RES_SCHOOL_DISTRICT_NAME", 1600, 40,
+                         5100, fmt="", align="left", dataMember="ResDistrict_Grouping")] +
+                six(["Function4", "Function5", "Function9", "Function10", "Function11",
+                     "Function12"], CS_BA_SUMS, "ResDistrict", True, 40)),
+        section("Section9", "GroupFooter", 300,
+                six(["Function1", "Function6", "Function13", "Function14", "Function15",
+                     "Function16"], CS_BA_SUMS, "ResDistrict", True, 40)),
+        section("Section7", "GroupFooter", 400,
+                total("Label2", "Total ADA and Classroom based ADA",
+                      ["Function2", "Function7", "Function17", "Function18", "Function19",
+                       "Function20"], "ResDistrict")),
+        section("Section5", "GroupFooter", 400,
+                total("Label4", "Grand Total",
+                      ["Function3", "Function8", "Function21", "Function22", "Function23",
+                       "Function24"], "ResDistrict")),
+        cs_summary_footer(),
+        empty("Sect65", "ReportFooter"),
+    ]
+    return report("rptCS_BASUMMARY_11", "Basic Aid Supplement Charter Summary", "landscape",
+                  sections, LANDSCAPE)
+
+
+def cs_ba_charter_summary(entry):
+    heads = ["Item14", "Label3", "Label4", "Label5", "Label6", "Label7"]
+    sections = [
+        empty("Section2", "ReportHeader"), cs_summary_header(heads),
+        section("Section4", "GroupHeader", 280,
+                [textbox("Text1", "RES_COUNTY_ID", 0, 20, 600, fmt="00", align="left",
+                         font=BOLD),
+                 textbox("Text2", "RES_COUNTY_name", 700, 20, 5500, fmt="", align="left",
+                         font=BOLD)]),
+        section("Section3", "Detail", 260,
+                [textbox("txtRES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_ID", 400, 20, 900,
+                         fmt="", align="left", dataMember="Charter"),
+                 textbox("Text3", "RES_SCHOOL_DISTRICT_name", 1400, 20, 5300, fmt="",
+                         align="left", dataMember="Charter")] +
+                six(["txtADA_TOT", "Text4", "Text5", "Text6", "Text7", "Text8"],
+                    ["ADA_TOT", "classADA", "SpEdRegADA", "ClassADASpEd", "ExtyrADA",
+                     "ClassADAExtYr"], "Charter", False),
+                member="Charter"),
+        section("Section5", "GroupFooter", 400,
+                total("Label2", "Total ADA and Classroom based ADA",
+                      ["Function4", "Function1", "Function2", "Function3", "Function5",
+                       "Function6"], "Charter")),
+        cs_summary_footer(),
+        empty("Sect65", "ReportFooter"),
+    ]
+    return report("rptCS_BACHARTERSUMMARY_11", "Basic Aid Supplement Charter Summary",
+                  "landscape", sections, LANDSCAPE)
+
+
 REPORTS = {
     "rptCS_BA": cs_ba,
     "rptBRL_SD_NSES_ADA": small_school_grid("rptBRL_SD_NSES_ADA"),
@@ -1119,6 +1294,9 @@ REPORTS = {
     "rptInfantFundingTransfer": infant_transfer,
     "rptInfantFundingJustification": infant_justification,
     "rptInfantFundingAllocation": infant_allocation,
+    "rptCSBACOUNTYSUMMARY_11": cs_ba_county_summary,
+    "rptCS_BASUMMARY_11": cs_ba_district_summary,
+    "rptCS_BACHARTERSUMMARY_11": cs_ba_charter_summary,
 }
 for _n, (_name, _lines) in enumerate(zip(ATT_SD_SUMMARY_NAMES, ATT_SD_SUMMARY_LINES)):
     REPORTS[_name] = district_summary(_name, _lines, "Section %d Page %%p of %%P" % (_n + 1))

@@ -32,6 +32,26 @@ const std::vector<OtherSource> kOtherSources = {
     {"rptATT_SDSUMMARY_33", {{"", kDistrictGroups}, {"command1", "select * from ATT_SD_Summary"}}},
     {"rptATT_SDSUMMARY_55", {{"", kDistrictGroups}, {"command1", "select * from ATT_SD_Summary"}}},
     {"rptATT_SDSUMMARY_66", {{"", kDistrictGroups}, {"command1", "select * from ATT_SD_Summary"}}},
+    {"rptCSBACOUNTYSUMMARY_11",
+     {{"", "select * from CS_County"},
+      {"District", "select * from Cs_District"},
+      {"ResCounty", "select * from cs_ResCounty"},
+      {"ResDist_Grouping",
+       "select FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, RES_COUNTY_ID, "
+       "RES_SCHOOL_DISTRICT_ID, RES_SCHOOL_DISTRICT_NAME, 0 as Aggregate1, 0 as Aggregate2, "
+       "0 as Aggregate3, 0 as Aggregate4, 0 as Aggregate5, 0 as Aggregate6 from csresDist1"},
+      {"ResDist", "select * from csresDist1"}}},
+    {"rptCS_BASUMMARY_11",
+     {{"", "select * from CS_County"},
+      {"District", "select * from Cs_District"},
+      {"ResCounty", "select * from cs_ResCounty"},
+      {"ResDistrict_Grouping",
+       "select RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_SCHOOL_DISTRICT_NAME from csresDist"},
+      {"ResDistrict", "select * from csresDist"}}},
+    {"rptCS_BACHARTERSUMMARY_11",
+     {{"", "select FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+           "RES_COUNTY_ID, RES_COUNTY_NAME from CS_BA"},
+      {"Charter", "select * from CS_BA"}}},
 };
 
 // The forms of the blank report run alone, by the table whose blank rows they print.

@@ -138,3 +138,57 @@ TEST_F(SummaryRun, APeriodWithoutRowsGivesOneLineAndNoReport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SummaryRun, BasicAidByDistrictOfResidenceWithSubtotalsForTheDistrict) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    exec("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, "
+         "ADA_TOT, ClassADA) VALUES "
+         "(2004, 2, 98, 98765, 9801001, 98, 98711, 'Larchmere County', 'Brackenridge ESD', 10, 5), "
+         "(2004, 2, 98, 98765, 9802004, 98, 98711, 'Larchmere County', 'Brackenridge ESD', 1, 0.5), "
+         "(2004, 2, 98, 98765, 9801001, 98, 98765, 'Larchmere County', 'Larchmere USD', 20.5, 2), "
+         "(2005, 2, 98, 98765, 9801001, 98, 98765, 'Larchmere County', 'Larchmere USD', 700, 70)");
+    exec("CREATE TABLE qvn_copy AS SELECT * FROM QVN_LEAS WHERE FISCAL_YEAR = 2004");
+    exec("UPDATE qvn_copy SET FISCAL_YEAR = 2005");
+    exec("INSERT INTO QVN_LEAS SELECT * FROM qvn_copy");
+    exec("DROP TABLE qvn_copy");
+    app::clsGlobalParam& g = app::globalParam();
+    g.Username = "Dana Whitfield";
+    g.LogonUserGroup = 3;
+    g.UserGroup = 3;
+    g.CountyID = 98;
+    g.CountyName = "Larchmere County";
+    g.DistrictID = 98765;
+    g.DistrictName = "Larchmere Unified School District";
+    g.ReportYear = 2004;
+    g.ReportPeriod = 2;
+    g.PeriodText = "P-2";
+    g.FiscalYearText = "FY 2004-05";
+    frmMain& main = frmMain::Instance();
+    main.Show();
+    ASSERT_GE(main.rsDist->AbsolutePosition(), 1);
+    main.refreshFormsByNumbers("50");
+    ASSERT_EQ(main.rsForm->RecordCount(), 1);
+    main.rsForm->MoveFirst();
+    main.rsForm->setValue("SELECTED", vb::Variant("Yes"));
+    const std::string log = run(main);
+    EXPECT_NE(log.find("\tBasic Aid Supplement Charter School\t\t\t\t - Report Printed\n\n"),
+              std::string::npos)
+        << log;
+    const QStringList pdfs = files();
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString all = rwtest::lines(rwtest::pdfText(pdfs[0])).join('\n');
+    EXPECT_TRUE(all.contains("District: Larchmere Unified School District")) << all.toStdString();
+    // The residence districts' subtotals (10 + 1, 20.5), the district's total, no grand total.
+    const qsizetype brackenridge = all.indexOf("98711 Brackenridge ESD 11.00 5.50");
+    const qsizetype larchmere = all.indexOf("98765 Larchmere USD 20.50 2.00");
+    EXPECT_GE(brackenridge, 0) << all.toStdString();
+    EXPECT_GT(larchmere, brackenridge);
+    EXPECT_TRUE(all.contains("Total ADA and Classroom based ADA 31.50 7.50"));
+    EXPECT_FALSE(all.contains("Grand Total"));
+    EXPECT_FALSE(all.contains("700.00"));
+}
+
+}  // namespace
