@@ -10,6 +10,7 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/frmWait.h"
 #include "app/navigation/NavigationState.h"
+#include "app/print/DataReports.h"
 #include "app/print/EntryPrint.h"
 #include "app/print/PrintCommands.h"
 #include "app/print/PrintState.h"
@@ -216,11 +217,43 @@ void basicAidHeading(report::DataReport& r, const ado::RecordsetPtr& rs, const S
     }
 }
 
+// ---- ROC/P small schools
+
+std::string rocpCommand(const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    const bool own = (g.LogonUserGroup == 3 && g.UserGroup == 3) ||
+                     (g.LogonUserGroup == 2 && g.UserGroup == 2);
+    const bool county = g.LogonUserGroup == 2 && g.UserGroup == 3;
+    if (!own && !county) return "";
+    return " SHAPE {SELECT * FROM `RocpSchool`  where county_id = " + digits(g.CountyID) +
+           " And FISCAL_YEAR = " + digits(g.ReportYear) + " And period_id = " +
+           digits(g.ReportPeriod) +
+           (own ? " and SCHOOL_DISTRICT_ID = " + digits(g.DistrictID) : std::string()) +
+           " ORDER BY ROP ASC  }  AS Command1 COMPUTE Command1 BY 'ROP', 'ROPNAME', "
+           "'ROP_DISTRICT', 'ROPDISTNAME'";
+}
+
+std::vector<const char*> rocpReports(const Summary&) {
+    return {"rptROCPSUMMARY"};
+}
+
+void rocpHeading(report::DataReport& r, const ado::RecordsetPtr&, const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
+    setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
+    setLabel(r, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(g.CountyID), "00"));
+    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
+    r.setCaption(QString::fromStdString(s.displayName + " \\ " + s.fiscalYear + " \\ " +
+                                        s.period + " \\ County: " + g.CountyName +
+                                        " \\ District: " + g.DistrictName));
+}
+
 const std::vector<Branch>& branches() {
     static const std::vector<Branch> table = {
         {"ATT_SD", false, &districtAttendanceReports, 4, 4, &districtAttendanceCommand,
          &districtAttendanceHeading},
         {"CS_BA", false, &basicAidReports, 4, 4, &basicAidCommand, &basicAidHeading},
+        {"ROCPSCHOOL", true, &rocpReports, 1, 1, &rocpCommand, &rocpHeading},
     };
     return table;
 }
@@ -231,7 +264,7 @@ struct Pending {
     bool upperCase;
     int tabs;
 };
-constexpr std::array<Pending, 8> kPending = {{
+constexpr std::array<Pending, 7> kPending = {{
     {"TAXMISC", true, 2},
     {"ATTCOECCSE", true, 2},
     {"ATTCOECHCCSE", true, 2},
@@ -239,12 +272,20 @@ constexpr std::array<Pending, 8> kPending = {{
     {"ATT_SD_SUPP", false, 4},
     {"ATT_CS_RL", false, 3},
     {"ATT_CS_BG_U", false, 3},
-    {"ROCPSCHOOL", true, 1},
 }};
 
 bool matches(const char* name, bool upperCase, const std::string& formName) {
     const std::string trimmed = vb::Trim(formName);
     return (upperCase ? vb::UCase(trimmed) : trimmed) == name;
+}
+
+// The summaries with event code of their own (the printer-error event, landscape when made).
+std::unique_ptr<report::DataReport> makeSummaryReport(std::string_view name) {
+    if (name == "rptROCPSUMMARY") return report::New<rptROCPSUMMARY>();
+    if (name == "rptCS_BASUMMARY_11") return report::New<rptCS_BASUMMARY_11>();
+    if (name == "rptCS_BACHARTERSUMMARY_11") return report::New<rptCS_BACHARTERSUMMARY_11>();
+    if (name == "rptCSBACOUNTYSUMMARY_11") return report::New<rptCSBACOUNTYSUMMARY_11>();
+    return report::New<report::DataReport>(QString::fromUtf8(name.data(), qsizetype(name.size())));
 }
 
 // Runs the passes of one branch; a pass without rows ends it with its line.
@@ -277,7 +318,7 @@ void runBranch(const Branch& b, const Summary& s, std::string& log) {
         const QString name = QString::fromLatin1(reports[pass]);
         if (!QFileInfo::exists(report::layoutPath(name)))
             throw vb::Err(vb::errnum::FileNotFound, "no report available");
-        auto r = report::New<report::DataReport>(name);
+        std::unique_ptr<report::DataReport> r = makeSummaryReport(reports[pass]);
         rs->MoveFirst();
         r->setDataSource(rs);
         r->setOrientation(report::rptOrientLandscape);

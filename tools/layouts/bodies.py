@@ -1281,6 +1281,83 @@ def cs_ba_charter_summary(entry):
                   "landscape", sections, LANDSCAPE)
 
 
+# ---- ROC/P small school summary
+
+ROCP_COLUMNS = ["PriorYearConcurrentlyEnrolledAnnualROCP", "TotalGrades9to12ADASmallHighSchool",
+                "ConcurrentlyEnrolledAnnualROCPADASmallHighSchool",
+                "NumberROCPCertifiedEmployeesSmallHighSchool"]
+ROCP_LEFT = 7600
+ROCP_STEP = 1700
+
+
+def rocp_summary(entry):
+    w = LANDSCAPE
+
+    def cells(names, member, function, top):
+        out = []
+        for k, (name, field) in enumerate(zip(names, ROCP_COLUMNS)):
+            c = {"type": "function" if function else "textbox", "name": name, "dataField": field,
+                 "dataMember": member, "dataFormat": "#,##0.00",
+                 "left": ROCP_LEFT + k * ROCP_STEP, "top": top, "width": ROCP_STEP - 100,
+                 "height": 230, "alignment": "right"}
+            if function:
+                c["function"] = "Sum"
+                c["font"] = BOLD
+            out.append(c)
+        return out
+
+    below = [label(name, "A-%d" % (k + 1), ROCP_LEFT + k * ROCP_STEP, 40, ROCP_STEP - 100,
+                   alignment="center", font=BOLD)
+             for k, name in enumerate(["Label9", "Label2", "Label3", "Label5"])]
+    below.append(rule("Shape3", 320, w))
+    header = standard_header(w, below=below, below_height=400, certkey_visible=True)
+    for c in header["controls"]:
+        if c["name"] == "lblCDSCode":
+            c["name"] = "Label8"
+        elif c["name"] == "shpHeader1":
+            c["name"] = "Shape7"
+        elif c["name"] == "shpHeader2":
+            c["name"] = "Shape8"
+    detail = [textbox("Text1", "SCHOOL_id", 400, 20, 1000, fmt="0000000", align="left",
+                      dataMember="command1"),
+              textbox("Text7", "HIGHSCHOOL", 1500, 20, 5900, fmt="", align="left",
+                      dataMember="command1")]
+    detail += cells(["Text2", "Text4", "Text5", "Text6"], "command1", False, 20)
+    for k in range(5):
+        detail.append({"type": "line", "name": "lnColumn%d" % (k + 1),
+                       "left": ROCP_LEFT - 50 + k * ROCP_STEP, "top": 0, "width": 0,
+                       "height": 270})
+    sub = [rule("shpSubTop", 0, w, 30), label("Label6", "Sub Total", 1500, 60, 3000, font=BOLD)]
+    sub += cells(["Function8", "Function5", "Function6", "Function7"], "command1", True, 60)
+    sub.append(rule("shpSubBottom", 330, w, 30))
+    grand = [rule("shpGrandTop", 0, w, 30), label("Label4", "Grand Total", 1500, 60, 3000,
+                                                  font=BOLD)]
+    grand += cells(["Function1", "Function2", "Function3", "Function4"], "command1", True, 60)
+    grand.append(rule("shpGrandBottom", 330, w, 30))
+    third = w // 3
+    footer = {"name": "Sec45", "kind": "PageFooter", "height": 620, "controls": [
+        rule("shpFooter", 0, w, 30),
+        label("Label12", "Ostrelle", 0, 80, third),
+        label("Label13", "Quarvey", third, 80, third, alignment="center"),
+        label("lblVersion", "lblVersion", 0, 330, third),
+        label("Label10", "Section 1 Page %p of %P", third, 330, third, alignment="center"),
+        label("Label11", "%d  %T", w - third, 330, third, alignment="right")]}
+    sections = [
+        empty("Section2", "ReportHeader"), header,
+        section("Section4", "GroupHeader", 280, [
+            textbox("Text3", "ROP", 0, 20, 900, fmt="", align="left", font=BOLD),
+            textbox("Text8", "ROPNAME", 1000, 20, 5000, fmt="", align="left", font=BOLD),
+            textbox("Text9", "ROP_DISTRICT", 6100, 20, 900, fmt="", align="left", font=BOLD),
+            textbox("Text10", "ropdistname", 7100, 20, 5000, fmt="", align="left",
+                    font=BOLD)]),
+        section("Section3", "Detail", 270, detail, member="command1"),
+        section("Section5", "GroupFooter", 400, sub),
+        footer,
+        section("Sect65", "ReportFooter", 400, grand),
+    ]
+    return report("rptROCPSUMMARY", "ROC/P Small School Summary", "landscape", sections, w)
+
+
 REPORTS = {
     "rptCS_BA": cs_ba,
     "rptBRL_SD_NSES_ADA": small_school_grid("rptBRL_SD_NSES_ADA"),
@@ -1297,6 +1374,7 @@ REPORTS = {
     "rptCSBACOUNTYSUMMARY_11": cs_ba_county_summary,
     "rptCS_BASUMMARY_11": cs_ba_district_summary,
     "rptCS_BACHARTERSUMMARY_11": cs_ba_charter_summary,
+    "rptROCPSUMMARY": rocp_summary,
 }
 for _n, (_name, _lines) in enumerate(zip(ATT_SD_SUMMARY_NAMES, ATT_SD_SUMMARY_LINES)):
     REPORTS[_name] = district_summary(_name, _lines, "Section %d Page %%p of %%P" % (_n + 1))

@@ -52,6 +52,9 @@ const std::vector<OtherSource> kOtherSources = {
      {{"", "select FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
            "RES_COUNTY_ID, RES_COUNTY_NAME from CS_BA"},
       {"Charter", "select * from CS_BA"}}},
+    {"rptROCPSUMMARY",
+     {{"", "select ROP, ROPNAME, ROP_DISTRICT, ROPDISTNAME from RocpSchool"},
+      {"command1", "select * from RocpSchool"}}},
 };
 
 // The forms of the blank report run alone, by the table whose blank rows they print.

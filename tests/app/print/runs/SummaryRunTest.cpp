@@ -192,3 +192,43 @@ TEST_F(SummaryRun, BasicAidByDistrictOfResidenceWithSubtotalsForTheDistrict) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SummaryRun, RocpSmallSchoolsOfTheCountyGroupedWithSubAndGrandTotals) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    exec("INSERT INTO RocpSchool (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "ROP, ROP_DISTRICT, ROPNAME, ROPDISTNAME, HIGHSCHOOL, "
+         "PriorYearConcurrentlyEnrolledAnnualROCP, TotalGrades9to12ADASmallHighSchool) VALUES "
+         "(2004, 2, 98, 98722, 9802002, 98901, 98722, 'Larchmere Valley ROP', 'North Larchmere', "
+         "'Granite Flat High School', 1.5, 100), "
+         "(2004, 2, 98, 98722, 9802003, 98901, 98722, 'Larchmere Valley ROP', 'North Larchmere', "
+         "'Millrace Continuation High School', 2, 50.25), "
+         "(2004, 2, 98, 98765, 9802004, 98901, 98765, 'Larchmere Valley ROP', 'Larchmere Unified', "
+         "'Larchmere Valley High School', 4, 10), "
+         "(2005, 2, 98, 98765, 9802004, 98901, 98765, 'Larchmere Valley ROP', 'Larchmere Unified', "
+         "'Larchmere Valley High School', 700, 700)");
+    frmMain& main = show({});
+    main.refreshFormsByNumbers("95");
+    ASSERT_EQ(main.rsForm->RecordCount(), 1);
+    main.rsForm->MoveFirst();
+    main.rsForm->setValue("SELECTED", vb::Variant("Yes"));
+    const std::string log = run(main);
+    EXPECT_NE(log.find("\tROC/P Small High School Allocation\t - Report Printed\n\n"),
+              std::string::npos)
+        << log;
+    const QStringList pdfs = files();
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString all = rwtest::lines(rwtest::pdfText(pdfs[0])).join('\n');
+    // Two member districts: 1.5 + 2 and 100 + 50.25 under North Larchmere, 4 and 10 alone.
+    const qsizetype north = all.indexOf("98722 North Larchmere");
+    const qsizetype unified = all.indexOf("98765 Larchmere Unified");
+    EXPECT_GE(north, 0) << all.toStdString();
+    EXPECT_GT(unified, north);
+    EXPECT_TRUE(all.mid(north, unified - north).contains("Sub Total 3.50 150.25"))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains("Grand Total 7.50 160.25"));
+    EXPECT_FALSE(all.contains("700.00"));
+}
+
+}  // namespace
