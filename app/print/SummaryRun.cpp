@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "ado/Connection.h"
 #include "app/data/AppState.h"
@@ -84,11 +85,11 @@ struct Branch {
     const char* name;
     bool upperCase;  // compared in upper case; else exactly as written (trimmed either way)
     // The report of each pass, by the logon group.
-    std::vector<const char*> (*reports)(const Summary&);
+    std::function<std::vector<const char*>(const Summary&)> reports;
     int tabsNoRecords;
     int tabsPrinted;
     // The SHAPE command of the branch, "" when the logon group has none.
-    std::string (*command)(const Summary&);
+    std::function<std::string(const Summary&)> command;
     // The heading labels beyond the shared ones.
     void (*heading)(report::DataReport&, const ado::RecordsetPtr&, const Summary&);
 };
@@ -248,12 +249,42 @@ void rocpHeading(report::DataReport& r, const ado::RecordsetPtr&, const Summary&
                                         " \\ District: " + g.DistrictName));
 }
 
+// ---- County community schools
+
+std::string communityCommand(const Summary& s, const char* source) {
+    const clsGlobalParam& g = s.g;
+    return std::string("SHAPE {SELECT *  FROM `") + source + "`  where county_id = " +
+           digits(g.CountyID) + "  and fiscal_year = " + digits(g.ReportYear) +
+           " and   period_id = " + digits(g.ReportPeriod) +
+           " ORDER BY RES_COUNTY_ID,RES_SCHOOL_DISTRICT_ID ASC }  AS Command1 COMPUTE Command1 BY "
+           "'RES_COUNTY_ID','RES_SCHOOL_DISTRICT_ID','ResCountyName','ResSchoolDistName'";
+}
+
+void communityHeading(report::DataReport& r, const ado::RecordsetPtr&, const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
+    setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
+    setLabel(r, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(g.CountyID), "00"));
+    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
+}
+
 const std::vector<Branch>& branches() {
     static const std::vector<Branch> table = {
         {"ATT_SD", false, &districtAttendanceReports, 4, 4, &districtAttendanceCommand,
          &districtAttendanceHeading},
         {"CS_BA", false, &basicAidReports, 4, 4, &basicAidCommand, &basicAidHeading},
         {"ROCPSCHOOL", true, &rocpReports, 1, 1, &rocpCommand, &rocpHeading},
+        {"ATTCOECCSE", true,
+         [](const Summary&) { return std::vector<const char*>{"rptATTCOECCSESUMMARY_11"}; }, 2,
+         2, [](const Summary& s) { return communityCommand(s, "AttCoeCcSeSummary"); },
+         &communityHeading},
+        {"ATTCOECHCCSE", true,
+         [](const Summary&) {
+             return std::vector<const char*>{"rptATTCOECHCCSESUMMARY_11",
+                                             "rptATTCOECHCCSESUMMARY_22"};
+         },
+         2, 2, [](const Summary& s) { return communityCommand(s, "AttCoeCHCcSeSummary"); },
+         &communityHeading},
     };
     return table;
 }
@@ -264,10 +295,8 @@ struct Pending {
     bool upperCase;
     int tabs;
 };
-constexpr std::array<Pending, 7> kPending = {{
+constexpr std::array<Pending, 5> kPending = {{
     {"TAXMISC", true, 2},
-    {"ATTCOECCSE", true, 2},
-    {"ATTCOECHCCSE", true, 2},
     {"ATT_SD_BS", false, 3},
     {"ATT_SD_SUPP", false, 4},
     {"ATT_CS_RL", false, 3},

@@ -198,3 +198,101 @@ FROM CS_BA a
 INNER JOIN QVN_LEAS q ON q.FISCAL_YEAR = a.FISCAL_YEAR AND q.COUNTY_ID = a.COUNTY_ID
     AND q.SCHOOL_DISTRICT_ID = a.SCHOOL_DISTRICT_ID AND q.SCHOOL_ID = a.SCHOOL_ID
 WHERE coalesce(q.CS_BA_CHARTER_FILL_BY_DIST, 0) = 0;
+
+-- County community schools and special education: one row per reporting LEA and district of
+-- residence, the residence names from the residence district's directory row of the year.
+CREATE VIEW AttCoeCcSeSummary AS
+SELECT
+    a.COUNTY_ID AS county_id, a.FISCAL_YEAR AS fiscal_year, a.PERIOD_ID AS period_id,
+    a.SCHOOL_DISTRICT_ID AS SCHOOL_DISTRICT_ID, a.SCHOOL_ID AS SCHOOL_ID,
+    a.RES_COUNTY_ID AS RES_COUNTY_ID, a.RES_SCHOOL_DISTRICT_ID AS RES_SCHOOL_DISTRICT_ID,
+    (SELECT r.COUNTY_NAME FROM QVN_LEAS r WHERE r.FISCAL_YEAR = a.FISCAL_YEAR
+        AND r.COUNTY_ID = a.RES_COUNTY_ID AND r.SCHOOL_DISTRICT_ID = a.RES_SCHOOL_DISTRICT_ID
+        ORDER BY r.SCHOOL_ID LIMIT 1) AS ResCountyName,
+    (SELECT r.SCHOOL_DISTRICT_NAME FROM QVN_LEAS r WHERE r.FISCAL_YEAR = a.FISCAL_YEAR
+        AND r.COUNTY_ID = a.RES_COUNTY_ID AND r.SCHOOL_DISTRICT_ID = a.RES_SCHOOL_DISTRICT_ID
+        ORDER BY r.SCHOOL_ID LIMIT 1) AS ResSchoolDistName,
+    a.CountyCommunitySchoolsElemantary AS CountyCommunitySchoolsElemantary,
+    a.CountyCommunitySchoolsHigh AS CountyCommunitySchoolsHigh,
+    coalesce(a.CountyCommunitySchoolsElemantary, 0) + coalesce(a.CountyCommunitySchoolsHigh, 0) AS CountyCommunitySchools,
+    a.SpecialDayClassElementary AS SpecialDayClassElementary,
+    a.SpecialDayClassHigh AS SpecialDayClassHigh,
+    coalesce(a.SpecialDayClassElementary, 0) + coalesce(a.SpecialDayClassHigh, 0) AS SpecialDayClass,
+    a.SpecialDayClassExtendedYearElementary AS SpecialDayClassExtendedYearElementary,
+    a.SpecialDayClassExtendedYearHigh AS SpecialDayClassExtendedYearHigh,
+    coalesce(a.SpecialDayClassExtendedYearElementary, 0) + coalesce(a.SpecialDayClassExtendedYearHigh, 0) AS SpecialDayClassExtendedYear,
+    a.SpEdNpNs56366Elem AS SpEdNpNs56366Elem,
+    a.SpEdNpNs56366High AS SpEdNpNs56366High,
+    coalesce(a.SpEdNpNs56366Elem, 0) + coalesce(a.SpEdNpNs56366High, 0) AS SpEdNpNs56366,
+    a.SpEdExtYr56366Elem AS SpEdExtYr56366Elem,
+    a.SpEdExtYr56366High AS SpEdExtYr56366High,
+    coalesce(a.SpEdExtYr56366Elem, 0) + coalesce(a.SpEdExtYr56366High, 0) AS SpEdExtYr56366,
+    a.NonPublicSchoolsLicensedChildrenInstitutionElementary AS NonPublicSchoolsLicensedChildrenInstitutionElementary,
+    a.NonPublicSchoolsLicensedChildrenInstitutionHigh AS NonPublicSchoolsLicensedChildrenInstitutionHigh,
+    coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionElementary, 0) + coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionHigh, 0) AS NonPublicSchoolsLicensedChildrenInstitution,
+    a.NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended AS NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended,
+    a.NonPublicSchoolsLicensedChildrenInstitutionHighExtended AS NonPublicSchoolsLicensedChildrenInstitutionHighExtended,
+    coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended, 0) + coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionHighExtended, 0) AS NonPublicSchoolsLicensedChildrenInstitutionExtended,
+    a.TotalADAElementary AS TotalADAElementary,
+    a.TotalADAHigh AS TotalADAHigh,
+    coalesce(a.TotalADAElementary, 0) + coalesce(a.TotalADAHigh, 0) AS TotalADA
+FROM ATTCOECCSE a;
+
+-- County-operated charter community schools: the same with the classroom-based lines. The
+-- entry table stores no totals: A-15 (TotalADA*) adds the seven lines, A-16 (ClassTotalADA*)
+-- their classroom-based lines.
+CREATE VIEW AttCoeCHCcSeSummary AS
+SELECT
+    a.COUNTY_ID AS county_id, a.FISCAL_YEAR AS fiscal_year, a.PERIOD_ID AS period_id,
+    a.SCHOOL_DISTRICT_ID AS SCHOOL_DISTRICT_ID, a.SCHOOL_ID AS SCHOOL_ID,
+    a.RES_COUNTY_ID AS RES_COUNTY_ID, a.RES_SCHOOL_DISTRICT_ID AS RES_SCHOOL_DISTRICT_ID,
+    a.Res_County_Name AS ResCountyName, a.Res_School_District_Name AS ResSchoolDistName,
+    a.CountyCommunitySchoolsElemantary AS CountyCommunitySchoolsElemantary,
+    a.CountyCommunitySchoolsHigh AS CountyCommunitySchoolsHigh,
+    coalesce(a.CountyCommunitySchoolsElemantary, 0) + coalesce(a.CountyCommunitySchoolsHigh, 0) AS CountyCommunitySchools,
+    a.ClassCountyCommunitySchoolsElemantary AS ClassCountyCommunitySchoolsElemantary,
+    a.ClassCountyCommunitySchoolsHigh AS ClassCountyCommunitySchoolsHigh,
+    coalesce(a.ClassCountyCommunitySchoolsElemantary, 0) + coalesce(a.ClassCountyCommunitySchoolsHigh, 0) AS ClassCountyCommunitySchools,
+    a.SpecialDayClassElementary AS SpecialDayClassElementary,
+    a.SpecialDayClassHigh AS SpecialDayClassHigh,
+    coalesce(a.SpecialDayClassElementary, 0) + coalesce(a.SpecialDayClassHigh, 0) AS SpecialDayClass,
+    a.ClassSpecialDayClassElementary AS ClassSpecialDayClassElementary,
+    a.ClassSpecialDayClassHigh AS ClassSpecialDayClassHigh,
+    coalesce(a.ClassSpecialDayClassElementary, 0) + coalesce(a.ClassSpecialDayClassHigh, 0) AS ClassSpecialDayClass,
+    a.SpecialDayClassExtendedYearElementary AS SpecialDayClassExtendedYearElementary,
+    a.SpecialDayClassExtendedYearHigh AS SpecialDayClassExtendedYearHigh,
+    coalesce(a.SpecialDayClassExtendedYearElementary, 0) + coalesce(a.SpecialDayClassExtendedYearHigh, 0) AS SpecialDayClassExtendedYear,
+    a.ClassSpecialDayClassExtendedYearElementary AS ClassSpecialDayClassExtendedYearElementary,
+    a.ClassSpecialDayClassExtendedYearHigh AS ClassSpecialDayClassExtendedYearHigh,
+    coalesce(a.ClassSpecialDayClassExtendedYearElementary, 0) + coalesce(a.ClassSpecialDayClassExtendedYearHigh, 0) AS ClassSpecialDayClassExtendedYear,
+    a.SpEdNpNs56366Elem AS SpEdNpNs56366Elem,
+    a.SpEdNpNs56366High AS SpEdNpNs56366High,
+    coalesce(a.SpEdNpNs56366Elem, 0) + coalesce(a.SpEdNpNs56366High, 0) AS SpEdNpNs56366,
+    a.ClassSpEdNpNs56366Elem AS ClassSpEdNpNs56366Elem,
+    a.ClassSpEdNpNs56366High AS ClassSpEdNpNs56366High,
+    coalesce(a.ClassSpEdNpNs56366Elem, 0) + coalesce(a.ClassSpEdNpNs56366High, 0) AS ClassSpEdNpNs56366,
+    a.SpEdExtYr56366Elem AS SpEdExtYr56366Elem,
+    a.SpEdExtYr56366High AS SpEdExtYr56366High,
+    coalesce(a.SpEdExtYr56366Elem, 0) + coalesce(a.SpEdExtYr56366High, 0) AS SpEdExtYr56366,
+    a.ClassSpEdExtYr56366Elem AS ClassSpEdExtYr56366Elem,
+    a.ClassSpEdExtYr56366High AS ClassSpEdExtYr56366High,
+    coalesce(a.ClassSpEdExtYr56366Elem, 0) + coalesce(a.ClassSpEdExtYr56366High, 0) AS ClassSpEdExtYr56366,
+    a.NonPublicSchoolsLicensedChildrenInstitutionElementary AS NonPublicSchoolsLicensedChildrenInstitutionElementary,
+    a.NonPublicSchoolsLicensedChildrenInstitutionHigh AS NonPublicSchoolsLicensedChildrenInstitutionHigh,
+    coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionElementary, 0) + coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionHigh, 0) AS NonPublicSchoolsLicensedChildrenInstitution,
+    a.ClassNonPublicSchoolsLicensedChildrenInstitutionElementary AS ClassNonPublicSchoolsLicensedChildrenInstitutionElementary,
+    a.ClassNonPublicSchoolsLicensedChildrenInstitutionHigh AS ClassNonPublicSchoolsLicensedChildrenInstitutionHigh,
+    coalesce(a.ClassNonPublicSchoolsLicensedChildrenInstitutionElementary, 0) + coalesce(a.ClassNonPublicSchoolsLicensedChildrenInstitutionHigh, 0) AS ClassNonPublicSchoolsLicensedChildrenInstitution,
+    a.NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended AS NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended,
+    a.NonPublicSchoolsLicensedChildrenInstitutionHighExtended AS NonPublicSchoolsLicensedChildrenInstitutionHighExtended,
+    coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended, 0) + coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionHighExtended, 0) AS NonPublicSchoolsLicensedChildrenInstitutionExtended,
+    a.ClassNPSLCIElementaryExtended AS ClassNPSLCIElementaryExtended,
+    a.ClassNPSLCIHighExtended AS ClassNPSLCIHighExtended,
+    coalesce(a.ClassNPSLCIElementaryExtended, 0) + coalesce(a.ClassNPSLCIHighExtended, 0) AS ClassNPSLCIExtended,
+    (coalesce(a.CountyCommunitySchoolsElemantary, 0) + coalesce(a.SpecialDayClassElementary, 0) + coalesce(a.SpecialDayClassExtendedYearElementary, 0) + coalesce(a.SpEdNpNs56366Elem, 0) + coalesce(a.SpEdExtYr56366Elem, 0) + coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionElementary, 0) + coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended, 0)) AS TotalADAElementary,
+    (coalesce(a.CountyCommunitySchoolsHigh, 0) + coalesce(a.SpecialDayClassHigh, 0) + coalesce(a.SpecialDayClassExtendedYearHigh, 0) + coalesce(a.SpEdNpNs56366High, 0) + coalesce(a.SpEdExtYr56366High, 0) + coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionHigh, 0) + coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionHighExtended, 0)) AS TotalADAHigh,
+    coalesce((coalesce(a.CountyCommunitySchoolsElemantary, 0) + coalesce(a.SpecialDayClassElementary, 0) + coalesce(a.SpecialDayClassExtendedYearElementary, 0) + coalesce(a.SpEdNpNs56366Elem, 0) + coalesce(a.SpEdExtYr56366Elem, 0) + coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionElementary, 0) + coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended, 0)), 0) + coalesce((coalesce(a.CountyCommunitySchoolsHigh, 0) + coalesce(a.SpecialDayClassHigh, 0) + coalesce(a.SpecialDayClassExtendedYearHigh, 0) + coalesce(a.SpEdNpNs56366High, 0) + coalesce(a.SpEdExtYr56366High, 0) + coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionHigh, 0) + coalesce(a.NonPublicSchoolsLicensedChildrenInstitutionHighExtended, 0)), 0) AS TotalADA,
+    (coalesce(a.ClassCountyCommunitySchoolsElemantary, 0) + coalesce(a.ClassSpecialDayClassElementary, 0) + coalesce(a.ClassSpecialDayClassExtendedYearElementary, 0) + coalesce(a.ClassSpEdNpNs56366Elem, 0) + coalesce(a.ClassSpEdExtYr56366Elem, 0) + coalesce(a.ClassNonPublicSchoolsLicensedChildrenInstitutionElementary, 0) + coalesce(a.ClassNPSLCIElementaryExtended, 0)) AS ClassTotalADAElementary,
+    (coalesce(a.ClassCountyCommunitySchoolsHigh, 0) + coalesce(a.ClassSpecialDayClassHigh, 0) + coalesce(a.ClassSpecialDayClassExtendedYearHigh, 0) + coalesce(a.ClassSpEdNpNs56366High, 0) + coalesce(a.ClassSpEdExtYr56366High, 0) + coalesce(a.ClassNonPublicSchoolsLicensedChildrenInstitutionHigh, 0) + coalesce(a.ClassNPSLCIHighExtended, 0)) AS ClassTotalADAHigh,
+    coalesce((coalesce(a.ClassCountyCommunitySchoolsElemantary, 0) + coalesce(a.ClassSpecialDayClassElementary, 0) + coalesce(a.ClassSpecialDayClassExtendedYearElementary, 0) + coalesce(a.ClassSpEdNpNs56366Elem, 0) + coalesce(a.ClassSpEdExtYr56366Elem, 0) + coalesce(a.ClassNonPublicSchoolsLicensedChildrenInstitutionElementary, 0) + coalesce(a.ClassNPSLCIElementaryExtended, 0)), 0) + coalesce((coalesce(a.ClassCountyCommunitySchoolsHigh, 0) + coalesce(a.ClassSpecialDayClassHigh, 0) + coalesce(a.ClassSpecialDayClassExtendedYearHigh, 0) + coalesce(a.ClassSpEdNpNs56366High, 0) + coalesce(a.ClassSpEdExtYr56366High, 0) + coalesce(a.ClassNonPublicSchoolsLicensedChildrenInstitutionHigh, 0) + coalesce(a.ClassNPSLCIHighExtended, 0)), 0) AS ClassTotalADA
+FROM AttCoeCHCcSe a;

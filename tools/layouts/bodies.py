@@ -1281,6 +1281,91 @@ def cs_ba_charter_summary(entry):
                   "landscape", sections, LANDSCAPE)
 
 
+# ---- County community school summaries: lines given with their three columns
+
+def eht_cells(lines, member, function, top, prefix, tags):
+    controls = []
+    for r, tag in enumerate(tags):
+        y = top + r * 250
+        controls.append(label("lbl%s%d" % (prefix, r), tag, 300, y, 1150, font=BOLD))
+        for k, line in enumerate(lines):
+            field = line[1 + r]
+            c = {"type": "function" if function else "textbox",
+                 "name": ("fn" if function else "txt") + field, "dataField": field,
+                 "dataMember": member, "dataFormat": "#,##0.00",
+                 "left": SUMMARY_LEFT + k * SUMMARY_STEP, "top": y,
+                 "width": SUMMARY_STEP - 80, "height": 230, "alignment": "right"}
+            if function:
+                c["function"] = "Sum"
+                c["font"] = BOLD
+            controls.append(c)
+    return controls
+
+
+def community_summary(name, lines, caption):
+    def make(entry):
+        w = LANDSCAPE
+        group = [textbox("txtRES_COUNTY_ID", "RES_COUNTY_ID", 0, 40, 600, fmt="00",
+                         align="left", font=BOLD),
+                 textbox("txtRES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_ID", 700, 40, 900,
+                         fmt="", align="left", font=BOLD),
+                 textbox("txtResCountyName", "ResCountyName", 1700, 40, 4000, fmt="",
+                         align="left", font=BOLD),
+                 textbox("txtResSchoolDistName", "ResSchoolDistName", 5800, 40, 6000, fmt="",
+                         align="left", font=BOLD)]
+        detail = eht_cells(lines, "command1", False, 20, "Row", "EHT")
+        detail.append(rule("shpRows", 790, w, 15))
+        totals = [rule("shpTotals", 20, w, 30)]
+        totals += eht_cells(lines, "command1", True, 100, "Total",
+                            ["Elementary", "High", "Grand Total"])
+        sections = [empty("Section2", "ReportHeader"),
+                    summary_header([(line[0], None) for line in lines]),
+                    {"name": "Section6", "kind": "GroupHeader", "height": 320,
+                     "controls": group},
+                    {"name": "Section3", "kind": "Detail", "height": 840,
+                     "dataMember": "command1", "controls": detail},
+                    empty("Section7", "GroupFooter"),
+                    summary_footer(caption),
+                    {"name": "Sect65", "kind": "ReportFooter", "height": 900,
+                     "controls": totals}]
+        return report(name, name, "landscape", sections, w)
+    return make
+
+
+def coe_line(heading, stem, elem="Elementary", high="High"):
+    return (heading, stem + elem, stem + high, stem)
+
+
+COE_CCSE_LINES = [
+    coe_line("A-1", "CountyCommunitySchools", "Elemantary"),
+    coe_line("A-2", "SpecialDayClass"),
+    coe_line("A-3", "SpecialDayClassExtendedYear"),
+    coe_line("A-4", "SpEdNpNs56366", "Elem"),
+    coe_line("A-5", "SpEdExtYr56366", "Elem"),
+    coe_line("A-6", "NonPublicSchoolsLicensedChildrenInstitution"),
+    ("A-7", "NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended",
+     "NonPublicSchoolsLicensedChildrenInstitutionHighExtended",
+     "NonPublicSchoolsLicensedChildrenInstitutionExtended"),
+    coe_line("A-8", "TotalADA"),
+]
+COE_CHCCSE_LINES = [
+    [coe_line("A-1", "CountyCommunitySchools", "Elemantary"),
+     coe_line("A-2", "ClassCountyCommunitySchools", "Elemantary"),
+     coe_line("A-3", "SpecialDayClass"), coe_line("A-4", "ClassSpecialDayClass"),
+     coe_line("A-5", "SpecialDayClassExtendedYear"),
+     coe_line("A-6", "ClassSpecialDayClassExtendedYear"),
+     coe_line("A-7", "SpEdNpNs56366", "Elem"), coe_line("A-8", "ClassSpEdNpNs56366", "Elem")],
+    [coe_line("A-9", "SpEdExtYr56366", "Elem"), coe_line("A-10", "ClassSpEdExtYr56366", "Elem"),
+     coe_line("A-11", "NonPublicSchoolsLicensedChildrenInstitution"),
+     coe_line("A-12", "ClassNonPublicSchoolsLicensedChildrenInstitution"),
+     ("A-13", "NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended",
+      "NonPublicSchoolsLicensedChildrenInstitutionHighExtended",
+      "NonPublicSchoolsLicensedChildrenInstitutionExtended"),
+     ("A-14", "ClassNPSLCIElementaryExtended", "ClassNPSLCIHighExtended", "ClassNPSLCIExtended"),
+     coe_line("A-15", "TotalADA"), coe_line("A-16", "ClassTotalADA")],
+]
+
+
 # ---- ROC/P small school summary
 
 ROCP_COLUMNS = ["PriorYearConcurrentlyEnrolledAnnualROCP", "TotalGrades9to12ADASmallHighSchool",
@@ -1375,6 +1460,12 @@ REPORTS = {
     "rptCS_BASUMMARY_11": cs_ba_district_summary,
     "rptCS_BACHARTERSUMMARY_11": cs_ba_charter_summary,
     "rptROCPSUMMARY": rocp_summary,
+    "rptATTCOECCSESUMMARY_11": community_summary("rptATTCOECCSESUMMARY_11", COE_CCSE_LINES,
+                                                 "Section 1 Page %p of %P"),
+    "rptATTCOECHCCSESUMMARY_11": community_summary("rptATTCOECHCCSESUMMARY_11",
+                                                   COE_CHCCSE_LINES[0], "Section 1 Page %p of %P"),
+    "rptATTCOECHCCSESUMMARY_22": community_summary("rptATTCOECHCCSESUMMARY_22",
+                                                   COE_CHCCSE_LINES[1], "Section 2 Page %p of %P"),
 }
 for _n, (_name, _lines) in enumerate(zip(ATT_SD_SUMMARY_NAMES, ATT_SD_SUMMARY_LINES)):
     REPORTS[_name] = district_summary(_name, _lines, "Section %d Page %%p of %%P" % (_n + 1))

@@ -52,6 +52,18 @@ const std::vector<OtherSource> kOtherSources = {
      {{"", "select FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
            "RES_COUNTY_ID, RES_COUNTY_NAME from CS_BA"},
       {"Charter", "select * from CS_BA"}}},
+    {"rptATTCOECCSESUMMARY_11",
+     {{"", "select RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, ResCountyName, ResSchoolDistName "
+           "from AttCoeCcSeSummary"},
+      {"command1", "select * from AttCoeCcSeSummary"}}},
+    {"rptATTCOECHCCSESUMMARY_11",
+     {{"", "select RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, ResCountyName, ResSchoolDistName "
+           "from AttCoeCHCcSeSummary"},
+      {"command1", "select * from AttCoeCHCcSeSummary"}}},
+    {"rptATTCOECHCCSESUMMARY_22",
+     {{"", "select RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, ResCountyName, ResSchoolDistName "
+           "from AttCoeCHCcSeSummary"},
+      {"command1", "select * from AttCoeCHCcSeSummary"}}},
     {"rptROCPSUMMARY",
      {{"", "select ROP, ROPNAME, ROP_DISTRICT, ROPDISTNAME from RocpSchool"},
       {"command1", "select * from RocpSchool"}}},

@@ -232,3 +232,38 @@ TEST_F(SummaryRun, RocpSmallSchoolsOfTheCountyGroupedWithSubAndGrandTotals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SummaryRun, CommunitySchoolsByDistrictOfResidenceWithTheirGrandTotals) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    // The catalogue seeds the county community school form as 88, outside the summary set;
+    // a catalogue that numbers it 23 prints its summary.
+    exec("UPDATE OSB_VEMO_FORMS SET FORM_NO = 23 WHERE FORM_NO = 88");
+    exec("INSERT INTO ATTCOECCSE (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+         "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, CountyCommunitySchoolsElemantary, "
+         "CountyCommunitySchoolsHigh) VALUES (2004, 2, 98, 10980, 0, 98, 98765, 3, 4.5), "
+         "(2004, 2, 98, 10980, 0, 98, 98711, 1, 0.25), (2004, 1, 98, 10980, 0, 98, 98711, 800, 800)");
+    frmMain& main = show({});
+    main.refreshFormsByNumbers("23");
+    ASSERT_EQ(main.rsForm->RecordCount(), 1);
+    main.rsForm->MoveFirst();
+    main.rsForm->setValue("SELECTED", vb::Variant("Yes"));
+    const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
+    const std::string log = run(main);
+    EXPECT_NE(log.find("\t" + display + "\t\t - Report Printed\n\n"), std::string::npos) << log;
+    const QStringList pdfs = files();
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString all = rwtest::lines(rwtest::pdfText(pdfs[0])).join('\n');
+    // Residence districts in order; the grand totals by hand: E 1 + 3, H 0.25 + 4.5, T 8.75.
+    const qsizetype brackenridge = all.indexOf("98 98711 Larchmere County Brackenridge");
+    const qsizetype larchmere = all.indexOf("98 98765 Larchmere County Larchmere Unified");
+    EXPECT_GE(brackenridge, 0) << all.toStdString();
+    EXPECT_GT(larchmere, brackenridge);
+    EXPECT_TRUE(all.contains("Elementary 4.00")) << all.toStdString();
+    EXPECT_TRUE(all.contains("High 4.75"));
+    EXPECT_TRUE(all.contains("Grand Total 8.75"));
+    EXPECT_FALSE(all.contains("800.00"));
+}
+
+}  // namespace
