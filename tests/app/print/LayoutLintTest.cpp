@@ -175,7 +175,13 @@ TEST_F(LayoutLint, EveryLayoutBindsOnlyColumnsOfItsRowsAndHasTheControlsThePrint
         for (const app::EntryReport& r : app::entryReports())
             for (std::string_view other : r.companions)
                 if (other == report) row = &r;
-        if (row) {
+        // The charter block grant's other reports print its rows of one record type each.
+        const std::map<std::string, int> blockGrantTypes = {{"rptATT_CS_BG_U_22", 11},
+                                                             {"rptATT_CS_BG_U_33", 2}};
+        if (const auto type = blockGrantTypes.find(report); type != blockGrantTypes.end()) {
+            levels[""] = columnsOf(app::CharterBlockGrantRecordSource("ATT_CS_BG_U", type->second,
+                                                                      2004, 98, 2, 98765, 9801001));
+        } else if (row) {
             std::string form(row->key), table(row->key);
             levels[""] = columnsOf(app::BuildReportRecordSource(form, table, 2004, 98, 2, 98765,
                                                                 0, false, 0, 0));
