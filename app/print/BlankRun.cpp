@@ -487,7 +487,11 @@ void mnuNew_BlankReports_Click(frmMain& main) {
                                          vb::TextOf(programs->Value("form_title1"))};
                 std::vector<Job> jobs = reportsFor(program, leaType, withoutLea);
                 if (jobs.empty()) {
-                    programText += "\t" + program.displayName + " - no blank form available" + kCrLf;
+                    // The ROC/P local form has no report of its own to print blank.
+                    const bool routine = blankForm(program.formName).kind == Blank::EntryRoutine;
+                    programText += "\t" + program.displayName +
+                                   (routine ? " - No report available" : " - no blank form available") +
+                                   kCrLf;
                     continue;
                 }
                 programText += "\t" + program.displayName + kCrLf;
