@@ -86,6 +86,7 @@ RW_PROGRAM_REPORT(rptInfantFundingJustification, Full);
 // ---- Blank forms and summaries
 RW_PROGRAM_REPORT(rptCS_BA_Blank, Full);
 RW_PROGRAM_REPORT(rptJ7_1TO3_BLANK, Compact);
+RW_PROGRAM_REPORT(rptRocpSchoolBlank, None);
 RW_PROGRAM_REPORT(rptROCPSUMMARY, Compact);
 RW_PROGRAM_REPORT(rptBRL_SD_NSES_ADASUMMARY_11, Compact);
 RW_PROGRAM_REPORT(rptBRL_SD_NSHS_ADASUMMARY_11, Compact);

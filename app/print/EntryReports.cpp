@@ -103,13 +103,16 @@ constexpr std::array kReports = {
         .key = "VEMOLEANOTES", .reportName = "rptVemoLeaNotes", .make = &make<rptVemoLeaNotes>},
     EntryReport{.key = "INFANTFUNDINGJUSTIFICATION",
                 .reportName = "rptInfantFundingJustification",
-                .make = &make<rptInfantFundingJustification>},
+                .make = &make<rptInfantFundingJustification>,
+                .source = &InfantJustificationSource},
     EntryReport{.key = "INFANTFUNDINGTRANSFER",
                 .reportName = "rptInfantFundingTransfer",
-                .make = &make<rptInfantFundingTransfer>},
+                .make = &make<rptInfantFundingTransfer>,
+                .source = &InfantTransferSource},
     EntryReport{.key = "INFANTFUNDINGALLOCATIONDATA",
                 .reportName = "rptInfantFundingAllocation",
-                .make = &make<rptInfantFundingAllocation>},
+                .make = &make<rptInfantFundingAllocation>,
+                .source = &InfantAllocationSource},
     EntryReport{.key = "DISTRICTLIMITK12", .choice = &kRevenueLimitChoice},
     EntryReport{.key = "ROCPSCHOOLREVLOCAL", .source = &RocpSummaryLocalSource},
     EntryReport{.key = "ROCPLOCAL", .source = &RocpLocalSource},
@@ -121,6 +124,10 @@ constexpr std::array kReports = {
 };
 
 }  // namespace
+
+std::span<const EntryReport> entryReports() {
+    return kReports;
+}
 
 const EntryReport* entryReport(const std::string& formName) {
     const std::string key = vb::UCase(formName);

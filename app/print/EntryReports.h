@@ -79,6 +79,8 @@ struct EntryReport {
 
 // The row of a form code (compared in upper case, untrimmed), or nullptr.
 const EntryReport* entryReport(const std::string& formName);
+// Every row, in lookup order.
+std::span<const EntryReport> entryReports();
 
 // ---- The record sources of the table's rows (RecordSources.cpp)
 
@@ -101,5 +103,11 @@ Statement GateSource(SourceArgs& a);
 // Report choice 1: the block grant with its CEASE answer; 2: the ADA allocation table (form
 // and table become "ATTCSBGCOEADA"); any other: the general text.
 Statement CountyCharterBlockGrantSource(SourceArgs& a);
+// The infant funding prints: the allocation rows with every cell of the report computed, the
+// transfer rows with their partners' names and captions (order by TrType after the conditions),
+// and the justification text.
+Statement InfantAllocationSource(SourceArgs& a);
+Statement InfantTransferSource(SourceArgs& a);
+Statement InfantJustificationSource(SourceArgs& a);
 
 }  // namespace app

@@ -1,7 +1,12 @@
 #pragma once
 // The values the print engine and the report runs share for the whole run of the program: the
-// report chosen in the report-choice dialog, whether a report run is printing, and the run's log.
+// report chosen in the report-choice dialog, and the context of the print run in progress.
 // All of them are read and written on the user-interface thread only.
+//
+// The run context (PrintRunActive, PrintRunLog, PrintCaller, BlankRun) belongs to one run at a
+// time. A run holds a PrintRunScope for as long as it works: however the run ends (done, an
+// early end, an error on its way to the central handler), the scope puts the context back to
+// "no run" and takes the wait window away, so that a later single print previews again.
 
 #include <cstdint>
 #include <string>
@@ -11,17 +16,41 @@ namespace app {
 // ReportTypeChoice: no choice made.
 inline constexpr int16_t kNoReportChoice = 999;
 
+// Which blank command is running: the selection check lets these go on without an LEA.
+enum class BlankRun { None, Reports, Certification };
+
 struct PrintEngineState {
     // The report picked in the report-choice dialog: 999 none, 1 "Block Grant COE",
     // 2 "ADA Allocation", 0 "District Revenue Limit Adjustments", 3 "Certified District Revenue
     // Limit Data Collection Fields". 0 when the program begins; kept between prints.
     int16_t ReportTypeChoice = 0;
+
+    // ---- The run context
     // -1 while a report run prints (straight to the printer, each report logged), else 0.
     int16_t PrintRunActive = 0;
     // The lines a report run collects about the reports it printed.
     std::string PrintRunLog;
+    // "MAIN" while the report run calls a small-school print; "FORM" while a screen prints.
+    std::string PrintCaller;
+    // The blank command in progress.
+    BlankRun blankRun = BlankRun::None;
+    // 1 when the selection check let a blank run go on without an LEA (its forms are headed
+    // without one), else 0; set by every selection check.
+    int32_t BlankWithoutLea = 0;
+
+    // Back to "no run": the context above, the report choice kept.
+    void resetRun();
 };
 
 PrintEngineState& printState();
+
+// Holds a run: resets the run context and closes the wait window when it goes out of scope.
+class PrintRunScope {
+  public:
+    PrintRunScope();
+    ~PrintRunScope();
+    PrintRunScope(const PrintRunScope&) = delete;
+    PrintRunScope& operator=(const PrintRunScope&) = delete;
+};
 
 }  // namespace app

@@ -247,3 +247,127 @@ std::string AppendSelectedSumLine(const vb::Variant& valueA, const vb::Variant& 
 }
 
 }  // namespace app
+
+// ---- The infant funding prints
+
+namespace app {
+namespace {
+
+// One setting of the allocation rows: the column stem and whether its operated average is an
+// A line of its own (DIS: its full-time equivalents are A-19).
+const char* const kInfantSettings[] = {"SDC1Se", "SDC2Se", "SDC1NSe", "SDC2Nse", "ResSplt", "DIS"};
+
+std::string avg(const std::string& p1, const std::string& p2) {
+    return "((" + p1 + " + " + p2 + ") / 2.0)";
+}
+
+std::string lesser(const std::string& a, const std::string& b) {
+    return "min(" + a + ", " + b + ")";
+}
+
+}  // namespace
+
+Statement InfantAllocationSource(SourceArgs& a) {
+    // The rows as stored, each unit and rate Null as 0, then every cell the report prints
+    // computed from them: the averages, B the rates and ratios, C the entitlements.
+    std::string base = "SELECT LSP.county_id AS county_id, LSP.school_district_id AS "
+                       "school_district_id, LSP.SchoolDistrictName AS SchoolDistrictName, "
+                       "IFA.SelpaAUDist AS SelpaAUDist, LSP.AU_county AS AU_county, "
+                       "LSP.AU_county AS Actual_County";
+    for (const char* p : {"P1", "P2"}) {
+        for (const char* s : kInfantSettings) {
+            for (const char* op : {"", "Op"}) {
+                const std::string c = std::string(p) + "Alloc" + s + op;
+                base += ", Nz(IFA." + c + ", 0) AS " + c;
+            }
+        }
+    }
+    for (const char* c : {"InDTSCert", "InDTSClass"}) base += ", Nz(IFA." + std::string(c) + ", 0) AS " + c;
+    for (const char* c : {"COLASDC", "COLARSP", "COLADIS", "COLAAides"})
+        base += ", Nz(Param." + std::string(c) + ", 0) AS " + c;
+    for (const char* c : {"SDCrate", "RSPrate", "DISrate", "SSR", "NSSSR", "SSSR"})
+        base += ", Nz(LSP." + std::string(c) + ", 0) AS " + c;
+    base += ", Nz(LSP.Aiderate, 0) AS AideRate";
+    base +=
+        " FROM (InfantFundingAllocation IFA INNER JOIN LeaSelpaParams LSP ON "
+        "(IFA.SelpaAUDist = LSP.school_district_id) AND (IFA.SelpaAUDistSchoolId = LSP.school_id) "
+        "AND (IFA.COUNTY_ID = LSP.AU_county) AND (IFA.FISCAL_YEAR = LSP.FISCAL_YEAR)) INNER JOIN "
+        "Param ON IFA.FISCAL_YEAR = Param.FISCAL_YEAR WHERE IFA.COUNTY_ID = ? AND IFA.SCHOOL_ID = ? "
+        "AND IFA.SCHOOL_DISTRICT_ID = ? AND IFA.FISCAL_YEAR = ? AND IFA.PERIOD_ID = ?";
+
+    const std::string B6 = "(COLASDC + SDCrate)", B8 = "(COLARSP + RSPrate)",
+                      B10 = "(COLADIS + DISrate)", B12 = "(COLAAides + AideRate)",
+                      B13 = "(" + B12 + " * 2)";
+    auto A = [](const char* s, const char* op) {
+        return avg(std::string("P1Alloc") + s + op, std::string("P2Alloc") + s + op);
+    };
+    // the DIS full-time equivalents operated, classified units weighted by B-12 / B-10.
+    const std::string A19 = "(InDTSCert + InDTSClass * " + B12 + " / " + B10 + ")";
+    const std::string C1 = "(" + lesser(A("SDC1Se", ""), A("SDC1Se", "Op")) + " * (" + B6 + " + " + B12 + "))";
+    const std::string C2 = "(" + lesser(A("SDC2Se", ""), A("SDC2Se", "Op")) + " * (" + B6 + " + " + B13 + "))";
+    const std::string C3 = "(" + C1 + " + " + C2 + ")";
+    const std::string C4 = "(" + C3 + " * SSSR)";
+    const std::string C5 = "(" + C3 + " + " + C4 + ")";
+    const std::string C6 = "(" + lesser(A("SDC1NSe", ""), A("SDC1NSe", "Op")) + " * (" + B6 + " + " + B12 + "))";
+    const std::string C7 = "(" + lesser(A("SDC2Nse", ""), A("SDC2Nse", "Op")) + " * (" + B6 + " + " + B13 + "))";
+    const std::string C8 = "(" + C6 + " + " + C7 + ")";
+    const std::string C9 = "(" + C8 + " * NSSSR)";
+    const std::string C10 = "(" + C8 + " + " + C9 + ")";
+    const std::string C11 = "(" + lesser(A("ResSplt", ""), A("ResSplt", "Op")) + " * (" + B8 + " + " + B12 + "))";
+    const std::string C12 = "(" + C11 + " * NSSSR)";
+    const std::string C13 = "(" + C11 + " + " + C12 + ")";
+    const std::string C14 = "(" + lesser(A("DIS", ""), A19) + " * " + B10 + ")";
+    const std::string C15 = "(" + C14 + " * NSSSR)";
+    const std::string C16 = "(" + C14 + " + " + C15 + ")";
+    const std::string C17 = "(" + C5 + " + " + C10 + " + " + C13 + " + " + C16 + ")";
+
+    std::string outer = "SELECT b.*";
+    std::string allocated, operated;
+    for (const char* s : kInfantSettings) {
+        outer += ", " + A(s, "") + " AS P1P2Alloc" + std::string(s);
+        allocated += (allocated.empty() ? "" : " + ") + A(s, "");
+        if (std::string(s) == "DIS") continue;
+        outer += ", " + A(s, "Op") + " AS P1P2Alloc" + std::string(s) + "Op";
+        operated += (operated.empty() ? "" : " + ") + A(s, "Op");
+    }
+    outer += ", " + A19 + " AS P1P2AllocDISOp";
+    outer += ", (" + allocated + ") AS P1P2TotalAlloc, (" + operated + " + " + A19 + ") AS P1P2TotalOp";
+    outer += ", " + B6 + " AS CYSDCrate, " + B8 + " AS CYRSPrate, " + B10 + " AS CYDISrate, " +
+             B12 + " AS CY1AideRate, " + B13 + " AS CY2AideRate";
+    const std::string cs[] = {C1, C2, C3, C4, C5, C6, C7, C8, C9, C10, C11, C12, C13, C14, C15, C16, C17};
+    for (int i = 0; i < 17; ++i) outer += ", " + cs[i] + " AS C" + std::to_string(i + 1);
+    return Statement{outer + " FROM (" + base + ") AS b WHERE 1 = 1",
+                     {vb::Variant::Long(a.C), vb::Variant::Long(a.S), vb::Variant::Long(a.D),
+                      vb::Variant::Long(a.Y), vb::Variant::Long(a.P)}};
+}
+
+Statement InfantTransferSource(SourceArgs& a) {
+    // The partners' names from the directory of the same year.
+    auto name = [](const char* district, const char* school) {
+        return std::string("(SELECT q.school_district_name FROM qvn_leas q WHERE q.fiscal_year = "
+                           "IFT.FISCAL_YEAR AND q.school_district_id = IFT.") +
+               district + " AND q.school_id = IFT." + school + " ORDER BY q.county_id LIMIT 1)";
+    };
+    return Statement{
+        "SELECT IFT.SelpaAU, " + name("SelpaAU", "SelpaAUSchoolId") +
+            " AS SelpaAUName, IFT.SelpaAUSchoolId, IFT.SelpaDist, " +
+            name("SelpaDist", "SelpaDistSchoolId") +
+            " AS SelpaDistrictName, IFT.SelpaDistSchoolId, IFT.TrSDC1, IFT.TrSDC2, IFT.TrRs, "
+            "IFT.TrDIS, IIF(TrType=1, 'Sending SELPA AU', 'Receiving SELPA AU') AS SELPACaption, "
+            "IIF(TrType=1, 'Transferring in SELPA District', 'Transferring out SELPA District') AS "
+            "DISTRICTCaption, IFT.TrType FROM InfantFundingTransfer IFT WHERE IFT.COUNTY_ID = ? AND "
+            "IFT.SCHOOL_ID = ? AND IFT.SCHOOL_DISTRICT_ID = ? AND IFT.FISCAL_YEAR = ? AND "
+            "IFT.PERIOD_ID = ?",
+        {vb::Variant::Long(a.C), vb::Variant::Long(a.S), vb::Variant::Long(a.D),
+         vb::Variant::Long(a.Y), vb::Variant::Long(a.P)}};
+}
+
+Statement InfantJustificationSource(SourceArgs& a) {
+    return Statement{"SELECT Justification FROM InfantFunding IF WHERE IF.COUNTY_ID = ? AND "
+                     "IF.SCHOOL_ID = ? AND IF.SCHOOL_DISTRICT_ID = ? AND IF.FISCAL_YEAR = ? AND "
+                     "IF.PERIOD_ID = ?",
+                     {vb::Variant::Long(a.C), vb::Variant::Long(a.S), vb::Variant::Long(a.D),
+                      vb::Variant::Long(a.Y), vb::Variant::Long(a.P)}};
+}
+
+}  // namespace app

@@ -252,7 +252,11 @@ void run(EntryPrint& p, bool& passToCaller) {
 
     p.report = GetReport(*key);
     if (!p.report) {
-        information("No report available");
+        // A report run goes on with the next report: no box waits for an answer meanwhile.
+        if (p.reportRun)
+            printState().PrintRunLog += std::string(" - not printed: no report available") + kCrLf;
+        else
+            information("No report available");
         return;
     }
     const EntryReport& row = *entryReport(*key);

@@ -70,4 +70,34 @@ std::string AppendSelectedSumLine(const vb::Variant& valueA, const vb::Variant& 
 // interactively, says "No records to print". `flag` goes to BuildReportRecordSource.
 void mPrintForm(clsGlobalParam& gp, std::string& formName, bool flag = false);
 
+// ---- The prints of one report for an LEA and period given by the caller (report runs, blank
+// forms, the infant funding report-choice dialog)
+
+struct ScreenReportArgs {
+    int32_t countyId = 0;
+    std::string countyName;  // the window title only
+    int32_t districtId = 0;
+    std::string districtName;  // the window title only
+    int32_t schoolId = 0;
+    int32_t reportYear = 0;
+    // "Fiscal Year: " and the year text ("FY 2004-05" gives "Fiscal Year: 2004-05").
+    std::string fiscalYearCaption;
+    int32_t periodId = 0;
+    std::string periodText;
+    int16_t formNo = 0;
+    std::string formName;
+    std::string formDisplayName;
+    std::string formDisplayTitle;
+    bool printIt = true;     // straight to the printer and a line in PrintRunLog; else a preview
+    bool blankForm = false;  // one empty row instead of the LEA's rows
+    int16_t blankWithLea = 1;  // blank forms: 1 headed with the LEA and period, 0 generic
+};
+
+// The entry-screen report of `formName`: nothing at all when the form has no report.
+void PrintEntryScreenReport(const ScreenReportArgs& args);
+// The three infant funding reports of a SELPA (each prints its own report, whatever formName).
+void PrintInfantFundingAllocationData(const ScreenReportArgs& args);
+void PrintInfantFundingTransfer(const ScreenReportArgs& args);
+void PrintInfantFundingJustification(const ScreenReportArgs& args);
+
 }  // namespace app

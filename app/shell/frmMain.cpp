@@ -9,6 +9,7 @@
 #include "app/export/ExportCommands.h"
 #include "app/exchange/AsciiCommands.h"
 #include "app/import/frmImport.h"
+#include "app/print/PrintCommands.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
 #include "app/data/RecordKey.h"
@@ -173,6 +174,7 @@ void frmMain::connectMenus() {
     exporting::ConnectExportCommands(*this);
     ConnectAsciiCommands(*this);
     ConnectImportCommands(*this);
+    ConnectPrintCommands(*this);
     connectMenuCommands({
         {"mnuNew_PrinterSetup", &frmMain::mnuNew_PrinterSetup_Click},
         {"mnuNew_Logout", &frmMain::mnuNew_Logout_Click},

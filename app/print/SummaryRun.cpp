@@ -1,0 +1,452 @@
+// File > Print > "&Summary": the grouped summary reports of the marked programs for the LEA that
+// is current in the LEA grid, one status-log line per program.
+
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "ado/Connection.h"
+#include "app/data/AppState.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/data/frmWait.h"
+#include "app/navigation/NavigationState.h"
+#include "app/print/DataReports.h"
+#include "app/print/EntryPrint.h"
+#include "app/print/PrintCommands.h"
+#include "app/print/PrintState.h"
+#include "app/shell/Main.h"
+#include "app/shell/frmMain.h"
+#include "app/shell/frmStatus.h"
+#include "forms/DataGrid.h"
+#include "forms/Presenter.h"
+#include "forms/Screen.h"
+#include "report/DataReport.h"
+#include "report/Layout.h"
+#include "vb/Conversion.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Procedure.h"
+#include "vb/Strings.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kModule = "frmMain";
+const std::string kCrLf = "\r\n";
+
+// ---- What has a summary, and the line of what has none
+
+constexpr std::array<int32_t, 11> kSummarySet = {21, 22, 23, 25, 29, 30, 41, 43, 47, 50, 95};
+
+struct NotApplicable {
+    std::vector<int32_t> formNos;
+    int tabs;
+    const char* message;
+};
+const std::vector<NotApplicable>& notApplicable() {
+    static const std::vector<NotApplicable> table = {
+        {{110, 212}, 1, " - Not Applicable"},
+        {{80, 111}, 2, " - Not Applicable"},
+        {{28, 49, 55, 90, 92, 112}, 3, " - Not Applicable"},
+        {{7, 27, 45, 48, 100}, 4, " - Not Applicable"},
+        {{24, 88, 89}, 4, " - Not Applicable "},
+        {{26, 94, 101}, 6, " - Not Applicable"},
+    };
+    return table;
+}
+
+std::string logLine(const std::string& displayName, int tabs, const std::string& message) {
+    return "\t" + displayName + std::string(size_t(tabs), '\t') + message + kCrLf + kCrLf;
+}
+
+std::string notApplicableLine(int32_t formNo, const std::string& displayName) {
+    for (const NotApplicable& n : notApplicable()) {
+        for (int32_t f : n.formNos)
+            if (f == formNo) return logLine(displayName, n.tabs, n.message);
+    }
+    return logLine(displayName, 5, " - Not Applicable");
+}
+
+// ---- The branches
+
+// The values one summary is headed with; every key and heading comes from the LEA current in
+// the LEA grid (the program-wide record).
+struct Summary {
+    std::string formName;
+    std::string title;
+    std::string displayName;
+    std::string fiscalYear;
+    std::string period;
+    const clsGlobalParam& g;
+};
+
+struct Branch {
+    const char* name;
+    bool upperCase;  // compared in upper case; else exactly as written (trimmed either way)
+    // The report of each pass, by the logon group.
+    std::function<std::vector<const char*>(const Summary&)> reports;
+    int tabsNoRecords;
+    int tabsPrinted;
+    // The SHAPE command of the branch, "" when the logon group has none.
+    std::function<std::string(const Summary&)> command;
+    // The heading labels beyond the shared ones.
+    void (*heading)(report::DataReport&, const ado::RecordsetPtr&, const Summary&);
+};
+
+std::string digits(int32_t v) {
+    return std::to_string(v);
+}
+
+std::string districtAttendanceCommand(const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    std::string where;
+    if (g.LogonUserGroup == 2) {
+        where = "county_id = " + digits(g.CountyID);
+    } else if (g.LogonUserGroup == 3) {
+        where = "school_district_id = " + digits(g.DistrictID) + " and county_id = " +
+                digits(g.CountyID);
+    } else {
+        return "";
+    }
+    return " SHAPE {SELECT * FROM `" + s.formName + "_Summary` where " + where +
+           " and fiscal_year = " + digits(g.ReportYear) + " and period_id = " +
+           digits(g.ReportPeriod) +
+           // Groups in district order, every time.
+           " order by county_id, school_district_id}   AS Command1 COMPUTE Command1 BY 'COUNTY_ID','county_name','school_district_id',"
+           "'SCHOOL_DISTRICT_NAME'";
+}
+
+void districtAttendanceHeading(report::DataReport& r, const ado::RecordsetPtr& rs,
+                               const Summary& s) {
+    setLabel(r, "Section1", "lblCountyID", vb::Format(rs->Value("county_id"), "00"));
+    setLabel(r, "Section1", "lblCountyName", "County: " + vb::TextOf(rs->Value("county_name")));
+    if (s.g.LogonUserGroup != 3) return;
+    setLabel(r, "Section1", "lblDistrictName", "District: " + s.g.DistrictName);
+    setLabel(r, "Section1", "lblDistrictID", digits(s.g.DistrictID));
+    // The page header names the district: its group lines would say it again.
+    r.Sections(QStringLiteral("Section6")).setVisible(false);
+    r.Sections(QStringLiteral("Section7")).setVisible(false);
+}
+
+std::vector<const char*> districtAttendanceReports(const Summary&) {
+    return {"rptATT_SDSUMMARY_11", "rptATT_SDSUMMARY_22", "rptATT_SDSUMMARY_33",
+            "rptATT_SDSUMMARY_55", "rptATT_SDSUMMARY_66"};
+}
+
+// ---- Basic aid supplement charter schools
+
+const char* const kBasicAidTail =
+    " }  AS ResDistrict COMPUTE ResDistrict BY 'RES_COUNTY_ID','RES_SCHOOL_DISTRICT_ID',"
+    "'RES_SCHOOL_DISTRICT_NAME') AS ResDistrict_Grouping RELATE 'RES_COUNTY_ID' TO "
+    "'RES_COUNTY_ID') AS ResDistrict_Grouping) AS ResCounty RELATE 'FISCAL_YEAR' TO "
+    "'FISCAL_YEAR','PERIOD_ID' TO 'PERIOD_ID','COUNTY_ID' TO 'COUNTY_ID','SCHOOL_DISTRICT_ID' TO "
+    "'SCHOOL_DISTRICT_ID') AS ResCounty) AS District RELATE 'FISCAL_YEAR' TO 'FISCAL_YEAR',"
+    "'PERIOD_ID' TO 'PERIOD_ID','COUNTY_ID' TO 'COUNTY_ID') AS District";
+
+std::string basicAidCommand(const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    const std::string county = " where county_id = " + digits(g.CountyID) + "  and fiscal_year = " +
+                               digits(g.ReportYear) + " and period_id = " + digits(g.ReportPeriod);
+    if (g.LogonUserGroup == 2) {
+        // The districts that fill in their charters' forms, of the report year and county.
+        std::string exclusions;
+        ado::RecordsetPtr rs = OpenRows(Statement{
+            "select distinct school_district_id from qvn_leas where cs_ba_charter_fill_by_dist "
+            "<> 0 and fiscal_year = ? and county_id = ? order by school_district_id",
+            {vb::Variant::Long(g.ReportYear), vb::Variant::Long(g.CountyID)}});
+        for (; !rs->IsEOF(); rs->MoveNext())
+            exclusions += " and school_district_id <> " +
+                          digits(vb::CLng(rs->Value("school_district_id")));
+        return "  SHAPE {SELECT * FROM `CS_County` " + county +
+               "  }  AS COE APPEND (( SHAPE {SELECT * FROM `Cs_District` " + county + " " +
+               exclusions + "}  AS District APPEND (( SHAPE {SELECT * FROM `cs_ResCounty` " +
+               county + "  }  AS ResCounty APPEND (( SHAPE {SELECT * FROM `csresDist1` " + county +
+               "  }  AS ResDist COMPUTE ResDist, SUM(ResDist.'ADA_TOT') AS Aggregate1,"
+               "SUM(ResDist.'classada') AS Aggregate2,SUM(ResDist.'SpEdRegADA') AS Aggregate3,"
+               "SUM(ResDist.'ClassADASpEd') AS Aggregate4,SUM(ResDist.'ExtyrADA') AS Aggregate5,"
+               "SUM(ResDist.'ClassADAExtYr') AS Aggregate6  By 'FISCAL_YEAR','PERIOD_ID',"
+               "'COUNTY_ID','SCHOOL_DISTRICT_ID','RES_COUNTY_ID','RES_SCHOOL_DISTRICT_ID',"
+               "'RES_SCHOOL_DISTRICT_NAME') AS ResDist_Grouping RELATE 'FISCAL_YEAR' TO "
+               "'FISCAL_YEAR','PERIOD_ID' TO 'PERIOD_ID','COUNTY_ID' TO 'COUNTY_ID',"
+               "'SCHOOL_DISTRICT_ID' TO 'SCHOOL_DISTRICT_ID','RES_COUNTY_ID' TO 'RES_COUNTY_ID') "
+               "AS ResDist_Grouping) AS ResCounty RELATE 'FISCAL_YEAR' TO 'FISCAL_YEAR',"
+               "'PERIOD_ID' TO 'PERIOD_ID','COUNTY_ID' TO 'COUNTY_ID','SCHOOL_DISTRICT_ID' TO "
+               "'SCHOOL_DISTRICT_ID') AS ResCounty) AS District RELATE 'FISCAL_YEAR' TO "
+               "'FISCAL_YEAR','PERIOD_ID' TO 'PERIOD_ID','COUNTY_ID' TO 'COUNTY_ID') AS District ";
+    }
+    if (g.LogonUserGroup == 3) {
+        const std::string district = county + " and school_district_id = " + digits(g.DistrictID) + " ";
+        return " SHAPE {SELECT * FROM `CS_County` " + county +
+               "   }  AS County APPEND (( SHAPE {SELECT * FROM `Cs_District` " + district +
+               " }  AS District APPEND (( SHAPE {SELECT * FROM `cs_ResCounty` " + district +
+               " }  AS ResCounty APPEND (( SHAPE {SELECT * FROM `csresDist` " + district + " " +
+               kBasicAidTail;
+    }
+    if (g.LogonUserGroup == 4) {
+        return " SHAPE {SELECT * FROM `CS_BA` WHERE school_district_id = " + digits(g.DistrictID) +
+               " and   SCHOOL_ID = " + digits(g.SchoolId) + "  and fiscal_year = " +
+               digits(g.ReportYear) + " and period_id = " + digits(g.ReportPeriod) +
+               "}  AS Charter COMPUTE Charter BY 'FISCAL_YEAR','PERIOD_ID','COUNTY_ID',"
+               "'SCHOOL_DISTRICT_ID','SCHOOL_ID' ,'RES_COUNTY_ID','RES_COUNTY_NAME'";
+    }
+    return "";
+}
+
+std::vector<const char*> basicAidReports(const Summary& s) {
+    switch (s.g.LogonUserGroup) {
+        case 4: return {"rptCS_BACHARTERSUMMARY_11"};
+        case 3: return {"rptCS_BASUMMARY_11"};
+        default: return {"rptCSBACOUNTYSUMMARY_11"};
+    }
+}
+
+void basicAidHeading(report::DataReport& r, const ado::RecordsetPtr& rs, const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    setLabel(r, "Section1", "lblCountyID", vb::Format(rs->Value("county_id"), "00"));
+    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
+    if (g.LogonUserGroup == 3) {
+        setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
+        setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
+        for (const char* section : {"Section4", "Section5", "Section6"})
+            r.Sections(QString::fromLatin1(section)).setVisible(false);
+    } else if (g.LogonUserGroup == 4) {
+        setLabel(r, "Section1", "lblDistrictName",
+                 "District: " + g.DistrictName + " : " + g.SchoolName);
+        setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
+        setLabel(r, "Section1", "lblSchoolID", vb::Format(vb::Variant::Long(g.SchoolId), "0000000"));
+    }
+}
+
+// ---- ROC/P small schools
+
+std::string rocpCommand(const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    const bool own = (g.LogonUserGroup == 3 && g.UserGroup == 3) ||
+                     (g.LogonUserGroup == 2 && g.UserGroup == 2);
+    const bool county = g.LogonUserGroup == 2 && g.UserGroup == 3;
+    if (!own && !county) return "";
+    return " SHAPE {SELECT * FROM `RocpSchool`  where county_id = " + digits(g.CountyID) +
+           " And FISCAL_YEAR = " + digits(g.ReportYear) + " And period_id = " +
+           digits(g.ReportPeriod) +
+           (own ? " and SCHOOL_DISTRICT_ID = " + digits(g.DistrictID) : std::string()) +
+           " ORDER BY ROP ASC  }  AS Command1 COMPUTE Command1 BY 'ROP', 'ROPNAME', "
+           "'ROP_DISTRICT', 'ROPDISTNAME'";
+}
+
+std::vector<const char*> rocpReports(const Summary&) {
+    return {"rptROCPSUMMARY"};
+}
+
+void rocpHeading(report::DataReport& r, const ado::RecordsetPtr&, const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
+    setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
+    setLabel(r, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(g.CountyID), "00"));
+    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
+    r.setCaption(QString::fromStdString(s.displayName + " \\ " + s.fiscalYear + " \\ " +
+                                        s.period + " \\ County: " + g.CountyName +
+                                        " \\ District: " + g.DistrictName));
+}
+
+// ---- County community schools
+
+std::string communityCommand(const Summary& s, const char* source) {
+    const clsGlobalParam& g = s.g;
+    return std::string("SHAPE {SELECT *  FROM `") + source + "`  where county_id = " +
+           digits(g.CountyID) + "  and fiscal_year = " + digits(g.ReportYear) +
+           " and   period_id = " + digits(g.ReportPeriod) +
+           " ORDER BY RES_COUNTY_ID,RES_SCHOOL_DISTRICT_ID ASC }  AS Command1 COMPUTE Command1 BY "
+           "'RES_COUNTY_ID','RES_SCHOOL_DISTRICT_ID','ResCountyName','ResSchoolDistName'";
+}
+
+void communityHeading(report::DataReport& r, const ado::RecordsetPtr&, const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
+    setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
+    setLabel(r, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(g.CountyID), "00"));
+    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
+}
+
+const std::vector<Branch>& branches() {
+    static const std::vector<Branch> table = {
+        {"ATT_SD", false, &districtAttendanceReports, 4, 4, &districtAttendanceCommand,
+         &districtAttendanceHeading},
+        {"CS_BA", false, &basicAidReports, 4, 4, &basicAidCommand, &basicAidHeading},
+        {"ROCPSCHOOL", true, &rocpReports, 1, 1, &rocpCommand, &rocpHeading},
+        {"ATTCOECCSE", true,
+         [](const Summary&) { return std::vector<const char*>{"rptATTCOECCSESUMMARY_11"}; }, 2,
+         2, [](const Summary& s) { return communityCommand(s, "AttCoeCcSeSummary"); },
+         &communityHeading},
+        {"ATTCOECHCCSE", true,
+         [](const Summary&) {
+             return std::vector<const char*>{"rptATTCOECHCCSESUMMARY_11",
+                                             "rptATTCOECHCCSESUMMARY_22"};
+         },
+         2, 2, [](const Summary& s) { return communityCommand(s, "AttCoeCHCcSeSummary"); },
+         &communityHeading},
+    };
+    return table;
+}
+
+// The summaries of the dispatch that this program does not print yet.
+struct Pending {
+    const char* name;
+    bool upperCase;
+    int tabs;
+};
+constexpr std::array<Pending, 5> kPending = {{
+    {"TAXMISC", true, 2},
+    {"ATT_SD_BS", false, 3},
+    {"ATT_SD_SUPP", false, 4},
+    {"ATT_CS_RL", false, 3},
+    {"ATT_CS_BG_U", false, 3},
+}};
+
+bool matches(const char* name, bool upperCase, const std::string& formName) {
+    const std::string trimmed = vb::Trim(formName);
+    return (upperCase ? vb::UCase(trimmed) : trimmed) == name;
+}
+
+// The summaries with event code of their own (the printer-error event, landscape when made).
+std::unique_ptr<report::DataReport> makeSummaryReport(std::string_view name) {
+    if (name == "rptROCPSUMMARY") return report::New<rptROCPSUMMARY>();
+    if (name == "rptCS_BASUMMARY_11") return report::New<rptCS_BASUMMARY_11>();
+    if (name == "rptCS_BACHARTERSUMMARY_11") return report::New<rptCS_BACHARTERSUMMARY_11>();
+    if (name == "rptCSBACOUNTYSUMMARY_11") return report::New<rptCSBACOUNTYSUMMARY_11>();
+    return report::New<report::DataReport>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+}
+
+// Runs the passes of one branch; a pass without rows ends it with its line.
+void runBranch(const Branch& b, const Summary& s, std::string& log) {
+    const std::string command = b.command(s);
+    const std::vector<const char*> reports = b.reports(s);
+    for (size_t pass = 0; pass < reports.size(); ++pass) {
+        const bool last = pass + 1 == reports.size();
+        ado::RecordsetPtr rs;
+        // The summary's own connection, for the length of one pass.
+        auto conn = std::make_shared<ado::Connection>();
+        struct Closing {
+            std::shared_ptr<ado::Connection>& c;
+            ~Closing() {
+                if (c->State() == ado::adStateOpen) c->Close();
+            }
+        } closing{conn};
+        if (!command.empty()) {
+            conn->Open("Provider=MSDATASHAPE; Data Provider=Microsoft.JET.OLEDB.4.0;Data Source=" +
+                       s.g.MDBFile());
+            rs = std::make_shared<ado::Recordset>();
+            rs->setCursorLocation(ado::adUseClient);
+            rs->Open(command, conn);
+        }
+        // A logon group without a summary prints nothing, like a period without rows.
+        if (!rs || rs->RecordCount() < 1) {
+            log += logLine(s.displayName, b.tabsNoRecords, " - No Records to Print");
+            return;
+        }
+        const QString name = QString::fromLatin1(reports[pass]);
+        if (!QFileInfo::exists(report::layoutPath(name)))
+            throw vb::Err(vb::errnum::FileNotFound, "no report available");
+        std::unique_ptr<report::DataReport> r = makeSummaryReport(reports[pass]);
+        rs->MoveFirst();
+        r->setDataSource(rs);
+        r->setOrientation(report::rptOrientLandscape);
+        setLabel(*r, "Section1", "lblFormName", s.title);
+        setLabel(*r, "Section1", "LBLFISCALYEAR", s.fiscalYear);
+        setLabel(*r, "Section1", "LBLPERIOD", s.period);
+        b.heading(*r, rs, s);
+        setLabel(*r, "Sec45", "lblVersion", VersionCaption(s.g.ReportYear));
+        setLabel(*r, "Sec45", "Label13", TitleLine());
+        const QString file = PrintAndWait(*r);
+        // Printed: only now does the log say so.
+        if (last) log += logLine(s.displayName, b.tabsPrinted, " - Report Printed");
+        if (!file.isEmpty()) TellPrintouts({file}, true);
+        r->Unload();
+    }
+}
+
+void mnuFile_Summary_Print_Click(const std::string& formName, const std::string& title,
+                                 const std::string& displayName, std::string& log) {
+    ShowWaitMsg("Generating the Report and Printing...");
+    const clsGlobalParam& g = globalParam();
+    const Summary s{formName, title, displayName, FiscalYearCaption(g.FiscalYearText),
+                    g.PeriodText, g};
+    try {
+        for (const Branch& b : branches()) {
+            if (matches(b.name, b.upperCase, formName)) {
+                runBranch(b, s, log);
+                ShowWaitMsg("");
+                return;
+            }
+        }
+        for (const Pending& p : kPending) {
+            if (matches(p.name, p.upperCase, formName))
+                throw vb::Err(vb::errnum::FileNotFound, "no report available");
+        }
+    } catch (const vb::Err& e) {
+        // The run goes on with the next program.
+        log += "\t" + displayName + " - not printed: " + e.Description + kCrLf + kCrLf;
+    } catch (const std::exception& e) {
+        log += "\t" + displayName + " - not printed: " + e.what() + kCrLf + kCrLf;
+    }
+    ShowWaitMsg("");
+}
+
+}  // namespace
+
+void mnuNew_SummaryPrint_Click(frmMain& main) {
+    vb::Procedure proc(kModule, "mnuNew_SummaryPrint_Click");
+    proc.step([&] {
+        PrintRunScope scope;
+        navigationState().SavedFormPosition = int16_t(main.rsForm ? main.rsForm->AbsolutePosition() : -1);
+        appState().gintLeaGridPosition = int16_t(main.rsDist ? main.rsDist->AbsolutePosition() : -1);
+        const int row = main.dgLEA->Row();
+        const vb::Variant bookmark = main.dgLEA->Bookmark();
+        auto back = [&] {
+            main.EnableMouse(true);
+            main.dgLEA->setRow(row);
+            main.dgLEA->addSelBookmark(bookmark);
+            main.SetFocus();
+        };
+        if (!CheckPrinter(main)) return;
+        if (!CheckPrintSelection(main, false, true)) return;
+        if (!main.rsDist || main.rsDist->AbsolutePosition() == -1) {
+            forms::MsgBox(QStringLiteral("Operation not valid. Cannot continue"), forms::vbCritical,
+                          QString::fromLatin1(kAppTitle));
+            main.SetFocus();
+            return;
+        }
+        const std::string stamp = vb::Format(vb::Now(), "mmm-dd-yyyy hh:mm:ss");
+        main.SelectedProgramCount = 0;
+        const SelectionList programs = main.GetSelectedProgram();
+        if (main.SelectedProgramCount == 0) {
+            forms::MsgBox(QStringLiteral("Select one or more program(s) and try again"),
+                          forms::vbInformation, QString::fromLatin1(kAppTitle));
+            ShowWaitMsg("");
+            return back();
+        }
+        main.EnableMouse(false);
+        std::string log;
+        for (const std::vector<std::string>& program : programs) {
+            const int32_t formNo = vb::CLng(vb::Variant(program.size() > 1 ? program[1] : "0"));
+            ado::RecordsetPtr row = OpenRows(Statement{
+                "select * from osb_vemo_forms where form_no = ?", {vb::Variant::Long(formNo)}});
+            const std::string name = vb::TextOf(row->Value("FORM_NAME"));
+            const std::string display = vb::TextOf(row->Value("FORM_DISPLAY_NAME"));
+            if (std::find(kSummarySet.begin(), kSummarySet.end(), formNo) != kSummarySet.end()) {
+                mnuFile_Summary_Print_Click(name, vb::TextOf(row->Value("FORM_TITLE1")), display,
+                                            log);
+            } else {
+                log += notApplicableLine(formNo, display);
+            }
+        }
+        // Where each report went when no printer is installed.
+        log += printState().PrintRunLog;
+        ShowWaitMsg("");
+        TransferStatus("Summary Reports Printing.. Date & Time: " + stamp + kCrLf + kCrLf + log +
+                       kCrLf + kCrLf + " Print Operation Completed.");
+        back();
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,173 @@
+// File > Print > "&Blank Reports" after a county office logon: forms headed with each marked
+// LEA or with no LEA, no figures, and nothing written to the database.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "WindowsFixture.h"
+#include "app/data/AppState.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/print/PrintCommands.h"
+#include "app/print/PrintState.h"
+#include "app/shell/frmMain.h"
+#include "app/shell/frmStatus.h"
+#include "forms/Menu.h"
+#include "forms/RichTextBox.h"
+#include "report/DataReport.h"
+#include "support/PdfText.h"
+#include "win/Printers.h"
+
+namespace {
+
+using app::frmMain;
+
+class BlankRun : public shelltest::WindowsTest {
+  protected:
+    void SetUp() override {
+        WindowsTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        report::setPrintoutFolder(temp_.filePath("Printouts"));
+        report::setLayoutFolder(RW_SOURCE_DIR "/app/print/reports");
+        // Figures of one district, and a second year of the directory and of the entry rows.
+        exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+             "SCHOOL_ID, ELEM_REGSCHL_KINDER, ELEM_ADA_TOT) VALUES (2004, 2, 98, 98765, 0, "
+             "1234.5, 4321.25), (2005, 2, 98, 98765, 0, 999.5, 888.25)");
+        exec("CREATE TABLE qvn_copy AS SELECT * FROM QVN_LEAS WHERE FISCAL_YEAR = 2004");
+        exec("UPDATE qvn_copy SET FISCAL_YEAR = 2005");
+        exec("INSERT INTO QVN_LEAS SELECT * FROM qvn_copy");
+        exec("DROP TABLE qvn_copy");
+    }
+    void TearDown() override {
+        report::setPrintoutFolder(QString());
+        report::setLayoutFolder(QString());
+        WindowsTest::TearDown();
+    }
+
+    frmMain& show(const std::vector<int>& districts, const std::vector<int>& forms) {
+        app::clsGlobalParam& g = app::globalParam();
+        g.Username = "County Clerk";
+        g.LogonUserGroup = 2;
+        g.UserGroup = 2;
+        g.CountyID = 98;
+        g.DistrictID = 10980;
+        g.ReportYear = 2004;
+        g.ReportPeriod = 2;
+        g.PeriodText = "P-2";
+        g.FiscalYearText = "FY 2004-05";
+        frmMain& main = frmMain::Instance();
+        main.Show();
+        main.mnuLEA_SD_Attendance_Click();
+        main.GParam.ReportPeriod = 2;
+        main.GParam.PeriodText = "P-2";
+        main.GParam.FiscalYearText = "FY 2004-05";
+        mark(main.rsDist, "DISTRICT_ID", districts);
+        mark(main.rsForm, "FORM_NO", forms);
+        return main;
+    }
+    static void mark(const ado::RecordsetPtr& rs, const char* key, const std::vector<int>& keys) {
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
+            const bool on =
+                std::find(keys.begin(), keys.end(), vb::CLng(rs->Value(key))) != keys.end();
+            rs->setValue("SELECTED", vb::Variant(on ? "Yes" : "No"));
+        }
+        rs->MoveFirst();
+    }
+    std::string run(frmMain& main) {
+        std::string log;
+        presenter_.answerModal([&](forms::Form& f) {
+            log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
+            f.Unload();
+        });
+        main.mnu("mnuNew_BlankReports").trigger();
+        std::erase(log, '\r');
+        return log;
+    }
+    QStringList files() const {
+        QStringList out;
+        for (const QString& f : QDir(temp_.filePath("Printouts")).entryList({"*.pdf"}, QDir::Files, QDir::Name))
+            out << temp_.filePath("Printouts/" + f);
+        return out;
+    }
+    std::string tableRows() {
+        std::string out;
+        ado::RecordsetPtr rs =
+            rows("select FISCAL_YEAR, SCHOOL_DISTRICT_ID, ELEM_REGSCHL_KINDER from ATT_SD "
+                 "order by 1, 2");
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            out += vb::CStr(rs->Value("FISCAL_YEAR")) + "/" +
+                   vb::CStr(rs->Value("SCHOOL_DISTRICT_ID")) + "/" +
+                   vb::CStr(rs->Value("ELEM_REGSCHL_KINDER")) + ";";
+        }
+        return out;
+    }
+
+    QTemporaryDir temp_;
+};
+
+TEST_F(BlankRun, EachMarkedLeaGetsItsHeadingAndNoFigures) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    frmMain& main = show({98765, 98711}, {21, 22});
+    const std::string before = tableRows();
+    const std::string log = run(main);
+    EXPECT_EQ(tableRows(), before);
+
+    const std::string expected =
+        "\n\nSelected LEA(s) \n\n\t98711\n\t98765\n\nSelected Program(s)\n\n"
+        "\tSchool District Attendance\n\tBasic Aid Choice Attendance - no blank form available\n\n";
+    EXPECT_EQ(log.rfind("Blank Reports Printing.. Date & Time: ", 0), 0u) << log;
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+    EXPECT_NE(log.find("Print Operation Completed."), std::string::npos) << log;
+
+    const QStringList pdfs = files();
+    ASSERT_EQ(pdfs.size(), 2);
+    for (const QString& pdf : pdfs) EXPECT_NE(log.find(pdf.toStdString()), std::string::npos);
+    // LEAs in list order: the first form is Brackenridge's, the second Larchmere's.
+    const QString first = rwtest::pdfText(pdfs[0]);
+    const QString second = rwtest::pdfText(pdfs[1]);
+    EXPECT_TRUE(first.contains("District: Brackenridge Elementary School District")) << first.toStdString();
+    EXPECT_TRUE(second.contains("District: Larchmere Unified School District")) << second.toStdString();
+    EXPECT_TRUE(second.contains("Fiscal Year: 2004-05"));
+    EXPECT_TRUE(second.contains("P-2"));
+    EXPECT_TRUE(second.contains("School District Average Daily Attendance"));
+    for (const char* figure : {"1,234.50", "4,321.25", "999.50", "888.25"})
+        EXPECT_FALSE(second.contains(figure)) << figure;
+    EXPECT_EQ(app::printState().BlankWithoutLea, 0);
+    EXPECT_FALSE(main.mnu("mnuNew_BlankReports").Checked());
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(BlankRun, WithoutAnLeaOneFormHeadedWithTheCaptionsAlone) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    frmMain& main = show({}, {21});
+    const std::string log = run(main);
+    EXPECT_EQ(log.find("Selected LEA(s)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Selected Program(s)\n\n\tSchool District Attendance\n"), std::string::npos)
+        << log;
+    const QStringList pdfs = files();
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString text = rwtest::pdfText(pdfs[0]);
+    EXPECT_TRUE(text.contains("County:")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Larchmere County")) << text.toStdString();
+    EXPECT_FALSE(text.contains("P-2"));
+    EXPECT_FALSE(text.contains("1,234.50"));
+}
+
+TEST_F(BlankRun, AProgramWithoutATableEndsTheRunWithoutAnEntry) {
+    frmMain& main = show({98765}, {21});
+    // The screen's report is there, its table is not.
+    exec("DROP TABLE ATT_SD");
+    presenter_.answerMsgBox(forms::vbOK);
+    presenter_.answerMsgBox(forms::vbOK);
+    main.mnu("mnuNew_BlankReports").trigger();  // no status window: none is scripted
+    const std::vector<std::string> messages = presenter_.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0],
+              "Selectable columns are not defined for this entry screen or entry screen not "
+              "implemented");
+    EXPECT_EQ(messages[1], "Print job cannot be completed");
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_FALSE(main.mnu("mnuNew_BlankReports").Checked());
+}
+
+}  // namespace

@@ -1,0 +1,1491 @@
+"""The bodies of the generated report layouts, line by line as their entry screens have them.
+Each entry of REPORTS makes one layout from the `entry` frame function of tools/gen-layouts."""
+
+from frame import (BLOCK, BOLD, LANDSCAPE, PORTRAIT, Body, block, empty, label, report, rule,
+                   standard_footer, standard_header, textbox, underline)
+
+# ---- District attendance by district of residence
+
+ATT_SD_A = [
+    ("A-1", "Kindergarten", "ELEM_REGSCHL_KINDER", BLOCK),
+    ("A-2", "Grades 1 - 3", "ELEM_REGSCHL_GRADE1TO3", BLOCK),
+    ("A-3", "Grades 4 - 6", "ELEM_REGSCHL_GRADE4TO6", BLOCK),
+    ("A-4", "Grades 7 - 8", "ELEM_REGSCHL_GRADE7TO8", BLOCK),
+    ("A-5", "Grades 9 - 12", BLOCK, "HIGH_REGSCHL_GRADE9TO12"),
+    ("A-6", "Continuation Education", BLOCK, "HIGH_REGSCHL_CONT"),
+    ("A-7", "Opportunity Schools and Full-Day Opportunity Classes", "ELEM_REGSCHL_OPP",
+     "HIGH_REGSCHL_OPP"),
+    ("A-8", "Home and Hospital", "ELEM_REGSCHL_HOME", "HIGH_REGSCHL_HOME"),
+    ("A-9", "Special Education - Special Day Class", "ELEM_SP_EDU_SP_DAY_CLASS",
+     "HIGH_SP_EDU_SP_DAY_CLASS"),
+    ("A-10", "Special Education - Skilled Nursing Facility [E.C. 56836.16]", "SpEdSNF56836Elem",
+     "SpEdSNF56836High"),
+    ("A-11", "Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+     "ELEM_SP_EDU_NONPUB_56366", "HIGH_SP_EDU_NONPUB_56366"),
+    ("A-12", "Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56836.16]",
+     "ELEM_SP_EDU_NONPUB_56836", "HIGH_SP_EDU_NONPUB_56836"),
+    ("A-13", "Community Day School (Divisor 70/135/180)", "ELEM_SP_EDU_COMM", "HIGH_SP_EDU_COMM"),
+]
+
+ATT_SD_EXT = [
+    ("A-14", "Extended Year Special Education - Special Day Class",
+     "ELEM_EXT_YEAR_SP_EDU_DAY_CLASS", "HIGH_EXT_YEAR_SP_EDU_DAY_CLASS"),
+    ("A-15", "Extended Year Special Education - Skilled Nursing Facility [E.C. 56836.16]",
+     "ExtSpEdSNF56836Elem", "ExtSpEdSNF56836High"),
+    ("A-16", "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+     "ELEM_EXT_YEAR_NONPUB_56366", "HIGH_EXT_YEAR_NONPUB_56366"),
+    ("A-17", "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56836.16]",
+     "ELEM_EXT_YEAR_NONPUB_56836", "HIGH_EXT_YEAR_NONPUB_56836"),
+]
+
+
+def att_sd_residence(name, caption, supp):
+    def make(entry):
+        b = Body()
+        b.value("ResCounty", "County of Residence", "RES_COUNTY_ID", fmt="00",
+                captionName="lblResCounty")
+        b.top -= 270
+        b._add(textbox("txtRES_COUNTY_NAME", "RES_COUNTY_NAME", b.cols[1] - 1000, b.top, 2800,
+                       fmt="", align="left"))
+        b.top += 270
+        b.value("ResDistrict", "District of Residence", "RES_SCHOOL_DISTRICT_ID", fmt="",
+                captionName="lblResDistrict")
+        b.top -= 270
+        b._add(textbox("txtRES_SCHOOL_DISTRICT_NAME", "RES_SCHOOL_DISTRICT_NAME",
+                       b.cols[1] - 1000, b.top, 2800, fmt="", align="left"))
+        b.top += 270
+        b.rule()
+        b.heading("Regular Elementary and High School (ADA)" if supp else
+                  "Regular Elementary and High School ADA", columns=True)
+        for number, text, elem, high in ATT_SD_A:
+            b.line(number, text, elem, high)
+        b.heading("Extended Year (ADA)  (Divisor 175)" if supp else
+                  "Extended Year ADA (Divisor 175)")
+        for number, text, elem, high in ATT_SD_EXT:
+            if supp and number == "A-16":
+                text = "Extended Year Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]"
+            if supp and number == "A-17":
+                text = "Extended Year Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56836.16]"
+            b.line(number, text, elem, high)
+        b.rule()
+        b.line("B-1", "Regional Occupational Centers & Programs (Divisor 85/135/175)" if supp
+               else "Regional Occupational Centers/Progs ADA (Divisor 85/135/175)", BLOCK,
+               "HIGH_REG_OCCU_ADA")
+        b.heading("Classes for Adults (ADA) (Divisor 85/135/175)" if supp else
+                  "Classes for Adults ADA (Divisor 85/135/175)")
+        b.line("B-2", "Concurrently Enrolled Secondary Students", BLOCK, "HIGH_ADULT_EDU_CONCURR")
+        b.line("B-3", "Adults Enrolled, State Apportioned", BLOCK, "HIGH_ADULT_EDU_NOT_CONCURR")
+        b.line("B-4", "Students 21 Years or Older and Students 19 or Older Not %sontinuously "
+               "Enrolled Since Their 18th Birthday, Participating in Full-Time Independent Study"
+               % ("C" if supp else "c"), BLOCK, "HIGH_ADULT_STU_18TH_FULL_STUDY", height=480)
+        b.line("B-5", "Adults in Correctional Facilities ADA", BLOCK, "HIGH_ADULT_EDU_CORRECTIONAL")
+        b.line("B-6", "ADA Totals (Sum of A-1 through B-5)", "ELEM_ADA_TOT", "HIGH_ADA_TOT")
+        b.line("B-7", "Grade 1-12 Cumulative Enrollment Related to the ADA Reported in Section A "
+               "(A-2,A-3,A-4,A-5)", "ELEM_GRADE1TO12_CUM_ADA", "HIGH_GRADE1TO12_CUM_ADA",
+               height=480)
+        return entry(name, caption, b)
+    return make
+
+
+# ---- Charter schools: grade groups of a total line and its classroom-based line
+
+GRADES = ["Kindergarten", "Grades 1 - 3", "Grades 4 - 6", "Grades 7 and 8", "Grades 9 - 12"]
+
+
+def grade_groups(b, first, columns, totals=True, seven="Grades 7 and 8", both=False,
+                 classroom="Classroom-based ADA reported in line %s"):
+    """Five pairs of lines from line number `first`: K..8 print in the elementary column, 9-12
+    in the high-school column; `columns` lists the ten columns in line order. With `both`, each
+    entry of `columns` is an (elementary, high) pair."""
+    letter, n = first.split("-")
+    n = int(n)
+    for i, grade in enumerate(GRADES):
+        if grade == "Grades 7 and 8":
+            grade = seven
+        caption = ("Total " + grade) if totals else grade
+        for j, text in enumerate([caption, None]):
+            number = "%s-%d" % (letter, n)
+            col = columns[2 * i + j]
+            if text is None:
+                text = classroom % ("%s-%d" % (letter, n - 1))
+            if both:
+                b.line(number, text, col[0], col[1])
+            elif i < 4:
+                b.line(number, text, col, BLOCK)
+            else:
+                b.line(number, text, BLOCK, col)
+            n += 1
+
+
+def digit_groups(d):
+    return ["Kinder%d" % d, "ClassKinder%d" % d, "G1to3%d" % d, "ClassG1to3%d" % d,
+            "G4to6%d" % d, "ClassG4to6%d" % d, "G7to8%d" % d, "ClassG7to8%d" % d,
+            "G9to12%d" % d, "ClassG9to12%d" % d]
+
+
+def multi(kind):
+    out = []
+    for g in ["K", "1to3", "4to6", "7to8", "9to12"]:
+        out += ["Ada%s%s" % (g, kind), "ClassAda%s%s" % (g, kind)]
+    return out
+
+
+EXT_HEADINGS = [
+    "Extended Year Special Education Special Day Class (Divisor 175 Days)",
+    "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)] (Divisor 175 Days)",
+    "Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56836.16] (Divisor 175 Days)",
+]
+
+
+def cease(b):
+    b.value("200", "Did the charter school cease operation during the current fiscal year?",
+            "CEASE", fmt="", captionName="lbl200", lineName="ln200", boxName="txt200")
+
+
+def date_line(b):
+    b.value("Dater", "Enter Date (month, day, year) that instruction commenced", "Dater",
+            fmt="mm/dd/yyyy")
+
+
+def track_days(b):
+    b.heading("Single Track")
+    b.line("C-1", "Number of school days from July 1 through June 30", "NumberOfSchDayST", None,
+           fmt="#,##0")
+    b.heading("Multi Track")
+    b.value("SBE", "SBE Approved waiver", "CHECKSBEAppWa", fmt="", captionName="lblSBE")
+    b.track_heading()
+    b.tracks("C-2", "Number of school days per track", "NumberOfSchDayMT", fmt="#,##0")
+
+
+def block_grant_tracks(b):
+    """C-1 to C-32 of the charter block grant reports."""
+    track_days(b)
+    b.track_heading("ADA Reported at P-2")
+    n = 3
+    for g, name in [("K", "Kindergarten"), ("G1to3", "Grades 1 - 3"), ("G4to6", "Grades 4 - 6"),
+                    ("G7to8", "Grades 7 and 8"), ("G9to12", "Grades 9 - 12")]:
+        b.tracks("C-%d" % n, name, g + "ADA")
+        b.tracks("C-%d" % (n + 1), "Classroom-based", g + "ClassADA")
+        n += 2
+    for kind, heading in [
+            ("ExYrMulti", "Extended Year Special Education ADA: Special Day  Class + Nonpublic "
+             "Nonsectarian Schools EC 56366(a)(7) + Nonpublic Nonsectarian Schools EC 56836.16 - "
+             "Reported at Annual"),
+            ("NpsLciMulti", "Special Ed - Nonpublic Nonsectarian Schools Licensed Children's "
+             "Institutions ADA per EC 56836.16 + Nonpublic Nonsectarian Schools ADA per EC "
+             "56366(a)(7) - Reported at Annual")]:
+        b.heading(heading, height=480)
+        b.track_heading()
+        for g, name in [("K", "Kindergarten"), ("1to3", "Grades 1 - 3"),
+                        ("4to6", "Grades 4 - 6"), ("7to8", "Grades 7 and 8"),
+                        ("9to12", "Grades 9 - 12")]:
+            b.tracks("C-%d" % n, name, "Ada%s%s" % (g, kind))
+            b.tracks("C-%d" % (n + 1), "Classroom-based", "ClassAda%s%s" % (g, kind))
+            n += 2
+
+
+def supplemental(b, rows, total_number, total_caption, total):
+    for number, caption, elem, high in rows:
+        b.line(number, caption, elem, high)
+    b.line(total_number, total_caption, total[0], total[1])
+
+
+def att_cs_rl(entry):
+    b = Body()
+    cease(b)
+    b.heading("Regular/Special Day Class/NPS/NPS-LCI - Resident", columns=True)
+    grade_groups(b, "A-1", ["ELEM_REGSCHL_KINDER", "AdaClassEK", "ELEM_REGSCHL_GRADE1TO3",
+                            "AdaClassE1to3", "ELEM_REGSCHL_GRADE4TO6", "AdaClassE4to6",
+                            "ELEM_REGSCHL_GRADE7TO8", "AdaClassE7to8", "HIGH_REGSCHL_GRADE9TO12",
+                            "AdaClassH9to12"], seven="Grades 7 - 8")
+    special = [
+        ("Total Special Education - Special Day Class", "SP_ED_SP_DAY_CLASS", "AdaSpEdDayClass"),
+        ("Total Special Education - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+         "SP_ED_NONPUB_56366", "AdaSpEdNps56366"),
+        ("Total Special Education - Nonpublic, Nonsectarian Schools - Licensed Childrens "
+         "Institution [E.C. 56836.16]", "SP_ED_NONPUB_56836", "AdaSpEdNps56836"),
+    ]
+    n = 11
+    for caption, col, cls in special:
+        b.line("A-%d" % n, caption, "ELEM_" + col, "HIGH_" + col)
+        b.line("A-%d" % (n + 1), "Classroom-based ADA reported in line A-%d" % n, cls + "E",
+               cls + "H")
+        n += 2
+
+    def extended(n, nr):
+        b.heading("Extended Year ADA  (Divisor 175) - %s" % ("Non-Resident" if nr else "Resident"))
+        for caption, col in [
+                ("Extended Year Special Education - Special Day Class", "SpDay"),
+                ("Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+                 "ExtYrNpNS"),
+                ("Extended Year Prog - Nonpublic, Nonsectarian Schools [E.C. 56836.16]",
+                 "ExtYrNpNS1")]:
+            suffix = "NR" if nr else ""
+            b.line("A-%d" % n, caption, col + suffix + "Elem", col + suffix + "High")
+            b.line("A-%d" % (n + 1), "Classroom-based ADA reported in line A-%d" % n,
+                   "Class" + col + suffix + "Elem", "Class" + col + suffix + "High")
+            n += 2
+        return n
+
+    n = extended(17, False)
+    b.line("A-23", "ADA Totals (Sum of A-1 through A-21 excluding classroom-based ADA lines)",
+           "ELEM_ADA_TOT", "HIGH_ADA_TOT")
+    b.line("A-24", "Classroom-based ADA Totals (Sum of A-2 through A-22 including only "
+           "classroom-based ADA lines)", "ClassTotElem", "ClassTotHigh", height=480)
+    b.line("A-25", "Grade 1-12 Cumulative Enrollment", "ELEM_GRADE1TO12_CUM_ENROLL",
+           "HIGH_GRADE1TO12_CUM_ENROLL")
+    b.rule()
+    b.heading("Regular/SpecialDay Class/NPS/NPS-LCI - Non-Resident", columns=True)
+    grade_groups(b, "A-26", ["NRES_ELEM_KINDER", "AdaNonResClassEK", "NRES_ELEM_GRADE1TO3",
+                             "AdaNonResClassE1to3", "NRES_ELEM_GRADE4TO6", "AdaNonResClassE4to6",
+                             "NRES_ELEM_GRADE7TO8", "AdaNonResClassE7to8",
+                             "NRES_HIGH_GRADE9TO12", "AdaNonResClassH9to12"],
+                 seven="Grades 7 - 8")
+    n = 36
+    for caption, col in [
+            ("Total Special Education - Special Day Class", "TotSpEdSDC"),
+            ("Total Special Education - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+             "TotSpEdNPNS56366"),
+            ("Total Special Education - Nonpublic, Nonsectarian Schools - Licensed Childrens "
+             "Institution [E.C. 56836.16]", "TotSpEdNPNS56836")]:
+        b.line("A-%d" % n, caption, col + "Elem", col + "High")
+        b.line("A-%d" % (n + 1), "Classroom-based ADA reported in line A-%d" % n,
+               "Class" + col + "Elem", "Class" + col + "High")
+        n += 2
+    extended(42, True)
+    b.line("A-48", "ADA Totals (Sum of A-26 through A-46 excluding classroom-based ADA lines)",
+           "NRES_ELEM_ADA_TOT", "NRES_HIGH_ADA_TOT")
+    b.line("A-49", "Classroom-based ADA Totals (Sum of A-27 through A-47 including only "
+           "classroom-based ADA lines)", "ClassTotNRElem", "ClassTotNRHigh", height=480)
+    b.line("A-50", "Grade 1-12 Cumulative Enrollment", "NRES_ELEM_GRADE1TO12_ENROLL",
+           "NRES_HIGH_GRADE1TO12_ENROLL")
+    b.rule()
+    b.heading("Supplemental Instructional Hours - Summer School / Before School/ After School/"
+              "Saturday/Intersession", columns=True, height=480)
+    supplemental(b, [
+        ("B-1", "Grades K - 12 Core Instruction", "ELEM_SUMMERSCHL_GRADEK12_CORE",
+         "HIGH_SUMMERSCHL_GRADEK12_CORE"),
+        ("B-2", "Grades 7 - 12 Remedial Instruction", "ELEM_SUMMERSCHL_GRADE7TO12",
+         "HIGH_SUMMERSCHL_GRADE7TO12"),
+        ("B-3", "Grades 2 - 9 for Pupils Retained/Recommended for Retention",
+         "ELEM_SUMMERSCHL_RET_7TO9", "HIGH_SUMMERSCHL_RET_7TO9"),
+        ("B-4", "Grades 2 - 6 Pupils at Risk of Retention", "ELEM_SUMMERSCHL_RET_2TO6", BLOCK),
+        ("B-5", "Grades 2 - 6 Low PLOM Score", "ELEM_SUMMERSCHL_PLOM_2TO6", BLOCK),
+        ("B-6", "Grades K - 4 Elementary Intensive Reading Program", "ELEM_SUMMERSCHL_INT_K4",
+         BLOCK),
+        ("B-7", "Grades 7 - 8 Intensive Algebra Instruction Academies Program",
+         "ELEM_SUMMERSCHL_7TO8_INT_PGM", BLOCK),
+    ], "B-8", "Total Supplemental Instructional Hours (Sum of B-1 through B-7)",
+        ("ELEM_SUPPL_INS_HR_TOT", "HIGH_SUPPL_INS_HR_TOT"))
+    b.rule()
+    track_days(b)
+    n = 3
+    for heading, suffix in [("RESIDENT ", "Res"), ("NON-RESIDENT", "NRes")]:
+        b.track_heading(heading)
+        for caption, col in [("Regular ADA K - 12", "AdaKto12"),
+                             ("Special Day Class ADA", "AdaSdc"),
+                             ("Nonpublic, Nonsectarian Schools ADA", "AdaNps"),
+                             ("Extended Year ADA", "AdaExYr")]:
+            b.tracks("C-%d" % n, caption, col + suffix)
+            b.tracks("C-%d" % (n + 1), "Classroom-based", "Class" + col + suffix)
+            n += 2
+    return entry("rptATT_CS_RL", "Charter School Revenue Limit", b, footer_name="Sect65")
+
+
+def att_cs_rl_fixed(entry):
+    layout = att_cs_rl(entry)
+    layout["sections"][-1]["height"] = 153
+    return layout
+
+
+def att_cs_bg_coe(entry):
+    b = Body()
+    cease(b)
+    date_line(b)
+    b.heading("Regular Elementary and High School", columns=True)
+    grade_groups(b, "A-1", ["KindergartenElementary", "KClassRoomADAElem",
+                            "Grades1to3Elementary", "G1to3ClassRoomADAElem",
+                            "Grades4to6Elementary", "G4to6ClassRoomADAElem",
+                            "Grades7to8Elementary", "G7to8ClassRoomADAElem", "Grades9to12High",
+                            "G9to12ClassRoomADAHigh"], seven="Grades 7 - 8")
+    n = 11
+    for d, heading in zip([2, 3, 4], EXT_HEADINGS):
+        b.heading(heading)
+        grade_groups(b, "A-%d" % n, digit_groups(d), seven="Grades 7 - 8")
+        n += 10
+    b.heading("Special Ed - Nonpublic, Nonsectarian Schools Licensed Children's Institutions ADA "
+              "per E.C. 56836.16", height=480)
+    grade_groups(b, "A-41", multi("NpsLci"), seven="Grades 7 - 8")
+    b.heading("Special Ed - Nonpublic, Nonsectarian Schools ADA per E.C. 56366(a)(7)")
+    grade_groups(b, "A-51", multi("Nps"), seven="Grades 7 - 8")
+    b.line("A-61", "ADA Totals (Sum of A-1 through A-59 excluding classroom-based ADA lines)",
+           "ADATotalsElementary", "ADATotalshigh")
+    b.line("A-62", "Classroom-based ADA Totals (Sum of A-2 through A-60 including only "
+           "classroom-based ADA lines)", "ClassTotElem", "ClassTotHigh", height=480)
+    b.rule()
+    b.heading("Supplemental Instructional Hours - Summer School / Before School/ After School/"
+              "Saturday/Intersession", columns=True, height=480)
+    supplemental(b, [
+        ("B-1", "Grades K - 12 Core Instruction", "GradesK12CoreInstructionElementary",
+         "GradesK12CoreInstructionHigh"),
+        ("B-2", "Grades 7 - 12 Remedial Instruction", "Grades7to12RemedialInstructionElementary",
+         "Grades7to12RemedialInstructionHigh"),
+        ("B-3", "Grades 2 - 9 for Pupils Retained/Recommended for Retention",
+         "Grades7to9PupilsRetainedElementary", "Grades7to9PupilsRetainedHigh"),
+        ("B-4", "Grades 2 - 6 Pupils At Risk of Retention", "ELEM_SUMMERSCHL_RET_2TO6", BLOCK),
+        ("B-5", "Grades 2 - 6 Low PLOM Score", "ELEM_SUMMERSCHL_PLOM_2TO6", BLOCK),
+    ], "B-6", "Total Supplemental Instructional Hours      (Sum of B-1 through B-5)",
+        ("TotalSupplementalInstructionalHoursElementary",
+         "TotalSupplementalInstructionalHoursHigh"))
+    b.rule()
+    block_grant_tracks(b)
+    return entry("rptAttCsBgCoe", "County Office Charter School Block Grant", b)
+
+
+def block_grant_resident(name, caption, nonresident):
+    def make(entry):
+        b = Body()
+        b.heading("Elementary and High School ADA - %s" %
+                  ("Non Resident" if nonresident else "Resident"))
+        b.heading("Regular Elementary and High School", columns=True)
+        grade_groups(b, "A-1", digit_groups(1))
+        n = 11
+        for d, heading in zip([2, 3, 4], EXT_HEADINGS):
+            b.heading(heading)
+            grade_groups(b, "A-%d" % n, digit_groups(d))
+            n += 10
+        b.line("A-41", "ADA Totals (Sum of A-1 through A-39 excluding classroom-based ADA lines)",
+               "RES_ELEM_ADA_TOT", "RES_HIGH_ADA_TOT")
+        b.line("A-42", "Classroom-based ADA Totals (Sum of A-2 through A-40 including only "
+               "classroom-based ADA lines)", "ClassTotElem", "ClassTotHigh", height=480)
+        b.line("A-43", "Grade 1-12 Cumulative Enrollment", "RES_ELEM_GRADE1TO12_ENROLL",
+               "RES_HIGH_GRADE1TO12_ENROLL")
+        b.rule()
+        b.heading("Special Ed-Nonpublic, Nonsectarian Schools/Licensed Children's Institutions "
+                  "ADA per E.C. 56836.16 reported in Section A", height=480)
+        grade_groups(b, "B-1", ["RES_ELEM_SP_ED_KINDER", "ClassB2Elem",
+                                "RES_ELEM_SP_ED_56836_1TO3", "ClassB4Elem",
+                                "RES_ELEM_SP_ED_56836_4TO6", "ClassB6Elem",
+                                "RES_ELEM_SP_ED_56836_7TO8", "ClassB8Elem",
+                                "RES_HIGH_SP_ED_56836_9TO12", "ClassB10High"], totals=False)
+        b.heading(("Special Ed-Nonpublic, Nonsectarian schools ADA per E.C. 56366(a)(7) reported "
+                   "in Section A") if nonresident else
+                  "Special Ed - Nonpublic, Nonsectarian Schools ADA per E.C. 56366(a)(7) "
+                  "reported in Section A", height=480)
+        grade_groups(b, "B-11", multi("SpEdNpsExLci"), totals=False)
+        b.rule()
+        block_grant_tracks(b)
+        return entry(name, caption, b)
+    return make
+
+
+def block_grant_hours(entry):
+    b = Body()
+    b.heading("Supplemental Instructional Hours")
+    cease(b)
+    date_line(b)
+    b.heading("Supplemental Instructional Hours  Summer School/Before School/After School/"
+              "Saturday/Intersession", columns=True, height=480)
+    supplemental(b, [
+        ("D-1", "Grades K - 12 Core Instruction", "ELEM_SUMMERSCHL_GRADEK12_CORE",
+         "HIGH_SUMMERSCHL_GRADEK12_CORE"),
+        ("D-2", "Grades 7 - 12 Remedial Instruction", "ELEM_SUMMERSCHL_GRADE7TO12",
+         "HIGH_SUMMERSCHL_GRADE7TO12"),
+        ("D-3", "Grades 2 - 9 for Pupils Retained/Recommended for Retention",
+         "ELEM_SUMMERSCHL_RET_7TO9", "HIGH_SUMMERSCHL_RET_7TO9"),
+        ("D-4", "Grades 2 - 6 Pupils at Risk of Retention", "ELEM_SUMMERSCHL_RET_2TO6", BLOCK),
+        ("D-5", "Grades 2 - 6 Low PLOM Score", "ELEM_SUMMERSCHL_PLOM_2TO6", BLOCK),
+        ("D-6", "Grades 7 - 8 Intensive Algebra Instruction Academies Program",
+         "ELEM_SUMMERSCHL_7TO8_INT_PGM", BLOCK),
+    ], "D-7", "Total Supplemental Instructional Hours (Sum of D-1 through D-6)",
+        ("ELEM_SUPPL_INS_HR_TOT", "HIGH_SUPPL_INS_HR_TOT"))
+    return entry("rptATT_CS_BG_U_33", "Charter School Block Grant - Supplemental Hours", b)
+
+
+# ---- Basic aid supplement: one row per district of residence
+
+CS_BA_COLUMNS = ["ADA_TOT", "classADA", "SpEdRegADA", "ClassADASpEd", "ExtyrADA",
+                 "ClassADAExtYr"]
+CS_BA_LEFT = 6850
+CS_BA_STEP = 1250
+
+
+def cs_ba(entry):
+    w = LANDSCAPE
+    headings = [label("lblHeadResCounty", "County of Residence", 0, 60, 2850, alignment="center",
+                      font=BOLD),
+                label("lblHeadResDistrict", "District of Residence", 2900, 60, 3900,
+                      alignment="center", font=BOLD)]
+    for i in range(6):
+        headings.append(label("lblHeadA%d" % (i + 1), "A-%d" % (i + 1),
+                              CS_BA_LEFT + i * CS_BA_STEP, 60, 1200, alignment="center",
+                              font=BOLD))
+    headings.append(rule("shpHeader3", 360, w))
+    header = standard_header(w, below=headings, below_height=440)
+    detail = [textbox("txtRES_COUNTY_ID", "RES_COUNTY_ID", 0, 20, 500, fmt="00", align="left"),
+              textbox("txtRES_COUNTY_NAME", "RES_COUNTY_NAME", 550, 20, 2300, fmt="",
+                      align="left"),
+              textbox("txtRES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_ID", 2900, 20, 800,
+                      fmt="", align="left"),
+              textbox("txtRES_SCHOOL_DISTRICT_NAME", "RES_SCHOOL_DISTRICT_NAME", 3750, 20, 3000,
+                      fmt="", align="left")]
+    sums = [rule("shpTotals", 20, w, 30)]
+    for i, col in enumerate(CS_BA_COLUMNS):
+        left = CS_BA_LEFT + i * CS_BA_STEP
+        detail.append(textbox("txt" + col, col, left, 20, 1200))
+        sums.append({"type": "function", "name": "fnSum" + col, "dataField": col,
+                     "function": "Sum", "dataFormat": "#,##0.00", "left": left, "top": 100,
+                     "width": 1200, "height": 240, "alignment": "right", "font": BOLD})
+    legend = ["A-1 : Regular ADA Total", "A-2 : Classroom-based ADA reported in line A-1",
+              "A-3 : Special Ed-NonPublic, Nonsectarian Schools/Licensed children's Institutions "
+              "ADA per E.C. 56836.16 reported in Regular ADA total",
+              "A-4 : Classroom-based ADA reported in line A-3", "A-5 : Extended Year ADA Total",
+              "A-6 : Classroom-based ADA reported in line A-5"]
+    top = 440
+    for i, text in enumerate(legend):
+        sums.append(label("lblLegend%d" % (i + 1), text, 0, top, w, 240))
+        top += 260
+    sections = [empty("Section4", "ReportHeader"), header,
+                {"name": "Section3", "kind": "Detail", "height": 280, "controls": detail},
+                standard_footer(w),
+                {"name": "Sect65", "kind": "ReportFooter", "height": top + 40,
+                 "controls": sums}]
+    return report("rptCS_BA", "Basic Aid Supplement Charter", "landscape", sections, w)
+
+
+# ---- Necessary small schools: a ruled grid of empty rows
+
+SMALL_SCHOOLS = {
+    "rptBRL_SD_NSES_ADA": (
+        "School District Report of Average Daily Attendance for New Small Elementary School ADA",
+        [("School Code", 1500), ("School Name", 4600), ("Number of Full-time Teachers", 2300),
+         ("ADA", 2300)], "ADA Total"),
+    "rptBRL_SD_NSHS_ADA": (
+        "School District Report of Average Daily Attendance for New Necessary Small High School",
+        [("School Code", 1500), ("School Name", 4600),
+         ("Number of FTE Certificated Employees", 2300), ("ADA", 2300)], "ADA Total"),
+    "rptBRL_SD_NSCHS_ADA": (
+        "School District Report of Average Daily Attendance for New Necessary Continuation High "
+        "School",
+        [("School Code", 1300), ("School Name", 3900), ("Date", 1500),
+         ("Number of FTE Certificated Employees", 2100), ("ADA", 1900)], "Ada Total"),
+}
+
+
+def small_school_grid(name):
+    title, columns, total = SMALL_SCHOOLS[name]
+
+    def make(entry):
+        w = PORTRAIT
+        below = [label("lblReportTitle", title, 0, 40, w, 240, alignment="center",
+                       visible=False, font=BOLD)]
+        left = 0
+        for i, (caption, width) in enumerate(columns):
+            below.append(label("lblColumn%d" % (i + 1), caption, left, 320, width - 100, 480,
+                               alignment="center", canGrow=True, font=BOLD))
+            left += width
+        header = standard_header(w, cds_caption="CDS Code", below=below, below_height=860)
+        grid = []
+        for row in range(23):
+            top = 300 + row * 300
+            left = 0
+            for i, (_, width) in enumerate(columns):
+                grid.append(underline("lnRow%dCol%d" % (row + 1, i + 1), left + 50, top,
+                                      width - 150))
+                left += width
+        ada_left = w - columns[-1][1]
+        footer = standard_footer(w, above=[
+            label("lblAdaTotal", total, ada_left - 1500, 40, 1400, alignment="right", font=BOLD),
+            underline("lnAdaTotal", ada_left + 50, 280, columns[-1][1] - 150)],
+            above_height=360)
+        sections = [empty("Section4", "ReportHeader"), header,
+                    {"name": "Section3", "kind": "Detail", "height": 300 + 23 * 300,
+                     "controls": grid},
+                    footer, empty("Sect65", "ReportFooter")]
+        return report(name, title, "portrait", sections, w)
+    return make
+
+
+# ---- Class size penalties: text blocks the print fills in a fixed-pitch font
+
+def class_size_penalty(entry):
+    w = LANDSCAPE
+    mono = {"name": "Courier New", "size": 8, "fixedPitch": True}
+    heads = ["1   Average Class Enrollment Size", "2        Number of Classes of this Size",
+             "3        Total Pupils Per Class Size", "4        Approved limit of Enrollment",
+             "5    Excess Enrollment", "6      Average Class Enrollment Size",
+             "7       Number of Classes of this Size", "8   Approved limit of Enrollment",
+             "9   Excess Enrollment", "10   Fraction of the Second Period",
+             "11   Modified Excess Enrollment"]
+    formulas = ["", "", "(1)*(2)", "(2)*33", "(3)-(4)", "", "", "", "[(6)-(8)]*(7) ", "",
+                "(9)*(10)"]
+    below = []
+    step = w // 11
+    for i, (h, f) in enumerate(zip(heads, formulas)):
+        below.append(label("lblColumn%d" % (i + 1), h, i * step, 40, step - 60, 720,
+                           alignment="center", canGrow=True))
+        if f:
+            below.append(label("lblFormula%d" % (i + 1), f, i * step, 800, step - 60, 240,
+                               alignment="center"))
+    header = standard_header(w, above=["Class Size Penalties"], below=below, below_height=1080)
+    half = 6200
+    controls = []
+    top = 40
+
+    def grade_block(prefix, full_caption, less_caption, comp_caption, items):
+        nonlocal top
+        controls.append(label("lbl%sFullCaption" % prefix, full_caption, 0, top, half, 240,
+                              font=BOLD))
+        controls.append(label("lbl%sLessCaption" % prefix, less_caption, half + 200, top,
+                              w - half - 200, 240, font=BOLD))
+        top += 280
+        controls.append(label("lbl%sFull" % prefix, "", 0, top, half, 240, canGrow=True,
+                              font=mono))
+        controls.append(label("lbl%sLess" % prefix, "", half + 200, top, w - half - 200, 240,
+                              canGrow=True, font=mono))
+        top += 280
+        controls.append(label("lbl%sFullTotal" % prefix, "", 0, top, half, 240, canGrow=True,
+                              font=mono))
+        controls.append(label("lbl%sLessTotal" % prefix, "", half + 200, top, w - half - 200,
+                              240, canGrow=True, font=mono))
+        top += 320
+        controls.append(label("lbl%sCompCaption" % prefix, comp_caption, 0, top, w, 240,
+                              font=BOLD))
+        top += 260
+        for i, item in enumerate(items):
+            controls.append(label("lbl%sItem%d" % (prefix, i + 1), item, 0, top, 6000, 240))
+            top += 250
+        controls.append(label("lbl%sComp" % prefix, "", 6200, top - 250 * len(items), w - 6200,
+                              240, canGrow=True, font=mono))
+        top += 120
+        controls.append(rule("shp%sRule" % prefix, top, w, 30))
+        top += 80
+
+    grade_block("Kinder", "Kindergarten Classes Maintained for the Full Second Period",
+                "Kindergarten Classes Maintained for Less than the Full Second Period",
+                "Kindergarten Excess Enrollment Calculation",
+                ["12  Total excess enrollment (5) + (11)",
+                 "13  Second period ADA of kindergarten",
+                 "14  Second period enrollment of kindergarten",
+                 "15  Kindergarten ADA reduction (12) * (13) / (14)"])
+    grade_block("Grade", "Grades 1-3 Classes Maintained for the Full Second Period",
+                "Grades 1-3 Classes Maintained for Less than the Full Second Period",
+                "Grades 1-3 Excess Enrollment Calculation",
+                ["12  Total excess enrollment (5) + (11)",
+                 "13  Second period ADA of grades 1-3",
+                 "14  Second period enrollment of grades 1-3",
+                 "15  Grades 1-3 ADA reduction (12) * (13) / (14)"])
+    controls.append(label("lblGrade48Caption", "Grades 4-8 Average Enrollment Calculation", 0,
+                          top, w, 240, font=BOLD))
+    top += 260
+    for i, item in enumerate(["1  Total enrollment of grades 4-8",
+                              "2  Number of teachers of grades 4-8",
+                              "3  Average enrollment (1) / (2)"]):
+        controls.append(label("lblGrade48Item%d" % (i + 1), item, 0, top, 6000, 240))
+        top += 250
+    controls.append(label("lblGrade48comp", "", 6200, top - 750, w - 6200, 240, canGrow=True,
+                          font=mono))
+    top += 120
+    controls.append(label("lblSmallSchool", "", 0, top, w, 240, canGrow=True, font=mono))
+    top += 280
+    sections = [empty("Section4", "ReportHeader"), header,
+                {"name": "Section3", "kind": "Detail", "height": top, "keepTogether": False,
+                 "controls": controls},
+                standard_footer(w), empty("Section66", "ReportFooter")]
+    return report("rptBRL_SD_CSP_NEW", "Class Size Penalties", "landscape", sections, w)
+
+
+# ---- Forms of the blank report run only
+
+def footer_quarvey(width):
+    return footer_caption(standard_footer(width), "Quarvey")
+
+
+def footer_caption(section, caption):
+    for c in section["controls"]:
+        if c["name"] == "Label4":
+            c["caption"] = caption
+    return section
+
+
+def cs_ba_blank(entry):
+    layout = cs_ba(entry)
+    layout["name"] = "rptCS_BA_Blank"
+    header = layout["sections"][1]
+    detail = {"name": "Section3", "kind": "Detail", "height": 300, "controls": [
+        textbox("txtADA_TOT", "ADA_TOT", CS_BA_LEFT, 20, 1200),
+        textbox("Text3", "classADA", CS_BA_LEFT + CS_BA_STEP, 20, 1200)]}
+    for i in range(6):
+        detail["controls"].append(underline("lnA%d" % (i + 1), CS_BA_LEFT + i * CS_BA_STEP + 100,
+                                            260, 1100))
+    totals = [rule("shpTotals", 20, LANDSCAPE, 30)]
+    for i in range(6):
+        totals.append(label("lblTotalA%d" % (i + 1), "A-%d" % (i + 1),
+                            CS_BA_LEFT + i * CS_BA_STEP, 100, 1200, alignment="center",
+                            font=BOLD))
+    layout["sections"] = [empty("Section2", "ReportHeader"), header, detail,
+                          footer_caption(standard_footer(LANDSCAPE), "Quarvey"),
+                          {"name": "Sect65", "kind": "ReportFooter", "height": 400,
+                           "controls": totals}]
+    return layout
+
+
+def class_size_penalty_blank(entry):
+    layout = class_size_penalty(entry)
+    layout["name"] = "rptJ7_1TO3_BLANK"
+    w = LANDSCAPE
+    header = layout["sections"][1]
+    heads = {"lblColumn8": "8     Approved limit of Enrollment", "lblColumn9": "9    Excess Enrollment",
+             "lblColumn10": "10     Fraction of Period in Session",
+             "lblColumn11": "11     Modified Excess Enrollment"}
+    header["controls"] = [c for c in header["controls"] if c["name"] != "lblTitle1"]
+    # the heading block without the title row above it
+    for c in header["controls"]:
+        c["caption"] = heads.get(c["name"], c.get("caption"))
+        c["top"] -= 320
+    header["height"] -= 320
+    controls = []
+    top = 40
+    dots = " " + "." * 60
+    half = 7000
+
+    def box(name, top, height):
+        return {"type": "shape", "name": name, "left": 0, "top": top, "width": w, "height": height,
+                "borderStyle": "solid"}
+
+    n = 0
+    for grade in ["Kindergarten", "Grades 1-3"]:
+        tag = grade.split()[0].replace("-", "")
+        controls.append(label("lbl%sFullHead" % tag, "%s Classes Maintained for the Full Second "
+                              "Period" % grade, 60, top, half - 100, font=BOLD))
+        controls.append(label("lbl%sLessHead" % tag, "%s Classes Maintained for Less than the "
+                              "Full Second Period" % grade, half, top, w - half, font=BOLD))
+        controls.append(box("box%sClasses" % tag, top + 260, 1500))
+        for r in range(5):
+            controls.append(underline("ln%sRow%d" % (tag, r + 1), 60, top + 520 + r * 240,
+                                      w - 120))
+        top += 1800
+        for side, left in [("Full", 60), ("Less", half)]:
+            n += 1
+            controls.append(label("lbl%s%sTotal" % (tag, side), "Total", left, top, 1000,
+                                  font=BOLD))
+        top += 300
+        controls.append(label("lbl%sCalcHead" % tag, "%s Excess Enrollment Calculation" % grade,
+                              60, top, w, font=BOLD))
+        top += 280
+        for i, item in enumerate(["12. Total Classes (2)+(7)",
+                                  "13. Total Pupils Enrolled (3)+[(6)*(7)]",
+                                  "14. Overall Average Class Enrollment Size (13)/(12)",
+                                  "15. Total Excess Enrollment (5)+(11)"]):
+            controls.append(label("lbl%sItem%d" % (tag, i + 12), item + dots, 60, top, 9000))
+            controls.append(underline("ln%sItem%d" % (tag, i + 12), 9200, top + 220, 2000))
+            top += 260
+        top += 120
+    controls.append(label("lblGrade48Head", "Grades 4-8 Average Enrollment Calculation", 60, top,
+                          w, font=BOLD))
+    top += 280
+    for i, item in enumerate(["1. Total Number of Pupils Enrolled",
+                              "2. Total Number of Full time Equivalent Classroom Teachers",
+                              "3. Average Number of Pupils Enrolled Per Full Time Equivalent "
+                              "Classroom Teacher"]):
+        controls.append(label("lblGrade48Item%d" % (i + 1), item + dots, 60, top, 9000))
+        controls.append(underline("lnGrade48Item%d" % (i + 1), 9200, top + 220, 2000))
+        top += 260
+    layout["sections"] = [empty("Section4", "ReportHeader"), header,
+                          {"name": "Section14", "kind": "Detail", "height": top + 40,
+                           "keepTogether": False, "controls": controls},
+                          footer_caption(standard_footer(w), "Rollwerk"),
+                          empty("Section5", "ReportFooter")]
+    return layout
+
+
+def rocp_school_blank(entry):
+    w = PORTRAIT
+    b = Body()
+    b.top = 40
+    for i, (caption, left) in enumerate([("ROC/P NAME", 0), ("ROC/P DISTRICT", 3700),
+                                         ("SMALL HIGH SCHOOL", 7300)]):
+        b._add(label("lblColumn%d" % (i + 1), caption, left, b.top, 3400, font=BOLD))
+        b._add(underline("lnColumn%d" % (i + 1), left, b.top + 500, 3300))
+    b.top += 700
+    for number, caption in [
+            ("A-1", "Total ROC/P ADA"),
+            ("A-2", "Prior Year concurrently enrolled annual ROC/P ADA in the small high school"
+             "      (First Year Applicant Only)"),
+            ("A-3", "Total Grades 9-12 ADA in the small high school"),
+            ("A-4", "Concurrently enrolled annual ROC/P ADA in the small high school"),
+            ("A-5", "Number of ROC/P Full-time equivalent certificated employees at the small "
+             "high school"),
+            ("A-6", "School District ROC/P ADA")]:
+        tag = number.replace("-", "")
+        b._add(label("lblLine" + tag, number, 0, b.top, 500))
+        b._add(label("lblCaption" + tag, caption, 520, b.top, b.caption_width, 480,
+                     canGrow=True))
+        b._add(underline("ln" + tag, b.cols[1], b.top + 225, 1800))
+        b.top += 520
+    sections = [empty("Section2", "ReportHeader"), standard_header(w), b.section(),
+                footer_caption(standard_footer(w), "Quarvey"), empty("Sect65", "ReportFooter")]
+    return report("rptRocpSchoolBlank", "ROC/P Small High School", "portrait", sections, w)
+
+
+# ---- Entry-screen and infant funding reports of the print runs
+
+def eds_cs(entry):
+    b = Body()
+    b.line("A-1", "Pupils who are eligible for free and reduced price meals pursuant to federal "
+           "eligibility criteria", "PUPIL_FREE_MEAL", None, height=480, fmt="#,##0")
+    b.line("A-2", "English Language Learners. Children who do not speak English or whose natural "
+           "language is not English and who are not able to perform ordinary classroom work in "
+           "English", "ENGLISH_LEARNERS", None, height=720, fmt="#,##0")
+    return entry("rptEDS_CS", "Charter School Additional Funding", b, footer=footer_quarvey,
+                 report_header="Section2")
+
+
+def se_sdcoe_rocph(entry):
+    b = Body()
+    b.columns("Average Daily Attendance Accumulated in Regular School Year",
+              "Expenditures for Program           [Only for Annual]")
+    b.top += 240
+    b.heading("[E.C. 41881 and 52315]")
+    for number, caption, ada, exp in [
+            ("A-1", "Visually Handicapped Persons", "ADA_HADICAPPED_PERSONS",
+             "EXP_HADICAPPED_PERSONS"),
+            ("A-2", "Deaf Persons", "ADA_DEAF_PERSONS", "EXP_DEAF_PERSONS"),
+            ("A-3", "Orthopedically Handicapped Persons", "ADA_ORTHO_HANDICAP",
+             "EXP_ORTHO_HANDICAP"),
+            ("A-4", "Total (Sum of A-1 through A-3)", "ADA_TOT", "EXP_TOT")]:
+        b._add(label("lblDollar" + number.replace("-", ""), "$", b.cols[1] - 150, b.top, 150))
+        b.line(number, caption, ada, exp)
+    return entry("rptSE_SDCOE_ROCPH", "ROC/P Special Education", b, footer=footer_quarvey,
+                 report_header="Section2")
+
+
+def gate(entry):
+    b = Body()
+    b.line("A-1", "The submitting LEA hereby certifies that its GATE plan has been approved by "
+           "the State Board of Education and it is participating in the GATE program consistent "
+           "with the approved plan", None, None, height=720)
+    b.top -= 750
+    b._add(textbox("txtNO_CHARTER_PUPILS_ONE_SEMESTER", "GateParticipation", b.cols[0], b.top,
+                   1800, fmt="", dataMember="SchoolsList"))
+    b.top += 750
+    b._add(label("SchoolsList", "", 520, b.top, b.width - 520, 240, canGrow=True))
+    b.top += 280
+    return entry("rptGATE", "Gifted and Talented Education", b, footer=footer_quarvey,
+                 report_header="Section2")
+
+
+def att_coe_bg_ada(entry):
+    b = Body()
+    b.value("ResCounty", "County of Residence", "RES_COUNTY_ID", fmt="00",
+            captionName="lblResCounty")
+    b.top -= 270
+    b._add(textbox("txtRES_COUNTY_NAME", "RES_COUNTY_NAME", b.cols[1] - 1000, b.top, 2800,
+                   fmt="", align="left"))
+    b.top += 270
+    b.value("ResDistrict", "District of Residence", "RES_SCHOOL_DISTRICT_ID", fmt="",
+            captionName="lblResDistrict")
+    b.top -= 270
+    b._add(textbox("txtRES_SCHOOL_DISTRICT_NAME", "RES_SCHOOL_DISTRICT_NAME", b.cols[1] - 1000,
+                   b.top, 2800, fmt="", align="left"))
+    b.top += 270
+    b.rule()
+    blocks = [
+        ("Regular Elementary and High School",
+         ["KindergartenElementary", "KClassRoomADAElem", "Grades1to3Elementary",
+          "G1to3ClassRoomADAElem", "Grades4to6Elementary", "G4to6ClassRoomADAElem",
+          "Grades7to8Elementary", "G7to8ClassRoomADAElem", "Grades9to12High",
+          "G9to12ClassRoomADAHigh"], "included"),
+        ("Extended Year Special Education Special Day Class", multi("ExYrSdc"), "included"),
+        ("Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56366 (a)(7)]",
+         multi("ExYrSpEd56366"), "included"),
+        ("Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56836.16]",
+         multi("ExYrSpEd56836"), "included"),
+        ("Special Education - Nonpublic, Nonsectarian Schools / Licensed Children's Institutions "
+         "ADA [E.C. 56836.16]", multi("NpsLci"), "reported"),
+        ("Special Education - Nonpublic, Nonsectarian Schools ADA [E.C. 56366(a)(7)]",
+         multi("Nps"), "reported"),
+    ]
+    n = 1
+    for i, (heading, columns, verb) in enumerate(blocks):
+        b.heading(heading, columns=(i == 0), height=240)
+        grade_groups(b, "A-%d" % n, columns, seven="Grades 7 - 8",
+                     classroom="Classroom-based ADA " + verb + " in line %s")
+        n += 10
+    layout = entry("rptAttCoeBgADA", "Attendance Charter School Block Grant COE - ADA Allocation",
+                   b, footer=footer_quarvey, report_header="Section2",
+                   header=standard_header(PORTRAIT, above=[
+                       "Attendance Charter School Block Grant COE - ADA Allocation"]))
+    for c in layout["sections"][1]["controls"]:
+        if c["name"] == "lblTitle1":
+            c["name"] = "Label3"
+    return layout
+
+
+def infant_header():
+    below = []
+    for i, (caption, name) in enumerate([("SELPA Name", "lblName"), ("SELPA AU", "lblAu"),
+                                         ("LEA", "lblLea")]):
+        below.append(label("lblCaption" + name[3:], caption, 0, 40 + i * 260, 1400,
+                           font={"size": 9, "bold": True}))
+        below.append(label(name, "", 1500, 40 + i * 260, 9300, font={"size": 9}))
+    below.append(rule("shpHeader3", 840, PORTRAIT))
+    return standard_header(PORTRAIT, below=below, below_height=920)
+
+
+def infant_transfer(entry):
+    b = Body()
+    for caption_name, caption, field, code, name in [
+            ("lblSelpaCaption", "Sending / Receiving SELPA AU", "SELPACaption", "SelpaAU",
+             "SelpaAUName"),
+            ("lblDistrictCaption", "Transfering in / Transfering out SELPA District",
+             "DISTRICTCaption", "SelpaDist", "SelpaDistrictName")]:
+        b._add(label(caption_name, caption, 0, b.top, 4000, font=BOLD, visible=False))
+        b._add(textbox("txt" + field, field, 0, b.top, 4000, fmt="", align="left",
+                       font=BOLD))
+        b._add(textbox("txt" + code, code, 4100, b.top, 1200, fmt="", align="left"))
+        b._add(textbox("txt" + name, name, 5400, b.top, 5400, fmt="", align="left"))
+        b.top += 280
+    b.top += 60
+    for number, caption, field in [("C-1", "Special Day Class (1 Aide) Severe", "TrSDC1"),
+                                   ("C-2", "Special Day Class (2 Aides) Severe", "TrSDC2"),
+                                   ("C-3", "Resource Specialist Programs (1 Aide)", "TrRS"),
+                                   ("C-4", "Designated Instruction & Services", "TrDIS")]:
+        b.line(number, caption, None, field)
+    b.rule()
+    return entry("rptInfantFundingTransfer", "Infant Units Transferred", b,
+                 header=infant_header(), footer=footer_quarvey, report_header="Section2")
+
+
+def infant_justification(entry):
+    b = Body()
+    b.heading("Programmatic Justification")
+    b._add(textbox("txtJustification", "Justification", 520, b.top, b.width - 520, 240, fmt="",
+                   align="left", canGrow=True))
+    b.top += 280
+    layout = entry("rptInfantFundingJustification",
+                   "SELPA District Infant Funding Ages 0-2 Programmatic Justification", b,
+                   header=infant_header(), footer=footer_quarvey)
+    # no report header or footer
+    layout["sections"] = [s for s in layout["sections"]
+                          if s["kind"] not in ("ReportHeader", "ReportFooter")]
+    return layout
+
+
+INFANT_SETTINGS = [("SDC1Se", "Special Day Class (1 Aide) Severe"),
+                   ("SDC2Se", "Special Day Class (2 Aides) Severe"),
+                   ("SDC1NSe", "Special Day Class (1 Aide) Non-Severe"),
+                   ("SDC2Nse", "Special Day Class (2 Aides) Non-Severe"),
+                   ("ResSplt", "Resource Specialist Programs (1 Aide)"),
+                   ("DIS", "Designated Instruction & Services")]
+
+
+def infant_allocation(entry):
+    b = Body()
+    b.heading("Comparison of Units Allocated to Units Operated for all settings")
+    b.columns("Allocated", "Operated")
+    n = 1
+    for prefix, heading in [("P1", "P-1"), ("P2", "P-2")]:
+        b.heading(heading)
+        for setting, caption in INFANT_SETTINGS:
+            b.line("A-%d" % n, caption, prefix + "Alloc" + setting, prefix + "Alloc" + setting + "Op")
+            n += 1
+    b.heading("(P-1 + P-2 Allocated) / 2 vs. (P-1 + P-2 Operated) / 2")
+    for setting, caption in INFANT_SETTINGS:
+        b.line("A-%d" % n, caption, "P1P2Alloc" + setting,
+               None if setting == "DIS" else "P1P2Alloc" + setting + "Op")
+        n += 1
+    b.line("A-19", "Designated Instruction & Services Full - Time Equivalents (Certified Units + "
+           "(Classified Units * B-12/B-10))", None, "P1P2AllocDISOp", height=480)
+    b.line("A-20", "TOTAL", "P1P2TotalAlloc", "P1P2TotalOp")
+    b._add(label("lblNote", "(For funding, take the lesser units of each column, in each setting. "
+                 "To calculate,compare the sum of P1 and P2 Allocated divided by 2, and the sum "
+                 "of P1 and P2 Operated, divided by 2. Except for DIS FTE, compare the sum of P1 "
+                 "and P2 Allocated, divided by 2, to DIS FTE Operated an estimation through June "
+                 "of current fiscal year)", 520, b.top, b.width - 520, 720, canGrow=True))
+    b.top += 760
+    b._add(label("lblReference", "[E.C. 56432]", 520, b.top, 3000))
+    b.top += 280
+    b.rule()
+    b.heading("Rates & Ratios")
+    money = "$#,##0.00"
+    groups = {1: "Special Day Class Base Rate -", 5: "Special Day Class Base Rate -",
+              7: "Resource Specialist Program Base Rate -",
+              9: "Designated Instruction & Services Base Rate -", 11: "Aide Base Rate -"}
+    for i, (caption, field) in enumerate([
+            ("Base COLA Amount Increase - Special Day Class", "COLASDC"),
+            ("Base COLA Amount Increase - Resource Specialist Program", "COLARSP"),
+            ("Base COLA Amount Increase - Designated Instruction & Services", "COLADIS"),
+            ("Base COLA Amount -  Aides", "COLAAides"),
+            ("Prior Year SDC Base Rate", "SDCrate"), ("SDC Base Rate (B-1 + B-5)", "CYSDCrate"),
+            ("Prior Year RSP Base Rate", "RSPrate"), ("RSP Base Rate (B-2 + B-7)", "CYRSPrate"),
+            ("Prior Year DIS Base Rate", "DISrate"), ("DIS Base Rate (B-3 + B-9)", "CYDISrate"),
+            ("Prior Year Aide Base Rate", "AideRate"),
+            ("Aide Base Rate 1 (B-4 + B-11)", "CY1AideRate"),
+            ("Aide Base Rate 2 (B-12 * 2)", "CY2AideRate"),
+            ("Support Services Ratio (SSR)", "SSR"),
+            ("Non-Severe Support Services Ratio (NSSSR)", "NSSSR"),
+            ("Severe Support Services Ratio (SSSR)", "SSSR")], start=1):
+        if i in groups and i != 1:
+            b.heading(groups[i])
+        b.line("B-%d" % i, caption, None, field, fmt="0.0000" if i >= 14 else money)
+    b.rule()
+    b.heading("Calculation of Funding for Instructional Personnel Service Units")
+    c_lines = [
+        (1, "Special Day Class (1 Aide) - Severe Infant Units (Use lesser of the average units of "
+         "P1 and P2 Allocated vs Operated) Lesser of A-13 * (B-6 + B-12)"),
+        (2, "Special Day Class (2 Aides) - Severe Infant Units (Use Lesser of the average units "
+         "of P1 and P2 Allocated Vs Operated) Lesser of A-14 * (B-6 + B-13)"),
+        (3, "Sub-Total SDC Severe Infant Entitlement      (C-1 + C-2)"),
+        (4, "Severe Support Services Entitlement (C-3 * B-16)"),
+        (5, "TOTAL SDC Severe Entitlement (C-3 + C-4)"),
+        (6, "Special Day Class (1 Aide) - Non - Severe Infant Units (Use lesser of the average "
+         "units of P1 and P2 Allocated vs Operated) Lesser of A-15 * (B-6 + B-12)"),
+        (7, "Special Day Class (2 Aides) - Non - Severe Infant Units (Use Lesser of the average "
+         "units of P1 and P2 Allocated Vs Operated) Lesser of A-16 * (B-6 + B-13)"),
+        (8, "Sub-Total SDC Non - Severe Infant Entitlement          (C-6 + C-7)"),
+        (9, "Non Severe Support Services Entitlement (C-8 * B-15)"),
+        (10, "TOTAL SDC Non-Severe Entitlement (C-8 + C-9)"),
+        (11, "Resource Specialist Program (1 Aide) - Unit Calculation (Use lesser of the average "
+         "units of P1 and P2 Allocated vs Operated) Lesser of A-17 * (B-8 + B-12)"),
+        (12, "Non Severe Support Services Entitlement (C-11 * B-15)"),
+        (13, "TOTAL RSP Entitlement (C-11 + C-12)"),
+        (14, "Designated Instruction & Services Units Calculation (DIS FTE for Classified "
+         "Employees converted when averaging P1/P2 DIS Operated Units) Lesser of A-18 or A-19 * "
+         "B-10"),
+        (15, "Non Severe Support Services Entitlement (C-14 * B-15)"),
+        (16, "TOTAL DIS Entitlement (C-14 + C-15)"),
+        (17, "Total State Infant Program Entitlement (C-5 + C-10 + C-13 + C-16)"),
+    ]
+    heads = {1: "Special Day Class Severe Units", 6: "Special Day Class Non-Severe Units",
+             11: "Resource Specialist Program Units", 14: "Designated Instruction & Services Units"}
+    for k, caption in c_lines:
+        if k in heads:
+            b.heading(heads[k])
+        b.line("C-%d" % k, caption, None, "C%d" % k, height=480 if len(caption) > 70 else 240,
+               fmt=money)
+    b.rule()
+    for caption, field, left in [("County", "Actual_County", 0), ("District", "SchoolDistrictName", 3600),
+                                 ("SELPA AU District", "SelpaAuDist", 7200)]:
+        b._add(label("lblPlace" + field, caption, left, b.top, 1400, font=BOLD))
+        b._add(textbox("txt" + field, field, left + 1450, b.top, 2100, fmt="", align="left"))
+    b.top += 300
+    footer = {"name": "Section6", "kind": "ReportFooter", "height": 700, "controls": [
+        rule("shpTotal", 20, PORTRAIT, 30),
+        label("lblTotalCaption", "Total SELPA Infant Program Entitlement", 520, 100, 6000,
+              font=BOLD),
+        {"type": "function", "name": "fnSumC17", "dataField": "C17", "function": "Sum",
+         "dataFormat": money, "left": b.cols[1], "top": 100, "width": 1800, "height": 240,
+         "alignment": "right", "font": BOLD},
+        label("lblSummary", "SUMMARY", 520, 400, 3000, font=BOLD)]}
+    layout = entry("rptInfantFundingAllocation",
+                   "SELPA Infant Funding Ages 0-2 Program Allocation Report", b,
+                   header=infant_header(), footer=footer_quarvey, report_header="Section5")
+    layout["sections"][-1] = footer
+    return layout
+
+
+# ---- Summaries: grouped over a shaped recordset whose child command is "Command1"
+
+def summary_columns(t):
+    """The elementary and high school columns of a line whose total column is `t`."""
+    if t.endswith("SNF56836"):
+        return t + "Elem", t + "High"
+    return "ELEM_" + t, "HIGH_" + t
+
+
+SUMMARY_LEFT = 1500
+SUMMARY_STEP = 1280
+
+
+def summary_header(lines):
+    w = LANDSCAPE
+    below = []
+    for i, (number, _) in enumerate(lines):
+        below.append(label("lblColumn%d" % (i + 1), number, SUMMARY_LEFT + i * SUMMARY_STEP, 40,
+                           SUMMARY_STEP - 80, alignment="right", font=BOLD))
+    below.append(rule("shpHeader3", 320, w))
+    header = standard_header(w, below=below, below_height=400)
+    for c in header["controls"]:
+        if c["name"] == "lblCDSCode":
+            c["name"] = "Label1"
+    return header
+
+
+def summary_footer(caption):
+    w = LANDSCAPE
+    third = w // 3
+    return {"name": "Sec45", "kind": "PageFooter", "height": 860, "controls": [
+        rule("shpFooter", 0, w, 30),
+        label("Label12", "Ostrelle", 0, 80, third),
+        label("Label3", "E - Elementary   H - High  T - Total", w - 2 * third, 80, 2 * third,
+              alignment="right"),
+        label("Label13", "Quarvey", 0, 330, w, alignment="center"),
+        label("lblVersion", "lblVersion", 0, 580, third),
+        label("Label10", caption, third, 580, third, alignment="center"),
+        label("Label11", "%d  %T", w - third, 580, third, alignment="right")]}
+
+
+def eht_rows(lines, member, function, top=0, prefix="txt"):
+    """Three rows "E", "H" and "T", one cell per line: text boxes of the chapter's rows, or sums
+    over them."""
+    controls = []
+    for r, tag in enumerate("EHT"):
+        y = top + r * 250
+        controls.append(label("lbl%s%s" % (prefix, tag), tag, 1100, y, 300, font=BOLD))
+        for i, (_, t) in enumerate(lines):
+            field = {"E": summary_columns(t)[0], "H": summary_columns(t)[1], "T": t}[tag]
+            left = SUMMARY_LEFT + i * SUMMARY_STEP
+            c = {"type": "function" if function else "textbox",
+                 "name": ("fn" if function else "txt") + field, "dataField": field,
+                 "dataMember": member, "dataFormat": "#,##0.00", "left": left, "top": y,
+                 "width": SUMMARY_STEP - 80, "height": 230, "alignment": "right"}
+            if function:
+                c["function"] = "Sum"
+                c["font"] = BOLD
+            controls.append(c)
+    return controls
+
+
+def district_summary(name, lines, caption, residence=False):
+    def make(entry):
+        w = LANDSCAPE
+        group = [textbox("Text17", "school_district_id", 0, 40, 900, fmt="", align="left",
+                         font=BOLD),
+                 textbox("Text18", "school_district_name", 1000, 40, 6000, fmt="", align="left",
+                         font=BOLD)]
+        detail = []
+        top = 20
+        if residence:
+            group += [textbox("txtres_county_id", "res_county_id", 0, 300, 900, fmt="00",
+                              align="left"),
+                      textbox("txtres_county_name", "res_county_name", 1000, 300, 6000, fmt="",
+                              align="left")]
+            detail += [textbox("txtres_school_district_id", "res_school_district_id", 0, top, 900,
+                               fmt="", align="left", dataMember="command1"),
+                       textbox("txtres_school_district_name", "res_school_district_name", 1000,
+                               top, 6000, fmt="", align="left", dataMember="command1")]
+            top += 260
+        detail += eht_rows(lines, "command1", False, top)
+        totals = [rule("shpTotals", 20, w, 30),
+                  label("lblGrandTotal", "Grand Total", 0, 100, 1000, font=BOLD)]
+        totals += eht_rows(lines, "Command1", True, 100, prefix="Total")
+        sections = [empty("Section2", "ReportHeader"), summary_header(lines),
+                    {"name": "Section6", "kind": "GroupHeader", "height": 580 if residence else 320,
+                     "controls": group},
+                    {"name": "Section3", "kind": "Detail", "height": top + 800,
+                     "dataMember": "command1", "controls": detail},
+                    empty("Section7", "GroupFooter"),
+                    summary_footer(caption),
+                    {"name": "Sect65", "kind": "ReportFooter", "height": 900, "controls": totals}]
+        return report(name, name, "landscape", sections, w)
+    return make
+
+
+ATT_SD_SUMMARY_LINES = [
+    [("A-1", "REGSCHL_KINDER"), ("A-2", "REGSCHL_GRADE1TO3"), ("A-3", "REGSCHL_GRADE4TO6"),
+     ("A-4", "REGSCHL_GRADE7TO8"), ("A-5", "REGSCHL_GRADE9TO12"), ("A-6", "REGSCHL_CONT"),
+     ("A-7", "REGSCHL_OPP"), ("A-8", "REGSCHL_HOME"), ("A-9", "SP_EDU_SP_DAY_CLASS"),
+     ("A-10", "SpEdSNF56836")],
+    [("A-11", "SP_EDU_NONPUB_56366"), ("A-12", "SP_EDU_NONPUB_56836"), ("A-13", "COMM_DAYSCHL"),
+     ("A-14", "EXT_YEAR_SP_EDU_DAY_CLASS"), ("A-15", "ExtSpEdSNF56836"),
+     ("A-16", "EXT_YEAR_NONPUB_56366"), ("A-17", "EXT_YEAR_NONPUB_56836"),
+     ("B-1", "REG_OCCU_ADA"), ("B-2", "ADULT_EDU_CONCURR"), ("B-3", "ADULT_EDU_NOT_CONCURR")],
+    [("B-4", "ADULT_STU_18TH_FULL_STUDY"), ("B-5", "ADULT_EDU_CORRECTIONAL"), ("B-6", "ADA_TOT"),
+     ("C-1", "SUMMERSCHL_GRADEK12_CORE"), ("C-2", "SUMMERSCHL_GRADE7TO12"),
+     ("C-3", "SUMMERSCHL_RISK_7TO9"), ("C-4", "SUMMERSCHL_RISK_2TO6"),
+     ("C-5", "SUMMERSCHL_PLOM_2TO6"), ("C-6", "SUMMERSCHL_INT_K4"),
+     ("C-7", "SUMMERSCHL_GRADE7TO8_INT")],
+    [("C-8", "SUMMERSCHL_HR_TOT"), ("D-1", "ADA_IND_STUDY"), ("D-2", "ADA_ORVWORK1"),
+     ("D-3", "ADA_ORVWORK2"), ("D-4", "APPRENTICE_HR"), ("D-5", "CUM_ADA_TOT"),
+     ("D-6", "COMM_MAND_5TH_HR_ADA"), ("D-7", "COMM_MAND_6TH_HR_ADA"),
+     ("D-8", "COMM_ALL_OTHR_5TH_HR_ADA"), ("D-9", "COMM_ALL_OTHR_6TH_HR_ADA")],
+    [("D-10", "COMM_AFTER_7TH_HR"), ("D-11", "COMM_AFTER_8TH_HR")],
+]
+ATT_SD_SUMMARY_NAMES = ["rptATT_SDSUMMARY_11", "rptATT_SDSUMMARY_22", "rptATT_SDSUMMARY_33",
+                        "rptATT_SDSUMMARY_55", "rptATT_SDSUMMARY_66"]
+
+
+# ---- Basic aid supplement charter summaries (landscape, A-1 to A-6 under the CS_BA columns)
+
+CS_BA_SUMS = ["ADA_TOT", "classada", "SpEdRegADA", "ClassADASpEd", "ExtyrADA", "ClassADAExtYr"]
+
+
+def cs_summary_header(heads):
+    w = LANDSCAPE
+    below = [label(name, "A-%d" % (i + 1), CS_BA_LEFT + i * CS_BA_STEP, 40, 1200,
+                   alignment="center", font=BOLD) for i, name in enumerate(heads)]
+    below.append(rule("shpHeader3", 320, w))
+    header = standard_header(w, below=below, below_height=400, certkey_visible=False)
+    for c in header["controls"]:
+        if c["name"] == "lblCDSCode":
+            c["name"] = "Label1"
+    return header
+
+
+def cs_summary_footer():
+    w = LANDSCAPE
+    third = w // 3
+    return {"name": "Sec45", "kind": "PageFooter", "height": 620, "controls": [
+        rule("shpFooter", 0, w, 30),
+        label("Label12", "Ostrelle", 0, 80, third),
+        label("Label13", "Quarvey", third, 80, third, alignment="center"),
+        label("lblVersion", "lblVersion", 0, 330, third),
+        label("Label10", "Page %p of %P", third, 330, third, alignment="center"),
+        label("Label11", "%d  %T", w - third, 330, third, alignment="right")]}
+
+
+def six(names, fields, member, function, top=20):
+    out = []
+    for i, (name, field) in enumerate(zip(names, fields)):
+        c = {"type": "function" if function else "textbox", "name": name, "dataField": field,
+             "dataFormat": "#,##0.00", "left": CS_BA_LEFT + i * CS_BA_STEP, "top": top,
+             "width": 1200, "height": 230, "alignment": "right"}
+        if member:
+            c["dataMember"] = member
+        if function:
+            c["function"] = "Sum"
+            c["font"] = BOLD
+        out.append(c)
+    return out
+
+
+def section(name, kind, height, controls=(), member=None):
+    s = {"name": name, "kind": kind, "height": height, "controls": list(controls)}
+    if member:
+        s["dataMember"] = member
+    if not controls:
+        del s["controls"]
+    return s
+
+
+def total(caption_name, caption, names, member):
+    return ([rule("shp%sTop" % caption_name, 0, LANDSCAPE, 30),
+             label(caption_name, caption, 520, 60, 6000, font=BOLD)] +
+            six(names, CS_BA_SUMS, member, True, 60) +
+            [rule("shp%sBottom" % caption_name, 330, LANDSCAPE, 30)])
+
+
+def cs_ba_county_summary(entry):
+    heads = ["Item14", "Label3", "Label4", "Label5", "Label6", "Label7"]
+    sections = [
+        empty("Section2", "ReportHeader"), cs_summary_header(heads),
+        section("COE_Header", "GroupHeader", 280,
+                [textbox("txtCOUNTY_ID", "COUNTY_ID", 0, 20, 600, fmt="00", align="left",
+                         font=BOLD)]),
+        section("District_Header", "GroupHeader", 280,
+                [textbox("txtSCHOOL_DISTRICT_ID", "SCHOOL_DISTRICT_ID", 200, 20, 900, fmt="",
+                         align="left", font=BOLD),
+                 textbox("txtSCHOOL_DISTRICT_NAME", "SCHOOL_DISTRICT_NAME", 1200, 20, 5500,
+                         fmt="", align="left", font=BOLD)], member="District"),
+        section("ResCounty_Header", "GroupHeader", 260,
+                [textbox("txtRES_COUNTY_ID", "RES_COUNTY_ID", 400, 20, 600, fmt="00",
+                         align="left"),
+                 textbox("txtRES_COUNTY_NAME", "RES_COUNTY_NAME", 1100, 20, 5500, fmt="",
+                         align="left")], member="ResCounty"),
+        section("ResDist_Grouping_Header", "GroupHeader", 260,
+                [textbox("txtRES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_ID", 600, 20, 900,
+                         fmt="", align="left"),
+                 textbox("txtRES_SCHOOL_DISTRICT_NAME", "RES_SCHOOL_DISTRICT_NAME", 1600, 20,
+                         5100, fmt="", align="left")] +
+                six(["txtAggregate1", "Text1", "Text2", "Text3", "Text4", "Text5"],
+                    ["Aggregate%d" % (k + 1) for k in range(6)], None, False),
+                member="ResDist_Grouping"),
+        section("ResDist_Detail", "Detail", 0, member="ResDist"),
+        section("ResDist_Grouping_Footer", "GroupFooter", 0),
+        section("ResCounty_Footer", "GroupFooter", 0),
+        section("District_Footer", "GroupFooter", 400,
+                total("Label2", "Total ADA and Classroom based ADA",
+                      ["Function%d" % (k + 1) for k in range(6)], "ResDist")),
+        section("COE_Footer", "GroupFooter", 0),
+        cs_summary_footer(),
+        empty("Section3", "ReportFooter"),
+    ]
+    return report("rptCSBACOUNTYSUMMARY_11", "Basic Aid Supplement Charter Summary", "landscape",
+                  sections, LANDSCAPE)
+
+
+def cs_ba_district_summary(entry):
+    heads = ["Item14", "Label3", "Label5", "Label6", "Label7", "Label8"]
+    sections = [
+        empty("Section2", "ReportHeader"), cs_summary_header(heads),
+        section("Section4", "GroupHeader", 280,
+                [textbox("Text1", "COUNTY_ID", 0, 20, 600, fmt="00", align="left", font=BOLD),
+                 textbox("txtCOUNTY_NAME", "COUNTY_NAME", 700, 20, 5500, fmt="", align="left",
+                         font=BOLD)]),
+        section("Section6", "GroupHeader", 280,
+                [textbox("Text2", "SCHOOL_DISTRICT_ID", 200, 20, 900, fmt="", align="left",
+                         font=BOLD),
+                 textbox("txtSCHOOL_DISTRICT_NAME", "SCHOOL_DISTRICT_NAME", 1200, 20, 5500,
+                         fmt="", align="left", font=BOLD)], member="District"),
+        section("Section8", "GroupHeader", 260,
+                [textbox("txtRES_COUNTY_ID", "RES_COUNTY_ID", 400, 20, 600, fmt="00",
+                         align="left"),
+                 textbox("txtRES_COUNTY_NAME", "RES_COUNTY_NAME", 1100, 20, 5500, fmt="",
+                         align="left")], member="ResCounty"),
+        section("Section10", "GroupHeader", 0, member="ResDistrict_Grouping"),
+        section("Section3", "Detail", 260,
+                six(["Text%d" % k for k in range(3, 9)], CS_BA_SUMS, "ResDistrict", False),
+                member="ResDistrict"),
+        section("Section11", "GroupFooter", 300,
+                [textbox("txtRES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_ID", 600, 40, 900,
+                         fmt="", align="left", dataMember="ResDistrict_Grouping"),
+                 textbox("txtRES_SCHOOL_DISTRICT_NAME", "RES_SCHOOL_DISTRICT_NAME", 1600, 40,
+                         5100, fmt="", align="left", dataMember="ResDistrict_Grouping")] +
+                six(["Function4", "Function5", "Function9", "Function10", "Function11",
+                     "Function12"], CS_BA_SUMS, "ResDistrict", True, 40)),
+        section("Section9", "GroupFooter", 300,
+                six(["Function1", "Function6", "Function13", "Function14", "Function15",
+                     "Function16"], CS_BA_SUMS, "ResDistrict", True, 40)),
+        section("Section7", "GroupFooter", 400,
+                total("Label2", "Total ADA and Classroom based ADA",
+                      ["Function2", "Function7", "Function17", "Function18", "Function19",
+                       "Function20"], "ResDistrict")),
+        section("Section5", "GroupFooter", 400,
+                total("Label4", "Grand Total",
+                      ["Function3", "Function8", "Function21", "Function22", "Function23",
+                       "Function24"], "ResDistrict")),
+        cs_summary_footer(),
+        empty("Sect65", "ReportFooter"),
+    ]
+    return report("rptCS_BASUMMARY_11", "Basic Aid Supplement Charter Summary", "landscape",
+                  sections, LANDSCAPE)
+
+
+def cs_ba_charter_summary(entry):
+    heads = ["Item14", "Label3", "Label4", "Label5", "Label6", "Label7"]
+    sections = [
+        empty("Section2", "ReportHeader"), cs_summary_header(heads),
+        section("Section4", "GroupHeader", 280,
+                [textbox("Text1", "RES_COUNTY_ID", 0, 20, 600, fmt="00", align="left",
+                         font=BOLD),
+                 textbox("Text2", "RES_COUNTY_name", 700, 20, 5500, fmt="", align="left",
+                         font=BOLD)]),
+        section("Section3", "Detail", 260,
+                [textbox("txtRES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_ID", 400, 20, 900,
+                         fmt="", align="left", dataMember="Charter"),
+                 textbox("Text3", "RES_SCHOOL_DISTRICT_name", 1400, 20, 5300, fmt="",
+                         align="left", dataMember="Charter")] +
+                six(["txtADA_TOT", "Text4", "Text5", "Text6", "Text7", "Text8"],
+                    ["ADA_TOT", "classADA", "SpEdRegADA", "ClassADASpEd", "ExtyrADA",
+                     "ClassADAExtYr"], "Charter", False),
+                member="Charter"),
+        section("Section5", "GroupFooter", 400,
+                total("Label2", "Total ADA and Classroom based ADA",
+                      ["Function4", "Function1", "Function2", "Function3", "Function5",
+                       "Function6"], "Charter")),
+        cs_summary_footer(),
+        empty("Sect65", "ReportFooter"),
+    ]
+    return report("rptCS_BACHARTERSUMMARY_11", "Basic Aid Supplement Charter Summary",
+                  "landscape", sections, LANDSCAPE)
+
+
+# ---- County community school summaries: lines given with their three columns
+
+def eht_cells(lines, member, function, top, prefix, tags):
+    controls = []
+    for r, tag in enumerate(tags):
+        y = top + r * 250
+        controls.append(label("lbl%s%d" % (prefix, r), tag, 300, y, 1150, font=BOLD))
+        for k, line in enumerate(lines):
+            field = line[1 + r]
+            c = {"type": "function" if function else "textbox",
+                 "name": ("fn" if function else "txt") + field, "dataField": field,
+                 "dataMember": member, "dataFormat": "#,##0.00",
+                 "left": SUMMARY_LEFT + k * SUMMARY_STEP, "top": y,
+                 "width": SUMMARY_STEP - 80, "height": 230, "alignment": "right"}
+            if function:
+                c["function"] = "Sum"
+                c["font"] = BOLD
+            controls.append(c)
+    return controls
+
+
+def community_summary(name, lines, caption):
+    def make(entry):
+        w = LANDSCAPE
+        group = [textbox("txtRES_COUNTY_ID", "RES_COUNTY_ID", 0, 40, 600, fmt="00",
+                         align="left", font=BOLD),
+                 textbox("txtRES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_ID", 700, 40, 900,
+                         fmt="", align="left", font=BOLD),
+                 textbox("txtResCountyName", "ResCountyName", 1700, 40, 4000, fmt="",
+                         align="left", font=BOLD),
+                 textbox("txtResSchoolDistName", "ResSchoolDistName", 5800, 40, 6000, fmt="",
+                         align="left", font=BOLD)]
+        detail = eht_cells(lines, "command1", False, 20, "Row", "EHT")
+        detail.append(rule("shpRows", 790, w, 15))
+        totals = [rule("shpTotals", 20, w, 30)]
+        totals += eht_cells(lines, "command1", True, 100, "Total",
+                            ["Elementary", "High", "Grand Total"])
+        sections = [empty("Section2", "ReportHeader"),
+                    summary_header([(line[0], None) for line in lines]),
+                    {"name": "Section6", "kind": "GroupHeader", "height": 320,
+                     "controls": group},
+                    {"name": "Section3", "kind": "Detail", "height": 840,
+                     "dataMember": "command1", "controls": detail},
+                    empty("Section7", "GroupFooter"),
+                    summary_footer(caption),
+                    {"name": "Sect65", "kind": "ReportFooter", "height": 900,
+                     "controls": totals}]
+        return report(name, name, "landscape", sections, w)
+    return make
+
+
+def coe_line(heading, stem, elem="Elementary", high="High"):
+    return (heading, stem + elem, stem + high, stem)
+
+
+COE_CCSE_LINES = [
+    coe_line("A-1", "CountyCommunitySchools", "Elemantary"),
+    coe_line("A-2", "SpecialDayClass"),
+    coe_line("A-3", "SpecialDayClassExtendedYear"),
+    coe_line("A-4", "SpEdNpNs56366", "Elem"),
+    coe_line("A-5", "SpEdExtYr56366", "Elem"),
+    coe_line("A-6", "NonPublicSchoolsLicensedChildrenInstitution"),
+    ("A-7", "NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended",
+     "NonPublicSchoolsLicensedChildrenInstitutionHighExtended",
+     "NonPublicSchoolsLicensedChildrenInstitutionExtended"),
+    coe_line("A-8", "TotalADA"),
+]
+COE_CHCCSE_LINES = [
+    [coe_line("A-1", "CountyCommunitySchools", "Elemantary"),
+     coe_line("A-2", "ClassCountyCommunitySchools", "Elemantary"),
+     coe_line("A-3", "SpecialDayClass"), coe_line("A-4", "ClassSpecialDayClass"),
+     coe_line("A-5", "SpecialDayClassExtendedYear"),
+     coe_line("A-6", "ClassSpecialDayClassExtendedYear"),
+     coe_line("A-7", "SpEdNpNs56366", "Elem"), coe_line("A-8", "ClassSpEdNpNs56366", "Elem")],
+    [coe_line("A-9", "SpEdExtYr56366", "Elem"), coe_line("A-10", "ClassSpEdExtYr56366", "Elem"),
+     coe_line("A-11", "NonPublicSchoolsLicensedChildrenInstitution"),
+     coe_line("A-12", "ClassNonPublicSchoolsLicensedChildrenInstitution"),
+     ("A-13", "NonPublicSchoolsLicensedChildrenInstitutionElementaryExtended",
+      "NonPublicSchoolsLicensedChildrenInstitutionHighExtended",
+      "NonPublicSchoolsLicensedChildrenInstitutionExtended"),
+     ("A-14", "ClassNPSLCIElementaryExtended", "ClassNPSLCIHighExtended", "ClassNPSLCIExtended"),
+     coe_line("A-15", "TotalADA"), coe_line("A-16", "ClassTotalADA")],
+]
+
+
+# ---- ROC/P small school summary
+
+ROCP_COLUMNS = ["PriorYearConcurrentlyEnrolledAnnualROCP", "TotalGrades9to12ADASmallHighSchool",
+                "ConcurrentlyEnrolledAnnualROCPADASmallHighSchool",
+                "NumberROCPCertifiedEmployeesSmallHighSchool"]
+ROCP_LEFT = 7600
+ROCP_STEP = 1700
+
+
+def rocp_summary(entry):
+    w = LANDSCAPE
+
+    def cells(names, member, function, top):
+        out = []
+        for k, (name, field) in enumerate(zip(names, ROCP_COLUMNS)):
+            c = {"type": "function" if function else "textbox", "name": name, "dataField": field,
+                 "dataMember": member, "dataFormat": "#,##0.00",
+                 "left": ROCP_LEFT + k * ROCP_STEP, "top": top, "width": ROCP_STEP - 100,
+                 "height": 230, "alignment": "right"}
+            if function:
+                c["function"] = "Sum"
+                c["font"] = BOLD
+            out.append(c)
+        return out
+
+    below = [label(name, "A-%d" % (k + 1), ROCP_LEFT + k * ROCP_STEP, 40, ROCP_STEP - 100,
+                   alignment="center", font=BOLD)
+             for k, name in enumerate(["Label9", "Label2", "Label3", "Label5"])]
+    below.append(rule("Shape3", 320, w))
+    header = standard_header(w, below=below, below_height=400, certkey_visible=True)
+    for c in header["controls"]:
+        if c["name"] == "lblCDSCode":
+            c["name"] = "Label8"
+        elif c["name"] == "shpHeader1":
+            c["name"] = "Shape7"
+        elif c["name"] == "shpHeader2":
+            c["name"] = "Shape8"
+    detail = [textbox("Text1", "SCHOOL_id", 400, 20, 1000, fmt="0000000", align="left",
+                      dataMember="command1"),
+              textbox("Text7", "HIGHSCHOOL", 1500, 20, 5900, fmt="", align="left",
+                      dataMember="command1")]
+    detail += cells(["Text2", "Text4", "Text5", "Text6"], "command1", False, 20)
+    for k in range(5):
+        detail.append({"type": "line", "name": "lnColumn%d" % (k + 1),
+                       "left": ROCP_LEFT - 50 + k * ROCP_STEP, "top": 0, "width": 0,
+                       "height": 270})
+    sub = [rule("shpSubTop", 0, w, 30), label("Label6", "Sub Total", 1500, 60, 3000, font=BOLD)]
+    sub += cells(["Function8", "Function5", "Function6", "Function7"], "command1", True, 60)
+    sub.append(rule("shpSubBottom", 330, w, 30))
+    grand = [rule("shpGrandTop", 0, w, 30), label("Label4", "Grand Total", 1500, 60, 3000,
+                                                  font=BOLD)]
+    grand += cells(["Function1", "Function2", "Function3", "Function4"], "command1", True, 60)
+    grand.append(rule("shpGrandBottom", 330, w, 30))
+    third = w // 3
+    footer = {"name": "Sec45", "kind": "PageFooter", "height": 620, "controls": [
+        rule("shpFooter", 0, w, 30),
+        label("Label12", "Ostrelle", 0, 80, third),
+        label("Label13", "Quarvey", third, 80, third, alignment="center"),
+        label("lblVersion", "lblVersion", 0, 330, third),
+        label("Label10", "Section 1 Page %p of %P", third, 330, third, alignment="center"),
+        label("Label11", "%d  %T", w - third, 330, third, alignment="right")]}
+    sections = [
+        empty("Section2", "ReportHeader"), header,
+        section("Section4", "GroupHeader", 280, [
+            textbox("Text3", "ROP", 0, 20, 900, fmt="", align="left", font=BOLD),
+            textbox("Text8", "ROPNAME", 1000, 20, 5000, fmt="", align="left", font=BOLD),
+            textbox("Text9", "ROP_DISTRICT", 6100, 20, 900, fmt="", align="left", font=BOLD),
+            textbox("Text10", "ropdistname", 7100, 20, 5000, fmt="", align="left",
+                    font=BOLD)]),
+        section("Section3", "Detail", 270, detail, member="command1"),
+        section("Section5", "GroupFooter", 400, sub),
+        footer,
+        section("Sect65", "ReportFooter", 400, grand),
+    ]
+    return report("rptROCPSUMMARY", "ROC/P Small School Summary", "landscape", sections, w)
+
+
+REPORTS = {
+    "rptCS_BA": cs_ba,
+    "rptBRL_SD_NSES_ADA": small_school_grid("rptBRL_SD_NSES_ADA"),
+    "rptBRL_SD_NSHS_ADA": small_school_grid("rptBRL_SD_NSHS_ADA"),
+    "rptBRL_SD_NSCHS_ADA": small_school_grid("rptBRL_SD_NSCHS_ADA"),
+    "rptBRL_SD_CSP_NEW": class_size_penalty,
+    "rptCS_BA_Blank": cs_ba_blank,
+    "rptJ7_1TO3_BLANK": class_size_penalty_blank,
+    "rptRocpSchoolBlank": rocp_school_blank,
+    "rptEDS_CS": eds_cs,
+    "rptInfantFundingTransfer": infant_transfer,
+    "rptInfantFundingJustification": infant_justification,
+    "rptInfantFundingAllocation": infant_allocation,
+    "rptCSBACOUNTYSUMMARY_11": cs_ba_county_summary,
+    "rptCS_BASUMMARY_11": cs_ba_district_summary,
+    "rptCS_BACHARTERSUMMARY_11": cs_ba_charter_summary,
+    "rptROCPSUMMARY": rocp_summary,
+    "rptATTCOECCSESUMMARY_11": community_summary("rptATTCOECCSESUMMARY_11", COE_CCSE_LINES,
+                                                 "Section 1 Page %p of %P"),
+    "rptATTCOECHCCSESUMMARY_11": community_summary("rptATTCOECHCCSESUMMARY_11",
+                                                   COE_CHCCSE_LINES[0], "Section 1 Page %p of %P"),
+    "rptATTCOECHCCSESUMMARY_22": community_summary("rptATTCOECHCCSESUMMARY_22",
+                                                   COE_CHCCSE_LINES[1], "Section 2 Page %p of %P"),
+}
+for _n, (_name, _lines) in enumerate(zip(ATT_SD_SUMMARY_NAMES, ATT_SD_SUMMARY_LINES)):
+    REPORTS[_name] = district_summary(_name, _lines, "Section %d Page %%p of %%P" % (_n + 1))
+
+# Reports whose entry tables do not hold every column they print yet (or do not exist yet). A
+# layout that binds a missing column fails its print, so these are written only on request
+# (tools/gen-layouts --pending), once the tables are complete; the layout lint test then holds
+# them against the schema.
+PENDING = {
+    "rptATT_SD_BS": att_sd_residence("rptATT_SD_BS", "Basic Aid District Attendance", False),
+    "rptATT_SD_SUPP": att_sd_residence("rptATT_SD_SUPP", "Supplemental District Attendance",
+                                       True),
+    "rptATT_CS_RL": att_cs_rl_fixed,
+    "rptAttCsBgCoe": att_cs_bg_coe,
+    "rptATT_CS_BG_U_11": block_grant_resident("rptATT_CS_BG_U_11",
+                                              "Charter School Block Grant - Resident", False),
+    "rptATT_CS_BG_U_22": block_grant_resident("rptATT_CS_BG_U_22",
+                                              "Charter School Block Grant - Non Resident", True),
+    "rptATT_CS_BG_U_33": block_grant_hours,
+    "rptSE_SDCOE_ROCPH": se_sdcoe_rocph,
+    "rptGATE": gate,
+    "rptAttCoeBgADA": att_coe_bg_ada,
+}
