@@ -136,7 +136,10 @@ void EntryScreen::buildControls() {
             Edited();
         });
     }
-    ctlTabCombo1->TabClick = [this] { ctlTabCombo1->SetFocus(); };
+    ctlTabCombo1->TabClick = [this] {
+        ctlTabCombo1->SetFocus();
+        TabChanged(ctlTabCombo1->TabNumber());
+    };
 
     picFormheader = new forms::PictureBox(client);
     picFormheader->setName("picFormheader");
@@ -188,10 +191,31 @@ bool EntryScreen::hasRow() const {
     return rs_ && !rs_->IsEOF() && rs_->RecordCount() >= 1;
 }
 
+bool EntryScreen::isRecordPage(size_t index) const {
+    return index >= spec_.pages.size() || spec_.pages[index].recordPage;
+}
+
 void EntryScreen::fillPages() {
     const bool clear = !hasRow();
-    for (forms::entry::EntryPage* p : pages_) SetValuesFromRs(rs_, p->Controls(), clear);
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (isRecordPage(i)) SetValuesFromRs(rs_, pages_[i]->Controls(), clear);
+    }
     RowShown();
+}
+
+void EntryScreen::addButtonRow(forms::PictureBox* row) {
+    buttonRows_.push_back(row);
+    if (built_) Resize();
+}
+
+void EntryScreen::showButtonRow(forms::PictureBox* row) {
+    picFormheader->setVisible(row == nullptr);
+    for (forms::PictureBox* r : buttonRows_) r->setVisible(r == row);
+    if (row) {
+        row->raise();
+    } else {
+        picFormheader->raise();
+    }
 }
 
 Statement EntryScreen::LoadQuery() const {
@@ -253,13 +277,17 @@ void EntryScreen::Resize() {
     vb::Procedure proc(module(), "Resize", vb::Procedure::ResumeNext);
     proc.step([&] { picFormheader->setLeft((Width() - picFormheader->Width()) / 2); });
     proc.step([&] { picFormheader->setTop(ScaleHeight() - picFormheader->Height()); });
+    for (forms::PictureBox* row : buttonRows_) {
+        proc.step([&] { row->setLeft((Width() - row->Width()) / 2); });
+        proc.step([&] { row->setTop(ScaleHeight() - row->Height()); });
+    }
     proc.step([&] { ctlTabCombo1->Move(0, 0, ScaleWidth() - 20, ctlTabCombo1->Height()); });
     for (forms::entry::EntryPage* p : pages_) {
         proc.step([&] { p->setLeft(0); });
         proc.step([&] { p->setTop(ctlTabCombo1->Top() + ctlTabCombo1->Height()); });
         proc.step([&] { p->setHeight(picFormheader->Top() - 20 - ctlTabCombo1->Height()); });
         proc.step([&] { p->setWidth(ScaleWidth() - 20); });
-        proc.step([&] { SetLEAType(*p, GParam()); });
+        if (spec_.setsLeaType) proc.step([&] { SetLEAType(*p, GParam()); });
     }
 }
 

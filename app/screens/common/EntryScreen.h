@@ -48,6 +48,9 @@ struct EntryPageSlot {
     std::function<forms::entry::EntryPage*(QWidget* parent)> create;
     // Whether the focus entering the page is moved on into its first box (default: always).
     std::function<bool(const clsGlobalParam& gp)> tabOnEnter;
+    // Whether the page shows the screen's record (default). Off, it shows the rows of another
+    // table (a RecordTab of the screen): the record's fill, save and cancel pass it over.
+    bool recordPage = true;
 };
 
 struct EntryScreenSpec {
@@ -81,6 +84,12 @@ struct EntryScreenSpec {
     // The columns of a new row that take its residence's county and district names.
     std::string residenceCountyNameColumn = "RES_COUNTY_NAME";
     std::string residenceDistrictNameColumn = "RES_SCHOOL_DISTRICT_NAME";
+    // Whether the layout runs the pages' SetLEAType (screens whose pages keep their design
+    // states turn it off).
+    bool setsLeaType = true;
+    // Whether a save resets the edit-check results of the screen's own form in the later periods
+    // of the year (P-2 and Annual after P-1, Annual after P-2) where they hold records.
+    bool laterPeriodsCheckCleared = false;
 };
 
 class EntryScreen : public forms::Form {
@@ -97,11 +106,11 @@ class EntryScreen : public forms::Form {
     const std::vector<forms::entry::EntryPage*>& pages() const { return pages_; }
     forms::entry::EntryPage* page(const QString& instanceName) const;
 
-    // The commands.
-    void cmdRecalculate_Click();  // Save
-    void cmdEditCheck_Click();    // Check/Save
-    void cmdDelete_Click();
-    void cmdCancel_Click();
+    // The commands (a screen with record tabs routes them by tab).
+    virtual void cmdRecalculate_Click();  // Save
+    virtual void cmdEditCheck_Click();    // Check/Save
+    virtual void cmdDelete_Click();
+    virtual void cmdCancel_Click();
     void cmdClose_Click();
     void mnuFile_Print_Click();
     void mnuPrinterSetup_Click();
@@ -114,6 +123,31 @@ class EntryScreen : public forms::Form {
     // The row totals calculated and the keys and certificate number made, on the recordset
     // alone: writes nothing.
     bool RunCalculation();
+
+    // While an operation runs: the hourglass, and the window disabled so that no second command
+    // begins.
+    class Busy {
+      public:
+        explicit Busy(EntryScreen& screen);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+      private:
+        EntryScreen& screen_;
+    };
+
+    // A further button row that the layout keeps centred at the bottom like the first.
+    void addButtonRow(forms::PictureBox* row);
+    // Shows one button row (nullptr: the first) and hides the others.
+    void showButtonRow(forms::PictureBox* row);
+    // The changed mark (the record tabs of a screen keep it too).
+    void markChanged(bool on) { changed_ = on; }
+    // The edit check of the saved record and its counts into the status row.
+    void runEditCheck();
+    // The edit-check results of the screen's form in the later periods reset (a save inside its
+    // transaction; see laterPeriodsCheckCleared).
+    void clearLaterPeriods();
 
     // Lays the window out and sets the pages up for the record's LEA.
     void Resize();
@@ -152,6 +186,24 @@ class EntryScreen : public forms::Form {
     virtual bool CheckPrerequisite() { return true; }
     // The parameters the edit check is given (none by default).
     virtual ParamCollectionPtr CheckParameters() { return nullptr; }
+    // The screen's own refusal before a save writes anything (the user has been told); false
+    // ends the save with nothing written and the changed mark kept.
+    virtual bool BeforeSave() { return true; }
+    // After the calculation and before the keys: the screen's own rule on the calculated row.
+    virtual void Calculated() {}
+    // The record's certificate number and record count into the record (by default: the rows of
+    // the screen's table).
+    virtual void Certify();
+    // Inside the delete's transaction, before the row goes: the screen's other tables' rows of
+    // the record. A raise undoes the whole delete.
+    virtual void DeleteDependents() {}
+    // The question before a delete.
+    virtual QString DeleteQuestion() const;
+    // After the switcher showed another page (1-based).
+    virtual void TabChanged(int /*tab*/) {}
+
+    // Whether the page (by position) shows the screen's record.
+    bool isRecordPage(size_t index) const;
 
     void Form_Load() override;
     void Form_Resize() override;
@@ -165,18 +217,6 @@ class EntryScreen : public forms::Form {
     void setChanged(bool on) { changed_ = on; }
     std::string module() const { return spec_.module; }
 
-    // While an operation runs: the hourglass, and the window disabled so that no second command
-    // begins.
-    class Busy {
-      public:
-        explicit Busy(EntryScreen& screen);
-        ~Busy();
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-
-      private:
-        EntryScreen& screen_;
-    };
 
   private:
     void buildMenus();
@@ -193,6 +233,7 @@ class EntryScreen : public forms::Form {
     ScreenContext context_;
     ado::RecordsetPtr rs_;
     std::vector<forms::entry::EntryPage*> pages_;
+    std::vector<forms::PictureBox*> buttonRows_;
     bool changed_ = false;
     // A write was refused: the recordset holds changes the database does not have.
     bool pendingWrite_ = false;

@@ -76,6 +76,8 @@ bool EntryScreen::submit() {
 
 bool EntryScreen::bSaveRecord() {
     vb::Procedure proc(module(), "bSaveRecord");
+    bool goOn = false;
+    if (!proc.step([&] { goOn = BeforeSave(); }) || !goOn) return false;
     bool added = false;
     if (!proc.step([&] {
             if (!rs_) throw vb::Err(vb::errnum::ObjectNotSet);
@@ -89,8 +91,9 @@ bool EntryScreen::bSaveRecord() {
     }
     // From here until the commit the recordset holds changes the database does not have.
     pendingWrite_ = true;
-    for (forms::entry::EntryPage* p : pages_) {
-        if (!proc.step([&] { SetValuesInRs(rs_, p->Controls()); })) return false;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (!isRecordPage(i)) continue;
+        if (!proc.step([&] { SetValuesInRs(rs_, pages_[i]->Controls()); })) return false;
     }
     bool calculated = false;
     if (!proc.step([&] { calculated = RunCalculation(); }) || !calculated) return false;
@@ -104,6 +107,7 @@ bool EntryScreen::bSaveRecord() {
         const int period = GParam().ReportPeriod;
         if (period == 1 || period == 2) clearEditCheckStatus(spec_.clearedOnSaveBeforeAnnual);
         resetEditCheckResults();
+        if (spec_.laterPeriodsCheckCleared) clearLaterPeriods();
         if (spec_.saveRecordsCheck) {
             clsGlobalParam& gp = GParam();
             gp.EditCheckDate = gp.LastModifiedDate;
@@ -156,16 +160,39 @@ bool EntryScreen::RunCalculation() {
         }
         return false;
     }
+    Calculated();
     ado::Recordset& rs = *rs_;
     const long position = rs.AbsolutePosition();
     SetCertKeysInRs(spec_.table, rs_, false);
     restorePosition(rs, position);
+    Certify();
+    restorePosition(rs, position);
+    GParam().LastModifiedDate = vb::Now();
+    return true;
+}
+
+void EntryScreen::Certify() {
     clsGlobalParam& gp = GParam();
     gp.CertKey = GetGroupCertKey(rs_, GetSortOrder(gp, spec_.table));
-    restorePosition(rs, position);
-    gp.LastModifiedDate = vb::Now();
-    gp.NumRecord = static_cast<int16_t>(rs.RecordCount());
-    return true;
+    gp.NumRecord = static_cast<int16_t>(rs_->RecordCount());
+}
+
+void EntryScreen::clearLaterPeriods() {
+    // A later period's check no longer holds once an earlier one changed; a period without
+    // records keeps its empty counts.
+    const clsGlobalParam& gp = GParam();
+    const int period = gp.ReportPeriod;
+    if (period != 1 && period != 2) return;
+    const RecordKey row = RecordKey::of(gp, key::Year | key::County | key::District | key::School);
+    Statement s = row.where("update lea_forms_status set num_error = 0, num_warning = 0, "
+                            "last_edit_check_date = null");
+    s.append(" and form_no = ? and num_record is not null and period_id in (?, 3)",
+             {vb::Variant::Long(gp.FormNo), vb::Variant::Long(period == 1 ? 2 : 3)});
+    paramquery::execute(s);
+}
+
+QString EntryScreen::DeleteQuestion() const {
+    return QStringLiteral("Do you really want to delete?");
 }
 
 void EntryScreen::cmdRecalculate_Click() {
@@ -189,6 +216,11 @@ void EntryScreen::cmdEditCheck_Click() {
     bool goOnToCheck = false;
     proc.step([&] { goOnToCheck = CheckPrerequisite(); });
     if (!goOnToCheck) return;
+    runEditCheck();
+}
+
+void EntryScreen::runEditCheck() {
+    vb::Procedure proc(module(), "cmdEditCheck_Click");
     proc.step([&] { Validate(spec_.table, rs_, GParam(), false, CheckParameters()); });
     proc.step([&] { UpdateCOEFormsStatus(GParam(), true); });
 }
@@ -199,8 +231,7 @@ void EntryScreen::cmdDelete_Click() {
         forms::MsgBox(QStringLiteral("No record(s) to delete"), forms::vbInformation);
         return;
     }
-    if (forms::MsgBox(QStringLiteral("Do you really want to delete?"),
-                      forms::vbQuestion | forms::vbYesNo,
+    if (forms::MsgBox(DeleteQuestion(), forms::vbQuestion | forms::vbYesNo,
                       QStringLiteral("Delete?")) != forms::vbYes) {
         return;
     }
@@ -212,6 +243,7 @@ void EntryScreen::cmdDelete_Click() {
     bool committed = false;
     proc.step([&] {
         ado::Transaction tx(adoUtils().Conn());
+        DeleteDependents();
         rs_->Delete(ado::adAffectCurrent);
         if (!submit()) return;
         batchWritten = true;

@@ -32,11 +32,24 @@ QString firstText(const ado::RecordsetPtr& rs, const char* field) {
 
 ResidenceHeader::ResidenceHeader(QWidget* content, const ResidenceHeaderLayout& layout)
     : QObject(content) {
-    setObjectName("ResidenceHeader");
-    countyId_ = make(layout.countyId, content, layout.boxes);
+    setObjectName(layout.residence ? "ResidenceHeader" : "KeyHeader");
+    countyId_ = layout.residence ? make(layout.countyId, content, layout.boxes) : nullptr;
     districtId_ = make(layout.districtId, content, layout.boxes);
-    countyName_ = make(layout.countyName, content, layout.boxes);
+    countyName_ = layout.residence ? make(layout.countyName, content, layout.boxes) : nullptr;
     districtName_ = make(layout.districtName, content, layout.boxes);
+}
+
+void ResidenceHeader::setKeyId(const QString& text) {
+    setTextOf(districtId_, text);
+    long id = 0;
+    const bool known = readId(text, id);
+    setTextOf(districtName_, known && keyName ? keyName(id) : QString());
+}
+
+void ResidenceHeader::clear() {
+    for (QWidget* w : {countyId_, districtId_, countyName_, districtName_}) {
+        if (w) setTextOf(w, QString());
+    }
 }
 
 QWidget* ResidenceHeader::make(const ResidenceHeaderLayout::Place& place, QWidget* content,
@@ -61,12 +74,14 @@ QWidget* ResidenceHeader::make(const ResidenceHeaderLayout::Place& place, QWidge
 }
 
 QString ResidenceHeader::textOf(const QWidget* w) {
+    if (!w) return {};
     if (auto* t = qobject_cast<const forms::TextBox*>(w)) return t->Text();
     if (auto* l = qobject_cast<const forms::Label*>(w)) return l->Caption();
     return {};
 }
 
 void ResidenceHeader::setTextOf(QWidget* w, const QString& text) {
+    if (!w) return;
     if (auto* t = qobject_cast<forms::TextBox*>(w)) t->setText(text);
     if (auto* l = qobject_cast<forms::Label*>(w)) l->setCaption(text);
 }
@@ -78,6 +93,7 @@ void ResidenceHeader::setRES_COUNTY_ID(const QString& text) {
     if (known) nav.SharedResCountyId = static_cast<int32_t>(id);
     // The county id shows with two digits ("00" for the county office).
     const QString shown = known ? QStringLiteral("%1").arg(id, 2, 10, QLatin1Char('0')) : text;
+    if (!countyId_) return;
     setTextOf(countyId_, shown);
     setTextOf(countyName_, known && countyName ? countyName(id) : QString());
 }

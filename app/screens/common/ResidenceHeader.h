@@ -23,6 +23,9 @@ struct ResidenceHeaderLayout {
     Place countyId, districtId, countyName, districtName;
     // Read-only text boxes (true) or labels.
     bool boxes = true;
+    // A residence header (county and district). Off, a key header: one id (districtId) with its
+    // name (districtName), no county, and the program's residence ids left alone.
+    bool residence = true;
 };
 
 class ResidenceHeader : public QObject {
@@ -32,6 +35,13 @@ class ResidenceHeader : public QObject {
     // The ids as text; an empty text empties id and name and leaves the current id as it was.
     void setRES_COUNTY_ID(const QString& text);
     void setRES_SCHOOL_DISTRICT_ID(const QString& text);
+
+    // A key header's id as text, shown as given; the name is keyName of the trimmed id, and an
+    // empty id empties both.
+    void setKeyId(const QString& text);
+    std::function<QString(long id)> keyName;
+    // Empties the id and the name.
+    void clear();
 
     QString countyIdText() const;
     QString districtIdText() const;

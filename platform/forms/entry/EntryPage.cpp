@@ -52,6 +52,7 @@ EntryPage::EntryPage(PageSpec spec, QWidget* parent)
     for (const CheckSpec& c : spec_.checks) addCheck(c);
     for (const DateBoxSpec& d : spec_.dateBoxes) addDateBox(d);
     for (const ListSpec& l : spec_.lists) addList(l);
+    for (const TextAreaSpec& t : spec_.textAreas) addTextArea(t);
     setDesignTabOrder();
 
     connect(entry_, &TextBox::GotFocus, this, [this] { onEntryFocus(); });
@@ -255,6 +256,40 @@ void EntryPage::addList(const ListSpec& l) {
     });
 }
 
+void EntryPage::addTextArea(const TextAreaSpec& t) {
+    auto* box = new TextBox(viewport_->picChild());
+    const QString column = QString::fromUtf8(t.column);
+    const QString name = QStringLiteral("txt") + column;
+    const std::string boxName = name.toStdString();
+    box->setName(name);
+    box->setTag(QString::fromUtf8(t.tag));
+    box->setMultiLine(true);
+    box->setMaxLength(t.maxLength);
+    box->setToolTipText(QString::fromUtf8(t.tip));
+    box->Move(t.left, t.top, t.width, t.height);
+    textAreas_.emplace_back(column, box);
+    tabbed_.emplace_back(t.tabIndex, box);
+    connect(box, &TextBox::Change, this, [this, column, boxName] {
+        vb::Procedure proc(module(), boxName + "_Change");
+        proc.step([&] { emit PropertyChanged(column); });
+        proc.step([&] { userChange(); });
+    });
+    connect(box, &TextBox::KeyPress, this, [this, boxName](int& keyAscii) {
+        vb::Procedure proc(module(), boxName + "_KeyPress");
+        proc.step([&] {
+            if (BoxKeyPress) BoxKeyPress(keyAscii);
+        });
+    });
+    connect(box, &TextBox::GotFocus, this, [this, box, boxName] {
+        vb::Procedure proc(module(), boxName + "_GotFocus");
+        proc.step([&] { viewport_->scrollIntoView(*box); });
+        proc.step([&] {
+            box->setSelStart(0);
+            box->setSelLength(static_cast<int>(box->Text().size()));
+        });
+    });
+}
+
 // A user's answer, check or pick marks the page changed as a typed value does; one by code (in
 // the write scope) does not.
 void EntryPage::userChange() {
@@ -283,7 +318,9 @@ void EntryPage::setDesignTabOrder() {
     std::stable_sort(controls.begin(), controls.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     const int exitAt = spec_.frame.exitTabIndex;
-    std::vector<Control*> order{entry_};
+    const bool entryLate = spec_.frame.entryAfterBoxes;
+    std::vector<Control*> order;
+    if (!entryLate) order.push_back(entry_);
     Control* const frame[kFrameControls] = {viewport_, viewport_->HScroll1(), viewport_->VScroll1(),
                                             viewport_->picDummy(), viewport_->picChild()};
     auto addFrame = [&] { order.insert(order.end(), std::begin(frame), std::end(frame)); };
@@ -291,6 +328,7 @@ void EntryPage::setDesignTabOrder() {
     for (const auto& c : controls) {
         if (exitAt == 0 || c.first <= exitAt) order.push_back(c.second);
     }
+    if (entryLate) order.push_back(entry_);
     if (!spec_.frame.frameTabsFirst) addFrame();
     order.push_back(exit_);
     for (const auto& c : controls) {
@@ -302,6 +340,15 @@ void EntryPage::setDesignTabOrder() {
 void EntryPage::onExitFocus() {
     vb::Procedure proc(module(), "txtDUMMYOnReachEnd_GotFocus");
     proc.step([&] {
+        if (*spec_.frame.exitFocusBox) {
+            const QString target = QString::fromUtf8(spec_.frame.exitFocusBox);
+            for (Control* c : Controls()) {
+                if (c->Name().compare(target, Qt::CaseInsensitive) != 0) continue;
+                if (auto* w = dynamic_cast<QWidget*>(c)) w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+            return;
+        }
         if (spec_.frame.raisesReachEnd && !spec_.frame.raisesReachEnd(*this)) return;
         emit OnReachEnd();
     });
@@ -421,6 +468,13 @@ ComboBox* EntryPage::List(const QString& name) const {
 MaskedBox* EntryPage::DateBox(const QString& column) const {
     for (const auto& [c, box] : dates_) {
         if (c.compare(column, Qt::CaseInsensitive) == 0) return box;
+    }
+    return nullptr;
+}
+
+TextBox* EntryPage::TextArea(const QString& column) const {
+    for (const auto& [name, box] : textAreas_) {
+        if (name.compare(column, Qt::CaseInsensitive) == 0) return box;
     }
     return nullptr;
 }

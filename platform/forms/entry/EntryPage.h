@@ -11,7 +11,8 @@
 //    no property write was in progress: the user's change, or a load through Controls).
 // The focus chain runs from txtDUMMYOnReachEndFocus through the boxes in their tab order to
 // txtDUMMYOnReachEnd; disabled boxes are passed over. Enter moves on as Tab does.
-// Besides numeric boxes a page may hold option groups, check boxes, date boxes and lists. Every
+// Besides numeric boxes a page may hold option groups, check boxes, date boxes, lists and text
+// areas. Every
 // write by code (a column property, an answer, a date, a list pick, a check) runs inside the one
 // write scope of the page: it raises no PropChanged, while a user's change of any of them does.
 
@@ -67,6 +68,7 @@ class EntryPage : public UserControl {
     ComboBox* List(const QString& name) const;
     MaskedBox* DateBox(const QString& column) const;
     Control* Placeholder(const QString& name) const;
+    TextBox* TextArea(const QString& column) const;
 
     // Answers, checks, dates and list texts as properties. A write turns an option on (running
     // its reaction, as a click does, and turning the others of its group off) or off (nothing
@@ -124,6 +126,7 @@ class EntryPage : public UserControl {
     void addCheck(const CheckSpec& spec);
     void addDateBox(const DateBoxSpec& spec);
     void addList(const ListSpec& spec);
+    void addTextArea(const TextAreaSpec& spec);
     void userChange();
     void onExitFocus();
     void setDesignTabOrder();
@@ -142,6 +145,7 @@ class EntryPage : public UserControl {
     std::vector<ComboBox*> lists_;
     std::vector<std::pair<QString, MaskedBox*>> dates_;
     std::vector<Control*> placeholders_;
+    std::vector<std::pair<QString, TextBox*>> textAreas_;
     int writeDepth_ = 0;
     bool suppress_ = false;
     TextBox* entry_;

@@ -171,6 +171,20 @@ struct ListSpec {
     int width = 1500;
 };
 
+// A plain text box bound to a text column ("txt" + column, tag "Z"): several lines, Enter begins
+// a new one, at most maxLength characters.
+struct TextAreaSpec {
+    const char* column;
+    int left;
+    int top;
+    int width;
+    int height;
+    int maxLength = 255;
+    int tabIndex = 0;
+    const char* tag = "Z";
+    const char* tip = "";
+};
+
 // How a page lays out its lines.
 struct LineLayout {
     int captionLeft = 180;
@@ -226,6 +240,13 @@ struct FrameSettings {
     // Whether the exit sentinel raises OnReachEnd when it takes the focus (empty: always).
     // Otherwise the focus stays on the sentinel and the screen is not told.
     std::function<bool(const EntryPage& page)> raisesReachEnd;
+    // The exit sentinel puts the focus on this box (by name) and raises nothing, so that Tab
+    // cycles within the page (empty: it raises OnReachEnd as raisesReachEnd says).
+    const char* exitFocusBox = "";
+    // The entry sentinel stands right after the last box in the design's tab order (then the
+    // frame controls, then the exit sentinel) instead of first: the focus entering the page lands
+    // on the first box, and Tab from the last box raises OnEnter.
+    bool entryAfterBoxes = false;
 };
 
 // What SetLEAType knows of the LEA: the grade span of the screen's record and, for the rules of
@@ -239,6 +260,8 @@ struct LeaFacts {
     int gradeHigh;
     int period;
     std::map<std::string, long> flags;
+    // The LEA's district type as stored ("Elem", "high", ...), for the tag-word rule.
+    std::string districtType;
 
     long flag(const std::string& name, long otherwise = 0) const;
 };
@@ -249,6 +272,11 @@ using LeaRule = std::function<void(EntryPage& page, const LeaFacts& facts)>;
 // The grade-span rule: every tagged control is disabled, then each one whose tag names a grade
 // of the span is enabled.
 LeaRule gradeSpanRule();
+
+// The tag-word rule: a control whose tag holds "disabled" is closed; otherwise, for the district
+// type "Elem" exactly, one whose tag holds "high", and for "high" exactly, one whose tag holds
+// "elem" (case counts everywhere). It never opens a control.
+LeaRule tagWordRule();
 
 struct PageSpec {
     QString module;  // the page's name in error reports ("ctlATT_SD_1")
@@ -269,6 +297,7 @@ struct PageSpec {
     std::vector<CheckSpec> checks;
     std::vector<DateBoxSpec> dateBoxes;
     std::vector<ListSpec> lists;
+    std::vector<TextAreaSpec> textAreas;
     LineLayout lineLayout;
     FrameSettings frame;
     std::vector<LeaRule> leaRules{gradeSpanRule()};
