@@ -3,6 +3,7 @@
 #include "app/screens/charter_basicaid/frmCS_BA.h"
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
+#include "app/screens/infant_funding/frmInfantFunding.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
 
 namespace app {
@@ -16,6 +17,8 @@ std::vector<ScreenWindow>& screenWindows() {
         {"ATT_SD_SUPP", &OpenATT_SD_SUPP},
         {"ATTCOECCSE", &OpenAttCoeCcSe},
         {"ATTCOECHCCSE", &OpenAttCoeCHCcSe},
+        // The infant funding screen.
+        {"INFANTFUNDING", &OpenInfantFunding},
     };
     return windows;
 }

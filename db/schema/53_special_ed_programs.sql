@@ -121,6 +121,12 @@ CREATE TABLE LeaSelpaParams (
     LowIncidence DOUBLE,
     PyFunding DOUBLE,
     NPSECPEntitlement DOUBLE,
+    -- The SELPA's region and its allocated infant units, which preset a new infant funding record.
+    SELPA_AUREGION TEXT(20) COLLATE NOCASE,
+    InAllocSDC1 DOUBLE,
+    InAllocSDC2 DOUBLE,
+    InAllocRs DOUBLE,
+    InAllocDIS DOUBLE,
     PRIMARY KEY (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 

@@ -112,7 +112,7 @@ class EntryScreen : public forms::Form {
     virtual void cmdDelete_Click();
     virtual void cmdCancel_Click();
     void cmdClose_Click();
-    void mnuFile_Print_Click();
+    virtual void mnuFile_Print_Click();
     void mnuPrinterSetup_Click();
     void mnuNote_Add_Click();
     void mnuHelp_Help_Click();
@@ -199,6 +199,8 @@ class EntryScreen : public forms::Form {
     virtual void DeleteDependents() {}
     // The question before a delete.
     virtual QString DeleteQuestion() const;
+    // The save that a Yes to the close question runs (by default the record's).
+    virtual bool SaveForClose() { return bSaveRecord(); }
     // After the switcher showed another page (1-based).
     virtual void TabChanged(int /*tab*/) {}
 

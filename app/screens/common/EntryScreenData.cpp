@@ -291,7 +291,7 @@ bool EntryScreen::saveOnClose() {
     Busy busy(*this);
     bool saved = false;
     vb::Procedure proc(module(), "Form_QueryUnload");
-    proc.step([&] { saved = bSaveRecord(); });
+    proc.step([&] { saved = SaveForClose(); });
     if (!saved) return false;
     proc.step([&] {
         if (statusFlags().PYCorrectionPending) {

@@ -64,6 +64,8 @@ class RecordTab {
     void saveAndCheck();
     void cancel();
     void remove();
+    // A row being added is given up (nothing was written for it).
+    void dropNew() { newRow_ = false; }
     // A typed change on the page.
     void edited();
 
