@@ -6,6 +6,7 @@
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/programs/frmEDS_CS.h"
 #include "app/screens/programs/frmSE_SDCOE_ROCPH.h"
+#include "app/screens/infant_funding/frmInfantFunding.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
 #include "app/screens/rocp/frmRocpSchool.h"
 #include "app/screens/sped_placements/frmSeCostPool.h"
@@ -30,6 +31,8 @@ std::vector<ScreenWindow>& screenWindows() {
         {"ROCPSCHOOL", &OpenRocpSchool},
         {"SE_SDCOE_ROCPH", &OpenSE_SDCOE_ROCPH},
         {"EDS_CS", &OpenEDS_CS},
+        // The infant funding screen.
+        {"INFANTFUNDING", &OpenInfantFunding},
     };
     return windows;
 }

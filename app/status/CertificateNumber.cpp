@@ -156,4 +156,50 @@ int32_t getSciCsGroupCertKey(clsGlobalParam& gp, const ado::RecordsetPtr& rs) {
     return result;
 }
 
+int32_t getInfantFundingGroupCertKey(clsGlobalParam& gp, const ado::RecordsetPtr& funding,
+                                     const ado::RecordsetPtr& allocation,
+                                     const ado::RecordsetPtr& transfer) {
+    int32_t result = 0;
+    vb::Procedure proc("frmInfantFunding", "getInfantFundingGroupCertKey");
+    int32_t numbers[3] = {0, 0, 0};
+    const std::pair<const char*, const ado::RecordsetPtr*> tables[] = {
+        {"INFANTFUNDING", &funding},
+        {"INFANTFUNDINGALLOCATION", &allocation},
+        {"INFANTFUNDINGTRANSFER", &transfer}};
+    for (size_t i = 0; i < 3; ++i) {
+        const ado::RecordsetPtr& rs = *tables[i].second;
+        proc.step([&] {
+            if (!rs) return;
+            const vb::Variant filter = rs->Filter();
+            rs->setFilter(vb::Variant(std::string()));
+            try {
+                numbers[i] = foldAs(gp, tables[i].first, rs);
+            } catch (...) {
+                rs->setFilter(filter);
+                throw;
+            }
+            rs->setFilter(filter);
+        });
+    }
+    proc.step([&] {
+        result = clsMyCRC32().GetCRC32(numberText(numbers[0]) + numberText(numbers[1]) +
+                                       numberText(numbers[2]));
+    });
+    return result;
+}
+
+long getAllocationTranferRecCount(const clsGlobalParam& gp) {
+    long result = 0;
+    vb::Procedure proc("frmInfantFunding", "getAllocationTranferRecCount");
+    for (const char* table : {"InfantFundingAllocation", "InfantFundingTransfer"}) {
+        proc.step([&] {
+            auto rs = statusdb::read(
+                RecordKey::of(gp, key::Record).where(std::string("Select count(*) as N from ") +
+                                                     table));
+            if (hasRows(rs)) result += vb::CLng(rs->Value("N"));
+        });
+    }
+    return result;
+}
+
 }  // namespace app

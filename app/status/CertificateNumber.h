@@ -40,4 +40,16 @@ int32_t getAttCsBgCoeGroupCertKey(clsGlobalParam& gp, const ado::RecordsetPtr& r
 // gp.NumRecord to the SciCs rows.
 int32_t getSciCsGroupCertKey(clsGlobalParam& gp, const ado::RecordsetPtr& rs);
 
+// The infant funding form (InfantFunding, InfantFundingAllocation, InfantFundingTransfer): the
+// checksum of the three tables' numbers, each in primary-key order over the rows the screen holds
+// (a table without rows adds nothing). A filter on a recordset is taken off for its number and put
+// back, so that the number covers every row whichever rows are shown; the recordsets' positions
+// are the caller's to restore.
+int32_t getInfantFundingGroupCertKey(clsGlobalParam& gp, const ado::RecordsetPtr& funding,
+                                     const ado::RecordsetPtr& allocation,
+                                     const ado::RecordsetPtr& transfer);
+
+// The stored InfantFundingAllocation and InfantFundingTransfer rows of the record's LEA and period.
+long getAllocationTranferRecCount(const clsGlobalParam& gp);
+
 }  // namespace app

@@ -20,7 +20,12 @@ CREATE TABLE InfantFunding (
     InOpTotal DOUBLE,
     InDTSCert DOUBLE,
     InDTSClass DOUBLE,
-    Justification LONGTEXT COLLATE NOCASE,
+    InSeSDC1 DOUBLE,
+    InSeSDC2 DOUBLE,
+    InNSeSDC1 DOUBLE,
+    InNSeSDC2 DOUBLE,
+    InPmtType TEXT(20) COLLATE NOCASE,
+    Justification TEXT(255) COLLATE NOCASE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
@@ -71,15 +76,18 @@ CREATE TABLE InfantFundingTransfer (
     SCHOOL_DISTRICT_ID LONG NOT NULL,
     SCHOOL_ID LONG NOT NULL,
     SelpaAU LONG NOT NULL,
-    SelpaAUSchoolId LONG NOT NULL,
+    SelpaAuSchoolId LONG NOT NULL,
     SelpaDist LONG NOT NULL,
     SelpaDistSchoolId LONG NOT NULL,
     TrType SHORT NOT NULL,
+    -- As wide as the directory names they copy.
+    SelpaAuName TEXT(100) COLLATE NOCASE,
+    SelpaDistrictName TEXT(100) COLLATE NOCASE,
     TrSDC1 DOUBLE,
     TrSDC2 DOUBLE,
     TrRs DOUBLE,
     TrDIS DOUBLE,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SelpaAU,
-                 SelpaAUSchoolId, SelpaDist, SelpaDistSchoolId, TrType)
+                 SelpaAuSchoolId, SelpaDist, SelpaDistSchoolId, TrType)
 );

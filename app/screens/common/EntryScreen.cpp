@@ -140,7 +140,10 @@ void EntryScreen::buildControls() {
             Edited();
         });
     }
-    ctlTabCombo1->TabClick = [this] { ctlTabCombo1->SetFocus(); };
+    ctlTabCombo1->TabClick = [this] {
+        ctlTabCombo1->SetFocus();
+        TabChanged(ctlTabCombo1->TabNumber());
+    };
 
     picFormheader = new forms::PictureBox(client);
     picFormheader->setName("picFormheader");
@@ -200,9 +203,15 @@ bool EntryScreen::hasRow() const {
     return rs_ && !rs_->IsEOF() && rs_->RecordCount() >= 1;
 }
 
+bool EntryScreen::isRecordPage(size_t index) const {
+    return index >= spec_.pages.size() || spec_.pages[index].recordPage;
+}
+
 void EntryScreen::fillPages(RowFill why) {
     if (!hasRow()) why = RowFill::Clear;
-    for (forms::entry::EntryPage* p : pages_) PageFromRow(*p, why);
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (isRecordPage(i)) PageFromRow(*pages_[i], why);
+    }
     RowShown();
 }
 
@@ -236,6 +245,21 @@ void EntryScreen::reloadRows() {
     pendingWrite_ = false;
     fillPages();
     changed_ = false;
+}
+
+void EntryScreen::addButtonRow(forms::PictureBox* row) {
+    buttonRows_.push_back(row);
+    if (built_) Resize();
+}
+
+void EntryScreen::showButtonRow(forms::PictureBox* row) {
+    picFormheader->setVisible(row == nullptr);
+    for (forms::PictureBox* r : buttonRows_) r->setVisible(r == row);
+    if (row) {
+        row->raise();
+    } else {
+        picFormheader->raise();
+    }
 }
 
 Statement EntryScreen::LoadQuery() const {
@@ -301,6 +325,10 @@ void EntryScreen::Resize() {
     vb::Procedure proc(module(), "Resize", vb::Procedure::ResumeNext);
     proc.step([&] { picFormheader->setLeft((Width() - picFormheader->Width()) / 2); });
     proc.step([&] { picFormheader->setTop(ScaleHeight() - picFormheader->Height()); });
+    for (forms::PictureBox* row : buttonRows_) {
+        proc.step([&] { row->setLeft((Width() - row->Width()) / 2); });
+        proc.step([&] { row->setTop(ScaleHeight() - row->Height()); });
+    }
     proc.step([&] {
         ctlTabCombo1->Move(0, spec_.stripTop, ScaleWidth() - 20, ctlTabCombo1->Height());
     });
@@ -313,7 +341,7 @@ void EntryScreen::Resize() {
             p->setHeight(picFormheader->Top() - allowance - ctlTabCombo1->Height());
         });
         proc.step([&] { p->setWidth(ScaleWidth() - 20); });
-        proc.step([&] { p->SetLEAType(PageFacts(*p)); });
+        if (spec_.setsLeaType) proc.step([&] { p->SetLEAType(PageFacts(*p)); });
     }
 }
 

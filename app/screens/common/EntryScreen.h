@@ -53,6 +53,9 @@ struct EntryPageSlot {
     // The help context by the record (its user group), where it is not the same for everyone; 0
     // opens nothing.
     std::function<int32_t(const clsGlobalParam& gp)> helpContextFor;
+    // Whether the page shows the screen's record (default). Off, it shows the rows of another
+    // table (a RecordTab of the screen): the record's fill, save and cancel pass it over.
+    bool recordPage = true;
 };
 
 struct EntryScreenSpec {
@@ -123,6 +126,12 @@ struct EntryScreenSpec {
     // it is missing), a delete the same whatever rows are left (adding no row, deleting no
     // notes); it records no prior-year correction and leaves the opener's pending one alone.
     bool ownerFormDialog = false;
+    // Whether the layout runs the pages' SetLEAType (screens whose pages keep their design
+    // states turn it off).
+    bool setsLeaType = true;
+    // Whether a save resets the edit-check results of the screen's own form in the later periods
+    // of the year (P-2 and Annual after P-1, Annual after P-2) where they hold records.
+    bool laterPeriodsCheckCleared = false;
 };
 
 // Why a page is filled from the row: the row shown (a load, a move, a delete), the page emptied
@@ -143,13 +152,13 @@ class EntryScreen : public forms::Form {
     const std::vector<forms::entry::EntryPage*>& pages() const { return pages_; }
     forms::entry::EntryPage* page(const QString& instanceName) const;
 
-    // The commands.
-    void cmdRecalculate_Click();  // Save
-    void cmdEditCheck_Click();    // Check/Save
-    void cmdDelete_Click();
-    void cmdCancel_Click();
+    // The commands (a screen with record tabs routes them by tab).
+    virtual void cmdRecalculate_Click();  // Save
+    virtual void cmdEditCheck_Click();    // Check/Save
+    virtual void cmdDelete_Click();
+    virtual void cmdCancel_Click();
     void cmdClose_Click();
-    void mnuFile_Print_Click();
+    virtual void mnuFile_Print_Click();
     void mnuPrinterSetup_Click();
     void mnuNote_Add_Click();
     void mnuHelp_Help_Click();
@@ -160,6 +169,31 @@ class EntryScreen : public forms::Form {
     // The row totals calculated and the keys and certificate number made, on the recordset
     // alone: writes nothing.
     bool RunCalculation();
+
+    // While an operation runs: the hourglass, and the window disabled so that no second command
+    // begins.
+    class Busy {
+      public:
+        explicit Busy(EntryScreen& screen);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+      private:
+        EntryScreen& screen_;
+    };
+
+    // A further button row that the layout keeps centred at the bottom like the first.
+    void addButtonRow(forms::PictureBox* row);
+    // Shows one button row (nullptr: the first) and hides the others.
+    void showButtonRow(forms::PictureBox* row);
+    // The changed mark (the record tabs of a screen keep it too).
+    void markChanged(bool on) { changed_ = on; }
+    // The edit check of the saved record and its counts into the status row.
+    void runEditCheck();
+    // The edit-check results of the screen's form in the later periods reset (a save inside its
+    // transaction; see laterPeriodsCheckCleared).
+    void clearLaterPeriods();
 
     // Lays the window out and sets the pages up for the record's LEA.
     void Resize();
@@ -223,6 +257,23 @@ class EntryScreen : public forms::Form {
     // The facts a page's SetLEAType follows: by default the record's grade span and period. A
     // screen whose pages follow its row (record type, answers, program flags) adds them here.
     virtual forms::entry::LeaFacts PageFacts(const forms::entry::EntryPage& page) const;
+    // After the calculation and before the keys: the screen's own rule on the calculated row.
+    virtual void Calculated() {}
+    // The record's certificate number and record count into the record (by default: the rows of
+    // the screen's table).
+    virtual void Certify();
+    // Inside the delete's transaction, before the row goes: the screen's other tables' rows of
+    // the record. A raise undoes the whole delete.
+    virtual void DeleteDependents() {}
+    // The question before a delete.
+    virtual QString DeleteQuestion() const;
+    // The save that a Yes to the close question runs (by default the record's).
+    virtual bool SaveForClose() { return bSaveRecord(); }
+    // After the switcher showed another page (1-based).
+    virtual void TabChanged(int /*tab*/) {}
+
+    // Whether the page (by position) shows the screen's record.
+    bool isRecordPage(size_t index) const;
 
     void Form_Load() override;
     void Form_Resize() override;
@@ -239,18 +290,6 @@ class EntryScreen : public forms::Form {
     void reloadRows();
     std::string module() const { return spec_.module; }
 
-    // While an operation runs: the hourglass, and the window disabled so that no second command
-    // begins.
-    class Busy {
-      public:
-        explicit Busy(EntryScreen& screen);
-        ~Busy();
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-
-      private:
-        EntryScreen& screen_;
-    };
 
   private:
     void buildMenus();
@@ -273,6 +312,7 @@ class EntryScreen : public forms::Form {
     ScreenContext context_;
     ado::RecordsetPtr rs_;
     std::vector<forms::entry::EntryPage*> pages_;
+    std::vector<forms::PictureBox*> buttonRows_;
     bool changed_ = false;
     // A write was refused: the recordset holds changes the database does not have.
     bool pendingWrite_ = false;

@@ -131,8 +131,9 @@ bool EntryScreen::bSaveRecord() {
     }
     // From here until the commit the recordset holds changes the database does not have.
     pendingWrite_ = true;
-    for (forms::entry::EntryPage* p : pages_) {
-        if (!proc.step([&] { PageToRow(*p); })) return false;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (!isRecordPage(i)) continue;
+        if (!proc.step([&] { PageToRow(*pages_[i]); })) return false;
     }
     bool calculated = false;
     if (!proc.step([&] { calculated = RunCalculation(); }) || !calculated) return false;
@@ -154,6 +155,7 @@ bool EntryScreen::bSaveRecord() {
         if (period == 1 || period == 2) clearEditCheckStatus(spec_.clearedOnSaveBeforeAnnual);
         resetEditCheckResults();
         ResetDependentChecks(false);
+        if (spec_.laterPeriodsCheckCleared) clearLaterPeriods();
         if (spec_.saveRecordsCheck) {
             clsGlobalParam& gp = GParam();
             gp.EditCheckDate = gp.LastModifiedDate;
@@ -207,16 +209,39 @@ bool EntryScreen::RunCalculation() {
         }
         return false;
     }
+    Calculated();
     if (!spec_.statusRow) return true;
     ado::Recordset& rs = *rs_;
     const long position = rs.AbsolutePosition();
     SetCertKeysInRs(spec_.table, rs_, false);
     restorePosition(rs, position);
+    Certify();
+    restorePosition(rs, position);
+    GParam().LastModifiedDate = vb::Now();
+    return true;
+}
+
+void EntryScreen::Certify() {
     clsGlobalParam& gp = GParam();
     gp.CertKey = groupCertKey(rs_);
-    restorePosition(rs, position);
-    gp.LastModifiedDate = vb::Now();
-    return true;
+}
+
+void EntryScreen::clearLaterPeriods() {
+    // A later period's check no longer holds once an earlier one changed; a period without
+    // records keeps its empty counts.
+    const clsGlobalParam& gp = GParam();
+    const int period = gp.ReportPeriod;
+    if (period != 1 && period != 2) return;
+    const RecordKey row = RecordKey::of(gp, key::Year | key::County | key::District | key::School);
+    Statement s = row.where("update lea_forms_status set num_error = 0, num_warning = 0, "
+                            "last_edit_check_date = null");
+    s.append(" and form_no = ? and num_record is not null and period_id in (?, 3)",
+             {vb::Variant::Long(gp.FormNo), vb::Variant::Long(period == 1 ? 2 : 3)});
+    paramquery::execute(s);
+}
+
+QString EntryScreen::DeleteQuestion() const {
+    return QStringLiteral("Do you really want to delete?");
 }
 
 int32_t EntryScreen::groupCertKey(const ado::RecordsetPtr& rows) {
@@ -259,6 +284,11 @@ void EntryScreen::cmdEditCheck_Click() {
     bool goOnToCheck = false;
     proc.step([&] { goOnToCheck = CheckPrerequisite(); });
     if (!goOnToCheck) return;
+    runEditCheck();
+}
+
+void EntryScreen::runEditCheck() {
+    vb::Procedure proc(module(), "cmdEditCheck_Click");
     proc.step([&] { Validate(spec_.table, rs_, GParam(), false, CheckParameters()); });
     proc.step([&] { UpdateCOEFormsStatus(GParam(), true); });
 }
@@ -270,8 +300,7 @@ void EntryScreen::cmdDelete_Click() {
         forms::MsgBox(QStringLiteral("No record(s) to delete"), forms::vbInformation);
         return;
     }
-    if (forms::MsgBox(QStringLiteral("Do you really want to delete?"),
-                      forms::vbQuestion | forms::vbYesNo,
+    if (forms::MsgBox(DeleteQuestion(), forms::vbQuestion | forms::vbYesNo,
                       QStringLiteral("Delete?")) != forms::vbYes) {
         return;
     }
@@ -283,6 +312,7 @@ void EntryScreen::cmdDelete_Click() {
     bool committed = false;
     proc.step([&] {
         ado::Transaction tx(adoUtils().Conn());
+        DeleteDependents();
         rs_->Delete(ado::adAffectCurrent);
         if (!submit()) return;
         batchWritten = true;
@@ -333,7 +363,7 @@ bool EntryScreen::saveOnClose() {
     Busy busy(*this);
     bool saved = false;
     vb::Procedure proc(module(), "Form_QueryUnload");
-    proc.step([&] { saved = bSaveRecord(); });
+    proc.step([&] { saved = SaveForClose(); });
     if (!saved) return false;
     proc.step([&] {
         if (statusFlags().PYCorrectionPending && !spec_.ownerFormDialog) {

@@ -66,16 +66,70 @@ RecordNavigator::RecordNavigator(EntryScreen& screen) : screen_(screen) {
     Text2->setTabStop(false);
     Text2->Move(880, 60, 1360, 312);
 
+    connectMoves();
+}
+
+RecordNavigator::RecordNavigator(EntryScreen& screen, forms::PictureBox* row, const QString& suffix)
+    : screen_(screen) {
+    struct Spec {
+        forms::CommandButton*& button;
+        const char* name;
+        const char* caption;
+        const char* tip;
+        int left;
+        int width;
+    };
+    const Spec buttons[] = {
+        {cmdMoveFirst, "cmdMoveFirst", "|<", "Move First", 0, 330},
+        {cmdMovePrevious, "cmdMovePrevious", "<", "Move Previous", 330, 330},
+        {cmdMoveNext, "cmdMoveNext", ">", "Move Next", 1710, 330},
+        {cmdMoveLast, "cmdMoveLast", ">|", "Move Last", 2040, 330},
+        {cmdAddNew, "cmdAddNew", "Add New", "Add New Record", 2400, 960},
+        {cmdDelete, "cmdDelete", "Delete", "Delete Current Record", 3380, 960},
+        {cmdRecalculate, "cmdRecalculate", "&Save", "", 4360, 960},
+        {cmdEditCheck, "cmdEditCheck", "Chec&k/Save", "", 5340, 1100},
+        {cmdCancel, "cmdCancel", "&Cancel", "", 6460, 960},
+        {cmdClose, "cmdClose", "Clos&e", "", 7440, 960},
+    };
+    int tab = 0;
+    for (const Spec& s : buttons) {
+        s.button = new forms::CommandButton(row);
+        s.button->setName(QString::fromLatin1(s.name) + suffix);
+        s.button->setCaption(s.caption);
+        s.button->setToolTipText(s.tip);
+        s.button->Move(s.left, 90, s.width, 312);
+        s.button->setTabIndex(tab++);
+    }
+    Text2 = new forms::TextBox(row);
+    Text2->setName(QStringLiteral("Text") + suffix);
+    Text2->setLocked(true);
+    Text2->setTabStop(false);
+    Text2->Move(660, 90, 1050, 312);
+    auto call = [](const std::function<void()>& f) {
+        return [&f] {
+            if (f) f();
+        };
+    };
+    QObject::connect(cmdDelete, &forms::CommandButton::Click, &screen, call(onDelete));
+    QObject::connect(cmdRecalculate, &forms::CommandButton::Click, &screen, call(onSave));
+    QObject::connect(cmdEditCheck, &forms::CommandButton::Click, &screen, call(onCheck));
+    QObject::connect(cmdCancel, &forms::CommandButton::Click, &screen, call(onCancel));
+    QObject::connect(cmdClose, &forms::CommandButton::Click, &screen,
+                     [&screen] { screen.cmdClose_Click(); });
+    connectMoves();
+}
+
+void RecordNavigator::connectMoves() {
     auto move = [this](Move m) {
         return [this, m] {
             if (onMove) onMove(m);
         };
     };
-    QObject::connect(cmdMoveFirst, &forms::CommandButton::Click, &screen, move(Move::First));
-    QObject::connect(cmdMovePrevious, &forms::CommandButton::Click, &screen, move(Move::Previous));
-    QObject::connect(cmdMoveNext, &forms::CommandButton::Click, &screen, move(Move::Next));
-    QObject::connect(cmdMoveLast, &forms::CommandButton::Click, &screen, move(Move::Last));
-    QObject::connect(cmdAddNew, &forms::CommandButton::Click, &screen, [this] {
+    QObject::connect(cmdMoveFirst, &forms::CommandButton::Click, &screen_, move(Move::First));
+    QObject::connect(cmdMovePrevious, &forms::CommandButton::Click, &screen_, move(Move::Previous));
+    QObject::connect(cmdMoveNext, &forms::CommandButton::Click, &screen_, move(Move::Next));
+    QObject::connect(cmdMoveLast, &forms::CommandButton::Click, &screen_, move(Move::Last));
+    QObject::connect(cmdAddNew, &forms::CommandButton::Click, &screen_, [this] {
         if (onAddNew) onAddNew();
     });
 }
@@ -93,6 +147,15 @@ void RecordNavigator::apply(const NavigatorState& s) {
     cmdMoveNext->setEnabled(s.next);
     cmdMoveLast->setEnabled(s.last);
     cmdAddNew->setEnabled(s.addNew && screen_.spec().addsRows);
+    if (cmdClose) {
+        // A row of its own: the File menu's Check/Save keeps its state, as it follows the tab.
+        cmdDelete->setEnabled(s.remove && screen_.spec().deletesRows);
+        cmdCancel->setEnabled(s.cancel);
+        cmdRecalculate->setEnabled(s.save);
+        cmdEditCheck->setEnabled(s.save && screen_.spec().checkSave);
+        if (forms::MenuItem* save = screen_.Menu("mnuFile_Save")) save->setEnabled(s.save);
+        return;
+    }
     screen_.cmdDelete->setEnabled(s.remove && screen_.spec().deletesRows);
     screen_.cmdCancel->setEnabled(s.cancel);
     screen_.cmdRecalculate->setEnabled(s.save);
@@ -117,7 +180,7 @@ void RecordNavigator::ShowNewRow(long count) {
 void RecordNavigator::Edited() {
     EnableMoveButtons(false);
     cmdAddNew->setEnabled(false);
-    screen_.cmdDelete->setEnabled(false);
+    (cmdDelete ? cmdDelete : screen_.cmdDelete)->setEnabled(false);
 }
 
 }  // namespace app

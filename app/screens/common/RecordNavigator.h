@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "forms/Buttons.h"
+#include "forms/Containers.h"
 #include "forms/TextBox.h"
 
 namespace app {
@@ -28,6 +29,11 @@ class RecordNavigator {
     enum class Move { First, Previous, Next, Last };
 
     explicit RecordNavigator(EntryScreen& screen);
+    // A button row of its own (a record tab of a screen whose first tab holds the record): the
+    // moves, the position box, Add New, Delete, Save, Check/Save, Cancel and Close on `row`, each
+    // name ending in `suffix` ("cmdMoveFirst2"). The File menu's Save follows its state; Close
+    // closes the window.
+    RecordNavigator(EntryScreen& screen, forms::PictureBox* row, const QString& suffix);
 
     // Applies the state table (ShowRecordPosition).
     void ShowRecordPosition(long count, long position);
@@ -39,6 +45,8 @@ class RecordNavigator {
 
     std::function<void(Move)> onMove;
     std::function<void()> onAddNew;
+    // The commands of a row of its own.
+    std::function<void()> onDelete, onSave, onCheck, onCancel;
 
     forms::CommandButton* cmdMoveFirst = nullptr;
     forms::CommandButton* cmdMovePrevious = nullptr;
@@ -46,8 +54,15 @@ class RecordNavigator {
     forms::CommandButton* cmdMoveNext = nullptr;
     forms::CommandButton* cmdMoveLast = nullptr;
     forms::CommandButton* cmdAddNew = nullptr;
+    // A row of its own only (nullptr otherwise).
+    forms::CommandButton* cmdDelete = nullptr;
+    forms::CommandButton* cmdRecalculate = nullptr;
+    forms::CommandButton* cmdEditCheck = nullptr;
+    forms::CommandButton* cmdCancel = nullptr;
+    forms::CommandButton* cmdClose = nullptr;
 
   private:
+    void connectMoves();
     void apply(const NavigatorState& state);
 
     EntryScreen& screen_;

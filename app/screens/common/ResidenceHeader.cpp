@@ -32,6 +32,16 @@ QString firstText(const ado::RecordsetPtr& rs, const char* field) {
 
 ResidenceHeader::ResidenceHeader(QWidget* content, const ResidenceHeaderLayout& layout)
     : QObject(content) {
+    if (!layout.residence) {
+        // A key header: one id and its name, which leave the program's residence ids alone.
+        setObjectName("KeyHeader");
+        residence_ = false;
+        QWidget* idBox = make(layout.districtId, content, layout.boxes);
+        QWidget* nameBox = make(layout.districtName, content, layout.boxes);
+        keys_.push_back({idBox, nameBox, 0,
+                         [this](long id) { return keyName ? keyName(id) : QString(); }, {}});
+        return;
+    }
     setObjectName("ResidenceHeader");
     QWidget* countyIdBox = make(layout.countyId, content, layout.boxes);
     QWidget* districtIdBox = make(layout.districtId, content, layout.boxes);
@@ -64,6 +74,17 @@ ResidenceHeader::ResidenceHeader(QWidget* content, const std::vector<HeaderKeySp
     }
 }
 
+void ResidenceHeader::setKeyId(const QString& text) {
+    setKey(0, text);
+}
+
+void ResidenceHeader::clear() {
+    for (const Key& k : keys_) {
+        setTextOf(k.id, QString());
+        setTextOf(k.name, QString());
+    }
+}
+
 QWidget* ResidenceHeader::make(const ResidenceHeaderLayout::Place& place, QWidget* content,
                                bool box) {
     QFont bold = content->font();
@@ -86,12 +107,14 @@ QWidget* ResidenceHeader::make(const ResidenceHeaderLayout::Place& place, QWidge
 }
 
 QString ResidenceHeader::textOf(const QWidget* w) {
+    if (!w) return {};
     if (auto* t = qobject_cast<const forms::TextBox*>(w)) return t->Text();
     if (auto* l = qobject_cast<const forms::Label*>(w)) return l->Caption();
     return {};
 }
 
 void ResidenceHeader::setTextOf(QWidget* w, const QString& text) {
+    if (!w) return;
     if (auto* t = qobject_cast<forms::TextBox*>(w)) t->setText(text);
     if (auto* l = qobject_cast<forms::Label*>(w)) l->setCaption(text);
 }
@@ -132,13 +155,13 @@ QString ResidenceHeader::countyIdText() const {
     return keyText(0);
 }
 QString ResidenceHeader::districtIdText() const {
-    return keyText(1);
+    return keyText(residence_ ? 1 : 0);
 }
 QString ResidenceHeader::countyNameText() const {
     return keyNameText(0);
 }
 QString ResidenceHeader::districtNameText() const {
-    return keyNameText(1);
+    return keyNameText(residence_ ? 1 : 0);
 }
 
 std::vector<ResidenceHeader*> residenceHeaders(QWidget& page) {

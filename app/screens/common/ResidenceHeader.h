@@ -23,6 +23,9 @@ struct ResidenceHeaderLayout {
     Place countyId, districtId, countyName, districtName;
     // Read-only text boxes (true) or labels.
     bool boxes = true;
+    // A residence header (county and district). Off, a key header: one id (districtId) with its
+    // name (districtName), no county, and the program's residence ids left alone.
+    bool residence = true;
 };
 
 // One key of a header with keys of its own (a ROC/P, its member district, a school): where its
@@ -54,6 +57,13 @@ class ResidenceHeader : public QObject {
     void setRES_COUNTY_ID(const QString& text);
     void setRES_SCHOOL_DISTRICT_ID(const QString& text);
 
+    // A key header's id as text, shown as given; the name is keyName of the trimmed id, and an
+    // empty id empties both.
+    void setKeyId(const QString& text);
+    std::function<QString(long id)> keyName;
+    // Empties the id and the name.
+    void clear();
+
     QString countyIdText() const;
     QString districtIdText() const;
     QString countyNameText() const;
@@ -77,6 +87,7 @@ class ResidenceHeader : public QObject {
     static void setTextOf(QWidget* w, const QString& text);
 
     std::vector<Key> keys_;
+    bool residence_ = true;  // off for a key header: its one key is the district's place
 };
 
 // The headers of a page (its children named "ResidenceHeader").

@@ -246,6 +246,7 @@ void EntryPage::addTextBox(const TextBoxSpec& t) {
     const std::string boxName = name.toStdString();
     box->setName(name);
     box->setTag(QString::fromUtf8(t.tag));
+    box->setMultiLine(t.multiLine);
     box->setMaxLength(t.maxLength);
     box->setToolTipText(QString::fromUtf8(t.tip));
     box->Move(t.left, t.top, t.width, t.height);
@@ -261,10 +262,15 @@ void EntryPage::addTextBox(const TextBoxSpec& t) {
             if (writeDepth_ == 0) suppress_ = false;
         });
     });
-    connect(box, &TextBox::KeyPress, this, [this, boxName](int& keyAscii) {
+    connect(box, &TextBox::KeyPress, this, [this, boxName, multiLine = t.multiLine](int& keyAscii) {
         vb::Procedure proc(module(), boxName + "_KeyPress");
         proc.step([&] {
-            if (keyAscii == 13) pushTab();
+            // In a box of several lines Enter breaks the line; the page's key hook still hears it.
+            if (multiLine) {
+                if (BoxKeyPress) BoxKeyPress(keyAscii);
+            } else if (keyAscii == 13) {
+                pushTab();
+            }
         });
     });
     connect(box, &TextBox::GotFocus, this, [this, box, boxName] {

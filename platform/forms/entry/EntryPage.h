@@ -11,8 +11,8 @@
 //    no property write was in progress: the user's change, or a load through Controls).
 // The focus chain runs from txtDUMMYOnReachEndFocus through the boxes in their tab order to
 // txtDUMMYOnReachEnd; disabled boxes are passed over. Enter moves on as Tab does.
-// Besides numeric boxes a page may hold option groups, check boxes, date boxes, text boxes and
-// lists. Every
+// Besides numeric boxes a page may hold option groups, check boxes, date boxes, text boxes (one line or
+// several) and lists. Every
 // write by code (a column property, an answer, a date, a list pick, a check) runs inside the one
 // write scope of the page: it raises no PropChanged, while a user's change of any of them does.
 

@@ -101,4 +101,20 @@ LeaRule gradeSpanRule() {
     };
 }
 
+LeaRule tagWordRule() {
+    return [](EntryPage& page, const LeaFacts& facts) {
+        const QString type = QString::fromStdString(facts.districtType);
+        // Only the exact texts choose a word: an empty word would be found in every tag.
+        const QString word = type == QLatin1String("Elem")   ? QStringLiteral("high")
+                             : type == QLatin1String("high") ? QStringLiteral("elem")
+                                                             : QString();
+        for (Control* c : page.Controls()) {
+            const QString tag = c->Tag();
+            if (tag.contains(QLatin1String("disabled")) || (!word.isEmpty() && tag.contains(word))) {
+                DisableControl(*c);
+            }
+        }
+    };
+}
+
 }  // namespace forms::entry

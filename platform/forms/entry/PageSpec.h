@@ -171,6 +171,8 @@ struct TextBoxSpec {
     const char* tag = "Z";
     int width = 1500;
     int height = 300;
+    // Several lines (Enter breaks the line), as a justification text takes.
+    bool multiLine = false;
 };
 
 // A drop-down list without typing (the track list).
@@ -184,6 +186,7 @@ struct ListSpec {
     const char* tip = "";
     int width = 1500;
 };
+
 
 // How a page lays out its lines.
 struct LineLayout {
@@ -260,6 +263,8 @@ struct LeaFacts {
     int gradeHigh;
     int period;
     std::map<std::string, long> flags;
+    // The LEA's district type as stored ("Elem", "high", ...), for the tag-word rule.
+    std::string districtType;
 
     long flag(const std::string& name, long otherwise = 0) const;
 };
@@ -270,6 +275,11 @@ using LeaRule = std::function<void(EntryPage& page, const LeaFacts& facts)>;
 // The grade-span rule: every tagged control is disabled, then each one whose tag names a grade
 // of the span is enabled.
 LeaRule gradeSpanRule();
+
+// The tag-word rule: a control whose tag holds "disabled" is closed; otherwise, for the district
+// type "Elem" exactly, one whose tag holds "high", and for "high" exactly, one whose tag holds
+// "elem" (case counts everywhere). It never opens a control.
+LeaRule tagWordRule();
 
 struct PageSpec {
     QString module;  // the page's name in error reports ("ctlATT_SD_1")
