@@ -4,6 +4,7 @@
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
+#include "app/screens/small_schools/frmSmallSchool.h"
 
 namespace app {
 
@@ -16,6 +17,10 @@ std::vector<ScreenWindow>& screenWindows() {
         {"ATT_SD_SUPP", &OpenATT_SD_SUPP},
         {"ATTCOECCSE", &OpenAttCoeCcSe},
         {"ATTCOECHCCSE", &OpenAttCoeCHCcSe},
+        // The necessary small school screens.
+        {"BRL_SD_NSCHS_ADA", &OpenBRL_SD_NSCHS_ADA},
+        {"BRL_SD_NSES_ADA", &OpenBRL_SD_NSES_ADA},
+        {"BRL_SD_NSHS_ADA", &OpenBRL_SD_NSHS_ADA},
     };
     return windows;
 }

@@ -296,7 +296,9 @@ void EntryScreen::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
     proc.step([&] {
         if (!statusFlags().PYCorrectionPending) return;
         recordCorrection();
-        UpdateCOEFormsStatus(GParam(), false);
+        // After the last row was deleted the record still holds that row's count and
+        // certificate number: the status row, reset by the delete, is left as it is.
+        if (hasRow()) UpdateCOEFormsStatus(GParam(), false);
     });
     statusFlags().PYCorrectionPending = false;
     if (changed_) {

@@ -131,6 +131,9 @@ class EntryScreen : public forms::Form {
   protected:
     // The screen's own rule before a Check/Save writes anything; false ends the command.
     virtual bool BeforeCheckSave() { return true; }
+    // The screen's own checks at the start of every save (Save, Check/Save, the save on close),
+    // before anything reaches the recordset; false refuses the save (the user has been told).
+    virtual bool BeforeSave() { return true; }
     // The query of the screen's rows for the record's LEA and period.
     virtual Statement LoadQuery() const;
     // The keys of a row the first save adds.

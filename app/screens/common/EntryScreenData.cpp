@@ -76,6 +76,8 @@ bool EntryScreen::submit() {
 
 bool EntryScreen::bSaveRecord() {
     vb::Procedure proc(module(), "bSaveRecord");
+    bool checked = false;
+    if (!proc.step([&] { checked = BeforeSave(); }) || !checked) return false;
     bool added = false;
     if (!proc.step([&] {
             if (!rs_) throw vb::Err(vb::errnum::ObjectNotSet);

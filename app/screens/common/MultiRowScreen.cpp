@@ -74,14 +74,21 @@ void MultiRowScreen::ShowRecordPosition() {
     navigator_->ShowRecordPosition(rs->RecordCount(), rs->AbsolutePosition());
 }
 
+void MultiRowScreen::ShowRowChoice(bool fromRow) {
+    if (!fromRow) {
+        showResidence({}, {});
+        return;
+    }
+    const ado::RecordsetPtr& rs = recordset();
+    showResidence(idText(rs->Value("RES_COUNTY_ID")), idText(rs->Value("RES_SCHOOL_DISTRICT_ID")));
+}
+
 void MultiRowScreen::RowShown() {
     if (hasRow()) {
-        const ado::RecordsetPtr& rs = recordset();
-        showResidence(idText(rs->Value("RES_COUNTY_ID")),
-                      idText(rs->Value("RES_SCHOOL_DISTRICT_ID")));
+        ShowRowChoice(true);
         enablePages(true);
     } else {
-        showResidence({}, {});
+        ShowRowChoice(false);
         enablePages(false);
         openAddNew_ = true;
     }
@@ -140,17 +147,14 @@ void MultiRowScreen::cmdAddNew_Click() {
     vb::Procedure proc(module(), "cmdAddNew_Click");
     newRecord_ = false;
     openAddNew_ = false;
-    NewRecordResult chosen;
-    proc.step([&] { chosen = addRecordDialog(NewRecordRequest{GParam(), spec().table, 0, 0, {}}); });
-    if (!(chosen.Added && chosen.ResCountyId > 0 && chosen.ResDistrictId > 0)) {
+    bool chosen = false;
+    proc.step([&] { chosen = ChooseNewRow(); });
+    if (!chosen) {
         if (!hasRow()) forms::MsgBox(QString::fromLatin1(kClickAddNew), forms::vbInformation);
         return;
     }
-    newCounty_ = chosen.ResCountyId;
-    newDistrict_ = chosen.ResDistrictId;
     newRecord_ = true;
     proc.step([&] {
-        showResidence(QString::number(newCounty_), QString::number(newDistrict_));
         enablePages(true);
         for (forms::entry::EntryPage* p : pages()) SetValuesFromRs(nullptr, p->Controls(), true);
         const long count = hasRow() ? recordset()->RecordCount() : 0;
@@ -162,8 +166,24 @@ void MultiRowScreen::cmdAddNew_Click() {
     setChanged(true);
 }
 
+bool MultiRowScreen::ChooseNewRow() {
+    const NewRecordResult chosen =
+        addRecordDialog(NewRecordRequest{GParam(), spec().table, 0, 0, {}});
+    if (!(chosen.Added && chosen.ResCountyId > 0 && chosen.ResDistrictId > 0)) return false;
+    newCounty_ = chosen.ResCountyId;
+    newDistrict_ = chosen.ResDistrictId;
+    showResidence(QString::number(newCounty_), QString::number(newDistrict_));
+    return true;
+}
+
 void MultiRowScreen::SetNewRowKeys(ado::Recordset& rs) {
     EntryScreen::SetNewRowKeys(rs);
+    SetNewRowChoice(rs);
+    // The row is in the recordset now: a refused write is tried again on it, or cancelled.
+    newRecord_ = false;
+}
+
+void MultiRowScreen::SetNewRowChoice(ado::Recordset& rs) {
     rs.setValue("RES_COUNTY_ID", vb::Variant::Long(newCounty_));
     rs.setValue("RES_SCHOOL_DISTRICT_ID", vb::Variant::Long(newDistrict_));
     const auto names = residenceNames(GParam().ReportYear, newCounty_, newDistrict_);
@@ -171,8 +191,6 @@ void MultiRowScreen::SetNewRowKeys(ado::Recordset& rs) {
         rs.setValue(spec().residenceCountyNameColumn, vb::Variant(names.first.toStdString()));
         rs.setValue(spec().residenceDistrictNameColumn, vb::Variant(names.second.toStdString()));
     }
-    // The row is in the recordset now: a refused write is tried again on it, or cancelled.
-    newRecord_ = false;
 }
 
 void MultiRowScreen::Form_QueryUnload(int& Cancel, int UnloadMode) {

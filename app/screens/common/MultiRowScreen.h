@@ -45,6 +45,13 @@ class MultiRowScreen : public EntryScreen {
     // After the residence of the shown (or new) row was written, with its ids (0 and 0 when no
     // row is shown): the screen's own step (the grade span of the residence, ...).
     virtual void ResidenceShown(long /*county*/, long /*district*/) {}
+    // What a row is about (by default its residence): shown from the current row, or cleared
+    // when `fromRow` is false.
+    virtual void ShowRowChoice(bool fromRow);
+    // Add New's dialog: true when a choice was accepted; the choice is then shown.
+    virtual bool ChooseNewRow();
+    // The chosen columns of the row the first save after Add New adds.
+    virtual void SetNewRowChoice(ado::Recordset& rs);
 
     // The residence written into every page's header ("" for none).
     void showResidence(const QString& county, const QString& district);
