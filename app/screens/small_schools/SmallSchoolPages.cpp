@@ -99,7 +99,7 @@ SmallSchoolPageLayout continuationPage() {
          "High School Continuation Education ADA:", 1920, {{"HIGH_ADA", "", 3}}, 300, 0, nullptr,
          "#,##0.00; (#,##0.00)"},
     };
-    spec.dateBoxes = {DateBoxSpec{"DaterApproved", 6840, 960, 1, "", ""}};
+    spec.dateBoxes = {DateBoxSpec{"DaterApproved", 6840, 960, 1}};
     return {spec, "New Necessary Small Continuation High School", 180, 4515, 6240, 6600};
 }
 

@@ -112,13 +112,18 @@ bool frmSmallSchool::BeforeSave() {
     return true;
 }
 
-bool frmSmallSchool::CheckPrerequisite() {
-    const clsGlobalParam& gp = GParam();
+QString checkSaveRefusal(const SmallSchoolKind& kind, const clsGlobalParam& gp,
+                         const std::function<double(const clsGlobalParam&)>& districtAda) {
     QString refusal = districtAttendanceRefusal(gp);
-    if (refusal.isEmpty() && kind_.districtAdaRule && districtHasAdaException(gp)) {
+    if (refusal.isEmpty() && kind.districtAdaRule && districtHasAdaException(gp)) {
         const double ada = districtAda(gp);
         if (!(ada > 0 && ada < 2501)) refusal = QString::fromLatin1(kAdaRange) + kCannot;
     }
+    return refusal;
+}
+
+bool frmSmallSchool::CheckPrerequisite() {
+    const QString refusal = checkSaveRefusal(kind_, GParam(), districtAda);
     if (refusal.isEmpty()) return true;
     forms::MsgBox(refusal, forms::vbInformation);
     return false;

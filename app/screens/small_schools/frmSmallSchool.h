@@ -45,6 +45,11 @@ class frmSmallSchool : public MultiRowScreen {
 // Why the district attendance screen (form 21) keeps Check/Save from running: its missing or
 // empty status row, or an edit check not passed since its last change; "" when it has passed.
 QString districtAttendanceRefusal(const clsGlobalParam& gp);
+// Why Check/Save stops after its save ("" when the edit check may run): the district attendance
+// prerequisite, then, for the kinds with the rule, the district ADA of a district that carries
+// the 2501 exception (0 < ADA < 2501).
+QString checkSaveRefusal(const SmallSchoolKind& kind, const clsGlobalParam& gp,
+                         const std::function<double(const clsGlobalParam&)>& districtAda);
 // Whether the district's open directory row of the year carries the 2501 ADA exception.
 bool districtHasAdaException(const clsGlobalParam& gp);
 // The district's elementary and high school ADA of its attendance row (0 without one).
