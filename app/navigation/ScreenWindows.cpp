@@ -1,6 +1,7 @@
 #include "app/navigation/ScreenWindows.h"
 
 #include "app/screens/charter_basicaid/frmCS_BA.h"
+#include "app/screens/class_size/frmBRL_SD_CSP_NEW.h"
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
@@ -17,6 +18,7 @@ std::vector<ScreenWindow>& screenWindows() {
         {"ATT_SD_SUPP", &OpenATT_SD_SUPP},
         {"ATTCOECCSE", &OpenAttCoeCcSe},
         {"ATTCOECHCCSE", &OpenAttCoeCHCcSe},
+        {"BRL_SD_CSP_NEW", &OpenBRL_SD_CSP_NEW},
         // The necessary small school screens.
         {"BRL_SD_NSCHS_ADA", &OpenBRL_SD_NSCHS_ADA},
         {"BRL_SD_NSES_ADA", &OpenBRL_SD_NSES_ADA},
