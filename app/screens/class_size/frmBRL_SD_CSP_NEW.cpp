@@ -293,7 +293,15 @@ void frmBRL_SD_CSP_NEW::Form_Load() {
     proc.step([&] { LoadSmallSchools(); });
     blnDataChanged_ = false;
     proc.step([&] { ShowWaitMsg(""); });
-    proc.step([&] { showTab(ClassSizeTab::GradesKto3); });
+    // The screen opens on the K-3 tab with nothing chosen.
+    proc.step([&] {
+        picGradKto3->setVisible(true);
+        picGrade4to8->setVisible(false);
+        picSmallSchools->setVisible(false);
+        Menu("mnuFile_Save")->setEnabled(false);
+        cmdCancel->setEnabled(false);
+        ApplyGradeSpan();
+    });
 }
 
 void frmBRL_SD_CSP_NEW::showTab(ClassSizeTab tab) {
