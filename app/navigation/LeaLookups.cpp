@@ -55,7 +55,8 @@ std::string districtTypeCondition(const std::string& type) {
 Statement smallSchoolHead(const clsGlobalParam& g) {
     Statement s{"select  d.school_id ,d.school_name   from qvn_leas d where d.stat_type = 'OPEN'",
                 {}};
-    RecordKey::of(g, key::County | key::District, "d").appendAnd(s);
+    // The report year's directory rows only: a database holding two years lists a school once.
+    RecordKey::of(g, key::Year | key::County | key::District, "d").appendAnd(s);
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/screens/charter_basicaid/frmCS_BA.h"
 #include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
+#include "app/screens/class_size/frmBRL_SD_CSP_NEW.h"
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/programs/frmEDS_CS.h"
@@ -10,6 +11,7 @@
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
 #include "app/screens/rocp/frmRocpSchool.h"
 #include "app/screens/sped_placements/frmSeCostPool.h"
+#include "app/screens/small_schools/frmSmallSchool.h"
 
 namespace app {
 
@@ -33,6 +35,11 @@ std::vector<ScreenWindow>& screenWindows() {
         {"EDS_CS", &OpenEDS_CS},
         // The infant funding screen.
         {"INFANTFUNDING", &OpenInfantFunding},
+        {"BRL_SD_CSP_NEW", &OpenBRL_SD_CSP_NEW},
+        // The necessary small school screens.
+        {"BRL_SD_NSCHS_ADA", &OpenBRL_SD_NSCHS_ADA},
+        {"BRL_SD_NSES_ADA", &OpenBRL_SD_NSES_ADA},
+        {"BRL_SD_NSHS_ADA", &OpenBRL_SD_NSHS_ADA},
     };
     return windows;
 }

@@ -52,7 +52,7 @@ struct EntryPageSlot {
     int heightAllowance = 20;
     // The help context by the record (its user group), where it is not the same for everyone; 0
     // opens nothing.
-    std::function<int32_t(const clsGlobalParam& gp)> helpContextFor;
+    std::function<int32_t(const clsGlobalParam& gp)> helpContextFor{};
     // Whether the page shows the screen's record (default). Off, it shows the rows of another
     // table (a RecordTab of the screen): the record's fill, save and cancel pass it over.
     bool recordPage = true;

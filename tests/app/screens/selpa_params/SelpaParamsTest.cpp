@@ -114,7 +114,9 @@ TEST_F(SelpaParams, EachGroupSeesAndRestoresItsScope) {
         if (c.shown.empty()) presenter_.answerMsgBox(forms::vbOK);
         presenter_.answerMsgBox(forms::vbYes);
         app::frmLeaSelpaParams& screen = open(c.group, own(c.region, c.district));
-        if (c.shown.empty()) EXPECT_EQ(counter(), " 0 of 0 ");
+        if (c.shown.empty()) {
+            EXPECT_EQ(counter(), " 0 of 0 ");
+        }
         screen.cmdRestore->click();
         const long restored = count("LeaSelpaParams", "InAllocSDC1 <> 7");
         EXPECT_EQ(restored, static_cast<long>(c.shown.size()));

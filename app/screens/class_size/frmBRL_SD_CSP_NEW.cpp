@@ -1,0 +1,973 @@
+// The class size penalties window: its tabs and panels, the class rows of the K-3 tab, the 4-8
+// row, the excluded schools, and the status steps after a save, a delete and at closing.
+#include "app/screens/class_size/frmBRL_SD_CSP_NEW.h"
+
+#include <QKeySequence>
+
+#include "ado/Transaction.h"
+#include "app/data/AppState.h"
+#include "app/data/ParamQuery.h"
+#include "app/data/RecordKey.h"
+#include "app/data/WinHelp.h"
+#include "app/data/WindowUtilities.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/data/frmWait.h"
+#include "app/screens/common/ScreenPrint.h"
+#include "app/status/FormNotes.h"
+#include "app/status/FormOpenClose.h"
+#include "app/status/PYCorrection.h"
+#include "app/status/StatusFlags.h"
+#include "forms/Buttons.h"
+#include "forms/ComboBox.h"
+#include "forms/Containers.h"
+#include "forms/Label.h"
+#include "forms/ListBox.h"
+#include "forms/Menu.h"
+#include "forms/NumBox.h"
+#include "forms/Presenter.h"
+#include "forms/TabStrip.h"
+#include "forms/TextBox.h"
+#include "vb/Conversion.h"
+#include "vb/DateTime.h"
+#include "vb/Procedure.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kModule = "frmBRL_SD_CSP_NEW";
+constexpr const char* kClickAddNew = "Click Add New to add a new record";
+constexpr const char* kTabs[] = {"Grades K-3", "Grades 4-8", "Small Schools"};
+
+Statement leaRows(const clsGlobalParam& gp) {
+    return RecordKey::of(gp, key::Record).where("select * from BRL_SD_CSP_NEW");
+}
+
+double num(const ado::RecordsetPtr& rs, const char* field) {
+    const vb::Variant v = rs->Value(field);
+    return v.isNull() ? 0.0 : vb::CDbl(v);
+}
+
+}  // namespace
+
+frmBRL_SD_CSP_NEW::frmBRL_SD_CSP_NEW(ScreenContext context, QWidget* parent)
+    : forms::Form(parent), context_(std::move(context)) {
+    setName(kModule);
+    if (context_.param.FormNo == 0) context_.param.FormNo = 24;
+    if (context_.param.formname.empty()) context_.param.formname = "BRL_SD_CSP_NEW";
+    buildMenus();
+    buildControls();
+}
+
+frmBRL_SD_CSP_NEW::~frmBRL_SD_CSP_NEW() = default;
+
+void frmBRL_SD_CSP_NEW::buildMenus() {
+    struct Item {
+        const char* parent;
+        const char* name;
+        const char* caption;
+        const char* key;
+        std::function<void()> action;
+        bool visible;
+    };
+    const Item items[] = {
+        {nullptr, "mnuFile", "&File", "", {}, true},
+        {"mnuFile", "mnuFile_Save", "&Save", "Ctrl+S", [this] { mnuFile_Save_Click(); }, true},
+        {"mnuFile", "mnuFile_SaveAndCheck", "Chec&k/Save", "Ctrl+K", {}, true},
+        {"mnuFile", "mnuSep0", "-", "", {}, false},
+        {"mnuFile", "mnuFile_ImportAscii", "&Import ASCII", "Ctrl+I", {}, false},
+        {"mnuFile", "mnuFile_ExportAscii", "Expor&t ASCII", "Ctrl+T", {}, false},
+        {"mnuFile", "mnuSep1", "-", "", {}, true},
+        {"mnuFile", "mnuFile_Print", "&Print", "Ctrl+P", [this] { mnuFile_Print_Click(); }, true},
+        {"mnuFile", "mnuPrinterSetup", "Printer Set&up", "Ctrl+U", [] { ShowPrinterSetup(); },
+         true},
+        {"mnuFile", "mnuSep2", "-", "", {}, true},
+        {"mnuFile", "mnuFile_Close", "Clos&e", "Ctrl+E", [this] { Unload(); }, true},
+        {nullptr, "mnuNote", "&Note", "", {}, true},
+        {"mnuNote", "mnuNote_Add", "Add &Note", "Ctrl+N", [this] { mnuNote_Add_Click(); }, true},
+        {nullptr, "mnuHelp", "&Help", "", {}, true},
+        {"mnuHelp", "mnuHelp_Help", "&Help", "F1", [this] { mnuHelp_Help_Click(); }, true},
+    };
+    forms::MenuBar* bar = Menus();
+    for (const Item& i : items) {
+        forms::MenuItem* item =
+            i.parent ? Menu(i.parent)->AddItem(i.name, i.caption) : bar->AddMenu(i.name, i.caption);
+        if (*i.key) item->action()->setShortcut(QKeySequence(QString::fromLatin1(i.key)));
+        item->setVisible(i.visible);
+        if (i.action) QObject::connect(item, &forms::MenuItem::Click, this, i.action);
+    }
+    // The screen has no edit check.
+    Menu("mnuFile_SaveAndCheck")->setEnabled(false);
+}
+
+void frmBRL_SD_CSP_NEW::buildControls() {
+    QWidget* area = client();
+    SSTabGrade = new forms::TabStrip(area);
+    SSTabGrade->setName("SSTabGrade");
+    for (const char* caption : kTabs) SSTabGrade->AddTab(QString::fromLatin1(caption));
+    SSTabGrade->Move(0, 0, 10800, 360);
+    auto panel = [&](const char* name) {
+        auto* p = new forms::PictureBox(area);
+        p->setName(name);
+        p->setBorderStyle(0);
+        p->Move(0, 400, 10800, 6600);
+        return p;
+    };
+    picGradKto3 = panel("picGradKto3");
+    picGrade4to8 = panel("picGrade4to8");
+    picSmallSchools = panel("picSmallSchools");
+    auto label = [](QWidget* parent, const char* caption, int left, int top, int width) {
+        auto* l = new forms::Label(parent);
+        l->setCaption(QString::fromLatin1(caption));
+        l->Move(left, top, width, 255);
+        return l;
+    };
+    auto button = [this](QWidget* parent, forms::CommandButton*& b, const char* name,
+                         const char* caption, int left, int top, std::function<void()> click) {
+        b = new forms::CommandButton(parent);
+        b->setName(name);
+        b->setCaption(QString::fromLatin1(caption));
+        b->Move(left, top, 1100, 360);
+        QObject::connect(b, &forms::CommandButton::Click, this, click);
+    };
+    auto box = [this](QWidget* parent, forms::NumBox*& b, const char* name, const char* format,
+                      int digits, int left, int top) {
+        b = new forms::NumBox(parent);
+        b->setName(name);
+        b->setFormat(QString::fromLatin1(format));
+        b->setIntegerDigits(digits);
+        b->Move(left, top, 1500, 300);
+        QObject::connect(b, &forms::NumBox::KeyPress, this, [this, b](int& key) {
+            blnDataChanged_ = true;
+            if (b == txt_NO_PUPILS_ENROLL || b == txt_NO_FULLTIME_TEACHERS) {
+                edited4to8();
+            } else {
+                SetEditMode();
+            }
+            if (key != 13) return;
+            // Enter moves on; A-2 skips the fraction of a full second period.
+            forms::NumBox* next = nullptr;
+            if (b == txtAVG_CLASS_ENROLL_SIZE) next = txt_NO_CLASSES_SIZE;
+            if (b == txt_NO_CLASSES_SIZE) {
+                const auto less = chosenLessThanFull();
+                if (less) next = *less ? txt_FRACTION : txtAVG_CLASS_ENROLL_SIZE;
+            }
+            if (b == txt_FRACTION) next = txtAVG_CLASS_ENROLL_SIZE;
+            if (b == txt_NO_PUPILS_ENROLL) next = txt_NO_FULLTIME_TEACHERS;
+            if (b == txt_NO_FULLTIME_TEACHERS) next = txt_NO_PUPILS_ENROLL;
+            if (next) next->SetFocus();
+        });
+    };
+
+    // Grades K-3.
+    QWidget* k3 = picGradKto3;
+    label(k3, "Select Kindergarten or Grades 1-3", 180, 240, 3600);
+    cboGrade = new forms::ComboBox(k3);
+    cboGrade->setName("cboGrade");
+    cboGrade->setStyle(forms::ComboBase::DropdownList);
+    cboGrade->Move(4200, 180, 3000, 315);
+    label(k3, "Select Full Second or Less than Full Second Period", 180, 720, 3900);
+    cboFullPeriod = new forms::ComboBox(k3);
+    cboFullPeriod->setName("cboFullPeriod");
+    cboFullPeriod->setStyle(forms::ComboBase::DropdownList);
+    cboFullPeriod->Move(4200, 660, 3000, 315);
+    label(k3, "Average Class Enrollment Size", 180, 1320, 3900);
+    box(k3, txtAVG_CLASS_ENROLL_SIZE, "txtAVG_CLASS_ENROLL_SIZE", "#,##0", 2, 4200, 1260);
+    label(k3, "Number of Classes of this Size", 180, 1800, 3900);
+    box(k3, txt_NO_CLASSES_SIZE, "txt_NO_CLASSES_SIZE", "#,##0", 4, 4200, 1740);
+    label(k3, "Fraction of period in session", 180, 2280, 3900);
+    box(k3, txt_FRACTION, "txt_FRACTION", "#,##0.00", 1, 4200, 2220);
+    button(k3, cmdMoveFirst, "cmdMoveFirst", "|<", 180, 3000, [this] { cmdMove(0); });
+    button(k3, cmdMovePrevious, "cmdMovePrevious", "<", 1320, 3000, [this] { cmdMove(1); });
+    Text2 = new forms::TextBox(k3);
+    Text2->setName("Text2");
+    Text2->setLocked(true);
+    Text2->Move(2460, 3000, 1300, 360);
+    button(k3, cmdMoveNext, "cmdMoveNext", ">", 3800, 3000, [this] { cmdMove(2); });
+    button(k3, cmdMoveLast, "cmdMoveLast", ">|", 4940, 3000, [this] { cmdMove(3); });
+    txtFIND = new forms::TextBox(k3);
+    txtFIND->setName("txtFIND");
+    txtFIND->Move(6300, 3000, 1000, 360);
+    QObject::connect(txtFIND, &forms::TextBox::Change, this, [this] { blnFindChanged_ = true; });
+    button(k3, cmdFIND, "cmdFIND", "Find", 7400, 3000, [this] { cmdFIND_Click(); });
+    button(k3, cmdAddNew, "cmdAddNew", "Add New", 180, 3600, [this] { cmdAddNew_Click(); });
+    button(k3, cmdSave, "cmdSave", "&Save", 1320, 3600, [this] { cmdSave_Click(); });
+    button(k3, cmdCancel, "cmdCancel", "&Cancel", 2460, 3600, [this] { cmdCancel_Click(); });
+    button(k3, cmdDelete, "cmdDelete", "Delete", 3600, 3600, [this] { cmdDelete_Click(); });
+    button(k3, cmdClose, "cmdClose", "Clos&e", 4740, 3600, [this] { Unload(); });
+    cmdAddNew->setToolTipText("Add New Record");
+    cmdDelete->setToolTipText("Delete Current Record");
+    QObject::connect(cboGrade, &forms::ComboBox::Click, this, [this] {
+        if (!loading_ && ApplyGradeSpan()) LoadGradeRecords(false, 0);
+    });
+    QObject::connect(cboFullPeriod, &forms::ComboBox::Click, this, [this] {
+        if (!loading_ && ApplyGradeSpan() && cboGrade->ListIndex() >= 0) LoadGradeRecords(false, 0);
+    });
+
+    // Grades 4-8.
+    QWidget* g48 = picGrade4to8;
+    label(g48, "Computations for Grades Four through Eight", 180, 240, 6000);
+    label(g48, "Total number of pupils enrolled", 180, 720, 5000);
+    box(g48, txt_NO_PUPILS_ENROLL, "txt_NO_PUPILS_ENROLL", "#,##0", 7, 6000, 660);
+    label(g48, "Total number of full-time equivalent classroom teachers", 180, 1200, 5000);
+    box(g48, txt_NO_FULLTIME_TEACHERS, "txt_NO_FULLTIME_TEACHERS", "#,##0.0; (#,##0.0)", 7, 6000,
+        1140);
+    button(g48, cmdSave2, "cmdSave2", "&Save", 180, 3600, [this] { cmdSave2_Click(); });
+    button(g48, cmdCancel2, "cmdCancel2", "&Cancel", 1320, 3600, [this] { cmdCancel2_Click(); });
+    button(g48, cmdDelete2, "cmdDelete2", "&Delete", 2460, 3600, [this] { deleteShownRow(true); });
+    button(g48, cmdClose2, "cmdClose2", "Clos&e", 3600, 3600, [this] { Unload(); });
+
+    // Small Schools.
+    QWidget* ss = picSmallSchools;
+    label(ss, "Available Schools", 180, 120, 4000);
+    label(ss, "Excluded Small Schools", 6000, 120, 4000);
+    lstAvailableSchools = new forms::ListBox(ss);
+    lstAvailableSchools->setName("lstAvailableSchools");
+    lstAvailableSchools->setMultiSelect(2);
+    lstAvailableSchools->Move(180, 420, 4500, 2800);
+    lstSelectedSchools = new forms::ListBox(ss);
+    lstSelectedSchools->setName("lstSelectedSchools");
+    lstSelectedSchools->setMultiSelect(2);
+    lstSelectedSchools->Move(6000, 420, 4500, 2800);
+    button(ss, cmdRightAll, "cmdRightAll", ">>", 4800, 700, [this] { MoveSchools(true, true); });
+    button(ss, cmdRight, "cmdRight", ">", 4800, 1200, [this] { MoveSchools(true, false); });
+    button(ss, cmdLeft, "cmdLeft", "<", 4800, 1700, [this] { MoveSchools(false, false); });
+    button(ss, cmdLeftAll, "cmdLeftAll", "<<", 4800, 2200, [this] { MoveSchools(false, true); });
+    QObject::connect(lstAvailableSchools, &forms::ListBox::DblClick, this,
+                     [this] { MoveSchools(true, false); });
+    QObject::connect(lstSelectedSchools, &forms::ListBox::DblClick, this,
+                     [this] { MoveSchools(false, false); });
+    button(ss, cmdSave3, "cmdSave3", "&Add/Update School(s)", 180, 3600,
+           [this] { cmdSave3_Click(); });
+    cmdSave3->setWidth(2000);
+    button(ss, cmdCancel3, "cmdCancel3", "&Cancel", 2300, 3600, [this] { cmdCancel3_Click(); });
+    button(ss, cmdClose3, "cmdClose3", "Clos&e", 3440, 3600, [this] { Unload(); });
+
+    QObject::connect(SSTabGrade, &forms::TabStrip::Click, this, [this] {
+        if (const auto tab = shownTab()) showTab(*tab);
+    });
+}
+
+std::optional<ClassSizeTab> frmBRL_SD_CSP_NEW::shownTab() const {
+    switch (SSTabGrade->SelectedTab()) {
+        case 1: return ClassSizeTab::GradesKto3;
+        case 2: return ClassSizeTab::Grades4to8;
+        case 3: return ClassSizeTab::SmallSchools;
+    }
+    return std::nullopt;
+}
+
+std::optional<Grade> frmBRL_SD_CSP_NEW::chosenGrade() const {
+    if (cboGrade->ListIndex() == 0) return Grade::Kindergarten;
+    if (cboGrade->ListIndex() == 1) return Grade::Grades1to3;
+    return std::nullopt;
+}
+
+std::optional<bool> frmBRL_SD_CSP_NEW::chosenLessThanFull() const {
+    if (cboFullPeriod->ListIndex() < 0) return std::nullopt;
+    return cboFullPeriod->ListIndex() == 1;
+}
+
+void frmBRL_SD_CSP_NEW::Form_Load() {
+    vb::Procedure proc(kModule, "Form_Load");
+    proc.step([&] { ShowWaitMsg("Processing data...  Please wait"); });
+    proc.step([&] {
+        const clsGlobalParam& gp = GParam();
+        setCaption(QString::fromStdString(gp.FormDisplayName + " \\ " + gp.FiscalYearText +
+                                          " \\ " + gp.PeriodText + " \\ " + gp.CountyName +
+                                          " \\ " + gp.DistrictName));
+        Move(Left(), Top(), 11000, 8400);
+        span_ = gradeSpanString(gp.GradeEditLow, gp.GradeEditHigh);
+        appState().CurrentFormCaption = gp.formname;
+    });
+    proc.step([&] {
+        loading_ = true;
+        cboGrade->Clear();
+        cboGrade->AddItem("Kindergarten");
+        cboGrade->AddItem("Grades 1-3");
+        cboFullPeriod->Clear();
+        cboFullPeriod->AddItem("Full Second Period");
+        cboFullPeriod->AddItem("Less than Full Second Period");
+        loading_ = false;
+    });
+    proc.step([&] { LoadSmallSchools(); });
+    blnDataChanged_ = false;
+    proc.step([&] { ShowWaitMsg(""); });
+    // The screen opens on the K-3 tab with nothing chosen.
+    proc.step([&] {
+        picGradKto3->setVisible(true);
+        picGrade4to8->setVisible(false);
+        picSmallSchools->setVisible(false);
+        Menu("mnuFile_Save")->setEnabled(false);
+        cmdCancel->setEnabled(false);
+        ApplyGradeSpan();
+    });
+}
+
+void frmBRL_SD_CSP_NEW::showTab(ClassSizeTab tab) {
+    const int index = static_cast<int>(tab);
+    if (SSTabGrade->SelectedTab() != index + 1) {
+        SSTabGrade->setSelectedTab(index + 1);  // raises Click, which comes back here
+        return;
+    }
+    picGradKto3->setVisible(tab == ClassSizeTab::GradesKto3);
+    picGrade4to8->setVisible(tab == ClassSizeTab::Grades4to8);
+    picSmallSchools->setVisible(tab == ClassSizeTab::SmallSchools);
+    forms::MenuItem* save = Menu("mnuFile_Save");
+    switch (tab) {
+        case ClassSizeTab::GradesKto3:
+            // The choices of the last visit come back (and load their rows).
+            if (savedGrade_ >= 0 && savedPeriod_ >= 0) {
+                loading_ = true;
+                cboGrade->setListIndex(savedGrade_);
+                cboFullPeriod->setListIndex(savedPeriod_);
+                loading_ = false;
+            }
+            save->setEnabled(false);
+            if (ApplyGradeSpan()) LoadGradeRecords(false, 0);
+            break;
+        case ClassSizeTab::Grades4to8: {
+            if (SSTabGrade->SelectedTab() == 2 && picGradKto3) {
+                savedGrade_ = cboGrade->ListIndex();
+                savedPeriod_ = cboFullPeriod->ListIndex();
+            }
+            const bool open = ApplyGradeSpan();
+            save->setEnabled(open);
+            cmdSave2->setEnabled(open);
+            if (open) LoadGradeRecords(false, 0);
+            break;
+        }
+        case ClassSizeTab::SmallSchools: {
+            const bool open = ApplyGradeSpan();
+            save->setEnabled(open);
+            cmdSave3->setEnabled(open);
+            break;
+        }
+    }
+}
+
+bool frmBRL_SD_CSP_NEW::ApplyGradeSpan() {
+    const auto tab = shownTab();
+    if (!tab) return false;
+    switch (*tab) {
+        case ClassSizeTab::GradesKto3: {
+            const bool open = chosenLessThanFull().has_value() &&
+                              spanOpens(span_, ClassSizeTab::GradesKto3, chosenGrade());
+            cmdAddNew->setEnabled(open);
+            if (!open) {
+                ClearClassBoxes();
+                for (QWidget* w : std::initializer_list<QWidget*>{
+                         txtAVG_CLASS_ENROLL_SIZE, txt_NO_CLASSES_SIZE, txt_FRACTION, cmdDelete,
+                         cmdSave, cmdMoveFirst, cmdMovePrevious, cmdMoveNext, cmdMoveLast,
+                         cmdFIND, txtFIND}) {
+                    w->setEnabled(false);
+                }
+                Text2->setText({});
+            }
+            return open;
+        }
+        case ClassSizeTab::Grades4to8: {
+            const bool open = spanOpens(span_, ClassSizeTab::Grades4to8);
+            txt_NO_PUPILS_ENROLL->setEnabled(open);
+            txt_NO_FULLTIME_TEACHERS->setEnabled(open);
+            cmdCancel2->setEnabled(false);
+            if (!open) cmdDelete2->setEnabled(false);
+            return open;
+        }
+        case ClassSizeTab::SmallSchools: {
+            const bool open = spanOpens(span_, ClassSizeTab::SmallSchools);
+            for (QWidget* w : std::initializer_list<QWidget*>{cmdLeft, cmdRight, cmdLeftAll,
+                                                              cmdRightAll, cmdSave3,
+                                                              lstAvailableSchools,
+                                                              lstSelectedSchools}) {
+                w->setEnabled(open);
+            }
+            return open;
+        }
+    }
+    return false;
+}
+
+void frmBRL_SD_CSP_NEW::ClearClassBoxes() {
+    txtAVG_CLASS_ENROLL_SIZE->setValue(0.0);
+    txt_NO_CLASSES_SIZE->setValue(0.0);
+    txt_FRACTION->setValue(chosenLessThanFull() == std::optional<bool>(false) ? 1.0 : 0.0);
+}
+
+void frmBRL_SD_CSP_NEW::LoadGradeRecords(bool moveLast, long position) {
+    const auto tab = shownTab();
+    if (!tab || *tab == ClassSizeTab::SmallSchools) return;
+    Statement s = leaRows(GParam());
+    if (*tab == ClassSizeTab::Grades4to8) {
+        s.sql += " and full_period = 0 and grade = 'F'";
+    } else {
+        const auto grade = chosenGrade();
+        const auto less = chosenLessThanFull();
+        if (!grade || !less) return;
+        s.sql += *grade == Grade::Kindergarten ? " and grade = 'K' " : " and grade = 'O' ";
+        s.sql += *less ? " and full_period = 1 " : " and full_period = 0 ";
+    }
+    // The stored key's order, so that a position means the same row after a reload.
+    s.sql += " order by AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION, NO_CLASSES_SIZE";
+    rsCSP_ = paramquery::readDetached(s);
+    const bool any = paramquery::hasRows(rsCSP_);
+    if (*tab == ClassSizeTab::Grades4to8) {
+        txt_NO_PUPILS_ENROLL->setValue(any ? num(rsCSP_, "AVG_CLASS_ENROLL_SIZE") : 0.0);
+        txt_NO_FULLTIME_TEACHERS->setValue(any ? num(rsCSP_, "FRACTION_IN_SESSION") : 0.0);
+        cmdDelete2->setEnabled(any);
+    } else {
+        ClearClassBoxes();
+        const bool less = chosenLessThanFull().value_or(false);
+        if (!any) {
+            txtAVG_CLASS_ENROLL_SIZE->setEnabled(false);
+            txt_NO_CLASSES_SIZE->setEnabled(false);
+            txt_FRACTION->setEnabled(false);
+            txtFIND->setEnabled(false);
+            cmdFIND->setEnabled(false);
+            Text2->setText(QStringLiteral("0 of 0"));
+            for (QWidget* w : std::initializer_list<QWidget*>{cmdDelete, cmdSave, cmdMoveFirst,
+                                                              cmdMovePrevious, cmdMoveNext,
+                                                              cmdMoveLast}) {
+                w->setEnabled(false);
+            }
+            Menu("mnuFile_Save")->setEnabled(false);
+            forms::MsgBox(QString::fromLatin1(kClickAddNew), forms::vbInformation);
+        } else {
+            if (moveLast) rsCSP_->MoveLast();
+            if (position > 0 && position <= rsCSP_->RecordCount())
+                rsCSP_->setAbsolutePosition(position);
+            ShowCurrentRecord();
+            txtAVG_CLASS_ENROLL_SIZE->setEnabled(true);
+            txt_NO_CLASSES_SIZE->setEnabled(true);
+            txt_FRACTION->setEnabled(less);
+            UpdateRecordCounter();
+            txtFIND->setEnabled(true);
+            cmdFIND->setEnabled(true);
+            cmdDelete->setEnabled(true);
+        }
+        cmdAddNew->setEnabled(true);
+    }
+    blnAddMode_ = blnFindFound_ = blnFindBegun_ = blnDataChanged_ = false;
+}
+
+void frmBRL_SD_CSP_NEW::ShowCurrentRecord() {
+    txtAVG_CLASS_ENROLL_SIZE->setValue(num(rsCSP_, "AVG_CLASS_ENROLL_SIZE"));
+    txt_NO_CLASSES_SIZE->setValue(num(rsCSP_, "NO_CLASSES_SIZE"));
+    txt_FRACTION->setValue(num(rsCSP_, "FRACTION_IN_SESSION"));
+}
+
+void frmBRL_SD_CSP_NEW::UpdateRecordCounter() {
+    const long p = rsCSP_->AbsolutePosition();
+    const long n = rsCSP_->RecordCount();
+    Text2->setText(QStringLiteral("%1 of %2").arg(p).arg(n));
+    const bool back = n > 1 && p > 1;
+    const bool on = n > 1 && p < n;
+    cmdMoveFirst->setEnabled(back);
+    cmdMovePrevious->setEnabled(back);
+    cmdMoveNext->setEnabled(on);
+    cmdMoveLast->setEnabled(on);
+}
+
+void frmBRL_SD_CSP_NEW::cmdMove(int how) {
+    vb::Procedure proc(kModule, "cmdMove_Click");
+    proc.step([&] {
+        switch (how) {
+            case 0: rsCSP_->MoveFirst(); break;
+            case 1: rsCSP_->MovePrevious(); break;
+            case 2: rsCSP_->MoveNext(); break;
+            default: rsCSP_->MoveLast(); break;
+        }
+        ShowCurrentRecord();
+        UpdateRecordCounter();
+        blnFindFound_ = blnFindBegun_ = false;
+    });
+}
+
+void frmBRL_SD_CSP_NEW::EnableTabs(bool all) {
+    // A tab strip without per-tab enabling: the strip itself is closed while one tab is edited.
+    SSTabGrade->setEnabled(all);
+}
+
+void frmBRL_SD_CSP_NEW::setBrowse(bool on) {
+    EnableTabs(on);
+    for (const char* m : {"mnuFile_Print", "mnuPrinterSetup", "mnuNote_Add"}) Menu(m)->setEnabled(on);
+}
+
+void frmBRL_SD_CSP_NEW::SetEditMode() {
+    cmdSave->setEnabled(true);
+    Menu("mnuFile_Save")->setEnabled(true);
+    cmdCancel->setEnabled(true);
+    setBrowse(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdAddNew, cmdDelete, cboGrade, cboFullPeriod,
+                                                      cmdMoveFirst, cmdMovePrevious, cmdMoveNext,
+                                                      cmdMoveLast, txtFIND, cmdFIND}) {
+        w->setEnabled(false);
+    }
+}
+
+void frmBRL_SD_CSP_NEW::edited4to8() {
+    setBrowse(false);
+    cmdDelete2->setEnabled(false);
+    cmdCancel2->setEnabled(true);
+}
+
+void frmBRL_SD_CSP_NEW::cmdAddNew_Click() {
+    vb::Procedure proc(kModule, "cmdAddNew_Click");
+    proc.step([&] {
+        blnAddMode_ = true;
+        savedPosition_ = paramquery::hasRows(rsCSP_) ? rsCSP_->AbsolutePosition() : 0;
+        Text2->setText(QStringLiteral("New"));
+        txtAVG_CLASS_ENROLL_SIZE->setEnabled(true);
+        txt_NO_CLASSES_SIZE->setEnabled(true);
+        if (const auto less = chosenLessThanFull()) txt_FRACTION->setEnabled(*less);
+        ClearClassBoxes();
+        SetEditMode();
+        txtAVG_CLASS_ENROLL_SIZE->SetFocus();
+    });
+}
+
+bool frmBRL_SD_CSP_NEW::cmdSave_Click() {
+    vb::Procedure proc(kModule, "cmdSave_Click");
+    const auto grade = chosenGrade();
+    const auto less = chosenLessThanFull();
+    if (!grade || !less) return false;
+    const double size = txtAVG_CLASS_ENROLL_SIZE->number();
+    const double classes = txt_NO_CLASSES_SIZE->number();
+    const double fraction = txt_FRACTION->number();
+    const QString refusal = classRowRefusal(size, classes, fraction, *less);
+    if (!refusal.isEmpty()) {
+        forms::MsgBox(refusal, forms::vbInformation);
+        return false;
+    }
+    // The loaded rows of the grade and period with the same size and fraction.
+    bool duplicate = false;
+    bool shownMatches = false;
+    long shownPosition = 0;
+    if (paramquery::hasRows(rsCSP_)) {
+        shownPosition = blnAddMode_ ? 0 : rsCSP_->AbsolutePosition();
+        auto probe = rsCSP_->Clone();
+        for (probe->MoveFirst(); !probe->IsEOF(); probe->MoveNext()) {
+            if (num(probe, "AVG_CLASS_ENROLL_SIZE") == size &&
+                num(probe, "FRACTION_IN_SESSION") == fraction) {
+                duplicate = true;
+            }
+        }
+        if (!blnAddMode_) {
+            shownMatches = num(rsCSP_, "AVG_CLASS_ENROLL_SIZE") == size &&
+                           num(rsCSP_, "FRACTION_IN_SESSION") == fraction &&
+                           num(rsCSP_, "NO_CLASSES_SIZE") != classes;
+        }
+    }
+    if (duplicate && (blnAddMode_ || !shownMatches)) {
+        forms::MsgBox(QString::fromLatin1(blnAddMode_ ? "Record already exists. Cannot save"
+                                                      : "Record already exists. Cannot update"),
+                      forms::vbInformation);
+        return false;
+    }
+    bool stored = false;
+    proc.step([&] {
+        const clsGlobalParam& gp = GParam();
+        const vb::VariantArray values{
+            vb::Variant::Long(gp.ReportYear), vb::Variant::Long(gp.ReportPeriod),
+            vb::Variant::Long(gp.CountyID),   vb::Variant::Long(gp.DistrictID),
+            vb::Variant::Long(gp.SchoolId),   vb::Variant(*grade == Grade::Kindergarten ? "K" : "O"),
+            vb::Variant::Integer(*less ? 1 : 0), vb::Variant(size),
+            vb::Variant(classes),             vb::Variant(fraction)};
+        ado::Transaction tx(adoUtils().Conn());
+        if (!blnAddMode_ && paramquery::hasRows(rsCSP_)) {
+            // The shown row is replaced by its new values.
+            Statement del = leaRows(gp);
+            del.sql.replace(0, std::string("select *").size(), "delete");
+            del.append(" and grade = ? and full_period = ? and AVG_CLASS_ENROLL_SIZE = ? and "
+                       "FRACTION_IN_SESSION = ?",
+                       {rsCSP_->Value("GRADE"), rsCSP_->Value("FULL_PERIOD"),
+                        rsCSP_->Value("AVG_CLASS_ENROLL_SIZE"),
+                        rsCSP_->Value("FRACTION_IN_SESSION")});
+            paramquery::execute(del);
+        }
+        paramquery::execute(
+            "insert into BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, "
+            "FRACTION_IN_SESSION) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            values);
+        tx.commit();
+        stored = true;
+    });
+    if (!stored) return false;
+    const bool added = blnAddMode_;
+    proc.step([&] {
+        if (added) {
+            // The new row is found again by its values.
+            LoadGradeRecords(false, 0);
+            for (rsCSP_->MoveFirst(); !rsCSP_->IsEOF(); rsCSP_->MoveNext()) {
+                if (num(rsCSP_, "AVG_CLASS_ENROLL_SIZE") == size &&
+                    num(rsCSP_, "FRACTION_IN_SESSION") == fraction)
+                    break;
+            }
+            if (rsCSP_->IsEOF()) rsCSP_->MoveLast();
+            ShowCurrentRecord();
+            UpdateRecordCounter();
+        } else {
+            LoadGradeRecords(false, shownPosition);
+        }
+    });
+    cmdCancel->setEnabled(false);
+    cmdSave->setEnabled(false);
+    Menu("mnuFile_Save")->setEnabled(false);
+    setBrowse(true);
+    cboGrade->setEnabled(true);
+    cboFullPeriod->setEnabled(true);
+    proc.step([&] { statusAfterSave(); });
+    blnFindBegun_ = false;
+    cmdAddNew->SetFocus();
+    if (context_.correctionMode) statusFlags().PYCorrectionPending = true;
+    return true;
+}
+
+bool frmBRL_SD_CSP_NEW::cmdSave2_Click() {
+    vb::Procedure proc(kModule, "cmdSave2_Click");
+    const double pupils = txt_NO_PUPILS_ENROLL->number();
+    const double teachers = txt_NO_FULLTIME_TEACHERS->number();
+    if (pupils == 0 || teachers == 0) {
+        forms::MsgBox(QStringLiteral("Invalid data. Cannot save"), forms::vbInformation);
+        return false;
+    }
+    bool stored = false;
+    proc.step([&] {
+        const clsGlobalParam& gp = GParam();
+        ado::Transaction tx(adoUtils().Conn());
+        Statement del = leaRows(gp);
+        del.sql.replace(0, std::string("select *").size(), "delete");
+        del.sql += " and grade = 'F'";
+        paramquery::execute(del);
+        paramquery::execute(
+            "insert into BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, NO_CLASSES_SIZE, "
+            "FRACTION_IN_SESSION) values (?, ?, ?, ?, ?, 'F', 0, ?, 0, ?)",
+            {vb::Variant::Long(gp.ReportYear), vb::Variant::Long(gp.ReportPeriod),
+             vb::Variant::Long(gp.CountyID), vb::Variant::Long(gp.DistrictID),
+             vb::Variant::Long(gp.SchoolId), vb::Variant(pupils), vb::Variant(teachers)});
+        tx.commit();
+        stored = true;
+    });
+    if (!stored) return false;
+    proc.step([&] { LoadGradeRecords(false, 0); });
+    setBrowse(true);
+    cmdCancel2->setEnabled(false);
+    blnDataChanged_ = false;
+    proc.step([&] { statusAfterSave(); });
+    if (context_.correctionMode) statusFlags().PYCorrectionPending = true;
+    return true;
+}
+
+void frmBRL_SD_CSP_NEW::statusAfterSave() {
+    clsGlobalParam& gp = GParam();
+    gp.LastModifiedDate = vb::Now();
+    gp.EditCheckDate = gp.LastModifiedDate;
+    gp.NumError = 0;
+    gp.NumWarning = 0;
+    OnFormClose(gp);
+}
+
+void frmBRL_SD_CSP_NEW::cmdSave3_Click() {
+    SaveSmallSchools();
+    LoadSmallSchools();
+    GParam().NumError = 0;
+    GParam().NumWarning = 0;
+}
+
+void frmBRL_SD_CSP_NEW::mnuFile_Save_Click() {
+    const auto tab = shownTab();
+    if (!tab) return;
+    if (*tab == ClassSizeTab::GradesKto3) cmdSave_Click();
+    if (*tab == ClassSizeTab::Grades4to8) cmdSave2_Click();
+    if (*tab == ClassSizeTab::SmallSchools) SaveSmallSchools();
+}
+
+void frmBRL_SD_CSP_NEW::cmdCancel_Click() {
+    vb::Procedure proc(kModule, "cmdCancel_Click");
+    proc.step([&] {
+        ClearClassBoxes();
+        if (paramquery::hasRows(rsCSP_)) {
+            if (!blnDataChanged_ && savedPosition_ > 0) rsCSP_->setAbsolutePosition(savedPosition_);
+            ShowCurrentRecord();
+            txtAVG_CLASS_ENROLL_SIZE->setEnabled(true);
+            txt_NO_CLASSES_SIZE->setEnabled(true);
+            if (const auto less = chosenLessThanFull()) txt_FRACTION->setEnabled(*less);
+            UpdateRecordCounter();
+            cmdDelete->setEnabled(true);
+            txtFIND->setEnabled(true);
+            cmdFIND->setEnabled(true);
+        } else {
+            txtAVG_CLASS_ENROLL_SIZE->setEnabled(false);
+            txt_NO_CLASSES_SIZE->setEnabled(false);
+            txt_FRACTION->setEnabled(false);
+            txtFIND->setEnabled(false);
+            cmdFIND->setEnabled(false);
+            Text2->setText(QStringLiteral("0 of 0"));
+            forms::MsgBox(QString::fromLatin1(kClickAddNew), forms::vbInformation);
+        }
+        cmdSave->setEnabled(false);
+        Menu("mnuFile_Save")->setEnabled(false);
+        blnAddMode_ = blnDataChanged_ = blnFindBegun_ = false;
+        setBrowse(true);
+        cmdAddNew->setEnabled(true);
+        cboGrade->setEnabled(true);
+        cboFullPeriod->setEnabled(true);
+        cmdCancel->setEnabled(false);
+    });
+}
+
+void frmBRL_SD_CSP_NEW::cmdCancel2_Click() {
+    blnDataChanged_ = false;
+    setBrowse(true);
+    cmdCancel2->setEnabled(false);
+    const bool any = paramquery::hasRows(rsCSP_);
+    txt_NO_PUPILS_ENROLL->setValue(any ? num(rsCSP_, "AVG_CLASS_ENROLL_SIZE") : 0.0);
+    txt_NO_FULLTIME_TEACHERS->setValue(any ? num(rsCSP_, "FRACTION_IN_SESSION") : 0.0);
+    cmdDelete2->setEnabled(any);
+}
+
+void frmBRL_SD_CSP_NEW::cmdCancel3_Click() {
+    vb::Procedure proc(kModule, "cmdCancel3_Click");
+    proc.step([&] { LoadSmallSchools(); });
+}
+
+void frmBRL_SD_CSP_NEW::cmdDelete_Click() {
+    deleteShownRow(false);
+}
+
+void frmBRL_SD_CSP_NEW::deleteShownRow(bool grades4to8) {
+    vb::Procedure proc(kModule, grades4to8 ? "cmdDelete2_Click" : "cmdDelete_Click");
+    if (!paramquery::hasRows(rsCSP_)) return;
+    bool withSchools = false;
+    // A count that cannot be read has been reported: nothing is deleted.
+    if (!proc.step([&] { withSchools = deleteTakesExcludedSchools(GParam()); })) return;
+    const QString question =
+        withSchools ? QStringLiteral("This will delete the excluded necessary schools.\r"
+                                     "Do you really want to delete?")
+                    : QStringLiteral("Do you really want to delete?");
+    if (forms::MsgBox(question, forms::vbQuestion | forms::vbYesNo, QStringLiteral("Delete?")) !=
+        forms::vbYes) {
+        return;
+    }
+    bool deleted = false;
+    proc.step([&] {
+        const clsGlobalParam& gp = GParam();
+        ado::Transaction tx(adoUtils().Conn());
+        if (withSchools) {
+            Statement s = RecordKey::of(gp, key::Year | key::Period | key::County | key::District)
+                              .where("delete from BRL_SD_CSP_NEW");
+            s.sql += " and GRADE = 'S'";
+            paramquery::execute(s);
+        }
+        Statement del = leaRows(gp);
+        del.sql.replace(0, std::string("select *").size(), "delete");
+        del.append(" and grade = ? and full_period = ? and AVG_CLASS_ENROLL_SIZE = ? and "
+                   "FRACTION_IN_SESSION = ?",
+                   {rsCSP_->Value("GRADE"), rsCSP_->Value("FULL_PERIOD"),
+                    rsCSP_->Value("AVG_CLASS_ENROLL_SIZE"), rsCSP_->Value("FRACTION_IN_SESSION")});
+        paramquery::execute(del);
+        tx.commit();
+        deleted = true;
+    });
+    if (!deleted) return;
+    if (withSchools) proc.step([&] { LoadSmallSchools(); });
+    proc.step([&] { LoadGradeRecords(false, 0); });
+    proc.step([&] {
+        clsGlobalParam& gp = GParam();
+        gp.LastModifiedDate = vb::Now();
+        gp.EditCheckDate = gp.LastModifiedDate;
+        OnFormClose(gp);
+    });
+    if (!grades4to8) cmdAddNew->SetFocus();
+}
+
+void frmBRL_SD_CSP_NEW::cmdFIND_Click() {
+    vb::Procedure proc(kModule, "cmdFIND_Click");
+    proc.step([&] {
+        if (!paramquery::hasRows(rsCSP_)) return;
+        const long remembered = rsCSP_->AbsolutePosition();
+        if (blnFindBegun_) {
+            rsCSP_->MoveNext();
+        } else {
+            rsCSP_->MoveFirst();
+            blnFindBegun_ = true;
+        }
+        if (blnFindChanged_) {
+            rsCSP_->MoveFirst();
+            blnFindChanged_ = false;
+        }
+        const std::string findText = txtFIND->Text().toStdString();
+        const double wanted = vb::Val(std::string_view(findText));
+        while (!rsCSP_->IsEOF() && num(rsCSP_, "AVG_CLASS_ENROLL_SIZE") != wanted) rsCSP_->MoveNext();
+        if (!rsCSP_->IsEOF()) {
+            blnFindFound_ = true;
+        } else {
+            forms::MsgBox(QString::fromLatin1(blnFindFound_
+                                                  ? "Average Class Enrollment Size search completed"
+                                                  : "Average Class Enrollment Size was not found"),
+                          forms::vbInformation);
+            rsCSP_->setAbsolutePosition(remembered);
+            blnFindFound_ = blnFindBegun_ = false;
+        }
+        ShowCurrentRecord();
+        UpdateRecordCounter();
+    });
+}
+
+void frmBRL_SD_CSP_NEW::LoadSmallSchools() {
+    const SchoolLists lists = loadSchoolLists(GParam());
+    lstAvailableSchools->Clear();
+    for (const SchoolEntry& e : lists.available) {
+        lstAvailableSchools->AddItem(e.text());
+        lstAvailableSchools->setItemData(lstAvailableSchools->NewIndex(), e.id);
+    }
+    lstSelectedSchools->Clear();
+    for (const SchoolEntry& e : lists.excluded) {
+        lstSelectedSchools->AddItem(e.text());
+        lstSelectedSchools->setItemData(lstSelectedSchools->NewIndex(), e.id);
+    }
+    cmdCancel3->setEnabled(false);
+    blnDataChanged_ = false;
+    EnableTabs(true);
+}
+
+void frmBRL_SD_CSP_NEW::MoveSchools(bool right, bool all) {
+    forms::ListBox* from = right ? lstAvailableSchools : lstSelectedSchools;
+    forms::ListBox* to = right ? lstSelectedSchools : lstAvailableSchools;
+    if (all ? from->ListCount() == 0 : from->SelCount() == 0) return;
+    EnableTabs(false);
+    cmdCancel3->setEnabled(true);
+    blnDataChanged_ = true;
+    auto move = [&](int i) {
+        to->AddItem(from->List(i));
+        to->setItemData(to->NewIndex(), from->ItemData(i));
+    };
+    if (all) {
+        for (int i = 0; i < from->ListCount(); ++i) move(i);
+        from->Clear();
+        return;
+    }
+    // From the last selected entry to the first: entries moved together arrive reversed.
+    for (int i = from->ListCount() - 1; i >= 0; --i) {
+        if (!from->Selected(i)) continue;
+        move(i);
+        from->RemoveItem(i);
+    }
+}
+
+bool frmBRL_SD_CSP_NEW::SaveSmallSchools() {
+    vb::Procedure proc(kModule, "SaveSmallSchools");
+    std::vector<int32_t> ids;
+    for (int i = 0; i < lstSelectedSchools->ListCount(); ++i)
+        ids.push_back(static_cast<int32_t>(lstSelectedSchools->ItemData(i)));
+    const bool empty = ids.empty() && lstAvailableSchools->ListCount() == 0;
+    ExcludedSave result = ExcludedSave::Refused;
+    if (!proc.step([&] { result = saveExcludedSchools(GParam(), ids, empty); })) return false;
+    if (result == ExcludedSave::Refused) {
+        forms::MsgBox(QStringLiteral("Records not saved for Class Size Penalties.\r\n"
+                                     "Cannot perform this operation now"),
+                      forms::vbInformation);
+        MoveSchools(false, true);
+        EnableTabs(true);
+        blnDataChanged_ = false;
+        return false;
+    }
+    forms::MsgBox(QString::fromLatin1(result == ExcludedSave::NothingToSave ? "No record(s) to save"
+                                                                            : "Record(s) saved"),
+                  forms::vbInformation);
+    blnDataChanged_ = false;
+    cmdCancel3->setEnabled(false);
+    EnableTabs(true);
+    clsGlobalParam& gp = GParam();
+    gp.LastModifiedDate = vb::Now();
+    gp.EditCheckDate = gp.LastModifiedDate;
+    gp.NumError = gp.NumWarning = 0;
+    if (context_.correctionMode) statusFlags().PYCorrectionPending = true;
+    return true;
+}
+
+void frmBRL_SD_CSP_NEW::mnuFile_Print_Click() {
+    vb::Procedure proc(kModule, "mnuFile_Print_Click");
+    proc.step([&] {
+        if (!paramquery::hasRows(paramquery::query(leaRows(GParam())))) {
+            forms::MsgBox(QStringLiteral("No records to print"), forms::vbInformation);
+            return;
+        }
+        printScreenReport(GParam(), "BRL_SD_CSP_NEW", false);
+    });
+}
+
+void frmBRL_SD_CSP_NEW::mnuHelp_Help_Click() {
+    const auto tab = shownTab();
+    if (!tab) return;
+    const int32_t contexts[] = {53, 54, 118};
+    ShowHelpContext(1, contexts[static_cast<int>(*tab)]);
+}
+
+void frmBRL_SD_CSP_NEW::mnuNote_Add_Click() {
+    vb::Procedure proc(kModule, "mnuNote_Add_Click");
+    proc.step([&] { ShowFormNote(GParam()); });
+}
+
+void frmBRL_SD_CSP_NEW::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
+    if (!blnDataChanged_) return;
+    const auto tab = shownTab();
+    if (!tab) return;
+    // Cancel keeps the screen open with the edits; so does a save that was refused.
+    const int answer =
+        forms::MsgBox(QStringLiteral("Do you want to save the data?"),
+                      forms::vbQuestion | forms::vbYesNoCancel, QStringLiteral("Save Data?"));
+    if (answer == forms::vbCancel) {
+        Cancel = 1;
+        return;
+    }
+    if (answer != forms::vbYes) {
+        blnDataChanged_ = false;
+        return;
+    }
+    bool saved = false;
+    switch (*tab) {
+        case ClassSizeTab::GradesKto3: saved = cmdSave_Click(); break;
+        case ClassSizeTab::Grades4to8: saved = cmdSave2_Click(); break;
+        case ClassSizeTab::SmallSchools: saved = SaveSmallSchools(); break;
+    }
+    if (!saved) {
+        Cancel = 1;
+        return;
+    }
+    blnDataChanged_ = false;
+}
+
+void frmBRL_SD_CSP_NEW::Form_Unload(int& /*Cancel*/) {
+    vb::Procedure proc(kModule, "Form_Unload");
+    clsGlobalParam& gp = GParam();
+    long count = 0;
+    proc.step([&] {
+        Statement s = RecordKey::of(gp, key::Year | key::Period | key::County | key::District)
+                          .where("select count(*) as N from BRL_SD_CSP_NEW");
+        auto rs = paramquery::query(s);
+        count = paramquery::hasRows(rs) ? vb::CLng(rs->Value("N")) : 0;
+    });
+    proc.step([&] {
+        if (statusFlags().PYCorrectionPending) {
+            UpdatePYCorrectionStatus(static_cast<int16_t>(count), gp.ReportYear, gp.ReportPeriod,
+                                     gp.CountyID, gp.DistrictID, 0,
+                                     static_cast<int16_t>(gp.FormNo), true, true, true);
+        }
+    });
+    statusFlags().PYCorrectionPending = false;
+    proc.step([&] { OnFormClose(gp); });
+    proc.step([&] {
+        if (gp.NumRecord == 0) ValidateDeleteFormStatus(gp);
+    });
+}
+
+void OpenBRL_SD_CSP_NEW(ScreenContext context, QWidget* owner) {
+    auto* screen = new frmBRL_SD_CSP_NEW(std::move(context), owner);
+    screen->setDeleteOnUnload(true);
+    screen->Show(forms::vbModal);
+}
+
+}  // namespace app
