@@ -15,6 +15,7 @@
 #include "app/navigation/NavigationState.h"
 #include "app/screens/charter_rl/RevenueLimitPages.h"
 #include "app/screens/charter_rl/frmATT_CS_RL.h"
+#include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
 #include "vb/Conversion.h"
 
@@ -155,6 +156,7 @@ class AttCsRlScreen : public apptest::DataTest {
         app::resetNavigationState();
         DataTest::TearDown();
     }
+  public:
     app::ScreenContext context(int period) {
         EXPECT_TRUE(app::ComponentStatus(2004, period));
         app::ScreenContext c;
@@ -428,8 +430,8 @@ TEST_F(AttCsRlScreen, ASaveAtP2WithdrawsTheAnnualCheck) {
 TEST_F(AttCsRlScreen, AWriteTheDatabaseRefusesLeavesRowKeyAndStatus) {
     store(2, "ELEM_REGSCHL_KINDER, CERT_KEY", "5, 77");
     status(2, "NUM_RECORD, LAST_MODIFIED_DATE", "1, '2005-01-10 10:00:00'");
-    execute("CREATE TRIGGER refuse_rl BEFORE UPDATE ON ATT_CS_RL BEGIN SELECT RAISE(ABORT, "
-            "'refused'); END");
+    rwtest::query(db_.databasePath(), "CREATE TRIGGER refuse_rl BEFORE UPDATE ON ATT_CS_RL BEGIN "
+                                      "SELECT RAISE(ABORT, 'refused'); END");
     presenter_.answerMsgBox(forms::vbOK);
     frmATT_CS_RL& screen = open(2);
     type(sectionA(), "ELEM_REGSCHL_KINDER", "8");
