@@ -6,6 +6,7 @@
 #include "app/data/WindowUtilities.h"
 #include "app/data/frmWait.h"
 #include "app/screens/charter_block_grant/BlockGrantPages.h"
+#include "app/screens/common/PriorPeriodCheck.h"
 #include "app/screens/common/TrackBinding.h"
 #include "app/shell/Utilities.h"
 #include "app/status/FormsStatus.h"
@@ -38,8 +39,6 @@ constexpr const char* kCeasedQuestion =
 constexpr const char* kNoSecondPeriod =
     "Data not available for second period. No data should be reported in the tracks.\r\n"
     "Cannot Save Record(s) now.";
-constexpr const char* kPriorPeriodNotPassed =
-    "Prior period has not passed the edit check process.\r\nCannot process edit check(s) now.";
 constexpr const char* kTrackNotSaved =
     "The figures entered for the track shown have not been saved.\r\n"
     "Do you want to show the other track without them?";
@@ -375,34 +374,14 @@ void frmATT_CS_BG_U::ResetDependentChecks(bool /*deleting*/) {
         "Form_No = 50",
         longs({gp.ReportYear, gp.ReportPeriod, gp.CountyID, gp.DistrictID, gp.SchoolId}));
     // The Annual report is checked against P-2: a P-2 change withdraws its passed check.
-    if (gp.ReportPeriod == 2) {
-        paramquery::execute(
-            "update lea_forms_status set num_error = 0,num_warning = 0,last_edit_check_date = null "
-            "where fiscal_year = ? and period_id = 3 and county_id = ? and form_no = 45 and "
-            "school_id = ? and school_district_id = ? and num_record is not null",
-            longs({gp.ReportYear, gp.CountyID, gp.SchoolId, gp.DistrictID}));
-    }
+    if (gp.ReportPeriod == 2) withdrawAnnualCheck(gp, 45);
 }
 
 bool frmATT_CS_BG_U::CheckPrerequisite() {
     clsGlobalParam& gp = GParam();
     if (gp.ReportPeriod != 3) return true;
-    const ado::RecordsetPtr status = paramquery::readDetached(
-        "select last_edit_check_date,num_error,num_record,LAST_MODIFIED_DATE from "
-        "lea_forms_status where fiscal_year = ? and period_id = 2 and county_id = ? and "
-        "form_no = 45 and school_district_id = ? and School_ID = ? order by fiscal_year",
-        longs({gp.ReportYear, gp.CountyID, gp.DistrictID, gp.SchoolId}));
-    if (!paramquery::hasRows(status) || status->Value("num_record").isNull()) return true;
-    const vb::Variant checked = status->Value("last_edit_check_date");
-    const vb::Variant errors = status->Value("num_error");
-    const vb::Variant modified = status->Value("LAST_MODIFIED_DATE");
-    const bool passed = !checked.isNull() && !errors.isNull() && vb::CDbl(errors) <= 0 &&
-                        (modified.isNull() || vb::CDate(checked) >= vb::CDate(modified));
-    if (passed) return true;
-    ShowWaitMsg("");
-    gp.NumError = 0;
-    UpdateCOEFormsStatus(gp, false);
-    forms::MsgBox(QString::fromLatin1(kPriorPeriodNotPassed), forms::vbInformation);
+    if (priorPeriodState(gp, 45) != PriorPeriod::NotPassed) return true;
+    refusePriorPeriodNotPassed(gp);
     return false;
 }
 

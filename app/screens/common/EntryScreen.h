@@ -47,7 +47,7 @@ struct EntryPageSlot {
     int32_t helpContext = 0;
     std::function<forms::entry::EntryPage*(QWidget* parent)> create;
     // Whether the focus entering the page is moved on into its first box (default: always).
-    std::function<bool(const clsGlobalParam& gp)> tabOnEnter;
+    std::function<bool(const clsGlobalParam& gp)> tabOnEnter{};
     // The room the page leaves below it, above the button panel (twips).
     int heightAllowance = 20;
     // The help context by the record (its user group), where it is not the same for everyone; 0

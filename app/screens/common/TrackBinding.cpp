@@ -30,10 +30,13 @@ QString trackName(const TrackPage& page, const QString& track) {
 }
 
 void setFlag(ado::Recordset& rs, const QString& column, int value) {
+    // A page without the widget has no column for it either.
+    if (column.isEmpty()) return;
     rs.setValue(column.toStdString(), vb::Variant::Integer(static_cast<int16_t>(value)));
 }
 
 int flagOf(const ado::Recordset& rs, const QString& column) {
+    if (column.isEmpty()) return 0;
     return numberOr0(rs, column) > 0 ? 1 : 0;
 }
 

@@ -71,7 +71,7 @@ void EntryPage::addBox(const BoxSpec& b) {
     box->setStoredAs(b.storedAs);
     box->setToolTipText(QString::fromUtf8(b.tip));
     box->setAccessibleName(QString::fromUtf8(b.caption));
-    box->setTabOnEnter(true);
+    box->setTabOnEnter(b.enterMovesOn);
     box->Move(b.left, b.top, b.width, b.height);
     designLook(*box, b.designOpen());
     columns_.push_back({column, box});
@@ -94,8 +94,10 @@ void EntryPage::addBox(const BoxSpec& b) {
             if (BoxKeyPress) BoxKeyPress(keyAscii);
         });
     });
-    connect(box, &NumBox::GotFocus, this, [this, box, boxName] {
+    const bool topFirst = b.scrollTopOnFocus;
+    connect(box, &NumBox::GotFocus, this, [this, box, boxName, topFirst] {
         vb::Procedure proc(module(), boxName + "_GotFocus");
+        if (topFirst) proc.step([&] { viewport_->VScroll1()->setValue(0); });
         proc.step([&] { viewport_->scrollIntoView(*box); });
         proc.step([&] {
             box->setSelStart(0);

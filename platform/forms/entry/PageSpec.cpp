@@ -40,6 +40,8 @@ PageSpec withLinesLaidOut(PageSpec spec) {
         if (!box.left && place < layout.boxLefts.size()) box.left = layout.boxLefts[place];
         if (line.boxTop) box.top = line.boxTop;
         box.design = b.design;
+        box.enterMovesOn = b.enterMovesOn;
+        box.scrollTopOnFocus = b.scrollTopOnFocus;
         return box;
     };
     size_t places = 0;

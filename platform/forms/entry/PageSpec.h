@@ -40,6 +40,11 @@ struct BoxSpec {
     Design design = Design::Auto;
     // The column's type: what the box takes is what the column holds exactly.
     StoredAs storedAs = StoredAs::Double;
+    // Enter moves the focus on as Tab does; off, the key is left to the box.
+    bool enterMovesOn = true;
+    // Taking the focus first scrolls the content back to its top (a box reached from the foot of
+    // the page whose column begins at the top).
+    bool scrollTopOnFocus = false;
 
     QString boxName() const;
     bool designOpen() const;
@@ -74,6 +79,8 @@ struct LineBox {
     // line in line order, then every second box, and so on. n > 0: after all of those, in the
     // order of n (members that a page gained later).
     int slot = 0;
+    bool enterMovesOn = true;       // as BoxSpec
+    bool scrollTopOnFocus = false;  // as BoxSpec
 };
 
 // A caption width: the caption takes the size of its text.

@@ -10,6 +10,7 @@ PageSpec TrackPage::pageOf(TrackPageSpec& spec) {
     page.leaRules = {[](EntryPage& p, const LeaFacts& facts) {
         static_cast<TrackPage&>(p).applyAccess(facts);
     }};
+    if (!spec.rules.empty()) page.leaRules = spec.rules;
     page.frame.raisesReachEnd = [](const EntryPage& p) {
         const auto& t = static_cast<const TrackPage&>(p);
         return t.access_.reachEnd && (t.SingleTrack() || t.MultiTrack());
@@ -167,6 +168,8 @@ void TrackPage::setTrackFields(bool multi) {
             c->setEnabled(multi);
         }
     }
+    // The boxes of the shown track, whatever their tags say.
+    setBaseBoxesEnabled(multi);
 }
 
 }  // namespace forms::entry

@@ -45,11 +45,15 @@ struct TrackPageSpec {
     PageSpec page;
     TrackColumns tracks;
     TrackEnabling enabling;
+    // SetLEAType's rules for a page whose enabling the access strategy does not express; given,
+    // they replace the strategy (access() then stays as constructed).
+    std::vector<LeaRule> rules;
     QString singleDays = QStringLiteral("NumberOfSchDayST");
     QString singleOption = QStringLiteral("Option1");
     QString multiOption = QStringLiteral("Option2");
     QString list = QStringLiteral("cboTrack");
     QString waiver = QStringLiteral("CHECKSBEAppWa");
+    // Empty for a page without the emergency waiver.
     QString emergencyWaiver = QStringLiteral("chkJ13");
     QStringList trackNames{QStringLiteral("Track A"), QStringLiteral("Track B"),
                            QStringLiteral("Track C"), QStringLiteral("Track D"),

@@ -57,7 +57,9 @@ TEST(BlockGrantPages, PlaceholdersShowZeroAndAreNeverBound) {
     ASSERT_NE(nps.Placeholder("Label10"), nullptr);
     // No placeholder is a column of the page: the row binding takes "txt" boxes only.
     for (forms::Control* c : ada.Controls()) {
-        if (c->Name().startsWith("Unused")) EXPECT_FALSE(c->Name().startsWith("txt"));
+        if (c->Name().startsWith("Unused")) {
+            EXPECT_FALSE(c->Name().startsWith("txt"));
+        }
     }
     EXPECT_EQ(nps.Box("RES_HIGH_SP_ED_KINDER"), nullptr);
 }
