@@ -2,6 +2,7 @@
 
 #include "app/screens/charter_basicaid/frmCS_BA.h"
 #include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
+#include "app/screens/charter_county_program/frmSciCs.h"
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
@@ -22,6 +23,8 @@ std::vector<ScreenWindow>& screenWindows() {
         {"SECOSTPOOL", &OpenSeCostPool},
         // The charter block grant attendance screen.
         {"ATT_CS_BG_U", &OpenATT_CS_BG_U},
+        // The charter county-program attendance screen.
+        {"SCICS", &OpenSciCs},
     };
     return windows;
 }
