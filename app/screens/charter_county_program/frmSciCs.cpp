@@ -1,6 +1,8 @@
 // The charter county-program attendance screen (frmSciCs.h).
 #include "app/screens/charter_county_program/frmSciCs.h"
 
+#include <QScopedValueRollback>
+
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
 #include "app/data/RecordKey.h"
@@ -42,17 +44,7 @@ const QString kSingleDays = QStringLiteral("NumberOfSchDayST");
 const QString kMultiDays = QStringLiteral("NumberOfSchDayMT");
 
 // Sets a flag for the length of a scope.
-class Guard {
-  public:
-    explicit Guard(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~Guard() { flag_ = was_; }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-  private:
-    bool& flag_;
-    bool was_;
-};
+using Guard = QScopedValueRollback<bool>;
 
 // "Track A" ... "Track E" are the track numbers 1 to 5; anything else is none (0).
 int trackNumberOf(const QString& text, const TrackPage& page) {
@@ -282,7 +274,7 @@ void frmSciCs::PageFromRow(EntryPage& page, RowFill why) {
     if (&page == pages()[Lines]) lastFill_ = why;
     // The days page follows the track rows (RowShown), after the answers are set.
     if (&page == ctlSciCs_44()) return;
-    Guard fill(filling_);
+    Guard fill(filling_, true);
     EntryScreen::PageFromRow(page, why);
 }
 
@@ -314,7 +306,7 @@ void frmSciCs::clearDaysPage() {
 }
 
 void frmSciCs::showTrackRow(int number) {
-    Guard fill(filling_);
+    Guard fill(filling_, true);
     TrackPage* days = ctlSciCs_44();
     if (!paramquery::hasRows(tracks_)) {
         clearDaysPage();
@@ -342,7 +334,7 @@ void frmSciCs::showTrackRow(int number) {
 }
 
 void frmSciCs::setAnswersFromRow() {
-    Guard fill(filling_);
+    Guard fill(filling_, true);
     ctlSciCs_1* first = ctlSciCs_11();
     const bool annual = GParam().ReportPeriod == 3;
     bool ceased = false;
@@ -402,7 +394,7 @@ void frmSciCs::Deleted(bool /*rowsLeft*/) {
     ctlSciCs_11()->setOptionDayNo(true);
     TrackPage* days = ctlSciCs_44();
     {
-        Guard fill(filling_);
+        Guard fill(filling_, true);
         days->setSingleTrack(true);
         days->setSingleTrack(false);
         clearDaysPage();
@@ -453,7 +445,7 @@ void frmSciCs::ceasedNo() {
         }
     }
     {
-        Guard fill(filling_);
+        Guard fill(filling_, true);
         clearDaysPage();
         days->setSingleTrack(false);
         days->setMultiTrack(false);
@@ -480,7 +472,7 @@ void frmSciCs::multiTrackChosen() {
     if (trackNumberAt(*tracks_) < 1) return;
     const int number = trackNumberOf(days->SelectedTrack(), *days);
     if (number == 0) return;
-    Guard fill(filling_);
+    Guard fill(filling_, true);
     currentTrack_ = days->SelectedTrack();
     if (findTrack(number)) {
         ado::Recordset& rs = *tracks_;
@@ -503,7 +495,7 @@ void frmSciCs::trackPicked() {
     }
     appState().TrackSwitchFlag = false;
     if (!days->MultiTrack()) return;
-    Guard fill(filling_);
+    Guard fill(filling_, true);
     days->setColumnValue(kSingleDays, 0);
     const int number = trackNumberOf(days->SelectedTrack(), *days);
     if (number == 0) return;
