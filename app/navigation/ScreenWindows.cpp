@@ -4,6 +4,7 @@
 #include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
 #include "app/screens/class_size/frmBRL_SD_CSP_NEW.h"
 #include "app/screens/charter_rl/frmATT_CS_RL.h"
+#include "app/screens/charter_county_program/frmSciCs.h"
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/programs/frmEDS_CS.h"
@@ -43,6 +44,8 @@ std::vector<ScreenWindow>& screenWindows() {
         {"BRL_SD_NSHS_ADA", &OpenBRL_SD_NSHS_ADA},
         // The charter revenue-limit attendance screen.
         {"ATT_CS_RL", &OpenATT_CS_RL},
+        // The charter county-program attendance screen.
+        {"SCICS", &OpenSciCs},
     };
     return windows;
 }

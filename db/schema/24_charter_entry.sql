@@ -471,11 +471,22 @@ CREATE TABLE SciCs (
     ELEM_SUMMERSCHL_PLOM_2TO6 DOUBLE,
     ELEM_SUMMERSCHL_7TO8_INT_PGM DOUBLE,
     GradesK4IntensiveReadingElementary DOUBLE,
+    GradesK4IntensiveReadingHigh DOUBLE,
+    -- the supplemental hours totals, calculated on every save
+    ELEM_SUPPL_INS_HR_TOT DOUBLE,
+    HIGH_SUPPL_INS_HR_TOT DOUBLE,
+    ApprenticeHoursPursuantElementary DOUBLE,
+    ApprenticeHoursPursuantHigh DOUBLE,
     -- read by the county office worksheets
     Th7hourADAElementary DOUBLE,
     Th7hourADAHigh DOUBLE,
     Th8hourADAElementary DOUBLE,
     Th8hourADAHigh DOUBLE,
+    -- the screen's answers: the date instruction commenced (as typed, the mask included), whether
+    -- days of operation are reported (1) and the state board waiver of a multi-track school (1)
+    Dater TEXT(10) COLLATE NOCASE,
+    OptionDay SHORT,
+    CHECKSBEAppWa SHORT,
     CERT_KEY LONG,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );

@@ -275,7 +275,9 @@ class SciCsTest : public ::testing::Test {
     void SetUp() override {
         auto c = std::make_shared<ado::Connection>();
         c->Open(db_.connectionString());
-        // The table's full layout comes with its screen; the check reads these columns.
+        // The check reads these columns; the schema's table gives way to this layout, which may
+        // lack one of them.
+        c->Execute("DROP TABLE SciCsTrack");
         std::string create =
             "CREATE TABLE SciCsTrack (Fiscal_Year LONG, Period_ID LONG, County_ID LONG, "
             "School_District_ID LONG, School_ID LONG, TrackNumber LONG, NumberOfSchDayST DOUBLE, "

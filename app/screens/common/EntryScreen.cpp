@@ -242,6 +242,7 @@ void EntryScreen::SetPagesUp() {
 
 void EntryScreen::reloadRows() {
     rs_ = readRows();
+    ReadOwnRows();
     pendingWrite_ = false;
     fillPages();
     changed_ = false;
@@ -292,6 +293,7 @@ void EntryScreen::Form_Load() {
                       (spec_.captionWithSchool ? " \\ " + gp.SchoolName : std::string())));
     });
     proc.step([&] { rs_ = readRows(); });
+    proc.step([&] { ReadOwnRows(); });
     proc.step([&] { ShowWaitMsg(""); });
     proc.step([&] { Resize(); });
     proc.step([&] { UseCtl(); });

@@ -241,6 +241,16 @@ class EntryScreen : public forms::Form {
     // delete: the screen's own resets of other forms' edit checks. A refused statement raises,
     // and the save or delete is undone whole.
     virtual void ResetDependentChecks(bool /*deleting*/) {}
+    // A second set of rows that the screen keeps beside its table's rows (a school's track rows)
+    // and binds itself. ReadOwnRows reads it whenever the flow has read or written the table's
+    // rows (opening, after every save and every delete, committed or not), so that what the
+    // screen holds is what the database holds. WriteOwnRows writes it inside the save's
+    // transaction, before the status row (a certificate number that reads these rows takes what
+    // is written); DeleteOwnRows deletes it inside the delete's transaction. False or a refused
+    // statement undoes the save or delete whole.
+    virtual void ReadOwnRows() {}
+    virtual bool WriteOwnRows() { return true; }
+    virtual bool DeleteOwnRows() { return true; }
 
     // The page's entry and exit sentinels took the focus. By default the entry moves on into the
     // page's first box (unless its slot's tabOnEnter says no) and the exit picks the next page.

@@ -156,6 +156,7 @@ bool EntryScreen::bSaveRecord() {
         resetEditCheckResults();
         ResetDependentChecks(false);
         if (spec_.laterPeriodsCheckCleared) clearLaterPeriods();
+        if (!WriteOwnRows()) return;
         if (spec_.saveRecordsCheck) {
             clsGlobalParam& gp = GParam();
             gp.EditCheckDate = gp.LastModifiedDate;
@@ -170,6 +171,8 @@ bool EntryScreen::bSaveRecord() {
         tx.commit();
         committed = true;
     });
+    // The screen's own rows, written or rolled back, are read again either way.
+    proc.step([&] { ReadOwnRows(); });
     if (!committed) {
         if (batchWritten) {
             // The batch was accepted into the recordset, but the commit failed: what the
@@ -316,6 +319,7 @@ void EntryScreen::cmdDelete_Click() {
         rs_->Delete(ado::adAffectCurrent);
         if (!submit()) return;
         batchWritten = true;
+        if (!DeleteOwnRows()) return;
         ado::RecordsetPtr rows = readRows();
         if (!paramquery::hasRows(rows) && !spec_.ownerFormDialog) {
             const clsGlobalParam& gp = GParam();
@@ -340,6 +344,7 @@ void EntryScreen::cmdDelete_Click() {
         committed = true;
         rs_ = rows;
     });
+    proc.step([&] { ReadOwnRows(); });
     if (!committed) {
         // The row stays, in the database and on the screen.
         proc.step([&] {

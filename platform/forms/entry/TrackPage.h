@@ -36,6 +36,8 @@ struct TrackAccess {
     bool choicesOpen = false;
     // The exit sentinel raises OnReachEnd (when a track choice is set, too).
     bool reachEnd = true;
+    // With the choices open, the state board waiver box opens too, a track shown or not.
+    bool waiverWithChoices = false;
 };
 using TrackEnabling = std::function<TrackAccess(const LeaFacts& facts)>;
 
