@@ -1,6 +1,7 @@
 #include "app/navigation/ScreenWindows.h"
 
 #include "app/screens/charter_basicaid/frmCS_BA.h"
+#include "app/screens/charter_bg_coe/frmAttCsBgCoe.h"
 #include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
@@ -25,6 +26,8 @@ std::vector<ScreenWindow>& screenWindows() {
         {"SECOSTPOOL", &OpenSeCostPool},
         // The charter block grant attendance screen.
         {"ATT_CS_BG_U", &OpenATT_CS_BG_U},
+        // The county office charter block grant screen.
+        {"ATTCSBGCOE", &OpenAttCsBgCoe},
         // The ROC/P small high school screen, ROC/P special education, charter additional
         // funding.
         {"ROCPSCHOOL", &OpenRocpSchool},

@@ -207,6 +207,11 @@ class EntryScreen : public forms::Form {
     // delete: the screen's own resets of other forms' edit checks. A refused statement raises,
     // and the save or delete is undone whole.
     virtual void ResetDependentChecks(bool /*deleting*/) {}
+    // Delete's question; false ends the command (by default "Do you really want to delete?").
+    virtual bool ConfirmDelete();
+    // Inside the delete's transaction, before the row goes: rows of other tables that belong to
+    // the row (a refused statement raises, and the delete is undone whole).
+    virtual void DeleteOwnedRows() {}
 
     // The page's entry and exit sentinels took the focus. By default the entry moves on into the
     // page's first box (unless its slot's tabOnEnter says no) and the exit picks the next page.

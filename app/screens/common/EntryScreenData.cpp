@@ -263,6 +263,12 @@ void EntryScreen::cmdEditCheck_Click() {
     proc.step([&] { UpdateCOEFormsStatus(GParam(), true); });
 }
 
+bool EntryScreen::ConfirmDelete() {
+    return forms::MsgBox(QStringLiteral("Do you really want to delete?"),
+                         forms::vbQuestion | forms::vbYesNo,
+                         QStringLiteral("Delete?")) == forms::vbYes;
+}
+
 void EntryScreen::cmdDelete_Click() {
     if (!spec_.deletesRows) return;
     vb::Procedure proc(module(), "cmdDelete_Click");
@@ -270,11 +276,8 @@ void EntryScreen::cmdDelete_Click() {
         forms::MsgBox(QStringLiteral("No record(s) to delete"), forms::vbInformation);
         return;
     }
-    if (forms::MsgBox(QStringLiteral("Do you really want to delete?"),
-                      forms::vbQuestion | forms::vbYesNo,
-                      QStringLiteral("Delete?")) != forms::vbYes) {
-        return;
-    }
+    bool confirmed = false;
+    if (!proc.step([&] { confirmed = ConfirmDelete(); }) || !confirmed) return;
     Busy busy(*this);
     // The row, and with the last row its status, the dependent forms' edit checks and the
     // notes, go in one transaction.
@@ -283,6 +286,7 @@ void EntryScreen::cmdDelete_Click() {
     bool committed = false;
     proc.step([&] {
         ado::Transaction tx(adoUtils().Conn());
+        DeleteOwnedRows();
         rs_->Delete(ado::adAffectCurrent);
         if (!submit()) return;
         batchWritten = true;

@@ -12,7 +12,8 @@ PageSpec TrackPage::pageOf(TrackPageSpec& spec) {
     }};
     page.frame.raisesReachEnd = [](const EntryPage& p) {
         const auto& t = static_cast<const TrackPage&>(p);
-        return t.access_.reachEnd && (t.SingleTrack() || t.MultiTrack());
+        return t.access_.reachEnd &&
+               (!t.tspec_.reachEndNeedsChoice || t.SingleTrack() || t.MultiTrack());
     };
     return page;
 }
@@ -81,6 +82,9 @@ void TrackPage::applyAccess(const LeaFacts& facts) {
         if (OptionButton* b = Option(name)) b->setEnabled(true);
     }
     if (CheckBox* b = Check(tspec_.emergencyWaiver)) b->setEnabled(true);
+    if (access_.waiverWithChoices) {
+        if (CheckBox* b = Check(tspec_.waiver)) b->setEnabled(true);
+    }
     if (!SelectedTrack().isEmpty()) {
         if (ComboBox* l = List(tspec_.list)) l->setEnabled(true);
         if (CheckBox* b = Check(tspec_.waiver)) b->setEnabled(true);
