@@ -20,6 +20,7 @@
 #include "app/status/ctlTabCombo.h"
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
+#include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
 #include "vb/Conversion.h"
 
@@ -101,9 +102,10 @@ class CoeScreen : public apptest::DataTest {
     }
     void allocation(int period, long district) {
         execute(std::string("INSERT INTO AttCsBgCoeAda (") + kKeys +
-                ", RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, KindergartenElementary) VALUES (2004, " +
+                ", RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, KindergartenElementary, CERT_KEY) VALUES "
+                "(2004, " +
                 std::to_string(period) + ", 98, 10980, 9801003, 98, " + std::to_string(district) +
-                ", 2.5)");
+                ", 2.5, " + std::to_string(district % 1000) + ")");
     }
     void status(int period, int form, const std::string& columns, const std::string& values) {
         execute("INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
@@ -534,7 +536,7 @@ TEST_F(CoeScreen, DeleteTakesTheAllocationRowsStatusAndNotesTogether) {
         execute("DELETE FROM AttCsBgCoeAda");
         execute("DELETE FROM LEA_FORMS_STATUS");
         execute("DELETE FROM VEMO_FORM_NOTES");
-        execute("DROP TRIGGER IF EXISTS refuse_delete");
+        rwtest::query(db_.databasePath(), "DROP TRIGGER IF EXISTS refuse_delete");
         store(2, "Dater, OptionDay", "'__/__/____', 1");
         if (c.allocated) allocation(2, 98711);
         status(2, 49, "NUM_RECORD, LAST_MODIFIED_DATE", "2, '2005-01-10 10:00:00'");
@@ -545,8 +547,9 @@ TEST_F(CoeScreen, DeleteTakesTheAllocationRowsStatusAndNotesTogether) {
                     form + "', 'note')");
         }
         if (c.refuseRow) {
-            execute("CREATE TRIGGER refuse_delete BEFORE DELETE ON AttCsBgCoe BEGIN "
-                    "SELECT RAISE(ABORT, 'refused'); END");
+            rwtest::query(db_.databasePath(),
+                          "CREATE TRIGGER refuse_delete BEFORE DELETE ON AttCsBgCoe BEGIN "
+                          "SELECT RAISE(ABORT, 'refused'); END");
         }
         presenter_.clear();
         open(2);
@@ -571,7 +574,7 @@ TEST_F(CoeScreen, DeleteTakesTheAllocationRowsStatusAndNotesTogether) {
             EXPECT_FALSE(days().Option("Option1")->isEnabled()) << c.name;
         }
         screen_.reset();
-        execute("DROP TRIGGER IF EXISTS refuse_delete");
+        rwtest::query(db_.databasePath(), "DROP TRIGGER IF EXISTS refuse_delete");
     }
 }
 
@@ -599,6 +602,8 @@ TEST_F(CoeScreen, TheAllocationDialogOpensOverAStoredRowWithTheScreensSchool) {
                 lea(2) + " AND FORM_NO = 49");
         dialog.Unload();
     });
+    // The dialog, without allocation rows, asks for the first one.
+    presenter_.answerMsgBox(forms::vbOK);
     screen_->cmdADA->click();
     EXPECT_EQ(seen.SchoolId, 9801003);
     EXPECT_EQ(seen.DistrictID, 10980);
@@ -661,6 +666,38 @@ TEST_F(CoeScreen, TheOpenerShowsTheScreenForTheDemoCharter) {
     EXPECT_DOUBLE_EQ(number(r, "ADATotalshigh"), 12.5);
     EXPECT_EQ(vb::CLng(r->Value("OptionDay")), 1);
     EXPECT_FALSE(statusRow(3, 49)->IsEOF());
+}
+
+}  // namespace
+
+namespace {
+
+// Cancel shows the held row again, every value of the track shown included; closing with a save
+// that is refused keeps the screen open with its edits.
+TEST_F(CoeScreen, CancelRestoresTheTrackAndARefusedSaveKeepsTheScreenOpen) {
+    store(3, "Dater, ANumberOfSchDayMT, AAdaKExYrMulti, CHECKSBEAppWa", "'__/__/____', 90, 1.5, 1");
+    frmAttCsBgCoe& screen = open(3);
+    days().setColumnValue("AdaKExYrMulti", 9);
+    days().setColumnValue("NumberOfSchDayMT", 10);
+    days().setSBEAppWa(0);
+    screen.cmdCancel->click();
+    EXPECT_DOUBLE_EQ(days().ColumnValue("AdaKExYrMulti"), 1.5);
+    EXPECT_DOUBLE_EQ(days().ColumnValue("NumberOfSchDayMT"), 90);
+    EXPECT_EQ(days().SBEAppWa(), 1);
+    EXPECT_FALSE(screen.Changed());
+
+    // No first-year answer can be saved: the close question's Yes leaves the screen open.
+    click(first(), "Opt2");
+    first().setOptionNo(false);
+    type(first(), "Kinder4", "3");
+    presenter_.answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
+    screen.cmdClose->click();
+    EXPECT_EQ(presenter_.messages().back(),
+              "Please respond to the question  Is this Charter School in its First Year of "
+              "Operation?");
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_DOUBLE_EQ(first().ColumnValue("Kinder4"), 3);
+    EXPECT_TRUE(screen.Changed());
 }
 
 }  // namespace
