@@ -1,6 +1,7 @@
 #include "app/navigation/ScreenWindows.h"
 
 #include "app/screens/charter_basicaid/frmCS_BA.h"
+#include "app/screens/charter_bg_coe/frmAttCsBgCoe.h"
 #include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
 #include "app/screens/class_size/frmBRL_SD_CSP_NEW.h"
 #include "app/screens/charter_rl/frmATT_CS_RL.h"
@@ -30,6 +31,8 @@ std::vector<ScreenWindow>& screenWindows() {
         {"SECOSTPOOL", &OpenSeCostPool},
         // The charter block grant attendance screen.
         {"ATT_CS_BG_U", &OpenATT_CS_BG_U},
+        // The county office charter block grant screen.
+        {"ATTCSBGCOE", &OpenAttCsBgCoe},
         // The ROC/P small high school screen, ROC/P special education, charter additional
         // funding.
         {"ROCPSCHOOL", &OpenRocpSchool},

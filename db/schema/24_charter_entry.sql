@@ -71,6 +71,12 @@ CREATE TABLE AttCsBgCoe (
     ClassAda9to12NpsLci DOUBLE,
     Ada9to12Nps DOUBLE,
     ClassAda9to12Nps DOUBLE,
+    -- the totals the calculation writes (lines A-61 and A-62) and the date instruction commenced
+    ADATotalsElementary DOUBLE,
+    ADATotalshigh DOUBLE,
+    ClassTotElem DOUBLE,
+    ClassTotHigh DOUBLE,
+    Dater TEXT(10) COLLATE NOCASE,
     -- supplemental instruction hours, read by the program worksheets
     GradesK12CoreInstructionElementary DOUBLE,
     GradesK12CoreInstructionHigh DOUBLE,
@@ -80,11 +86,18 @@ CREATE TABLE AttCsBgCoe (
     Grades7to9PupilsRetainedHigh DOUBLE,
     ELEM_SUMMERSCHL_RET_2TO6 DOUBLE,
     ELEM_SUMMERSCHL_PLOM_2TO6 DOUBLE,
+    HIGH_SUMMERSCHL_RET_2TO6 DOUBLE,
+    HIGH_SUMMERSCHL_PLOM_2TO6 DOUBLE,
+    -- the two totals hold the opposite of their names: ...High is the elementary column's
+    TotalSupplementalInstructionalHoursElementary DOUBLE,
+    TotalSupplementalInstructionalHoursHigh DOUBLE,
     -- Days of operation (single track, tracks A to E) and each track's reported ADA by grade
     -- span (P-2, extended year, NPS/LCI) with the classroom-based parts.
     -- 1 when the school ceased operation during the fiscal year
-    OptionDay LONG,
+    OptionDay SHORT,
     NumberOfSchDayST DOUBLE,
+    -- the state board's waiver, one for all tracks (1 ticked)
+    CHECKSBEAppWa SHORT,
     ANumberOfSchDayMT DOUBLE,
     BNumberOfSchDayMT DOUBLE,
     CNumberOfSchDayMT DOUBLE,

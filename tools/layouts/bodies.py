@@ -1467,6 +1467,9 @@ REPORTS = {
     "rptATTCOECHCCSESUMMARY_22": community_summary("rptATTCOECHCCSESUMMARY_22",
                                                    COE_CHCCSE_LINES[1], "Section 2 Page %p of %P"),
 }
+# The county office charter block grant report and its allocation report.
+REPORTS["rptAttCsBgCoe"] = att_cs_bg_coe
+REPORTS["rptAttCoeBgADA"] = att_coe_bg_ada
 for _n, (_name, _lines) in enumerate(zip(ATT_SD_SUMMARY_NAMES, ATT_SD_SUMMARY_LINES)):
     REPORTS[_name] = district_summary(_name, _lines, "Section %d Page %%p of %%P" % (_n + 1))
 
@@ -1479,7 +1482,6 @@ PENDING = {
     "rptATT_SD_SUPP": att_sd_residence("rptATT_SD_SUPP", "Supplemental District Attendance",
                                        True),
     "rptATT_CS_RL": att_cs_rl_fixed,
-    "rptAttCsBgCoe": att_cs_bg_coe,
     "rptATT_CS_BG_U_11": block_grant_resident("rptATT_CS_BG_U_11",
                                               "Charter School Block Grant - Resident", False),
     "rptATT_CS_BG_U_22": block_grant_resident("rptATT_CS_BG_U_22",
@@ -1487,5 +1489,4 @@ PENDING = {
     "rptATT_CS_BG_U_33": block_grant_hours,
     "rptSE_SDCOE_ROCPH": se_sdcoe_rocph,
     "rptGATE": gate,
-    "rptAttCoeBgADA": att_coe_bg_ada,
 }

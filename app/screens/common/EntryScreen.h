@@ -251,6 +251,8 @@ class EntryScreen : public forms::Form {
     virtual void ReadOwnRows() {}
     virtual bool WriteOwnRows() { return true; }
     virtual bool DeleteOwnRows() { return true; }
+    // Delete's question; false ends the command (by default DeleteQuestion, Yes or No).
+    virtual bool ConfirmDelete();
 
     // The page's entry and exit sentinels took the focus. By default the entry moves on into the
     // page's first box (unless its slot's tabOnEnter says no) and the exit picks the next page.

@@ -296,6 +296,11 @@ void EntryScreen::runEditCheck() {
     proc.step([&] { UpdateCOEFormsStatus(GParam(), true); });
 }
 
+bool EntryScreen::ConfirmDelete() {
+    return forms::MsgBox(DeleteQuestion(), forms::vbQuestion | forms::vbYesNo,
+                         QStringLiteral("Delete?")) == forms::vbYes;
+}
+
 void EntryScreen::cmdDelete_Click() {
     if (!spec_.deletesRows) return;
     vb::Procedure proc(module(), "cmdDelete_Click");
@@ -303,10 +308,8 @@ void EntryScreen::cmdDelete_Click() {
         forms::MsgBox(QStringLiteral("No record(s) to delete"), forms::vbInformation);
         return;
     }
-    if (forms::MsgBox(DeleteQuestion(), forms::vbQuestion | forms::vbYesNo,
-                      QStringLiteral("Delete?")) != forms::vbYes) {
-        return;
-    }
+    bool confirmed = false;
+    if (!proc.step([&] { confirmed = ConfirmDelete(); }) || !confirmed) return;
     Busy busy(*this);
     // The row, and with the last row its status, the dependent forms' edit checks and the
     // notes, go in one transaction.

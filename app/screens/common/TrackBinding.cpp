@@ -1,6 +1,8 @@
 // The row binding of a track page (TrackBinding.h).
 #include "app/screens/common/TrackBinding.h"
 
+#include "app/data/AppState.h"
+#include "forms/Presenter.h"
 #include "vb/Conversion.h"
 
 namespace app {
@@ -54,7 +56,9 @@ double numberOr0(const ado::Recordset& rs, const QString& column) {
 
 bool multiTrackRow(const TrackPage& page, const ado::Recordset& rs) {
     const TrackColumns& tracks = page.tracks();
-    return !tracks.bases.isEmpty() && tracks.anyAbove0(tracks.bases.front(), reader(rs));
+    if (tracks.bases.isEmpty()) return false;
+    const QString& days = page.trackSpec().trackDays;
+    return tracks.anyAbove0(days.isEmpty() ? tracks.bases.front() : days, reader(rs));
 }
 
 void showTrack(TrackPage& page, const ado::Recordset& rs, const QString& letter) {
@@ -93,7 +97,7 @@ void fillTrackPage(TrackPage& page, const ado::RecordsetPtr& rs, bool clear,
         page.setColumnValue(t.singleDays, days);
         page.setSBEAppWa(0);
     }
-    page.setJ13(flagOf(row, t.emergencyWaiver));
+    if (!t.emergencyWaiver.isEmpty()) page.setJ13(flagOf(row, t.emergencyWaiver));
 }
 
 void storeTrackPage(const TrackPage& page, ado::Recordset& rs, const TrackStore& how) {
@@ -106,7 +110,7 @@ void storeTrackPage(const TrackPage& page, ado::Recordset& rs, const TrackStore&
         tracks.clear(write);
         return;
     }
-    setFlag(rs, t.emergencyWaiver, page.J13() == 1 ? 1 : 0);
+    if (!t.emergencyWaiver.isEmpty()) setFlag(rs, t.emergencyWaiver, page.J13() == 1 ? 1 : 0);
     if (!how.daysReported) {
         setFlag(rs, t.waiver, 0);
         tracks.clear(write);
@@ -128,6 +132,38 @@ void storeTrackPage(const TrackPage& page, ado::Recordset& rs, const TrackStore&
             write(column, numberOr0(rs, column));
         }
     }
+}
+
+TrackEdits::TrackEdits(TrackPage& page) : QObject(&page), page_(page) {
+    const forms::entry::TrackPageSpec& t = page.trackSpec();
+    connect(&page, &forms::entry::EntryPage::OptionChosen, this, [this, t](const QString& name) {
+        if (name.compare(t.singleOption, Qt::CaseInsensitive) == 0 ||
+            name.compare(t.multiOption, Qt::CaseInsensitive) == 0) {
+            skipNext_ = !page_.suppressFlag();
+        }
+    });
+    connect(&page, &forms::entry::EntryPage::PropChanged, this, [this] {
+        if (skipNext_) {
+            skipNext_ = false;
+            return;
+        }
+        typed_ = true;
+    });
+}
+
+bool TrackEdits::allowPick() {
+    // A user's pick marks the page changed after itself; that is nothing typed.
+    skipNext_ = !page_.suppressFlag();
+    appState().TrackSwitchFlag = false;
+    if (!typed_) return true;
+    const int answer = forms::MsgBox(
+        QStringLiteral("The figures entered for the track shown have not been saved.\r\n"
+                       "Do you want to show the other track without them?"),
+        forms::vbQuestion | forms::vbYesNo);
+    if (answer == forms::vbYes) return true;
+    appState().TrackSwitchFlag = true;
+    page_.KeepPreviousTrack();
+    return false;
 }
 
 }  // namespace app

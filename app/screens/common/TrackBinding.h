@@ -11,6 +11,7 @@
 // when the shown track changes, MultiTrackClicked); the values shown are the binding's own, so a
 // screen's handlers need not reload them while it fills.
 
+#include <QObject>
 #include <QString>
 
 #include "ado/Recordset.h"
@@ -21,7 +22,8 @@ namespace app {
 // The column's number; 0 when it is Null.
 double numberOr0(const ado::Recordset& rs, const QString& column);
 
-// Whether the row is a multi-track row: some track's first base (its days) above 0.
+// Whether the row is a multi-track row: some track's days (the spec's trackDays, else its first
+// base) above 0.
 bool multiTrackRow(const forms::entry::TrackPage& page, const ado::Recordset& rs);
 
 // The columns of the track `letter` into the page's base boxes (writes by code).
@@ -54,5 +56,26 @@ struct TrackStore {
 // track column 0; otherwise the single-track days are 0 and the tracks follow `how`. The
 // emergency waiver is written as the page shows it.
 void storeTrackPage(const forms::entry::TrackPage& page, ado::Recordset& rs, const TrackStore& how);
+
+// Watches a track page for what the user changed on it since its track was shown (figures, the
+// waiver; a track pick or a track choice is none), and asks before a pick drops it.
+class TrackEdits : public QObject {
+  public:
+    explicit TrackEdits(forms::entry::TrackPage& page);
+
+    bool typed() const { return typed_; }
+    // A track was shown (loaded, saved or emptied): nothing typed on it yet.
+    void reset() { typed_ = false; }
+    // From the page's MultiTrackClicked: whether the pick may go on. Without typed changes it
+    // may; with them the user is asked, and a No refuses it: the page keeps the track it shows
+    // and AppState::TrackSwitchFlag is set.
+    bool allowPick();
+
+  private:
+    forms::entry::TrackPage& page_;
+    bool typed_ = false;
+    // The change mark that a pick or choice raises after itself.
+    bool skipNext_ = false;
+};
 
 }  // namespace app

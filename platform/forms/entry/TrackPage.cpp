@@ -13,7 +13,8 @@ PageSpec TrackPage::pageOf(TrackPageSpec& spec) {
     if (!spec.rules.empty()) page.leaRules = spec.rules;
     page.frame.raisesReachEnd = [](const EntryPage& p) {
         const auto& t = static_cast<const TrackPage&>(p);
-        return t.access_.reachEnd && (t.SingleTrack() || t.MultiTrack());
+        return t.access_.reachEnd &&
+               (!t.tspec_.reachEndNeedsChoice || t.SingleTrack() || t.MultiTrack());
     };
     return page;
 }

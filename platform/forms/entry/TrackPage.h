@@ -36,7 +36,7 @@ struct TrackAccess {
     bool choicesOpen = false;
     // The exit sentinel raises OnReachEnd (when a track choice is set, too).
     bool reachEnd = true;
-    // With the choices open, the state board waiver box opens too, a track shown or not.
+    // The state board waiver box opens with the track choices, a track shown or not.
     bool waiverWithChoices = false;
 };
 using TrackEnabling = std::function<TrackAccess(const LeaFacts& facts)>;
@@ -51,12 +51,18 @@ struct TrackPageSpec {
     // they replace the strategy (access() then stays as constructed).
     std::vector<LeaRule> rules;
     QString singleDays = QStringLiteral("NumberOfSchDayST");
+    // The base of a track's days: a row is a multi-track row when some track's days are above 0.
+    // Empty: the first base.
+    QString trackDays;
     QString singleOption = QStringLiteral("Option1");
     QString multiOption = QStringLiteral("Option2");
     QString list = QStringLiteral("cboTrack");
     QString waiver = QStringLiteral("CHECKSBEAppWa");
-    // Empty for a page without the emergency waiver.
+    // Empty for a page without the emergency waiver (the row has no column for it either).
     QString emergencyWaiver = QStringLiteral("chkJ13");
+    // Whether the exit sentinel raises OnReachEnd only while a track choice is set (TrackAccess
+    // reachEnd decides either way).
+    bool reachEndNeedsChoice = true;
     QStringList trackNames{QStringLiteral("Track A"), QStringLiteral("Track B"),
                            QStringLiteral("Track C"), QStringLiteral("Track D"),
                            QStringLiteral("Track E")};

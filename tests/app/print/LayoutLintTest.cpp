@@ -183,8 +183,10 @@ TEST_F(LayoutLint, EveryLayoutBindsOnlyColumnsOfItsRowsAndHasTheControlsThePrint
                                                                       2004, 98, 2, 98765, 9801001));
         } else if (row) {
             std::string form(row->key), table(row->key);
+            // A form with a report choice prints this report on the choice's first answer.
+            const int16_t choice = row->choice && row->reportName == report ? 1 : 0;
             levels[""] = columnsOf(app::BuildReportRecordSource(form, table, 2004, 98, 2, 98765,
-                                                                0, false, 0, 0));
+                                                                0, false, choice, 0));
         }
         for (const OtherSource& o : kOtherSources) {
             if (report != o.report) continue;
