@@ -5,9 +5,12 @@
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/programs/frmEDS_CS.h"
+#include "app/screens/programs/frmGate.h"
+#include "app/screens/programs/frmHighRiskYouth.h"
 #include "app/screens/programs/frmSE_SDCOE_ROCPH.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
 #include "app/screens/rocp/frmRocpSchool.h"
+#include "app/screens/small_school_funding/frmFEFHFundingModel.h"
 #include "app/screens/sped_placements/frmSeCostPool.h"
 
 namespace app {
@@ -30,6 +33,11 @@ std::vector<ScreenWindow>& screenWindows() {
         {"ROCPSCHOOL", &OpenRocpSchool},
         {"SE_SDCOE_ROCPH", &OpenSE_SDCOE_ROCPH},
         {"EDS_CS", &OpenEDS_CS},
+        // GATE participation, high-risk youth, and the small-school funding model dialog.
+        {"GATE", &OpenGate},
+        {"HIGHRISKYOUTH", &OpenHighRiskYouth},
+        {"SMALL SCHOOL FUNDING MODEL",
+         [](ScreenContext context, QWidget* owner) { OpenFundingModel(context.param, owner); }},
     };
     return windows;
 }
