@@ -767,7 +767,7 @@ def gate(entry):
            "with the approved plan", None, None, height=720)
     b.top -= 750
     b._add(textbox("txtNO_CHARTER_PUPILS_ONE_SEMESTER", "GateParticipation", b.cols[0], b.top,
-                   1800, fmt="", dataMember="SchoolsList"))
+                   1800, fmt=""))
     b.top += 750
     b._add(label("SchoolsList", "", 520, b.top, b.width - 520, 240, canGrow=True))
     b.top += 280
@@ -1522,7 +1522,8 @@ def scics_track(entry):
     section["dataMember"] = "Command1"
     sections = [empty("Section4", "ReportHeader"), standard_header(PORTRAIT),
                 {"name": "Section2", "kind": "GroupHeader", "height": 0},
-                section, footer_quarvey(PORTRAIT), empty("Sect65", "ReportFooter")]
+                section, {"name": "Section5", "kind": "GroupFooter", "height": 0},
+                footer_quarvey(PORTRAIT), empty("Sect65", "ReportFooter")]
     return report("rptSciCsTrack", "Charter School County Program Attendance", "portrait",
                   sections, PORTRAIT)
 
