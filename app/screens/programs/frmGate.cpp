@@ -24,11 +24,13 @@ Statement charterRows(const clsGlobalParam& gp) {
     return RecordKey::of(gp, columns).where("select * from Gate").append(" and SCHOOL_ID <> 0");
 }
 
-// The own row (the recordset's current row, keys stamped, not yet written) and the charter rows
+// The own row (the screen's one row, keys stamped, not yet written) and the charter rows
 // of the database, in key order; NumRecord counts them all.
 int32_t gateCertKey(clsGlobalParam& gp, const ado::RecordsetPtr& own) {
     ado::RecordsetPtr rows = paramquery::readDetached(charterRows(gp));
     if (paramquery::hasRows(own)) {
+        // The recordset holds the own row alone (LoadQuery); the caller puts it back.
+        own->MoveFirst();
         rows->AddNew();
         for (int i = 0; i < int(own->Fields().Count()); ++i) {
             const ado::Field f = own->Fields().Item(i);
