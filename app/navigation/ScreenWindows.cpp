@@ -9,10 +9,13 @@
 #include "app/screens/coe_residence/ResidenceScreens.h"
 #include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/programs/frmEDS_CS.h"
+#include "app/screens/programs/frmGate.h"
+#include "app/screens/programs/frmHighRiskYouth.h"
 #include "app/screens/programs/frmSE_SDCOE_ROCPH.h"
 #include "app/screens/infant_funding/frmInfantFunding.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
 #include "app/screens/rocp/frmRocpSchool.h"
+#include "app/screens/small_school_funding/frmFEFHFundingModel.h"
 #include "app/screens/sped_placements/frmSeCostPool.h"
 #include "app/screens/small_schools/frmSmallSchool.h"
 
@@ -49,6 +52,11 @@ std::vector<ScreenWindow>& screenWindows() {
         {"ATT_CS_RL", &OpenATT_CS_RL},
         // The charter county-program attendance screen.
         {"SCICS", &OpenSciCs},
+        // GATE participation, high-risk youth, and the small-school funding model dialog.
+        {"GATE", &OpenGate},
+        {"HIGHRISKYOUTH", &OpenHighRiskYouth},
+        {"SMALL SCHOOL FUNDING MODEL",
+         [](ScreenContext context, QWidget* owner) { OpenFundingModel(context.param, owner); }},
     };
     return windows;
 }

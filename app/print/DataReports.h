@@ -74,6 +74,7 @@ RW_PROGRAM_REPORT(rptRocpSchool, None);
 RW_PROGRAM_REPORT(rptHighRiskYouth, None);
 RW_PROGRAM_REPORT(rptAttCoeCHCcSe, None);
 RW_PROGRAM_REPORT(rptSciCs, None);
+RW_PROGRAM_REPORT(rptSciCsTrack, Full);
 RW_PROGRAM_REPORT(rptAttCoeCcSe, None);
 RW_PROGRAM_REPORT(rptVemoLeaNotes, None);
 RW_PROGRAM_REPORT(rptCertPage, None);

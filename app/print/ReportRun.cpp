@@ -12,6 +12,7 @@
 #include "app/print/EntryPrint.h"
 #include "app/print/PrintCommands.h"
 #include "app/print/PrintState.h"
+#include "app/print/SmallSchoolPrints.h"
 #include "app/print/modMain.h"
 #include "app/shell/Main.h"
 #include "app/shell/frmMain.h"
@@ -92,12 +93,6 @@ bool isSelpaProgram(int32_t formNo) {
     return formNo == 100 || formNo == 101 || formNo == 102;
 }
 
-// The programs whose prints other screens' code will supply; until then the run logs that the
-// report is not there and goes on.
-void notAvailable(frmMain&, const SelectionRow&) {
-    printState().PrintRunLog += " - not printed: no report available" + kCrLf;
-}
-
 // The record's LEA, year, period and form, printed straight to the printer.
 ScreenReportArgs runArgs(const SelectionRow& lea) {
     const clsGlobalParam& g = globalParam();
@@ -116,6 +111,22 @@ ScreenReportArgs runArgs(const SelectionRow& lea) {
     a.formDisplayName = g.FormDisplayName;
     a.formDisplayTitle = g.FormDisplayTitle;
     return a;
+}
+
+// The small-school summaries by form number, printed as a run prints them.
+void smallSchools(frmMain&, const SelectionRow&) {
+    clsGlobalParam& g = globalParam();
+    printState().PrintCaller = "MAIN";
+    switch (g.FormNo) {
+        case 111: PrintNsesReport(g.DistrictID); break;
+        case 112: PrintNshsReport(g.DistrictID); break;
+        default: PrintNschsReport(g.DistrictID); break;
+    }
+    printState().PrintCaller.clear();
+}
+
+void countyProgram(frmMain&, const SelectionRow&) {
+    PrintSciCsReport(globalParam().DistrictID, "MAIN");
 }
 
 void programReport(frmMain&, const SelectionRow& lea) {
@@ -151,8 +162,8 @@ struct RunPrint {
 
 // By form number, tested in order; any other number prints through the entry-screen print.
 const std::array<RunPrint, 4> kRunPrints = {{
-    {110, 112, &notAvailable},  // the necessary small school prints
-    {55, 55, &notAvailable},    // the charter county-program print
+    {110, 112, &smallSchools},  // the necessary small school prints
+    {55, 55, &countyProgram},   // the charter county-program print
     {102, 102, &infantFunding},
     {94, 94, &programReport},
 }};

@@ -286,6 +286,8 @@ class SciCsTest : public ::testing::Test {
             if (std::string(p.column) == omitted_) continue;
             create += std::string(", ") + p.column + " DOUBLE, Class" + p.column + " DOUBLE";
         }
+        // The schema's own table gives way to the layout this test needs.
+        c->Execute("DROP TABLE IF EXISTS SciCsTrack");
         c->Execute(create + ")");
         connection_ = c;
         com::StoreConnectionString(db_.connectionString());

@@ -767,7 +767,7 @@ def gate(entry):
            "with the approved plan", None, None, height=720)
     b.top -= 750
     b._add(textbox("txtNO_CHARTER_PUPILS_ONE_SEMESTER", "GateParticipation", b.cols[0], b.top,
-                   1800, fmt="", dataMember="SchoolsList"))
+                   1800, fmt=""))
     b.top += 750
     b._add(label("SchoolsList", "", 520, b.top, b.width - 520, 240, canGrow=True))
     b.top += 280
@@ -1443,8 +1443,165 @@ def rocp_summary(entry):
     return report("rptROCPSUMMARY", "ROC/P Small School Summary", "landscape", sections, w)
 
 
+
+# ---- High-risk youth (a district or county office): first-time offenders and transitioning youth
+
+HIGH_RISK_LINES = [
+    ("Maximum number of instructional days/year", "NumberOfSchDays"),
+    ("Number of Supplemental Academic Hours", "SuppAcademicHours"),
+    ("Number of Non-academic Supervised Activity Hours on instructional days",
+     "NonAcademicHoursInsDays"),
+    ("Number of Non-academic Supervised Activity Hours on non-instructional days",
+     "NonAcademicHoursNonInsDays"),
+    ("Total Student Days of Enrollment", "DaysOfEnrollment"),
+]
+
+
+def high_risk_youth(entry):
+    b = Body()
+    for letter, heading, suffix in [("A", "First Time Offenders [E.C. 47760]", "FT"),
+                                    ("B", "Transitioning Youth [E.C. 47765]", "TY")]:
+        b.heading(heading)
+        for i, (caption, stem) in enumerate(HIGH_RISK_LINES):
+            b.line("%s-%d" % (letter, i + 1), caption, stem + suffix, None, fmt="#,##0")
+        b.top += 120
+    return entry("rptHighRiskYouth", "High-Risk Youth Education and Public Safety", b,
+                 footer=footer_quarvey, report_header="Section2")
+
+
+# ---- Charter county-program attendance: the school's row, then one block per track
+
+SCICS_TRACK_LINES = [
+    ("County School Tuition Fund", "CtySchlTutFund"),
+    ("Juvenile Halls, Homes, Camps", "JuvHallsHomes"),
+    ("County Group Home and Institution Pupils", "CtyGrpHome"),
+    ("Community Schools - Probation Referred", "CommSchlProbation"),
+    ("Community Schools - Pupils", "CommSchlPup"),
+    ("Community Schools - Homeless Pupils", "CommSchlPupHomeless"),
+    ("Opportunity Schools", "Opportunity"),
+    ("Specialized Secondary Schools", "SpecializedSchool"),
+    ("Technical, Agricultural and Natural Resource Conservation Schools", "Technical"),
+    ("Students in Opportunity Schools (Safe Schools)", "OrvSafe"),
+    ("Community Day Schools - Mandatory Expelled Pupils", "CDSMandExp"),
+    ("Community Day Schools - All Other Pupils", "CDSAllOtherPupil"),
+    ("Community Day Schools - Mandatory Expelled, 5th Hour", "CDSMandExp5thHr"),
+    ("Community Day Schools - Mandatory Expelled, 6th Hour", "CDSMandExp6thHr"),
+    ("Community Day Schools - All Other Pupils, 5th Hour", "CDSAllOtherPupil5thHr"),
+    ("Community Day Schools - All Other Pupils, 6th Hour", "CDSAllOtherPupil6thHr"),
+    ("Regional Occupational Centers/Programs", "ROCP"),
+    ("Adults in Correctional Facilities", "AdultsCorr"),
+    ("Handicapped Adults", "HandicappedAdults"),
+    ("Adults", "Adults"),
+    ("Included in Orvale Works: ROC/P", "OrvWorksROCP"),
+    ("Included in Orvale Works: Adults", "OrvWorksAdults"),
+]
+
+
+def scics_track(entry):
+    """The detail is bound to the chapter of the school's tracks: one block per track, D-3 to
+    D-46 of the days-of-operation page (each line and its classroom-based line). The 46 labels
+    lblScics1..46 stand on the value cells and read "0.00": the print shows them for a school
+    without tracks, whose one row has empty track columns."""
+    b = Body()
+    b._add(textbox("txtMyTrack", "MyTrack", 520, b.top, 4000, fmt="", align="left", font=BOLD))
+    b.top += 280
+    cells = [("D-1", "Number of school days - single track", "NumberOfSchDayST"),
+             ("D-2", "Number of school days - multi track", "NumberOfSchDayMT")]
+    n = 3
+    for caption, col in SCICS_TRACK_LINES:
+        cells.append(("D-%d" % n, caption, col))
+        cells.append(("D-%d" % (n + 1), "Classroom-based ADA reported in line D-%d" % n,
+                      "Class" + col))
+        n += 2
+    for k, (number, caption, col) in enumerate(cells):
+        fmt = "#,##0" if k < 2 else "#,##0.00"
+        top = b.top
+        b.line(number, caption, col, None, fmt=fmt)
+        b._add(label("lblScics%d" % (k + 1), "0.00", b.cols[0], top, 1800, alignment="right"))
+    section = b.section()
+    section["dataMember"] = "Command1"
+    sections = [empty("Section4", "ReportHeader"), standard_header(PORTRAIT),
+                {"name": "Section2", "kind": "GroupHeader", "height": 0},
+                section, {"name": "Section5", "kind": "GroupFooter", "height": 0},
+                footer_quarvey(PORTRAIT), empty("Sect65", "ReportFooter")]
+    return report("rptSciCsTrack", "Charter School County Program Attendance", "portrait",
+                  sections, PORTRAIT)
+
+
+# ---- Necessary small school summaries: one detail line per school, grouped by county and
+# district type, the group's ADA total and (elementary and high school) the county total
+
+def small_school_summary(name, caption, ada, columns, county_total):
+    def make(entry):
+        w = PORTRAIT
+        heads = [label("lblHead%d" % (k + 1), head, left, 40, width, alignment=align,
+                       font=BOLD, canGrow=True, height=480)
+                 for k, (head, _, left, width, align, _f) in enumerate(columns)]
+        heads.append(rule("shpHeader3", 560, w))
+        header = standard_header(w, below=heads, below_height=620)
+        for c in header["controls"]:
+            if c["name"] == "lblCDSCode":
+                c["name"] = "Label1"
+                c["width"] = 1100
+        detail = [textbox("txt%s" % field, field, left, 20, width, fmt=fmt, align=align,
+                          dataMember="command1")
+                  for (_, field, left, width, align, fmt) in columns]
+        ada_col = [c for c in columns if c[1] == ada][0]
+        total = lambda nm, cap: [
+            label("lbl" + nm, cap, ada_col[2] - 2400, 40, 2300, alignment="right", font=BOLD),
+            {"type": "function", "name": "fn" + nm, "function": "Sum", "dataField": ada,
+             "dataMember": "command1", "dataFormat": "#,##0.00", "left": ada_col[2], "top": 40,
+             "width": ada_col[3], "height": 230, "alignment": "right", "font": BOLD}]
+        sections = [
+            empty("Section2", "ReportHeader"), header,
+            section("Section6", "GroupHeader", 300, [
+                textbox("txtCOUNTY_ID", "COUNTY_ID", 0, 40, 500, fmt="00", align="left",
+                        font=BOLD),
+                textbox("txtCOUNTY_NAME", "COUNTY_NAME", 600, 40, 5000, fmt="", align="left",
+                        font=BOLD)]),
+            section("Section3", "Detail", 270, detail, member="command1"),
+            section("Section7", "GroupFooter", 330, total("AdaTotal", "ADA Total")),
+            standard_footer(w),
+            section("Sect65", "ReportFooter", 330 if county_total else 0,
+                    total("CountyTotal", "County Total") if county_total else ()),
+        ]
+        return report(name, caption, "portrait", sections, w)
+    return make
+
+
+
+
+
 REPORTS = {
     "rptCS_BA": cs_ba,
+    "rptGATE": gate,
+    "rptHighRiskYouth": high_risk_youth,
+    "rptSciCsTrack": scics_track,
+    "rptBRL_SD_NSES_ADASUMMARY_11": small_school_summary(
+        "rptBRL_SD_NSES_ADASUMMARY_11", "Report of Necessary Small Elementary School", "ELEM_ADA_GRADEK8",
+        [("District ID", "school_district_id", 0, 900, "left", ""),
+         ("District Name", "school_district_name", 1000, 2600, "left", ""),
+         ("School ID", "school_id", 3700, 1000, "left", "0000000"),
+         ("School Name", "school_name", 4800, 2700, "left", ""),
+         ("Number of Full-time Teachers", "numberofteacher", 7600, 1400, "right", "#,##0.00"),
+         ("ADA K-8", "ELEM_ADA_GRADEK8", 9100, 1600, "right", "#,##0.00")], True),
+    "rptBRL_SD_NSHS_ADASUMMARY_11": small_school_summary(
+        "rptBRL_SD_NSHS_ADASUMMARY_11", "Report of Necessary Small High School", "HIGH_ADA_GRADE9TO12",
+        [("District ID", "school_district_id", 0, 900, "left", ""),
+         ("School ID", "school_id", 1000, 1000, "left", "0000000"),
+         ("School Name", "school_name", 2100, 4200, "left", ""),
+         ("Number of FTE Certificated Employees", "numberofteacher", 6400, 2000, "right",
+          "#,##0.00"),
+         ("ADA 9-12", "HIGH_ADA_GRADE9TO12", 8600, 2100, "right", "#,##0.00")], True),
+    "rptBRL_SD_NSCHS_ADASUMMARY_11": small_school_summary(
+        "rptBRL_SD_NSCHS_ADASUMMARY_11",
+        "Report of New Necessary Small Continuation High School", "HIGH_ADA",
+        [("School ID", "school_id", 0, 1000, "left", "0000000"),
+         ("School Name", "school_name", 1100, 4000, "left", ""),
+         ("Date Approved", "DaterApproved", 5200, 1500, "left", "mm/dd/yyyy"),
+         ("Number of FTE Certificated Employees", "numberofteacher", 6800, 2000, "right",
+          "#,##0.00"),
+         ("ADA", "HIGH_ADA", 8900, 1800, "right", "#,##0.00")], False),
     "rptBRL_SD_NSES_ADA": small_school_grid("rptBRL_SD_NSES_ADA"),
     "rptBRL_SD_NSHS_ADA": small_school_grid("rptBRL_SD_NSHS_ADA"),
     "rptBRL_SD_NSCHS_ADA": small_school_grid("rptBRL_SD_NSCHS_ADA"),
@@ -1488,5 +1645,4 @@ PENDING = {
                                               "Charter School Block Grant - Non Resident", True),
     "rptATT_CS_BG_U_33": block_grant_hours,
     "rptSE_SDCOE_ROCPH": se_sdcoe_rocph,
-    "rptGATE": gate,
 }

@@ -191,7 +191,9 @@ TEST_F(MainWindowTest, OpeningAScreenGivesItsWindowOrANotice) {
 TEST_F(MainWindowTest, TheFundingModelWorksOnTheMainWindowsOwnRecord) {
     app::clsGlobalParam given;
     int opened = 0;
-    app::screenWindows().push_back(
+    // In front of the program's own row, which would show the dialog.
+    app::screenWindows().insert(
+        app::screenWindows().begin(),
         {"SMALL SCHOOL FUNDING MODEL", [&](app::ScreenContext context, QWidget*) {
              given = context.param;
              ++opened;

@@ -11,6 +11,7 @@ namespace {
 using GateSchoolsList = PrintTest;
 
 TEST_F(GateSchoolsList, CountyOfficesSeeTheirChartersWithGateRows) {
+    sql("DROP TABLE Gate");
     sql("CREATE TABLE Gate (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, "
         "SCHOOL_DISTRICT_ID LONG, SCHOOL_ID LONG)");
     writeFrameLayout("rptGATE", R"({"type": "label", "name": "SchoolsList", "caption": "design",

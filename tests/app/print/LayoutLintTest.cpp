@@ -67,6 +67,18 @@ const std::vector<OtherSource> kOtherSources = {
     {"rptROCPSUMMARY",
      {{"", "select ROP, ROPNAME, ROP_DISTRICT, ROPDISTNAME from RocpSchool"},
       {"command1", "select * from RocpSchool"}}},
+    // The small-school summaries and the county-program print (SmallSchoolPrints.cpp).
+    {"rptBRL_SD_NSES_ADASUMMARY_11",
+     {{"", "select COUNTY_ID, county_name, DISTRICT_TYPE from BRL_SD_NSES_ADA_Summary"},
+      {"command1", "select * from BRL_SD_NSES_ADA_Summary"}}},
+    {"rptBRL_SD_NSHS_ADASUMMARY_11",
+     {{"", "select COUNTY_ID, county_name, DISTRICT_TYPE from BRL_SD_NSHS_ADA_Summary"},
+      {"command1", "select * from BRL_SD_NSHS_ADA_Summary"}}},
+    {"rptBRL_SD_NSCHS_ADASUMMARY_11",
+     {{"", "select COUNTY_ID, county_name, DISTRICT_TYPE from BRL_SD_NSCHS_ADA_Summary"},
+      {"command1", "select * from BRL_SD_NSCHS_ADA_Summary"}}},
+    {"rptSciCsTrack",
+     {{"", "select * from SciCs"}, {"Command1", "select * from ScicsIncludeTrack"}}},
 };
 
 // The forms of the blank report run alone, by the table whose blank rows they print.
@@ -95,6 +107,19 @@ const NamedControl kNamedControls[] = {
     {"rptATT_SDSUMMARY_11", "Section1", {"lblFormName", "lblFiscalYear", "lblPeriod",
                                          "lblCountyID", "lblCountyName", "lblDistrictName",
                                          "lblDistrictID"}},
+    {"rptBRL_SD_NSES_ADASUMMARY_11", "Section1", {"label1"}},
+    {"rptBRL_SD_NSHS_ADASUMMARY_11", "Section1", {"label1"}},
+    {"rptBRL_SD_NSCHS_ADASUMMARY_11", "Section1", {"label1"}},
+    {"rptSciCsTrack",
+     "Section3",
+     {"lblScics1",  "lblScics2",  "lblScics3",  "lblScics4",  "lblScics5",  "lblScics6",
+      "lblScics7",  "lblScics8",  "lblScics9",  "lblScics10", "lblScics11", "lblScics12",
+      "lblScics13", "lblScics14", "lblScics15", "lblScics16", "lblScics17", "lblScics18",
+      "lblScics19", "lblScics20", "lblScics21", "lblScics22", "lblScics23", "lblScics24",
+      "lblScics25", "lblScics26", "lblScics27", "lblScics28", "lblScics29", "lblScics30",
+      "lblScics31", "lblScics32", "lblScics33", "lblScics34", "lblScics35", "lblScics36",
+      "lblScics37", "lblScics38", "lblScics39", "lblScics40", "lblScics41", "lblScics42",
+      "lblScics43", "lblScics44", "lblScics45", "lblScics46"}},
     {"rptBRL_SD_CSP_NEW",
      "Section3",
      {"lblKinderFull", "lblKinderLess", "lblKinderFullTotal", "lblKinderLessTotal",
@@ -181,7 +206,10 @@ TEST_F(LayoutLint, EveryLayoutBindsOnlyColumnsOfItsRowsAndHasTheControlsThePrint
         if (const auto type = blockGrantTypes.find(report); type != blockGrantTypes.end()) {
             levels[""] = columnsOf(app::CharterBlockGrantRecordSource("ATT_CS_BG_U", type->second,
                                                                       2004, 98, 2, 98765, 9801001));
-        } else if (row) {
+        } else if (row && std::none_of(kOtherSources.begin(), kOtherSources.end(),
+                                       [&](const OtherSource& o) { return report == o.report; })) {
+            // A report printed from rows of its own (the small-school summaries) is held
+            // against those, though the entry-report table names it too.
             std::string form(row->key), table(row->key);
             // A form with a report choice prints this report on the choice's first answer.
             const int16_t choice = row->choice && row->reportName == report ? 1 : 0;

@@ -134,6 +134,7 @@ TEST(RecordSource, TheCharterBlockGrantRowsOfEachTypeJoinOnTheYear) {
 using RecordSourceRows = PrintTest;
 
 TEST_F(RecordSourceRows, ADirectoryOfTwoYearsGivesEachEntryRowOnce) {
+    sql("DROP TABLE Gate");
     sql("CREATE TABLE GATE (FISCAL_YEAR LONG, PERIOD_ID LONG, COUNTY_ID LONG, SCHOOL_DISTRICT_ID "
         "LONG, SCHOOL_ID LONG, GateParticipation LONG)");
     sql("INSERT INTO GATE VALUES (2004, 2, 98, 98765, 0, 1)");
