@@ -150,6 +150,9 @@ class EntryScreen : public forms::Form {
     void cmdCancel_Click();
     void cmdClose_Click();
     void mnuFile_Print_Click();
+    // Print with the print engine's flag (Print gives false; a screen's second print command,
+    // such as a summary, true).
+    void printForm(bool flag);
     void mnuPrinterSetup_Click();
     void mnuNote_Add_Click();
     void mnuHelp_Help_Click();
@@ -207,6 +210,11 @@ class EntryScreen : public forms::Form {
     // delete: the screen's own resets of other forms' edit checks. A refused statement raises,
     // and the save or delete is undone whole.
     virtual void ResetDependentChecks(bool /*deleting*/) {}
+    // The rows the status row counts and certifies, given the rows the screen holds (after a
+    // save's edits, or read again after a delete): by default those rows. A screen that shows
+    // part of its form's rows (one provider type) answers all of them; the delete of the last
+    // row shown then resets the status only when none is left.
+    virtual ado::RecordsetPtr StatusRows(const ado::RecordsetPtr& shown) { return shown; }
 
     // The page's entry and exit sentinels took the focus. By default the entry moves on into the
     // page's first box (unless its slot's tabOnEnter says no) and the exit picks the next page.

@@ -213,7 +213,7 @@ bool EntryScreen::RunCalculation() {
     SetCertKeysInRs(spec_.table, rs_, false);
     restorePosition(rs, position);
     clsGlobalParam& gp = GParam();
-    gp.CertKey = groupCertKey(rs_);
+    gp.CertKey = groupCertKey(StatusRows(rs_));
     restorePosition(rs, position);
     gp.LastModifiedDate = vb::Now();
     return true;
@@ -287,7 +287,8 @@ void EntryScreen::cmdDelete_Click() {
         if (!submit()) return;
         batchWritten = true;
         ado::RecordsetPtr rows = readRows();
-        if (!paramquery::hasRows(rows) && !spec_.ownerFormDialog) {
+        const ado::RecordsetPtr formRows = StatusRows(rows);
+        if (!paramquery::hasRows(formRows) && !spec_.ownerFormDialog) {
             const clsGlobalParam& gp = GParam();
             if (!UpdateSetCOEFormsStatus(gp, true)) return;
             clearEditCheckStatus(spec_.clearedOnDelete);
@@ -299,7 +300,7 @@ void EntryScreen::cmdDelete_Click() {
             // Rows are left (or the status row is the owner form's): it takes their
             // certificate number and count.
             clsGlobalParam& gp = GParam();
-            gp.CertKey = groupCertKey(rows);
+            gp.CertKey = groupCertKey(formRows);
             if (paramquery::hasRows(rows)) rows->MoveFirst();
             gp.LastModifiedDate = vb::Now();
             if (!UpdateSetCOEFormsStatus(gp, false)) return;
