@@ -176,4 +176,12 @@ ProviderChoice chooseProvider(const std::string& table, int16_t type) {
     return frmProviderChoice::choose(table, type);
 }
 
+void putProviderColumns(ado::Recordset& rs,
+                        const std::vector<std::pair<const char*, QString>>& columns,
+                        const ado::RecordsetPtr& leaRow) {
+    for (const auto& [column, text] : columns) rs.setValue(column, vb::Variant(text.toStdString()));
+    const vb::Variant au = leaRow ? leaRow->Value("AU_COUNTY") : vb::Variant::Null();
+    rs.setValue("SelpaLocation", au.isNull() ? vb::Variant::Null() : vb::Variant::Long(vb::CLng(au)));
+}
+
 }  // namespace app

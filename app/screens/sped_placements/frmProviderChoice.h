@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ado/Recordset.h"
 #include "app/screens/sped_placements/ctlSeCostPool_1.h"
 #include "forms/Form.h"
 
@@ -88,5 +89,12 @@ class frmProviderChoice : public forms::Form {
 
 // The choice for the screen's table, through frmProviderChoice.
 ProviderChoice chooseProvider(const std::string& table, int16_t type = 0);
+
+// Puts a chosen provider into a new placement row: each (column, text) as text, then
+// SelpaLocation, the county of the LEA's administrative unit from its directory row (Null
+// without one).
+void putProviderColumns(ado::Recordset& rs,
+                        const std::vector<std::pair<const char*, QString>>& columns,
+                        const ado::RecordsetPtr& leaRow);
 
 }  // namespace app

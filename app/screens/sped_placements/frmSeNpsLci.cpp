@@ -188,17 +188,12 @@ void frmSeNpsLci::SetNewRowKeys(ado::Recordset& rs) {
     const Provider& l = pending_.lci;
     rs.setValue("NpsNpaTypeID", vb::Variant::Integer(type_));
     rs.setValue("UserAddedNpsNpa", vb::Variant::Integer(pending_.userAdded));
-    const std::pair<const char*, const QString*> columns[] = {
-        {"Name", &p.name},         {"Code", &p.code},       {"LCIName", &l.name},
-        {"LCIAddress", &l.address}, {"LCICity", &l.city},    {"LCIState", &l.state},
-        {"LCIZip", &l.zip},         {"LCILicenseNumber", &l.code},
-    };
-    for (const auto& [column, text] : columns) rs.setValue(column, vb::Variant(text->toStdString()));
     rs.setValue("UserAddedLci", vb::Variant::Integer(pending_.userAddedLci));
-    // The county of the LEA's administrative unit, from its directory row.
-    const ado::RecordsetPtr& lea = context().leaRow;
-    const vb::Variant au = lea ? lea->Value("AU_COUNTY") : vb::Variant::Null();
-    rs.setValue("SelpaLocation", au.isNull() ? vb::Variant::Null() : vb::Variant::Long(vb::CLng(au)));
+    putProviderColumns(rs,
+                       {{"Name", p.name}, {"Code", p.code}, {"LCIName", l.name},
+                        {"LCIAddress", l.address}, {"LCICity", l.city}, {"LCIState", l.state},
+                        {"LCIZip", l.zip}, {"LCILicenseNumber", l.code}},
+                       context().leaRow);
     pending_ = ProviderChoice{};
 }
 
