@@ -408,6 +408,10 @@ void EntryScreen::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
 }
 
 void EntryScreen::mnuFile_Print_Click() {
+    printForm(false);
+}
+
+void EntryScreen::printForm(bool flag) {
     vb::Procedure proc(module(), "mnuFile_Print_Click");
     if (changed_) {
         forms::MsgBox(QStringLiteral("Current record not saved and cannot be printed"),
@@ -426,7 +430,7 @@ void EntryScreen::mnuFile_Print_Click() {
             forms::MsgBox(QStringLiteral("No records to print"), forms::vbInformation);
             return;
         }
-        printScreenReport(GParam(), spec_.table, false);
+        printScreenReport(GParam(), spec_.table, flag);
     });
 }
 

@@ -159,6 +159,9 @@ class EntryScreen : public forms::Form {
     virtual void cmdCancel_Click();
     void cmdClose_Click();
     virtual void mnuFile_Print_Click();
+    // Print with the print engine's flag (Print gives false; a screen's second print command,
+    // such as a summary, true).
+    void printForm(bool flag);
     void mnuPrinterSetup_Click();
     void mnuNote_Add_Click();
     void mnuHelp_Help_Click();
@@ -253,6 +256,11 @@ class EntryScreen : public forms::Form {
     virtual bool DeleteOwnRows() { return true; }
     // Delete's question; false ends the command (by default DeleteQuestion, Yes or No).
     virtual bool ConfirmDelete();
+    // The rows the status row counts and certifies, given the rows the screen holds (after a
+    // save's edits, or read again after a delete): by default those rows. A screen that shows
+    // part of its form's rows (one provider type) answers all of them; the delete of the last
+    // row shown then resets the status only when none is left.
+    virtual ado::RecordsetPtr StatusRows(const ado::RecordsetPtr& shown) { return shown; }
 
     // The page's entry and exit sentinels took the focus. By default the entry moves on into the
     // page's first box (unless its slot's tabOnEnter says no) and the exit picks the next page.

@@ -226,7 +226,7 @@ bool EntryScreen::RunCalculation() {
 
 void EntryScreen::Certify() {
     clsGlobalParam& gp = GParam();
-    gp.CertKey = groupCertKey(rs_);
+    gp.CertKey = groupCertKey(StatusRows(rs_));
 }
 
 void EntryScreen::clearLaterPeriods() {
@@ -324,7 +324,8 @@ void EntryScreen::cmdDelete_Click() {
         batchWritten = true;
         if (!DeleteOwnRows()) return;
         ado::RecordsetPtr rows = readRows();
-        if (!paramquery::hasRows(rows) && !spec_.ownerFormDialog) {
+        const ado::RecordsetPtr formRows = StatusRows(rows);
+        if (!paramquery::hasRows(formRows) && !spec_.ownerFormDialog) {
             const clsGlobalParam& gp = GParam();
             if (!UpdateSetCOEFormsStatus(gp, true)) return;
             clearEditCheckStatus(spec_.clearedOnDelete);
@@ -336,7 +337,7 @@ void EntryScreen::cmdDelete_Click() {
             // Rows are left (or the status row is the owner form's): it takes their
             // certificate number and count.
             clsGlobalParam& gp = GParam();
-            gp.CertKey = groupCertKey(rows);
+            gp.CertKey = groupCertKey(formRows);
             if (paramquery::hasRows(rows)) rows->MoveFirst();
             gp.LastModifiedDate = vb::Now();
             if (!UpdateSetCOEFormsStatus(gp, false)) return;

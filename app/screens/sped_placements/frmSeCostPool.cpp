@@ -120,16 +120,11 @@ void frmSeCostPool::NewRowChosen(const NewRecordResult& /*chosen*/) {
 void frmSeCostPool::SetNewRowKeys(ado::Recordset& rs) {
     MultiRowScreen::SetNewRowKeys(rs);
     const Provider& p = pending_.provider;
-    const std::pair<const char*, const QString*> columns[] = {
-        {"Name", &p.name}, {"Address", &p.address}, {"City", &p.city},
-        {"State", &p.state}, {"Zip", &p.zip},       {"LicenseNumber", &p.code},
-    };
-    for (const auto& [column, text] : columns) rs.setValue(column, vb::Variant(text->toStdString()));
     rs.setValue("UserAdded", vb::Variant::Integer(pending_.userAdded));
-    // The county of the LEA's administrative unit, from its directory row.
-    const ado::RecordsetPtr& lea = context().leaRow;
-    const vb::Variant au = lea ? lea->Value("AU_COUNTY") : vb::Variant::Null();
-    rs.setValue("SelpaLocation", au.isNull() ? vb::Variant::Null() : vb::Variant::Long(vb::CLng(au)));
+    putProviderColumns(rs,
+                       {{"Name", p.name}, {"Address", p.address}, {"City", p.city},
+                        {"State", p.state}, {"Zip", p.zip}, {"LicenseNumber", p.code}},
+                       context().leaRow);
     pending_ = ProviderChoice{};
 }
 

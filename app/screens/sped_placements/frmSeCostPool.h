@@ -8,15 +8,9 @@
 
 #include "app/screens/common/MultiRowScreen.h"
 #include "app/screens/sped_placements/ctlSeCostPool_1.h"
+#include "app/screens/sped_placements/frmProviderChoice.h"
 
 namespace app {
-
-// The provider picked for a new claim: from the list (userAdded 0) or typed (-1).
-struct ProviderChoice {
-    bool chosen = false;
-    Provider provider;
-    int16_t userAdded = 0;
-};
 
 class frmSeCostPool : public MultiRowScreen {
   public:

@@ -85,6 +85,21 @@ PageSpec withLinesLaidOut(PageSpec spec) {
     return spec;
 }
 
+LeaRule tagLetterRule(QChar letter, std::function<std::optional<bool>(const LeaFacts&)> open) {
+    return [letter, open = std::move(open)](EntryPage& page, const LeaFacts& facts) {
+        const std::optional<bool> on = open(facts);
+        if (!on) return;
+        for (Control* c : page.Controls()) {
+            if (!c->Tag().contains(letter, Qt::CaseSensitive)) continue;
+            if (*on) {
+                EnableControl(*c);
+            } else {
+                DisableControl(*c);
+            }
+        }
+    };
+}
+
 long LeaFacts::flag(const std::string& name, long otherwise) const {
     const auto it = flags.find(name);
     return it == flags.end() ? otherwise : it->second;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,6 +288,11 @@ LeaRule gradeSpanRule();
 // type "Elem" exactly, one whose tag holds "high", and for "high" exactly, one whose tag holds
 // "elem" (case counts everywhere). It never opens a control.
 LeaRule tagWordRule();
+
+// The tag-letter rule: every control whose tag holds `letter` (case-sensitive, anywhere in the
+// tag) is opened when `open` answers true for the facts, closed when it answers false, and left
+// as it is when it answers nothing. Other controls are left alone.
+LeaRule tagLetterRule(QChar letter, std::function<std::optional<bool>(const LeaFacts&)> open);
 
 struct PageSpec {
     QString module;  // the page's name in error reports ("ctlATT_SD_1")

@@ -71,8 +71,9 @@ TEST(ResidencePages, OpenBoxesFollowTheGradeSpan) {
                 regular.spec().module + QStringLiteral(" %1-%2").arg(c.low).arg(c.high);
             EXPECT_EQ(openBoxes(regular).size(), c.regularOpen) << where.toStdString();
             EXPECT_EQ(openBoxes(other).size(), c.otherOpen) << where.toStdString();
-            if (*c.openOnRegular)
+            if (*c.openOnRegular) {
                 EXPECT_TRUE(regular.Box(c.openOnRegular)->isEnabled()) << where.toStdString();
+            }
             EXPECT_FALSE(regular.Box(c.closedOnRegular)->isEnabled()) << where.toStdString();
             EXPECT_FALSE(other.Box("ELEM_ADA_TOT")->isEnabled());
             EXPECT_FALSE(other.Box("HIGH_ADA_TOT")->isEnabled());
