@@ -526,14 +526,15 @@ CheckedFile Checker::run(const std::vector<std::string>& lines) {
 
     std::vector<size_t> rowLines;
     bool ended = false;
-    while (!in.atEnd()) {
+    // The main section's lines after the first, its "End" line counted: 32,767 at most.
+    for (size_t read = 1; !in.atEnd(); ++read) {
+        if (read > kMaxSectionLines)
+            reject("the main section holds more than 32,767 lines", in.lineNumber() + 1);
         const std::string& line = in.next();
         if (isEndLine(line)) {
             ended = true;
             break;
         }
-        if (rowLines.size() >= kMaxSectionLines - 1)
-            reject("the main section holds more than 32,767 lines", in.lineNumber());
         const size_t number = in.lineNumber();
         if (upper(table_) == "SPEDTAXALLOC" && s_.logonGroup == 7)
             reject("a county auditor cannot import this table", number);

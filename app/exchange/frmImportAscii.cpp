@@ -32,13 +32,14 @@ namespace {
 constexpr const char* kModule = "frmImportAscii";
 }
 
-void ShowImportRejected() {
+void ShowImportRejected(const std::string& detail) {
     forms::MsgBox(QStringLiteral("The file selected for import failed due to one or more of the "
                                  "following import criteria: \r\n"
                                  "1. Invalid LEA / Charter / Period has been selected\r\n"
                                  "2. Insufficient information in the import file\r\n"
                                  "3. Corrupted Data in the import file\r\n"),
-                  forms::vbInformation, QString::fromLatin1(kAppTitle));
+                  forms::vbInformation, QString::fromLatin1(kAppTitle),
+                  QString::fromStdString(detail));
 }
 
 frmImportAscii::frmImportAscii(QWidget* parent) : forms::Form(parent) {
@@ -113,7 +114,7 @@ void frmImportAscii::cmdAction_Click() {
     if (!file.accepted) {
         lastRejection = file.rule + (file.line ? " (line " + std::to_string(file.line) + ")" : "");
         ScreenMouseEnabled(true);
-        ShowImportRejected();
+        ShowImportRejected(lastRejection);
         return;
     }
     lastRejection.clear();

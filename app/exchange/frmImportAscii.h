@@ -39,7 +39,8 @@ class frmImportAscii : public forms::Form {
     void Form_Load() override;
 };
 
-// The box of a rejected file.
-void ShowImportRejected();
+// The box of a rejected file. Its text is the same for every cause; `detail` (the rule and the
+// line) unfolds beneath it.
+void ShowImportRejected(const std::string& detail);
 
 }  // namespace app

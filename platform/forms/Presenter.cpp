@@ -46,6 +46,11 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     return presenter().msgBox(prompt, buttons, title.isEmpty() ? appTitle() : title);
 }
 
+int MsgBox(const QString& prompt, int buttons, const QString& title, const QString& detail) {
+    return presenter().msgBoxWithDetail(prompt, buttons, title.isEmpty() ? appTitle() : title,
+                                        detail);
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     return presenter()
         .inputBox(prompt, title.isEmpty() ? appTitle() : title, defaultText)

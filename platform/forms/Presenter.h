@@ -90,6 +90,13 @@ class Presenter {
     virtual ~Presenter() = default;
     // Returns vbOK ... vbNo.
     virtual int msgBox(const QString& prompt, int buttons, const QString& title) = 0;
+    // The same box with a detail text the user can unfold beneath the prompt. A presenter
+    // without a place for it shows the box alone.
+    virtual int msgBoxWithDetail(const QString& prompt, int buttons, const QString& title,
+                                 const QString& detail) {
+        (void)detail;
+        return msgBox(prompt, buttons, title);
+    }
     // nullopt when the user cancelled.
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
@@ -127,6 +134,8 @@ void setAppTitle(const QString& title);
 // VB's MsgBox and InputBox. An empty title is the application title. InputBox answers "" when
 // cancelled.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+// MsgBox with a detail text (the technical reason behind a plain prompt).
+int MsgBox(const QString& prompt, int buttons, const QString& title, const QString& detail);
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());
 

@@ -97,6 +97,14 @@ int QtPresenter::msgBox(const QString& prompt, int buttons, const QString& title
     return runBox(box, buttonsOf(buttons), buttons);
 }
 
+int QtPresenter::msgBoxWithDetail(const QString& prompt, int buttons, const QString& title,
+                                  const QString& detail) {
+    QMessageBox box(iconOf(buttons), title, plain(prompt), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    if (!detail.isEmpty()) box.setDetailedText(plain(detail));
+    return runBox(box, buttonsOf(buttons), buttons);
+}
+
 std::optional<QString> QtPresenter::inputBox(const QString& prompt, const QString& title,
                                              const QString& defaultText) {
     QInputDialog dialog(QApplication::activeWindow());

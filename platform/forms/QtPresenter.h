@@ -8,6 +8,8 @@ namespace forms {
 class QtPresenter : public Presenter {
   public:
     int msgBox(const QString& prompt, int buttons, const QString& title) override;
+    int msgBoxWithDetail(const QString& prompt, int buttons, const QString& title,
+                         const QString& detail) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
     FileDialogResult fileDialog(const FileDialogRequest& request) override;

@@ -110,7 +110,13 @@ std::optional<ScriptedPresenter::Answer> ScriptedPresenter::take(Kind kind, cons
 }
 
 int ScriptedPresenter::msgBox(const QString& prompt, int buttons, const QString& title) {
-    auto a = take(Kind::MsgBox, {Kind::MsgBox, prompt, title, buttons, {}, {}});
+    auto a = take(Kind::MsgBox, {Kind::MsgBox, prompt, title, buttons, {}, {}, {}});
+    return a ? std::get<int>(a->value) : harmlessAnswer(buttons);
+}
+
+int ScriptedPresenter::msgBoxWithDetail(const QString& prompt, int buttons, const QString& title,
+                                        const QString& detail) {
+    auto a = take(Kind::MsgBox, {Kind::MsgBox, prompt, title, buttons, {}, {}, detail});
     return a ? std::get<int>(a->value) : harmlessAnswer(buttons);
 }
 

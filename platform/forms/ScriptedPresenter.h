@@ -27,6 +27,7 @@ class ScriptedPresenter : public Presenter {
         int buttons = 0;
         FileDialogRequest file;
         ErrorReport error;
+        QString detail;  // a message box's detail text
     };
 
     ScriptedPresenter();
@@ -50,6 +51,8 @@ class ScriptedPresenter : public Presenter {
     std::function<void(const QString&)> onFailure;
 
     int msgBox(const QString& prompt, int buttons, const QString& title) override;
+    int msgBoxWithDetail(const QString& prompt, int buttons, const QString& title,
+                         const QString& detail) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
     FileDialogResult fileDialog(const FileDialogRequest& request) override;

@@ -84,7 +84,9 @@ TEST_F(AsciiCheck, FileTextsWithOneFaultEachAreRejected) {
         SCOPED_TRACE(c.name);
         const CheckedFile f = check(c.lines, c.s);
         EXPECT_EQ(f.accepted, c.accepted) << f.rule << " (line " << f.line << ")";
-        if (!c.accepted) EXPECT_FALSE(f.rule.empty());
+        if (!c.accepted) {
+            EXPECT_FALSE(f.rule.empty());
+        }
     }
 }
 
@@ -105,6 +107,39 @@ TEST_F(AsciiCheck, AnotherFiscalYearInTheDirectoryChangesNoLookUp) {
     const std::string head = "ATT_SD,x";
     EXPECT_FALSE(check({head, row("ATT_SD", {"2004", "2", "98", "98799", "0"})}, scope()).accepted);
     EXPECT_TRUE(check({head, row("ATT_SD", {"2004", "2", "98", "98765", "0"})}, scope()).accepted);
+}
+
+// The main section holds at most 32,767 lines after the first, its "End" line counted. Lines of
+// empty values run no look-up and pass the line pass; the row rules then reject the first row,
+// so the rule tells whether the limit held. A table of few columns keeps the files small.
+TEST_F(AsciiCheck, MainSectionHoldsAtMost32767LinesWithItsEndLine) {
+    const std::string empty = row("EDS_CS", {});
+    struct Case {
+        size_t rows;
+        bool endLine;
+        bool overLimit;
+    };
+    const Case cases[] = {
+        {32767, false, false},
+        {32766, true, false},
+        {32767, true, true},
+        {32768, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + (c.endLine ? " rows and End" : " rows"));
+        std::vector<std::string> lines{"EDS_CS,x"};
+        lines.insert(lines.end(), c.rows, empty);
+        if (c.endLine) lines.push_back("End");
+        const CheckedFile f = check(lines, scope());
+        EXPECT_FALSE(f.accepted);
+        if (c.overLimit) {
+            EXPECT_EQ(f.rule, "the main section holds more than 32,767 lines");
+            EXPECT_EQ(f.line, 32769u);
+        } else {
+            EXPECT_EQ(f.rule, "the row is not of the report's period and year");
+            EXPECT_EQ(f.line, 2u);
+        }
+    }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // has sub-rows, the log lines, and the values that stop the export with no file.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "AsciiFixture.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/clsTableCols.h"
 #include "app/exchange/AsciiCodec.h"
 #include "app/exchange/AsciiExport.h"
 
@@ -100,16 +103,73 @@ TEST_F(AsciiExport, SubTableSectionFollowsWhenALaterLeaHasSubRows) {
 }
 
 TEST_F(AsciiExport, HeaderCaptionsComeFromThePageOfTheProgram) {
+    // A page of its own, apart from the demo forms' layout rows.
     exec("INSERT INTO TABLE_INFO (PAGE_NO, LINE_ORDER, COLUMN_NO, LINE_NAME, FIELD_NAME) VALUES "
-         "(21, 1, 'A', 'A-1 Kindergarten', 'ELEM_REGSCHL_KINDER'),"
-         "(21, 1, 'B', 'A-1 Kindergarten', 'HIGH_REGSCHL_KINDER'),"
-         "(21, 2, 'A', 'District', 'SCHOOL_DISTRICT_ID'),"
-         "(21, 3, 'A', NULL, 'ELEM_REGSCHL_CONT')");
-    const std::string line = headerLine(app::adoUtils().Conn(), "ATT_SD", 21,
+         "(9021, 1, 'A', 'A-1 Kindergarten', 'ELEM_REGSCHL_KINDER'),"
+         "(9021, 1, 'B', 'A-1 Kindergarten', 'HIGH_REGSCHL_KINDER'),"
+         "(9021, 2, 'A', 'District', 'SCHOOL_DISTRICT_ID'),"
+         "(9021, 3, 'A', NULL, 'ELEM_REGSCHL_CONT')");
+    const std::string line = headerLine(app::adoUtils().Conn(), "ATT_SD", 9021,
                                         {"SCHOOL_DISTRICT_ID", "ELEM_REGSCHL_KINDER",
                                          "HIGH_REGSCHL_KINDER", "ELEM_REGSCHL_CONT", "CERT_KEY"});
     EXPECT_EQ(line, "ATT_SD,SCHOOL_DISTRICT_ID,A-1 Kindergarten-E,A-1 Kindergarten-H,"
                     "ELEM_REGSCHL_CONT,CERT_KEY");
+}
+
+// The demo database's layout rows caption an exported file: each box by its line's label, "-E"
+// and "-H" on the two-column attendance page, the keys and the columns no line shows by their
+// own names; a sub-table's section takes its captions from the main form's page.
+TEST_F(AsciiExport, ExportedHeaderLinesCarryTheScreensLineLabels) {
+    exec("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)"
+         " VALUES (2004, 2, 98, 10980, 9801003)");
+    exec("INSERT INTO AttCsBgCoeAda (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+         "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID) VALUES "
+         "(2004, 2, 98, 10980, 9801003, 98, 98765)");
+    exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+         "VALUES (2004, 2, 98, 98765, 0)");
+    // The caption of each column in a header line, by column name.
+    auto captions = [](const std::string& header, const std::string& table) {
+        const std::vector<std::string> columns = app::clsTableCols().getCols(table)->texts();
+        std::map<std::string, std::string> out;
+        EXPECT_EQ(countColumns(dataPart(header), ","), static_cast<int>(columns.size())) << header;
+        for (size_t i = 0; i < columns.size(); ++i)
+            out[columns[i]] = getColValue(dataPart(header), ",", static_cast<int>(i) + 1);
+        return out;
+    };
+    struct Case {
+        std::string table;
+        int32_t formNo;
+        ExportLea lea;
+        size_t headerIndex;  // the header's line in the file
+        std::string headerTable;
+        std::map<std::string, std::string> expected;
+    };
+    const Case cases[] = {
+        {"ATT_SD", 21, {"98765", "0000000", "98"}, 0, "ATT_SD",
+         {{"ELEM_REGSCHL_KINDER", "A-1-E"},
+          {"HIGH_REGSCHL_KINDER", "A-1-H"},
+          {"HIGH_ADA_TOT", "B-6-H"},
+          {"ELEM_SUMMERSCHL_GRADEK12_CORE", "C-1-E"},
+          {"SCHOOL_DISTRICT_ID", "SCHOOL_DISTRICT_ID"},
+          {"CERT_KEY", "CERT_KEY"}}},
+        {"AttCsBgCoe", 49, {"10980", "9801003", "98"}, 3, "AttCsBgCoeAda",
+         {{"KindergartenElementary", "A-1"},
+          {"KClassRoomADAElem", "A-2"},
+          {"RES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_ID"},
+          {"Res_County_Name", "Res_County_Name"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const auto r = request(c.table, c.formNo, {c.lea});
+        const ExportResult result = exportAsciiFile(app::adoUtils().Conn(), r);
+        ASSERT_TRUE(result.exported) << result.failure;
+        const auto lines = readLines(r.file);
+        ASSERT_GT(lines.size(), c.headerIndex);
+        const std::string& header = lines[c.headerIndex];
+        EXPECT_EQ(tableNameOf(header), c.headerTable);
+        const auto got = captions(header, c.headerTable);
+        for (const auto& [column, caption] : c.expected) EXPECT_EQ(got.at(column), caption) << column;
+    }
 }
 
 }  // namespace

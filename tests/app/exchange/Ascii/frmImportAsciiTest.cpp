@@ -20,20 +20,39 @@ class ImportWindow : public rwtest::AsciiTest {
     rwtest::TestPresenter presenter;
 };
 
-TEST_F(ImportWindow, RejectedFileShowsTheBoxAndStoresNothing) {
-    const auto path = writeFile("bad.txt", {"LEA_FORMS_STATUS,x", attSdLine("98765")});
-    presenter.answerFile(QString::fromStdString(path.string())).answerMsgBox(forms::vbOK);
-    app::frmImportAscii window;
-    window.Load();
-    window.cmdAction_Click();
-    ASSERT_EQ(presenter.messages().size(), 1u);
-    EXPECT_EQ(presenter.messages()[0].rfind("The file selected for import failed due to one or "
-                                            "more of the following import criteria: \r\n1. ", 0),
-              0u);
-    EXPECT_FALSE(window.lastRejection.empty());
-    EXPECT_EQ(count("ATT_SD"), 0);
-    EXPECT_TRUE(window.mstrImportLog.empty());
-    EXPECT_TRUE(window.isEnabled());
+TEST_F(ImportWindow, RejectedFileShowsTheBoxWithItsRuleAndLineAndStoresNothing) {
+    const int columns = app::clsTableCols().getCols("ATT_SD")->Count();
+    struct Case {
+        std::vector<std::string> lines;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {{"LEA_FORMS_STATUS,x", attSdLine("98765")},
+         "the first line names no form of the catalogue (line 1)"},
+        {{"ATT_SD,x", attSdLine("98765"), "ATT_SD,2004,2,98"},
+         "the line holds 3 values for " + std::to_string(columns) + " columns (line 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail);
+        presenter.clear();
+        const auto path = writeFile("bad.txt", c.lines);
+        presenter.answerFile(QString::fromStdString(path.string())).answerMsgBox(forms::vbOK);
+        app::frmImportAscii window;
+        window.Load();
+        window.cmdAction_Click();
+        ASSERT_EQ(presenter.messages().size(), 1u);
+        EXPECT_EQ(presenter.messages()[0].rfind("The file selected for import failed due to one "
+                                                "or more of the following import criteria: "
+                                                "\r\n1. ",
+                                                0),
+                  0u);
+        // The box's own text is the same for every cause; the rule and its line are the detail.
+        EXPECT_EQ(presenter.last().detail.toStdString(), c.detail);
+        EXPECT_EQ(window.lastRejection, c.detail);
+        EXPECT_EQ(count("ATT_SD"), 0);
+        EXPECT_TRUE(window.mstrImportLog.empty());
+        EXPECT_TRUE(window.isEnabled());
+    }
 }
 
 TEST_F(ImportWindow, AcceptedFileIsStoredAndItsLogShown) {

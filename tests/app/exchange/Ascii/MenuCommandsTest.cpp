@@ -1,0 +1,102 @@
+// The main window's transfer, reconciliation, funding model and forecasting parameter commands
+// after a district logon, each raised by its menu item: it opens its window, shows its notice,
+// or (outside forecasting mode) does nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "WindowsFixture.h"
+#include "app/data/AppState.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/import/frmReconciliation.h"
+#include "app/shell/frmMain.h"
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/Menu.h"
+
+namespace {
+
+using app::frmMain;
+using Kind = forms::ScriptedPresenter::Kind;
+
+class TransferCommands : public shelltest::WindowsTest {};
+
+TEST_F(TransferCommands, EachCommandOpensItsWindowOrShowsItsNotice) {
+    logOnAs("Dana Whitfield");
+    frmMain& main = frmMain::Instance();
+    const int logonCounty = app::globalParam().CountyID;
+    enum class Shows { Window, Notice, Nothing };
+    struct Case {
+        const char* item;
+        bool forecasting;
+        int highlightedCounty;  // 0: the logon county
+        Shows shows;
+        std::string what;  // the window's name, or the notice
+        int icon = forms::vbInformation;
+    };
+    const Case cases[] = {
+        {"mnuNew_ExportCertified", false, 0, Shows::Window, "frmExport"},
+        {"mnuNew_ExportASCII", false, 0, Shows::Notice, "Select a program and try again"},
+        {"mnuNew_ImportASCII", false, 0, Shows::Window, "frmImportAscii"},
+        {"mnuNew_ImportASCII", false, 97, Shows::Notice,
+         "Keep your Highlighted County to Logon County and try again.", forms::vbCritical},
+        {"mnuNew_ImportCertified", false, 97, Shows::Window, "frmImport"},
+        {"mnuUploadCertifiedData", false, 0, Shows::Window, "frmTransfer"},
+        {"mnuReconciliation", false, 0, Shows::Window, "frmReconciliation"},
+        {"mnuSchoolFundingModel", false, 0, Shows::Notice,
+         "Small School Funding Model currently under process!"},
+        {"mnuSelpaParams", true, 0, Shows::Window, "frmLeaSelpaParams"},
+        {"mnuSelpaParams", false, 0, Shows::Nothing, ""},
+        {"mnuPreload", true, 0, Shows::Notice,
+         "Preloads are not available for the selected Lea type."},
+        {"mnuPreload", false, 0, Shows::Nothing, ""},
+        {"mnuParam", true, 0, Shows::Nothing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.forecasting ? " (forecasting)" : "") +
+                     (c.highlightedCounty ? " (another county highlighted)" : ""));
+        presenter_.clear();
+        app::clsGlobalParam& g = app::globalParam();
+        g.ForecastingMode = c.forecasting;
+        g.CountyID = c.highlightedCounty ? c.highlightedCounty : logonCounty;
+        if (c.shows == Shows::Window) {
+            presenter_.answerModal([](forms::Form& window) {
+                // Cancelling the reconciliation choice keeps the user logged on.
+                if (auto* recon = dynamic_cast<app::frmReconciliation*>(&window))
+                    recon->cmdCancel->click();
+                else
+                    window.Unload();
+            });
+        } else if (c.shows == Shows::Notice) {
+            presenter_.answerMsgBox(forms::vbOK);
+        }
+        // The menu logic offers an item only where it applies; the command is what is tested.
+        emit main.mnu(c.item).Click();
+        EXPECT_EQ(presenter_.pending(), 0u) << "the scripted answer was not used";
+        const auto windows = presenter_.of(Kind::ModalForm);
+        const auto boxes = presenter_.of(Kind::MsgBox);
+        switch (c.shows) {
+            case Shows::Window:
+                ASSERT_EQ(windows.size(), 1u);
+                EXPECT_EQ(windows[0].title.toStdString(), c.what);
+                EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+                break;
+            case Shows::Notice:
+                EXPECT_TRUE(windows.empty());
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].text.toStdString(), c.what);
+                EXPECT_EQ(boxes[0].buttons, c.icon);
+                break;
+            case Shows::Nothing:
+                EXPECT_TRUE(presenter_.calls().empty()) << presenter_.last().text.toStdString();
+                break;
+        }
+        EXPECT_TRUE(main.isVisible()) << "no logout";
+        EXPECT_TRUE(main.isEnabled());
+    }
+    app::globalParam().ForecastingMode = false;
+    EXPECT_TRUE(trappedErrors_.empty()) << trappedErrors_.front();
+}
+
+}  // namespace
