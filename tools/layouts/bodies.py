@@ -1366,6 +1366,56 @@ COE_CHCCSE_LINES = [
 ]
 
 
+
+# ---- County community school entry reports: each residence row with its lines in two columns
+
+def residence_rows(b, county_name, district_name):
+    """The county and district of residence that head a residence row: id and name of each."""
+    for tag, caption, key, fmt, name in [
+            ("ResCounty", "County of Residence", "RES_COUNTY_ID", "00", county_name),
+            ("ResDistrict", "District of Residence", "RES_SCHOOL_DISTRICT_ID", "", district_name)]:
+        b._add(label("lbl" + tag, caption, 520, b.top, 3000, font=BOLD))
+        b._add(textbox("txt" + key, key, 3600, b.top, 900, fmt=fmt, align="left"))
+        b._add(textbox("txt" + name, name, 4600, b.top, 6200, fmt="", align="left"))
+        b.top += 270
+
+
+COE_CCSE_CAPTIONS = {
+    "A-1": "County Community Schools [E.C. 1981(a) and (b); 1981 (c)(1), (2) and (3)]",
+    "A-2": "Special Day Class",
+    "A-3": "Special Day Class Extended Year",
+    "A-4": "Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+    "A-5": "Special Ed - Extended Year - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+    "A-6": "Special Ed - Non-Public Schools / Licensed Children's Institution [E.C. 56836.16]",
+    "A-7": "Special Ed - Non-Public Schools / Licensed Children's Institution Extended Year "
+           "[E.C. 56836.16]",
+    "A-8": "Total ADA",
+}
+# The charter form pairs each line with its classroom-based line.
+COE_CHCCSE_CAPTIONS = {
+    "A-1": "County Community Schools [E.C. 1981(a); 1981(b)-SARB-referred; 1981(c)(1), (2) and "
+           "(3)]",
+    "A-3": COE_CCSE_CAPTIONS["A-2"], "A-5": COE_CCSE_CAPTIONS["A-3"],
+    "A-7": COE_CCSE_CAPTIONS["A-4"], "A-9": COE_CCSE_CAPTIONS["A-5"],
+    "A-11": COE_CCSE_CAPTIONS["A-6"], "A-13": COE_CCSE_CAPTIONS["A-7"],
+    "A-15": "Total ADA", "A-16": "Classroom-based Total ADA",
+}
+
+
+def coe_residence(name, caption, lines, captions, county_name, district_name):
+    def make(entry):
+        b = Body()
+        residence_rows(b, county_name, district_name)
+        b.rule()
+        b.columns()
+        for number, elem, high, _ in lines:
+            n = int(number.split("-")[1])
+            text = captions.get(number) or "Classroom-based ADA included in line A-%d" % (n - 1)
+            # Captions longer than one line get two.
+            b.line(number, text, elem, high, height=480 if len(text) > 60 else 240)
+        return entry(name, caption, b)
+    return make
+
 # ---- ROC/P small school summary
 
 ROCP_COLUMNS = ["PriorYearConcurrentlyEnrolledAnnualROCP", "TotalGrades9to12ADASmallHighSchool",
@@ -1470,22 +1520,38 @@ REPORTS = {
 for _n, (_name, _lines) in enumerate(zip(ATT_SD_SUMMARY_NAMES, ATT_SD_SUMMARY_LINES)):
     REPORTS[_name] = district_summary(_name, _lines, "Section %d Page %%p of %%P" % (_n + 1))
 
-# Reports whose entry tables do not hold every column they print yet (or do not exist yet). A
-# layout that binds a missing column fails its print, so these are written only on request
-# (tools/gen-layouts --pending), once the tables are complete; the layout lint test then holds
-# them against the schema.
+for _name, _make in [
+        ("rptATT_SD_BS", att_sd_residence("rptATT_SD_BS", "Basic Aid District Attendance", False)),
+        ("rptATT_SD_SUPP", att_sd_residence("rptATT_SD_SUPP", "Supplemental District Attendance",
+                                            True)),
+        ("rptATT_CS_BG_U_11", block_grant_resident("rptATT_CS_BG_U_11",
+                                                   "Charter School Block Grant - Resident", False)),
+        ("rptATT_CS_BG_U_22", block_grant_resident("rptATT_CS_BG_U_22",
+                                                   "Charter School Block Grant - Non Resident",
+                                                   True)),
+        ("rptATT_CS_BG_U_33", block_grant_hours),
+        ("rptSE_SDCOE_ROCPH", se_sdcoe_rocph),
+        ("rptAttCoeBgADA", att_coe_bg_ada),
+        ("rptAttCoeCcSe", coe_residence("rptAttCoeCcSe",
+                                        "County Community School and Special Education ADA",
+                                        COE_CCSE_LINES, COE_CCSE_CAPTIONS, "ResCountyName",
+                                        "ResSchoolDistName")),
+        ("rptAttCoeCHCcSe", coe_residence(
+            "rptAttCoeCHCcSe",
+            "County-Operated Charter Community School and Special Education ADA",
+            COE_CHCCSE_LINES[0] + COE_CHCCSE_LINES[1], COE_CHCCSE_CAPTIONS, "Res_County_Name",
+            "Res_School_District_Name"))]:
+    REPORTS[_name] = _make
+
+# Reports whose entry tables do not hold every column they print yet. A layout that binds a
+# missing column fails its print, so these are written only on request (tools/gen-layouts
+# --pending), once the tables are complete; the layout lint test then holds them against the
+# schema. The charter revenue-limit report waits for CEASE, CHECKSBEAppWa and the total columns
+# (ELEM_/HIGH_ADA_TOT, ClassTot*, NRES_*_ADA_TOT, ELEM_/HIGH_SUPPL_INS_HR_TOT); the county office
+# block grant report for CEASE, Dater, CHECKSBEAppWa and its totals (ADATotals*, ClassTot*,
+# TotalSupplementalInstructionalHours*). The GATE report waits for its table GATE.
 PENDING = {
-    "rptATT_SD_BS": att_sd_residence("rptATT_SD_BS", "Basic Aid District Attendance", False),
-    "rptATT_SD_SUPP": att_sd_residence("rptATT_SD_SUPP", "Supplemental District Attendance",
-                                       True),
+    "rptGATE": gate,
     "rptATT_CS_RL": att_cs_rl_fixed,
     "rptAttCsBgCoe": att_cs_bg_coe,
-    "rptATT_CS_BG_U_11": block_grant_resident("rptATT_CS_BG_U_11",
-                                              "Charter School Block Grant - Resident", False),
-    "rptATT_CS_BG_U_22": block_grant_resident("rptATT_CS_BG_U_22",
-                                              "Charter School Block Grant - Non Resident", True),
-    "rptATT_CS_BG_U_33": block_grant_hours,
-    "rptSE_SDCOE_ROCPH": se_sdcoe_rocph,
-    "rptGATE": gate,
-    "rptAttCoeBgADA": att_coe_bg_ada,
 }
