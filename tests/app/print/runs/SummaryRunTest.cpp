@@ -35,6 +35,20 @@ class SummaryRun : public shelltest::WindowsTest {
         report::setLayoutFolder(QString());
         WindowsTest::TearDown();
     }
+    // Shows the catalogue rows of `formNos` alone, every one of them marked.
+    void only(frmMain& main, const char* formNos) {
+        main.refreshFormsByNumbers(formNos);
+        ado::RecordsetPtr rs = main.rsForm;
+        ASSERT_GE(rs->RecordCount(), 1);
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+            rs->setValue("SELECTED", vb::Variant("Yes"));
+        rs->MoveFirst();
+    }
+    // The text of the n-th printout, in file-name order (report name, then time).
+    QString printout(int n) const {
+        const QStringList pdfs = files();
+        return n < pdfs.size() ? rwtest::lines(rwtest::pdfText(pdfs[n])).join('\n') : QString();
+    }
     frmMain& show(const std::vector<int>& forms) {
         app::clsGlobalParam& g = app::globalParam();
         g.Username = "County Clerk";
@@ -89,15 +103,20 @@ TEST_F(SummaryRun, DistrictsInOrderWithGrandTotalsAndEveryProgramItsLine) {
     exec("UPDATE qvn_copy SET FISCAL_YEAR = 2005");
     exec("INSERT INTO QVN_LEAS SELECT * FROM qvn_copy");
     exec("DROP TABLE qvn_copy");
+    // The basic aid choice summary between the two has lost its source.
+    exec("DROP VIEW ATT_SD_BS_Summary");
     frmMain& main = show({21, 22, 25});
     const std::string log = run(main);
 
-    // The basic aid summary between the two fails on its own line; the run goes on.
+    // It fails on its own line; the run goes on.
     const std::string lines =
         "\tSchool District Attendance\t\t\t\t - Report Printed\n\n"
-        "\tBasic Aid Choice Attendance - not printed: no report available\n\n"
-        "\tSupplemental Attendance - not printed: no report available\n\n";
-    EXPECT_NE(log.find(lines), std::string::npos) << log;
+        "\tBasic Aid Choice Attendance - not printed: ";
+    const size_t failed = log.find(lines);
+    EXPECT_NE(failed, std::string::npos) << log;
+    EXPECT_NE(log.find("\n\n\tSupplemental Attendance\t\t\t\t - No Records to Print\n\n", failed),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.rfind("Summary Reports Printing.. Date & Time: ", 0), 0u);
     EXPECT_NE(log.find("\n\n Print Operation Completed."), std::string::npos);
 
