@@ -139,6 +139,15 @@ std::vector<const char*> districtAttendanceReports(const Summary&) {
             "rptATT_SDSUMMARY_55", "rptATT_SDSUMMARY_66"};
 }
 
+// Headed with the LEA of the logon: its district and county.
+void leaHeading(report::DataReport& r, const ado::RecordsetPtr&, const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
+    setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
+    setLabel(r, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(g.CountyID), "00"));
+    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
+}
+
 // ---- Basic aid choice and supplemental attendance, by district of residence
 
 std::string residenceCommand(const Summary& s, size_t) {
@@ -251,14 +260,6 @@ std::string taxMiscCommand(const Summary& s, size_t) {
            " ORDER BY RESSCHOOLDISTNAME ASC }  AS Command1 COMPUTE Command1 BY 'ResDistrictType'";
 }
 
-void taxMiscHeading(report::DataReport& r, const ado::RecordsetPtr&, const Summary& s) {
-    const clsGlobalParam& g = s.g;
-    setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
-    setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
-    setLabel(r, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(g.CountyID), "00"));
-    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
-}
-
 // ---- Basic aid supplement charter schools
 
 const char* const kBasicAidTail =
@@ -363,12 +364,9 @@ std::vector<const char*> rocpReports(const Summary&) {
     return {"rptROCPSUMMARY"};
 }
 
-void rocpHeading(report::DataReport& r, const ado::RecordsetPtr&, const Summary& s) {
+void rocpHeading(report::DataReport& r, const ado::RecordsetPtr& rs, const Summary& s) {
     const clsGlobalParam& g = s.g;
-    setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
-    setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
-    setLabel(r, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(g.CountyID), "00"));
-    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
+    leaHeading(r, rs, s);
     r.setCaption(QString::fromStdString(s.displayName + " \\ " + s.fiscalYear + " \\ " +
                                         s.period + " \\ County: " + g.CountyName +
                                         " \\ District: " + g.DistrictName));
@@ -385,31 +383,24 @@ std::string communityCommand(const Summary& s, const char* source) {
            "'RES_COUNTY_ID','RES_SCHOOL_DISTRICT_ID','ResCountyName','ResSchoolDistName'";
 }
 
-void communityHeading(report::DataReport& r, const ado::RecordsetPtr&, const Summary& s) {
-    const clsGlobalParam& g = s.g;
-    setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
-    setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
-    setLabel(r, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(g.CountyID), "00"));
-    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
-}
 
 // In the order of the dispatch: the first match wins.
 const std::vector<Branch>& branches() {
     static const std::vector<Branch> table = {
         {"TAXMISC", true,
          [](const Summary&) { return std::vector<const char*>{"rptTAXMISCSUMMARY"}; }, 7, 2,
-         &taxMiscCommand, &taxMiscHeading},
+         &taxMiscCommand, &leaHeading},
         {"ATTCOECCSE", true,
          [](const Summary&) { return std::vector<const char*>{"rptATTCOECCSESUMMARY_11"}; }, 2,
          2, [](const Summary& s, size_t) { return communityCommand(s, "AttCoeCcSeSummary"); },
-         &communityHeading},
+         &leaHeading},
         {"ATTCOECHCCSE", true,
          [](const Summary&) {
              return std::vector<const char*>{"rptATTCOECHCCSESUMMARY_11",
                                              "rptATTCOECHCCSESUMMARY_22"};
          },
          2, 2, [](const Summary& s, size_t) { return communityCommand(s, "AttCoeCHCcSeSummary"); },
-         &communityHeading},
+         &leaHeading},
         {"ATT_SD", false, &districtAttendanceReports, 4, 4, &districtAttendanceCommand,
          &districtAttendanceHeading},
         {"ATT_SD_BS", false, &basicAidChoiceReports, 3, 3, &residenceCommand, &residenceHeading},

@@ -1318,18 +1318,23 @@ def community_summary(name, lines, caption):
         totals = [rule("shpTotals", 20, w, 30)]
         totals += eht_cells(lines, "command1", True, 100, "Total",
                             ["Elementary", "High", "Grand Total"])
-        sections = [empty("Section2", "ReportHeader"),
-                    summary_header([(line[0], None) for line in lines]),
-                    {"name": "Section6", "kind": "GroupHeader", "height": 320,
-                     "controls": group},
-                    {"name": "Section3", "kind": "Detail", "height": 840,
-                     "dataMember": "command1", "controls": detail},
-                    empty("Section7", "GroupFooter"),
-                    summary_footer(caption),
-                    {"name": "Sect65", "kind": "ReportFooter", "height": 900,
-                     "controls": totals}]
-        return report(name, name, "landscape", sections, w)
+        return eht_report(name, lines, caption, group, detail, 840, totals, 900)
     return make
+
+
+def eht_report(name, lines, caption, group, detail, detail_height, totals, totals_height):
+    """A landscape summary of E, H and T rows: a group header per parent row, a detail per row
+    of its chapter, no subtotals, the grand totals at the end."""
+    sections = [empty("Section2", "ReportHeader"),
+                summary_header([(line[0], None) for line in lines]),
+                {"name": "Section6", "kind": "GroupHeader", "height": 320, "controls": group},
+                {"name": "Section3", "kind": "Detail", "height": detail_height,
+                 "dataMember": "command1", "controls": detail},
+                empty("Section7", "GroupFooter"),
+                summary_footer(caption),
+                {"name": "Sect65", "kind": "ReportFooter", "height": totals_height,
+                 "controls": totals}]
+    return report(name, name, "landscape", sections, LANDSCAPE)
 
 
 def coe_line(heading, stem, elem="Elementary", high="High"):
@@ -1569,17 +1574,7 @@ def charter_summary(name, lines, caption):
         totals = [rule("shpTotals", 20, w, 30),
                   label("lblGrandTotal", "Grand Total", 0, 80, 1400, font=BOLD)]
         totals += eht_cells(lines, "Command1", True, 340, "Total", "EHT")
-        sections = [empty("Section2", "ReportHeader"),
-                    summary_header([(line[0], None) for line in lines]),
-                    {"name": "Section6", "kind": "GroupHeader", "height": 320,
-                     "controls": group},
-                    {"name": "Section3", "kind": "Detail", "height": 1080,
-                     "dataMember": "command1", "controls": detail},
-                    empty("Section7", "GroupFooter"),
-                    summary_footer(caption),
-                    {"name": "Sect65", "kind": "ReportFooter", "height": 1140,
-                     "controls": totals}]
-        return report(name, name, "landscape", sections, w)
+        return eht_report(name, lines, caption, group, detail, 1080, totals, 1140)
     return make
 
 
