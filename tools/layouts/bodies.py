@@ -1612,10 +1612,12 @@ def tax_misc_summary(entry):
 
     below = [label("lblColumnDistrict", "District", 0, 40, 1200, font=BOLD),
              label("lblColumnName", "District of Residence", 1300, 40, 5000, font=BOLD)]
+    # Two lines for the longer amount captions.
     below += [label("lblColumn%d" % (k + 1), caption, TAX_LEFT + k * TAX_STEP, 40, TAX_STEP - 100,
-                    alignment="right", font=BOLD) for k, (_, caption) in enumerate(TAX_COLUMNS)]
-    below.append(rule("shpHeader3", 320, w))
-    header = standard_header(w, below=below, below_height=400)
+                    480, alignment="right", font=BOLD)
+              for k, (_, caption) in enumerate(TAX_COLUMNS)]
+    below.append(rule("shpHeader3", 560, w))
+    header = standard_header(w, below=below, below_height=640)
     for c in header["controls"]:
         if c["name"] == "lblCDSCode":
             c["name"] = "Label1"
