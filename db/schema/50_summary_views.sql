@@ -1,10 +1,11 @@
 -- The summary sources: views over the directory and the entry tables that only the summary
 -- reports read. Each joins QVN_LEAS on the LEA key and the fiscal year, so that a directory of
 -- two years gives every row once. The commands of the summaries filter on the plain columns
--- county_id, fiscal_year, period_id and school_district_id of each view.
+-- county_id, fiscal_year, period_id and school_district_id of each view (and school_id of the
+-- charter school views).
 --
 -- A line's total column T is the sum of its elementary and high school columns, a missing value
--- counting as 0.
+-- counting as 0; a line with neither column has a Null total.
 
 -- District attendance: one row per district (school_id 0) and period.
 CREATE VIEW ATT_SD_Summary AS
