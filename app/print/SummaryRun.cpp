@@ -88,8 +88,8 @@ struct Branch {
     std::function<std::vector<const char*>(const Summary&)> reports;
     int tabsNoRecords;
     int tabsPrinted;
-    // The SHAPE command of the branch, "" when the logon group has none.
-    std::function<std::string(const Summary&)> command;
+    // The SHAPE command of a pass (from 0), "" when the logon group has none.
+    std::function<std::string(const Summary&, size_t)> command;
     // The heading labels beyond the shared ones.
     void (*heading)(report::DataReport&, const ado::RecordsetPtr&, const Summary&);
 };
@@ -98,7 +98,9 @@ std::string digits(int32_t v) {
     return std::to_string(v);
 }
 
-std::string districtAttendanceCommand(const Summary& s) {
+// The county office's or the district's rows of a district attendance source, grouped by
+// `groups`, in `order` every time.
+std::string districtCommand(const Summary& s, const char* order, const char* groups) {
     const clsGlobalParam& g = s.g;
     std::string where;
     if (g.LogonUserGroup == 2) {
@@ -111,10 +113,13 @@ std::string districtAttendanceCommand(const Summary& s) {
     }
     return " SHAPE {SELECT * FROM `" + s.formName + "_Summary` where " + where +
            " and fiscal_year = " + digits(g.ReportYear) + " and period_id = " +
-           digits(g.ReportPeriod) +
-           // Groups in district order, every time.
-           " order by county_id, school_district_id}   AS Command1 COMPUTE Command1 BY 'COUNTY_ID','county_name','school_district_id',"
-           "'SCHOOL_DISTRICT_NAME'";
+           digits(g.ReportPeriod) + " order by " + order + "}   AS Command1 COMPUTE Command1 BY " +
+           groups;
+}
+
+std::string districtAttendanceCommand(const Summary& s, size_t) {
+    return districtCommand(s, "county_id, school_district_id",
+                           "'COUNTY_ID','county_name','school_district_id','SCHOOL_DISTRICT_NAME'");
 }
 
 void districtAttendanceHeading(report::DataReport& r, const ado::RecordsetPtr& rs,
@@ -134,6 +139,127 @@ std::vector<const char*> districtAttendanceReports(const Summary&) {
             "rptATT_SDSUMMARY_55", "rptATT_SDSUMMARY_66"};
 }
 
+// Headed with the LEA of the logon: its district and county.
+void leaHeading(report::DataReport& r, const ado::RecordsetPtr&, const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
+    setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
+    setLabel(r, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(g.CountyID), "00"));
+    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
+}
+
+// ---- Basic aid choice and supplemental attendance, by district of residence
+
+std::string residenceCommand(const Summary& s, size_t) {
+    return districtCommand(
+        s, "county_id, school_district_id, res_county_id, res_school_district_id",
+        "'COUNTY_ID','county_name','school_district_id','school_district_name','res_county_id',"
+        "'res_county_name'");
+}
+
+void residenceHeading(report::DataReport& r, const ado::RecordsetPtr& rs, const Summary& s) {
+    setLabel(r, "Section1", "lblCountyID", vb::Format(rs->Value("county_id"), "00"));
+    setLabel(r, "Section1", "lblCountyName", "County: " + vb::TextOf(rs->Value("county_name")));
+    if (s.g.LogonUserGroup == 2) return;
+    setLabel(r, "Section1", "lblDistrictName", "District: " + s.g.DistrictName);
+    setLabel(r, "Section1", "lblDistrictID", digits(s.g.DistrictID));
+    // The county of residence stays under the district the page header names.
+    setLabelVisible(r, "Section6", "Text17", false);
+    setLabelVisible(r, "Section6", "Text18", false);
+}
+
+std::vector<const char*> basicAidChoiceReports(const Summary&) {
+    return {"rptATT_SD_BSSUMMARY_11", "rptATT_SD_BSSUMMARY_22", "rptATT_SD_BSSUMMARY_33"};
+}
+
+std::vector<const char*> supplementalReports(const Summary&) {
+    return {"rptATT_SD_SUPPSUMMARY_11", "rptATT_SD_SUPPSUMMARY_22", "rptATT_SD_SUPPSUMMARY_33"};
+}
+
+// ---- Charter schools: the revenue-limit and block grant forms, school by school
+
+std::string charterCommand(const Summary& s, const std::string& source) {
+    const clsGlobalParam& g = s.g;
+    std::string where;
+    switch (g.LogonUserGroup) {
+        case 2: where = "county_id = " + digits(g.CountyID); break;
+        case 3:
+            where = "school_district_id = " + digits(g.DistrictID) +
+                    " and county_id = " + digits(g.CountyID);
+            break;
+        case 4:
+            where = "school_id = " + digits(g.SchoolId) + " and school_district_id = " +
+                    digits(g.DistrictID) + " and county_id = " + digits(g.CountyID);
+            break;
+        default: return "";
+    }
+    return " SHAPE {SELECT * FROM `" + source + "` where " + where + " and fiscal_year = " +
+           digits(g.ReportYear) + " and period_id = " + digits(g.ReportPeriod) +
+           " order by school_district_id, school_id}   AS Command1 COMPUTE Command1 BY "
+           "'COUNTY_ID','county_name','school_district_id','school_district_name'";
+}
+
+void charterHeading(report::DataReport& r, const ado::RecordsetPtr& rs, const Summary& s) {
+    const clsGlobalParam& g = s.g;
+    switch (g.LogonUserGroup) {
+        case 2:
+            setLabelVisible(r, "Section1", "lblDistrictName", false);
+            setLabelVisible(r, "Section1", "lblDistrictID", false);
+            break;
+        case 3:
+            setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
+            setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
+            break;
+        case 4:
+            setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
+            setLabel(r, "Section1", "lblSchoolID",
+                     vb::Format(vb::Variant::Long(g.SchoolId), "0000000"));
+            setLabel(r, "Section1", "lblDistrictName",
+                     "District: " + vb::TextOf(rs->Value("school_district_name")) + " : " +
+                         g.SchoolName);
+            // The page header names the school: its own lines would say it again.
+            setLabelVisible(r, "Section3", "Text17", false);
+            setLabelVisible(r, "Section3", "Text20", false);
+            break;
+        default: break;
+    }
+    if (g.LogonUserGroup == 3 || g.LogonUserGroup == 4) {
+        r.Sections(QStringLiteral("Section6")).setVisible(false);
+        r.Sections(QStringLiteral("Section7")).setVisible(false);
+    }
+    setLabel(r, "Section1", "lblCountyID", vb::Format(rs->Value("county_id"), "00"));
+    setLabel(r, "Section1", "lblCountyName", "County: " + vb::TextOf(rs->Value("county_name")));
+}
+
+std::vector<const char*> charterRevenueLimitReports(const Summary&) {
+    return {"rptATT_CS_RLSUMMARY_11", "rptATT_CS_RLSUMMARY_22", "rptATT_CS_RLSUMMARY_33",
+            "rptATT_CS_RLSUMMARY_44", "rptATT_CS_RLSUMMARY_66", "rptATT_CS_RLSUMMARY_77"};
+}
+
+// Two series: from the first source, the rest from the second.
+constexpr size_t kBlockGrantFirstSeries = 5;
+
+std::vector<const char*> blockGrantReports(const Summary&) {
+    return {"rptATT_CS_BG_USUMMARY_11", "rptATT_CS_BG_USUMMARY_22", "rptATT_CS_BG_USUMMARY_33",
+            "rptATT_CS_BG_USUMMARY_44", "rptATT_CS_BG_USUMMARY_55", "rptATT_CS_BG_USUMMARY_66",
+            "rptATT_CS_BG_USUMMARY_77", "rptATT_CS_BG_USUMMARY_88", "rptATT_CS_BG_USUMMARY_99"};
+}
+
+std::string blockGrantCommand(const Summary& s, size_t pass) {
+    return charterCommand(s, pass < kBlockGrantFirstSeries ? "ATT_CS_BG_U_SUMM_1"
+                                                           : "ATT_CS_BG_U_SUMM_2");
+}
+
+// ---- Miscellaneous taxes: every row of the county, by type of the district of residence
+
+std::string taxMiscCommand(const Summary& s, size_t) {
+    const clsGlobalParam& g = s.g;
+    return "SHAPE {SELECT * FROM `TaxMisc`  where county_id = " + digits(g.CountyID) +
+           "  and fiscal_year = " + digits(g.ReportYear) + " and   period_id = " +
+           digits(g.ReportPeriod) +
+           " ORDER BY RESSCHOOLDISTNAME ASC }  AS Command1 COMPUTE Command1 BY 'ResDistrictType'";
+}
+
 // ---- Basic aid supplement charter schools
 
 const char* const kBasicAidTail =
@@ -144,7 +270,7 @@ const char* const kBasicAidTail =
     "'SCHOOL_DISTRICT_ID') AS ResCounty) AS District RELATE 'FISCAL_YEAR' TO 'FISCAL_YEAR',"
     "'PERIOD_ID' TO 'PERIOD_ID','COUNTY_ID' TO 'COUNTY_ID') AS District";
 
-std::string basicAidCommand(const Summary& s) {
+std::string basicAidCommand(const Summary& s, size_t) {
     const clsGlobalParam& g = s.g;
     const std::string county = " where county_id = " + digits(g.CountyID) + "  and fiscal_year = " +
                                digits(g.ReportYear) + " and period_id = " + digits(g.ReportPeriod);
@@ -220,7 +346,7 @@ void basicAidHeading(report::DataReport& r, const ado::RecordsetPtr& rs, const S
 
 // ---- ROC/P small schools
 
-std::string rocpCommand(const Summary& s) {
+std::string rocpCommand(const Summary& s, size_t) {
     const clsGlobalParam& g = s.g;
     const bool own = (g.LogonUserGroup == 3 && g.UserGroup == 3) ||
                      (g.LogonUserGroup == 2 && g.UserGroup == 2);
@@ -238,12 +364,9 @@ std::vector<const char*> rocpReports(const Summary&) {
     return {"rptROCPSUMMARY"};
 }
 
-void rocpHeading(report::DataReport& r, const ado::RecordsetPtr&, const Summary& s) {
+void rocpHeading(report::DataReport& r, const ado::RecordsetPtr& rs, const Summary& s) {
     const clsGlobalParam& g = s.g;
-    setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
-    setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
-    setLabel(r, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(g.CountyID), "00"));
-    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
+    leaHeading(r, rs, s);
     r.setCaption(QString::fromStdString(s.displayName + " \\ " + s.fiscalYear + " \\ " +
                                         s.period + " \\ County: " + g.CountyName +
                                         " \\ District: " + g.DistrictName));
@@ -260,48 +383,37 @@ std::string communityCommand(const Summary& s, const char* source) {
            "'RES_COUNTY_ID','RES_SCHOOL_DISTRICT_ID','ResCountyName','ResSchoolDistName'";
 }
 
-void communityHeading(report::DataReport& r, const ado::RecordsetPtr&, const Summary& s) {
-    const clsGlobalParam& g = s.g;
-    setLabel(r, "Section1", "lblDistrictName", "District: " + g.DistrictName);
-    setLabel(r, "Section1", "lblDistrictID", digits(g.DistrictID));
-    setLabel(r, "Section1", "lblCountyID", vb::Format(vb::Variant::Long(g.CountyID), "00"));
-    setLabel(r, "Section1", "lblCountyName", "County: " + g.CountyName);
-}
 
+// In the order of the dispatch: the first match wins.
 const std::vector<Branch>& branches() {
     static const std::vector<Branch> table = {
-        {"ATT_SD", false, &districtAttendanceReports, 4, 4, &districtAttendanceCommand,
-         &districtAttendanceHeading},
-        {"CS_BA", false, &basicAidReports, 4, 4, &basicAidCommand, &basicAidHeading},
-        {"ROCPSCHOOL", true, &rocpReports, 1, 1, &rocpCommand, &rocpHeading},
+        {"TAXMISC", true,
+         [](const Summary&) { return std::vector<const char*>{"rptTAXMISCSUMMARY"}; }, 7, 2,
+         &taxMiscCommand, &leaHeading},
         {"ATTCOECCSE", true,
          [](const Summary&) { return std::vector<const char*>{"rptATTCOECCSESUMMARY_11"}; }, 2,
-         2, [](const Summary& s) { return communityCommand(s, "AttCoeCcSeSummary"); },
-         &communityHeading},
+         2, [](const Summary& s, size_t) { return communityCommand(s, "AttCoeCcSeSummary"); },
+         &leaHeading},
         {"ATTCOECHCCSE", true,
          [](const Summary&) {
              return std::vector<const char*>{"rptATTCOECHCCSESUMMARY_11",
                                              "rptATTCOECHCCSESUMMARY_22"};
          },
-         2, 2, [](const Summary& s) { return communityCommand(s, "AttCoeCHCcSeSummary"); },
-         &communityHeading},
+         2, 2, [](const Summary& s, size_t) { return communityCommand(s, "AttCoeCHCcSeSummary"); },
+         &leaHeading},
+        {"ATT_SD", false, &districtAttendanceReports, 4, 4, &districtAttendanceCommand,
+         &districtAttendanceHeading},
+        {"ATT_SD_BS", false, &basicAidChoiceReports, 3, 3, &residenceCommand, &residenceHeading},
+        {"ATT_SD_SUPP", false, &supplementalReports, 4, 4, &residenceCommand, &residenceHeading},
+        {"ATT_CS_RL", false, &charterRevenueLimitReports, 3, 3,
+         [](const Summary& s, size_t) { return charterCommand(s, s.formName + "_Summary"); },
+         &charterHeading},
+        {"ATT_CS_BG_U", false, &blockGrantReports, 3, 3, &blockGrantCommand, &charterHeading},
+        {"CS_BA", false, &basicAidReports, 4, 4, &basicAidCommand, &basicAidHeading},
+        {"ROCPSCHOOL", true, &rocpReports, 1, 1, &rocpCommand, &rocpHeading},
     };
     return table;
 }
-
-// The summaries of the dispatch that this program does not print yet.
-struct Pending {
-    const char* name;
-    bool upperCase;
-    int tabs;
-};
-constexpr std::array<Pending, 5> kPending = {{
-    {"TAXMISC", true, 2},
-    {"ATT_SD_BS", false, 3},
-    {"ATT_SD_SUPP", false, 4},
-    {"ATT_CS_RL", false, 3},
-    {"ATT_CS_BG_U", false, 3},
-}};
 
 bool matches(const char* name, bool upperCase, const std::string& formName) {
     const std::string trimmed = vb::Trim(formName);
@@ -319,10 +431,10 @@ std::unique_ptr<report::DataReport> makeSummaryReport(std::string_view name) {
 
 // Runs the passes of one branch; a pass without rows ends it with its line.
 void runBranch(const Branch& b, const Summary& s, std::string& log) {
-    const std::string command = b.command(s);
     const std::vector<const char*> reports = b.reports(s);
     for (size_t pass = 0; pass < reports.size(); ++pass) {
         const bool last = pass + 1 == reports.size();
+        const std::string command = b.command(s, pass);
         ado::RecordsetPtr rs;
         // The summary's own connection, for the length of one pass.
         auto conn = std::make_shared<ado::Connection>();
@@ -378,10 +490,6 @@ void mnuFile_Summary_Print_Click(const std::string& formName, const std::string&
                 ShowWaitMsg("");
                 return;
             }
-        }
-        for (const Pending& p : kPending) {
-            if (matches(p.name, p.upperCase, formName))
-                throw vb::Err(vb::errnum::FileNotFound, "no report available");
         }
     } catch (const vb::Err& e) {
         // The run goes on with the next program.

@@ -28,6 +28,8 @@ CREATE TABLE TAX (
                  RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID)
 );
 
+-- The miscellaneous rows name their district of residence and its type (as the directory gives
+-- DISTRICT_TYPE, e.g. ELEMENTARY, UNIFIED): the summary groups by the type and sorts by the name.
 CREATE TABLE TAXMISC (
     FISCAL_YEAR LONG NOT NULL,
     PERIOD_ID LONG NOT NULL,
@@ -36,6 +38,8 @@ CREATE TABLE TAXMISC (
     SCHOOL_ID LONG NOT NULL,
     RES_COUNTY_ID LONG NOT NULL,
     RES_SCHOOL_DISTRICT_ID LONG NOT NULL,
+    RESSCHOOLDISTNAME TEXT(100) COLLATE NOCASE,
+    ResDistrictType TEXT(20) COLLATE NOCASE,
     RoyaltiesBonuses DOUBLE,
     FederalStateCountyLieuofTaxe DOUBLE,
     Total DOUBLE,

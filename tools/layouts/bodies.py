@@ -1292,7 +1292,7 @@ def eht_cells(lines, member, function, top, prefix, tags):
             field = line[1 + r]
             c = {"type": "function" if function else "textbox",
                  "name": ("fn" if function else "txt") + field, "dataField": field,
-                 "dataMember": member, "dataFormat": "#,##0.00",
+                 "dataMember": member, "dataFormat": line[4] if len(line) > 4 else "#,##0.00",
                  "left": SUMMARY_LEFT + k * SUMMARY_STEP, "top": y,
                  "width": SUMMARY_STEP - 80, "height": 230, "alignment": "right"}
             if function:
@@ -1318,18 +1318,23 @@ def community_summary(name, lines, caption):
         totals = [rule("shpTotals", 20, w, 30)]
         totals += eht_cells(lines, "command1", True, 100, "Total",
                             ["Elementary", "High", "Grand Total"])
-        sections = [empty("Section2", "ReportHeader"),
-                    summary_header([(line[0], None) for line in lines]),
-                    {"name": "Section6", "kind": "GroupHeader", "height": 320,
-                     "controls": group},
-                    {"name": "Section3", "kind": "Detail", "height": 840,
-                     "dataMember": "command1", "controls": detail},
-                    empty("Section7", "GroupFooter"),
-                    summary_footer(caption),
-                    {"name": "Sect65", "kind": "ReportFooter", "height": 900,
-                     "controls": totals}]
-        return report(name, name, "landscape", sections, w)
+        return eht_report(name, lines, caption, group, detail, 840, totals, 900)
     return make
+
+
+def eht_report(name, lines, caption, group, detail, detail_height, totals, totals_height):
+    """A landscape summary of E, H and T rows: a group header per parent row, a detail per row
+    of its chapter, no subtotals, the grand totals at the end."""
+    sections = [empty("Section2", "ReportHeader"),
+                summary_header([(line[0], None) for line in lines]),
+                {"name": "Section6", "kind": "GroupHeader", "height": 320, "controls": group},
+                {"name": "Section3", "kind": "Detail", "height": detail_height,
+                 "dataMember": "command1", "controls": detail},
+                empty("Section7", "GroupFooter"),
+                summary_footer(caption),
+                {"name": "Sect65", "kind": "ReportFooter", "height": totals_height,
+                 "controls": totals}]
+    return report(name, name, "landscape", sections, LANDSCAPE)
 
 
 def coe_line(heading, stem, elem="Elementary", high="High"):
@@ -1365,6 +1370,289 @@ COE_CHCCSE_LINES = [
      coe_line("A-15", "TotalADA"), coe_line("A-16", "ClassTotalADA")],
 ]
 
+
+
+# ---- County community school entry reports: each residence row with its lines in two columns
+
+def residence_rows(b, county_name, district_name):
+    """The county and district of residence that head a residence row: id and name of each."""
+    for tag, caption, key, fmt, name in [
+            ("ResCounty", "County of Residence", "RES_COUNTY_ID", "00", county_name),
+            ("ResDistrict", "District of Residence", "RES_SCHOOL_DISTRICT_ID", "", district_name)]:
+        b._add(label("lbl" + tag, caption, 520, b.top, 3000, font=BOLD))
+        b._add(textbox("txt" + key, key, 3600, b.top, 900, fmt=fmt, align="left"))
+        b._add(textbox("txt" + name, name, 4600, b.top, 6200, fmt="", align="left"))
+        b.top += 270
+
+
+COE_CCSE_CAPTIONS = {
+    "A-1": "County Community Schools [E.C. 1981(a) and (b); 1981 (c)(1), (2) and (3)]",
+    "A-2": "Special Day Class",
+    "A-3": "Special Day Class Extended Year",
+    "A-4": "Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+    "A-5": "Special Ed - Extended Year - Nonpublic, Nonsectarian Schools [E.C. 56366(a)(7)]",
+    "A-6": "Special Ed - Non-Public Schools / Licensed Children's Institution [E.C. 56836.16]",
+    "A-7": "Special Ed - Non-Public Schools / Licensed Children's Institution Extended Year "
+           "[E.C. 56836.16]",
+    "A-8": "Total ADA",
+}
+# The charter form pairs each line with its classroom-based line.
+COE_CHCCSE_CAPTIONS = {
+    "A-1": "County Community Schools [E.C. 1981(a); 1981(b)-SARB-referred; 1981(c)(1), (2) and "
+           "(3)]",
+    "A-3": COE_CCSE_CAPTIONS["A-2"], "A-5": COE_CCSE_CAPTIONS["A-3"],
+    "A-7": COE_CCSE_CAPTIONS["A-4"], "A-9": COE_CCSE_CAPTIONS["A-5"],
+    "A-11": COE_CCSE_CAPTIONS["A-6"], "A-13": COE_CCSE_CAPTIONS["A-7"],
+    "A-15": "Total ADA", "A-16": "Classroom-based Total ADA",
+}
+
+
+def coe_residence(name, caption, lines, captions, county_name, district_name):
+    def make(entry):
+        b = Body()
+        residence_rows(b, county_name, district_name)
+        b.rule()
+        b.columns()
+        for number, elem, high, _ in lines:
+            n = int(number.split("-")[1])
+            text = captions.get(number) or "Classroom-based ADA included in line A-%d" % (n - 1)
+            # Captions longer than one line get two.
+            b.line(number, text, elem, high, height=480 if len(text) > 60 else 240)
+        return entry(name, caption, b)
+    return make
+
+
+# ---- Charter school summaries: each charter school's E, H and T rows under its district
+
+CS_RL_SUMMARY_LINES = [
+    ('A-1', 'ELEM_REGSCHL_KINDER', 'HIGH_REGSCHL_KINDER', 'REGSCHL_KINDER'),
+    ('A-2', 'AdaClassEK', 'HIGH_AdaClassK', 'AdaClassK'),
+    ('A-3', 'ELEM_REGSCHL_GRADE1TO3', 'HIGH_REGSCHL_GRADE1TO3', 'REGSCHL_GRADE1TO3'),
+    ('A-4', 'AdaClassE1to3', 'HIGH_AdaClass1to3', 'AdaClass1to3'),
+    ('A-5', 'ELEM_REGSCHL_GRADE4TO6', 'HIGH_REGSCHL_GRADE4TO6', 'REGSCHL_GRADE4TO6'),
+    ('A-6', 'AdaClassE4to6', 'HIGH_AdaClass4to6', 'AdaClass4to6'),
+    ('A-7', 'ELEM_REGSCHL_GRADE7TO8', 'HIGH_REGSCHL_GRADE7TO8', 'REGSCHL_GRADE7TO8'),
+    ('A-8', 'AdaClassE7to8', 'HIGH_AdaClass7to8', 'AdaClass7to8'),
+    ('A-9', 'ELEM_REGSCHL_GRADE9TO12', 'HIGH_REGSCHL_GRADE9TO12', 'REGSCHL_GRADE9TO12'),
+    ('A-10', 'ELEM_AdaClass9to12', 'AdaClassH9to12', 'AdaClass9to12'),
+    ('A-11', 'ELEM_SP_ED_SP_DAY_CLASS', 'HIGH_SP_ED_SP_DAY_CLASS', 'SP_ED_SP_DAY_CLASS'),
+    ('A-12', 'AdaSpEdDayClassE', 'AdaSpEdDayClassH', 'AdaSpEdDayClass'),
+    ('A-13', 'ELEM_SP_ED_NONPUB_56366', 'HIGH_SP_ED_NONPUB_56366', 'SP_ED_NONPUB_56366'),
+    ('A-14', 'AdaSpEdNps56366E', 'AdaSpEdNps56366H', 'AdaSpEdNps56366'),
+    ('A-15', 'ELEM_SP_ED_NONPUB_56836', 'HIGH_SP_ED_NONPUB_56836', 'SP_ED_NONPUB_56836'),
+    ('A-16', 'AdaSpEdNps56836E', 'AdaSpEdNps56836H', 'AdaSpEdNps56836'),
+    ('A-17', 'SpDayElem', 'SpDayHigh', 'SpDay'),
+    ('A-18', 'ClassSpDayElem', 'ClassSpDayHigh', 'ClassSpDay'),
+    ('A-19', 'ExtYrNpNSElem', 'ExtYrNpNSHigh', 'ExtYrNpNS'),
+    ('A-20', 'ClassExtYrNpNSElem', 'ClassExtYrNpNSHigh', 'ClassExtYrNpNS'),
+    ('A-21', 'ExtYrNpNS1Elem', 'ExtYrNpNS1High', 'ExtYrNpNS1'),
+    ('A-22', 'ClassExtYrNpNS1Elem', 'ClassExtYrNpNS1High', 'ClassExtYrNpNS1'),
+    ('A-23', 'ELEM_ADA_TOT', 'HIGH_ADA_TOT', 'ADA_TOT'),
+    ('A-24', 'ClassTotElem', 'ClassTotHigh', 'ClassTot'),
+    ('A-25', 'ELEM_GRADE1TO12_CUM_ENROLL', 'HIGH_GRADE1TO12_CUM_ENROLL', 'GRADE1TO12_CUM_ENROLL'),
+    ('A-26', 'NRES_ELEM_KINDER', 'NRES_HIGH_KINDER', 'NRES_KINDER'),
+    ('A-27', 'AdaNonResClassEK', 'AdaNonResClassHK', 'AdaNonResClassK'),
+    ('A-28', 'NRES_ELEM_GRADE1TO3', 'NRES_HIGH_GRADE1TO3', 'NRES_GRADE1TO3'),
+    ('A-29', 'AdaNonResClassE1to3', 'AdaNonResClassH1to3', 'AdaNonResClass1to3'),
+    ('A-30', 'NRES_ELEM_GRADE4TO6', 'NRES_HIGH_GRADE4TO6', 'NRES_GRADE4TO6'),
+    ('A-31', 'AdaNonResClassE4to6', 'AdaNonResClassH4to6', 'AdaNonResClass4to6'),
+    ('A-32', 'NRES_ELEM_GRADE7TO8', 'NRES_HIGH_GRADE7TO8', 'NRES_GRADE7TO8'),
+    ('A-33', 'AdaNonResClassE7to8', 'AdaNonResClassH7to8', 'AdaNonResClass7to8'),
+    ('A-34', 'NRES_ELEM_GRADE9TO12', 'NRES_HIGH_GRADE9TO12', 'NRES_GRADE9TO12'),
+    ('A-35', 'AdaNonResClassE9to12', 'AdaNonResClassH9to12', 'AdaNonResClass9to12'),
+    ('A-36', 'TotSpEdSDCElem', 'TotSpEdSDCHigh', 'TotSpEdSDC'),
+    ('A-37', 'ClassTotSpEdSDCElem', 'ClassTotSpEdSDCHigh', 'ClassTotSpEdSDC'),
+    ('A-38', 'TotSpEdNPNS56366Elem', 'TotSpEdNPNS56366High', 'TotSpEdNPNS56366'),
+    ('A-39', 'ClassTotSpEdNPNS56366Elem', 'ClassTotSpEdNPNS56366High', 'ClassTotSpEdNPNS56366'),
+    ('A-40', 'TotSpEdNPNS56836Elem', 'TotSpEdNPNS56836High', 'TotSpEdNPNS56836'),
+    ('A-41', 'ClassTotSpEdNPNS56836Elem', 'ClassTotSpEdNPNS56836High', 'ClassTotSpEdNPNS56836'),
+    ('A-42', 'SpDayNRElem', 'SpDayNRHigh', 'SpDayNR'),
+    ('A-43', 'ClassSpDayNRElem', 'ClassSpDayNRHigh', 'ClassSpDayNR'),
+    ('A-44', 'ExtYrNpNSNRElem', 'ExtYrNpNSNRHigh', 'ExtYrNpNSNR'),
+    ('A-45', 'ClassExtYrNpNSNRElem', 'ClassExtYrNpNSNRHigh', 'ClassExtYrNpNSNR'),
+    ('A-46', 'ExtYrNpNS1NRElem', 'ExtYrNpNS1NRHigh', 'ExtYrNpNS1NR'),
+    ('A-47', 'ClassExtYrNpNS1NRElem', 'ClassExtYrNpNS1NRHigh', 'ClassExtYrNpNS1NR'),
+    ('A-48', 'NRES_ELEM_ADA_TOT', 'NRES_HIGH_ADA_TOT', 'NRES_ADA_TOT'),
+    ('A-49', 'ClassTotNRElem', 'ClassTotNRHigh', 'ClassTotNR'),
+    ('A-50', 'NRES_ELEM_GRADE1TO12_ENROLL', 'NRES_HIGH_GRADE1TO12_ENROLL', 'NRES_GRADE1TO12_ENROLL'),
+    ('B-1', 'ELEM_SUMMERSCHL_GRADEK12_CORE', 'HIGH_SUMMERSCHL_GRADEK12_CORE', 'SUMMERSCHL_GRADEK12_CORE'),
+    ('B-2', 'ELEM_SUMMERSCHL_GRADE7TO12', 'HIGH_SUMMERSCHL_GRADE7TO12', 'SUMMERSCHL_GRADE7TO12'),
+    ('B-3', 'ELEM_SUMMERSCHL_RET_7TO9', 'HIGH_SUMMERSCHL_RET_7TO9', 'SUMMERSCHL_RET_7TO9'),
+    ('B-4', 'ELEM_SUMMERSCHL_RET_2TO6', 'HIGH_SUMMERSCHL_RET_2TO6', 'SUMMERSCHL_RET_2TO6'),
+    ('B-5', 'ELEM_SUMMERSCHL_PLOM_2TO6', 'HIGH_SUMMERSCHL_PLOM_2TO6', 'SUMMERSCHL_PLOM_2TO6'),
+    ('B-6', 'ELEM_SUMMERSCHL_INT_K4', 'HIGH_SUMMERSCHL_INT_K4', 'SUMMERSCHL_INT_K4'),
+    ('B-7', 'ELEM_SUMMERSCHL_7TO8_INT_PGM', 'HIGH_SUMMERSCHL_7TO8_INT_PGM', 'SUMMERSCHL_7TO8_INT_PGM'),
+    ('B-8', 'ELEM_SUPPL_INS_HR_TOT', 'HIGH_SUPPL_INS_HR_TOT', 'SUPPL_INS_HR_TOT'),
+]
+# Lines as the summary numbers them: A-25 is not printed.
+BLOCK_GRANT_SUMMARY_LINES = [
+    ('A-1', 'RES_ELEM_KINDER', 'RES_HIGH_KINDER', 'RES_KINDER'),
+    ('A-2', 'AdaResClassEK', 'AdaResClassHK', 'AdaResClassK'),
+    ('A-3', 'RES_ELEM_GRADE1TO3', 'RES_HIGH_GRADE1TO3', 'RES_GRADE1TO3'),
+    ('A-4', 'AdaResClassE1to3', 'AdaResClassH1to3', 'AdaResClass1to3'),
+    ('A-5', 'RES_ELEM_GRADE4TO6', 'RES_HIGH_GRADE4TO6', 'RES_GRADE4TO6'),
+    ('A-6', 'AdaResClassE4to6', 'AdaResClassH4to6', 'AdaResClass4to6'),
+    ('A-7', 'RES_ELEM_GRADE7TO8', 'RES_HIGH_GRADE7TO8', 'RES_GRADE7TO8'),
+    ('A-8', 'AdaResClassE7to8', 'AdaResClassH7to8', 'AdaResClass7to8'),
+    ('A-9', 'RES_ELEM_GRADE9TO12', 'RES_HIGH_GRADE9TO12', 'RES_GRADE9TO12'),
+    ('A-10', 'AdaResClassE9to12', 'AdaResClassH9to12', 'AdaResClass9to12'),
+    ('A-11', 'SpDayElem', 'SpDayHigh', 'SpDay'),
+    ('A-12', 'ClassA12Elem', 'ClassA12High', 'ClassA12'),
+    ('A-13', 'ExtYrNpNSElem', 'ExtYrNpNSHigh', 'ExtYrNpNS'),
+    ('A-14', 'ClassA14Elem', 'ClassA14High', 'ClassA14'),
+    ('A-15', 'ExtYrNpNS1Elem', 'ExtYrNpNS1High', 'ExtYrNpNS1'),
+    ('A-16', 'ClassA16Elem', 'ClassA16High', 'ClassA16'),
+    ('A-17', 'RES_ELEM_ADA_TOT', 'RES_HIGH_ADA_TOT', 'RES_ADA_TOT'),
+    ('A-18', 'ClassTotElem', 'ClassTotHigh', 'ClassTot'),
+    ('A-19', 'RES_ELEM_GRADE1TO12_ENROLL', 'RES_HIGH_GRADE1TO12_ENROLL', 'RES_GRADE1TO12_ENROLL'),
+    ('A-20', 'NRES_ELEM_KINDER', 'NRES_HIGH_KINDER', 'NRES_KINDER'),
+    ('A-21', 'AdaNonResClassEK', 'AdaNonResClassHK', 'AdaNonResClassK'),
+    ('A-22', 'NRES_ELEM_GRADE1TO3', 'NRES_HIGH_GRADE1TO3', 'NRES_GRADE1TO3'),
+    ('A-23', 'AdaNonResClassE1to3', 'AdaNonResClassH1to3', 'AdaNonResClass1to3'),
+    ('A-24', 'NRES_ELEM_GRADE4TO6', 'NRES_HIGH_GRADE4TO6', 'NRES_GRADE4TO6'),
+    ('A-26', 'NRES_ELEM_GRADE7TO8', 'NRES_HIGH_GRADE7TO8', 'NRES_GRADE7TO8'),
+    ('A-27', 'AdaNonResClassE7to8', 'AdaNonResClassH7to8', 'AdaNonResClass7to8'),
+    ('A-28', 'NRES_ELEM_GRADE9TO12', 'NRES_HIGH_GRADE9TO12', 'NRES_GRADE9TO12'),
+    ('A-29', 'AdaNonResClassE9to12', 'AdaNonResClassH9to12', 'AdaNonResClass9to12'),
+    ('A-30', 'SpDayNRElem', 'SpDayNRHigh', 'SpDayNR'),
+    ('A-31', 'ClassA31Elem', 'ClassA31High', 'ClassA31'),
+    ('A-32', 'ExtYrNpNSNRElem', 'ExtYrNpNSNRHigh', 'ExtYrNpNSNR'),
+    ('A-33', 'ClassA33Elem', 'ClassA33High', 'ClassA33'),
+    ('A-34', 'ExtYrNpNS1NRElem', 'ExtYrNpNS1NRHigh', 'ExtYrNpNS1NR'),
+    ('A-35', 'ClassA35Elem', 'ClassA35High', 'ClassA35'),
+    ('A-36', 'NRES_ELEM_ADA_TOT', 'NRES_HIGH_ADA_TOT', 'NRES_ADA_TOT'),
+    ('A-37', 'ClassTotNRElem', 'ClassTotNRHigh', 'ClassTotNR'),
+    ('A-38', 'NRES_ELEM_GRADE1TO12_ENROLL', 'NRES_HIGH_GRADE1TO12_ENROLL', 'NRES_GRADE1TO12_ENROLL'),
+    ('B-1', 'RES_ELEM_SP_ED_KINDER', 'RES_HIGH_SP_ED_KINDER', 'RES_SP_ED_KINDER'),
+    ('B-2', 'ClassB2Elem', 'ClassB2High', 'ClassB2'),
+    ('B-3', 'RES_ELEM_SP_ED_56836_1TO3', 'RES_HIGH_SP_ED_56836_1TO3', 'RES_SP_ED_56836_1TO3'),
+    ('B-4', 'ClassB4Elem', 'ClassB4High', 'ClassB4'),
+    ('B-5', 'RES_ELEM_SP_ED_56836_4TO6', 'RES_HIGH_SP_ED_56836_4TO6', 'RES_SP_ED_56836_4TO6'),
+    ('B-6', 'ClassB6Elem', 'ClassB6High', 'ClassB6'),
+    ('B-7', 'RES_ELEM_SP_ED_56836_7TO8', 'RES_HIGH_SP_ED_56836_7TO8', 'RES_SP_ED_56836_7TO8'),
+    ('B-8', 'ClassB8Elem', 'ClassB8High', 'ClassB8'),
+    ('B-9', 'RES_ELEM_SP_ED_56836_9TO12', 'RES_HIGH_SP_ED_56836_9TO12', 'RES_SP_ED_56836_9TO12'),
+    ('B-10', 'ClassB10Elem', 'ClassB10High', 'ClassB10'),
+    ('B-11', 'NRES_ELEM_SP_ED_KINDER', 'NRES_HIGH_SP_ED_KINDER', 'NRES_SP_ED_KINDER'),
+    ('B-12', 'ClassB12Elem', 'ClassB12High', 'ClassB12'),
+    ('B-13', 'NRES_ELEM_SP_ED_56836_1TO3', 'NRES_HIGH_SP_ED_56836_1TO3', 'NRES_SP_ED_56836_1TO3'),
+    ('B-14', 'ClassB14Elem', 'ClassB14High', 'ClassB14'),
+    ('B-15', 'NRES_ELEM_SP_ED_56836_4TO6', 'NRES_HIGH_SP_ED_56836_4TO6', 'NRES_SP_ED_56836_4TO6'),
+    ('B-16', 'ClassB16Elem', 'ClassB16High', 'ClassB16'),
+    ('B-17', 'NRES_ELEM_SP_ED_56836_7TO8', 'NRES_HIGH_SP_ED_56836_7TO8', 'NRES_SP_ED_56836_7TO8'),
+    ('B-18', 'ClassB18Elem', 'ClassB18High', 'ClassB18'),
+    ('B-19', 'NRES_ELEM_SP_ED_56836_9TO12', 'NRES_HIGH_SP_ED_56836_9TO12', 'NRES_SP_ED_56836_9TO12'),
+    ('B-20', 'ClassB20Elem', 'ClassB20High', 'ClassB20'),
+    ('C-1', 'ELEM_SUMMERSCHL_GRADEK12_CORE', 'HIGH_SUMMERSCHL_GRADEK12_CORE', 'SUMMERSCHL_GRADEK12_CORE'),
+    ('C-2', 'ELEM_SUMMERSCHL_GRADE7TO12', 'HIGH_SUMMERSCHL_GRADE7TO12', 'SUMMERSCHL_GRADE7TO12'),
+    ('C-3', 'ELEM_SUMMERSCHL_RET_7TO9', 'HIGH_SUMMERSCHL_RET_7TO9', 'SUMMERSCHL_RET_7TO9'),
+    ('C-4', 'ELEM_SUMMERSCHL_RET_2TO6', 'HIGH_SUMMERSCHL_RET_2TO6', 'SUMMERSCHL_RET_2TO6'),
+    ('C-5', 'G261Elem', 'G261High', 'G261'),
+    ('C-6', 'ELEM_SUMMERSCHL_PLOM_2TO6', 'HIGH_SUMMERSCHL_PLOM_2TO6', 'SUMMERSCHL_PLOM_2TO6'),
+    ('C-7', 'G26Plom1Elem', 'G26Plom1High', 'G26Plom1'),
+    ('C-8', 'ELEM_SUMMERSCHL_7TO8_INT_PGM', 'HIGH_SUMMERSCHL_7TO8_INT_PGM', 'SUMMERSCHL_7TO8_INT_PGM'),
+    ('C-9', 'ELEM_SUPPL_INS_HR_TOT', 'HIGH_SUPPL_INS_HR_TOT', 'SUPPL_INS_HR_TOT'),
+]
+
+AMOUNT = "#,##0.00;(#,##0.00)"
+COUNT = "#,##0;(#,##0)"
+
+
+def charter_summary(name, lines, caption):
+    def make(entry):
+        w = LANDSCAPE
+        group = [textbox("Text19", "school_district_id", 0, 40, 900, fmt="", align="left",
+                         font=BOLD),
+                 textbox("Text21", "school_district_name", 1000, 40, 6000, fmt="", align="left",
+                         font=BOLD)]
+        detail = [textbox("Text17", "school_ID", 0, 20, 1000, fmt="", align="left",
+                          dataMember="command1"),
+                  textbox("Text20", "school_name", 1100, 20, 6000, fmt="", align="left",
+                          dataMember="command1")]
+        detail += eht_cells(lines, "command1", False, 270, "Row", "EHT")
+        detail.append(rule("shpRows", 1040, w, 15))
+        totals = [rule("shpTotals", 20, w, 30),
+                  label("lblGrandTotal", "Grand Total", 0, 80, 1400, font=BOLD)]
+        totals += eht_cells(lines, "Command1", True, 340, "Total", "EHT")
+        return eht_report(name, lines, caption, group, detail, 1080, totals, 1140)
+    return make
+
+
+def charter_summaries(stem, lines, splits, counts=()):
+    """The reports of one charter summary, each printing the lines from one split to the next;
+    the lines in `counts` print whole numbers."""
+    out = {}
+    for n, (first, last, suffix) in enumerate(splits):
+        chosen = [line + (COUNT if line[0] in counts or suffix in counts else AMOUNT,)
+                  for line in lines[first:last]]
+        report_name = "%sSUMMARY_%s" % (stem, suffix)
+        out[report_name] = charter_summary(report_name, chosen,
+                                           "Section %d Page %%p of %%P" % (n + 1))
+    return out
+
+
+# ---- Miscellaneous tax summary: the county's rows by type of the district of residence
+
+TAX_COLUMNS = [("RoyaltiesBonuses", "Royalties and Bonuses"),
+               ("FederalStateCountyLieuofTaxe", "Federal, State and County In-Lieu Taxes"),
+               ("Total", "Total")]
+TAX_LEFT = 7600
+TAX_STEP = 2200
+
+
+def tax_misc_summary(entry):
+    w = LANDSCAPE
+
+    def sums(prefix, top):
+        return [{"type": "function", "name": prefix + field, "dataField": field,
+                 "dataMember": "command1", "function": "Sum", "dataFormat": AMOUNT,
+                 "left": TAX_LEFT + k * TAX_STEP, "top": top, "width": TAX_STEP - 100,
+                 "height": 230, "alignment": "right", "font": BOLD}
+                for k, (field, _) in enumerate(TAX_COLUMNS)]
+
+    below = [label("lblColumnDistrict", "District", 0, 40, 1200, font=BOLD),
+             label("lblColumnName", "District of Residence", 1300, 40, 5000, font=BOLD)]
+    # Two lines for the longer amount captions.
+    below += [label("lblColumn%d" % (k + 1), caption, TAX_LEFT + k * TAX_STEP, 40, TAX_STEP - 100,
+                    480, alignment="right", font=BOLD)
+              for k, (_, caption) in enumerate(TAX_COLUMNS)]
+    below.append(rule("shpHeader3", 560, w))
+    header = standard_header(w, below=below, below_height=640)
+    for c in header["controls"]:
+        if c["name"] == "lblCDSCode":
+            c["name"] = "Label1"
+    detail = [textbox("txtRES_SCHOOL_DISTRICT_ID", "RES_SCHOOL_DISTRICT_ID", 0, 20, 1200, fmt="",
+                      align="left", dataMember="command1"),
+              textbox("txtRESSCHOOLDISTNAME", "RESSCHOOLDISTNAME", 1300, 20, 6200, fmt="",
+                      align="left", dataMember="command1")]
+    detail += [textbox("txt" + field, field, TAX_LEFT + k * TAX_STEP, 20, TAX_STEP - 100,
+                       fmt=AMOUNT, dataMember="command1")
+               for k, (field, _) in enumerate(TAX_COLUMNS)]
+    third = w // 3
+    footer = {"name": "Sec45", "kind": "PageFooter", "height": 620, "controls": [
+        rule("shpFooter", 0, w, 30),
+        label("Label12", "Ostrelle", 0, 80, third),
+        label("Label13", "Quarvey", third, 80, third, alignment="center"),
+        label("lblVersion", "lblVersion", 0, 330, third),
+        label("Label10", "Page %p of %P", third, 330, third, alignment="center"),
+        label("Label11", "%d  %T", w - third, 330, third, alignment="right")]}
+    sections = [
+        empty("Section2", "ReportHeader"), header,
+        section("Section6", "GroupHeader", 300, [
+            textbox("txtResDistrictType", "ResDistrictType", 0, 40, 6000, fmt="", align="left",
+                    font=BOLD)]),
+        section("Section3", "Detail", 270, detail, member="command1"),
+        section("Section7", "GroupFooter", 400,
+                [rule("shpSubTop", 0, w, 30),
+                 label("lblSubTotal", "Sub Total", 1300, 60, 3000, font=BOLD)] +
+                sums("fnSub", 60)),
+        footer,
+        section("Sect65", "ReportFooter", 400,
+                [rule("shpGrandTop", 0, w, 30),
+                 label("lblGrandTotal", "Grand Total", 1300, 60, 3000, font=BOLD)] +
+                sums("fnGrand", 60)),
+    ]
+    return report("rptTAXMISCSUMMARY", "Miscellaneous Tax Summary", "landscape", sections, w)
 
 # ---- ROC/P small school summary
 
@@ -1629,20 +1917,57 @@ REPORTS["rptAttCsBgCoe"] = att_cs_bg_coe
 REPORTS["rptAttCoeBgADA"] = att_coe_bg_ada
 for _n, (_name, _lines) in enumerate(zip(ATT_SD_SUMMARY_NAMES, ATT_SD_SUMMARY_LINES)):
     REPORTS[_name] = district_summary(_name, _lines, "Section %d Page %%p of %%P" % (_n + 1))
+# The basic aid choice and supplemental summaries: the district attendance lines of their form,
+# under each district of residence.
+for _stem in ["rptATT_SD_BS", "rptATT_SD_SUPP"]:
+    for _n, (_suffix, _lines) in enumerate(zip(["11", "22", "33"], [
+            ATT_SD_SUMMARY_LINES[0],
+            [("A-11", "SP_EDU_NONPUB_56366"), ("A-12", "SP_EDU_NONPUB_56836"),
+             ("A-13", "SP_EDU_COMM"), ("A-14", "EXT_YEAR_SP_EDU_DAY_CLASS"),
+             ("A-15", "ExtSpEdSNF56836"), ("A-16", "EXT_YEAR_NONPUB_56366"),
+             ("A-17", "EXT_YEAR_NONPUB_56836"), ("B-1", "REG_OCCU_ADA"),
+             ("B-2", "ADULT_EDU_CONCURR"), ("B-3", "ADULT_EDU_NOT_CONCURR")],
+            [("B-4", "ADULT_STU_18TH_FULL_STUDY"), ("B-5", "ADULT_EDU_CORRECTIONAL"),
+             ("B-6", "ADA_TOT"), ("B-7", "GRADE1TO12_CUM_ADA")]])):
+        _name = "%sSUMMARY_%s" % (_stem, _suffix)
+        REPORTS[_name] = district_summary(_name, _lines, "Section %d Page %%p of %%P" % (_n + 1),
+                                          residence=True)
+REPORTS.update(charter_summaries("rptATT_CS_RL", CS_RL_SUMMARY_LINES, [
+    (0, 10, "11"), (10, 20, "22"), (20, 30, "33"), (30, 40, "44"), (40, 50, "66"), (50, 58, "77")],
+    counts=("A-25", "A-50", "77")))
+REPORTS.update(charter_summaries("rptATT_CS_BG_U", BLOCK_GRANT_SUMMARY_LINES, [
+    (0, 8, "11"), (8, 16, "22"), (16, 21, "33"), (21, 28, "44"), (28, 36, "55"), (36, 43, "66"),
+    (43, 51, "77"), (51, 59, "88"), (59, 66, "99")]))
+REPORTS["rptTAXMISCSUMMARY"] = tax_misc_summary
 
-# Reports whose entry tables do not hold every column they print yet (or do not exist yet). A
-# layout that binds a missing column fails its print, so these are written only on request
-# (tools/gen-layouts --pending), once the tables are complete; the layout lint test then holds
-# them against the schema.
+for _name, _make in [
+        ("rptATT_SD_BS", att_sd_residence("rptATT_SD_BS", "Basic Aid District Attendance", False)),
+        ("rptATT_SD_SUPP", att_sd_residence("rptATT_SD_SUPP", "Supplemental District Attendance",
+                                            True)),
+        ("rptATT_CS_BG_U_11", block_grant_resident("rptATT_CS_BG_U_11",
+                                                   "Charter School Block Grant - Resident", False)),
+        ("rptATT_CS_BG_U_22", block_grant_resident("rptATT_CS_BG_U_22",
+                                                   "Charter School Block Grant - Non Resident",
+                                                   True)),
+        ("rptATT_CS_BG_U_33", block_grant_hours),
+        ("rptSE_SDCOE_ROCPH", se_sdcoe_rocph),
+        ("rptAttCoeBgADA", att_coe_bg_ada),
+        ("rptAttCoeCcSe", coe_residence("rptAttCoeCcSe",
+                                        "County Community School and Special Education ADA",
+                                        COE_CCSE_LINES, COE_CCSE_CAPTIONS, "ResCountyName",
+                                        "ResSchoolDistName")),
+        ("rptAttCoeCHCcSe", coe_residence(
+            "rptAttCoeCHCcSe",
+            "County-Operated Charter Community School and Special Education ADA",
+            COE_CHCCSE_LINES[0] + COE_CHCCSE_LINES[1], COE_CHCCSE_CAPTIONS, "Res_County_Name",
+            "Res_School_District_Name"))]:
+    REPORTS[_name] = _make
+
+# Reports whose entry tables do not hold every column they print yet. A layout that binds a
+# missing column fails its print, so these are written only on request (tools/gen-layouts
+# --pending), once the tables are complete; the layout lint test then holds them against the
+# schema. The charter revenue-limit report waits for CEASE, CHECKSBEAppWa and the total columns
+# (ELEM_/HIGH_ADA_TOT, ClassTot*, NRES_*_ADA_TOT, ELEM_/HIGH_SUPPL_INS_HR_TOT).
 PENDING = {
-    "rptATT_SD_BS": att_sd_residence("rptATT_SD_BS", "Basic Aid District Attendance", False),
-    "rptATT_SD_SUPP": att_sd_residence("rptATT_SD_SUPP", "Supplemental District Attendance",
-                                       True),
     "rptATT_CS_RL": att_cs_rl_fixed,
-    "rptATT_CS_BG_U_11": block_grant_resident("rptATT_CS_BG_U_11",
-                                              "Charter School Block Grant - Resident", False),
-    "rptATT_CS_BG_U_22": block_grant_resident("rptATT_CS_BG_U_22",
-                                              "Charter School Block Grant - Non Resident", True),
-    "rptATT_CS_BG_U_33": block_grant_hours,
-    "rptSE_SDCOE_ROCPH": se_sdcoe_rocph,
 }

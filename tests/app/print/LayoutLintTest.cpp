@@ -26,6 +26,45 @@ struct OtherSource {
 };
 const std::string kDistrictGroups =
     "select COUNTY_ID, county_name, school_district_id, SCHOOL_DISTRICT_NAME from ATT_SD_Summary";
+
+// The summaries of one source, report by report: the groups and their rows.
+std::vector<OtherSource> summaries(const std::vector<const char*>& reports,
+                                   const std::string& groups, const std::string& source) {
+    std::vector<OtherSource> out;
+    for (const char* r : reports)
+        out.push_back({r, {{"", "select " + groups + " from " + source},
+                           {"command1", "select * from " + source}}});
+    return out;
+}
+
+const std::string kResidenceGroups =
+    "COUNTY_ID, county_name, school_district_id, school_district_name, res_county_id, "
+    "res_county_name";
+const std::string kCharterGroups = "COUNTY_ID, county_name, school_district_id, school_district_name";
+
+std::vector<OtherSource> summarySources() {
+    std::vector<OtherSource> out;
+    for (auto part : {
+             summaries({"rptATT_SD_BSSUMMARY_11", "rptATT_SD_BSSUMMARY_22", "rptATT_SD_BSSUMMARY_33"},
+                       kResidenceGroups, "ATT_SD_BS_Summary"),
+             summaries({"rptATT_SD_SUPPSUMMARY_11", "rptATT_SD_SUPPSUMMARY_22",
+                        "rptATT_SD_SUPPSUMMARY_33"},
+                       kResidenceGroups, "ATT_SD_SUPP_Summary"),
+             summaries({"rptATT_CS_RLSUMMARY_11", "rptATT_CS_RLSUMMARY_22", "rptATT_CS_RLSUMMARY_33",
+                        "rptATT_CS_RLSUMMARY_44", "rptATT_CS_RLSUMMARY_66", "rptATT_CS_RLSUMMARY_77"},
+                       kCharterGroups, "ATT_CS_RL_Summary"),
+             summaries({"rptATT_CS_BG_USUMMARY_11", "rptATT_CS_BG_USUMMARY_22",
+                        "rptATT_CS_BG_USUMMARY_33", "rptATT_CS_BG_USUMMARY_44",
+                        "rptATT_CS_BG_USUMMARY_55"},
+                       kCharterGroups, "ATT_CS_BG_U_SUMM_1"),
+             summaries({"rptATT_CS_BG_USUMMARY_66", "rptATT_CS_BG_USUMMARY_77",
+                        "rptATT_CS_BG_USUMMARY_88", "rptATT_CS_BG_USUMMARY_99"},
+                       kCharterGroups, "ATT_CS_BG_U_SUMM_2"),
+             summaries({"rptTAXMISCSUMMARY"}, "ResDistrictType", "TaxMisc")})
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
 const std::vector<OtherSource> kOtherSources = {
     {"rptATT_SDSUMMARY_11", {{"", kDistrictGroups}, {"command1", "select * from ATT_SD_Summary"}}},
     {"rptATT_SDSUMMARY_22", {{"", kDistrictGroups}, {"command1", "select * from ATT_SD_Summary"}}},
@@ -120,6 +159,15 @@ const NamedControl kNamedControls[] = {
       "lblScics31", "lblScics32", "lblScics33", "lblScics34", "lblScics35", "lblScics36",
       "lblScics37", "lblScics38", "lblScics39", "lblScics40", "lblScics41", "lblScics42",
       "lblScics43", "lblScics44", "lblScics45", "lblScics46"}},
+    // The summaries' heading labels and the boxes the logon group hides.
+    {"rptATT_SD_BSSUMMARY_11", "Section6", {"Text17", "Text18"}},
+    {"rptATT_SD_SUPPSUMMARY_33", "Section6", {"Text17", "Text18"}},
+    {"rptATT_CS_RLSUMMARY_11", "Section3", {"Text17", "Text20"}},
+    {"rptATT_CS_BG_USUMMARY_99", "Section3", {"Text17", "Text20"}},
+    {"rptATT_CS_BG_USUMMARY_99", "Sec45", {"lblVersion", "Label13"}},
+    {"rptTAXMISCSUMMARY", "Section1", {"lblFormName", "lblFiscalYear", "lblPeriod", "lblCountyID",
+                                       "lblCountyName", "lblDistrictName", "lblDistrictID"}},
+    {"rptTAXMISCSUMMARY", "Sec45", {"lblVersion", "Label13"}},
     {"rptBRL_SD_CSP_NEW",
      "Section3",
      {"lblKinderFull", "lblKinderLess", "lblKinderFullTotal", "lblKinderLessTotal",
@@ -216,9 +264,13 @@ TEST_F(LayoutLint, EveryLayoutBindsOnlyColumnsOfItsRowsAndHasTheControlsThePrint
             levels[""] = columnsOf(app::BuildReportRecordSource(form, table, 2004, 98, 2, 98765,
                                                                 0, false, choice, 0));
         }
-        for (const OtherSource& o : kOtherSources) {
-            if (report != o.report) continue;
-            for (const auto& [member, sql] : o.levels) levels[vb::UCase(member)] = columnsOfSql(sql);
+        static const std::vector<OtherSource> summaryLevels = summarySources();
+        for (const auto* sources : {&kOtherSources, &summaryLevels}) {
+            for (const OtherSource& o : *sources) {
+                if (report != o.report) continue;
+                for (const auto& [member, sql] : o.levels)
+                    levels[vb::UCase(member)] = columnsOfSql(sql);
+            }
         }
         const auto blank = kBlankForms.find(report);
         if (blank != kBlankForms.end()) {

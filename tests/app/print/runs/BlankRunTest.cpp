@@ -107,21 +107,33 @@ class BlankRun : public shelltest::WindowsTest {
 
 TEST_F(BlankRun, EachMarkedLeaGetsItsHeadingAndNoFigures) {
     if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
-    frmMain& main = show({98765, 98711}, {21, 22});
+    frmMain& main = show({98765, 98711}, {});
+    // Two attendance forms and one that has no blank form.
+    main.refreshFormsByNumbers("21,22,133");
+    mark(main.rsForm, "FORM_NO", {21, 22, 133});
     const std::string before = tableRows();
     const std::string log = run(main);
     EXPECT_EQ(tableRows(), before);
 
     const std::string expected =
         "\n\nSelected LEA(s) \n\n\t98711\n\t98765\n\nSelected Program(s)\n\n"
-        "\tSchool District Attendance\n\tBasic Aid Choice Attendance - no blank form available\n\n";
+        "\tSchool District Attendance\n\tBasic Aid Choice Attendance\n"
+        "\tMigrant Certification - no blank form available\n\n";
     EXPECT_EQ(log.rfind("Blank Reports Printing.. Date & Time: ", 0), 0u) << log;
     EXPECT_NE(log.find(expected), std::string::npos) << log;
     EXPECT_NE(log.find("Print Operation Completed."), std::string::npos) << log;
 
+    // By file name: the two district attendance forms, then the two basic aid choice forms.
     const QStringList pdfs = files();
-    ASSERT_EQ(pdfs.size(), 2);
+    ASSERT_EQ(pdfs.size(), 4);
     for (const QString& pdf : pdfs) EXPECT_NE(log.find(pdf.toStdString()), std::string::npos);
+    for (const QString& pdf : pdfs.mid(2)) {
+        const QString text = rwtest::pdfText(pdf);
+        EXPECT_TRUE(text.contains("Basic Aid Choice Attendance by District of Residence"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("District of Residence"));
+        EXPECT_FALSE(text.contains("1,234.50"));
+    }
     // LEAs in list order: the first form is Brackenridge's, the second Larchmere's.
     const QString first = rwtest::pdfText(pdfs[0]);
     const QString second = rwtest::pdfText(pdfs[1]);

@@ -179,8 +179,8 @@ TEST_F(ReportRun, ProgramsOuterLeasInnerEachJobAFileNamedInTheLog) {
         "\tLEA: 98711\t- Number of Record(s) Printed = 1\n" + saved + "#\n"
         "\tLEA: 98765\t- Number of Record(s) Printed = 1\n" + saved + "#\n\n\n"
         "Basic Aid Choice Attendance\n"
-        "\tLEA: 98711 - not printed: no report available\n"
-        "\tLEA: 98765 - not printed: no report available\n\n\n\n"
+        "\tLEA: 98711\t- No Records to Print\n"
+        "\tLEA: 98765\t- No Records to Print\n\n\n\n"
         " Print Operation Completed.";
     // The log with each file's path as "#".
     std::string shown = log.substr(log.find('\n'));

@@ -35,6 +35,28 @@ class SummaryRun : public shelltest::WindowsTest {
         report::setLayoutFolder(QString());
         WindowsTest::TearDown();
     }
+    // Shows the catalogue rows of `formNos` alone, every one of them marked.
+    void only(frmMain& main, const char* formNos) {
+        // Listed for the LEA of the logon, which may have no row of the form yet.
+        const app::clsGlobalParam& g = app::globalParam();
+        for (const QString& no : QString::fromLatin1(formNos).split(','))
+            exec("INSERT OR IGNORE INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                 "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO) VALUES (" +
+                 std::to_string(g.ReportYear) + ", " + std::to_string(g.ReportPeriod) + ", " +
+                 std::to_string(g.CountyID) + ", " + std::to_string(g.DistrictID) + ", " +
+                 std::to_string(g.SchoolId) + ", " + no.toStdString() + ")");
+        main.refreshFormsByNumbers(formNos);
+        ado::RecordsetPtr rs = main.rsForm;
+        ASSERT_GE(rs->RecordCount(), 1);
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+            rs->setValue("SELECTED", vb::Variant("Yes"));
+        rs->MoveFirst();
+    }
+    // The text of the n-th printout, in file-name order (report name, then time).
+    QString printout(int n) const {
+        const QStringList pdfs = files();
+        return n < pdfs.size() ? rwtest::lines(rwtest::pdfText(pdfs[n])).join('\n') : QString();
+    }
     frmMain& show(const std::vector<int>& forms) {
         app::clsGlobalParam& g = app::globalParam();
         g.Username = "County Clerk";
@@ -89,15 +111,20 @@ TEST_F(SummaryRun, DistrictsInOrderWithGrandTotalsAndEveryProgramItsLine) {
     exec("UPDATE qvn_copy SET FISCAL_YEAR = 2005");
     exec("INSERT INTO QVN_LEAS SELECT * FROM qvn_copy");
     exec("DROP TABLE qvn_copy");
+    // The basic aid choice summary between the two has lost its source.
+    exec("DROP VIEW ATT_SD_BS_Summary");
     frmMain& main = show({21, 22, 25});
     const std::string log = run(main);
 
-    // The basic aid summary between the two fails on its own line; the run goes on.
+    // It fails on its own line; the run goes on.
     const std::string lines =
         "\tSchool District Attendance\t\t\t\t - Report Printed\n\n"
-        "\tBasic Aid Choice Attendance - not printed: no report available\n\n"
-        "\tSupplemental Attendance - not printed: no report available\n\n";
-    EXPECT_NE(log.find(lines), std::string::npos) << log;
+        "\tBasic Aid Choice Attendance - not printed: ";
+    const size_t failed = log.find(lines);
+    EXPECT_NE(failed, std::string::npos) << log;
+    EXPECT_NE(log.find("\n\n\tSupplemental Attendance\t\t\t\t - No Records to Print\n\n", failed),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.rfind("Summary Reports Printing.. Date & Time: ", 0), 0u);
     EXPECT_NE(log.find("\n\n Print Operation Completed."), std::string::npos);
 
@@ -264,6 +291,252 @@ TEST_F(SummaryRun, CommunitySchoolsByDistrictOfResidenceWithTheirGrandTotals) {
     EXPECT_TRUE(all.contains("High 4.75"));
     EXPECT_TRUE(all.contains("Grand Total 8.75"));
     EXPECT_FALSE(all.contains("800.00"));
+}
+
+}  // namespace
+
+namespace {
+
+// The basic aid choice and supplemental forms share their rows' shape: the same rows in either
+// table print the same summary, under the form's own line.
+TEST_F(SummaryRun, ResidenceFormsGroupedByDistrictAndCountyOfResidenceWithGrandTotals) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    struct Case {
+        const char* table;
+        const char* formNo;
+        const char* line;
+    };
+    for (const Case& c : {Case{"ATT_SD_BS", "22", "\tBasic Aid Choice Attendance\t\t\t - Report Printed"},
+                          Case{"ATT_SD_SUPP", "25", "\tSupplemental Attendance\t\t\t\t - Report Printed"}}) {
+        SCOPED_TRACE(c.table);
+        QDir(temp_.filePath("Printouts")).removeRecursively();
+        exec(std::string("INSERT INTO ") + c.table +
+             " (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+             "RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, "
+             "ELEM_REGSCHL_KINDER, HIGH_REGSCHL_KINDER) VALUES "
+             "(2004, 2, 98, 98765, 0, 98, 98711, 'Larchmere County', 'Brackenridge ESD', 3, 1), "
+             "(2004, 2, 98, 98765, 0, 98, 98722, 'Larchmere County', 'North Larchmere UHSD', 2, 0.5), "
+             "(2004, 2, 98, 98711, 0, 98, 98765, 'Larchmere County', 'Larchmere USD', 10, NULL), "
+             "(2004, 2, 98, 98711, 0, 97, 97001, 'Aldergrove County', 'Aldergrove USD', 4, 4), "
+             "(2004, 1, 98, 98711, 0, 97, 97001, 'Aldergrove County', 'Aldergrove USD', 900, 0), "
+             "(2005, 2, 98, 98711, 0, 97, 97001, 'Aldergrove County', 'Aldergrove USD', 700, 0)");
+        frmMain& main = show({});
+        only(main, c.formNo);
+        const std::string log = run(main);
+        EXPECT_NE(log.find(std::string(c.line) + "\n\n"), std::string::npos) << log;
+        ASSERT_EQ(files().size(), 3);
+        const QString all = printout(0);
+        // Reporting district, then county of residence, then district of residence.
+        const qsizetype aldergrove = all.indexOf("97001 Aldergrove USD");
+        const qsizetype larchmere = all.indexOf("98765 Larchmere USD");
+        const qsizetype brackenridge = all.indexOf("98711 Brackenridge ESD");
+        const qsizetype north = all.indexOf("98722 North Larchmere UHSD");
+        EXPECT_GE(aldergrove, 0) << all.toStdString();
+        EXPECT_GT(larchmere, aldergrove);
+        EXPECT_GT(brackenridge, larchmere);
+        EXPECT_GT(north, brackenridge);
+        EXPECT_TRUE(all.contains("97 Aldergrove County")) << all.toStdString();
+        // A-1 by hand: E 4 + 10 + 3 + 2, H 4 + 1 + 0.5, T their sum.
+        const QString totals = all.mid(all.indexOf("Grand Total"));
+        EXPECT_TRUE(totals.contains("E 19.00")) << totals.toStdString();
+        EXPECT_TRUE(totals.contains("H 5.50"));
+        EXPECT_TRUE(totals.contains("T 24.50"));
+        EXPECT_FALSE(all.contains("900.00"));
+        EXPECT_FALSE(all.contains("700.00"));
+        // The last report ends the form: B-4 to B-7.
+        EXPECT_TRUE(printout(2).contains("B-7")) << printout(2).toStdString();
+        EXPECT_TRUE(printout(2).contains("Section 3 Page 1 of 1"));
+    }
+}
+
+TEST_F(SummaryRun, ADistrictSeesItsOwnResidenceRowsUnderItsName) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    exec("INSERT INTO ATT_SD_SUPP (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, "
+         "ELEM_REGSCHL_KINDER) VALUES "
+         "(2004, 2, 98, 98765, 0, 98, 98711, 'Larchmere County', 'Brackenridge ESD', 3), "
+         "(2004, 2, 98, 98711, 0, 98, 98765, 'Larchmere County', 'Larchmere USD', 555)");
+    app::clsGlobalParam& g = app::globalParam();
+    frmMain& main = show({});
+    g.LogonUserGroup = 3;
+    g.UserGroup = 3;
+    g.DistrictID = 98765;
+    g.DistrictName = "Larchmere Unified School District";
+    only(main, "25");
+    const std::string log = run(main);
+    EXPECT_NE(log.find("\tSupplemental Attendance\t\t\t\t - Report Printed\n\n"), std::string::npos)
+        << log;
+    const QString all = printout(0);
+    EXPECT_TRUE(all.contains("District: Larchmere Unified School District")) << all.toStdString();
+    EXPECT_TRUE(all.contains("98711 Brackenridge ESD"));
+    EXPECT_FALSE(all.contains("555.00"));
+    // The district's own line is gone from the group header; the county of residence stays.
+    EXPECT_FALSE(all.contains("98765 Larchmere Unified School District\n98 Larchmere County"));
+    EXPECT_TRUE(all.contains("98 Larchmere County"));
+}
+
+// The charter revenue-limit form, county office: charter schools under their districts, the
+// total lines made of the school's lines, whole numbers where the form counts.
+TEST_F(SummaryRun, CharterRevenueLimitSchoolsUnderTheirDistrictsWithGrandTotals) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    exec("INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "ELEM_REGSCHL_KINDER, HIGH_REGSCHL_GRADE9TO12, ELEM_GRADE1TO12_CUM_ENROLL, "
+         "HIGH_GRADE1TO12_CUM_ENROLL, ELEM_SUMMERSCHL_GRADEK12_CORE) VALUES "
+         "(2004, 2, 98, 98765, 9801001, 5.5, NULL, 120, NULL, 1000), "
+         "(2004, 2, 98, 98722, 9801004, NULL, 30.25, NULL, 45, NULL), "
+         "(2005, 2, 98, 98765, 9801001, 700, NULL, 700, NULL, 700)");
+    frmMain& main = show({});
+    only(main, "41");
+    const std::string log = run(main);
+    EXPECT_NE(log.find("\tCharter School Revenue Limit Attendance\t\t\t - Report Printed\n\n"),
+              std::string::npos)
+        << log;
+    ASSERT_EQ(files().size(), 6);
+    const QString first = printout(0);
+    const qsizetype north = first.indexOf("98722 North Larchmere Union High School District");
+    const qsizetype unified = first.indexOf("98765 Larchmere Unified School District");
+    EXPECT_GE(north, 0) << first.toStdString();
+    EXPECT_GT(unified, north);
+    EXPECT_GT(first.indexOf("9801004 Harborview Charter High School"), north);
+    EXPECT_GT(first.indexOf("9801001 Sycamore Ridge Charter Academy"), unified);
+    EXPECT_TRUE(first.contains("County: Larchmere County"));
+    EXPECT_TRUE(first.contains("Section 1 Page 1 of 1"));
+    // A-23 adds the school's lines (5.5 + 30.25); A-25 counts pupils: 120 + 45.
+    const QString third = printout(2);
+    const QString totals = third.mid(third.indexOf("Grand Total"));
+    EXPECT_TRUE(totals.contains("T 0.00 0.00 35.75 0.00 165 ")) << totals.toStdString();
+    EXPECT_TRUE(printout(5).mid(printout(5).indexOf("Grand Total")).contains("E 1,000 "))
+        << printout(5).toStdString();
+    EXPECT_FALSE(first.contains("700"));
+}
+
+class BlockGrantSummary : public SummaryRun {
+  protected:
+    void SetUp() override {
+        SummaryRun::SetUp();
+        // The catalogue seeds the form as 45, outside the summary set; one that numbers it 43
+        // prints its summary.
+        exec("UPDATE OSB_VEMO_FORMS SET FORM_NO = 143 WHERE FORM_NO = 43");
+        exec("UPDATE OSB_VEMO_FORMS SET FORM_NO = 43 WHERE FORM_NO = 45");
+        // Two districts of residence for the school's resident ADA, one non-resident row, one
+        // row of hours; another school of the district.
+        exec("INSERT INTO ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+             "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TYPE, FORM_NO, Kinder1, G9to121, "
+             "Kinder2, G9to122, ELEM_SUMMERSCHL_GRADEK12_CORE) VALUES "
+             "(2004, 2, 98, 98765, 9801001, 98, 98711, 1, 45, 2, NULL, 1, 0.5, NULL), "
+             "(2004, 2, 98, 98765, 9801001, 98, 98765, 1, 45, 3.5, NULL, 0.25, NULL, NULL), "
+             "(2004, 2, 98, 98765, 9801001, 97, 97001, 11, 45, NULL, 1.25, NULL, NULL, NULL), "
+             "(2004, 2, 98, 98765, 9801001, 0, 0, 2, 45, NULL, NULL, NULL, NULL, 40), "
+             "(2004, 2, 98, 98711, 9801002, 98, 98711, 1, 45, 100, NULL, NULL, NULL, NULL), "
+             "(2005, 2, 98, 98765, 9801001, 98, 98711, 1, 45, 700, NULL, NULL, NULL, NULL)");
+    }
+};
+
+TEST_F(BlockGrantSummary, ACharterSchoolGetsItsOwnRowsInNineReportsHeadedWithItsName) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    app::clsGlobalParam& g = app::globalParam();
+    frmMain& main = show({});
+    g.LogonUserGroup = 4;
+    g.UserGroup = 4;
+    g.DistrictID = 98765;
+    g.SchoolId = 9801001;
+    g.SchoolName = "Sycamore Ridge Charter Academy";
+    only(main, "43");
+    const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
+    const std::string log = run(main);
+    EXPECT_NE(log.find("\t" + display + "\t\t\t - Report Printed\n\n"), std::string::npos) << log;
+    ASSERT_EQ(files().size(), 9);
+    const QString first = printout(0);
+    EXPECT_TRUE(first.contains(
+        "District: Larchmere Unified School District : Sycamore Ridge Charter Academy"))
+        << first.toStdString();
+    EXPECT_TRUE(first.contains("98 98765 9801001"));
+    // the resident kindergarten of both districts of residence, 2 + 3.5.
+    const QString totals = first.mid(first.indexOf("Grand Total"));
+    EXPECT_TRUE(totals.contains("E 5.50")) << totals.toStdString();
+    EXPECT_TRUE(totals.contains("T 5.50"));
+    EXPECT_FALSE(first.contains("100.00"));
+    EXPECT_FALSE(first.contains("700.00"));
+    // A-11, extended-year special day class: E 1 + 0.25 (kindergarten), H 0.5 (grades 9-12).
+    const QString second = printout(1);
+    const QString totals2 = second.mid(second.indexOf("Grand Total"));
+    EXPECT_TRUE(totals2.contains("0.00 1.25")) << totals2.toStdString();
+    EXPECT_TRUE(totals2.contains("0.50"));
+    EXPECT_TRUE(totals2.contains("1.75"));
+    // A-28, the non-resident grades 9-12, in the fourth report; C-1's hours in the eighth.
+    EXPECT_TRUE(printout(3).contains("1.25")) << printout(3).toStdString();
+    EXPECT_TRUE(printout(7).contains("40.00")) << printout(7).toStdString();
+    EXPECT_TRUE(printout(8).contains("Section 9 Page 1 of 1"));
+}
+
+TEST_F(BlockGrantSummary, AnEmptySecondSourceStopsAfterTheFirstSeries) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    exec("DROP VIEW ATT_CS_BG_U_SUMM_2");
+    exec("CREATE VIEW ATT_CS_BG_U_SUMM_2 AS SELECT * FROM ATT_CS_BG_U_SUMM_1 WHERE 1 <> 1");
+    frmMain& main = show({});
+    only(main, "43");
+    const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
+    const std::string log = run(main);
+    EXPECT_NE(log.find("\t" + display + "\t\t\t - No Records to Print\n\n"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Report Printed"), std::string::npos);
+    EXPECT_EQ(files().size(), 5);
+    // The county office sees every district's schools: both groups.
+    EXPECT_TRUE(printout(0).contains("98711 Brackenridge Elementary School District"))
+        << printout(0).toStdString();
+    EXPECT_TRUE(printout(0).contains("98765 Larchmere Unified School District"));
+}
+
+// Every miscellaneous tax row of the county, whoever asks: grouped by the type of the district
+// of residence in order of the names.
+TEST_F(SummaryRun, MiscellaneousTaxesByTypeOfResidenceDistrictWithSubAndGrandTotals) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    exec("INSERT INTO TAXMISC (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RESSCHOOLDISTNAME, ResDistrictType, "
+         "RoyaltiesBonuses, FederalStateCountyLieuofTaxe, Total) VALUES "
+         "(2004, 2, 98, 98765, 0, 98, 98722, 'North Larchmere', 'HIGH', 10, 2.5, 12.5), "
+         "(2004, 2, 98, 98711, 0, 98, 98765, 'Larchmere Unified', 'UNIFIED', 100, 0, 100), "
+         "(2004, 2, 98, 98765, 0, 98, 98711, 'Brackenridge', 'ELEMENTARY', 1, 1, 2), "
+         "(2004, 2, 98, 98711, 0, 98, 98701, 'Ashford', 'UNIFIED', 5, 5, 10), "
+         "(2004, 1, 98, 98711, 0, 98, 98701, 'Ashford', 'UNIFIED', 900, 0, 900)");
+    app::clsGlobalParam& g = app::globalParam();
+    frmMain& main = show({});
+    g.LogonUserGroup = 3;
+    g.UserGroup = 3;
+    g.CountyName = "Larchmere County";
+    g.DistrictID = 98765;
+    g.DistrictName = "Larchmere Unified School District";
+    only(main, "30");
+    const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
+    const std::string log = run(main);
+    EXPECT_NE(log.find("\t" + display + "\t\t - Report Printed\n\n"), std::string::npos) << log;
+    ASSERT_EQ(files().size(), 1);
+    const QString all = printout(0);
+    // The types in the order their first name comes: Ashford's, Brackenridge's, North's.
+    const qsizetype unified = all.indexOf("UNIFIED");
+    const qsizetype elementary = all.indexOf("ELEMENTARY");
+    const qsizetype high = all.indexOf("HIGH\n");
+    EXPECT_GE(unified, 0) << all.toStdString();
+    EXPECT_GT(elementary, unified);
+    EXPECT_GT(high, elementary);
+    EXPECT_LT(all.indexOf("98701 Ashford"), all.indexOf("98765 Larchmere Unified"));
+    EXPECT_TRUE(all.mid(unified, elementary - unified).contains("Sub Total 105.00 5.00 110.00"))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains("Grand Total 116.00 8.50 124.50"));
+    EXPECT_FALSE(all.contains("900.00"));
+    EXPECT_TRUE(all.contains("District: Larchmere Unified School District"));
+    EXPECT_TRUE(all.contains("County: Larchmere County"));
+}
+
+TEST_F(SummaryRun, NoTaxRowsForThePeriodGivesItsLineWithSevenTabs) {
+    frmMain& main = show({});
+    only(main, "30");
+    const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
+    const std::string log = run(main);
+    EXPECT_NE(log.find("\t" + display + "\t\t\t\t\t\t\t - No Records to Print\n\n"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(files().isEmpty());
 }
 
 }  // namespace
