@@ -6,6 +6,9 @@
 #include "app/data/RecordKey.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/print/EntryPrint.h"
+#include "app/print/frmInfantFundingPrintChoice.h"
+#include "app/print/modMain.h"
 #include "app/screens/infant_funding/InfantPages.h"
 #include "app/status/CertKeys.h"
 #include "app/status/CertificateNumber.h"
@@ -69,11 +72,24 @@ EntryScreenSpec frmInfantFunding::Spec() {
 frmInfantFunding::frmInfantFunding(ScreenContext context, QWidget* parent)
     : EntryScreen(Spec(), std::move(context), parent) {
     addRecordDialog = &frmNewRec::AddNewRecord;
-    printChoice = [](const clsGlobalParam&) {
-        // The report choice of this screen is not part of the program yet: say so, print nothing.
-        forms::MsgBox(QStringLiteral("The infant funding report choice "
-                                     "(frmInfantFundingPrintChoice) is not available."),
-                      forms::vbInformation);
+    printChoice = [this](const clsGlobalParam& g) {
+        // The report choice previews the screen's own SELPA.
+        ScreenReportArgs a;
+        a.countyId = g.CountyID;
+        a.countyName = g.CountyName;
+        a.districtId = g.DistrictID;
+        a.districtName = g.DistrictName;
+        a.schoolId = g.SchoolId;
+        a.reportYear = g.ReportYear;
+        a.fiscalYearCaption = FiscalYearCaption(g.FiscalYearText);
+        a.periodId = g.ReportPeriod;
+        a.periodText = g.PeriodText;
+        a.formNo = int16_t(g.FormNo);
+        a.formName = g.formname;
+        a.formDisplayName = g.FormDisplayName;
+        a.formDisplayTitle = g.FormDisplayTitle;
+        a.printIt = false;
+        ShowInfantFundingPrintChoice(a, this);
     };
     ctlInfantFunding_22()->reportYear = GParam().ReportYear;
     ctlInfantFunding_33()->reportYear = GParam().ReportYear;
