@@ -25,13 +25,6 @@ constexpr const char* kWholeFormat = "#,##0";
 constexpr int kElem = 0;
 constexpr int kHigh = 1;
 
-// Texts that outlive the specs (they hold pointers).
-const char* keep(std::string text) {
-    static std::deque<std::string> texts;
-    texts.push_back(std::move(text));
-    return texts.back().c_str();
-}
-
 std::string lineLabel(int line) {
     return "A-" + std::to_string(line);
 }
@@ -54,13 +47,13 @@ struct Line {
 };
 
 void addLine(PageSpec& spec, const Line& l) {
-    LineSpec line{keep(lineLabel(l.number)), keep(l.caption), keep(l.boxTip), l.top, {}};
-    line.captionTip = keep(l.captionTip);
+    LineSpec line{forms::entry::keptText(lineLabel(l.number)), forms::entry::keptText(l.caption), forms::entry::keptText(l.boxTip), l.top, {}};
+    line.captionTip = forms::entry::keptText(l.captionTip);
     line.format = l.format;
     if (l.boxTop != l.top) line.boxTop = l.boxTop;
-    line.boxes.push_back(LineBox{keep(l.column), l.tag, l.tab, l.left});
+    line.boxes.push_back(LineBox{forms::entry::keptText(l.column), l.tag, l.tab, l.left});
     spec.lines.push_back(line);
-    PlaceholderSpec filler{keep("GTMaskNum" + std::to_string(l.number)), l.fillerLeft, l.boxTop};
+    PlaceholderSpec filler{forms::entry::keptText("GTMaskNum" + std::to_string(l.number)), l.fillerLeft, l.boxTop};
     filler.tip = "";
     spec.placeholders.push_back(filler);
 }
@@ -451,9 +444,9 @@ forms::entry::TrackPageSpec daysPageSpec() {
             column = std::string(i % 2 ? "ClassAda" : "Ada") + spans[i / 2] + kind;
         }
         const std::string caption = captions[k % 10];
-        LineSpec line{keep("C-" + std::to_string(k + 3)), keep(caption), keep(caption + ":"),
-                      tops[k], {{keep(column), "AM", 3 + k}}};
-        line.captionTip = k % 10 == 0 ? keep(caption) : keep(caption + ":");
+        LineSpec line{forms::entry::keptText("C-" + std::to_string(k + 3)), forms::entry::keptText(caption), forms::entry::keptText(caption + ":"),
+                      tops[k], {{forms::entry::keptText(column), "AM", 3 + k}}};
+        line.captionTip = k % 10 == 0 ? forms::entry::keptText(caption) : forms::entry::keptText(caption + ":");
         spec.lines.push_back(line);
     }
     spec.optionGroups = {{{{"Option1", "Single Track", 300, 240, 2000, "A", 34},

@@ -51,13 +51,6 @@ constexpr Span kSpans[] = {{"Kinder", "Total Kindergarten ", false},
                            {"G7to8", "Total Grades 7 - 8 ", false},
                            {"G9to12", "Total Grades 9 - 12 ", true}};
 
-// Texts that outlive the spec (the specs hold pointers).
-const char* keep(const std::string& s) {
-    static std::vector<std::unique_ptr<std::string>> texts;
-    texts.push_back(std::make_unique<std::string>(s));
-    return texts.back()->c_str();
-}
-
 }  // namespace
 
 LeaFacts pageFacts(int recordType, int period, bool ceasedOperation) {
@@ -91,15 +84,15 @@ PageSpec adaPageSpec() {
                 const std::string caption =
                     cls ? "Classroom-based ADA included in line A-" + std::to_string(lineNo - 1)
                         : std::string(s.caption);
-                const char* col = keep(column);
-                const char* cap = keep(caption);
-                const char* label = keep("A-" + std::to_string(lineNo));
+                const char* col = forms::entry::keptText(column);
+                const char* cap = forms::entry::keptText(caption);
+                const char* label = forms::entry::keptText("A-" + std::to_string(lineNo));
                 LineSpec line{label, cap, cap, top, {}};
                 const int tab = s.high ? highTab++ : elemTab++;
                 const int left = s.high ? 8440 : 6820;
                 line.boxes.push_back({col, "1", tab, left});
                 spec.lines.push_back(line);
-                spec.placeholders.push_back({keep("Unused" + std::to_string(unused++)),
+                spec.placeholders.push_back({forms::entry::keptText("Unused" + std::to_string(unused++)),
                                              s.high ? 6820 : 8440, top});
                 spec.placeholders.back().text = "0.00";
                 top += 420;
@@ -179,7 +172,7 @@ PageSpec npsLciPageSpec() {
     int top = 1440;
     for (const B1& b : upper) {
         LineSpec line{b.label, b.caption, b.tip, top, {{b.column, "1", b.tab, b.high ? 8460 : 6840}}};
-        line.captionTip = keep(std::string(b.caption) + ":");
+        line.captionTip = forms::entry::keptText(std::string(b.caption) + ":");
         spec.lines.push_back(line);
         spec.placeholders.push_back({b.unused, b.high ? 6840 : 8460, top});
         top += 360;
@@ -201,12 +194,12 @@ PageSpec npsLciPageSpec() {
                 cls ? "Classroom-based ADA included in line B-" + std::to_string(line - 1)
                     : std::string(captions[s]);
             const int tab = high ? 19 + cls : 9 + s * 2 + cls;
-            LineSpec l{keep("B-" + std::to_string(line)), keep(caption),
-                       cls ? keep(caption) : tips[s], top,
-                       {{keep(column), "1", tab, high ? 8460 : 6840}}};
+            LineSpec l{forms::entry::keptText("B-" + std::to_string(line)), forms::entry::keptText(caption),
+                       cls ? forms::entry::keptText(caption) : tips[s], top,
+                       {{forms::entry::keptText(column), "1", tab, high ? 8460 : 6840}}};
             l.captionTip = "";
             spec.lines.push_back(l);
-            PlaceholderSpec cell{keep("Label" + std::to_string(labelNo++)), high ? 6840 : 8460,
+            PlaceholderSpec cell{forms::entry::keptText("Label" + std::to_string(labelNo++)), high ? 6840 : 8460,
                                  top};
             cell.kind = PlaceholderSpec::Kind::Label;
             spec.placeholders.push_back(cell);
@@ -251,17 +244,17 @@ PageSpec ehsNpsLciPageSpec() {
         const Design elem = high ? Design::Closed : Design::Open;
         const Design hi = high ? Design::Open : Design::Closed;
         const std::string span = spans[s];
-        LineSpec grade{keep("B-" + std::to_string(2 * s + 1)), captions[s],
-                       keep(std::string(captions[s]) + ":"), tops[2 * s],
-                       {{keep("ELEM_SP_ED_56836_" + span), "", 4 * s + 1, 0, nullptr, elem},
-                        {keep("HIGH_SP_ED_56836_" + span), "", 4 * s + 11, 0, nullptr, hi}}};
+        LineSpec grade{forms::entry::keptText("B-" + std::to_string(2 * s + 1)), captions[s],
+                       forms::entry::keptText(std::string(captions[s]) + ":"), tops[2 * s],
+                       {{forms::entry::keptText("ELEM_SP_ED_56836_" + span), "", 4 * s + 1, 0, nullptr, elem},
+                        {forms::entry::keptText("HIGH_SP_ED_56836_" + span), "", 4 * s + 11, 0, nullptr, hi}}};
         spec.lines.push_back(grade);
         const std::string n = std::to_string(2 * s + 2);
         const std::string cap =
             "Classroom-based ADA included in Line B-" + std::to_string(2 * s + 1);
-        LineSpec cls{keep("B-" + n), keep(cap), keep(cap + ":"), tops[2 * s + 1],
-                     {{keep("ClassB" + n + "Elem"), "", 2 * s + 2, 0, nullptr, elem},
-                      {keep("ClassB" + n + "High"), "", 2 * s + 12, 0, nullptr, hi}}};
+        LineSpec cls{forms::entry::keptText("B-" + n), forms::entry::keptText(cap), forms::entry::keptText(cap + ":"), tops[2 * s + 1],
+                     {{forms::entry::keptText("ClassB" + n + "Elem"), "", 2 * s + 2, 0, nullptr, elem},
+                      {forms::entry::keptText("ClassB" + n + "High"), "", 2 * s + 12, 0, nullptr, hi}}};
         spec.lines.push_back(cls);
     }
     spec.labels = {
@@ -356,9 +349,9 @@ forms::entry::TrackPageSpec daysPageSpec() {
             column = std::string(i % 2 ? "ClassAda" : "Ada") + spans[i / 2] + kind;
         }
         const char* caption = captions[k % 10];
-        spec.lines.push_back({keep("C-" + std::to_string(k + 3)), caption,
-                              keep(std::string(caption) + ":"), tops[k],
-                              {{keep(column), "M", 7 + k}}});
+        spec.lines.push_back({forms::entry::keptText("C-" + std::to_string(k + 3)), caption,
+                              forms::entry::keptText(std::string(caption) + ":"), tops[k],
+                              {{forms::entry::keptText(column), "M", 7 + k}}});
     }
     spec.optionGroups = {{{{"Option1", "Single Track", 240, 720, 2000, "A", 81},
                            {"Option2", "Multi Track", 240, 1440, 2000, "A", 82}}}};

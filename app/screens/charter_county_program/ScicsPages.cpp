@@ -194,7 +194,7 @@ constexpr DLine kDLines[] = {
     {"OrvWorksAdults", "OrvWORKS Adult ADA"},
 };
 
-// Names built once and kept for the specs, which hold pointers.
+// Names built once and kept: the page tables hold pointers to them.
 struct DNames {
     std::string classColumn;
     std::string label;

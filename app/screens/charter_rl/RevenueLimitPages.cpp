@@ -26,13 +26,6 @@ constexpr const char* kTrackAdaFormat = "#,##0.00; (#,##0.00)";
 constexpr const char* kDaysFormat = "#,##0";
 constexpr const char* kCountFormat = "#,##0;(#,##0)";
 
-// Texts that outlive the spec (the specs hold pointers).
-const char* keep(const std::string& s) {
-    static std::vector<std::unique_ptr<std::string>> texts;
-    texts.push_back(std::make_unique<std::string>(s));
-    return texts.back()->c_str();
-}
-
 // One line of section A: its caption, its two columns, their tips, which of them take entries
 // and their tags (design data that nothing reads).
 struct ALine {
@@ -140,10 +133,10 @@ PageSpec sectionAPageSpec() {
         // The classroom-based lines tip their caption with a colon.
         const bool colon = (n <= 10 && n % 2 == 0) || n == 14 || n == 16 || n == 47;
         const char* elemTip = a.elemTip        ? a.elemTip
-                              : colon ? keep(std::string(a.caption) + ":")
+                              : colon ? forms::entry::keptText(std::string(a.caption) + ":")
                                       : a.caption;
         const char* highTip = a.highTip ? a.highTip : elemTip;
-        LineSpec line{keep(label), a.caption, elemTip, a.top, {}};
+        LineSpec line{forms::entry::keptText(label), a.caption, elemTip, a.top, {}};
         line.captionTip = elemTip;
         if (n == 25 || n == 50) line.format = kCountFormat;
         // Lines keep their line labels a little to the right.
@@ -184,7 +177,7 @@ PageSpec sectionAPageSpec() {
     for (BoxSpec& b : spec.boxes) {
         for (const char* column : kAdaBoxes) {
             if (std::string(b.column) == column) {
-                b.box = keep("txtADA" + std::string(column).substr(3));
+                b.box = forms::entry::keptText("txtADA" + std::string(column).substr(3));
             }
         }
     }
@@ -234,12 +227,12 @@ PageSpec hoursPageSpec() {
     int n = 0;
     for (const BLine& b : lines) {
         ++n;
-        const char* tip = n == 3 ? keep(std::string(b.caption) + ":") : b.caption;
-        LineSpec line{keep("B-" + std::to_string(n)), b.caption, tip, b.top, {}};
+        const char* tip = n == 3 ? forms::entry::keptText(std::string(b.caption) + ":") : b.caption;
+        LineSpec line{forms::entry::keptText("B-" + std::to_string(n)), b.caption, tip, b.top, {}};
         line.boxes = {
-            {keep(std::string("ELEM_") + b.stem), b.elemTag, 17 + n, b.elemLeft, nullptr,
+            {forms::entry::keptText(std::string("ELEM_") + b.stem), b.elemTag, 17 + n, b.elemLeft, nullptr,
              b.elemOpen ? Design::Open : Design::Closed},
-            {keep(std::string("HIGH_") + b.stem), b.highOpen ? "high" : "disabled;high", 25 + n,
+            {forms::entry::keptText(std::string("HIGH_") + b.stem), b.highOpen ? "high" : "disabled;high", 25 + n,
              8445, nullptr, b.highOpen ? Design::Open : Design::Closed},
         };
         spec.lines.push_back(line);
@@ -376,11 +369,11 @@ forms::entry::TrackPageSpec daysPageSpec() {
         const std::string base = bases[k + 1].toStdString();
         const bool classroomSdc = base == "ClassAdaSdcRes" || base == "ClassAdaSdcNRes";
         const bool exYrClass = k % 8 == 7;
-        LineBox box{keep(base), classroomSdc ? "A" : "AM", 4 + k, 0,
+        LineBox box{forms::entry::keptText(base), classroomSdc ? "A" : "AM", 4 + k, 0,
                     exYrClass ? "Classroom-based:" : ""};
         // These boxes have no key handler: Enter is the box's own.
         box.enterMovesOn = false;
-        spec.lines.push_back({keep("C-" + std::to_string(k + 3)), captions[k % 8], "", tops[k], {box}});
+        spec.lines.push_back({forms::entry::keptText("C-" + std::to_string(k + 3)), captions[k % 8], "", tops[k], {box}});
     }
     spec.optionGroups = {{{{"Option1", "", 240, 240, 255, "A", 63},
                            {"Option2", "", 240, 1080, 255, "A", 64}}}};

@@ -189,12 +189,6 @@ const GradeSpan kAllocationSpans[] = {
 
 constexpr int kAllocationRowStep = 360;
 
-// The texts the lines point at live as long as the program.
-const char* kept(std::string text) {
-    static std::deque<std::string> texts;
-    return texts.emplace_back(std::move(text)).c_str();
-}
-
 std::vector<LineSpec> allocationLines() {
     std::vector<LineSpec> lines;
     int number = 1;
@@ -222,7 +216,7 @@ std::vector<LineSpec> allocationLines() {
                         ? std::string(total ? "Ada" : "ClassAda") + span.span + section.suffix
                         : std::string(total ? span.total : span.classroom);
                 lines.push_back(
-                    {kept(line), kept(caption), kept(tip), top, {{kept(column), "", number - 1}}});
+                    {forms::entry::keptText(line), forms::entry::keptText(caption), forms::entry::keptText(tip), top, {{forms::entry::keptText(column), "", number - 1}}});
                 top += kAllocationRowStep;
                 ++number;
             }

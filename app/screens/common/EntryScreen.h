@@ -318,12 +318,12 @@ class EntryScreen : public forms::Form {
     void resetEditCheckResults();
     ado::RecordsetPtr readRows();
     bool submit();
-    // The save's write of the rows: the batch, or the wide-row writer (spec's wideRowKeys).
+    // The save's write of the rows: the batch, or the wide-row writer (the wideRowKeys setting).
     bool writeRows();
     bool saveOnClose();
     // Asks for the prior-year correction reason and records the LEA's corrected state.
     void recordCorrection();
-    // The certificate number of `rows` (spec's groupCertKey), with NumRecord set.
+    // The certificate number of `rows` (the groupCertKey setting), with NumRecord set.
     int32_t groupCertKey(const ado::RecordsetPtr& rows);
     // The status row after a save: the whole row, or its keys only for an owner form's dialog.
     bool writeSavedStatus();

@@ -1,9 +1,10 @@
 #pragma once
 // An entry screen with one row per district of residence for its LEA and period: the entry
 // flow with the record list (RecordNavigator), Add New through the add-record dialog, and the
-// residence header of its pages. The rows are read in key order (the spec's rowOrder); a new row
-// takes the chosen residence and its names; Cancel drops a begun Add New and shows the current
-// row again. A screen takes the rest of the dialog's choice through NewRowChosen.
+// residence header of its pages. The rows are read in key order (the screen's rowOrder setting,
+// else its row key columns); a new row takes the chosen keys and their names; Cancel drops a
+// begun Add New and shows the current row again. A screen takes the rest of the dialog's choice
+// through NewRowChosen.
 
 #include <memory>
 

@@ -22,7 +22,7 @@ namespace app {
 // The column's number; 0 when it is Null.
 double numberOr0(const ado::Recordset& rs, const QString& column);
 
-// Whether the row is a multi-track row: some track's days (the spec's trackDays, else its first
+// Whether the row is a multi-track row: some track's days (the page's trackDays setting, else its first
 // base) above 0.
 bool multiTrackRow(const forms::entry::TrackPage& page, const ado::Recordset& rs);
 

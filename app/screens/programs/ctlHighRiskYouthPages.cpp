@@ -47,7 +47,7 @@ struct Page {
     int secondWidth;
 };
 
-// The names and texts outlive the spec: the page keeps pointers to them.
+// The names and texts live on after the page's table is made: the page keeps pointers to them.
 struct Texts {
     std::vector<std::string> columns, tips, prompts, promptTips, labels;
 };

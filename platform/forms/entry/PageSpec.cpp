@@ -1,5 +1,7 @@
 #include "forms/entry/PageSpec.h"
 
+#include <deque>
+
 #include <algorithm>
 
 #include "forms/entry/BoxLook.h"
@@ -132,6 +134,11 @@ LeaRule tagWordRule() {
             }
         }
     };
+}
+
+const char* keptText(std::string text) {
+    static std::deque<std::string> texts;
+    return texts.emplace_back(std::move(text)).c_str();
 }
 
 }  // namespace forms::entry

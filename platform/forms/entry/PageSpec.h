@@ -322,4 +322,8 @@ struct PageSpec {
 // The spec with its lines made into boxes and labels (and no lines left).
 PageSpec withLinesLaidOut(PageSpec spec);
 
+// A text made at run time for the `const char*` fields of a page's tables: it lives as long as
+// the program, as the literals of the other tables do.
+const char* keptText(std::string text);
+
 }  // namespace forms::entry

@@ -1,9 +1,9 @@
 #pragma once
 // A days-of-operation page with tracks: the choice between a single-track and a multi-track
 // school, the track list ("Track A" ...), the waiver check boxes, the single-track days box and
-// the boxes of the one track shown. The boxes and their layout are the spec's table; which
-// controls SetLEAType opens is a strategy over the screen's facts (record type, period, whether
-// days must be reported); the row's track columns are the spec's TrackColumns.
+// the boxes of the one track shown. The boxes and their layout are a table of the page's
+// settings; which controls SetLEAType opens is a strategy over the screen's facts (record type,
+// period, whether days must be reported); the row's track columns are its TrackColumns.
 //
 // Tags: "S" marks the single-track box(es), "M" the multi-track ones (the track boxes, the list
 // and the state board waiver box); a tag test looks for the letter anywhere in the tag.
