@@ -447,9 +447,13 @@ double EntryPage::ColumnValue(const QString& column) const {
 
 void EntryPage::setColumnValue(const QString& column, double value) {
     const Column& c = require(column);
-    vb::Procedure proc(module(), c.name.toStdString() + "[Let]", vb::Procedure::ResumeNext);
     // The flag covers this one write, whether or not the box's text changes.
-    writeByCode([&] { proc.step([&] { c.box->setValue(value); }); });
+    letByCode(c.name, [&] { c.box->setValue(value); });
+}
+
+void EntryPage::letByCode(const QString& name, const std::function<void()>& set) {
+    vb::Procedure proc(module(), name.toStdString() + "[Let]", vb::Procedure::ResumeNext);
+    writeByCode([&] { proc.step(set); });
 }
 
 namespace {
@@ -496,10 +500,7 @@ QString EntryPage::FieldText(const QString& column) const {
 }
 
 void EntryPage::setFieldText(const QString& column, const QString& text) {
-    TextBox* b = TextField(column);
-    if (!b) return;
-    vb::Procedure proc(module(), column.toStdString() + "[Let]", vb::Procedure::ResumeNext);
-    writeByCode([&] { proc.step([&] { b->setText(text); }); });
+    if (TextBox* b = TextField(column)) letByCode(column, [&] { b->setText(text); });
 }
 
 Control* EntryPage::Placeholder(const QString& name) const {
@@ -512,10 +513,7 @@ bool EntryPage::OptionValue(const QString& name) const {
 }
 
 void EntryPage::setOptionValue(const QString& name, bool on) {
-    OptionButton* b = Option(name);
-    if (!b) return;
-    vb::Procedure proc(module(), name.toStdString() + "[Let]", vb::Procedure::ResumeNext);
-    writeByCode([&] { proc.step([&] { b->setValue(on); }); });
+    if (OptionButton* b = Option(name)) letByCode(name, [&] { b->setValue(on); });
 }
 
 int EntryPage::CheckValue(const QString& name) const {
@@ -524,10 +522,7 @@ int EntryPage::CheckValue(const QString& name) const {
 }
 
 void EntryPage::setCheckValue(const QString& name, int value) {
-    CheckBox* b = Check(name);
-    if (!b) return;
-    vb::Procedure proc(module(), name.toStdString() + "[Let]", vb::Procedure::ResumeNext);
-    writeByCode([&] { proc.step([&] { b->setValue(value); }); });
+    if (CheckBox* b = Check(name)) letByCode(name, [&] { b->setValue(value); });
 }
 
 QString EntryPage::DateText(const QString& column) const {
@@ -536,10 +531,7 @@ QString EntryPage::DateText(const QString& column) const {
 }
 
 void EntryPage::setDateText(const QString& column, const QString& text) {
-    MaskedBox* b = DateBox(column);
-    if (!b) return;
-    vb::Procedure proc(module(), column.toStdString() + "[Let]", vb::Procedure::ResumeNext);
-    writeByCode([&] { proc.step([&] { b->setText(text); }); });
+    if (MaskedBox* b = DateBox(column)) letByCode(column, [&] { b->setText(text); });
 }
 
 QString EntryPage::ListText(const QString& name) const {
@@ -548,10 +540,7 @@ QString EntryPage::ListText(const QString& name) const {
 }
 
 void EntryPage::setListText(const QString& name, const QString& text) {
-    ComboBox* b = List(name);
-    if (!b) return;
-    vb::Procedure proc(module(), name.toStdString() + "[Let]", vb::Procedure::ResumeNext);
-    writeByCode([&] { proc.step([&] { b->setText(text); }); });
+    if (ComboBox* b = List(name)) letByCode(name, [&] { b->setText(text); });
 }
 
 QStringList EntryPage::Columns() const {

@@ -61,6 +61,9 @@ class EntryPage : public UserControl {
     // Runs `write` as a write by code: the suppress flag covers it and is cleared when it
     // returns, whether or not anything changed. Scopes nest.
     void writeByCode(const std::function<void()>& write);
+    // The property Let of `name`: `set` as a write by code, its failure reported under
+    // "<name>[Let]" and passed over.
+    void letByCode(const QString& name, const std::function<void()>& set);
 
     // The page's other widgets by name (nullptr when it has none of that name).
     OptionButton* Option(const QString& name) const;
