@@ -1915,6 +1915,8 @@ REPORTS = {
 # The county office charter block grant report and its allocation report.
 REPORTS["rptAttCsBgCoe"] = att_cs_bg_coe
 REPORTS["rptAttCoeBgADA"] = att_coe_bg_ada
+# The charter revenue-limit report.
+REPORTS["rptATT_CS_RL"] = att_cs_rl_fixed
 for _n, (_name, _lines) in enumerate(zip(ATT_SD_SUMMARY_NAMES, ATT_SD_SUMMARY_LINES)):
     REPORTS[_name] = district_summary(_name, _lines, "Section %d Page %%p of %%P" % (_n + 1))
 # The basic aid choice and supplemental summaries: the district attendance lines of their form,
@@ -1966,8 +1968,5 @@ for _name, _make in [
 # Reports whose entry tables do not hold every column they print yet. A layout that binds a
 # missing column fails its print, so these are written only on request (tools/gen-layouts
 # --pending), once the tables are complete; the layout lint test then holds them against the
-# schema. The charter revenue-limit report waits for CEASE, CHECKSBEAppWa and the total columns
-# (ELEM_/HIGH_ADA_TOT, ClassTot*, NRES_*_ADA_TOT, ELEM_/HIGH_SUPPL_INS_HR_TOT).
-PENDING = {
-    "rptATT_CS_RL": att_cs_rl_fixed,
-}
+# schema.
+PENDING = {}
