@@ -1,6 +1,7 @@
 // The charter county-program screen over the demo database (Sycamore Ridge Charter Academy of
 // district 98765): the days page's enabling, the save's refusals, the track rows a save leaves,
-// the supplemental hours totals, a refused write, Delete and Cancel, and change tracking.
+// the supplemental hours totals, a refused write, Delete and Cancel, change tracking, the school
+// through Save and Check/Save as its clerk types it, and Print.
 
 #include <gtest/gtest.h>
 
