@@ -12,7 +12,6 @@
 #include "app/print/SmallSchoolPrints.h"
 #include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
 #include "app/screens/charter_county_program/ScicsPages.h"
-#include "app/screens/common/ScreenPrint.h"
 #include "app/screens/common/TrackBinding.h"
 #include "app/shell/Utilities.h"
 #include "app/status/CertKeys.h"
@@ -527,18 +526,9 @@ void frmSciCs::trackPicked() {
 
 // ---- Print --------------------------------------------------------------------------------
 
-void frmSciCs::mnuFile_Print_Click() {
-    // The flow's Print refuses unsaved changes and a form never saved; what it prints is this
-    // screen's own report, for as long as the command runs.
-    struct OwnPrint {
-        ScreenPrintHandler previous;
-        ~OwnPrint() { setScreenPrintHandler(std::move(previous)); }
-    };
-    const int32_t district = GParam().DistrictID;
-    OwnPrint own{setScreenPrintHandler([district](clsGlobalParam&, const std::string&, bool) {
-        PrintSciCsReport(district, "FORM");
-    })};
-    printForm(false);
+void frmSciCs::PrintReport(bool /*flag*/) {
+    // The screen's own report: the county-program print of the school, previewed.
+    PrintSciCsReport(GParam().DistrictID, "FORM");
 }
 
 void OpenSciCs(ScreenContext context, QWidget* owner) {

@@ -35,9 +35,6 @@ class frmSciCs : public EntryScreen {
     explicit frmSciCs(ScreenContext context, QWidget* parent = nullptr);
     ~frmSciCs() override;
 
-    // Print previews the county-program report of the screen's school.
-    void mnuFile_Print_Click() override;
-
     static EntryScreenSpec Spec();
 
     scics::ctlSciCs_1* ctlSciCs_11() const;
@@ -64,6 +61,8 @@ class frmSciCs : public EntryScreen {
     void RowShown() override;
     void Deleted(bool rowsLeft) override;
     void NothingToDelete() override;
+    // Print previews the county-program report of the screen's school.
+    void PrintReport(bool flag) override;
     bool TabsIntoPage(const forms::entry::EntryPage& page, size_t index) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
