@@ -9,6 +9,7 @@
 #include "app/data/WindowUtilities.h"
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/print/SmallSchoolPrints.h"
 #include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
 #include "app/screens/charter_county_program/ScicsPages.h"
 #include "app/screens/common/TrackBinding.h"
@@ -404,6 +405,20 @@ void frmSciCs::Deleted(bool /*rowsLeft*/) {
     setChanged(false);
 }
 
+void frmSciCs::NothingToDelete() {
+    // The choice goes back to neither option: Single Track, chosen and let go, clears the track
+    // figures, the list and the track remembered.
+    TrackPage* days = ctlSciCs_44();
+    {
+        Guard fill(filling_, true);
+        days->setSingleTrack(true);
+        days->setSingleTrack(false);
+        currentTrack_.clear();
+    }
+    // Choosing Single Track opened its days box: the page's controls follow the facts again.
+    days->SetLEAType(PageFacts(*days));
+}
+
 bool frmSciCs::TabsIntoPage(const EntryPage& page, size_t index) {
     if (index != Days) return EntryScreen::TabsIntoPage(page, index);
     const TrackPage* days = ctlSciCs_44();
@@ -507,6 +522,13 @@ void frmSciCs::trackPicked() {
     } else {
         days->tracks().zero(*days);
     }
+}
+
+// ---- Print --------------------------------------------------------------------------------
+
+void frmSciCs::PrintReport(bool /*flag*/) {
+    // The screen's own report: the county-program print of the school, previewed.
+    PrintSciCsReport(GParam().DistrictID, "FORM");
 }
 
 void OpenSciCs(ScreenContext context, QWidget* owner) {

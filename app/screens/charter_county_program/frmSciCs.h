@@ -13,7 +13,8 @@
 //    listed track's row and removes row 0, keeping the other tracks; days not reported remove
 //    every track row;
 //  - the days page's track events: a pick while the screen holds unsaved changes is refused
-//    (AppState::TrackSwitchFlag), otherwise the picked track's row is shown (zeros without one).
+//    (AppState::TrackSwitchFlag), otherwise the picked track's row is shown (zeros without one);
+//  - a Delete with nothing to delete clears the days page's track choice and shown track.
 
 #include <QString>
 
@@ -59,6 +60,9 @@ class frmSciCs : public EntryScreen {
     forms::entry::LeaFacts PageFacts(const forms::entry::EntryPage& page) const override;
     void RowShown() override;
     void Deleted(bool rowsLeft) override;
+    void NothingToDelete() override;
+    // Print previews the county-program report of the screen's school.
+    void PrintReport(bool flag) override;
     bool TabsIntoPage(const forms::entry::EntryPage& page, size_t index) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 

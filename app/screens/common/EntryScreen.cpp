@@ -430,8 +430,12 @@ void EntryScreen::printForm(bool flag) {
             forms::MsgBox(QStringLiteral("No records to print"), forms::vbInformation);
             return;
         }
-        printScreenReport(GParam(), spec_.table, flag);
+        PrintReport(flag);
     });
+}
+
+void EntryScreen::PrintReport(bool flag) {
+    printScreenReport(GParam(), spec_.table, flag);
 }
 
 void EntryScreen::mnuPrinterSetup_Click() {

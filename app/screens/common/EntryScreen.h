@@ -232,6 +232,11 @@ class EntryScreen : public forms::Form {
     virtual void Cancelled() {}
     // After a committed delete, the pages filled; rowsLeft: the recordset still holds rows.
     virtual void Deleted(bool /*rowsLeft*/) {}
+    // Delete found no row to delete, after its message: the screen's own resets (none by
+    // default).
+    virtual void NothingToDelete() {}
+    // Print, once the record is saved: the screen's report through the print engine by default.
+    virtual void PrintReport(bool flag);
     // Check/Save after its save and before the edit check; false ends the command there (the
     // row and its status row stay saved).
     virtual bool CheckPrerequisite() { return true; }

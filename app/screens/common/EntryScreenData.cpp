@@ -306,6 +306,7 @@ void EntryScreen::cmdDelete_Click() {
     vb::Procedure proc(module(), "cmdDelete_Click");
     if (!hasRow()) {
         forms::MsgBox(QStringLiteral("No record(s) to delete"), forms::vbInformation);
+        proc.step([&] { NothingToDelete(); });
         return;
     }
     bool confirmed = false;

@@ -1,21 +1,35 @@
 // The charter county-program screen over the demo database (Sycamore Ridge Charter Academy of
 // district 98765): the days page's enabling, the save's refusals, the track rows a save leaves,
-// the supplemental hours totals, a refused write, Delete and Cancel, and change tracking.
+// the supplemental hours totals, a refused write, Delete and Cancel, change tracking, the school
+// through Save and Check/Save as its clerk types it, and Print.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/data/AppState.h"
 #include "app/data/DataFixture.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/navigation/NavigationState.h"
+#include "app/print/EntryPrint.h"
 #include "app/screens/charter_county_program/ScicsPages.h"
 #include "app/screens/charter_county_program/frmSciCs.h"
+#include "app/status/CertKeys.h"
+#include "app/status/CertificateNumber.h"
+#include "app/status/clsMyCRC32.h"
+#include "app/status/ctlTabCombo.h"
+#include "forms/MaskedBox.h"
+#include "forms/TabStrip.h"
+#include "report/DataReport.h"
+#include "report/Layout.h"
+#include "report/PreviewWindow.h"
+#include "support/PdfText.h"
 #include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
 #include "vb/Conversion.h"
+#include "vb/Strings.h"
 
 namespace {
 
@@ -95,13 +109,31 @@ class ScicsScreen : public apptest::DataTest {
         gp.formname = "SciCs";
         gp.FormDisplayName = "Charter School County Program Attendance";
         gp.DistrictType = "UNIFIED";
-        app::globalParam().ReportYear = 2004;
-        app::globalParam().ReportPeriod = period;
-        app::globalParam().FormNo = 55;
+        gp.FiscalYearText = "2004-05";
+        gp.PeriodText = period == 3 ? "Annual" : "P-" + std::to_string(period);
+        gp.CountyName = "Larchmere County";
+        gp.DistrictName = "Larchmere Unified School District";
+        gp.SchoolName = "Sycamore Ridge Charter Academy";
+        // The opener leaves the program-wide record on the screen's LEA, as the screen's own.
+        gp.CopyTo(app::globalParam());
         screen_ = std::make_unique<frmSciCs>(c);
         screen_->Show();
+        screen_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
         QApplication::processEvents();
         return *screen_;
+    }
+    // Shows a page as the user does, through the tab strip (1-based).
+    void tab(int number) { screen_->ctlTabCombo1->tabCtl->setCurrentIndex(number - 1); }
+    // Types into an open box as the user does.
+    void type(forms::entry::EntryPage& page, const char* column, const char* text) {
+        forms::NumBox* box = page.Box(column);
+        ASSERT_TRUE(box && box->isEnabled()) << column;
+        box->SetFocus();
+        QTest::keyClicks(box, text);
+    }
+    ado::RecordsetPtr stored(const std::string& table, int period, const std::string& more = "") {
+        return query("SELECT * FROM " + table + " WHERE " + where(period) + more);
     }
     TrackPage& days() { return *screen_->ctlSciCs_44(); }
     app::scics::ctlSciCs_1& first() { return *screen_->ctlSciCs_11(); }
@@ -382,6 +414,179 @@ TEST_F(ScicsScreen, UserChangesMarkTheScreenChangedLoadsDoNot) {
         presenter_.clear();
         screen_.reset();
     }
+}
+
+// Delete with nothing stored: the days page lets its track choice, list and figures go and closes
+// what the choice had opened; what the other pages show stays, and so does the changed mark.
+TEST_F(ScicsScreen, DeleteWithNothingStoredResetsTheDaysPageOnly) {
+    frmSciCs& screen = open(3);
+    type(first(), "CountySchoolTuitionFundHigh", "4");
+    tab(4);
+    QTest::mouseClick(days().Option("Option2"), Qt::LeftButton);
+    days().List("cboTrack")->setCurrentIndex(2);
+    EXPECT_EQ(screen.CurrentTrack(), "Track C");
+    type(days(), "CtySchlTutFund", "7");
+    presenter_.answerMsgBox(forms::vbOK);
+    screen.cmdDelete->click();
+    EXPECT_EQ(presenter_.messages().back(), "No record(s) to delete");
+    EXPECT_FALSE(days().SingleTrack() || days().MultiTrack());
+    EXPECT_EQ(days().SelectedTrack(), "");
+    EXPECT_EQ(screen.CurrentTrack(), "");
+    EXPECT_DOUBLE_EQ(days().ColumnValue("CtySchlTutFund"), 0);
+    // Neither option chosen: the choices stay open, the days and track boxes closed.
+    EXPECT_TRUE(days().Option("Option1")->isEnabled());
+    EXPECT_FALSE(days().Box("NumberOfSchDayST")->isEnabled());
+    EXPECT_FALSE(days().Box("CtySchlTutFund")->isEnabled());
+    EXPECT_DOUBLE_EQ(first().ColumnValue("CountySchoolTuitionFundHigh"), 4);
+    EXPECT_TRUE(screen.Changed());
+    EXPECT_EQ(count("SciCs"), 0);
+}
+
+// The demo charter school at Annual as its clerk fills it in: the four pages typed, the answers
+// given, Save, then a change and Check/Save; read back from SciCs, ScicsTrack, the status row and
+// the error log.
+TEST_F(ScicsScreen, DemoSchoolThroughSaveAndCheckSave) {
+    long shownFindings = -1;
+    auto previousReport = app::setErrorLogReportPresenter(
+        [&](const ado::RecordsetPtr& errors, app::clsGlobalParam&) {
+            shownFindings = errors ? errors->RecordCount() : -2;
+        });
+    frmSciCs& screen = open(3);
+    EXPECT_EQ(screen.Caption().toStdString(),
+              "Charter School County Program Attendance \\ 2004-05 \\ Annual \\ Larchmere County "
+              "\\ Larchmere Unified School District \\ Sycamore Ridge Charter Academy");
+    // At Annual days are reported and the cease-operation answer is Yes, locked.
+    EXPECT_TRUE(first().OptionDayYes());
+    EXPECT_FALSE(first().Option("OpDayNo")->isEnabled());
+
+    QTest::mouseClick(first().Option("Opt1"), Qt::LeftButton);  // first year: Yes
+    forms::MaskedBox* date = first().DateBox("Dater");
+    ASSERT_TRUE(date->isEnabled());
+    date->SetFocus();
+    date->setSelStart(0);
+    QTest::keyClicks(date, "09012004");
+    type(first(), "CountySchoolTuitionFundElementary", "12.5");
+    type(first(), "ClassCountySchoolTuitionFundElementary", "15");  // above A-1: an error
+    tab(2);
+    type(*screen.ctlSciCs_22(), "ROCPHigh", "4");  // without B-9: a warning
+    tab(3);
+    forms::entry::EntryPage& hours = *screen.ctlSciCs_33();
+    type(hours, "GradesKto12CoreInstructionElementary", "10");
+    type(hours, "ELEM_SUMMERSCHL_RET_2TO6", "5");  // whole hours
+    type(hours, "HIGH_SUMMERSCHL_RET_7TO9", "7");
+    tab(4);
+    QTest::mouseClick(days().Option("Option2"), Qt::LeftButton);
+    days().List("cboTrack")->setCurrentIndex(1);
+    type(days(), "NumberOfSchDayMT", "175");
+    type(days(), "CtySchlTutFund", "3");
+    type(days(), "ClassCtySchlTutFund", "4");  // above D-3: an error of Track B
+    QTest::mouseClick(days().Check("CHECKSBEAppWa"), Qt::LeftButton);
+    EXPECT_TRUE(screen.Changed());
+
+    screen.cmdRecalculate->click();
+    EXPECT_TRUE(reports_.empty()) << reports_.front().description;
+    EXPECT_FALSE(screen.Changed());
+    auto row = stored("SciCs", 3);
+    ASSERT_EQ(row->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(vb::CDbl(row->Value("CountySchoolTuitionFundElementary")), 12.5);
+    EXPECT_DOUBLE_EQ(vb::CDbl(row->Value("ClassCountySchoolTuitionFundElementary")), 15);
+    EXPECT_DOUBLE_EQ(vb::CDbl(row->Value("ROCPHigh")), 4);
+    EXPECT_DOUBLE_EQ(vb::CDbl(row->Value("ELEM_SUPPL_INS_HR_TOT")), 15);
+    EXPECT_DOUBLE_EQ(vb::CDbl(row->Value("HIGH_SUPPL_INS_HR_TOT")), 7);
+    EXPECT_DOUBLE_EQ(hours.ColumnValue("ELEM_SUPPL_INS_HR_TOT"), 15);
+    EXPECT_EQ(vb::CStr(row->Value("Dater")), "09/01/2004");
+    EXPECT_EQ(vb::CInt(row->Value("OptionDay")), 1);
+    EXPECT_EQ(vb::CInt(row->Value("CHECKSBEAppWa")), 1);
+    auto track = stored("ScicsTrack", 3);
+    ASSERT_EQ(track->RecordCount(), 1);
+    EXPECT_EQ(vb::CInt(track->Value("TrackNumber")), 2);
+    EXPECT_DOUBLE_EQ(vb::CDbl(track->Value("NumberOfSchDayMT")), 175);
+    EXPECT_DOUBLE_EQ(vb::CDbl(track->Value("NumberOfSchDayST")), 0);
+    EXPECT_DOUBLE_EQ(vb::CDbl(track->Value("CtySchlTutFund")), 3);
+    EXPECT_DOUBLE_EQ(vb::CDbl(track->Value("ClassCtySchlTutFund")), 4);
+    // Each row's key covers what it holds; the certificate folds both tables as stored.
+    app::clsMyCRC32 crc;
+    EXPECT_EQ(vb::CLng(row->Value("CERT_KEY")),
+              crc.GetCRC32(app::fcnGetStringForCertKey("SCICS", *row)));
+    EXPECT_EQ(vb::CLng(track->Value("CERT_KEY")),
+              crc.GetCRC32(app::fcnGetStringForCertKey("SCICSTRACK", *track)));
+    app::clsGlobalParam folded;
+    screen.GParam().CopyTo(folded);
+    const int32_t certificate = app::getSciCsGroupCertKey(folded, row);
+    auto status = stored("LEA_FORMS_STATUS", 3, " AND FORM_NO = 55");
+    ASSERT_EQ(status->RecordCount(), 1);
+    EXPECT_EQ(vb::CLng(status->Value("CERTIFICATE_NUMBER")), certificate);
+    EXPECT_EQ(vb::CLng(status->Value("NUM_RECORD")), 1);
+    EXPECT_FALSE(status->Value("LAST_MODIFIED_DATE").isNull());
+    EXPECT_TRUE(status->Value("LAST_EDIT_CHECK_DATE").isNull());
+
+    tab(1);
+    type(first(), "CountySchoolTuitionFundHigh", "2");
+    screen.cmdEditCheck->click();
+    EXPECT_TRUE(reports_.empty()) << reports_.front().description;
+    EXPECT_EQ(shownFindings, 3);
+    EXPECT_DOUBLE_EQ(vb::CDbl(stored("SciCs", 3)->Value("CountySchoolTuitionFundHigh")), 2);
+    auto log = query("SELECT LineName, ErrorType, ErrorMsg FROM Error_Log ORDER BY LineName");
+    std::vector<std::string> findings;
+    for (; !log->IsEOF(); log->MoveNext()) {
+        findings.push_back(vb::CStr(log->Value("LineName")) + " " +
+                           vb::Trim(vb::CStr(log->Value("ErrorType"))) + " " +
+                           vb::CStr(log->Value("ErrorMsg")));
+    }
+    EXPECT_EQ(findings,
+              (std::vector<std::string>{
+                  "A-2 E Line A-2 must be less than or equal to line A-1",
+                  "B-9 W If you have ADA included in Line B-1 (ROC/P) to report, do so on Line B-9",
+                  "D-3 E Line D-4 must be less than or equal to line D-3 Track - B"}));
+    status = stored("LEA_FORMS_STATUS", 3, " AND FORM_NO = 55");
+    EXPECT_EQ(vb::CLng(status->Value("NUM_ERROR")), 2);
+    EXPECT_EQ(vb::CLng(status->Value("NUM_WARNING")), 1);
+    EXPECT_FALSE(status->Value("LAST_EDIT_CHECK_DATE").isNull());
+    EXPECT_EQ(vb::CLng(status->Value("CERTIFICATE_NUMBER")), screen.GParam().CertKey);
+    EXPECT_FALSE(screen.Changed());
+    app::setErrorLogReportPresenter(previousReport);
+}
+
+// Print previews the county-program report of the saved school: its track, figures and
+// certificate number, with no print engine installed.
+TEST_F(ScicsScreen, PrintPreviewsTheSavedSchoolsReport) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    report::setLayoutFolder(RW_SOURCE_DIR "/app/print/reports");
+    report::setPrintoutFolder(temp.filePath("Printouts"));
+    frmSciCs& screen = open(3);
+    presenter_.answerMsgBox(forms::vbOK);
+    screen.mnuFile_Print_Click();
+    EXPECT_EQ(presenter_.messages().back(), "No records to print");
+
+    first().setOptionNo(true);
+    days().setMultiTrack(true);
+    days().setSelectedTrack("Track D");
+    days().setColumnValue("NumberOfSchDayMT", 180);
+    days().setColumnValue("CtySchlTutFund", 6.25);
+    screen.cmdRecalculate->click();
+    ASSERT_FALSE(screen.Changed());
+    const QString pdf = temp.filePath("preview.pdf");
+    presenter_.answerModal([pdf](forms::Form& form) {
+        auto* preview = dynamic_cast<report::PreviewWindow*>(&form);
+        ASSERT_NE(preview, nullptr) << form.Name().toStdString();
+        EXPECT_TRUE(preview->report().ExportPdf(pdf));
+        form.Hide();
+    });
+    const size_t messages = presenter_.messages().size();
+    screen.mnuFile_Print_Click();
+    EXPECT_EQ(presenter_.messages().size(), messages) << presenter_.messages().back();
+    const QString text = rwtest::lines(rwtest::pdfText(pdf)).join('\n');
+    EXPECT_TRUE(text.contains("Track D")) << text.toStdString();
+    EXPECT_TRUE(text.contains("6.25")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Sycamore Ridge Charter Academy")) << text.toStdString();
+    const vb::Variant certificate = stored("LEA_FORMS_STATUS", 3, " AND FORM_NO = 55")
+                                        ->Value("CERTIFICATE_NUMBER");
+    EXPECT_TRUE(text.contains(QString::fromStdString(app::CertificateCaption(certificate))))
+        << text.toStdString();
+    EXPECT_TRUE(reports_.empty()) << reports_.front().description;
+    report::setLayoutFolder(QString());
+    report::setPrintoutFolder(QString());
 }
 
 }  // namespace
