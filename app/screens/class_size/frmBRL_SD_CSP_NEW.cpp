@@ -364,15 +364,9 @@ void frmBRL_SD_CSP_NEW::cmdCombo_LostFocus() {
     const auto tab = shownTab();
     if (!tab) return;
     switch (*tab) {
-        case ClassSizeTab::GradesKto3:
-            cboGrade->SetFocus();
-            break;
-        case ClassSizeTab::Grades4to8:
-            txt_NO_PUPILS_ENROLL->SetFocus();
-            break;
-        case ClassSizeTab::SmallSchools:
-            lstAvailableSchools->SetFocus();
-            break;
+        case ClassSizeTab::GradesKto3: cboGrade->SetFocus(); break;
+        case ClassSizeTab::Grades4to8: txt_NO_PUPILS_ENROLL->SetFocus(); break;
+        case ClassSizeTab::SmallSchools: lstAvailableSchools->SetFocus(); break;
     }
 }
 
@@ -449,12 +443,9 @@ void frmBRL_SD_CSP_NEW::ArrangeControls() {
 
 std::optional<ClassSizeTab> frmBRL_SD_CSP_NEW::shownTab() const {
     switch (SSTabGrade->SelectedTab()) {
-        case 1:
-            return ClassSizeTab::GradesKto3;
-        case 2:
-            return ClassSizeTab::Grades4to8;
-        case 3:
-            return ClassSizeTab::SmallSchools;
+        case 1: return ClassSizeTab::GradesKto3;
+        case 2: return ClassSizeTab::Grades4to8;
+        case 3: return ClassSizeTab::SmallSchools;
     }
     return std::nullopt;
 }
@@ -475,9 +466,9 @@ void frmBRL_SD_CSP_NEW::Form_Load() {
     proc.step([&] { ShowWaitMsg("Processing data...  Please wait"); });
     proc.step([&] {
         const clsGlobalParam& gp = GParam();
-        setCaption(QString::fromStdString(gp.FormDisplayName + " \\ " + gp.FiscalYearText + " \\ " +
-                                          gp.PeriodText + " \\ " + gp.CountyName + " \\ " +
-                                          gp.DistrictName));
+        setCaption(QString::fromStdString(gp.FormDisplayName + " \\ " + gp.FiscalYearText +
+                                          " \\ " + gp.PeriodText + " \\ " + gp.CountyName +
+                                          " \\ " + gp.DistrictName));
         Move(Left(), Top(), 11000, 8400);
         ArrangeControls();
         span_ = gradeSpanString(gp.GradeEditLow, gp.GradeEditHigh);
@@ -486,8 +477,9 @@ void frmBRL_SD_CSP_NEW::Form_Load() {
     proc.step([&] {
         loading_ = true;
         cmdtabcomb->Clear();
-        for (int i = 1; i <= SSTabGrade->TabCount(); ++i)
+        for (int i = 1; i <= SSTabGrade->TabCount(); ++i) {
             cmdtabcomb->AddItem(SSTabGrade->TabCaption(i));
+        }
         loading_ = false;
     });
     proc.step([&] {
@@ -582,8 +574,8 @@ bool frmBRL_SD_CSP_NEW::ApplyGradeSpan() {
                 ClearClassBoxes();
                 for (QWidget* w : std::initializer_list<QWidget*>{
                          txtAVG_CLASS_ENROLL_SIZE, txt_NO_CLASSES_SIZE, txt_FRACTION, cmdDelete,
-                         cmdSave, cmdMoveFirst, cmdMovePrevious, cmdMoveNext, cmdMoveLast, cmdFIND,
-                         txtFIND}) {
+                         cmdSave, cmdMoveFirst, cmdMovePrevious, cmdMoveNext, cmdMoveLast,
+                         cmdFIND, txtFIND}) {
                     w->setEnabled(false);
                 }
                 Text2->setText({});
@@ -604,9 +596,10 @@ bool frmBRL_SD_CSP_NEW::ApplyGradeSpan() {
         }
         case ClassSizeTab::SmallSchools: {
             const bool open = spanOpens(span_, ClassSizeTab::SmallSchools);
-            for (QWidget* w : std::initializer_list<QWidget*>{
-                     cmdLeft, cmdRight, cmdLeftAll, cmdRightAll, cmdSave3, lstAvailableSchools,
-                     lstSelectedSchools}) {
+            for (QWidget* w : std::initializer_list<QWidget*>{cmdLeft, cmdRight, cmdLeftAll,
+                                                              cmdRightAll, cmdSave3,
+                                                              lstAvailableSchools,
+                                                              lstSelectedSchools}) {
                 w->setEnabled(open);
             }
             return open;
@@ -657,8 +650,9 @@ void frmBRL_SD_CSP_NEW::LoadGradeRecords(bool moveLast, long position) {
             txtFIND->setEnabled(false);
             cmdFIND->setEnabled(false);
             Text2->setText(QStringLiteral("0 of 0"));
-            for (QWidget* w : std::initializer_list<QWidget*>{
-                     cmdDelete, cmdSave, cmdMoveFirst, cmdMovePrevious, cmdMoveNext, cmdMoveLast}) {
+            for (QWidget* w : std::initializer_list<QWidget*>{cmdDelete, cmdSave, cmdMoveFirst,
+                                                              cmdMovePrevious, cmdMoveNext,
+                                                              cmdMoveLast}) {
                 w->setEnabled(false);
             }
             Menu("mnuFile_Save")->setEnabled(false);
@@ -714,18 +708,10 @@ void frmBRL_SD_CSP_NEW::cmdMove(int how) {
     vb::Procedure proc(kModule, "cmdMove_Click");
     proc.step([&] {
         switch (how) {
-            case 0:
-                rsCSP_->MoveFirst();
-                break;
-            case 1:
-                rsCSP_->MovePrevious();
-                break;
-            case 2:
-                rsCSP_->MoveNext();
-                break;
-            default:
-                rsCSP_->MoveLast();
-                break;
+            case 0: rsCSP_->MoveFirst(); break;
+            case 1: rsCSP_->MovePrevious(); break;
+            case 2: rsCSP_->MoveNext(); break;
+            default: rsCSP_->MoveLast(); break;
         }
         ShowCurrentRecord();
         UpdateRecordCounter();
@@ -748,10 +734,10 @@ void frmBRL_SD_CSP_NEW::setBrowse(bool on) {
     } else {
         DisableTabOptions();
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdCombo, cmdTab, cmdtabcomb})
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdCombo, cmdTab, cmdtabcomb}) {
         w->setEnabled(on);
-    for (const char* m : {"mnuFile_Print", "mnuPrinterSetup", "mnuNote_Add"})
-        Menu(m)->setEnabled(on);
+    }
+    for (const char* m : {"mnuFile_Print", "mnuPrinterSetup", "mnuNote_Add"}) Menu(m)->setEnabled(on);
 }
 
 void frmBRL_SD_CSP_NEW::SetEditMode() {
@@ -828,26 +814,22 @@ bool frmBRL_SD_CSP_NEW::cmdSave_Click() {
     bool stored = false;
     proc.step([&] {
         const clsGlobalParam& gp = GParam();
-        const vb::VariantArray values{vb::Variant::Long(gp.ReportYear),
-                                      vb::Variant::Long(gp.ReportPeriod),
-                                      vb::Variant::Long(gp.CountyID),
-                                      vb::Variant::Long(gp.DistrictID),
-                                      vb::Variant::Long(gp.SchoolId),
-                                      vb::Variant(*grade == Grade::Kindergarten ? "K" : "O"),
-                                      vb::Variant::Integer(*less ? 1 : 0),
-                                      vb::Variant(size),
-                                      vb::Variant(classes),
-                                      vb::Variant(fraction)};
+        const vb::VariantArray values{
+            vb::Variant::Long(gp.ReportYear), vb::Variant::Long(gp.ReportPeriod),
+            vb::Variant::Long(gp.CountyID),   vb::Variant::Long(gp.DistrictID),
+            vb::Variant::Long(gp.SchoolId),   vb::Variant(*grade == Grade::Kindergarten ? "K" : "O"),
+            vb::Variant::Integer(*less ? 1 : 0), vb::Variant(size),
+            vb::Variant(classes),             vb::Variant(fraction)};
         ado::Transaction tx(adoUtils().Conn());
         if (!blnAddMode_ && paramquery::hasRows(rsCSP_)) {
             // The shown row is replaced by its new values.
             Statement del = leaRows(gp);
             del.sql.replace(0, std::string("select *").size(), "delete");
-            del.append(
-                " and grade = ? and full_period = ? and AVG_CLASS_ENROLL_SIZE = ? and "
-                "FRACTION_IN_SESSION = ?",
-                {rsCSP_->Value("GRADE"), rsCSP_->Value("FULL_PERIOD"),
-                 rsCSP_->Value("AVG_CLASS_ENROLL_SIZE"), rsCSP_->Value("FRACTION_IN_SESSION")});
+            del.append(" and grade = ? and full_period = ? and AVG_CLASS_ENROLL_SIZE = ? and "
+                       "FRACTION_IN_SESSION = ?",
+                       {rsCSP_->Value("GRADE"), rsCSP_->Value("FULL_PERIOD"),
+                        rsCSP_->Value("AVG_CLASS_ENROLL_SIZE"),
+                        rsCSP_->Value("FRACTION_IN_SESSION")});
             paramquery::execute(del);
         }
         paramquery::execute(
@@ -1008,10 +990,10 @@ void frmBRL_SD_CSP_NEW::deleteShownRow(bool grades4to8) {
     bool withSchools = false;
     // A count that cannot be read has been reported: nothing is deleted.
     if (!proc.step([&] { withSchools = deleteTakesExcludedSchools(GParam()); })) return;
-    const QString question = withSchools ? QStringLiteral(
-                                               "This will delete the excluded necessary schools.\r"
-                                               "Do you really want to delete?")
-                                         : QStringLiteral("Do you really want to delete?");
+    const QString question =
+        withSchools ? QStringLiteral("This will delete the excluded necessary schools.\r"
+                                     "Do you really want to delete?")
+                    : QStringLiteral("Do you really want to delete?");
     if (forms::MsgBox(question, forms::vbQuestion | forms::vbYesNo, QStringLiteral("Delete?")) !=
         forms::vbYes) {
         return;
@@ -1028,11 +1010,10 @@ void frmBRL_SD_CSP_NEW::deleteShownRow(bool grades4to8) {
         }
         Statement del = leaRows(gp);
         del.sql.replace(0, std::string("select *").size(), "delete");
-        del.append(
-            " and grade = ? and full_period = ? and AVG_CLASS_ENROLL_SIZE = ? and "
-            "FRACTION_IN_SESSION = ?",
-            {rsCSP_->Value("GRADE"), rsCSP_->Value("FULL_PERIOD"),
-             rsCSP_->Value("AVG_CLASS_ENROLL_SIZE"), rsCSP_->Value("FRACTION_IN_SESSION")});
+        del.append(" and grade = ? and full_period = ? and AVG_CLASS_ENROLL_SIZE = ? and "
+                   "FRACTION_IN_SESSION = ?",
+                   {rsCSP_->Value("GRADE"), rsCSP_->Value("FULL_PERIOD"),
+                    rsCSP_->Value("AVG_CLASS_ENROLL_SIZE"), rsCSP_->Value("FRACTION_IN_SESSION")});
         paramquery::execute(del);
         tx.commit();
         deleted = true;
@@ -1066,15 +1047,14 @@ void frmBRL_SD_CSP_NEW::cmdFIND_Click() {
         }
         const std::string findText = txtFIND->Text().toStdString();
         const double wanted = vb::Val(std::string_view(findText));
-        while (!rsCSP_->IsEOF() && num(rsCSP_, "AVG_CLASS_ENROLL_SIZE") != wanted)
-            rsCSP_->MoveNext();
+        while (!rsCSP_->IsEOF() && num(rsCSP_, "AVG_CLASS_ENROLL_SIZE") != wanted) rsCSP_->MoveNext();
         if (!rsCSP_->IsEOF()) {
             blnFindFound_ = true;
         } else {
-            forms::MsgBox(
-                QString::fromLatin1(blnFindFound_ ? "Average Class Enrollment Size search completed"
+            forms::MsgBox(QString::fromLatin1(blnFindFound_
+                                                  ? "Average Class Enrollment Size search completed"
                                                   : "Average Class Enrollment Size was not found"),
-                forms::vbInformation);
+                          forms::vbInformation);
             rsCSP_->setAbsolutePosition(remembered);
             blnFindFound_ = blnFindBegun_ = false;
         }
@@ -1196,15 +1176,9 @@ void frmBRL_SD_CSP_NEW::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
     }
     bool saved = false;
     switch (*tab) {
-        case ClassSizeTab::GradesKto3:
-            saved = cmdSave_Click();
-            break;
-        case ClassSizeTab::Grades4to8:
-            saved = cmdSave2_Click();
-            break;
-        case ClassSizeTab::SmallSchools:
-            saved = SaveSmallSchools();
-            break;
+        case ClassSizeTab::GradesKto3: saved = cmdSave_Click(); break;
+        case ClassSizeTab::Grades4to8: saved = cmdSave2_Click(); break;
+        case ClassSizeTab::SmallSchools: saved = SaveSmallSchools(); break;
     }
     if (!saved) {
         Cancel = 1;
@@ -1226,8 +1200,8 @@ void frmBRL_SD_CSP_NEW::Form_Unload(int& /*Cancel*/) {
     proc.step([&] {
         if (statusFlags().PYCorrectionPending) {
             UpdatePYCorrectionStatus(static_cast<int16_t>(count), gp.ReportYear, gp.ReportPeriod,
-                                     gp.CountyID, gp.DistrictID, 0, static_cast<int16_t>(gp.FormNo),
-                                     true, true, true);
+                                     gp.CountyID, gp.DistrictID, 0,
+                                     static_cast<int16_t>(gp.FormNo), true, true, true);
         }
     });
     statusFlags().PYCorrectionPending = false;

@@ -41,8 +41,7 @@ TEST(ClassSizeRules, GradeTabsByGradeSpan) {
         const QString span = app::gradeSpanString(c.low, c.high);
         EXPECT_EQ(span.toStdString(), c.span);
         EXPECT_EQ(app::spanOpens(span, ClassSizeTab::GradesKto3, Grade::Kindergarten),
-                  c.kindergarten)
-            << c.span;
+                  c.kindergarten) << c.span;
         EXPECT_EQ(app::spanOpens(span, ClassSizeTab::GradesKto3, Grade::Grades1to3), c.grades1to3)
             << c.span;
         EXPECT_FALSE(app::spanOpens(span, ClassSizeTab::GradesKto3));
@@ -64,10 +63,10 @@ TEST(ClassSizeRules, EntryCheckByValue) {
         std::string message;
     };
     const Case cases[] = {
-        {24, 3, 1, false, ""},      {0, 3, 1, false, invalid}, {24, 0, 1, false, invalid},
-        {99, 9999, 1, false, ""},   {100, 3, 1, false, two},   {24, 10000, 1, false, four},
-        {24, 1234, 1, false, ""},   {24, 3, 0.5, true, ""},    {24, 3, 0, true, fraction},
-        {24, 3, 1, true, fraction}, {24, 3, 0.01, true, ""},   {24, 3, 0, false, ""},
+        {24, 3, 1, false, ""},       {0, 3, 1, false, invalid},    {24, 0, 1, false, invalid},
+        {99, 9999, 1, false, ""},    {100, 3, 1, false, two},      {24, 10000, 1, false, four},
+        {24, 1234, 1, false, ""},    {24, 3, 0.5, true, ""},       {24, 3, 0, true, fraction},
+        {24, 3, 1, true, fraction},  {24, 3, 0.01, true, ""},      {24, 3, 0, false, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(app::classRowRefusal(c.size, c.classes, c.fraction, c.lessThanFull).toStdString(),
@@ -99,11 +98,11 @@ class ClassSizeData : public apptest::DataTest {
         return g;
     }
     void row(const char* grade, int32_t school, double size) {
-        execute(
-            "INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-            "SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, "
-            "NO_CLASSES_SIZE, FRACTION_IN_SESSION) VALUES (2004, 1, 98, 98765, " +
-            std::to_string(school) + ", '" + grade + "', 0, " + std::to_string(size) + ", 2, 1)");
+        execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                "SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, "
+                "NO_CLASSES_SIZE, FRACTION_IN_SESSION) VALUES (2004, 1, 98, 98765, " +
+                std::to_string(school) + ", '" + grade + "', 0, " + std::to_string(size) +
+                ", 2, 1)");
     }
     void classRow(const char* grade, int period, double size, double fraction) {
         execute(
@@ -113,9 +112,7 @@ class ClassSizeData : public apptest::DataTest {
             std::string(grade) + "', " + std::to_string(period) + ", " + std::to_string(size) +
             ", 2, " + std::to_string(fraction) + ")");
     }
-    long excluded() {
-        return count("BRL_SD_CSP_NEW", "GRADE = 'S' AND SCHOOL_DISTRICT_ID = 98765");
-    }
+    long excluded() { return count("BRL_SD_CSP_NEW", "GRADE = 'S' AND SCHOOL_DISTRICT_ID = 98765"); }
 
     std::unique_ptr<app::frmBRL_SD_CSP_NEW> screen_;
 };
@@ -152,10 +149,9 @@ class ClassSizeScreen : public ClassSizeData {
     app::frmBRL_SD_CSP_NEW& open() {
         app::ScreenContext c;
         c.param = gp();
-        execute(
-            "INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-            "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, PY_REASON_CODE, PY_FORMS_CORRECTED) "
-            "VALUES (2004, 1, 98, 98765, 0, 24, 0, 'No')");
+        execute("INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, PY_REASON_CODE, PY_FORMS_CORRECTED) "
+                "VALUES (2004, 1, 98, 98765, 0, 24, 0, 'No')");
         screen_ = std::make_unique<app::frmBRL_SD_CSP_NEW>(std::move(c));
         screen_->Show();
         QApplication::processEvents();
@@ -196,13 +192,11 @@ TEST_F(ClassSizeScreen, ClassRowsAddedRefusedAsDuplicatesAndDeleted) {
     type(s.txt_NO_CLASSES_SIZE, "3");
     EXPECT_FALSE(s.cboGrade->isEnabled());
     s.cmdSave->click();
-    EXPECT_EQ(count("BRL_SD_CSP_NEW",
-                    "GRADE = 'K' AND AVG_CLASS_ENROLL_SIZE = 24 AND "
-                    "NO_CLASSES_SIZE = 3 AND FRACTION_IN_SESSION = 1"),
+    EXPECT_EQ(count("BRL_SD_CSP_NEW", "GRADE = 'K' AND AVG_CLASS_ENROLL_SIZE = 24 AND "
+                                      "NO_CLASSES_SIZE = 3 AND FRACTION_IN_SESSION = 1"),
               1);
-    auto status = query(
-        "SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 24 AND "
-        "SCHOOL_DISTRICT_ID = 98765");
+    auto status = query("SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 24 AND "
+                        "SCHOOL_DISTRICT_ID = 98765");
     EXPECT_EQ(vb::CLng(status->Value("NUM_ERROR")), 0);
     EXPECT_EQ(vb::CLng(status->Value("NUM_RECORD")), 1);
     EXPECT_FALSE(status->Value("LAST_EDIT_CHECK_DATE").isNull());
