@@ -2,6 +2,8 @@
 // row, the excluded schools, and the status steps after a save, a delete and at closing.
 #include "app/screens/class_size/frmBRL_SD_CSP_NEW.h"
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QKeySequence>
 
 #include "ado/Transaction.h"
@@ -27,6 +29,7 @@
 #include "forms/Presenter.h"
 #include "forms/TabStrip.h"
 #include "forms/TextBox.h"
+#include "forms/entry/BoxLook.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
 #include "vb/Procedure.h"
@@ -102,20 +105,65 @@ void frmBRL_SD_CSP_NEW::buildMenus() {
 
 void frmBRL_SD_CSP_NEW::buildControls() {
     QWidget* area = client();
-    SSTabGrade = new forms::TabStrip(area);
-    SSTabGrade->setName("SSTabGrade");
-    for (const char* caption : kTabs) SSTabGrade->AddTab(QString::fromLatin1(caption));
-    SSTabGrade->Move(0, 0, 10800, 360);
-    auto panel = [&](const char* name) {
-        auto* p = new forms::PictureBox(area);
+    auto picture = [](QWidget* parent, forms::PictureBox*& p, const char* name) {
+        p = new forms::PictureBox(parent);
         p->setName(name);
         p->setBorderStyle(0);
-        p->Move(0, 400, 10800, 6600);
         return p;
     };
-    picGradKto3 = panel("picGradKto3");
-    picGrade4to8 = panel("picGrade4to8");
-    picSmallSchools = panel("picSmallSchools");
+    // The frame: the tab strip with the pages of the three tabs over it, the tab list and its
+    // view buttons at the strip's right end, and the strips that edge the tab's body.
+    picture(area, picParent, "picParent")->Move(-5, 0, 10800, 7000);
+    picture(picParent, picChild, "picChild")->Move(-5, 0, 10800, 7000);
+    SSTabGrade = new forms::TabStrip(picChild);
+    SSTabGrade->setName("SSTabGrade");
+    SSTabGrade->setExpanding(false);  // the view button stays clear of the last caption
+    for (const char* caption : kTabs) SSTabGrade->AddTab(QString::fromLatin1(caption));
+    SSTabGrade->Move(0, 0, 10800, 7000);
+    auto page = [&](forms::PictureBox*& p, const char* name) {
+        picture(picChild, p, name)->Move(60, 420, 10680, 5300);
+    };
+    forms::PictureBox *pageKto3 = nullptr, *page4to8 = nullptr, *pageSchools = nullptr;
+    page(pageKto3, "pagGradKto3");
+    page(page4to8, "pagGrade4to8");
+    page(pageSchools, "pagSmallSchools");
+    pages_ = {pageKto3, page4to8, pageSchools};
+    picture(picChild, Picture1, "Picture1")->Move(0, 360, 45, 7000);
+    picture(picChild, Picture4, "Picture4")->Move(0, 360, 45, 7000);
+    picture(picChild, Picture2, "Picture2")->Move(10750, 360, 45, 7000);
+    picture(picChild, Picture5, "Picture5")->Move(10750, 360, 45, 7000);
+    picture(picChild, Picture3, "Picture3")->Move(0, 5800, 10750, 30);
+    cmdtabcomb = new forms::ComboBox(picChild);
+    cmdtabcomb->setName("cmdtabcomb");
+    cmdtabcomb->setStyle(forms::ComboBase::DropdownList);
+    cmdtabcomb->Move(0, 0, 10300, 315);
+    cmdtabcomb->setVisible(false);
+    auto viewButton = [this](forms::CommandButton*& b, const char* name, const char* caption,
+                             const char* tip) {
+        b = new forms::CommandButton(picChild);
+        b->setName(name);
+        b->setCaption(QString::fromLatin1(caption));
+        b->setToolTipText(QString::fromLatin1(tip));
+        b->Move(10285, 0, 480, 315);
+    };
+    viewButton(cmdCombo, "cmdCombo", "...", "Choose the grades from a list");
+    viewButton(cmdTab, "cmdTab", "<>", "Choose the grades by their tabs");
+    cmdTab->setVisible(false);
+    QObject::connect(cmdCombo, &forms::CommandButton::Click, this, [this] { cmdCombo_Click(); });
+    QObject::connect(cmdCombo, &forms::CommandButton::LostFocus, this,
+                     [this] { cmdCombo_LostFocus(); });
+    QObject::connect(cmdTab, &forms::CommandButton::Click, this, [this] { cmdTab_Click(); });
+    QObject::connect(cmdtabcomb, &forms::ComboBox::Click, this, [this] {
+        if (!loading_) cmdtabcomb_Click();
+    });
+
+    // The button panels lie in one place below the tab's body.
+    auto panel = [&](forms::PictureBox*& p, const char* name) {
+        picture(area, p, name)->Move(0, 7100, 10700, 1000);
+    };
+    panel(picGradKto3, "picGradKto3");
+    panel(picGrade4to8, "picGrade4to8");
+    panel(picSmallSchools, "picSmallSchools");
     auto label = [](QWidget* parent, const char* caption, int left, int top, int width) {
         auto* l = new forms::Label(parent);
         l->setCaption(QString::fromLatin1(caption));
@@ -137,64 +185,46 @@ void frmBRL_SD_CSP_NEW::buildControls() {
         b->setFormat(QString::fromLatin1(format));
         b->setIntegerDigits(digits);
         b->Move(left, top, 1500, 300);
-        QObject::connect(b, &forms::NumBox::KeyPress, this, [this, b](int& key) {
-            blnDataChanged_ = true;
-            if (b == txt_NO_PUPILS_ENROLL || b == txt_NO_FULLTIME_TEACHERS) {
-                edited4to8();
-            } else {
-                SetEditMode();
-            }
-            if (key != 13) return;
-            // Enter moves on; A-2 skips the fraction of a full second period.
-            forms::NumBox* next = nullptr;
-            if (b == txtAVG_CLASS_ENROLL_SIZE) next = txt_NO_CLASSES_SIZE;
-            if (b == txt_NO_CLASSES_SIZE) {
-                const auto less = chosenLessThanFull();
-                if (less) next = *less ? txt_FRACTION : txtAVG_CLASS_ENROLL_SIZE;
-            }
-            if (b == txt_FRACTION) next = txtAVG_CLASS_ENROLL_SIZE;
-            if (b == txt_NO_PUPILS_ENROLL) next = txt_NO_FULLTIME_TEACHERS;
-            if (b == txt_NO_FULLTIME_TEACHERS) next = txt_NO_PUPILS_ENROLL;
-            if (next) next->SetFocus();
-        });
+        wireBox(b);
     };
 
     // Grades K-3.
-    QWidget* k3 = picGradKto3;
-    label(k3, "Select Kindergarten or Grades 1-3", 180, 240, 3600);
+    QWidget* k3 = pageKto3;
+    label(k3, "Select Kindergarten or Grades 1-3", 120, 240, 3600);
     cboGrade = new forms::ComboBox(k3);
     cboGrade->setName("cboGrade");
     cboGrade->setStyle(forms::ComboBase::DropdownList);
-    cboGrade->Move(4200, 180, 3000, 315);
-    label(k3, "Select Full Second or Less than Full Second Period", 180, 720, 3900);
+    cboGrade->Move(4140, 180, 3000, 315);
+    label(k3, "Select Full Second or Less than Full Second Period", 120, 720, 3900);
     cboFullPeriod = new forms::ComboBox(k3);
     cboFullPeriod->setName("cboFullPeriod");
     cboFullPeriod->setStyle(forms::ComboBase::DropdownList);
-    cboFullPeriod->Move(4200, 660, 3000, 315);
-    label(k3, "Average Class Enrollment Size", 180, 1320, 3900);
-    box(k3, txtAVG_CLASS_ENROLL_SIZE, "txtAVG_CLASS_ENROLL_SIZE", "#,##0", 2, 4200, 1260);
-    label(k3, "Number of Classes of this Size", 180, 1800, 3900);
-    box(k3, txt_NO_CLASSES_SIZE, "txt_NO_CLASSES_SIZE", "#,##0", 4, 4200, 1740);
-    label(k3, "Fraction of period in session", 180, 2280, 3900);
-    box(k3, txt_FRACTION, "txt_FRACTION", "#,##0.00", 1, 4200, 2220);
-    button(k3, cmdMoveFirst, "cmdMoveFirst", "|<", 180, 3000, [this] { cmdMove(0); });
-    button(k3, cmdMovePrevious, "cmdMovePrevious", "<", 1320, 3000, [this] { cmdMove(1); });
-    Text2 = new forms::TextBox(k3);
+    cboFullPeriod->Move(4140, 660, 3000, 315);
+    label(k3, "Average Class Enrollment Size", 120, 1320, 3900);
+    box(k3, txtAVG_CLASS_ENROLL_SIZE, "txtAVG_CLASS_ENROLL_SIZE", "#,##0", 2, 4140, 1260);
+    label(k3, "Number of Classes of this Size", 120, 1800, 3900);
+    box(k3, txt_NO_CLASSES_SIZE, "txt_NO_CLASSES_SIZE", "#,##0", 4, 4140, 1740);
+    label(k3, "Fraction of period in session", 120, 2280, 3900);
+    box(k3, txt_FRACTION, "txt_FRACTION", "#,##0.00", 1, 4140, 2220);
+    QWidget* k3Buttons = picGradKto3;
+    button(k3Buttons, cmdMoveFirst, "cmdMoveFirst", "|<", 180, 60, [this] { cmdMove(0); });
+    button(k3Buttons, cmdMovePrevious, "cmdMovePrevious", "<", 1320, 60, [this] { cmdMove(1); });
+    Text2 = new forms::TextBox(k3Buttons);
     Text2->setName("Text2");
     Text2->setLocked(true);
-    Text2->Move(2460, 3000, 1300, 360);
-    button(k3, cmdMoveNext, "cmdMoveNext", ">", 3800, 3000, [this] { cmdMove(2); });
-    button(k3, cmdMoveLast, "cmdMoveLast", ">|", 4940, 3000, [this] { cmdMove(3); });
-    txtFIND = new forms::TextBox(k3);
+    Text2->Move(2460, 60, 1300, 360);
+    button(k3Buttons, cmdMoveNext, "cmdMoveNext", ">", 3800, 60, [this] { cmdMove(2); });
+    button(k3Buttons, cmdMoveLast, "cmdMoveLast", ">|", 4940, 60, [this] { cmdMove(3); });
+    txtFIND = new forms::TextBox(k3Buttons);
     txtFIND->setName("txtFIND");
-    txtFIND->Move(6300, 3000, 1000, 360);
+    txtFIND->Move(6300, 60, 1000, 360);
     QObject::connect(txtFIND, &forms::TextBox::Change, this, [this] { blnFindChanged_ = true; });
-    button(k3, cmdFIND, "cmdFIND", "Find", 7400, 3000, [this] { cmdFIND_Click(); });
-    button(k3, cmdAddNew, "cmdAddNew", "Add New", 180, 3600, [this] { cmdAddNew_Click(); });
-    button(k3, cmdSave, "cmdSave", "&Save", 1320, 3600, [this] { cmdSave_Click(); });
-    button(k3, cmdCancel, "cmdCancel", "&Cancel", 2460, 3600, [this] { cmdCancel_Click(); });
-    button(k3, cmdDelete, "cmdDelete", "Delete", 3600, 3600, [this] { cmdDelete_Click(); });
-    button(k3, cmdClose, "cmdClose", "Clos&e", 4740, 3600, [this] { Unload(); });
+    button(k3Buttons, cmdFIND, "cmdFIND", "Find", 7400, 60, [this] { cmdFIND_Click(); });
+    button(k3Buttons, cmdAddNew, "cmdAddNew", "Add New", 180, 540, [this] { cmdAddNew_Click(); });
+    button(k3Buttons, cmdSave, "cmdSave", "&Save", 1320, 540, [this] { cmdSave_Click(); });
+    button(k3Buttons, cmdCancel, "cmdCancel", "&Cancel", 2460, 540, [this] { cmdCancel_Click(); });
+    button(k3Buttons, cmdDelete, "cmdDelete", "Delete", 3600, 540, [this] { cmdDelete_Click(); });
+    button(k3Buttons, cmdClose, "cmdClose", "Clos&e", 4740, 540, [this] { Unload(); });
     cmdAddNew->setToolTipText("Add New Record");
     cmdDelete->setToolTipText("Delete Current Record");
     QObject::connect(cboGrade, &forms::ComboBox::Click, this, [this] {
@@ -205,47 +235,210 @@ void frmBRL_SD_CSP_NEW::buildControls() {
     });
 
     // Grades 4-8.
-    QWidget* g48 = picGrade4to8;
-    label(g48, "Computations for Grades Four through Eight", 180, 240, 6000);
-    label(g48, "Total number of pupils enrolled", 180, 720, 5000);
-    box(g48, txt_NO_PUPILS_ENROLL, "txt_NO_PUPILS_ENROLL", "#,##0", 7, 6000, 660);
-    label(g48, "Total number of full-time equivalent classroom teachers", 180, 1200, 5000);
-    box(g48, txt_NO_FULLTIME_TEACHERS, "txt_NO_FULLTIME_TEACHERS", "#,##0.0; (#,##0.0)", 7, 6000,
+    QWidget* g48 = page4to8;
+    label(g48, "Computations for Grades Four through Eight", 120, 240, 6000);
+    label(g48, "Total number of pupils enrolled", 120, 720, 5000);
+    box(g48, txt_NO_PUPILS_ENROLL, "txt_NO_PUPILS_ENROLL", "#,##0", 7, 5940, 660);
+    label(g48, "Total number of full-time equivalent classroom teachers", 120, 1200, 5000);
+    box(g48, txt_NO_FULLTIME_TEACHERS, "txt_NO_FULLTIME_TEACHERS", "#,##0.0; (#,##0.0)", 7, 5940,
         1140);
-    button(g48, cmdSave2, "cmdSave2", "&Save", 180, 3600, [this] { cmdSave2_Click(); });
-    button(g48, cmdCancel2, "cmdCancel2", "&Cancel", 1320, 3600, [this] { cmdCancel2_Click(); });
-    button(g48, cmdDelete2, "cmdDelete2", "&Delete", 2460, 3600, [this] { deleteShownRow(true); });
-    button(g48, cmdClose2, "cmdClose2", "Clos&e", 3600, 3600, [this] { Unload(); });
+    QWidget* g48Buttons = picGrade4to8;
+    button(g48Buttons, cmdSave2, "cmdSave2", "&Save", 180, 540, [this] { cmdSave2_Click(); });
+    button(g48Buttons, cmdCancel2, "cmdCancel2", "&Cancel", 1320, 540,
+           [this] { cmdCancel2_Click(); });
+    button(g48Buttons, cmdDelete2, "cmdDelete2", "&Delete", 2460, 540,
+           [this] { deleteShownRow(true); });
+    button(g48Buttons, cmdClose2, "cmdClose2", "Clos&e", 3600, 540, [this] { Unload(); });
 
     // Small Schools.
-    QWidget* ss = picSmallSchools;
-    label(ss, "Available Schools", 180, 120, 4000);
-    label(ss, "Excluded Small Schools", 6000, 120, 4000);
+    QWidget* ss = pageSchools;
+    label(ss, "Available Schools", 120, 120, 4000);
+    label(ss, "Excluded Small Schools", 5940, 120, 4000);
     lstAvailableSchools = new forms::ListBox(ss);
     lstAvailableSchools->setName("lstAvailableSchools");
     lstAvailableSchools->setMultiSelect(2);
-    lstAvailableSchools->Move(180, 420, 4500, 2800);
+    lstAvailableSchools->Move(120, 420, 4500, 4800);
     lstSelectedSchools = new forms::ListBox(ss);
     lstSelectedSchools->setName("lstSelectedSchools");
     lstSelectedSchools->setMultiSelect(2);
-    lstSelectedSchools->Move(6000, 420, 4500, 2800);
-    button(ss, cmdRightAll, "cmdRightAll", ">>", 4800, 700, [this] { MoveSchools(true, true); });
-    button(ss, cmdRight, "cmdRight", ">", 4800, 1200, [this] { MoveSchools(true, false); });
-    button(ss, cmdLeft, "cmdLeft", "<", 4800, 1700, [this] { MoveSchools(false, false); });
-    button(ss, cmdLeftAll, "cmdLeftAll", "<<", 4800, 2200, [this] { MoveSchools(false, true); });
+    lstSelectedSchools->Move(5940, 420, 4500, 4800);
+    button(ss, cmdRightAll, "cmdRightAll", ">>", 4740, 1200, [this] { MoveSchools(true, true); });
+    button(ss, cmdRight, "cmdRight", ">", 4740, 1700, [this] { MoveSchools(true, false); });
+    button(ss, cmdLeft, "cmdLeft", "<", 4740, 2200, [this] { MoveSchools(false, false); });
+    button(ss, cmdLeftAll, "cmdLeftAll", "<<", 4740, 2700, [this] { MoveSchools(false, true); });
+    for (forms::CommandButton* b : {cmdRightAll, cmdRight, cmdLeft, cmdLeftAll}) b->setWidth(1000);
     QObject::connect(lstAvailableSchools, &forms::ListBox::DblClick, this,
                      [this] { MoveSchools(true, false); });
     QObject::connect(lstSelectedSchools, &forms::ListBox::DblClick, this,
                      [this] { MoveSchools(false, false); });
-    button(ss, cmdSave3, "cmdSave3", "&Add/Update School(s)", 180, 3600,
+    QWidget* ssButtons = picSmallSchools;
+    button(ssButtons, cmdSave3, "cmdSave3", "&Add/Update School(s)", 180, 540,
            [this] { cmdSave3_Click(); });
     cmdSave3->setWidth(2000);
-    button(ss, cmdCancel3, "cmdCancel3", "&Cancel", 2300, 3600, [this] { cmdCancel3_Click(); });
-    button(ss, cmdClose3, "cmdClose3", "Clos&e", 3440, 3600, [this] { Unload(); });
+    button(ssButtons, cmdCancel3, "cmdCancel3", "&Cancel", 2300, 540,
+           [this] { cmdCancel3_Click(); });
+    button(ssButtons, cmdClose3, "cmdClose3", "Clos&e", 3440, 540, [this] { Unload(); });
 
     QObject::connect(SSTabGrade, &forms::TabStrip::Click, this, [this] {
         if (const auto tab = shownTab()) showTab(*tab);
     });
+}
+
+void frmBRL_SD_CSP_NEW::wireBox(forms::NumBox* b) {
+    QObject::connect(b, &forms::NumBox::KeyPress, this, [this, b](int& key) {
+        vb::Procedure proc(kModule, (b->Name() + "_KeyPress").toStdString());
+        proc.step([&] {
+            blnDataChanged_ = true;
+            if (b == txt_NO_PUPILS_ENROLL || b == txt_NO_FULLTIME_TEACHERS) {
+                edited4to8();
+            } else {
+                SetEditMode();
+            }
+            intLastKey_ = key;
+            if (key != 13) return;
+            if (forms::NumBox* next = successor(b)) next->SetFocus();
+        });
+    });
+    // A box left while an Enter is pending sends the focus on, so that Enter and then a click
+    // elsewhere still ends in the box that follows.
+    QObject::connect(b, &forms::NumBox::LostFocus, this, [this, b] {
+        vb::Procedure proc(kModule, (b->Name() + "_LostFocus").toStdString());
+        proc.step([&] {
+            if (intLastKey_ != 13) return;
+            if (forms::NumBox* next = successor(b)) next->SetFocus();
+        });
+    });
+    QObject::connect(b, &forms::NumBox::GotFocus, this, [this, b] {
+        intLastKey_ = 0;
+        b->setSelStart(0);
+        b->setSelLength(static_cast<int>(b->Text().size()));
+    });
+    // Entered by a click, the box takes its whole text again once the click has placed the caret.
+    b->installEventFilter(this);
+}
+
+bool frmBRL_SD_CSP_NEW::eventFilter(QObject* watched, QEvent* event) {
+    auto* b = qobject_cast<forms::NumBox*>(watched);
+    if (b) {
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+            clickedInto_ = b;
+        } else if (event->type() == QEvent::MouseButtonRelease && clickedInto_ == b) {
+            clickedInto_ = nullptr;
+            const bool handled = forms::Form::eventFilter(watched, event);
+            b->setSelStart(0);
+            b->setSelLength(static_cast<int>(b->Text().size()));
+            return handled;
+        }
+    }
+    return forms::Form::eventFilter(watched, event);
+}
+
+forms::NumBox* frmBRL_SD_CSP_NEW::successor(forms::NumBox* box) const {
+    if (box == txtAVG_CLASS_ENROLL_SIZE) return txt_NO_CLASSES_SIZE;
+    // A full second period has no fraction to enter: A-2 goes back to A-1.
+    if (box == txt_NO_CLASSES_SIZE) {
+        const auto less = chosenLessThanFull();
+        if (!less) return nullptr;
+        return *less ? txt_FRACTION : txtAVG_CLASS_ENROLL_SIZE;
+    }
+    if (box == txt_FRACTION) return txtAVG_CLASS_ENROLL_SIZE;
+    if (box == txt_NO_PUPILS_ENROLL) return txt_NO_FULLTIME_TEACHERS;
+    if (box == txt_NO_FULLTIME_TEACHERS) return txt_NO_PUPILS_ENROLL;
+    return nullptr;
+}
+
+void frmBRL_SD_CSP_NEW::cmdCombo_Click() {
+    vb::Procedure proc(kModule, "cmdCombo_Click");
+    proc.step([&] {
+        cmdtabcomb->setVisible(true);
+        cmdTab->setVisible(true);
+        cmdCombo->setVisible(false);
+        loading_ = true;
+        cmdtabcomb->setListIndex(SSTabGrade->SelectedTab() - 1);
+        loading_ = false;
+    });
+}
+
+void frmBRL_SD_CSP_NEW::cmdCombo_LostFocus() {
+    const auto tab = shownTab();
+    if (!tab) return;
+    switch (*tab) {
+        case ClassSizeTab::GradesKto3: cboGrade->SetFocus(); break;
+        case ClassSizeTab::Grades4to8: txt_NO_PUPILS_ENROLL->SetFocus(); break;
+        case ClassSizeTab::SmallSchools: lstAvailableSchools->SetFocus(); break;
+    }
+}
+
+void frmBRL_SD_CSP_NEW::cmdTab_Click() {
+    vb::Procedure proc(kModule, "cmdTab_Click");
+    proc.step([&] {
+        cmdtabcomb->setVisible(false);
+        cmdTab->setVisible(false);
+        cmdCombo->setVisible(true);
+        SSTabGrade->setLeft(0);
+        ArrangeControls();
+    });
+}
+
+void frmBRL_SD_CSP_NEW::cmdtabcomb_Click() {
+    vb::Procedure proc(kModule, "cmdtabcomb_Click");
+    proc.step([&] {
+        const QString chosen = cmdtabcomb->Text();
+        for (int i = 0; i < SSTabGrade->TabCount(); ++i) {
+            if (SSTabGrade->TabCaption(i + 1) != chosen) continue;
+            // A tab closed by an open edit is not opened through the list either.
+            if (!SSTabGrade->isTabEnabled(i)) {
+                loading_ = true;
+                cmdtabcomb->setListIndex(SSTabGrade->SelectedTab() - 1);
+                loading_ = false;
+                return;
+            }
+            SSTabGrade->setSelectedTab(i + 1);
+            break;
+        }
+        ArrangeControls();
+    });
+}
+
+void frmBRL_SD_CSP_NEW::Form_Resize() {
+    vb::Procedure proc(kModule, "Form_Resize");
+    proc.step([&] { ArrangeControls(); });
+}
+
+void frmBRL_SD_CSP_NEW::ArrangeControls() {
+    if (!picParent) return;
+    const int width = ScaleWidth();
+    const int height = ScaleHeight();
+    // A length the form is too small for is passed over; the other steps still run.
+    auto fits = [](int length) { return length >= 0; };
+    picParent->Move(-5, 0);
+    if (fits(width)) picParent->setWidth(width);
+    if (fits(height - 700)) {
+        for (forms::Control* c : std::initializer_list<forms::Control*>{
+                 picParent, picChild, SSTabGrade, Picture1, Picture2, Picture4, Picture5}) {
+            c->setHeight(height - 700);
+        }
+    }
+    for (forms::PictureBox* p : {picGradKto3, picGrade4to8, picSmallSchools}) {
+        if (fits(Height() - 1300)) p->setTop(Height() - 1300);
+        if (fits(width - 100)) p->setWidth(width - 100);
+    }
+    picChild->Move(picParent->Left(), picParent->Top());
+    if (fits(width)) {
+        picChild->setWidth(width);
+        SSTabGrade->setWidth(width);
+    }
+    SSTabGrade->setLeft(0);
+    if (fits(width - 50)) {
+        Picture5->setLeft(width - 50);
+        Picture2->setLeft(width - 50);
+        Picture3->setWidth(width - 50);
+    }
+    if (fits(picGrade4to8->Top() - 1300)) Picture3->setTop(picGrade4to8->Top() - 1300);
+    if (fits(width - 500)) cmdtabcomb->setWidth(width - 500);
+    cmdCombo->setLeft(cmdtabcomb->Width() - 15);
+    cmdTab->setLeft(cmdtabcomb->Width() - 15);
 }
 
 std::optional<ClassSizeTab> frmBRL_SD_CSP_NEW::shownTab() const {
@@ -277,8 +470,26 @@ void frmBRL_SD_CSP_NEW::Form_Load() {
                                           " \\ " + gp.PeriodText + " \\ " + gp.CountyName +
                                           " \\ " + gp.DistrictName));
         Move(Left(), Top(), 11000, 8400);
+        ArrangeControls();
         span_ = gradeSpanString(gp.GradeEditLow, gp.GradeEditHigh);
         appState().CurrentFormCaption = gp.formname;
+    });
+    proc.step([&] {
+        loading_ = true;
+        cmdtabcomb->Clear();
+        for (int i = 1; i <= SSTabGrade->TabCount(); ++i) {
+            cmdtabcomb->AddItem(SSTabGrade->TabCaption(i));
+        }
+        loading_ = false;
+    });
+    proc.step([&] {
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 cmdMoveFirst, cmdMovePrevious, cmdMoveNext, cmdMoveLast, cmdAddNew, cmdDelete,
+                 txtFIND, cmdFIND, cmdSave, txtAVG_CLASS_ENROLL_SIZE, txt_NO_CLASSES_SIZE}) {
+            w->setEnabled(false);
+        }
+        forms::entry::DisableControl(*txt_FRACTION);
+        Menu("mnuFile_Save")->setEnabled(false);
     });
     proc.step([&] {
         loading_ = true;
@@ -295,6 +506,7 @@ void frmBRL_SD_CSP_NEW::Form_Load() {
     proc.step([&] { ShowWaitMsg(""); });
     // The screen opens on the K-3 tab with nothing chosen.
     proc.step([&] {
+        for (size_t i = 0; i < pages_.size(); ++i) pages_[i]->setVisible(i == 0);
         picGradKto3->setVisible(true);
         picGrade4to8->setVisible(false);
         picSmallSchools->setVisible(false);
@@ -310,9 +522,13 @@ void frmBRL_SD_CSP_NEW::showTab(ClassSizeTab tab) {
         SSTabGrade->setSelectedTab(index + 1);  // raises Click, which comes back here
         return;
     }
+    for (size_t i = 0; i < pages_.size(); ++i) pages_[i]->setVisible(static_cast<int>(i) == index);
     picGradKto3->setVisible(tab == ClassSizeTab::GradesKto3);
     picGrade4to8->setVisible(tab == ClassSizeTab::Grades4to8);
     picSmallSchools->setVisible(tab == ClassSizeTab::SmallSchools);
+    if (tab == ClassSizeTab::SmallSchools) {
+        for (forms::PictureBox* p : {Picture1, Picture2, Picture3}) p->raise();
+    }
     forms::MenuItem* save = Menu("mnuFile_Save");
     switch (tab) {
         case ClassSizeTab::GradesKto3:
@@ -364,12 +580,16 @@ bool frmBRL_SD_CSP_NEW::ApplyGradeSpan() {
                 }
                 Text2->setText({});
             }
+            for (forms::NumBox* b : {txtAVG_CLASS_ENROLL_SIZE, txt_NO_CLASSES_SIZE, txt_FRACTION})
+                b->setBackColor(forms::syscolor::WindowBackground);
             return open;
         }
         case ClassSizeTab::Grades4to8: {
             const bool open = spanOpens(span_, ClassSizeTab::Grades4to8);
             txt_NO_PUPILS_ENROLL->setEnabled(open);
             txt_NO_FULLTIME_TEACHERS->setEnabled(open);
+            txt_NO_PUPILS_ENROLL->setBackColor(forms::syscolor::WindowBackground);
+            txt_NO_FULLTIME_TEACHERS->setBackColor(forms::syscolor::WindowBackground);
             cmdCancel2->setEnabled(false);
             if (!open) cmdDelete2->setEnabled(false);
             return open;
@@ -421,7 +641,12 @@ void frmBRL_SD_CSP_NEW::LoadGradeRecords(bool moveLast, long position) {
         if (!any) {
             txtAVG_CLASS_ENROLL_SIZE->setEnabled(false);
             txt_NO_CLASSES_SIZE->setEnabled(false);
-            txt_FRACTION->setEnabled(false);
+            if (less) {
+                txt_FRACTION->setEnabled(false);
+                txt_FRACTION->setBackColor(forms::syscolor::WindowBackground);
+            } else {
+                forms::entry::DisableControl(*txt_FRACTION);
+            }
             txtFIND->setEnabled(false);
             cmdFIND->setEnabled(false);
             Text2->setText(QStringLiteral("0 of 0"));
@@ -439,7 +664,7 @@ void frmBRL_SD_CSP_NEW::LoadGradeRecords(bool moveLast, long position) {
             ShowCurrentRecord();
             txtAVG_CLASS_ENROLL_SIZE->setEnabled(true);
             txt_NO_CLASSES_SIZE->setEnabled(true);
-            txt_FRACTION->setEnabled(less);
+            fractionLook();
             UpdateRecordCounter();
             txtFIND->setEnabled(true);
             cmdFIND->setEnabled(true);
@@ -448,6 +673,17 @@ void frmBRL_SD_CSP_NEW::LoadGradeRecords(bool moveLast, long position) {
         cmdAddNew->setEnabled(true);
     }
     blnAddMode_ = blnFindFound_ = blnFindBegun_ = blnDataChanged_ = false;
+}
+
+void frmBRL_SD_CSP_NEW::fractionLook() {
+    // Open for a less than full second period; closed and grey for a full one, which is 1.
+    const auto less = chosenLessThanFull();
+    if (!less) return;
+    if (*less) {
+        forms::entry::EnableControl(*txt_FRACTION);
+    } else {
+        forms::entry::DisableControl(*txt_FRACTION);
+    }
 }
 
 void frmBRL_SD_CSP_NEW::ShowCurrentRecord() {
@@ -483,13 +719,24 @@ void frmBRL_SD_CSP_NEW::cmdMove(int how) {
     });
 }
 
-void frmBRL_SD_CSP_NEW::EnableTabs(bool all) {
-    // A tab strip without per-tab enabling: the strip itself is closed while one tab is edited.
-    SSTabGrade->setEnabled(all);
+void frmBRL_SD_CSP_NEW::EnableTabs() {
+    for (int i = 0; i < SSTabGrade->TabCount(); ++i) SSTabGrade->setTabEnabled(i, true);
+}
+
+void frmBRL_SD_CSP_NEW::DisableTabOptions() {
+    const int shown = SSTabGrade->SelectedTab() - 1;  // Qt's tab index counts from 0
+    for (int i = 0; i < SSTabGrade->TabCount(); ++i) SSTabGrade->setTabEnabled(i, i == shown);
 }
 
 void frmBRL_SD_CSP_NEW::setBrowse(bool on) {
-    EnableTabs(on);
+    if (on) {
+        EnableTabs();
+    } else {
+        DisableTabOptions();
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdCombo, cmdTab, cmdtabcomb}) {
+        w->setEnabled(on);
+    }
     for (const char* m : {"mnuFile_Print", "mnuPrinterSetup", "mnuNote_Add"}) Menu(m)->setEnabled(on);
 }
 
@@ -519,7 +766,7 @@ void frmBRL_SD_CSP_NEW::cmdAddNew_Click() {
         Text2->setText(QStringLiteral("New"));
         txtAVG_CLASS_ENROLL_SIZE->setEnabled(true);
         txt_NO_CLASSES_SIZE->setEnabled(true);
-        if (const auto less = chosenLessThanFull()) txt_FRACTION->setEnabled(*less);
+        fractionLook();
         ClearClassBoxes();
         SetEditMode();
         txtAVG_CLASS_ENROLL_SIZE->SetFocus();
@@ -693,7 +940,7 @@ void frmBRL_SD_CSP_NEW::cmdCancel_Click() {
             ShowCurrentRecord();
             txtAVG_CLASS_ENROLL_SIZE->setEnabled(true);
             txt_NO_CLASSES_SIZE->setEnabled(true);
-            if (const auto less = chosenLessThanFull()) txt_FRACTION->setEnabled(*less);
+            fractionLook();
             UpdateRecordCounter();
             cmdDelete->setEnabled(true);
             txtFIND->setEnabled(true);
@@ -701,7 +948,7 @@ void frmBRL_SD_CSP_NEW::cmdCancel_Click() {
         } else {
             txtAVG_CLASS_ENROLL_SIZE->setEnabled(false);
             txt_NO_CLASSES_SIZE->setEnabled(false);
-            txt_FRACTION->setEnabled(false);
+            forms::entry::DisableControl(*txt_FRACTION);
             txtFIND->setEnabled(false);
             cmdFIND->setEnabled(false);
             Text2->setText(QStringLiteral("0 of 0"));
@@ -830,14 +1077,14 @@ void frmBRL_SD_CSP_NEW::LoadSmallSchools() {
     }
     cmdCancel3->setEnabled(false);
     blnDataChanged_ = false;
-    EnableTabs(true);
+    EnableTabs();
 }
 
 void frmBRL_SD_CSP_NEW::MoveSchools(bool right, bool all) {
     forms::ListBox* from = right ? lstAvailableSchools : lstSelectedSchools;
     forms::ListBox* to = right ? lstSelectedSchools : lstAvailableSchools;
     if (all ? from->ListCount() == 0 : from->SelCount() == 0) return;
-    EnableTabs(false);
+    DisableTabOptions();
     cmdCancel3->setEnabled(true);
     blnDataChanged_ = true;
     auto move = [&](int i) {
@@ -870,7 +1117,7 @@ bool frmBRL_SD_CSP_NEW::SaveSmallSchools() {
                                      "Cannot perform this operation now"),
                       forms::vbInformation);
         MoveSchools(false, true);
-        EnableTabs(true);
+        EnableTabs();
         blnDataChanged_ = false;
         return false;
     }
@@ -879,7 +1126,7 @@ bool frmBRL_SD_CSP_NEW::SaveSmallSchools() {
                   forms::vbInformation);
     blnDataChanged_ = false;
     cmdCancel3->setEnabled(false);
-    EnableTabs(true);
+    EnableTabs();
     clsGlobalParam& gp = GParam();
     gp.LastModifiedDate = vb::Now();
     gp.EditCheckDate = gp.LastModifiedDate;

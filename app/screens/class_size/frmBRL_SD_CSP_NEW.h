@@ -7,6 +7,7 @@
 // the status row up to date as an edit check passed at that moment; closing writes it again and
 // resets it when no row is left. No calculation and no edit check run.
 
+#include <array>
 #include <optional>
 
 #include "ado/Recordset.h"
@@ -38,7 +39,13 @@ class frmBRL_SD_CSP_NEW : public forms::Form {
     std::optional<ClassSizeTab> shownTab() const;
     void showTab(ClassSizeTab tab);
 
+    forms::PictureBox *picParent = nullptr, *picChild = nullptr;
     forms::TabStrip* SSTabGrade = nullptr;
+    forms::PictureBox *Picture1 = nullptr, *Picture2 = nullptr, *Picture3 = nullptr,
+                      *Picture4 = nullptr, *Picture5 = nullptr;
+    // The list view of the tabs and the two buttons that switch between the views.
+    forms::ComboBox* cmdtabcomb = nullptr;
+    forms::CommandButton *cmdCombo = nullptr, *cmdTab = nullptr;
     forms::PictureBox* picGradKto3 = nullptr;
     forms::PictureBox* picGrade4to8 = nullptr;
     forms::PictureBox* picSmallSchools = nullptr;
@@ -62,6 +69,13 @@ class frmBRL_SD_CSP_NEW : public forms::Form {
     forms::CommandButton *cmdRightAll = nullptr, *cmdRight = nullptr, *cmdLeft = nullptr,
                          *cmdLeftAll = nullptr;
     forms::CommandButton *cmdSave3 = nullptr, *cmdCancel3 = nullptr, *cmdClose3 = nullptr;
+
+    void cmdCombo_Click();
+    void cmdTab_Click();
+    void cmdtabcomb_Click();
+    // Every tab open; only the shown tab open (while an edit or a move is unsaved).
+    void EnableTabs();
+    void DisableTabOptions();
 
     void cmdAddNew_Click();
     // The K-3 save; true when the row was stored.
@@ -88,20 +102,29 @@ class frmBRL_SD_CSP_NEW : public forms::Form {
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
+    void Form_Resize() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildControls();
     void buildMenus();
+    void wireBox(forms::NumBox* box);
+    // The box that Enter moves to; nullptr for none.
+    forms::NumBox* successor(forms::NumBox* box) const;
+    void cmdCombo_LostFocus();
+    void ArrangeControls();
     std::optional<Grade> chosenGrade() const;
     std::optional<bool> chosenLessThanFull() const;
     bool ApplyGradeSpan();
     void LoadGradeRecords(bool moveLast, long position);
     void ShowCurrentRecord();
+    void fractionLook();
     void UpdateRecordCounter();
     void ClearClassBoxes();
     void SetEditMode();
     void edited4to8();
-    void EnableTabs(bool all);
+    // Browse: every tab, the view switch, Print, Printer Setup and Add Note open; else closed
+    // but for the shown tab.
     void setBrowse(bool on);
     void statusAfterSave();
     void deleteShownRow(bool grades4to8);
@@ -115,6 +138,9 @@ class frmBRL_SD_CSP_NEW : public forms::Form {
     long savedPosition_ = 0;
     int savedGrade_ = 0, savedPeriod_ = 0;
     bool loading_ = false;
+    int intLastKey_ = 0;
+    forms::NumBox* clickedInto_ = nullptr;
+    std::array<forms::PictureBox*, 3> pages_{};  // the body of each tab, in tab order
 };
 
 void OpenBRL_SD_CSP_NEW(ScreenContext context, QWidget* owner);

@@ -10,8 +10,11 @@
 #include "app/screens/class_size/frmBRL_SD_CSP_NEW.h"
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
+#include "forms/Containers.h"
 #include "forms/ListBox.h"
+#include "forms/Menu.h"
 #include "forms/NumBox.h"
+#include "forms/TabStrip.h"
 #include "forms/TextBox.h"
 
 namespace {
@@ -101,6 +104,14 @@ class ClassSizeData : public apptest::DataTest {
                 std::to_string(school) + ", '" + grade + "', 0, " + std::to_string(size) +
                 ", 2, 1)");
     }
+    void classRow(const char* grade, int period, double size, double fraction) {
+        execute(
+            "INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+            "SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE, FULL_PERIOD, AVG_CLASS_ENROLL_SIZE, "
+            "NO_CLASSES_SIZE, FRACTION_IN_SESSION) VALUES (2004, 1, 98, 98765, 0, '" +
+            std::string(grade) + "', " + std::to_string(period) + ", " + std::to_string(size) +
+            ", 2, " + std::to_string(fraction) + ")");
+    }
     long excluded() { return count("BRL_SD_CSP_NEW", "GRADE = 'S' AND SCHOOL_DISTRICT_ID = 98765"); }
 
     std::unique_ptr<app::frmBRL_SD_CSP_NEW> screen_;
@@ -145,6 +156,18 @@ class ClassSizeScreen : public ClassSizeData {
         screen_->Show();
         QApplication::processEvents();
         return *screen_;
+    }
+    // Chooses Kindergarten and a period (0 full, 1 less than full) on the K-3 tab.
+    void choose(int period, bool expectNotice = false) {
+        if (expectNotice) presenter_.answerMsgBox(forms::vbOK);
+        screen_->cboGrade->setListIndex(0);
+        screen_->cboFullPeriod->setListIndex(period);
+    }
+    std::vector<bool> tabsOpen() const {
+        std::vector<bool> open;
+        for (int i = 0; i < screen_->SSTabGrade->TabCount(); ++i)
+            open.push_back(screen_->SSTabGrade->isTabEnabled(i));
+        return open;
     }
     void type(forms::NumBox* box, const char* text) {
         ASSERT_TRUE(box->isEnabled()) << box->Name().toStdString();
@@ -213,6 +236,253 @@ TEST_F(ClassSizeScreen, ClassRowsAddedRefusedAsDuplicatesAndDeleted) {
     EXPECT_EQ(s.Text2->Text().toStdString(), "0 of 0");
     ASSERT_EQ(reports_.size(), before + 1);
     EXPECT_EQ(reports_.back().procedure, "cmdDelete_Click");
+}
+
+TEST_F(ClassSizeScreen, TheListViewChoosesTabsAsTheStripDoes) {
+    app::frmBRL_SD_CSP_NEW& s = open();
+    EXPECT_TRUE(s.cmdCombo->isVisible());
+    EXPECT_FALSE(s.cmdtabcomb->isVisible());
+    EXPECT_FALSE(s.cmdTab->isVisible());
+    ASSERT_EQ(s.cmdtabcomb->ListCount(), 3);
+    EXPECT_EQ(s.cmdtabcomb->List(2).toStdString(), "Small Schools");
+
+    s.SSTabGrade->setSelectedTab(2);
+    s.cmdCombo->click();
+    EXPECT_TRUE(s.cmdtabcomb->isVisible());
+    EXPECT_TRUE(s.cmdTab->isVisible());
+    EXPECT_FALSE(s.cmdCombo->isVisible());
+    EXPECT_EQ(s.cmdtabcomb->Text().toStdString(), "Grades 4-8");
+    EXPECT_EQ(s.shownTab(), ClassSizeTab::Grades4to8);  // showing the list switches nothing
+
+    s.cmdtabcomb->setListIndex(2);
+    EXPECT_EQ(s.shownTab(), ClassSizeTab::SmallSchools);
+    EXPECT_TRUE(s.lstAvailableSchools->isVisible());
+    EXPECT_TRUE(s.cmdSave3->isVisible());
+    EXPECT_FALSE(s.cmdSave2->isVisible());
+    EXPECT_TRUE(s.cmdtabcomb->isVisible());
+
+    // A move leaves only its own tab open, in the list too.
+    ASSERT_GT(s.lstAvailableSchools->ListCount(), 0);
+    s.cmdRightAll->click();
+    EXPECT_EQ(tabsOpen(), (std::vector<bool>{false, false, true}));
+    s.cmdtabcomb->setListIndex(0);
+    EXPECT_EQ(s.shownTab(), ClassSizeTab::SmallSchools);
+    EXPECT_EQ(s.cmdtabcomb->Text().toStdString(), "Small Schools");
+    s.cmdCancel3->click();
+
+    s.cmdTab->click();
+    EXPECT_FALSE(s.cmdtabcomb->isVisible());
+    EXPECT_FALSE(s.cmdTab->isVisible());
+    EXPECT_TRUE(s.cmdCombo->isVisible());
+    EXPECT_EQ(s.shownTab(), ClassSizeTab::SmallSchools);
+}
+
+TEST_F(ClassSizeScreen, TheLayoutFollowsTheWindowsSize) {
+    app::frmBRL_SD_CSP_NEW& s = open();
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{11000, 8400}, Size{15000, 9600}}) {
+        s.Move(s.Left(), s.Top(), size.width, size.height);
+        QApplication::processEvents();
+        const int w = s.ScaleWidth();
+        const int h = s.ScaleHeight();
+        SCOPED_TRACE(size.width);
+        EXPECT_EQ(s.picParent->Width(), w);
+        for (forms::Control* c : std::initializer_list<forms::Control*>{
+                 s.picParent, s.picChild, s.SSTabGrade, s.Picture1, s.Picture2, s.Picture4,
+                 s.Picture5}) {
+            EXPECT_EQ(c->Height(), h - 700) << c->Name().toStdString();
+        }
+        for (forms::PictureBox* p : {s.picGradKto3, s.picGrade4to8, s.picSmallSchools}) {
+            EXPECT_EQ(p->Top(), s.Height() - 1300);
+            EXPECT_EQ(p->Width(), w - 100);
+        }
+        EXPECT_EQ(s.SSTabGrade->Width(), w);
+        EXPECT_EQ(s.Picture2->Left(), w - 50);
+        EXPECT_EQ(s.Picture3->Width(), w - 50);
+        EXPECT_EQ(s.Picture3->Top(), s.picGrade4to8->Top() - 1300);
+        EXPECT_EQ(s.cmdtabcomb->Width(), w - 500);
+        EXPECT_EQ(s.cmdCombo->Left(), w - 515);
+        EXPECT_EQ(s.cmdTab->Left(), w - 515);
+    }
+}
+
+TEST_F(ClassSizeScreen, AnUnsavedEditLeavesOnlyItsOwnTabOpen) {
+    classRow("K", 0, 24, 1);
+    row("F", 0, 120);
+    app::frmBRL_SD_CSP_NEW& s = open();
+    choose(0);
+    struct Case {
+        ClassSizeTab tab;
+        std::function<void()> edit, end;
+        std::vector<bool> open;
+    };
+    const Case cases[] = {
+        {ClassSizeTab::GradesKto3,
+         [&] { type(s.txt_NO_CLASSES_SIZE, "5"); },
+         [&] { s.cmdCancel->click(); },
+         {true, false, false}},
+        {ClassSizeTab::Grades4to8,
+         [&] { type(s.txt_NO_PUPILS_ENROLL, "130"); },
+         [&] { s.cmdCancel2->click(); },
+         {false, true, false}},
+        {ClassSizeTab::SmallSchools,
+         [&] { s.cmdRightAll->click(); },
+         [&] { s.cmdCancel3->click(); },
+         {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.tab));
+        s.showTab(c.tab);
+        c.edit();
+        EXPECT_TRUE(s.Changed());
+        EXPECT_TRUE(s.SSTabGrade->isEnabled());
+        EXPECT_EQ(tabsOpen(), c.open);
+        // The class and pupil edits close the view switch and the print and note commands too.
+        const bool entry = c.tab != ClassSizeTab::SmallSchools;
+        EXPECT_EQ(s.cmdCombo->isEnabled(), !entry);
+        EXPECT_EQ(s.cmdtabcomb->isEnabled(), !entry);
+        EXPECT_EQ(s.Menu("mnuFile_Print")->Enabled(), !entry);
+        EXPECT_EQ(s.Menu("mnuNote_Add")->Enabled(), !entry);
+        c.end();
+        EXPECT_FALSE(s.Changed());
+        EXPECT_EQ(tabsOpen(), (std::vector<bool>{true, true, true}));
+        EXPECT_TRUE(s.cmdCombo->isEnabled());
+        EXPECT_TRUE(s.Menu("mnuFile_Print")->Enabled());
+    }
+}
+
+TEST_F(ClassSizeScreen, EnterMovesToTheNextBoxAndMarksTheScreenChanged) {
+    classRow("K", 0, 24, 1);
+    classRow("K", 1, 24, 0.5);
+    row("F", 0, 120);
+    app::frmBRL_SD_CSP_NEW& s = open();
+    struct Case {
+        ClassSizeTab tab;
+        int period;  // of the K-3 tab
+        forms::NumBox *box, *next;
+    };
+    const Case cases[] = {
+        {ClassSizeTab::GradesKto3, 0, s.txtAVG_CLASS_ENROLL_SIZE, s.txt_NO_CLASSES_SIZE},
+        {ClassSizeTab::GradesKto3, 0, s.txt_NO_CLASSES_SIZE, s.txtAVG_CLASS_ENROLL_SIZE},
+        {ClassSizeTab::GradesKto3, 1, s.txt_NO_CLASSES_SIZE, s.txt_FRACTION},
+        {ClassSizeTab::GradesKto3, 1, s.txt_FRACTION, s.txtAVG_CLASS_ENROLL_SIZE},
+        {ClassSizeTab::Grades4to8, 0, s.txt_NO_PUPILS_ENROLL, s.txt_NO_FULLTIME_TEACHERS},
+        {ClassSizeTab::Grades4to8, 0, s.txt_NO_FULLTIME_TEACHERS, s.txt_NO_PUPILS_ENROLL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->Name().toStdString() + " " + std::to_string(c.period));
+        s.showTab(c.tab);
+        if (c.tab == ClassSizeTab::GradesKto3) choose(c.period);
+        ASSERT_TRUE(c.box->isEnabled());
+        c.box->SetFocus();
+        const QString before = c.box->Text();
+        QTest::keyClick(c.box, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), c.next);
+        EXPECT_EQ(c.box->Text(), before);
+        // Enter alone is an edit: the screen is changed and closed to other tabs.
+        EXPECT_TRUE(s.Changed());
+        EXPECT_FALSE(s.Menu("mnuFile_Print")->Enabled());
+        if (c.tab == ClassSizeTab::GradesKto3) {
+            EXPECT_FALSE(s.cboGrade->isEnabled());
+            s.cmdCancel->click();
+        } else {
+            s.cmdCancel2->click();
+        }
+    }
+
+    // The box Enter led to takes no earlier Enter with it when it is left.
+    s.showTab(ClassSizeTab::GradesKto3);
+    choose(1);
+    s.txtAVG_CLASS_ENROLL_SIZE->SetFocus();
+    QTest::keyClick(s.txtAVG_CLASS_ENROLL_SIZE, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), s.txt_NO_CLASSES_SIZE);
+    s.cmdCancel->SetFocus();
+    EXPECT_EQ(QApplication::focusWidget(), s.cmdCancel);
+}
+
+TEST_F(ClassSizeScreen, EnteringABoxSelectsItsWholeText) {
+    classRow("K", 1, 24, 0.5);
+    app::frmBRL_SD_CSP_NEW& s = open();
+    choose(1);
+    for (forms::NumBox* b : {s.txtAVG_CLASS_ENROLL_SIZE, s.txt_FRACTION}) {
+        s.cmdFIND->SetFocus();
+        b->SetFocus();
+        ASSERT_EQ(QApplication::focusWidget(), b);
+        EXPECT_FALSE(b->Text().isEmpty());
+        EXPECT_EQ(b->SelStart(), 0) << b->Name().toStdString();
+        EXPECT_EQ(b->SelLength(), b->Text().size()) << b->Name().toStdString();
+    }
+}
+
+TEST_F(ClassSizeScreen, TheFractionBoxIsOpenOnlyForALessThanFullPeriod) {
+    classRow("K", 0, 24, 1);
+    classRow("O", 1, 24, 0.5);
+    app::frmBRL_SD_CSP_NEW& s = open();
+    EXPECT_FALSE(s.txt_FRACTION->isEnabled());
+    EXPECT_EQ(s.txt_FRACTION->BackColor(), forms::syscolor::WindowBackground);
+    struct Case {
+        int grade, period;
+        bool rows, enabled;
+        forms::OleColor color;
+    };
+    const Case cases[] = {
+        {0, 0, true, false, forms::kDisabledGrey},
+        {1, 1, true, true, forms::syscolor::WindowBackground},
+        {0, 1, false, false, forms::syscolor::WindowBackground},
+        {1, 0, false, false, forms::kDisabledGrey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.grade) + " " + std::to_string(c.period));
+        if (!c.rows) presenter_.answerMsgBox(forms::vbOK);
+        s.cboGrade->setListIndex(-1);
+        s.cboFullPeriod->setListIndex(c.period);
+        s.cboGrade->setListIndex(c.grade);
+        EXPECT_EQ(s.txt_FRACTION->isEnabled(), c.enabled);
+        EXPECT_EQ(s.txt_FRACTION->BackColor(), c.color);
+        // Add New opens the box as the period has it.
+        s.cmdAddNew->click();
+        EXPECT_EQ(s.txt_FRACTION->isEnabled(), c.period == 1);
+        if (!c.rows) presenter_.answerMsgBox(forms::vbOK);
+        s.cmdCancel->click();
+    }
+}
+
+TEST_F(ClassSizeScreen, FindStepsThroughTheMatchesAndBeginsAgain) {
+    for (double fraction : {0.25, 0.5, 0.75}) classRow("K", 1, 24, fraction);
+    classRow("K", 1, 20, 0.5);
+    classRow("K", 1, 30, 0.5);
+    app::frmBRL_SD_CSP_NEW& s = open();
+    choose(1);  // rows by size: 20, 24 (0.25, 0.5, 0.75), 30
+    ASSERT_EQ(s.Text2->Text().toStdString(), "1 of 5");
+    auto find = [&](const char* text, const char* message = nullptr) {
+        if (message) presenter_.answerMsgBox(forms::vbOK);
+        const size_t shown = presenter_.messages().size();
+        if (s.txtFIND->Text() != text) s.txtFIND->setText(text);
+        s.cmdFIND->click();
+        if (message) {
+            EXPECT_EQ(presenter_.messages().size(), shown + 1);
+            EXPECT_EQ(presenter_.messages().back(), message);
+        } else {
+            EXPECT_EQ(presenter_.messages().size(), shown);
+        }
+        return s.Text2->Text().toStdString() + " " + s.txt_FRACTION->Text().toStdString();
+    };
+    // The first search for a size no row has: nothing moves.
+    EXPECT_EQ(find("99", "Average Class Enrollment Size was not found"), "1 of 5 0.5");
+    EXPECT_EQ(find("24"), "2 of 5 0.25");
+    EXPECT_EQ(find("24"), "3 of 5 0.5");
+    EXPECT_EQ(find("24"), "4 of 5 0.75");
+    // Past the last match: the row shown before the click, and the next search begins again.
+    EXPECT_EQ(find("24", "Average Class Enrollment Size search completed"), "4 of 5 0.75");
+    EXPECT_EQ(find("24"), "2 of 5 0.25");
+    EXPECT_EQ(find("24"), "3 of 5 0.5");
+    // A move, or a changed find box, begins at the first row.
+    s.cmdMoveLast->click();
+    EXPECT_EQ(find("24"), "2 of 5 0.25");
+    EXPECT_EQ(find("30"), "5 of 5 0.5");
+    EXPECT_EQ(find("24"), "2 of 5 0.25");
 }
 
 }  // namespace
