@@ -158,8 +158,10 @@ void frmBRL_SD_CSP_NEW::buildControls() {
     });
 
     // The button panels lie in one place below the tab's body.
+    // Painted in their own colour: they lie over the tab strip's lower edge.
     auto panel = [&](forms::PictureBox*& p, const char* name) {
         picture(area, p, name)->Move(0, 7100, 10700, 1000);
+        p->setBackColor(forms::syscolor::ButtonFace);
     };
     panel(picGradKto3, "picGradKto3");
     panel(picGrade4to8, "picGrade4to8");
