@@ -280,6 +280,11 @@ void frmBRL_SD_CSP_NEW::buildControls() {
     button(ssButtons, cmdCancel3, "cmdCancel3", "&Cancel", 2300, 540,
            [this] { cmdCancel3_Click(); });
     button(ssButtons, cmdClose3, "cmdClose3", "Clos&e", 3440, 540, [this] { Unload(); });
+    // Each Close is the last stop of its panel: Tab from it goes back to the tab strip.
+    for (forms::CommandButton* close : {cmdClose, cmdClose2, cmdClose3})
+        QObject::connect(close, &forms::CommandButton::LostFocus, this, [this] {
+            if (SSTabGrade->Enabled()) SSTabGrade->SetFocus();
+        });
 
     QObject::connect(SSTabGrade, &forms::TabStrip::Click, this, [this] {
         if (const auto tab = shownTab()) showTab(*tab);

@@ -402,6 +402,28 @@ TEST_F(ClassSizeScreen, EnterMovesToTheNextBoxAndMarksTheScreenChanged) {
     EXPECT_EQ(QApplication::focusWidget(), s.cmdCancel);
 }
 
+TEST_F(ClassSizeScreen, LeavingACloseButtonReturnsToTheTabStrip) {
+    classRow("K", 0, 24, 1);
+    app::frmBRL_SD_CSP_NEW& s = open();
+    choose(0);
+    struct Case {
+        ClassSizeTab tab;
+        forms::CommandButton* close;
+        QWidget* elsewhere;
+    };
+    const Case cases[] = {{ClassSizeTab::GradesKto3, s.cmdClose, s.txtFIND},
+                          {ClassSizeTab::Grades4to8, s.cmdClose2, s.txt_NO_PUPILS_ENROLL},
+                          {ClassSizeTab::SmallSchools, s.cmdClose3, s.lstAvailableSchools}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.close->Name().toStdString());
+        s.showTab(c.tab);
+        c.close->SetFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.close);
+        c.elsewhere->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), s.SSTabGrade);
+    }
+}
+
 TEST_F(ClassSizeScreen, EnteringABoxSelectsItsWholeText) {
     classRow("K", 1, 24, 0.5);
     app::frmBRL_SD_CSP_NEW& s = open();
