@@ -420,6 +420,14 @@ Variant Recordset::fieldValue(int index) const {
     return v.isEmpty() ? Variant::Null() : v;
 }
 
+void Recordset::appendFieldTexts(std::span<const int> fields, std::string& out) const {
+    requireOpen();
+    const Row& r = editMode_ == adEditAdd ? *adding_ : requireCurrent();
+    for (int index : fields)
+        if (index < 0 || index >= static_cast<long>(store_->fieldCount)) column(index);  // raises
+    r.appendTexts(fields, out);
+}
+
 Variant Recordset::originalValue(int index) const {
     requireOpen();
     column(index);

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -190,6 +191,10 @@ class Recordset : public vb::Object {
     const detail::ColumnInfo& column(int index) const;
     long fieldCount() const;
     vb::Variant fieldValue(int index) const;
+    // The texts of the current row's `fields` (indexes), each as vb::CStr writes its value and a
+    // Null as nothing, added to `out` in the order given, without a Variant per value: for texts
+    // made of whole rows. Raises what CStr raises for a value without a text (a chapter).
+    void appendFieldTexts(std::span<const int> fields, std::string& out) const;
     void setFieldValue(int index, const vb::Variant& v);
     vb::Variant originalValue(int index) const;
     void appendField(const std::string& name, int type, long definedSize, long attributes);

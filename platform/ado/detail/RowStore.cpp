@@ -5,6 +5,7 @@
 
 #include "ado/Enums.h"
 #include "ado/detail/Names.h"
+#include "vb/Conversion.h"
 
 namespace ado::detail {
 
@@ -140,6 +141,59 @@ std::string_view Row::text(size_t i) const {
     const Cell& c = cells[i];
     if (c.text.length == 0) return {};
     return std::string_view(extra->text.data() + c.text.offset, c.text.length);
+}
+
+void Row::appendTexts(std::span<const int> columns, std::string& out) const {
+    // Numbers are written into a buffer that goes to `out` when it runs short (a number takes
+    // at most kCStrOfMax bytes), so a row of numbers costs a few appends, not one per value.
+    constexpr size_t kBuffer = 1024;
+    char buf[kBuffer];
+    char* p = buf;
+    const auto flush = [&] {
+        out.append(buf, p);
+        p = buf;
+    };
+    for (int column : columns) {
+        if (p + vb::kCStrOfMax > buf + kBuffer) flush();
+        const auto i = static_cast<size_t>(column);
+        const Cell& c = cells[i];
+        switch (tag(i)) {
+            case Tag::Empty:
+            case Tag::Null:
+                break;
+            case Tag::Boolean:
+                p = vb::writeCStrOf(p, c.i != 0);
+                break;
+            case Tag::Byte:
+            case Tag::Integer:
+            case Tag::Long:
+                p = vb::writeCStrOf(p, c.i);
+                break;
+            case Tag::Single:
+                p = vb::writeCStrOf(p, c.f);
+                break;
+            case Tag::Double:
+                p = vb::writeCStrOf(p, c.d);
+                break;
+            case Tag::Currency:
+                p = vb::writeCStrOf(p, vb::Currency::fromScaled(c.i));
+                break;
+            case Tag::Date:
+                p = vb::writeCStrOf(p, vb::Date::fromSerial(c.d));
+                break;
+            case Tag::String:
+                flush();
+                out += text(i);
+                break;
+            case Tag::Side: {
+                flush();
+                const Variant& v = extra->side[c.slot];
+                if (!v.isNull() && !v.isEmpty()) vb::appendCStr(out, v);
+                break;
+            }
+        }
+    }
+    flush();
 }
 
 void Row::setText(size_t i, const char* bytes, size_t length) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -110,6 +111,10 @@ struct Row {
     bool same(size_t i, const Row& other) const;
     // The stored bytes of a text value.
     std::string_view text(size_t i) const;
+    // The texts of the values at `columns` as vb::CStr writes them added to `out`, Empty and
+    // Null as nothing, without a Variant for the cell kinds; raises what CStr raises for a value
+    // that has no text. The columns are valid indexes.
+    void appendTexts(std::span<const int> columns, std::string& out) const;
     Tag tag(size_t i) const { return static_cast<Tag>(tags()[i]); }
     const Cell& cell(size_t i) const { return cells[i]; }
 
