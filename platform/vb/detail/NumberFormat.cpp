@@ -1,5 +1,6 @@
 #include "vb/detail/NumberFormat.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -61,6 +62,74 @@ char* writePrecise(char* out, double value, int precision) {
     for (char* p = out; p != end; ++p)
         if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
     return end;
+}
+
+// "00" to "99", two digits at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// 10^n for n up to 19.
+constexpr uint64_t kPow10U[] = {1ull,
+                                10ull,
+                                100ull,
+                                1000ull,
+                                10000ull,
+                                100000ull,
+                                1000000ull,
+                                10000000ull,
+                                100000000ull,
+                                1000000000ull,
+                                10000000000ull,
+                                100000000000ull,
+                                1000000000000ull,
+                                10000000000000ull,
+                                100000000000000ull,
+                                1000000000000000ull,
+                                10000000000000000ull,
+                                100000000000000000ull,
+                                1000000000000000000ull,
+                                10000000000000000000ull};
+
+// The decimal digits of v at out, two at a time from the last; the end.
+char* writeUnsigned(char* out, uint64_t v) {
+    // The number of digits from the number of bits (1233 / 4096 is just above log10(2)).
+    const uint64_t u = v | 1;  // 0 has one digit, as 1 has
+    const int t = static_cast<int>(std::bit_width(u) * 1233u >> 12);
+    const int n = t + 1 - (u < kPow10U[t] ? 1 : 0);
+    char* p = out + n;
+    while (v >= 100) {
+        const uint64_t q = v / 100;
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (v - q * 100), 2);
+        v = q;
+    }
+    if (v >= 10) {
+        std::memcpy(p - 2, kPairs + 2 * v, 2);
+    } else {
+        p[-1] = static_cast<char>('0' + v);
+    }
+    return out + n;
+}
+
+// Stored amounts mostly have at most two decimals. Such a value a = r / 100 (below 1E+13, so r
+// has at most 15 digits) is r / 100 read back exactly when the division rounds to a, and then
+// its 15-digit form is that text (see shortDecimal). The whole part, and the cents without a
+// trailing zero; false for any other value.
+bool writeCents(char*& out, double a) {
+    if (!(a < 1e13)) return false;  // also NaN and infinity
+    const auto r = static_cast<uint64_t>(a * 100 + 0.5);
+    if (static_cast<double>(r) / 100 != a) return false;
+    char* p = writeUnsigned(out, r / 100);
+    const auto cents = static_cast<unsigned>(r % 100);
+    if (cents != 0) {
+        *p = '.';
+        std::memcpy(p + 1, kPairs + 2 * cents, 2);
+        p += cents % 10 != 0 ? 3 : 2;
+    }
+    out = p;
+    return true;
 }
 
 // Most amounts are typed with a few decimals. Such a value a = r / 10^k (r below 10^15) is
@@ -163,6 +232,13 @@ char* writeDouble(char* out, double value) {
         return out + 1;
     }
     const double a = std::fabs(value);
+    {
+        char* p = out + (value < 0 ? 1 : 0);
+        if (writeCents(p, a)) {
+            if (value < 0) *out = '-';
+            return p;
+        }
+    }
     char digits[24];
     int n = 0, exponent = 0;
     uint64_t r = 0;
@@ -214,7 +290,9 @@ char* writeCurrency(char* out, int64_t scaled) {
 }
 
 char* writeInteger(char* out, int64_t value) {
-    return std::to_chars(out, out + 24, value).ptr;
+    if (value >= 0) return writeUnsigned(out, static_cast<uint64_t>(value));
+    *out++ = '-';
+    return writeUnsigned(out, 0 - static_cast<uint64_t>(value));
 }
 
 }  // namespace vb::detail
