@@ -24,7 +24,7 @@ std::vector<std::string> columnsOf(const std::string& table) {
 // A charter school's block grant row digests the county office's district id in place of its
 // own when its district lets the district fill the charter's figures.
 std::string charterDistrictText(ado::Recordset& rs) {
-    Statement fill{"select * from qvn_leas"};
+    Statement fill{"select * from qvn_leas", {}};
     RecordKey()
         .county(vb::CLng(rs.Value("COUNTY_ID")))
         .district(vb::CLng(rs.Value("SCHOOL_DISTRICT_ID")))

@@ -435,9 +435,13 @@ Variant Recordset::originalValue(int index) const {
     const Row& r = requireCurrent();
     if (r.state == RowState::Added) return Variant::Null();
     const size_t i = static_cast<size_t>(index);
-    Variant v = r.original()  ? r.original()->get(i)
-                : editBackup_ ? editBackup_->row.get(i)
-                              : r.get(i);
+    Variant v;
+    if (r.original()) {
+        const auto [held, j] = r.originalAt(i);
+        v = held->get(j);
+    } else {
+        v = editBackup_ ? editBackup_->row.get(i) : r.get(i);
+    }
     return v.isEmpty() ? Variant::Null() : v;
 }
 

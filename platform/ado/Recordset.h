@@ -286,6 +286,7 @@ class Recordset : public vb::Object {
     std::unique_ptr<detail::Row> adding_;
     long posBeforeAdd_ = -1;
     std::unique_ptr<detail::RowCopy> editBackup_;
+    std::vector<int> touched_;  // the fields set during the edit in progress
     int editMode_ = adEditNone;
 
     vb::Variant filter_;

@@ -1,6 +1,7 @@
 #include "ado/detail/RowStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "ado/Enums.h"
@@ -299,11 +300,11 @@ bool Row::holds(size_t i, const Variant& v) const {
     return extra->side[c.slot].identical(v);
 }
 
-bool Row::same(size_t i, const Row& other) const {
+bool Row::same(size_t i, const Row& other, size_t j) const {
     const Tag t = tag(i);
-    if (t != other.tag(i)) return false;
+    if (t != other.tag(j)) return false;
     const Cell& a = cells[i];
-    const Cell& b = other.cells[i];
+    const Cell& b = other.cells[j];
     switch (t) {
         case Tag::Empty:
         case Tag::Null:
@@ -320,11 +321,27 @@ bool Row::same(size_t i, const Row& other) const {
         case Tag::Date:
             return a.d == b.d;
         case Tag::String:
-            return text(i) == other.text(i);
+            return text(i) == other.text(j);
         case Tag::Side:
             break;
     }
     return extra->side[a.slot].identical(other.extra->side[b.slot]);
+}
+
+void Row::copyValue(size_t i, const Row& from, size_t j) {
+    switch (from.tag(j)) {
+        case Tag::String: {
+            const std::string_view t = from.text(j);
+            setText(i, t.data(), t.size());
+            return;
+        }
+        case Tag::Side:
+            set(i, from.extra->side[from.cells[j].slot]);
+            return;
+        default:
+            cells[i] = from.cells[j];
+            tags()[i] = from.tags()[j];
+    }
 }
 
 void Row::restore(const Row& from) {
@@ -348,17 +365,83 @@ RowCopy::RowCopy(const Row& from) : storage(std::make_unique<Cell[]>(rowWords(fr
     row.restore(from);
 }
 
-const Row* Row::original() const {
-    return extra && extra->original ? &extra->original->row : nullptr;
+const RowOriginal* Row::original() const {
+    return extra ? extra->original.get() : nullptr;
 }
 
-void Row::setOriginal(std::unique_ptr<RowCopy> copy) {
-    assert(copy && copy->row.width == width);
-    more().original = std::move(copy);
+void Row::setOriginal(std::unique_ptr<RowOriginal> original) {
+    assert(original && original->held.size() == (width + 63u) / 64);
+    more().original = std::move(original);
 }
 
 void Row::dropOriginal() {
     if (extra) extra->original.reset();
+}
+
+std::pair<const Row*, size_t> Row::originalAt(size_t i) const {
+    const RowOriginal* o = original();
+    assert(o);
+    if (o->holds(i)) return {&o->values, o->slot(i)};
+    return {this, i};
+}
+
+void Row::restoreOriginal() {
+    const RowOriginal* o = original();
+    if (!o) return;
+    const std::vector<size_t> columns = o->columns();
+    for (size_t j = 0; j < columns.size(); ++j) copyValue(columns[j], o->values, j);
+}
+
+// ---- RowOriginal
+
+RowOriginal::RowOriginal(const Row& from, const std::vector<size_t>& columns, size_t width)
+    : held((width + 63) / 64, 0),
+      storage(std::make_unique<Cell[]>(rowWords(columns.size()))) {
+    values.cells = storage.get();
+    values.width = static_cast<uint16_t>(columns.size());
+    for (size_t j = 0; j < columns.size(); ++j) {
+        assert(j == 0 || columns[j - 1] < columns[j]);
+        held[columns[j] / 64] |= uint64_t{1} << (columns[j] % 64);
+        values.copyValue(j, from, columns[j]);
+    }
+}
+
+RowOriginal::RowOriginal(const RowOriginal& before, const Row& from,
+                         const std::vector<size_t>& more)
+    : held(before.held) {
+    for (size_t i : more) held[i / 64] |= uint64_t{1} << (i % 64);
+    const std::vector<size_t> all = columns();
+    storage = std::make_unique<Cell[]>(rowWords(all.size()));
+    values.cells = storage.get();
+    values.width = static_cast<uint16_t>(all.size());
+    for (size_t j = 0; j < all.size(); ++j) {
+        if (before.holds(all[j]))
+            values.copyValue(j, before.values, before.slot(all[j]));
+        else
+            values.copyValue(j, from, all[j]);
+    }
+}
+
+std::unique_ptr<RowOriginal> RowOriginal::whole(const Row& from) {
+    std::vector<size_t> all(from.width);
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    return std::make_unique<RowOriginal>(from, all, from.width);
+}
+
+size_t RowOriginal::slot(size_t i) const {
+    assert(holds(i));
+    size_t n = 0;
+    for (size_t w = 0; w < i / 64; ++w) n += static_cast<size_t>(std::popcount(held[w]));
+    const uint64_t below = (uint64_t{1} << (i % 64)) - 1;
+    return n + static_cast<size_t>(std::popcount(held[i / 64] & below));
+}
+
+std::vector<size_t> RowOriginal::columns() const {
+    std::vector<size_t> out;
+    for (size_t w = 0; w < held.size(); ++w)
+        for (uint64_t bits = held[w]; bits != 0; bits &= bits - 1)
+            out.push_back(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+    return out;
 }
 
 void Row::checkState() const {
