@@ -1,5 +1,6 @@
 #include "vb/detail/NumberFormat.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -92,13 +93,32 @@ constexpr uint64_t kPow10U[] = {1ull,
                                 1000000000000000000ull,
                                 10000000000000000000ull};
 
-// The decimal digits of v at out, two at a time from the last; the end.
+// The eight decimal digits of v (below 10^8, with leading zeros) as eight characters in memory
+// order, all lanes at once: v split into two 4-digit halves, each into two 2-digit quarters,
+// each into two digits, by multiplications that divide exactly in their range (x * 10486 >> 20
+// is x / 100 below 10,000; x * 103 >> 10 is x / 10 below 100).
+uint64_t eightDigits(uint64_t v) {
+    const uint64_t halves = v / 10000 | (v % 10000) << 32;
+    const uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007Full;
+    const uint64_t quarters = (halves - hundreds * 100) << 16 | hundreds;
+    const uint64_t tens = (quarters * 103 >> 10) & 0x000F000F000F000Full;
+    return (quarters - tens * 10) << 8 | tens;
+}
+
+// The decimal digits of v at out (which has room for 20 more bytes); the end. Below 10^8 without
+// a branch on the number of digits: the eight digits are written at once, shifted past their
+// leading zeros.
 char* writeUnsigned(char* out, uint64_t v) {
-    // The number of digits from the number of bits (1233 / 4096 is just above log10(2)).
-    const uint64_t u = v | 1;  // 0 has one digit, as 1 has
-    const int t = static_cast<int>(std::bit_width(u) * 1233u >> 12);
-    const int n = t + 1 - (u < kPow10U[t] ? 1 : 0);
-    char* p = out + n;
+    if (std::endian::native == std::endian::little && v < 100000000) {
+        const uint64_t digits = eightDigits(v);
+        const int zeros = std::min(std::countr_zero(digits) / 8, 7);  // 0 keeps one digit
+        const uint64_t text = (digits | 0x3030303030303030ull) >> (8 * zeros);
+        std::memcpy(out, &text, 8);
+        return out + 8 - zeros;
+    }
+    char digits[20];
+    char* const end = digits + sizeof digits;
+    char* p = end;
     while (v >= 100) {
         const uint64_t q = v / 100;
         p -= 2;
@@ -106,11 +126,32 @@ char* writeUnsigned(char* out, uint64_t v) {
         v = q;
     }
     if (v >= 10) {
-        std::memcpy(p - 2, kPairs + 2 * v, 2);
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * v, 2);
     } else {
-        p[-1] = static_cast<char>('0' + v);
+        *--p = static_cast<char>('0' + v);
     }
+    const auto n = static_cast<size_t>(end - p);
+    std::memcpy(out, p, n);
     return out + n;
+}
+
+// Whether r / 100 rounds to the double a (a normal positive double below 1E+13, r at least 1),
+// in whole numbers instead of a division: with a = m 2^e (m of 53 bits, e below 0 here), r / 100
+// rounds to a when it lies within half a spacing of a, which scaled by 100 2^-e is
+// d = r 2^-e - 100 m within 50 (25 below a power of two, where the spacing below is half), a
+// tie going to the even m.
+bool centsReadBack(uint64_t r, double a) {
+    const auto bits = std::bit_cast<uint64_t>(a);
+    const auto fraction = bits & ((uint64_t{1} << 52) - 1);
+    const int e = static_cast<int>(bits >> 52) - 1075;
+    if (e >= 0 || e < -64) return false;  // not in the range asked for
+    const uint64_t m = fraction | (uint64_t{1} << 52);
+    const __int128 d =
+        (static_cast<__int128>(r) << -e) - static_cast<__int128>(m) * 100;
+    const int below = fraction == 0 ? 25 : 50;
+    if ((m & 1) != 0) return d > -below && d < 50;
+    return d >= -below && d <= 50;
 }
 
 // Stored amounts mostly have at most two decimals. Such a value a = r / 100 (below 1E+13, so r
@@ -118,17 +159,15 @@ char* writeUnsigned(char* out, uint64_t v) {
 // its 15-digit form is that text (see shortDecimal). The whole part, and the cents without a
 // trailing zero; false for any other value.
 bool writeCents(char*& out, double a) {
-    if (!(a < 1e13)) return false;  // also NaN and infinity
+    if (!(a < 1e13 && a >= 0.005)) return false;  // also NaN and infinity
     const auto r = static_cast<uint64_t>(a * 100 + 0.5);
-    if (static_cast<double>(r) / 100 != a) return false;
+    if (r == 0 || !centsReadBack(r, a)) return false;
     char* p = writeUnsigned(out, r / 100);
+    // The point and both digits are written always and kept as far as they are needed.
     const auto cents = static_cast<unsigned>(r % 100);
-    if (cents != 0) {
-        *p = '.';
-        std::memcpy(p + 1, kPairs + 2 * cents, 2);
-        p += cents % 10 != 0 ? 3 : 2;
-    }
-    out = p;
+    *p = '.';
+    std::memcpy(p + 1, kPairs + 2 * cents, 2);
+    out = p + (cents == 0 ? 0 : cents % 10 == 0 ? 2 : 3);
     return true;
 }
 
