@@ -477,26 +477,6 @@ void certificationKeys(const std::string& path, int rounds, std::vector<Result>&
         if (texts.empty() || texts.front() != app::fcnGetStringForCertKey("ATT_SD", *rs))
             die("the certification texts differ");
     }
-    if (getenv("T14_PROFILE")) {  // TEMPORARY
-        std::vector<ado::RecordsetPtr> all;
-        for (int i = 0; i < 6; ++i) all.push_back(batchRecordset(program.conn(), sql));
-        std::fprintf(stderr, "PROFILE-START\n");
-        sleep(2);
-        auto start = Clock::now();
-        for (auto& rs : all) app::SetCertKeysInRs("ATT_SD", rs, false);
-        std::fprintf(stderr, "PROFILE-END %.1f ms each\n", msSince(start) / all.size());
-        std::exit(0);
-    }
-    if (getenv("T14_PROFILE")) {  // TEMPORARY
-        std::vector<ado::RecordsetPtr> all;
-        for (int i = 0; i < 6; ++i) all.push_back(batchRecordset(program.conn(), sql));
-        std::fprintf(stderr, "PROFILE-START\n");
-        sleep(2);
-        auto start = Clock::now();
-        for (auto& rs : all) app::SetCertKeysInRs("ATT_SD", rs, false);
-        std::fprintf(stderr, "PROFILE-END %.1f ms each\n", msSince(start) / all.size());
-        return;
-    }
     uLong sink = 0;
     bool checked = false;
     results.push_back(pairs(

@@ -235,6 +235,10 @@ char* writeCStrOf(char* out, double v) {
     return detail::writeDouble(out, v);
 }
 
+char* writeCStrOfEach(char* out, const double* values, size_t n) {
+    return detail::writeDoubles(out, values, n);
+}
+
 char* writeCStrOf(char* out, Currency v) {
     return detail::writeCurrency(out, v.scaled);
 }

@@ -44,6 +44,9 @@ char* writeCStrOf(char* out, float v);
 char* writeCStrOf(char* out, double v);
 char* writeCStrOf(char* out, Currency v);
 char* writeCStrOf(char* out, Date v);
+// The texts of n Doubles one after another, as writeCStrOf writes each (room for
+// n * kCStrOfMax bytes): for rows of figures.
+char* writeCStrOfEach(char* out, const double* values, size_t n);
 // The text of a value with Null as empty text (VB's `v & ""`).
 std::string TextOf(const Variant& v);
 

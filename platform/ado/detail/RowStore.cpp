@@ -154,10 +154,21 @@ void Row::appendTexts(std::span<const int> columns, std::string& out) const {
         out.append(buf, p);
         p = buf;
     };
-    for (int column : columns) {
-        if (p + vb::kCStrOfMax > buf + kBuffer) flush();
-        const auto i = static_cast<size_t>(column);
+    constexpr size_t kRun = 16;  // Doubles written by one call
+    double run[kRun];
+    for (size_t k = 0; k < columns.size(); ++k) {
+        if (p + kRun * vb::kCStrOfMax > buf + kBuffer) flush();
+        const auto i = static_cast<size_t>(columns[k]);
         const Cell& c = cells[i];
+        if (tag(i) == Tag::Double) {  // with the Doubles that follow it
+            size_t n = 0;
+            run[n++] = c.d;
+            while (n < kRun && k + 1 < columns.size() &&
+                   tag(static_cast<size_t>(columns[k + 1])) == Tag::Double)
+                run[n++] = cells[static_cast<size_t>(columns[++k])].d;
+            p = vb::writeCStrOfEach(p, run, n);
+            continue;
+        }
         switch (tag(i)) {
             case Tag::Empty:
             case Tag::Null:

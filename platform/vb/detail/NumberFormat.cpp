@@ -162,6 +162,22 @@ bool writeCents(char*& out, double a) {
     if (!(a < 1e13 && a >= 0.005)) return false;  // also NaN and infinity
     const auto r = static_cast<uint64_t>(a * 100 + 0.5);
     if (r == 0 || !centsReadBack(r, a)) return false;
+    if (std::endian::native == std::endian::little && r < 100000000) {
+        // All eight digits at once: up to six whole ones, past their leading zeros (one kept
+        // before the point), then the point and the cents as far as they are needed.
+        const uint64_t digits = eightDigits(r);
+        const int zeros = std::countr_zero(digits | uint64_t{1} << 40) / 8;
+        const uint64_t whole = ((digits | 0x3030303030303030ull) & 0x0000FFFFFFFFFFFFull) >>
+                               (8 * zeros);
+        std::memcpy(out, &whole, 8);
+        char* p = out + 6 - zeros;
+        const auto tenths = static_cast<uint32_t>(digits >> 48 & 0xFF);
+        const auto hundredths = static_cast<uint32_t>(digits >> 56);
+        const uint32_t cents = '.' | (tenths + '0') << 8 | (hundredths + '0') << 16;
+        std::memcpy(p, &cents, 4);
+        out = p + (hundredths != 0 ? 3 : tenths != 0 ? 2 : 0);
+        return true;
+    }
     char* p = writeUnsigned(out, r / 100);
     // The point and both digits are written always and kept as far as they are needed.
     const auto cents = static_cast<unsigned>(r % 100);
@@ -265,19 +281,11 @@ bool shortestDigits(double a, char* digits, int& n, int& exponent) {
 
 }  // namespace
 
-char* writeDouble(char* out, double value) {
-    if (value == 0) {
-        *out = '0';
-        return out + 1;
-    }
+namespace {
+
+// Any double but the common ones (writeDouble).
+char* writeOtherDouble(char* out, double value) {
     const double a = std::fabs(value);
-    {
-        char* p = out + (value < 0 ? 1 : 0);
-        if (writeCents(p, a)) {
-            if (value < 0) *out = '-';
-            return p;
-        }
-    }
     char digits[24];
     int n = 0, exponent = 0;
     uint64_t r = 0;
@@ -293,6 +301,31 @@ char* writeDouble(char* out, double value) {
     if (shortestDigits(a, digits, n, exponent))
         return layout(out, value < 0, digits, n, exponent, kDoubleDigits);
     return writePrecise(out, value, kDoubleDigits);
+}
+
+// Zero and amounts of two decimals here, the others out of line.
+inline char* writeAnyDouble(char* out, double value) {
+    if (value == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    char* p = out + (value < 0 ? 1 : 0);
+    if (writeCents(p, std::fabs(value))) {
+        if (value < 0) *out = '-';
+        return p;
+    }
+    return writeOtherDouble(out, value);
+}
+
+}  // namespace
+
+char* writeDouble(char* out, double value) {
+    return writeAnyDouble(out, value);
+}
+
+char* writeDoubles(char* out, const double* values, size_t n) {
+    for (size_t i = 0; i < n; ++i) out = writeAnyDouble(out, values[i]);
+    return out;
 }
 
 char* writeSingle(char* out, float value) {
