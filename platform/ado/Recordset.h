@@ -220,6 +220,8 @@ class Recordset : public vb::Object {
     void syncView() const;
     void setPosition(long pos, int reason);
     void commitEdit();  // the implicit Update of a move
+    void beginBackup(const detail::Row& row);  // editBackup_ from the row
+    void endBackup();                          // editBackup_ no longer needed
     void fireMove(int reason);
     void fireWillChange(int field);
     void writeBack(const std::vector<detail::Row*>& rows);
@@ -286,7 +288,8 @@ class Recordset : public vb::Object {
     std::unique_ptr<detail::Row> adding_;
     long posBeforeAdd_ = -1;
     std::unique_ptr<detail::RowCopy> editBackup_;
-    std::vector<int> touched_;  // the fields set during the edit in progress
+    std::unique_ptr<detail::RowCopy> spareBackup_;  // the storage of the last edit's copy
+    std::vector<size_t> touched_;  // the fields set during the edit in progress
     int editMode_ = adEditNone;
 
     vb::Variant filter_;

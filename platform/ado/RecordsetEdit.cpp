@@ -340,15 +340,29 @@ void Recordset::setFieldValue(int index, const Variant& v) {
     Variant converted = detail::coerceValue(c.spec, c.checkWidth, c.name, v);
     fireWillChange(index);
     if (editMode_ == adEditNone) {
-        editBackup_ = std::make_unique<detail::RowCopy>(*row);
+        beginBackup(*row);
         editMode_ = adEditInProgress;
         touched_.clear();
     }
     row->set(static_cast<size_t>(index), converted);
-    if (editMode_ == adEditInProgress &&
-        std::find(touched_.begin(), touched_.end(), index) == touched_.end())
-        touched_.push_back(index);
+    const auto i = static_cast<size_t>(index);
+    if (editMode_ == adEditInProgress && std::find(touched_.begin(), touched_.end(), i) == touched_.end())
+        touched_.push_back(i);
     checkState();
+}
+
+void Recordset::beginBackup(const Row& row) {
+    // The copy of the last edit is reused: a walk that edits every row copies without allocating.
+    if (spareBackup_ && spareBackup_->row.width == row.width) {
+        editBackup_ = std::move(spareBackup_);
+        editBackup_->row.restore(row);
+    } else {
+        editBackup_ = std::make_unique<detail::RowCopy>(row);
+    }
+}
+
+void Recordset::endBackup() {
+    spareBackup_ = std::move(editBackup_);
 }
 
 void Recordset::commitEdit() {
@@ -387,15 +401,13 @@ void Recordset::Update() {
     }
     Row& r = requireCurrent();
     // A value changes only through a field this edit set: those that now differ are the change.
-    std::vector<size_t> changed;
-    for (int i : touched_) {
-        const auto c = static_cast<size_t>(i);
-        if (!r.same(c, editBackup_->row)) changed.push_back(c);
-    }
-    touched_.clear();
+    std::vector<size_t>& changed = touched_;
+    changed.erase(std::remove_if(changed.begin(), changed.end(),
+                                 [&](size_t c) { return r.same(c, editBackup_->row); }),
+                  changed.end());
     editMode_ = adEditNone;
     if (changed.empty()) {
-        editBackup_.reset();
+        endBackup();
         checkState();
         return;
     }
@@ -411,7 +423,7 @@ void Recordset::Update() {
         if (!more.empty())
             r.setOriginal(std::make_unique<detail::RowOriginal>(*o, editBackup_->row, more));
     }
-    editBackup_.reset();
+    endBackup();
     r.checkState();
     checkState();
     if (immediate()) writeBack({&r});  // a refused row stays changed and pending
@@ -429,7 +441,7 @@ void Recordset::CancelUpdate() {
     if (editMode_ == adEditInProgress) {
         Row* r = currentRow();
         if (r && editBackup_) r->restore(editBackup_->row);
-        editBackup_.reset();
+        endBackup();
         editMode_ = adEditNone;
     }
     checkState();

@@ -381,7 +381,7 @@ const RowOriginal* Row::original() const {
 }
 
 void Row::setOriginal(std::unique_ptr<RowOriginal> original) {
-    assert(original && original->held.size() == (width + 63u) / 64);
+    assert(original && original->heldWords == (width + 63u) / 64);
     more().original = std::move(original);
 }
 
@@ -405,27 +405,30 @@ void Row::restoreOriginal() {
 
 // ---- RowOriginal
 
-RowOriginal::RowOriginal(const Row& from, const std::vector<size_t>& columns, size_t width)
-    : held((width + 63) / 64, 0),
-      storage(std::make_unique<Cell[]>(rowWords(columns.size()))) {
-    values.cells = storage.get();
-    values.width = static_cast<uint16_t>(columns.size());
+void RowOriginal::allocate(size_t width, size_t count) {
+    heldWords = (width + 63) / 64;
+    storage = std::make_unique<Cell[]>(heldWords + rowWords(count));  // zeroed: nothing held
+    values.cells = storage.get() + heldWords;
+    values.width = static_cast<uint16_t>(count);
+}
+
+RowOriginal::RowOriginal(const Row& from, const std::vector<size_t>& columns, size_t width) {
+    allocate(width, columns.size());
     for (size_t j = 0; j < columns.size(); ++j) {
         assert(j == 0 || columns[j - 1] < columns[j]);
-        held[columns[j] / 64] |= uint64_t{1} << (columns[j] % 64);
+        hold(columns[j]);
         values.copyValue(j, from, columns[j]);
     }
 }
 
 RowOriginal::RowOriginal(const RowOriginal& before, const Row& from,
-                         const std::vector<size_t>& more)
-    : held(before.held) {
-    for (size_t i : more) held[i / 64] |= uint64_t{1} << (i % 64);
-    const std::vector<size_t> all = columns();
-    storage = std::make_unique<Cell[]>(rowWords(all.size()));
-    values.cells = storage.get();
-    values.width = static_cast<uint16_t>(all.size());
+                         const std::vector<size_t>& more) {
+    std::vector<size_t> all = before.columns();
+    all.insert(all.end(), more.begin(), more.end());
+    std::sort(all.begin(), all.end());
+    allocate(before.heldWords * 64, all.size());
     for (size_t j = 0; j < all.size(); ++j) {
+        hold(all[j]);
         if (before.holds(all[j]))
             values.copyValue(j, before.values, before.slot(all[j]));
         else
@@ -442,15 +445,15 @@ std::unique_ptr<RowOriginal> RowOriginal::whole(const Row& from) {
 size_t RowOriginal::slot(size_t i) const {
     assert(holds(i));
     size_t n = 0;
-    for (size_t w = 0; w < i / 64; ++w) n += static_cast<size_t>(std::popcount(held[w]));
+    for (size_t w = 0; w < i / 64; ++w) n += static_cast<size_t>(std::popcount(word(w)));
     const uint64_t below = (uint64_t{1} << (i % 64)) - 1;
-    return n + static_cast<size_t>(std::popcount(held[i / 64] & below));
+    return n + static_cast<size_t>(std::popcount(word(i / 64) & below));
 }
 
 std::vector<size_t> RowOriginal::columns() const {
     std::vector<size_t> out;
-    for (size_t w = 0; w < held.size(); ++w)
-        for (uint64_t bits = held[w]; bits != 0; bits &= bits - 1)
+    for (size_t w = 0; w < heldWords; ++w)
+        for (uint64_t bits = word(w); bits != 0; bits &= bits - 1)
             out.push_back(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
     return out;
 }

@@ -188,15 +188,20 @@ struct RowOriginal {
     // Every column of `from`.
     static std::unique_ptr<RowOriginal> whole(const Row& from);
 
-    bool holds(size_t i) const {
-        return i / 64 < held.size() && ((held[i / 64] >> (i % 64)) & 1u) != 0;
-    }
+    bool holds(size_t i) const { return i / 64 < heldWords && ((word(i / 64) >> (i % 64)) & 1u); }
     size_t slot(size_t i) const;  // of a held column, in `values`
     std::vector<size_t> columns() const;  // the held columns, ascending
 
-    std::vector<uint64_t> held;  // a bit per column
-    std::unique_ptr<Cell[]> storage;
-    Row values;  // the held columns' values, in column order; its cells are in storage
+    size_t heldWords = 0;  // words of the bit per column that says it is held
+    std::unique_ptr<Cell[]> storage;  // those words, then the cells of `values`
+    Row values;  // the held columns' values, in column order
+
+  private:
+    uint64_t word(size_t w) const { return static_cast<uint64_t>(storage[w].i); }
+    void hold(size_t i) {
+        storage[i / 64].i = static_cast<int64_t>(word(i / 64) | uint64_t{1} << (i % 64));
+    }
+    void allocate(size_t width, size_t count);  // storage for `count` held values
 };
 
 struct RowStore {

@@ -97,7 +97,7 @@ constexpr uint64_t kPow10U[] = {1ull,
 // order, all lanes at once: v split into two 4-digit halves, each into two 2-digit quarters,
 // each into two digits, by multiplications that divide exactly in their range (x * 10486 >> 20
 // is x / 100 below 10,000; x * 103 >> 10 is x / 10 below 100).
-uint64_t eightDigits(uint64_t v) {
+[[gnu::always_inline]] inline uint64_t eightDigits(uint64_t v) {
     const uint64_t halves = v / 10000 | (v % 10000) << 32;
     const uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007Full;
     const uint64_t quarters = (halves - hundreds * 100) << 16 | hundreds;
@@ -161,7 +161,7 @@ bool centsReadBack(uint64_t r, double a) {
 bool writeCents(char*& out, double a) {
     if (!(a < 1e13 && a >= 0.005)) return false;  // also NaN and infinity
     const auto r = static_cast<uint64_t>(a * 100 + 0.5);
-    if (r == 0 || !centsReadBack(r, a)) return false;
+    if (r == 0 || static_cast<double>(r) / 100 != a) return false;
     if (std::endian::native == std::endian::little && r < 100000000) {
         // All eight digits at once: up to six whole ones, past their leading zeros (one kept
         // before the point), then the point and the cents as far as they are needed.
@@ -175,7 +175,9 @@ bool writeCents(char*& out, double a) {
         const auto hundredths = static_cast<uint32_t>(digits >> 56);
         const uint32_t cents = '.' | (tenths + '0') << 8 | (hundredths + '0') << 16;
         std::memcpy(p, &cents, 4);
-        out = p + (hundredths != 0 ? 3 : tenths != 0 ? 2 : 0);
+        // Without a branch: random cents would mispredict one.
+        out = p + 2 * static_cast<int>((tenths | hundredths) != 0) +
+              static_cast<int>(hundredths != 0);
         return true;
     }
     char* p = writeUnsigned(out, r / 100);
