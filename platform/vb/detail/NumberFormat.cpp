@@ -136,23 +136,30 @@ char* writeUnsigned(char* out, uint64_t v) {
     return out + n;
 }
 
-// Whether r / 100 rounds to the double a (a normal positive double below 1E+13, r at least 1),
-// in whole numbers instead of a division: with a = m 2^e (m of 53 bits, e below 0 here), r / 100
-// rounds to a when it lies within half a spacing of a, which scaled by 100 2^-e is
-// d = r 2^-e - 100 m within 50 (25 below a power of two, where the spacing below is half), a
-// tie going to the even m.
-bool centsReadBack(uint64_t r, double a) {
-    const auto bits = std::bit_cast<uint64_t>(a);
-    const auto fraction = bits & ((uint64_t{1} << 52) - 1);
-    const int e = static_cast<int>(bits >> 52) - 1075;
-    if (e >= 0 || e < -64) return false;  // not in the range asked for
-    const uint64_t m = fraction | (uint64_t{1} << 52);
-    const __int128 d =
-        (static_cast<__int128>(r) << -e) - static_cast<__int128>(m) * 100;
-    const int below = fraction == 0 ? 25 : 50;
-    if ((m & 1) != 0) return d > -below && d < 50;
-    return d >= -below && d <= 50;
+// The digits of every whole number below 10,000, each in four bytes from the first (unused bytes
+// zero): most amounts' whole part is one look-up.
+struct SmallNumbers {
+    uint32_t text[10000];
+};
+
+constexpr SmallNumbers makeSmallNumbers() {
+    SmallNumbers t{};
+    for (uint32_t n = 0; n < 10000; ++n) {
+        char d[4] = {};
+        int k = 0;
+        if (n >= 1000) d[k++] = static_cast<char>('0' + n / 1000);
+        if (n >= 100) d[k++] = static_cast<char>('0' + n / 100 % 10);
+        if (n >= 10) d[k++] = static_cast<char>('0' + n / 10 % 10);
+        d[k] = static_cast<char>('0' + n % 10);
+        t.text[n] = static_cast<uint32_t>(static_cast<unsigned char>(d[0])) |
+                    static_cast<uint32_t>(static_cast<unsigned char>(d[1])) << 8 |
+                    static_cast<uint32_t>(static_cast<unsigned char>(d[2])) << 16 |
+                    static_cast<uint32_t>(static_cast<unsigned char>(d[3])) << 24;
+    }
+    return t;
 }
+
+constexpr SmallNumbers kSmallNumbers = makeSmallNumbers();
 
 // Stored amounts mostly have at most two decimals. Such a value a = r / 100 (below 1E+13, so r
 // has at most 15 digits) is r / 100 read back exactly when the division rounds to a, and then
@@ -162,6 +169,21 @@ bool writeCents(char*& out, double a) {
     if (!(a < 1e13 && a >= 0.005)) return false;  // also NaN and infinity
     const auto r = static_cast<uint64_t>(a * 100 + 0.5);
     if (r == 0 || static_cast<double>(r) / 100 != a) return false;
+    if (std::endian::native == std::endian::little && r < 1000000) {
+        // A whole part below 10,000 from the table, then the point and the cents as far as
+        // they are needed.
+        const auto whole = static_cast<uint32_t>(r / 100);
+        const auto cents = static_cast<uint32_t>(r % 100);
+        const uint32_t text = kSmallNumbers.text[whole];
+        std::memcpy(out, &text, 4);
+        char* p = out + 1 + static_cast<int>(whole >= 10) + static_cast<int>(whole >= 100) +
+                  static_cast<int>(whole >= 1000);
+        const uint32_t tenths = cents / 10, hundredths = cents % 10;
+        const uint32_t point = '.' | (tenths + '0') << 8 | (hundredths + '0') << 16;
+        std::memcpy(p, &point, 4);
+        out = p + 2 * static_cast<int>(cents != 0) + static_cast<int>(hundredths != 0);
+        return true;
+    }
     if (std::endian::native == std::endian::little && r < 100000000) {
         // All eight digits at once: up to six whole ones, past their leading zeros (one kept
         // before the point), then the point and the cents as far as they are needed.

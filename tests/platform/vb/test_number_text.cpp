@@ -214,8 +214,11 @@ TEST(NumberText, AmountsOfTwoDecimalsAndTheirNeighboursReadAsTheyAlwaysDid) {
     std::vector<double> amounts = {0.01, 0.005, 0.015, 0.995, 9.995, 0.05, 0.1, 0.25, 0.5,
                                    1,    2,     1024,  1e12,  9999999999999.99, 1e13};
     for (int p = -8; p <= 43; ++p) amounts.push_back(std::ldexp(1.0, p));
-    for (int i = 0; i < 100'000; ++i)
+    for (int i = 0; i < 100'000; ++i) {
         amounts.push_back(static_cast<double>(random() % 1'000'000'000'000'000) / 100.0);
+        amounts.push_back(static_cast<double>(random() % 100'000'000) / 100.0);
+        amounts.push_back(static_cast<double>(random() % 1'000'000) / 100.0);
+    }
     int failed = 0;
     for (double a : amounts) {
         for (double d : {a, std::nextafter(a, 0.0), std::nextafter(a, 1e300)}) {
