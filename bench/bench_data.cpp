@@ -29,7 +29,6 @@
 #include "app/data/clsTableCols.h"
 #include "app/status/CertKeys.h"
 #include "app/status/FormsStatus.h"
-#include "app/status/clsMyCRC32.h"
 #include "build/DatabaseBuilder.h"
 #include "vb/Date.h"
 #include "vb/ErrorHandler.h"
