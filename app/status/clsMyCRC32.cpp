@@ -52,8 +52,7 @@ RW_FOLD_TARGET inline __m128i step(__m128i a, __m128i k, __m128i b) {
         _mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x00), _mm_clmulepi64_si128(a, k, 0x11)), b);
 }
 
-RW_FOLD_TARGET uint32_t fold(uint32_t crc, const unsigned char* p,
-                                                       size_t n) {
+RW_FOLD_TARGET uint32_t fold(uint32_t crc, const unsigned char* p, size_t n) {
     alignas(16) static const uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
     alignas(16) static const uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
     alignas(16) static const uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};

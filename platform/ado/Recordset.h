@@ -219,7 +219,7 @@ class Recordset : public vb::Object {
     void sortView() const;
     void syncView() const;
     void setPosition(long pos, int reason);
-    void commitEdit();  // the implicit Update of a move
+    void commitEdit();                         // the implicit Update of a move
     void beginBackup(const detail::Row& row);  // editBackup_ from the row
     void endBackup();                          // editBackup_ no longer needed
     void fireMove(int reason);
@@ -289,7 +289,7 @@ class Recordset : public vb::Object {
     long posBeforeAdd_ = -1;
     std::unique_ptr<detail::RowCopy> editBackup_;
     std::unique_ptr<detail::RowCopy> spareBackup_;  // the storage of the last edit's copy
-    std::vector<size_t> touched_;  // the fields set during the edit in progress
+    std::vector<size_t> touched_;                   // the fields set during the edit in progress
     int editMode_ = adEditNone;
 
     vb::Variant filter_;

@@ -346,7 +346,8 @@ void Recordset::setFieldValue(int index, const Variant& v) {
     }
     row->set(static_cast<size_t>(index), converted);
     const auto i = static_cast<size_t>(index);
-    if (editMode_ == adEditInProgress && std::find(touched_.begin(), touched_.end(), i) == touched_.end())
+    if (editMode_ == adEditInProgress &&
+        std::find(touched_.begin(), touched_.end(), i) == touched_.end())
         touched_.push_back(i);
     checkState();
 }

@@ -16,8 +16,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ado/detail/TypeSpec.h"
@@ -189,12 +189,12 @@ struct RowOriginal {
     static std::unique_ptr<RowOriginal> whole(const Row& from);
 
     bool holds(size_t i) const { return i / 64 < heldWords && ((word(i / 64) >> (i % 64)) & 1u); }
-    size_t slot(size_t i) const;  // of a held column, in `values`
+    size_t slot(size_t i) const;          // of a held column, in `values`
     std::vector<size_t> columns() const;  // the held columns, ascending
 
-    size_t heldWords = 0;  // words of the bit per column that says it is held
+    size_t heldWords = 0;             // words of the bit per column that says it is held
     std::unique_ptr<Cell[]> storage;  // those words, then the cells of `values`
-    Row values;  // the held columns' values, in column order
+    Row values;                       // the held columns' values, in column order
 
   private:
     uint64_t word(size_t w) const { return static_cast<uint64_t>(storage[w].i); }
