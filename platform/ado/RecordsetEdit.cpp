@@ -99,9 +99,10 @@ class Writer {
         if (!orig) return;  // nothing was changed
         changed_.clear();
         bool writable = false;
-        // Only a held column can differ from its original.
-        for (size_t i : orig->columns()) {
-            if (i >= store_.fieldCount || row.same(i, orig->values, orig->slot(i))) continue;
+        // Only a held column can differ from its original; held values are in column order.
+        for (size_t i = 0, j = 0; i < store_.fieldCount; ++i) {
+            if (!orig->holds(i)) continue;
+            if (row.same(i, orig->values, j++)) continue;
             changed_.push_back(static_cast<int>(i));
             writable = writable || store_.columns[i].table >= 0;
         }
