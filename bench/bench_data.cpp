@@ -26,6 +26,7 @@
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/clsTableCols.h"
 #include "app/status/CertKeys.h"
 #include "app/status/FormsStatus.h"
 #include "build/DatabaseBuilder.h"
@@ -456,21 +457,50 @@ void certificationKeys(const std::string& path, int rounds, std::vector<Result>&
     fillAttendance(path);
     ProgramContext program(path);
     const std::string sql = "select * from ATT_SD order by SCHOOL_DISTRICT_ID";
-    // The bytes the keys digest, once: the raw side checksums exactly these.
+    // The bytes the keys digest, once: the raw side checksums exactly these. The columns are
+    // read once (a look-up of the table's columns per row would take minutes); the first row's
+    // text is checked against the program's own.
     std::vector<std::string> texts;
     {
+        auto cols = app::clsTableCols().getCols("ATT_SD");
+        if (!cols) die("no columns of ATT_SD");
         auto rs = batchRecordset(program.conn(), sql);
-        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
-            texts.push_back(app::fcnGetStringForCertKey("ATT_SD", *rs));
+        std::vector<int> fields;
+        for (const std::string& name : cols->texts())
+            if (name != "CERT_KEY") fields.push_back(rs->fieldIndex(name));
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
+            std::string text;
+            for (int f : fields) text += app::certValueText(rs->fieldValue(f));
+            texts.push_back(std::move(text));
+        }
+        rs->MoveFirst();
+        if (texts.empty() || texts.front() != app::fcnGetStringForCertKey("ATT_SD", *rs))
+            die("the certification texts differ");
     }
     uLong sink = 0;
+    bool checked = false;
     results.push_back(pairs(
         "certification keys of 100k district attendance rows", std::min(rounds, 3), 5.0,
         [&] {
             auto rs = batchRecordset(program.conn(), sql);
             auto start = Clock::now();
             app::SetCertKeysInRs("ATT_SD", rs, false);
-            return msSince(start);
+            const double ms = msSince(start);
+            if (!checked) {  // once: the keys are the checksums the raw side computes
+                const int key = rs->fieldIndex("CERT_KEY");
+                size_t i = 0;
+                for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext(), ++i) {
+                    const std::string& t = texts.at(i);
+                    const uLong c = t.size() > 1
+                                        ? crc32(0, reinterpret_cast<const Bytef*>(t.data()) + 1,
+                                                static_cast<uInt>(t.size() - 1))
+                                        : 0;
+                    if (rs->fieldValue(key).asLong() != static_cast<int32_t>(c))
+                        die("a certification key differs from the raw checksum");
+                }
+                checked = true;
+            }
+            return ms;
         },
         [&] {
             auto start = Clock::now();

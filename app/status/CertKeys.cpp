@@ -24,7 +24,7 @@ std::vector<std::string> columnsOf(const std::string& table) {
 // A charter school's block grant row digests the county office's district id in place of its
 // own when its district lets the district fill the charter's figures.
 std::string charterDistrictText(ado::Recordset& rs) {
-    Statement fill{"select * from qvn_leas"};
+    Statement fill{"select * from qvn_leas", {}};
     RecordKey()
         .county(vb::CLng(rs.Value("COUNTY_ID")))
         .district(vb::CLng(rs.Value("SCHOOL_DISTRICT_ID")))
@@ -50,6 +50,7 @@ struct TextLayout {
         bool countyOffice = false;  // a charter's district id (charterDistrictText)
     };
     std::vector<Column> columns;  // in the table's order, CERT_KEY left out
+    std::vector<int> indexes;     // of the columns, when direct
     int keyIndex = -1;
     // Every column found and none looked up elsewhere: a row's text needs no step per column
     // unless one of its values fails.
@@ -76,6 +77,8 @@ TextLayout layoutOf(const std::string& table, const std::vector<std::string>& na
         layout.direct = layout.direct && c.index >= 0 && !c.countyOffice;
         layout.columns.push_back(std::move(c));
     }
+    if (layout.direct)
+        for (const auto& c : layout.columns) layout.indexes.push_back(c.index);
     return layout;
 }
 
@@ -90,7 +93,7 @@ void rowText(const TextLayout& layout, ado::Recordset& rs, vb::Procedure& proc,
     text.clear();
     if (layout.direct) {
         try {
-            for (const auto& c : layout.columns) appendValueText(text, rs.fieldValue(c.index));
+            rs.appendFieldTexts(layout.indexes, text);
             return;
         } catch (const std::exception&) {
             // The row again a column at a time, so that the handler hears of the failure.

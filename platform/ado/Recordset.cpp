@@ -420,6 +420,14 @@ Variant Recordset::fieldValue(int index) const {
     return v.isEmpty() ? Variant::Null() : v;
 }
 
+void Recordset::appendFieldTexts(std::span<const int> fields, std::string& out) const {
+    requireOpen();
+    const Row& r = editMode_ == adEditAdd ? *adding_ : requireCurrent();
+    for (int index : fields)
+        if (index < 0 || index >= static_cast<long>(store_->fieldCount)) column(index);  // raises
+    r.appendTexts(fields, out);
+}
+
 Variant Recordset::originalValue(int index) const {
     requireOpen();
     column(index);
@@ -427,9 +435,13 @@ Variant Recordset::originalValue(int index) const {
     const Row& r = requireCurrent();
     if (r.state == RowState::Added) return Variant::Null();
     const size_t i = static_cast<size_t>(index);
-    Variant v = r.original()  ? r.original()->get(i)
-                : editBackup_ ? editBackup_->row.get(i)
-                              : r.get(i);
+    Variant v;
+    if (r.original()) {
+        const auto [held, j] = r.originalAt(i);
+        v = held->get(j);
+    } else {
+        v = editBackup_ ? editBackup_->row.get(i) : r.get(i);
+    }
     return v.isEmpty() ? Variant::Null() : v;
 }
 

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -190,6 +191,10 @@ class Recordset : public vb::Object {
     const detail::ColumnInfo& column(int index) const;
     long fieldCount() const;
     vb::Variant fieldValue(int index) const;
+    // The texts of the current row's `fields` (indexes), each as vb::CStr writes its value and a
+    // Null as nothing, added to `out` in the order given, without a Variant per value: for texts
+    // made of whole rows. Raises what CStr raises for a value without a text (a chapter).
+    void appendFieldTexts(std::span<const int> fields, std::string& out) const;
     void setFieldValue(int index, const vb::Variant& v);
     vb::Variant originalValue(int index) const;
     void appendField(const std::string& name, int type, long definedSize, long attributes);
@@ -214,7 +219,9 @@ class Recordset : public vb::Object {
     void sortView() const;
     void syncView() const;
     void setPosition(long pos, int reason);
-    void commitEdit();  // the implicit Update of a move
+    void commitEdit();                         // the implicit Update of a move
+    void beginBackup(const detail::Row& row);  // editBackup_ from the row
+    void endBackup();                          // editBackup_ no longer needed
     void fireMove(int reason);
     void fireWillChange(int field);
     void writeBack(const std::vector<detail::Row*>& rows);
@@ -281,6 +288,8 @@ class Recordset : public vb::Object {
     std::unique_ptr<detail::Row> adding_;
     long posBeforeAdd_ = -1;
     std::unique_ptr<detail::RowCopy> editBackup_;
+    std::unique_ptr<detail::RowCopy> spareBackup_;  // the storage of the last edit's copy
+    std::vector<size_t> touched_;                   // the fields set during the edit in progress
     int editMode_ = adEditNone;
 
     vb::Variant filter_;

@@ -95,12 +95,14 @@ class Writer {
     }
 
     void update(Row& row) {
-        const Row* orig = row.original();
+        const detail::RowOriginal* orig = row.original();
         if (!orig) return;  // nothing was changed
         changed_.clear();
         bool writable = false;
-        for (size_t i = 0; i < store_.fieldCount; ++i) {
-            if (row.same(i, *orig)) continue;
+        // Only a held column can differ from its original; held values are in column order.
+        for (size_t i = 0, j = 0; i < store_.fieldCount; ++i) {
+            if (!orig->holds(i)) continue;
+            if (row.same(i, orig->values, j++)) continue;
             changed_.push_back(static_cast<int>(i));
             writable = writable || store_.columns[i].table >= 0;
         }
@@ -126,8 +128,8 @@ class Writer {
             for (int k = 0; k < m; ++k)
                 detail::bindCell(s, k + 1, row,
                                  static_cast<size_t>(p.fields[static_cast<size_t>(k)]));
-            const int next = bindIdentity(s, m + 1, store_.tables[t], row, *orig);
-            check_ = {orig, &p.fields, &store_.columns};  // read while the statement runs
+            const int next = bindIdentity(s, m + 1, store_.tables[t], row);
+            check_ = {&row, &p.fields, &store_.columns};  // read while the statement runs
             sqlite3_bind_pointer(s, next, &check_, detail::kUnchangedCheck, nullptr);
             run(p, true, "updating");
         }
@@ -141,7 +143,7 @@ class Writer {
                       : "A row of a recordset over several tables cannot be deleted.");
         shape_.assign({kDelete, 0});
         Prepared& p = prepared(0);
-        bindIdentity(p.stmt.get(), 1, store_.tables[0], row, *row.original());
+        bindIdentity(p.stmt.get(), 1, store_.tables[0], row);
         run(p, true, "deleting");
     }
 
@@ -175,11 +177,13 @@ class Writer {
                   bt.name + "' cannot be told apart without its primary key columns.");
     }
 
-    // Binds what identity() asks for; the next free parameter.
-    static int bindIdentity(sqlite3_stmt* s, int first, const BaseTable& bt, const Row& row,
-                            const Row& orig) {
+    // Binds what identity() asks for (the key's original values); the next free parameter.
+    static int bindIdentity(sqlite3_stmt* s, int first, const BaseTable& bt, const Row& row) {
         if (bt.keyComplete) {
-            for (int k : bt.keyColumns) detail::bindCell(s, first++, orig, static_cast<size_t>(k));
+            for (int k : bt.keyColumns) {
+                const auto [held, j] = row.originalAt(static_cast<size_t>(k));
+                detail::bindCell(s, first++, *held, j);
+            }
             return first;
         }
         detail::bindCell(s, first, row, static_cast<size_t>(bt.rowidColumn));
@@ -337,11 +341,30 @@ void Recordset::setFieldValue(int index, const Variant& v) {
     Variant converted = detail::coerceValue(c.spec, c.checkWidth, c.name, v);
     fireWillChange(index);
     if (editMode_ == adEditNone) {
-        editBackup_ = std::make_unique<detail::RowCopy>(*row);
+        beginBackup(*row);
         editMode_ = adEditInProgress;
+        touched_.clear();
     }
     row->set(static_cast<size_t>(index), converted);
+    const auto i = static_cast<size_t>(index);
+    if (editMode_ == adEditInProgress &&
+        std::find(touched_.begin(), touched_.end(), i) == touched_.end())
+        touched_.push_back(i);
     checkState();
+}
+
+void Recordset::beginBackup(const Row& row) {
+    // The copy of the last edit is reused: a walk that edits every row copies without allocating.
+    if (spareBackup_ && spareBackup_->row.width == row.width) {
+        editBackup_ = std::move(spareBackup_);
+        editBackup_->row.restore(row);
+    } else {
+        editBackup_ = std::make_unique<detail::RowCopy>(row);
+    }
+}
+
+void Recordset::endBackup() {
+    spareBackup_ = std::move(editBackup_);
 }
 
 void Recordset::commitEdit() {
@@ -379,19 +402,30 @@ void Recordset::Update() {
         return;
     }
     Row& r = requireCurrent();
-    bool changed = false;
-    for (size_t i = 0; i < r.width && !changed; ++i) changed = !r.same(i, editBackup_->row);
+    // A value changes only through a field this edit set: those that now differ are the change.
+    std::vector<size_t>& changed = touched_;
+    changed.erase(std::remove_if(changed.begin(), changed.end(),
+                                 [&](size_t c) { return r.same(c, editBackup_->row); }),
+                  changed.end());
     editMode_ = adEditNone;
-    if (!changed) {
-        editBackup_.reset();
+    if (changed.empty()) {
+        endBackup();
         checkState();
         return;
     }
+    std::sort(changed.begin(), changed.end());
     if (r.state == RowState::Unmodified) {
-        r.setOriginal(std::move(editBackup_));
+        r.setOriginal(std::make_unique<detail::RowOriginal>(editBackup_->row, changed, r.width));
         r.state = RowState::Modified;
+    } else if (const detail::RowOriginal* o = r.original()) {
+        // Columns changed for the first time keep their values from before this edit.
+        std::vector<size_t> more;
+        for (size_t c : changed)
+            if (!o->holds(c)) more.push_back(c);
+        if (!more.empty())
+            r.setOriginal(std::make_unique<detail::RowOriginal>(*o, editBackup_->row, more));
     }
-    editBackup_.reset();
+    endBackup();
     r.checkState();
     checkState();
     if (immediate()) writeBack({&r});  // a refused row stays changed and pending
@@ -409,7 +443,7 @@ void Recordset::CancelUpdate() {
     if (editMode_ == adEditInProgress) {
         Row* r = currentRow();
         if (r && editBackup_) r->restore(editBackup_->row);
-        editBackup_.reset();
+        endBackup();
         editMode_ = adEditNone;
     }
     checkState();
@@ -432,7 +466,7 @@ void Recordset::Delete(int affect) {
         std::vector<RowState> before;
         for (Row* t : targets) {
             before.push_back(t->state);
-            if (!t->original()) t->setOriginal(std::make_unique<detail::RowCopy>(*t));
+            if (!t->original()) t->setOriginal(detail::RowOriginal::whole(*t));
             t->state = RowState::Deleted;
         }
         try {
@@ -451,7 +485,7 @@ void Recordset::Delete(int affect) {
                 t->removed = true;
                 continue;
             }
-            if (!t->original()) t->setOriginal(std::make_unique<detail::RowCopy>(*t));
+            if (!t->original()) t->setOriginal(detail::RowOriginal::whole(*t));
             t->state = RowState::Deleted;
             t->checkState();
         }
@@ -510,7 +544,7 @@ void Recordset::CancelBatch(int affect) {
         if (r->state == RowState::Added) {
             r->removed = true;
         } else if (r->state != RowState::Unmodified) {
-            if (const Row* o = r->original()) r->restore(*o);
+            r->restoreOriginal();
             r->dropOriginal();
             r->state = RowState::Unmodified;
         }

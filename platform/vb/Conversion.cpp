@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "vb/Err.h"
 #include "vb/detail/DateText.h"
@@ -213,39 +214,72 @@ std::string CStr(const Variant& v) {
     return text;
 }
 
+static_assert(kCStrOfMax >= detail::kNumberTextMax, "room for every number's text");
+
+char* writeCStrOf(char* out, bool v) {
+    const char* text = v ? "True" : "False";
+    const size_t n = v ? 4 : 5;
+    std::memcpy(out, text, n);
+    return out + n;
+}
+
+char* writeCStrOf(char* out, int64_t v) {
+    return detail::writeInteger(out, v);
+}
+
+char* writeCStrOf(char* out, float v) {
+    return detail::writeSingle(out, v);
+}
+
+char* writeCStrOf(char* out, double v) {
+    return detail::writeDouble(out, v);
+}
+
+char* writeCStrOfEach(char* out, const double* values, size_t n) {
+    return detail::writeDoubles(out, values, n);
+}
+
+char* writeCStrOf(char* out, Currency v) {
+    return detail::writeCurrency(out, v.scaled);
+}
+
+char* writeCStrOf(char* out, Date v) {
+    return detail::writeDateText(out, v);
+}
+
 void appendCStr(std::string& out, const Variant& v) {
-    char buf[detail::kNumberTextMax];
+    char buf[kCStrOfMax];
     char* end = buf;
     switch (v.type()) {
         case VarType::Empty:
             return;
         case VarType::Boolean:
-            out += v.asBoolean() ? "True" : "False";
-            return;
+            end = writeCStrOf(buf, v.asBoolean());
+            break;
         case VarType::Byte:
-            end = detail::writeInteger(buf, v.asByte());
+            end = writeCStrOf(buf, int64_t{v.asByte()});
             break;
         case VarType::Integer:
-            end = detail::writeInteger(buf, v.asInteger());
+            end = writeCStrOf(buf, int64_t{v.asInteger()});
             break;
         case VarType::Long:
-            end = detail::writeInteger(buf, v.asLong());
+            end = writeCStrOf(buf, int64_t{v.asLong()});
             break;
         case VarType::Single:
-            end = detail::writeSingle(buf, v.asSingle());
+            end = writeCStrOf(buf, v.asSingle());
             break;
         case VarType::Double:
-            end = detail::writeDouble(buf, v.asDouble());
+            end = writeCStrOf(buf, v.asDouble());
             break;
         case VarType::Currency:
-            end = detail::writeCurrency(buf, v.asCurrency().scaled);
+            end = writeCStrOf(buf, v.asCurrency());
             break;
         case VarType::Decimal:
             out += v.asDecimal().toString();
             return;
         case VarType::Date:
-            detail::appendDateText(out, v.asDate());
-            return;
+            end = writeCStrOf(buf, v.asDate());
+            break;
         case VarType::String:
             out += v.asString();
             return;

@@ -6,6 +6,7 @@
 // blanks around, a sign before or after, parentheses for negative, thousands separators, a
 // leading "$", an exponent, "&H" and "&O" forms.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,19 @@ Date CDate(const Variant& v);  // numbers as serials, texts as IsDate reads them
 std::string CStr(const Variant& v);
 // CStr(v) added to the end of `out`, for texts made of many values.
 void appendCStr(std::string& out, const Variant& v);
+// CStr of a value of one kind written at `out` without a Variant, for texts made of many stored
+// values: `out` has room for kCStrOfMax bytes; gives the end of the text. appendCStr writes
+// these kinds through them, so the bytes are the same.
+constexpr size_t kCStrOfMax = 40;
+char* writeCStrOf(char* out, bool v);     // "True" / "False"
+char* writeCStrOf(char* out, int64_t v);  // Byte, Integer, Long
+char* writeCStrOf(char* out, float v);
+char* writeCStrOf(char* out, double v);
+char* writeCStrOf(char* out, Currency v);
+char* writeCStrOf(char* out, Date v);
+// The texts of n Doubles one after another, as writeCStrOf writes each (room for
+// n * kCStrOfMax bytes): for rows of figures.
+char* writeCStrOfEach(char* out, const double* values, size_t n);
 // The text of a value with Null as empty text (VB's `v & ""`).
 std::string TextOf(const Variant& v);
 

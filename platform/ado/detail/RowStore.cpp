@@ -1,10 +1,12 @@
 #include "ado/detail/RowStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "ado/Enums.h"
 #include "ado/detail/Names.h"
+#include "vb/Conversion.h"
 
 namespace ado::detail {
 
@@ -142,6 +144,70 @@ std::string_view Row::text(size_t i) const {
     return std::string_view(extra->text.data() + c.text.offset, c.text.length);
 }
 
+void Row::appendTexts(std::span<const int> columns, std::string& out) const {
+    // Numbers are written into a buffer that goes to `out` when it runs short (a number takes
+    // at most kCStrOfMax bytes), so a row of numbers costs a few appends, not one per value.
+    constexpr size_t kBuffer = 1024;
+    char buf[kBuffer];
+    char* p = buf;
+    const auto flush = [&] {
+        out.append(buf, p);
+        p = buf;
+    };
+    constexpr size_t kRun = 16;  // Doubles written by one call
+    double run[kRun];
+    for (size_t k = 0; k < columns.size(); ++k) {
+        if (p + kRun * vb::kCStrOfMax > buf + kBuffer) flush();
+        const auto i = static_cast<size_t>(columns[k]);
+        const Cell& c = cells[i];
+        if (tag(i) == Tag::Double) {  // with the Doubles that follow it
+            size_t n = 0;
+            run[n++] = c.d;
+            while (n < kRun && k + 1 < columns.size() &&
+                   tag(static_cast<size_t>(columns[k + 1])) == Tag::Double)
+                run[n++] = cells[static_cast<size_t>(columns[++k])].d;
+            p = vb::writeCStrOfEach(p, run, n);
+            continue;
+        }
+        switch (tag(i)) {
+            case Tag::Empty:
+            case Tag::Null:
+                break;
+            case Tag::Boolean:
+                p = vb::writeCStrOf(p, c.i != 0);
+                break;
+            case Tag::Byte:
+            case Tag::Integer:
+            case Tag::Long:
+                p = vb::writeCStrOf(p, c.i);
+                break;
+            case Tag::Single:
+                p = vb::writeCStrOf(p, c.f);
+                break;
+            case Tag::Double:
+                p = vb::writeCStrOf(p, c.d);
+                break;
+            case Tag::Currency:
+                p = vb::writeCStrOf(p, vb::Currency::fromScaled(c.i));
+                break;
+            case Tag::Date:
+                p = vb::writeCStrOf(p, vb::Date::fromSerial(c.d));
+                break;
+            case Tag::String:
+                flush();
+                out += text(i);
+                break;
+            case Tag::Side: {
+                flush();
+                const Variant& v = extra->side[c.slot];
+                if (!v.isNull() && !v.isEmpty()) vb::appendCStr(out, v);
+                break;
+            }
+        }
+    }
+    flush();
+}
+
 void Row::setText(size_t i, const char* bytes, size_t length) {
     RowExtra& x = more();
     if (length > 0 && bytes >= x.text.data() && bytes < x.text.data() + x.text.size()) {
@@ -245,11 +311,11 @@ bool Row::holds(size_t i, const Variant& v) const {
     return extra->side[c.slot].identical(v);
 }
 
-bool Row::same(size_t i, const Row& other) const {
+bool Row::same(size_t i, const Row& other, size_t j) const {
     const Tag t = tag(i);
-    if (t != other.tag(i)) return false;
+    if (t != other.tag(j)) return false;
     const Cell& a = cells[i];
-    const Cell& b = other.cells[i];
+    const Cell& b = other.cells[j];
     switch (t) {
         case Tag::Empty:
         case Tag::Null:
@@ -266,11 +332,27 @@ bool Row::same(size_t i, const Row& other) const {
         case Tag::Date:
             return a.d == b.d;
         case Tag::String:
-            return text(i) == other.text(i);
+            return text(i) == other.text(j);
         case Tag::Side:
             break;
     }
     return extra->side[a.slot].identical(other.extra->side[b.slot]);
+}
+
+void Row::copyValue(size_t i, const Row& from, size_t j) {
+    switch (from.tag(j)) {
+        case Tag::String: {
+            const std::string_view t = from.text(j);
+            setText(i, t.data(), t.size());
+            return;
+        }
+        case Tag::Side:
+            set(i, from.extra->side[from.cells[j].slot]);
+            return;
+        default:
+            cells[i] = from.cells[j];
+            tags()[i] = from.tags()[j];
+    }
 }
 
 void Row::restore(const Row& from) {
@@ -294,17 +376,86 @@ RowCopy::RowCopy(const Row& from) : storage(std::make_unique<Cell[]>(rowWords(fr
     row.restore(from);
 }
 
-const Row* Row::original() const {
-    return extra && extra->original ? &extra->original->row : nullptr;
+const RowOriginal* Row::original() const {
+    return extra ? extra->original.get() : nullptr;
 }
 
-void Row::setOriginal(std::unique_ptr<RowCopy> copy) {
-    assert(copy && copy->row.width == width);
-    more().original = std::move(copy);
+void Row::setOriginal(std::unique_ptr<RowOriginal> original) {
+    assert(original && original->heldWords == (width + 63u) / 64);
+    more().original = std::move(original);
 }
 
 void Row::dropOriginal() {
     if (extra) extra->original.reset();
+}
+
+std::pair<const Row*, size_t> Row::originalAt(size_t i) const {
+    const RowOriginal* o = original();
+    assert(o);
+    if (o->holds(i)) return {&o->values, o->slot(i)};
+    return {this, i};
+}
+
+void Row::restoreOriginal() {
+    const RowOriginal* o = original();
+    if (!o) return;
+    const std::vector<size_t> columns = o->columns();
+    for (size_t j = 0; j < columns.size(); ++j) copyValue(columns[j], o->values, j);
+}
+
+// ---- RowOriginal
+
+void RowOriginal::allocate(size_t width, size_t count) {
+    heldWords = (width + 63) / 64;
+    storage = std::make_unique<Cell[]>(heldWords + rowWords(count));  // zeroed: nothing held
+    values.cells = storage.get() + heldWords;
+    values.width = static_cast<uint16_t>(count);
+}
+
+RowOriginal::RowOriginal(const Row& from, const std::vector<size_t>& columns, size_t width) {
+    allocate(width, columns.size());
+    for (size_t j = 0; j < columns.size(); ++j) {
+        assert(j == 0 || columns[j - 1] < columns[j]);
+        hold(columns[j]);
+        values.copyValue(j, from, columns[j]);
+    }
+}
+
+RowOriginal::RowOriginal(const RowOriginal& before, const Row& from,
+                         const std::vector<size_t>& more) {
+    std::vector<size_t> all = before.columns();
+    all.insert(all.end(), more.begin(), more.end());
+    std::sort(all.begin(), all.end());
+    allocate(before.heldWords * 64, all.size());
+    for (size_t j = 0; j < all.size(); ++j) {
+        hold(all[j]);
+        if (before.holds(all[j]))
+            values.copyValue(j, before.values, before.slot(all[j]));
+        else
+            values.copyValue(j, from, all[j]);
+    }
+}
+
+std::unique_ptr<RowOriginal> RowOriginal::whole(const Row& from) {
+    std::vector<size_t> all(from.width);
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    return std::make_unique<RowOriginal>(from, all, from.width);
+}
+
+size_t RowOriginal::slot(size_t i) const {
+    assert(holds(i));
+    size_t n = 0;
+    for (size_t w = 0; w < i / 64; ++w) n += static_cast<size_t>(std::popcount(word(w)));
+    const uint64_t below = (uint64_t{1} << (i % 64)) - 1;
+    return n + static_cast<size_t>(std::popcount(word(i / 64) & below));
+}
+
+std::vector<size_t> RowOriginal::columns() const {
+    std::vector<size_t> out;
+    for (size_t w = 0; w < heldWords; ++w)
+        for (uint64_t bits = word(w); bits != 0; bits &= bits - 1)
+            out.push_back(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+    return out;
 }
 
 void Row::checkState() const {

@@ -8,14 +8,16 @@
 // objects (chapters) and arrays are Variants beside the row, the payload holding their index. A
 // row with neither texts, side values nor changes has nothing but its cells (9 bytes a value).
 // The values as last read from (or written to) the database are kept only while a row has
-// changes.
+// changes, and only for the columns that changed (a stamped key keeps one value, not the row).
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ado/detail/TypeSpec.h"
@@ -74,12 +76,13 @@ enum class Tag : uint8_t {
 };
 
 struct RowCopy;
+struct RowOriginal;
 
 // What a row holds beyond its cells; made on first need.
 struct RowExtra {
-    std::string text;                   // the bytes of the row's texts
-    std::vector<vb::Variant> side;      // values that do not fit a cell
-    std::unique_ptr<RowCopy> original;  // while the row has changes
+    std::string text;                       // the bytes of the row's texts
+    std::vector<vb::Variant> side;          // values that do not fit a cell
+    std::unique_ptr<RowOriginal> original;  // while the row has changes
     ~RowExtra();
 };
 
@@ -107,9 +110,15 @@ struct Row {
     // The cell holds exactly `v` (Variant::identical), without making a Variant of it.
     bool holds(size_t i, const vb::Variant& v) const;
     // The same for the value at `i` of another row of the same columns.
-    bool same(size_t i, const Row& other) const;
+    bool same(size_t i, const Row& other) const { return same(i, other, i); }
+    // The same for the value at `j` of any row.
+    bool same(size_t i, const Row& other, size_t j) const;
     // The stored bytes of a text value.
     std::string_view text(size_t i) const;
+    // The texts of the values at `columns` as vb::CStr writes them added to `out`, Empty and
+    // Null as nothing, without a Variant for the cell kinds; raises what CStr raises for a value
+    // that has no text. The columns are valid indexes.
+    void appendTexts(std::span<const int> columns, std::string& out) const;
     Tag tag(size_t i) const { return static_cast<Tag>(tags()[i]); }
     const Cell& cell(size_t i) const { return cells[i]; }
 
@@ -123,13 +132,20 @@ struct Row {
 
     // Every value of `from` (a row of the same columns), texts and side values with them.
     void restore(const Row& from);
+    // The value at `j` of `from` (any row) as the value at `i`.
+    void copyValue(size_t i, const Row& from, size_t j);
 
     // Asserts that state, original and flags form one of the states the recordset lists.
     void checkState() const;
 
-    const Row* original() const;
-    void setOriginal(std::unique_ptr<RowCopy> copy);
+    const RowOriginal* original() const;
+    void setOriginal(std::unique_ptr<RowOriginal> original);
     void dropOriginal();
+    // Where the original value of column `i` is: in the original's own values when the column
+    // changed, else in the row itself. The row must have an original.
+    std::pair<const Row*, size_t> originalAt(size_t i) const;
+    // Every changed column back to its original value.
+    void restoreOriginal();
 
     Cell* cells = nullptr;  // `width` payloads and then `width` tags, in the store's blocks
     std::unique_ptr<RowExtra> extra;
@@ -159,6 +175,33 @@ struct RowCopy {
     explicit RowCopy(const Row& from);
     std::unique_ptr<Cell[]> storage;
     Row row;  // its cells are in storage; it has no original of its own
+};
+
+// The originals of a changed row: the values its changed columns had when it was last read from
+// or written to the database. Every other column of the row still holds its original value.
+struct RowOriginal {
+    // The values at `columns` (ascending, no repeats) of `from`, a row of the same columns as
+    // the row they will be the originals of, `width` columns wide.
+    RowOriginal(const Row& from, const std::vector<size_t>& columns, size_t width);
+    // These originals and the values at `more` (columns not held yet) of `from`.
+    RowOriginal(const RowOriginal& held, const Row& from, const std::vector<size_t>& more);
+    // Every column of `from`.
+    static std::unique_ptr<RowOriginal> whole(const Row& from);
+
+    bool holds(size_t i) const { return i / 64 < heldWords && ((word(i / 64) >> (i % 64)) & 1u); }
+    size_t slot(size_t i) const;          // of a held column, in `values`
+    std::vector<size_t> columns() const;  // the held columns, ascending
+
+    size_t heldWords = 0;             // words of the bit per column that says it is held
+    std::unique_ptr<Cell[]> storage;  // those words, then the cells of `values`
+    Row values;                       // the held columns' values, in column order
+
+  private:
+    uint64_t word(size_t w) const { return static_cast<uint64_t>(storage[w].i); }
+    void hold(size_t i) {
+        storage[i / 64].i = static_cast<int64_t>(word(i / 64) | uint64_t{1} << (i % 64));
+    }
+    void allocate(size_t width, size_t count);  // storage for `count` held values
 };
 
 struct RowStore {

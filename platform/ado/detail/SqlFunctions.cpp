@@ -286,7 +286,8 @@ void unchanged(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             const size_t f = static_cast<size_t>(
                 (*check->fields)[static_cast<size_t>(first) + static_cast<size_t>(k - 2)]);
             const ColumnInfo& c = (*check->columns)[f];
-            if (!sameStored(storedOf(argv[k]), storedForm(*check->original, f, buffer), c.spec.type,
+            const auto [held, j] = check->row->originalAt(f);
+            if (!sameStored(storedOf(argv[k]), storedForm(*held, j, buffer), c.spec.type,
                             c.spec.scale)) {
                 sqlite3_result_int(ctx, 0);
                 return;

@@ -21,7 +21,7 @@ struct ColumnInfo;
 // of field fields[i] in the row's originals (the same stored form, or the same value read as the
 // column's type).
 struct UnchangedCheck {
-    const Row* original = nullptr;
+    const Row* row = nullptr;  // a row with originals
     const std::vector<int>* fields = nullptr;
     const std::vector<ColumnInfo>* columns = nullptr;
 };

@@ -21,12 +21,16 @@ std::string dateToText(Date d) {
 }
 
 void appendDateText(std::string& out, Date d) {
+    char buf[40];
+    out.append(buf, writeDateText(buf, d));
+}
+
+char* writeDateText(char* out, Date d) {
     int y, mo, day, h, mi, s;
     d.toParts(y, mo, day, h, mi, s);
     bool hasDate = !(y == 1899 && mo == 12 && day == 30);
     bool hasTime = h != 0 || mi != 0 || s != 0 || !hasDate;
-    char buf[40];
-    char* p = buf;
+    char* p = out;
     auto number = [&p](int v) { p = std::to_chars(p, p + 12, v).ptr; };
     auto twoDigits = [&p](int v) {
         *p++ = static_cast<char>('0' + v / 10);
@@ -50,7 +54,7 @@ void appendDateText(std::string& out, Date d) {
         *p++ = h < 12 ? 'A' : 'P';
         *p++ = 'M';
     }
-    out.append(buf, p);
+    return p;
 }
 
 namespace {

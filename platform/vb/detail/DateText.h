@@ -12,6 +12,7 @@ namespace vb::detail {
 // "m/d/yyyy h:mm:ss AM/PM"; no time at midnight; no date for a time of 30 December 1899.
 std::string dateToText(Date d);
 void appendDateText(std::string& out, Date d);  // the same, appended
+char* writeDateText(char* out, Date d);         // the same at `out` (room for 40 bytes); its end
 
 // Reads "m/d/yyyy", "m/d/yy", "m-d-yyyy", "yyyy-mm-dd", "m/d", month names ("Jan 5, 2004",
 // "5-Jan-2004", "Jan-05-2004", "January 5 2004"), each optionally followed by a time

@@ -1,5 +1,7 @@
 #include "vb/detail/NumberFormat.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -61,6 +63,152 @@ char* writePrecise(char* out, double value, int precision) {
     for (char* p = out; p != end; ++p)
         if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
     return end;
+}
+
+// "00" to "99", two digits at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// 10^n for n up to 19.
+constexpr uint64_t kPow10U[] = {1ull,
+                                10ull,
+                                100ull,
+                                1000ull,
+                                10000ull,
+                                100000ull,
+                                1000000ull,
+                                10000000ull,
+                                100000000ull,
+                                1000000000ull,
+                                10000000000ull,
+                                100000000000ull,
+                                1000000000000ull,
+                                10000000000000ull,
+                                100000000000000ull,
+                                1000000000000000ull,
+                                10000000000000000ull,
+                                100000000000000000ull,
+                                1000000000000000000ull,
+                                10000000000000000000ull};
+
+// The eight decimal digits of v (below 10^8, with leading zeros) as eight characters in memory
+// order, all lanes at once: v split into two 4-digit halves, each into two 2-digit quarters,
+// each into two digits, by multiplications that divide exactly in their range (x * 10486 >> 20
+// is x / 100 below 10,000; x * 103 >> 10 is x / 10 below 100).
+[[gnu::always_inline]] inline uint64_t eightDigits(uint64_t v) {
+    const uint64_t halves = v / 10000 | (v % 10000) << 32;
+    const uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007Full;
+    const uint64_t quarters = (halves - hundreds * 100) << 16 | hundreds;
+    const uint64_t tens = (quarters * 103 >> 10) & 0x000F000F000F000Full;
+    return (quarters - tens * 10) << 8 | tens;
+}
+
+// The decimal digits of v at out (which has room for 20 more bytes); the end. Below 10^8 without
+// a branch on the number of digits: the eight digits are written at once, shifted past their
+// leading zeros.
+char* writeUnsigned(char* out, uint64_t v) {
+    if (std::endian::native == std::endian::little && v < 100000000) {
+        const uint64_t digits = eightDigits(v);
+        const int zeros = std::min(std::countr_zero(digits) / 8, 7);  // 0 keeps one digit
+        const uint64_t text = (digits | 0x3030303030303030ull) >> (8 * zeros);
+        std::memcpy(out, &text, 8);
+        return out + 8 - zeros;
+    }
+    char digits[20];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    while (v >= 100) {
+        const uint64_t q = v / 100;
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (v - q * 100), 2);
+        v = q;
+    }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * v, 2);
+    } else {
+        *--p = static_cast<char>('0' + v);
+    }
+    const auto n = static_cast<size_t>(end - p);
+    std::memcpy(out, p, n);
+    return out + n;
+}
+
+// The digits of every whole number below 10,000, each in four bytes from the first (unused bytes
+// zero): most amounts' whole part is one look-up.
+struct SmallNumbers {
+    uint32_t text[10000];
+};
+
+constexpr SmallNumbers makeSmallNumbers() {
+    SmallNumbers t{};
+    for (uint32_t n = 0; n < 10000; ++n) {
+        char d[4] = {};
+        int k = 0;
+        if (n >= 1000) d[k++] = static_cast<char>('0' + n / 1000);
+        if (n >= 100) d[k++] = static_cast<char>('0' + n / 100 % 10);
+        if (n >= 10) d[k++] = static_cast<char>('0' + n / 10 % 10);
+        d[k] = static_cast<char>('0' + n % 10);
+        t.text[n] = static_cast<uint32_t>(static_cast<unsigned char>(d[0])) |
+                    static_cast<uint32_t>(static_cast<unsigned char>(d[1])) << 8 |
+                    static_cast<uint32_t>(static_cast<unsigned char>(d[2])) << 16 |
+                    static_cast<uint32_t>(static_cast<unsigned char>(d[3])) << 24;
+    }
+    return t;
+}
+
+constexpr SmallNumbers kSmallNumbers = makeSmallNumbers();
+
+// Stored amounts mostly have at most two decimals. Such a value a = r / 100 (below 1E+13, so r
+// has at most 15 digits) is r / 100 read back exactly when the division rounds to a, and then
+// its 15-digit form is that text (see shortDecimal). The whole part, and the cents without a
+// trailing zero; false for any other value.
+bool writeCents(char*& out, double a) {
+    if (!(a < 1e13 && a >= 0.005)) return false;  // also NaN and infinity
+    const auto r = static_cast<uint64_t>(a * 100 + 0.5);
+    if (r == 0 || static_cast<double>(r) / 100 != a) return false;
+    if (std::endian::native == std::endian::little && r < 1000000) {
+        // A whole part below 10,000 from the table, then the point and the cents as far as
+        // they are needed.
+        const auto whole = static_cast<uint32_t>(r / 100);
+        const auto cents = static_cast<uint32_t>(r % 100);
+        const uint32_t text = kSmallNumbers.text[whole];
+        std::memcpy(out, &text, 4);
+        char* p = out + 1 + static_cast<int>(whole >= 10) + static_cast<int>(whole >= 100) +
+                  static_cast<int>(whole >= 1000);
+        const uint32_t tenths = cents / 10, hundredths = cents % 10;
+        const uint32_t point = '.' | (tenths + '0') << 8 | (hundredths + '0') << 16;
+        std::memcpy(p, &point, 4);
+        out = p + 2 * static_cast<int>(cents != 0) + static_cast<int>(hundredths != 0);
+        return true;
+    }
+    if (std::endian::native == std::endian::little && r < 100000000) {
+        // All eight digits at once: up to six whole ones, past their leading zeros (one kept
+        // before the point), then the point and the cents as far as they are needed.
+        const uint64_t digits = eightDigits(r);
+        const int zeros = std::countr_zero(digits | uint64_t{1} << 40) / 8;
+        const uint64_t whole = ((digits | 0x3030303030303030ull) & 0x0000FFFFFFFFFFFFull) >>
+                               (8 * zeros);
+        std::memcpy(out, &whole, 8);
+        char* p = out + 6 - zeros;
+        const auto tenths = static_cast<uint32_t>(digits >> 48 & 0xFF);
+        const auto hundredths = static_cast<uint32_t>(digits >> 56);
+        const uint32_t cents = '.' | (tenths + '0') << 8 | (hundredths + '0') << 16;
+        std::memcpy(p, &cents, 4);
+        // Without a branch: random cents would mispredict one.
+        out = p + 2 * static_cast<int>((tenths | hundredths) != 0) +
+              static_cast<int>(hundredths != 0);
+        return true;
+    }
+    char* p = writeUnsigned(out, r / 100);
+    // The point and both digits are written always and kept as far as they are needed.
+    const auto cents = static_cast<unsigned>(r % 100);
+    *p = '.';
+    std::memcpy(p + 1, kPairs + 2 * cents, 2);
+    out = p + (cents == 0 ? 0 : cents % 10 == 0 ? 2 : 3);
+    return true;
 }
 
 // Most amounts are typed with a few decimals. Such a value a = r / 10^k (r below 10^15) is
@@ -157,11 +305,10 @@ bool shortestDigits(double a, char* digits, int& n, int& exponent) {
 
 }  // namespace
 
-char* writeDouble(char* out, double value) {
-    if (value == 0) {
-        *out = '0';
-        return out + 1;
-    }
+namespace {
+
+// Any double but the common ones (writeDouble).
+char* writeOtherDouble(char* out, double value) {
     const double a = std::fabs(value);
     char digits[24];
     int n = 0, exponent = 0;
@@ -178,6 +325,31 @@ char* writeDouble(char* out, double value) {
     if (shortestDigits(a, digits, n, exponent))
         return layout(out, value < 0, digits, n, exponent, kDoubleDigits);
     return writePrecise(out, value, kDoubleDigits);
+}
+
+// Zero and amounts of two decimals here, the others out of line.
+inline char* writeAnyDouble(char* out, double value) {
+    if (value == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    char* p = out + (value < 0 ? 1 : 0);
+    if (writeCents(p, std::fabs(value))) {
+        if (value < 0) *out = '-';
+        return p;
+    }
+    return writeOtherDouble(out, value);
+}
+
+}  // namespace
+
+char* writeDouble(char* out, double value) {
+    return writeAnyDouble(out, value);
+}
+
+char* writeDoubles(char* out, const double* values, size_t n) {
+    for (size_t i = 0; i < n; ++i) out = writeAnyDouble(out, values[i]);
+    return out;
 }
 
 char* writeSingle(char* out, float value) {
@@ -214,7 +386,9 @@ char* writeCurrency(char* out, int64_t scaled) {
 }
 
 char* writeInteger(char* out, int64_t value) {
-    return std::to_chars(out, out + 24, value).ptr;
+    if (value >= 0) return writeUnsigned(out, static_cast<uint64_t>(value));
+    *out++ = '-';
+    return writeUnsigned(out, 0 - static_cast<uint64_t>(value));
 }
 
 }  // namespace vb::detail

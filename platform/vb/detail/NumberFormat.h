@@ -15,6 +15,8 @@ namespace vb::detail {
 constexpr size_t kNumberTextMax = 40;
 
 char* writeDouble(char* out, double value);
+// n Doubles one after another (room for n * kNumberTextMax bytes).
+char* writeDoubles(char* out, const double* values, size_t n);
 char* writeSingle(char* out, float value);
 char* writeCurrency(char* out, int64_t scaled);
 char* writeInteger(char* out, int64_t value);

@@ -47,10 +47,11 @@ TEST(clsMyCRC32, TableAndDigests) {
         EXPECT_EQ(crc.GetCRC32(text), key) << text;
         EXPECT_EQ(expectedKey(text), key) << text;
     }
-    // Every length around the eight-byte steps, in plain ASCII and with a two-byte character.
+    // Every length around the eight-byte and the 16- and 64-byte steps, in plain ASCII and with
+    // a two-byte character.
     for (const std::string tail : {"", "\xC3\xA9"}) {
         std::string text;
-        for (int n = 0; n < 40; ++n) {
+        for (int n = 0; n < 300; ++n) {
             text.push_back(static_cast<char>('0' + n % 43));
             EXPECT_EQ(crc.GetCRC32(text + tail), expectedKey(text + tail)) << text + tail;
         }

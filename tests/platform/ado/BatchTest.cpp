@@ -135,6 +135,47 @@ TEST(Batch, RowChangedMeanwhileIsRefused) {
     EXPECT_EQ(db.raw("SELECT NAME || ADA || CERT_KEY FROM K WHERE ID = 1"), "other5.077");
 }
 
+// A changed row edited again keeps the originals of the columns each edit changed: the batch
+// finds it by its key as read, checks every changed column and CancelBatch restores them all.
+TEST(Batch, ARowEditedAgainKeepsTheOriginalsOfEveryChangedColumn) {
+    TempDb db(kSchema);
+    auto c = db.open();
+    const int name = 1, ada = 2;
+    auto editTwice = [&](const std::string& sql, int second, const Variant& value) {
+        auto rs = disconnected(c, sql);
+        rs->setValue("NAME", Variant("uno"));
+        rs->MoveNext();
+        rs->MoveFirst();
+        rs->setFieldValue(second, value);
+        rs->Update();
+        EXPECT_EQ(rs->originalValue(name).asString(), "one");
+        EXPECT_EQ(rs->originalValue(0).asLong(), 1);
+        return rs;
+    };
+    auto rs = editTwice("SELECT * FROM K ORDER BY ID", ada, Variant(10.0));
+    EXPECT_EQ(rs->originalValue(ada).asDouble(), 1.0);
+    db.open()->Execute("UPDATE K SET ADA = 5 WHERE ID = 1");
+    rs->setActiveConnection(c);
+    EXPECT_THROW(rs->UpdateBatch(), vb::Err);  // the second edit's column changed meanwhile
+    rs->CancelBatch();
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Value("NAME").asString(), "one");
+    EXPECT_EQ(rs->Value("ADA").asDouble(), 1.0);
+
+    db.open()->Execute("UPDATE K SET ADA = 1 WHERE ID = 1");
+    const auto submit = [&](const std::shared_ptr<ado::Recordset>& edited) {
+        edited->setActiveConnection(c);
+        edited->UpdateBatch();
+    };
+    submit(editTwice("SELECT * FROM K ORDER BY ID", ada, Variant(10.0)));
+    EXPECT_EQ(db.raw("SELECT NAME || ADA FROM K WHERE ID = 1"), "uno10.0");
+    // The key changed by the second edit: the row is found by the key it was read with.
+    db.open()->Execute("UPDATE K SET NAME = 'one' WHERE ID = 1");
+    submit(editTwice("SELECT * FROM K WHERE ID = 1", 0, Variant::Long(10)));
+    EXPECT_EQ(db.raw("SELECT group_concat(ID || NAME) FROM (SELECT * FROM K ORDER BY ID)"),
+              "2two,3three,10uno");
+}
+
 TEST(Batch, ChangesWithoutABaseTableAreRefusedNotDropped) {
     TempDb db(kSchema);
     auto c = db.open();

@@ -265,6 +265,59 @@ TEST(Recordset, FabricatedRecordsetsWorkInMemory) {
     EXPECT_EQ(back->RecordCount(), 3);
 }
 
+// A row's texts read straight from its cells are the texts of its values as fields give them:
+// every kind a cell holds, texts, side values (Decimal) and Nulls.
+TEST(Recordset, FieldTextsAreTheTextsOfTheValues) {
+    auto rs = std::make_shared<ado::Recordset>();
+    const std::pair<const char*, int> fields[] = {
+        {"B", ado::adBoolean},  {"Y", ado::adUnsignedTinyInt}, {"S", ado::adSmallInt},
+        {"L", ado::adInteger},  {"F", ado::adSingle},          {"D", ado::adDouble},
+        {"C", ado::adCurrency}, {"N", ado::adDecimal},         {"T", ado::adDate},
+        {"W", ado::adVarWChar}, {"V", ado::adVariant}};
+    for (const auto& [name, type] : fields) rs->Fields().Append(name, type, 20);
+    rs->setCursorLocation(ado::adUseClient);
+    rs->Open();
+    const std::vector<std::vector<Variant>> rows = {
+        {Variant(true), Variant::Byte(255), Variant(int16_t{-32768}), Variant::Long(INT32_MIN),
+         Variant(0.1f), Variant(-1234.56), Variant(vb::Currency{-12345678}),
+         Variant(vb::CDec(Variant("-79228162514264337593543950335"))),
+         Variant(vb::Date::fromParts(2004, 9, 30, 15, 5, 7)), Variant("gr\xC3\xBC\xC3\x9F"),
+         Variant(1e-310)},
+        {Variant(false), Variant::Byte(0), Variant(int16_t{7}), Variant::Long(100001),
+         Variant(16777216.0f), Variant(0.1 + 0.2), Variant(vb::Currency{0}),
+         Variant(vb::CDec(Variant("0.0000001"))), Variant(vb::Date::fromParts(1899, 12, 30)),
+         Variant(""), Variant(1e15)},
+        std::vector<Variant>(std::size(fields), Variant::Null()),
+    };
+    for (const auto& row : rows) {
+        rs->AddNew();
+        for (size_t f = 0; f < row.size(); ++f) rs->setFieldValue(static_cast<int>(f), row[f]);
+        rs->Update();
+    }
+    std::vector<int> all;
+    for (size_t f = 0; f < std::size(fields); ++f) all.push_back(static_cast<int>(f));
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
+        std::string expected = "x", direct = "x";
+        for (int f : all) {
+            const Variant v = rs->fieldValue(f);
+            const std::string text = v.isNull() ? std::string() : vb::CStr(v);
+            expected += text;
+            std::string one;
+            rs->appendFieldTexts(std::span<const int>(&f, 1), one);
+            EXPECT_EQ(one, text) << fields[f].first;
+        }
+        rs->appendFieldTexts(all, direct);
+        EXPECT_EQ(direct, expected);
+    }
+    rs->MoveFirst();
+    std::string out;
+    const int beyond[] = {0, static_cast<int>(std::size(fields))};
+    EXPECT_THROW(rs->appendFieldTexts(beyond, out), vb::Err);
+    rs->MoveLast();
+    rs->MoveNext();
+    EXPECT_THROW(rs->appendFieldTexts(all, out), vb::Err);  // no current row
+}
+
 TEST(Recordset, DeleteThenMoveNextWalksOverTheLastRowToEOF) {
     TempDb db(kSchema);
     auto c = db.open();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "VbTestUtil.h"
 #include "vb/Conversion.h"
@@ -201,6 +202,30 @@ TEST(NumberText, LargeRandomTableReadsAsItAlwaysDid) {
                 continue;
         }
         failed += differences(Variant(below(2) ? -d : d));
+    }
+    EXPECT_EQ(failed, 0);
+}
+
+// Amounts of up to two decimals take a shorter way; it must agree with the reference on them,
+// on their neighbouring doubles (which are no such amounts) and around powers of two, where the
+// spacing of doubles changes.
+TEST(NumberText, AmountsOfTwoDecimalsAndTheirNeighboursReadAsTheyAlwaysDid) {
+    std::mt19937_64 random(110);
+    std::vector<double> amounts = {0.01, 0.005, 0.015, 0.995, 9.995, 0.05, 0.1, 0.25, 0.5,
+                                   1,    2,     1024,  1e12,  9999999999999.99, 1e13};
+    for (int p = -8; p <= 43; ++p) amounts.push_back(std::ldexp(1.0, p));
+    for (int i = 0; i < 100'000; ++i) {
+        amounts.push_back(static_cast<double>(random() % 1'000'000'000'000'000) / 100.0);
+        amounts.push_back(static_cast<double>(random() % 100'000'000) / 100.0);
+        amounts.push_back(static_cast<double>(random() % 1'000'000) / 100.0);
+    }
+    int failed = 0;
+    for (double a : amounts) {
+        for (double d : {a, std::nextafter(a, 0.0), std::nextafter(a, 1e300)}) {
+            failed += differences(Variant(d));
+            failed += differences(Variant(-d));
+        }
+        if (failed > 20) break;
     }
     EXPECT_EQ(failed, 0);
 }
