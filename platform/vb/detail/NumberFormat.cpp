@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vb::detail {
 namespace {
 
@@ -163,12 +167,18 @@ constexpr SmallNumbers kSmallNumbers = makeSmallNumbers();
 
 // Stored amounts mostly have at most two decimals. Such a value a = r / 100 (below 1E+13, so r
 // has at most 15 digits) is r / 100 read back exactly when the division rounds to a, and then
-// its 15-digit form is that text (see shortDecimal). The whole part, and the cents without a
-// trailing zero; false for any other value.
-bool writeCents(char*& out, double a) {
-    if (!(a < 1e13 && a >= 0.005)) return false;  // also NaN and infinity
-    const auto r = static_cast<uint64_t>(a * 100 + 0.5);
-    if (r == 0 || static_cast<double>(r) / 100 != a) return false;
+// its 15-digit form is that text (see shortDecimal). Only the whole number nearest a * 100 can
+// pass (the amounts lie 0.01 apart, far more than a's spacing), so r is taken as it rounds
+// there, half to even, by adding and taking away 1.5 * 2^52: lanes of values can take it at
+// once. Gives r as a double, and whether a is such an amount.
+[[gnu::always_inline]] inline bool centsOf(double a, double& r) {
+    constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52: its spacing is 1
+    r = (a * 100 + kRound) - kRound;
+    return a < 1e13 && a >= 0.005 && r / 100 == a;  // also false for NaN and infinity
+}
+
+// The text of r / 100 (r from centsOf): the whole part, and the cents without a trailing zero.
+[[gnu::always_inline]] inline char* writeCentsText(char* out, uint64_t r) {
     if (std::endian::native == std::endian::little && r < 1000000) {
         // A whole part below 10,000 from the table, then the point and the cents as far as
         // they are needed.
@@ -181,8 +191,7 @@ bool writeCents(char*& out, double a) {
         const uint32_t tenths = cents / 10, hundredths = cents % 10;
         const uint32_t point = '.' | (tenths + '0') << 8 | (hundredths + '0') << 16;
         std::memcpy(p, &point, 4);
-        out = p + 2 * static_cast<int>(cents != 0) + static_cast<int>(hundredths != 0);
-        return true;
+        return p + 2 * static_cast<int>(cents != 0) + static_cast<int>(hundredths != 0);
     }
     if (std::endian::native == std::endian::little && r < 100000000) {
         // All eight digits at once: up to six whole ones, past their leading zeros (one kept
@@ -198,17 +207,15 @@ bool writeCents(char*& out, double a) {
         const uint32_t cents = '.' | (tenths + '0') << 8 | (hundredths + '0') << 16;
         std::memcpy(p, &cents, 4);
         // Without a branch: random cents would mispredict one.
-        out = p + 2 * static_cast<int>((tenths | hundredths) != 0) +
-              static_cast<int>(hundredths != 0);
-        return true;
+        return p + 2 * static_cast<int>((tenths | hundredths) != 0) +
+               static_cast<int>(hundredths != 0);
     }
     char* p = writeUnsigned(out, r / 100);
     // The point and both digits are written always and kept as far as they are needed.
     const auto cents = static_cast<unsigned>(r % 100);
     *p = '.';
     std::memcpy(p + 1, kPairs + 2 * cents, 2);
-    out = p + (cents == 0 ? 0 : cents % 10 == 0 ? 2 : 3);
-    return true;
+    return p + (cents == 0 ? 0 : cents % 10 == 0 ? 2 : 3);
 }
 
 // Most amounts are typed with a few decimals. Such a value a = r / 10^k (r below 10^15) is
@@ -327,16 +334,17 @@ char* writeOtherDouble(char* out, double value) {
     return writePrecise(out, value, kDoubleDigits);
 }
 
-// Zero and amounts of two decimals here, the others out of line.
-inline char* writeAnyDouble(char* out, double value) {
+// Zero and amounts of two decimals (cents: centsOf of its magnitude) here, the others out of
+// line.
+[[gnu::always_inline]] inline char* writeAnyDouble(char* out, double value, bool cents,
+                                                   double r) {
     if (value == 0) {
         *out = '0';
         return out + 1;
     }
-    char* p = out + (value < 0 ? 1 : 0);
-    if (writeCents(p, std::fabs(value))) {
-        if (value < 0) *out = '-';
-        return p;
+    if (cents) {
+        if (value < 0) *out++ = '-';
+        return writeCentsText(out, static_cast<uint64_t>(r));
     }
     return writeOtherDouble(out, value);
 }
@@ -344,11 +352,44 @@ inline char* writeAnyDouble(char* out, double value) {
 }  // namespace
 
 char* writeDouble(char* out, double value) {
-    return writeAnyDouble(out, value);
+    double r = 0;
+    const bool cents = centsOf(std::fabs(value), r);
+    return writeAnyDouble(out, value, cents, r);
 }
 
 char* writeDoubles(char* out, const double* values, size_t n) {
-    for (size_t i = 0; i < n; ++i) out = writeAnyDouble(out, values[i]);
+    // The checks of a run first, apart from the writing: their divisions do not wait on one
+    // another, and the compiler may take them a few lanes at a time.
+    constexpr size_t kRun = 16;
+    double r[kRun];
+    for (size_t done = 0; done < n; done += kRun) {
+        const size_t m = std::min(kRun, n - done);
+        const double* v = values + done;
+        uint32_t cents = 0;  // bit i: value i is an amount of two decimals
+#if defined(__SSE2__)
+        size_t i = 0;
+        const __m128d sign = _mm_set1_pd(-0.0), hundred = _mm_set1_pd(100);
+        const __m128d round = _mm_set1_pd(6755399441055744.0);
+        const __m128d below = _mm_set1_pd(1e13), least = _mm_set1_pd(0.005);
+        for (; i + 2 <= m; i += 2) {
+            const __m128d a = _mm_andnot_pd(sign, _mm_loadu_pd(v + i));
+            const __m128d whole =
+                _mm_sub_pd(_mm_add_pd(_mm_mul_pd(a, hundred), round), round);
+            _mm_storeu_pd(r + i, whole);
+            const __m128d ok =
+                _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(a, below), _mm_cmpge_pd(a, least)),
+                           _mm_cmpeq_pd(_mm_div_pd(whole, hundred), a));
+            cents |= static_cast<uint32_t>(_mm_movemask_pd(ok)) << i;
+        }
+        for (; i < m; ++i)
+            cents |= static_cast<uint32_t>(centsOf(std::fabs(v[i]), r[i])) << i;
+#else
+        for (size_t i = 0; i < m; ++i)
+            cents |= static_cast<uint32_t>(centsOf(std::fabs(v[i]), r[i])) << i;
+#endif
+        for (size_t i = 0; i < m; ++i)
+            out = writeAnyDouble(out, v[i], (cents >> i & 1u) != 0, r[i]);
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 // the reference and compared over edge values and over a large seeded table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -116,6 +117,25 @@ int differences(const Variant& v) {
     return same ? 0 : 1;
 }
 
+// Doubles written as runs (writeCStrOfEach, runs of every length up to 40) against the
+// reference of each; the number of runs that differ.
+int runDifferences(const std::vector<double>& values) {
+    int failed = 0;
+    std::vector<char> buf;
+    size_t length = 1;
+    for (size_t at = 0; at < values.size() && failed < 20; at += length, length = length % 40 + 1) {
+        const size_t n = std::min(length, values.size() - at);
+        std::string expected;
+        for (size_t i = 0; i < n; ++i) expected += reference(Variant(values[at + i]));
+        buf.resize(n * vb::kCStrOfMax);
+        const char* end = vb::writeCStrOfEach(buf.data(), values.data() + at, n);
+        const bool same = std::string(static_cast<const char*>(buf.data()), end) == expected;
+        EXPECT_TRUE(same) << "run at " << at << ": " << expected;
+        failed += same ? 0 : 1;
+    }
+    return failed;
+}
+
 TEST(NumberText, EdgeValuesReadAsTheyAlwaysDid) {
     const double dmin = std::numeric_limits<double>::denorm_min();
     const float fmin = std::numeric_limits<float>::denorm_min();
@@ -164,6 +184,7 @@ TEST(NumberText, LargeRandomTableReadsAsItAlwaysDid) {
     std::mt19937_64 random(20040930);
     auto below = [&](uint64_t n) { return random() % n; };
     int failed = 0;
+    std::vector<double> doubles;
     constexpr int kRows = 1'000'000;
     for (int i = 0; i < kRows && failed < 20; ++i) {
         double d = 0;
@@ -201,8 +222,11 @@ TEST(NumberText, LargeRandomTableReadsAsItAlwaysDid) {
                     static_cast<double>(below(86400)) / 86400.0}));
                 continue;
         }
-        failed += differences(Variant(below(2) ? -d : d));
+        if (below(2)) d = -d;
+        failed += differences(Variant(d));
+        doubles.push_back(d);
     }
+    failed += runDifferences(doubles);
     EXPECT_EQ(failed, 0);
 }
 
@@ -220,13 +244,16 @@ TEST(NumberText, AmountsOfTwoDecimalsAndTheirNeighboursReadAsTheyAlwaysDid) {
         amounts.push_back(static_cast<double>(random() % 1'000'000) / 100.0);
     }
     int failed = 0;
+    std::vector<double> doubles;
     for (double a : amounts) {
         for (double d : {a, std::nextafter(a, 0.0), std::nextafter(a, 1e300)}) {
             failed += differences(Variant(d));
             failed += differences(Variant(-d));
+            doubles.insert(doubles.end(), {d, -d, 0.0});
         }
         if (failed > 20) break;
     }
+    failed += runDifferences(doubles);
     EXPECT_EQ(failed, 0);
 }
 
