@@ -425,6 +425,10 @@ void Recordset::appendFieldTexts(std::span<const int> fields, std::string& out) 
     const Row& r = editMode_ == adEditAdd ? *adding_ : requireCurrent();
     for (int index : fields)
         if (index < 0 || index >= static_cast<long>(store_->fieldCount)) column(index);  // raises
+    // A walk over many rows reads each row's cells from memory: the next row's are on their
+    // way while this one's texts are written.
+    if (editMode_ != adEditAdd && pos_ + 1 < static_cast<long>(view_.size()))
+        view_[static_cast<size_t>(pos_ + 1)]->prefetch();
     r.appendTexts(fields, out);
 }
 

@@ -144,6 +144,12 @@ std::string_view Row::text(size_t i) const {
     return std::string_view(extra->text.data() + c.text.offset, c.text.length);
 }
 
+void Row::prefetch() const {
+    const auto* bytes = reinterpret_cast<const char*>(cells);
+    const size_t size = rowWords(width) * sizeof(Cell);
+    for (size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
+}
+
 void Row::appendTexts(std::span<const int> columns, std::string& out) const {
     // Numbers are written into a buffer that goes to `out` when it runs short (a number takes
     // at most kCStrOfMax bytes), so a row of numbers costs a few appends, not one per value.

@@ -121,6 +121,8 @@ struct Row {
     void appendTexts(std::span<const int> columns, std::string& out) const;
     Tag tag(size_t i) const { return static_cast<Tag>(tags()[i]); }
     const Cell& cell(size_t i) const { return cells[i]; }
+    // Starts reading the row's cells into the cache, for a walk that reads them next.
+    void prefetch() const;
 
     // Fast stores for reading rows in.
     void setNull(size_t i) { tags()[i] = static_cast<unsigned char>(Tag::Null); }
