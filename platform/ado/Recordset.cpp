@@ -423,8 +423,13 @@ Variant Recordset::fieldValue(int index) const {
 void Recordset::appendFieldTexts(std::span<const int> fields, std::string& out) const {
     requireOpen();
     const Row& r = editMode_ == adEditAdd ? *adding_ : requireCurrent();
-    for (int index : fields)
-        if (index < 0 || index >= static_cast<long>(store_->fieldCount)) column(index);  // raises
+    // One pass without branches finds whether any index is out of range (a negative one reads
+    // as a large unsigned number); only then the indexes are looked at one by one.
+    unsigned largest = 0;
+    for (int index : fields) largest = std::max(largest, static_cast<unsigned>(index));
+    if (!fields.empty() && largest >= store_->fieldCount)
+        for (int index : fields)
+            if (index < 0 || index >= static_cast<long>(store_->fieldCount)) column(index);  // raises
     // A walk over many rows reads each row's cells from memory: the next row's are on their
     // way while this one's texts are written.
     if (editMode_ != adEditAdd && pos_ + 1 < static_cast<long>(view_.size()))

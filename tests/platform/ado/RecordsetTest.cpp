@@ -312,7 +312,9 @@ TEST(Recordset, FieldTextsAreTheTextsOfTheValues) {
     rs->MoveFirst();
     std::string out;
     const int beyond[] = {0, static_cast<int>(std::size(fields))};
+    const int negative[] = {-1, 0};
     EXPECT_THROW(rs->appendFieldTexts(beyond, out), vb::Err);
+    EXPECT_THROW(rs->appendFieldTexts(negative, out), vb::Err);
     rs->MoveLast();
     rs->MoveNext();
     EXPECT_THROW(rs->appendFieldTexts(all, out), vb::Err);  // no current row
