@@ -429,7 +429,8 @@ void Recordset::appendFieldTexts(std::span<const int> fields, std::string& out) 
     for (int index : fields) largest = std::max(largest, static_cast<unsigned>(index));
     if (!fields.empty() && largest >= store_->fieldCount)
         for (int index : fields)
-            if (index < 0 || index >= static_cast<long>(store_->fieldCount)) column(index);  // raises
+            if (index < 0 || index >= static_cast<long>(store_->fieldCount))
+                column(index);  // raises
     // A walk over many rows reads each row's cells from memory: the next row's are on their
     // way while this one's texts are written.
     if (editMode_ != adEditAdd && pos_ + 1 < static_cast<long>(view_.size()))

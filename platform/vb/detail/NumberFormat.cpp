@@ -336,8 +336,7 @@ char* writeOtherDouble(char* out, double value) {
 
 // Zero and amounts of two decimals (cents: centsOf of its magnitude) here, the others out of
 // line.
-[[gnu::always_inline]] inline char* writeAnyDouble(char* out, double value, bool cents,
-                                                   double r) {
+[[gnu::always_inline]] inline char* writeAnyDouble(char* out, double value, bool cents, double r) {
     if (value == 0) {
         *out = '0';
         return out + 1;
@@ -373,16 +372,14 @@ char* writeDoubles(char* out, const double* values, size_t n) {
         const __m128d below = _mm_set1_pd(1e13), least = _mm_set1_pd(0.005);
         for (; i + 2 <= m; i += 2) {
             const __m128d a = _mm_andnot_pd(sign, _mm_loadu_pd(v + i));
-            const __m128d whole =
-                _mm_sub_pd(_mm_add_pd(_mm_mul_pd(a, hundred), round), round);
+            const __m128d whole = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(a, hundred), round), round);
             _mm_storeu_pd(r + i, whole);
             const __m128d ok =
                 _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(a, below), _mm_cmpge_pd(a, least)),
                            _mm_cmpeq_pd(_mm_div_pd(whole, hundred), a));
             cents |= static_cast<uint32_t>(_mm_movemask_pd(ok)) << i;
         }
-        for (; i < m; ++i)
-            cents |= static_cast<uint32_t>(centsOf(std::fabs(v[i]), r[i])) << i;
+        for (; i < m; ++i) cents |= static_cast<uint32_t>(centsOf(std::fabs(v[i]), r[i])) << i;
 #else
         for (size_t i = 0; i < m; ++i)
             cents |= static_cast<uint32_t>(centsOf(std::fabs(v[i]), r[i])) << i;
