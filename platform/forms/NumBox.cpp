@@ -1,6 +1,7 @@
 #include "forms/NumBox.h"
 
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QValidator>
 #include <cmath>
@@ -266,11 +267,28 @@ void NumBox::focusInEvent(QFocusEvent* event) {
     }
     QLineEdit::focusInEvent(event);
     if (!isFocusMove(event)) return;
-    if (!autoSelect_) {
+    if (selectOnEntry_) {
+        selectWhole();
+        clickedInto_ = event->reason() == Qt::MouseFocusReason;
+    } else if (!autoSelect_) {
         deselect();
         setCursorPosition(static_cast<int>(text_.size()));
     }
     emit GotFocus();
+}
+
+void NumBox::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    // The click that entered the box has placed the caret: the whole text again.
+    if (clickedInto_) {
+        clickedInto_ = false;
+        selectWhole();
+    }
+}
+
+void NumBox::selectWhole() {
+    setSelStart(0);
+    setSelLength(static_cast<int>(text_.size()));
 }
 
 void NumBox::focusOutEvent(QFocusEvent* event) {

@@ -16,7 +16,8 @@
 // every change of Text, typed or set by code, before the setting returns; a setting that leaves
 // Text as it was raises nothing. KeyPress gets the character code first and may change or swallow
 // it. With TabOnEnter, Enter moves the focus on as Tab does (one pushed Tab, also when the
-// KeyPress handler pushed one itself). With AutoSelect, the text is selected on entering by Tab.
+// KeyPress handler pushed one itself). With AutoSelect, the text is selected on entering by Tab;
+// with SelectOnEntry, on every entry, a click included (once the click has placed the caret).
 
 #include <QLineEdit>
 
@@ -52,6 +53,8 @@ class NumBox : public Ctl<QLineEdit> {
     void setTabOnEnter(bool on) { tabOnEnter_ = on; }
     bool AutoSelect() const { return autoSelect_; }
     void setAutoSelect(bool on) { autoSelect_ = on; }
+    bool SelectOnEntry() const { return selectOnEntry_; }
+    void setSelectOnEntry(bool on) { selectOnEntry_ = on; }
 
     QString Text() const { return text_; }
     void setText(const QString& text);
@@ -79,11 +82,13 @@ class NumBox : public Ctl<QLineEdit> {
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     void store(const QString& plain);
     void refresh();
     void updateValidator();
+    void selectWhole();
 
     QString format_;
     int decimalPlaces_ = -1;
@@ -93,6 +98,8 @@ class NumBox : public Ctl<QLineEdit> {
     StoredAs storedAs_ = StoredAs::Double;
     bool tabOnEnter_ = false;
     bool autoSelect_ = false;
+    bool selectOnEntry_ = false;
+    bool clickedInto_ = false;  // entered by a press whose release is still to come
     bool editing_ = false;
     QString text_;
     NumberValidator* validator_;

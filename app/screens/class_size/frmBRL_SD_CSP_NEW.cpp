@@ -2,8 +2,6 @@
 // row, the excluded schools, and the status steps after a save, a delete and at closing.
 #include "app/screens/class_size/frmBRL_SD_CSP_NEW.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QKeySequence>
 
 #include "ado/Transaction.h"
@@ -315,30 +313,8 @@ void frmBRL_SD_CSP_NEW::wireBox(forms::NumBox* b) {
             if (forms::NumBox* next = successor(b)) next->SetFocus();
         });
     });
-    QObject::connect(b, &forms::NumBox::GotFocus, this, [this, b] {
-        intLastKey_ = 0;
-        b->setSelStart(0);
-        b->setSelLength(static_cast<int>(b->Text().size()));
-    });
-    // Entered by a click, the box takes its whole text again once the click has placed the caret.
-    b->installEventFilter(this);
-}
-
-bool frmBRL_SD_CSP_NEW::eventFilter(QObject* watched, QEvent* event) {
-    auto* b = qobject_cast<forms::NumBox*>(watched);
-    if (b) {
-        if (event->type() == QEvent::FocusIn &&
-            static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
-            clickedInto_ = b;
-        } else if (event->type() == QEvent::MouseButtonRelease && clickedInto_ == b) {
-            clickedInto_ = nullptr;
-            const bool handled = forms::Form::eventFilter(watched, event);
-            b->setSelStart(0);
-            b->setSelLength(static_cast<int>(b->Text().size()));
-            return handled;
-        }
-    }
-    return forms::Form::eventFilter(watched, event);
+    QObject::connect(b, &forms::NumBox::GotFocus, this, [this] { intLastKey_ = 0; });
+    b->setSelectOnEntry(true);  // the whole text, whether entered by Tab, Enter or a click
 }
 
 forms::NumBox* frmBRL_SD_CSP_NEW::successor(forms::NumBox* box) const {

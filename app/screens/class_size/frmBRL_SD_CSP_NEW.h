@@ -103,7 +103,6 @@ class frmBRL_SD_CSP_NEW : public forms::Form {
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
     void Form_Resize() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildControls();
@@ -139,7 +138,6 @@ class frmBRL_SD_CSP_NEW : public forms::Form {
     int savedGrade_ = 0, savedPeriod_ = 0;
     bool loading_ = false;
     int intLastKey_ = 0;
-    forms::NumBox* clickedInto_ = nullptr;
     std::array<forms::PictureBox*, 3> pages_{};  // the body of each tab, in tab order
 };
 
