@@ -415,15 +415,14 @@ void Recordset::Update() {
     }
     std::sort(changed.begin(), changed.end());
     if (r.state == RowState::Unmodified) {
-        r.setOriginal(std::make_unique<detail::RowOriginal>(editBackup_->row, changed, r.width));
+        r.setOriginal(detail::RowOriginal::make(editBackup_->row, changed, r.width));
         r.state = RowState::Modified;
     } else if (const detail::RowOriginal* o = r.original()) {
         // Columns changed for the first time keep their values from before this edit.
         std::vector<size_t> more;
         for (size_t c : changed)
             if (!o->holds(c)) more.push_back(c);
-        if (!more.empty())
-            r.setOriginal(std::make_unique<detail::RowOriginal>(*o, editBackup_->row, more));
+        if (!more.empty()) r.setOriginal(detail::RowOriginal::make(*o, editBackup_->row, more));
     }
     endBackup();
     r.checkState();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <new>
 
 #include "ado/Enums.h"
 #include "ado/detail/Names.h"
@@ -70,6 +71,10 @@ long fieldAttributes(const ColumnInfo& c) {
 }
 
 // ---- Row
+
+Row::Row(Row&&) noexcept = default;
+Row& Row::operator=(Row&&) noexcept = default;
+Row::~Row() = default;
 
 RowExtra& Row::more() {
     if (!extra) extra = std::make_unique<RowExtra>();
@@ -374,25 +379,15 @@ void Row::restore(const Row& from) {
     }
 }
 
-RowExtra::~RowExtra() = default;
-
 RowCopy::RowCopy(const Row& from) : storage(std::make_unique<Cell[]>(rowWords(from.width))) {
     row.cells = storage.get();
     row.width = from.width;
     row.restore(from);
 }
 
-const RowOriginal* Row::original() const {
-    return extra ? extra->original.get() : nullptr;
-}
-
-void Row::setOriginal(std::unique_ptr<RowOriginal> original) {
+void Row::setOriginal(RowOriginalPtr original) {
     assert(original && original->heldWords == (width + 63u) / 64);
-    more().original = std::move(original);
-}
-
-void Row::dropOriginal() {
-    if (extra) extra->original.reset();
+    original_ = std::move(original);
 }
 
 std::pair<const Row*, size_t> Row::originalAt(size_t i) const {
@@ -411,41 +406,54 @@ void Row::restoreOriginal() {
 
 // ---- RowOriginal
 
-void RowOriginal::allocate(size_t width, size_t count) {
-    heldWords = (width + 63) / 64;
-    storage = std::make_unique<Cell[]>(heldWords + rowWords(count));  // zeroed: nothing held
-    values.cells = storage.get() + heldWords;
-    values.width = static_cast<uint16_t>(count);
+void RowOriginalDelete::operator()(RowOriginal* o) const {
+    o->~RowOriginal();
+    ::operator delete(static_cast<void*>(o));
 }
 
-RowOriginal::RowOriginal(const Row& from, const std::vector<size_t>& columns, size_t width) {
-    allocate(width, columns.size());
+RowOriginalPtr RowOriginal::allocate(size_t width, size_t count) {
+    const size_t held = (width + 63) / 64;
+    const size_t words = held + rowWords(count);
+    void* memory = ::operator new(sizeof(RowOriginal) + words * sizeof(Cell));
+    RowOriginalPtr o(new (memory) RowOriginal);
+    std::fill_n(o->storage(), words, Cell{});  // nothing held, every tag Empty
+    o->heldWords = held;
+    o->values.cells = o->storage() + held;
+    o->values.width = static_cast<uint16_t>(count);
+    return o;
+}
+
+RowOriginalPtr RowOriginal::make(const Row& from, const std::vector<size_t>& columns,
+                                 size_t width) {
+    RowOriginalPtr o = allocate(width, columns.size());
     for (size_t j = 0; j < columns.size(); ++j) {
         assert(j == 0 || columns[j - 1] < columns[j]);
-        hold(columns[j]);
-        values.copyValue(j, from, columns[j]);
+        o->hold(columns[j]);
+        o->values.copyValue(j, from, columns[j]);
     }
+    return o;
 }
 
-RowOriginal::RowOriginal(const RowOriginal& before, const Row& from,
-                         const std::vector<size_t>& more) {
+RowOriginalPtr RowOriginal::make(const RowOriginal& before, const Row& from,
+                                 const std::vector<size_t>& more) {
     std::vector<size_t> all = before.columns();
     all.insert(all.end(), more.begin(), more.end());
     std::sort(all.begin(), all.end());
-    allocate(before.heldWords * 64, all.size());
+    RowOriginalPtr o = allocate(before.heldWords * 64, all.size());
     for (size_t j = 0; j < all.size(); ++j) {
-        hold(all[j]);
+        o->hold(all[j]);
         if (before.holds(all[j]))
-            values.copyValue(j, before.values, before.slot(all[j]));
+            o->values.copyValue(j, before.values, before.slot(all[j]));
         else
-            values.copyValue(j, from, all[j]);
+            o->values.copyValue(j, from, all[j]);
     }
+    return o;
 }
 
-std::unique_ptr<RowOriginal> RowOriginal::whole(const Row& from) {
+RowOriginalPtr RowOriginal::whole(const Row& from) {
     std::vector<size_t> all(from.width);
     for (size_t i = 0; i < all.size(); ++i) all[i] = i;
-    return std::make_unique<RowOriginal>(from, all, from.width);
+    return make(from, all, from.width);
 }
 
 size_t RowOriginal::slot(size_t i) const {

@@ -8,7 +8,8 @@
 // objects (chapters) and arrays are Variants beside the row, the payload holding their index. A
 // row with neither texts, side values nor changes has nothing but its cells (9 bytes a value).
 // The values as last read from (or written to) the database are kept only while a row has
-// changes, and only for the columns that changed (a stamped key keeps one value, not the row).
+// changes, and only for the columns that changed (a stamped key keeps one value, not the row),
+// in one allocation of their own: editing a column of every row costs one small block a row.
 
 #include <cstdint>
 #include <deque>
@@ -80,11 +81,15 @@ struct RowOriginal;
 
 // What a row holds beyond its cells; made on first need.
 struct RowExtra {
-    std::string text;                       // the bytes of the row's texts
-    std::vector<vb::Variant> side;          // values that do not fit a cell
-    std::unique_ptr<RowOriginal> original;  // while the row has changes
-    ~RowExtra();
+    std::string text;               // the bytes of the row's texts
+    std::vector<vb::Variant> side;  // values that do not fit a cell
 };
+
+// Frees a row's originals (RowOriginal::make allocates them with their cells).
+struct RowOriginalDelete {
+    void operator()(RowOriginal* o) const;
+};
+using RowOriginalPtr = std::unique_ptr<RowOriginal, RowOriginalDelete>;
 
 enum class RowState : uint8_t { Unmodified, Modified, Added, Deleted };
 
@@ -98,8 +103,9 @@ enum class RowState : uint8_t { Unmodified, Modified, Added, Deleted };
 // finds the row by).
 struct Row {
     Row() = default;
-    Row(Row&&) noexcept = default;
-    Row& operator=(Row&&) noexcept = default;
+    Row(Row&&) noexcept;
+    Row& operator=(Row&&) noexcept;
+    ~Row();
     Row(const Row&) = delete;
     Row& operator=(const Row&) = delete;
 
@@ -140,9 +146,9 @@ struct Row {
     // Asserts that state, original and flags form one of the states the recordset lists.
     void checkState() const;
 
-    const RowOriginal* original() const;
-    void setOriginal(std::unique_ptr<RowOriginal> original);
-    void dropOriginal();
+    const RowOriginal* original() const { return original_.get(); }
+    void setOriginal(RowOriginalPtr original);
+    void dropOriginal() { original_.reset(); }
     // Where the original value of column `i` is: in the original's own values when the column
     // changed, else in the row itself. The row must have an original.
     std::pair<const Row*, size_t> originalAt(size_t i) const;
@@ -167,9 +173,11 @@ struct Row {
         return cells[i];
     }
     RowExtra& more();
+
+    RowOriginalPtr original_;  // while the row has changes
 };
 
-static_assert(sizeof(Row) <= 24, "a row's own part stays small: most of it is its cells");
+static_assert(sizeof(Row) <= 32, "a row's own part stays small: most of it is its cells");
 
 // A row's values copied apart from its store, in the row's own form: the values of the current
 // row before an edit began, the originals of a changed row.
@@ -181,30 +189,38 @@ struct RowCopy {
 
 // The originals of a changed row: the values its changed columns had when it was last read from
 // or written to the database. Every other column of the row still holds its original value.
+// The bit per column that says it is held and the held values' cells follow the object in its
+// own allocation.
 struct RowOriginal {
     // The values at `columns` (ascending, no repeats) of `from`, a row of the same columns as
     // the row they will be the originals of, `width` columns wide.
-    RowOriginal(const Row& from, const std::vector<size_t>& columns, size_t width);
+    static RowOriginalPtr make(const Row& from, const std::vector<size_t>& columns, size_t width);
     // These originals and the values at `more` (columns not held yet) of `from`.
-    RowOriginal(const RowOriginal& held, const Row& from, const std::vector<size_t>& more);
+    static RowOriginalPtr make(const RowOriginal& held, const Row& from,
+                               const std::vector<size_t>& more);
     // Every column of `from`.
-    static std::unique_ptr<RowOriginal> whole(const Row& from);
+    static RowOriginalPtr whole(const Row& from);
 
     bool holds(size_t i) const { return i / 64 < heldWords && ((word(i / 64) >> (i % 64)) & 1u); }
     size_t slot(size_t i) const;          // of a held column, in `values`
     std::vector<size_t> columns() const;  // the held columns, ascending
 
-    size_t heldWords = 0;             // words of the bit per column that says it is held
-    std::unique_ptr<Cell[]> storage;  // those words, then the cells of `values`
-    Row values;                       // the held columns' values, in column order
+    size_t heldWords = 0;  // words of the bit per column that says it is held
+    Row values;            // the held columns' values, in column order
 
   private:
-    uint64_t word(size_t w) const { return static_cast<uint64_t>(storage[w].i); }
+    RowOriginal() = default;
+    // Room for `width` columns' bits and `count` held values after the object, zeroed.
+    static RowOriginalPtr allocate(size_t width, size_t count);
+    Cell* storage() { return reinterpret_cast<Cell*>(this + 1); }
+    const Cell* storage() const { return reinterpret_cast<const Cell*>(this + 1); }
+    uint64_t word(size_t w) const { return static_cast<uint64_t>(storage()[w].i); }
     void hold(size_t i) {
-        storage[i / 64].i = static_cast<int64_t>(word(i / 64) | uint64_t{1} << (i % 64));
+        storage()[i / 64].i = static_cast<int64_t>(word(i / 64) | uint64_t{1} << (i % 64));
     }
-    void allocate(size_t width, size_t count);  // storage for `count` held values
+    friend struct RowOriginalDelete;
 };
+static_assert(sizeof(RowOriginal) % alignof(Cell) == 0, "the cells follow the object");
 
 struct RowStore {
     std::vector<ColumnInfo> columns;  // visible fields first, hidden columns last
