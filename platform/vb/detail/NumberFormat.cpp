@@ -165,6 +165,24 @@ constexpr SmallNumbers makeSmallNumbers() {
 
 constexpr SmallNumbers kSmallNumbers = makeSmallNumbers();
 
+// The point and the digits of every number of cents as far as they are needed (nothing for
+// none, one digit for whole tenths), and their lengths.
+struct CentsTexts {
+    uint32_t text[100];
+    uint8_t length[100];
+};
+
+constexpr CentsTexts makeCentsTexts() {
+    CentsTexts t{};
+    for (uint32_t c = 0; c < 100; ++c) {
+        t.text[c] = '.' | (c / 10 + '0') << 8 | (c % 10 + '0') << 16;
+        t.length[c] = static_cast<uint8_t>(c == 0 ? 0 : c % 10 == 0 ? 2 : 3);
+    }
+    return t;
+}
+
+constexpr CentsTexts kCentsTexts = makeCentsTexts();
+
 // Stored amounts mostly have at most two decimals. Such a value a = r / 100 (below 1E+13, so r
 // has at most 15 digits) is r / 100 read back exactly when the division rounds to a, and then
 // its 15-digit form is that text (see shortDecimal). Only the whole number nearest a * 100 can
@@ -358,34 +376,68 @@ char* writeDouble(char* out, double value) {
 
 char* writeDoubles(char* out, const double* values, size_t n) {
     // The checks of a run first, apart from the writing: their divisions do not wait on one
-    // another, and the compiler may take them a few lanes at a time.
+    // another, and the compiler may take them a few lanes at a time. Amounts below 1E+04 (and
+    // zeros) get their whole part and cents there too, and are then written from the tables
+    // with no branch on their digits.
     constexpr size_t kRun = 16;
     double r[kRun];
+    int32_t whole[kRun], cents[kRun];
     for (size_t done = 0; done < n; done += kRun) {
         const size_t m = std::min(kRun, n - done);
         const double* v = values + done;
-        uint32_t cents = 0;  // bit i: value i is an amount of two decimals
-#if defined(__SSE2__)
+        uint32_t amounts = 0;   // bit i: value i is an amount of two decimals
+        uint32_t small = 0;     // bit i: value i is such an amount below 1E+04, or zero
+        uint32_t negative = 0;  // bit i: value i is below zero
         size_t i = 0;
+#if defined(__SSE2__)
         const __m128d sign = _mm_set1_pd(-0.0), hundred = _mm_set1_pd(100);
         const __m128d round = _mm_set1_pd(6755399441055744.0);
         const __m128d below = _mm_set1_pd(1e13), least = _mm_set1_pd(0.005);
+        const __m128d tableEnd = _mm_set1_pd(1e4), zero = _mm_setzero_pd();
         for (; i + 2 <= m; i += 2) {
-            const __m128d a = _mm_andnot_pd(sign, _mm_loadu_pd(v + i));
-            const __m128d whole = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(a, hundred), round), round);
-            _mm_storeu_pd(r + i, whole);
+            const __m128d x = _mm_loadu_pd(v + i);
+            const __m128d a = _mm_andnot_pd(sign, x);
+            const __m128d rounded = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(a, hundred), round), round);
+            _mm_storeu_pd(r + i, rounded);
             const __m128d ok =
                 _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(a, below), _mm_cmpge_pd(a, least)),
-                           _mm_cmpeq_pd(_mm_div_pd(whole, hundred), a));
-            cents |= static_cast<uint32_t>(_mm_movemask_pd(ok)) << i;
+                           _mm_cmpeq_pd(_mm_div_pd(rounded, hundred), a));
+            const __m128d fits =
+                _mm_or_pd(_mm_and_pd(ok, _mm_cmplt_pd(a, tableEnd)), _mm_cmpeq_pd(a, zero));
+            amounts |= static_cast<uint32_t>(_mm_movemask_pd(ok)) << i;
+            small |= static_cast<uint32_t>(_mm_movemask_pd(fits)) << i;
+            negative |= static_cast<uint32_t>(_mm_movemask_pd(_mm_cmplt_pd(x, zero))) << i;
+            // Lanes that do not fit hold zeros (their whole part and cents are not used).
+            const __m128i w = _mm_cvttpd_epi32(_mm_and_pd(a, fits));
+            const __m128d c =
+                _mm_sub_pd(_mm_and_pd(rounded, fits), _mm_mul_pd(_mm_cvtepi32_pd(w), hundred));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(whole + i), w);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(cents + i), _mm_cvttpd_epi32(c));
         }
-        for (; i < m; ++i) cents |= static_cast<uint32_t>(centsOf(std::fabs(v[i]), r[i])) << i;
-#else
-        for (size_t i = 0; i < m; ++i)
-            cents |= static_cast<uint32_t>(centsOf(std::fabs(v[i]), r[i])) << i;
 #endif
-        for (size_t i = 0; i < m; ++i)
-            out = writeAnyDouble(out, v[i], (cents >> i & 1u) != 0, r[i]);
+        for (; i < m; ++i) {
+            const double a = std::fabs(v[i]);
+            const bool ok = centsOf(a, r[i]);
+            const bool fits = (ok && a < 1e4) || a == 0;
+            amounts |= static_cast<uint32_t>(ok) << i;
+            small |= static_cast<uint32_t>(fits) << i;
+            negative |= static_cast<uint32_t>(v[i] < 0) << i;
+            whole[i] = fits ? static_cast<int32_t>(a) : 0;
+            cents[i] = fits ? static_cast<int32_t>(r[i] - whole[i] * 100.0) : 0;
+        }
+        for (i = 0; i < m; ++i) {
+            if ((small >> i & 1u) != 0) {
+                *out = '-';
+                out += negative >> i & 1u;
+                const uint32_t text = kSmallNumbers.text[whole[i]];
+                std::memcpy(out, &text, 4);
+                out += (std::bit_width(text) + 7) / 8;  // the digits: the bytes not zero
+                std::memcpy(out, &kCentsTexts.text[cents[i]], 4);
+                out += kCentsTexts.length[cents[i]];
+            } else {
+                out = writeAnyDouble(out, v[i], (amounts >> i & 1u) != 0, r[i]);
+            }
+        }
     }
     return out;
 }

@@ -235,8 +235,9 @@ TEST(NumberText, LargeRandomTableReadsAsItAlwaysDid) {
 // spacing of doubles changes.
 TEST(NumberText, AmountsOfTwoDecimalsAndTheirNeighboursReadAsTheyAlwaysDid) {
     std::mt19937_64 random(110);
-    std::vector<double> amounts = {0.01, 0.005, 0.015, 0.995, 9.995, 0.05, 0.1, 0.25, 0.5,
-                                   1,    2,     1024,  1e12,  9999999999999.99, 1e13};
+    std::vector<double> amounts = {0.01, 0.005, 0.015, 0.995, 9.995, 0.05, 0.1, 0.25, 0.5, 1,
+                                   2,    1024,  1e12,  9999999999999.99,   1e13, 0,   9999.99,
+                                   9999.995, 1e4};
     for (int p = -8; p <= 43; ++p) amounts.push_back(std::ldexp(1.0, p));
     for (int i = 0; i < 100'000; ++i) {
         amounts.push_back(static_cast<double>(random() % 1'000'000'000'000'000) / 100.0);
