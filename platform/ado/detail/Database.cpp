@@ -133,7 +133,11 @@ std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeou
         raise("The file '" + path + "' is not a database (it is empty).");
 
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection is used by the thread that works with it, one call at a time, as the objects
+    // it stands for are: SQLite need not lock the connection on every call (each value read or
+    // bound would take a lock and give it back).
+    int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
         sqlite3_close_v2(handle);
