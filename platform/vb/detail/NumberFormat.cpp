@@ -425,15 +425,22 @@ char* writeDoubles(char* out, const double* values, size_t n) {
             whole[i] = fits ? static_cast<int32_t>(a) : 0;
             cents[i] = fits ? static_cast<int32_t>(r[i] - whole[i] * 100.0) : 0;
         }
+        const auto write = [&](size_t k) {
+            const uint32_t text = kSmallNumbers.text[whole[k]];
+            std::memcpy(out, &text, 4);
+            out += (std::bit_width(text | 1u) + 7) / 8;  // the digits: the bytes not zero
+            std::memcpy(out, &kCentsTexts.text[cents[k]], 4);
+            out += kCentsTexts.length[cents[k]];
+        };
+        if (small == (1u << m) - 1 && negative == 0) {  // the common run: nothing to tell apart
+            for (i = 0; i < m; ++i) write(i);
+            continue;
+        }
         for (i = 0; i < m; ++i) {
             if ((small >> i & 1u) != 0) {
                 *out = '-';
                 out += negative >> i & 1u;
-                const uint32_t text = kSmallNumbers.text[whole[i]];
-                std::memcpy(out, &text, 4);
-                out += (std::bit_width(text) + 7) / 8;  // the digits: the bytes not zero
-                std::memcpy(out, &kCentsTexts.text[cents[i]], 4);
-                out += kCentsTexts.length[cents[i]];
+                write(i);
             } else {
                 out = writeAnyDouble(out, v[i], (amounts >> i & 1u) != 0, r[i]);
             }
