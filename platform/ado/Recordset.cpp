@@ -424,10 +424,18 @@ void Recordset::appendFieldTexts(std::span<const int> fields, std::string& out) 
     requireOpen();
     const Row& r = editMode_ == adEditAdd ? *adding_ : requireCurrent();
     // One pass without branches finds whether any index is out of range (a negative one reads
-    // as a large unsigned number); only then the indexes are looked at one by one.
-    unsigned largest = 0;
-    for (int index : fields) largest = std::max(largest, static_cast<unsigned>(index));
-    if (!fields.empty() && largest >= store_->fieldCount)
+    // as a large unsigned number); only then the indexes are looked at one by one. Four running
+    // maxima, so that each step does not wait on the one before.
+    unsigned largest[4] = {};
+    size_t k = 0;
+    for (; k + 4 <= fields.size(); k += 4)
+        for (size_t j = 0; j < 4; ++j)
+            largest[j] = std::max(largest[j], static_cast<unsigned>(fields[k + j]));
+    for (; k < fields.size(); ++k)
+        largest[0] = std::max(largest[0], static_cast<unsigned>(fields[k]));
+    const unsigned most =
+        std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
+    if (!fields.empty() && most >= store_->fieldCount)
         for (int index : fields)
             if (index < 0 || index >= static_cast<long>(store_->fieldCount))
                 column(index);  // raises
