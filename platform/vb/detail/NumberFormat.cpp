@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace vb::detail {
 namespace {
@@ -366,6 +369,88 @@ char* writeOtherDouble(char* out, double value) {
     return writeOtherDouble(out, value);
 }
 
+// What the checks of a run of Doubles find (writeDoubles).
+constexpr size_t kRun = 16;
+struct RunChecks {
+    double r[kRun];  // centsOf's r of each value
+    int32_t whole[kRun], cents[kRun];
+    uint32_t amounts = 0;   // bit i: value i is an amount of two decimals
+    uint32_t small = 0;     // bit i: value i is such an amount below 1E+04, or zero
+    uint32_t negative = 0;  // bit i: value i is below zero
+};
+
+// The checks of values `from` to `m` of a run, a lane per value, as centsOf makes them; amounts
+// below 1E+04 and zeros get their whole part and cents too (others zeros, not used). Gives how
+// far they got: a whole number of lanes.
+#if defined(__SSE2__)
+size_t checkPairs(const double* v, size_t from, size_t m, RunChecks& c) {
+    const __m128d sign = _mm_set1_pd(-0.0), hundred = _mm_set1_pd(100);
+    const __m128d round = _mm_set1_pd(6755399441055744.0);
+    const __m128d below = _mm_set1_pd(1e13), least = _mm_set1_pd(0.005);
+    const __m128d tableEnd = _mm_set1_pd(1e4), zero = _mm_setzero_pd();
+    size_t i = from;
+    for (; i + 2 <= m; i += 2) {
+        const __m128d x = _mm_loadu_pd(v + i);
+        const __m128d a = _mm_andnot_pd(sign, x);
+        const __m128d rounded = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(a, hundred), round), round);
+        _mm_storeu_pd(c.r + i, rounded);
+        const __m128d ok = _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(a, below), _mm_cmpge_pd(a, least)),
+                                      _mm_cmpeq_pd(_mm_div_pd(rounded, hundred), a));
+        const __m128d fits =
+            _mm_or_pd(_mm_and_pd(ok, _mm_cmplt_pd(a, tableEnd)), _mm_cmpeq_pd(a, zero));
+        c.amounts |= static_cast<uint32_t>(_mm_movemask_pd(ok)) << i;
+        c.small |= static_cast<uint32_t>(_mm_movemask_pd(fits)) << i;
+        c.negative |= static_cast<uint32_t>(_mm_movemask_pd(_mm_cmplt_pd(x, zero))) << i;
+        const __m128i w = _mm_cvttpd_epi32(_mm_and_pd(a, fits));
+        const __m128d cents =
+            _mm_sub_pd(_mm_and_pd(rounded, fits), _mm_mul_pd(_mm_cvtepi32_pd(w), hundred));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(c.whole + i), w);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(c.cents + i), _mm_cvttpd_epi32(cents));
+    }
+    return i;
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define RW_CHECK_QUADS 1
+// The same four lanes at a time, where the processor has them (checked at run time). The same
+// operations: their results are the same to the bit.
+__attribute__((target("avx2"))) size_t checkQuads(const double* v, size_t m, RunChecks& c) {
+    const __m256d sign = _mm256_set1_pd(-0.0), hundred = _mm256_set1_pd(100);
+    const __m256d round = _mm256_set1_pd(6755399441055744.0);
+    const __m256d below = _mm256_set1_pd(1e13), least = _mm256_set1_pd(0.005);
+    const __m256d tableEnd = _mm256_set1_pd(1e4), zero = _mm256_setzero_pd();
+    size_t i = 0;
+    for (; i + 4 <= m; i += 4) {
+        const __m256d x = _mm256_loadu_pd(v + i);
+        const __m256d a = _mm256_andnot_pd(sign, x);
+        const __m256d rounded =
+            _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(a, hundred), round), round);
+        _mm256_storeu_pd(c.r + i, rounded);
+        const __m256d ok = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(a, below, _CMP_LT_OQ), _mm256_cmp_pd(a, least, _CMP_GE_OQ)),
+            _mm256_cmp_pd(_mm256_div_pd(rounded, hundred), a, _CMP_EQ_OQ));
+        const __m256d fits = _mm256_or_pd(_mm256_and_pd(ok, _mm256_cmp_pd(a, tableEnd, _CMP_LT_OQ)),
+                                          _mm256_cmp_pd(a, zero, _CMP_EQ_OQ));
+        c.amounts |= static_cast<uint32_t>(_mm256_movemask_pd(ok)) << i;
+        c.small |= static_cast<uint32_t>(_mm256_movemask_pd(fits)) << i;
+        c.negative |= static_cast<uint32_t>(_mm256_movemask_pd(_mm256_cmp_pd(x, zero, _CMP_LT_OQ)))
+                      << i;
+        const __m128i w = _mm256_cvttpd_epi32(_mm256_and_pd(a, fits));
+        const __m256d cents = _mm256_sub_pd(_mm256_and_pd(rounded, fits),
+                                            _mm256_mul_pd(_mm256_cvtepi32_pd(w), hundred));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c.whole + i), w);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c.cents + i), _mm256_cvttpd_epi32(cents));
+    }
+    return i;
+}
+
+bool canCheckQuads() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
 }  // namespace
 
 char* writeDouble(char* out, double value) {
@@ -376,55 +461,35 @@ char* writeDouble(char* out, double value) {
 
 char* writeDoubles(char* out, const double* values, size_t n) {
     // The checks of a run first, apart from the writing: their divisions do not wait on one
-    // another, and the compiler may take them a few lanes at a time. Amounts below 1E+04 (and
-    // zeros) get their whole part and cents there too, and are then written from the tables
-    // with no branch on their digits.
-    constexpr size_t kRun = 16;
-    double r[kRun];
-    int32_t whole[kRun], cents[kRun];
+    // another, and they are taken a few lanes at a time. Amounts below 1E+04 (and zeros) get
+    // their whole part and cents there too, and are then written from the tables with no branch
+    // on their digits.
+    RunChecks c;
+    double* const r = c.r;
+    const int32_t* const whole = c.whole;
+    const int32_t* const cents = c.cents;
     for (size_t done = 0; done < n; done += kRun) {
         const size_t m = std::min(kRun, n - done);
         const double* v = values + done;
-        uint32_t amounts = 0;   // bit i: value i is an amount of two decimals
-        uint32_t small = 0;     // bit i: value i is such an amount below 1E+04, or zero
-        uint32_t negative = 0;  // bit i: value i is below zero
+        c.amounts = c.small = c.negative = 0;
         size_t i = 0;
+#ifdef RW_CHECK_QUADS
+        if (canCheckQuads()) i = checkQuads(v, m, c);
+#endif
 #if defined(__SSE2__)
-        const __m128d sign = _mm_set1_pd(-0.0), hundred = _mm_set1_pd(100);
-        const __m128d round = _mm_set1_pd(6755399441055744.0);
-        const __m128d below = _mm_set1_pd(1e13), least = _mm_set1_pd(0.005);
-        const __m128d tableEnd = _mm_set1_pd(1e4), zero = _mm_setzero_pd();
-        for (; i + 2 <= m; i += 2) {
-            const __m128d x = _mm_loadu_pd(v + i);
-            const __m128d a = _mm_andnot_pd(sign, x);
-            const __m128d rounded = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(a, hundred), round), round);
-            _mm_storeu_pd(r + i, rounded);
-            const __m128d ok =
-                _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(a, below), _mm_cmpge_pd(a, least)),
-                           _mm_cmpeq_pd(_mm_div_pd(rounded, hundred), a));
-            const __m128d fits =
-                _mm_or_pd(_mm_and_pd(ok, _mm_cmplt_pd(a, tableEnd)), _mm_cmpeq_pd(a, zero));
-            amounts |= static_cast<uint32_t>(_mm_movemask_pd(ok)) << i;
-            small |= static_cast<uint32_t>(_mm_movemask_pd(fits)) << i;
-            negative |= static_cast<uint32_t>(_mm_movemask_pd(_mm_cmplt_pd(x, zero))) << i;
-            // Lanes that do not fit hold zeros (their whole part and cents are not used).
-            const __m128i w = _mm_cvttpd_epi32(_mm_and_pd(a, fits));
-            const __m128d c =
-                _mm_sub_pd(_mm_and_pd(rounded, fits), _mm_mul_pd(_mm_cvtepi32_pd(w), hundred));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(whole + i), w);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(cents + i), _mm_cvttpd_epi32(c));
-        }
+        i = checkPairs(v, i, m, c);
 #endif
         for (; i < m; ++i) {
             const double a = std::fabs(v[i]);
             const bool ok = centsOf(a, r[i]);
             const bool fits = (ok && a < 1e4) || a == 0;
-            amounts |= static_cast<uint32_t>(ok) << i;
-            small |= static_cast<uint32_t>(fits) << i;
-            negative |= static_cast<uint32_t>(v[i] < 0) << i;
-            whole[i] = fits ? static_cast<int32_t>(a) : 0;
-            cents[i] = fits ? static_cast<int32_t>(r[i] - whole[i] * 100.0) : 0;
+            c.amounts |= static_cast<uint32_t>(ok) << i;
+            c.small |= static_cast<uint32_t>(fits) << i;
+            c.negative |= static_cast<uint32_t>(v[i] < 0) << i;
+            c.whole[i] = fits ? static_cast<int32_t>(a) : 0;
+            c.cents[i] = fits ? static_cast<int32_t>(r[i] - c.whole[i] * 100.0) : 0;
         }
+        const uint32_t amounts = c.amounts, small = c.small, negative = c.negative;
         const auto write = [&](size_t k) {
             const uint32_t text = kSmallNumbers.text[whole[k]];
             std::memcpy(out, &text, 4);
