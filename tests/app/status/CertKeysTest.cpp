@@ -48,12 +48,13 @@ TEST(clsMyCRC32, TableAndDigests) {
         EXPECT_EQ(expectedKey(text), key) << text;
     }
     // Every length around the eight-byte and the 16- and 64-byte steps, in plain ASCII and with
-    // a two-byte character.
+    // a two-byte character first or last (in each of the steps as the length grows).
     for (const std::string tail : {"", "\xC3\xA9"}) {
         std::string text;
         for (int n = 0; n < 300; ++n) {
             text.push_back(static_cast<char>('0' + n % 43));
             EXPECT_EQ(crc.GetCRC32(text + tail), expectedKey(text + tail)) << text + tail;
+            EXPECT_EQ(crc.GetCRC32(tail + text), expectedKey(tail + text)) << tail + text;
         }
     }
 }
