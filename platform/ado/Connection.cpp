@@ -87,7 +87,9 @@ int busyTimeout() {
 }
 
 Connection::Connection() = default;
-Connection::~Connection() = default;
+Connection::~Connection() {
+    detail::Database::release(std::move(db_));
+}
 
 void Connection::setConnectionString(const std::string& s) {
     if (db_) raise(adErrObjectOpen, "Operation is not allowed when the object is open.");
@@ -148,7 +150,7 @@ void Connection::Open(const std::string& connectionString, const std::string&, c
 
 void Connection::Close() {
     if (!db_) raise(adErrObjectClosed, "Operation is not allowed when the object is closed.");
-    db_.reset();
+    detail::Database::release(std::move(db_));
     dataSource_.clear();
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <mutex>
+
+#include <sys/stat.h>
 
 #include "ado/Enums.h"
 #include "ado/detail/FieldType.h"
@@ -40,6 +43,31 @@ void leaveWal(sqlite3* db) {
     if (sqlite3_db_readonly(db, "main") != 0) return;
     sqlite3_busy_timeout(db, 0);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+}
+
+// The file a name stands for, to tell a file put in place of another under the same name.
+bool identify(const std::string& path, Database::FileId& id) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return true;
+}
+
+// The process's open databases by file: how many connections have each open, and the handle of
+// one closed while others still had the file open, kept for the next connection to the same file.
+// Opening a handle reads the whole schema (a large one takes milliseconds); a connection opened
+// for one question and closed again (the table-columns object) costs nothing of the kind then.
+// The handle is kept only while another connection has the file open, so the file is in WAL mode
+// then anyway; the last connection to close closes it too, and the file leaves WAL mode as before.
+struct OpenFiles {
+    std::mutex lock;
+    std::unordered_map<std::string, int> open;
+    std::unordered_map<std::string, std::unique_ptr<Database>> kept;
+};
+
+OpenFiles& openFiles() {
+    static OpenFiles files;
+    return files;
 }
 
 }  // namespace
@@ -132,6 +160,26 @@ std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeou
     if (fs::file_size(path, ec) == 0 && !ec)
         raise("The file '" + path + "' is not a database (it is empty).");
 
+    Database::FileId id;
+    const bool identified = identify(path, id);
+    std::unique_ptr<Database> stale;
+    {
+        OpenFiles& files = openFiles();
+        std::lock_guard<std::mutex> hold(files.lock);
+        auto kept = files.kept.find(path);
+        if (kept != files.kept.end()) {
+            std::unique_ptr<Database> db = std::move(kept->second);
+            files.kept.erase(kept);
+            if (identified && db->file_ == id) {
+                ++files.open[path];
+                sqlite3_busy_timeout(db->db_, busyTimeoutMs);
+                return db;
+            }
+            stale = std::move(db);  // another file now has the name
+        }
+    }
+    stale.reset();
+
     sqlite3* handle = nullptr;
     // A connection is used by the thread that works with it, one call at a time, as the objects
     // it stands for are: SQLite need not lock the connection on every call (each value read or
@@ -163,7 +211,47 @@ std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeou
     }
     if (!registerSqlFunctions(handle))
         raise("Cannot prepare the database connection: " + std::string(sqlite3_errmsg(handle)));
+    if (identified) db->file_ = id;
+    {
+        OpenFiles& files = openFiles();
+        std::lock_guard<std::mutex> hold(files.lock);
+        ++files.open[path];
+    }
     return db;
+}
+
+bool Database::idle() const {
+    if (level_ != 0 || sqlite3_get_autocommit(db_) == 0) return false;
+    for (const auto& [text, entry] : stmts_)
+        if (entry.inUse) return false;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
+        if (sqlite3_stmt_busy(s)) return false;
+    return true;
+}
+
+void Database::release(std::unique_ptr<Database> db) {
+    if (!db) return;
+    std::unique_ptr<Database> last;
+    {
+        OpenFiles& files = openFiles();
+        std::lock_guard<std::mutex> hold(files.lock);
+        auto open = files.open.find(db->path_);
+        const int others = open == files.open.end() ? 0 : --open->second;
+        if (others > 0 && db->file_.known() && db->idle() && !files.kept.count(db->path_)) {
+            files.kept.emplace(db->path_, std::move(db));
+            return;
+        }
+        if (others <= 0) {
+            if (open != files.open.end()) files.open.erase(open);
+            auto kept = files.kept.find(db->path_);
+            if (kept != files.kept.end()) {
+                last = std::move(kept->second);
+                files.kept.erase(kept);
+            }
+        }
+    }
+    last.reset();  // first: the handle closed last takes the file out of WAL mode
+    db.reset();
 }
 
 void Database::fail(const std::string& shown) const {

@@ -86,6 +86,8 @@ class Database {
     // Opens an existing SQLite file; vb::Err naming the file when it is missing, locked or no
     // database. Never creates a file.
     static std::unique_ptr<Database> open(const std::string& path, int busyTimeoutMs);
+    // Closes a database a connection is done with (see open files in the source).
+    static void release(std::unique_ptr<Database> db);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -118,8 +120,16 @@ class Database {
     void commit();
     void rollback();
 
+    struct FileId {
+        uint64_t device = 0, inode = 0;
+        bool known() const { return device != 0 || inode != 0; }
+        bool operator==(const FileId&) const = default;
+    };
+
   private:
     Database(sqlite3* db, std::string path);
+    // No transaction, no statement lent out or running: another connection may take it over.
+    bool idle() const;
     void buildRowsPlan(Plan& plan, Stmt& stmt, const std::string& jet);
 
     struct CachedStmt {
@@ -136,6 +146,7 @@ class Database {
     std::unordered_map<std::string, std::shared_ptr<const Plan>> plans_;
     int64_t schemaVersion_ = -1;
     int level_ = 0;
+    FileId file_;
 
     friend class Stmt;
 };

@@ -5,6 +5,7 @@
 #include "TempDb.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "ado/detail/Database.h"
 
 using adotest::TempDb;
 
@@ -194,4 +195,35 @@ TEST(Connection, TheLastConnectionToCloseLeavesAFileThatReadOnlyStorageCanOpen) 
     }
     EXPECT_EQ(journalFormat((folder / "copy.mdb").string()), 1);
     fs::permissions(folder, fs::perms::owner_all);
+}
+
+TEST(Connection, AClosedConnectionsHandleServesTheNextWhileAnotherHasTheFileOpen) {
+    TempDb db("CREATE TABLE T (ID LONG);");
+    auto shared = db.open();
+    // sqlite3_total_changes counts a handle's writes since it was opened: it tells the handle
+    // taken over from a new one.
+    const auto changes = [](ado::Connection& c) {
+        return sqlite3_total_changes(c.database().handle());
+    };
+    auto first = db.open();
+    first->Execute("INSERT INTO T VALUES (1)");
+    first->Close();
+    auto second = db.open();
+    EXPECT_EQ(changes(*second), 1);
+
+    // One closed inside a transaction is closed for good: its work is undone, nothing carries on.
+    second->BeginTrans();
+    second->Execute("INSERT INTO T VALUES (2)");
+    second->Close();
+    auto third = db.open();
+    EXPECT_EQ(changes(*third), 0);
+    EXPECT_EQ(db.raw("SELECT group_concat(ID) FROM T"), "1");
+    third->Execute("INSERT INTO T VALUES (3)");
+    EXPECT_EQ(db.raw("SELECT group_concat(ID) FROM T"), "1,3");
+
+    // Without another connection a closed one keeps nothing open.
+    third->Close();
+    shared->Close();
+    auto alone = db.open();
+    EXPECT_EQ(changes(*alone), 0);
 }
