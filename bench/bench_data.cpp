@@ -44,6 +44,7 @@ constexpr long kBatchRows = 10000;    // rows changed and written by one batch
 constexpr int kScreenQueries = 20;    // 1k-row screen queries per timing
 constexpr long kKeyRows = 100000;     // district attendance rows that get certification keys
 constexpr long kStatusLeas = 200000;  // status rows (one per LEA) beside the saved one
+constexpr int kStatusSaves = 31;      // saves timed at least: one takes well under a millisecond
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -558,13 +559,17 @@ void statusSave(const std::string& path, int rounds, std::vector<Result>& result
                  key);
     sqlite3_stmt* purge =
         rawPrepare(raw, "DELETE FROM LEA_FORMS_STATUS WHERE CERTIFICATE_NUMBER IS NULL");
+    // Each save starts from an empty write-ahead log, as the batch write does: what the log holds
+    // from the filling (200k rows or 2k) would otherwise weigh on the saves beside it.
     auto project = [&] {
         gp.CertKey = ++certificate;
+        rawExec(raw, "PRAGMA wal_checkpoint(TRUNCATE)");
         auto start = Clock::now();
         if (!app::UpdateCOEFormsStatus(gp, false)) die("the status save failed");
         return msSince(start);
     };
     auto rawSave = [&] {
+        rawExec(raw, "PRAGMA wal_checkpoint(TRUNCATE)");
         auto start = Clock::now();
         rawExec(raw, "BEGIN IMMEDIATE");
         while (sqlite3_step(read) == SQLITE_ROW) {
@@ -625,7 +630,7 @@ int main(int argc, char** argv) {
         }
         if (part("keys") || part("status")) rwdb::buildDatabase(RW_DB_SOURCE_DIR, demo);
         if (part("keys")) certificationKeys(demo, rounds, results);
-        if (part("status")) statusSave(demo, rounds, results);
+        if (part("status")) statusSave(demo, std::max(rounds, kStatusSaves), results);
     } catch (const vb::Err& e) {
         die(e.Description);
     } catch (const std::exception& e) {
