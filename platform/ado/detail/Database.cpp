@@ -65,9 +65,10 @@ struct OpenFiles {
     std::unordered_map<std::string, std::unique_ptr<Database>> kept;
 };
 
+// Never destroyed: connections held by other objects of static lifetime close after it would be.
 OpenFiles& openFiles() {
-    static OpenFiles files;
-    return files;
+    static auto* files = new OpenFiles;
+    return *files;
 }
 
 }  // namespace
