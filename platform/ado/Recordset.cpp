@@ -183,6 +183,8 @@ void Recordset::load(const std::shared_ptr<const detail::Plan>& plan) {
     store->fieldCount = plan->fieldCount;
     store->tables = plan->tables;
     const size_t n = store->columns.size();
+    // Taken before the rows are read: a change between the two is seen as one after the read.
+    if (sqlite3_get_autocommit(db.handle()) != 0) store->readAt = db.state();
     {
         const detail::RowReader reader(store->columns);
         detail::Stmt stmt = db.prepare(plan->statements[0], source_);

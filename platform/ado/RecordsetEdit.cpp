@@ -39,8 +39,13 @@ struct Fill {
 // row was read with, all in one call of rw_unchanged on the row's originals.
 class Writer {
   public:
-    Writer(detail::Database& db, const RowStore& store)
-        : db_(db), store_(store), group_(store.fieldCount), taken_(store.fieldCount, 0) {
+    // `checkValues`: whether an update checks the changed columns' values (see writeBack).
+    Writer(detail::Database& db, const RowStore& store, bool checkValues)
+        : db_(db),
+          store_(store),
+          checkValues_(checkValues),
+          group_(store.fieldCount),
+          taken_(store.fieldCount, 0) {
         for (size_t i = 0; i < store.fieldCount; ++i) {
             const ColumnInfo& c = store.columns[i];
             group_[i] = static_cast<int>(i);
@@ -112,7 +117,7 @@ class Writer {
                   "Insufficient base table information for updating or refreshing: the changed "
                   "fields are not columns of a table.");
         for (size_t t = 0; t < store_.tables.size(); ++t) {
-            shape_.assign({kUpdate, static_cast<int>(t)});
+            shape_.assign({checkValues_ ? kUpdate : kUpdateByKey, static_cast<int>(t)});
             ++stamp_;
             for (int i : changed_) {
                 if (store_.columns[static_cast<size_t>(i)].table != static_cast<int>(t)) continue;
@@ -129,8 +134,10 @@ class Writer {
                 detail::bindCell(s, k + 1, row,
                                  static_cast<size_t>(p.fields[static_cast<size_t>(k)]));
             const int next = bindIdentity(s, m + 1, store_.tables[t], row);
-            check_ = {&row, &p.fields, &store_.columns};  // read while the statement runs
-            sqlite3_bind_pointer(s, next, &check_, detail::kUnchangedCheck, nullptr);
+            if (checkValues_) {
+                check_ = {&row, &p.fields, &store_.columns};  // read while the statement runs
+                sqlite3_bind_pointer(s, next, &check_, detail::kUnchangedCheck, nullptr);
+            }
             run(p, true, "updating");
         }
     }
@@ -148,7 +155,7 @@ class Writer {
     }
 
   private:
-    enum { kInsert, kUpdate, kDelete };
+    enum { kInsert, kUpdate, kUpdateByKey, kDelete };
 
     struct Prepared {
         detail::Stmt stmt;
@@ -229,7 +236,7 @@ class Writer {
                 std::string select = "SELECT " + readBack + " FROM " + table + " WHERE _rowid_ = ?";
                 p.readBack = db_.prepare(select, select);
             }
-        } else if (shape_[0] == kUpdate) {
+        } else if (shape_[0] == kUpdate || shape_[0] == kUpdateByKey) {
             const int originals =
                 m + 1 + (bt.keyComplete ? static_cast<int>(bt.keyColumns.size()) : 1);
             // SQLite takes at most 127 arguments a call: wide rows are checked in groups.
@@ -244,6 +251,7 @@ class Writer {
                 check += ", " + col;
             }
             if (m) check += ")";
+            if (shape_[0] == kUpdateByKey) check.clear();
             p.sql = "UPDATE " + table + " SET " + set + " WHERE " + identity(bt, m + 1) + check;
         } else {
             p.sql = "DELETE FROM " + table + " WHERE " + identity(bt, 1);
@@ -267,6 +275,7 @@ class Writer {
 
     detail::Database& db_;
     const RowStore& store_;
+    const bool checkValues_;
     detail::UnchangedCheck check_;  // of the current update: outlives the statements
     std::vector<int> group_;        // per field: the first field of the same table column
     std::vector<uint32_t> taken_;
@@ -285,7 +294,14 @@ void Recordset::writeBack(const std::vector<Row*>& rows) {
     std::vector<Fill> fills;
     {
         detail::Atomic work(db);
-        Writer writer(db, *store_);
+        // Rows read from one table with its whole key, when no other connection has committed
+        // anything and this one has changed no row nor the schema since: every row is still as
+        // it was read, so an update need not check its columns' values (the write lock is held
+        // from here on: nothing can come between). Otherwise each is checked, and a row another
+        // connection (or this one) changed is refused.
+        const bool unchanged = store_->readAt.known() && store_->tables.size() == 1 &&
+                               store_->tables[0].keyComplete && db.state() == store_->readAt;
+        Writer writer(db, *store_, !unchanged);
         for (Row* r : rows) {
             try {
                 switch (r->state) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <atomic>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -143,7 +144,10 @@ void Stmt::rewind() {
 
 // ---- Database
 
-Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {
+    static std::atomic<uint64_t> opened{0};
+    number_ = ++opened;
+}
 
 Database::~Database() {
     for (auto& [text, entry] : stmts_) sqlite3_finalize(entry.stmt);
@@ -305,6 +309,21 @@ void Database::exec(const std::string& sql, const std::string& shown) {
     Stmt stmt = prepare(sql, shown);
     while (stmt.step()) {
     }
+}
+
+DataState Database::state() {
+    DataState s;
+    s.handle = number_;
+    {
+        Stmt stmt = prepare("PRAGMA data_version", "PRAGMA data_version");
+        if (stmt.step()) s.commits = sqlite3_column_int64(stmt.get(), 0);
+    }
+    {
+        Stmt stmt = prepare("PRAGMA schema_version", "PRAGMA schema_version");
+        if (stmt.step()) s.schema = sqlite3_column_int64(stmt.get(), 0);
+    }
+    s.rows = sqlite3_total_changes64(db_);
+    return s;
 }
 
 void Database::checkSchema() {

@@ -104,6 +104,9 @@ class Database {
     std::shared_ptr<const Plan> plan(const std::string& jetSql);
     // Metadata of a table or view (case-insensitive name); nullptr when there is none.
     const TableInfo* table(std::string_view name);
+    // What tells a later state of the database from this one (see DataState).
+    DataState state();
+
     // Drops metadata and plans when the schema changed (by this or another connection).
     void checkSchema();
     void schemaChanged();
@@ -147,6 +150,7 @@ class Database {
     int64_t schemaVersion_ = -1;
     int level_ = 0;
     FileId file_;
+    uint64_t number_ = 0;  // of the handle, in the order opened (DataState::handle)
 
     friend class Stmt;
 };

@@ -222,6 +222,16 @@ struct RowOriginal {
 };
 static_assert(sizeof(RowOriginal) % alignof(Cell) == 0, "the cells follow the object");
 
+// What tells whether a database changed between two moments (Database::state): the commits of
+// every other connection, the rows its own handle changed and its schema. `handle` numbers the
+// open handle (0: not known).
+struct DataState {
+    uint64_t handle = 0;
+    int64_t commits = 0, rows = 0, schema = 0;
+    bool known() const { return handle != 0; }
+    bool operator==(const DataState&) const = default;
+};
+
 struct RowStore {
     std::vector<ColumnInfo> columns;  // visible fields first, hidden columns last
     size_t fieldCount = 0;            // visible fields
@@ -229,6 +239,9 @@ struct RowStore {
     std::deque<Row> rows;                         // never shrinks: row ids and addresses stay valid
     uint64_t generation = 0;                      // bumped when rows leave or come back
     std::unordered_map<std::string, int> byName;  // lower-case name -> first field
+    // The database as it was when the rows were read, outside any transaction; not known for
+    // rows from anywhere else.
+    DataState readAt;
 
     void indexNames();
     int find(std::string_view name) const;  // -1 when no field has the name

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TempDb.h"
 #include "ado/Recordset.h"
 #include "vb/Conversion.h"
@@ -133,6 +135,50 @@ TEST(Batch, RowChangedMeanwhileIsRefused) {
     again->setActiveConnection(c);
     again->UpdateBatch();
     EXPECT_EQ(db.raw("SELECT NAME || ADA || CERT_KEY FROM K WHERE ID = 1"), "other5.077");
+}
+
+// A batch over rows that nothing has touched since they were read skips the check of each
+// row's values; what this connection itself did since (a statement, a transaction undone after
+// the read) still makes the check run and refuse the row.
+TEST(Batch, ARowChangedMeanwhileByTheSameConnectionIsRefusedToo) {
+    const std::pair<const char*, std::function<std::shared_ptr<ado::Recordset>(
+                                     const std::shared_ptr<ado::Connection>&)>>
+        cases[] = {
+            {"changed by a statement",
+             [](const std::shared_ptr<ado::Connection>& c) {
+                 auto rs = disconnected(c, "SELECT * FROM K WHERE ID = 1");
+                 c->Execute("UPDATE K SET NAME = 'other' WHERE ID = 1");
+                 return rs;
+             }},
+            {"read in a transaction undone since",
+             [](const std::shared_ptr<ado::Connection>& c) {
+                 c->BeginTrans();
+                 c->Execute("UPDATE K SET NAME = 'passing' WHERE ID = 1");
+                 auto rs = disconnected(c, "SELECT * FROM K WHERE ID = 1");
+                 c->RollbackTrans();
+                 return rs;
+             }},
+        };
+    for (const auto& [what, read] : cases) {
+        TempDb db(kSchema);
+        auto c = db.open();
+        auto rs = read(c);
+        const std::string before = db.raw("SELECT NAME FROM K WHERE ID = 1");
+        rs->setValue("NAME", Variant("mine"));
+        rs->setActiveConnection(c);
+        EXPECT_THROW(rs->UpdateBatch(), vb::Err) << what;
+        EXPECT_EQ(db.raw("SELECT NAME FROM K WHERE ID = 1"), before) << what;
+        EXPECT_EQ(rs->Value("NAME").asString(), "mine") << what;
+    }
+
+    // Untouched since the read: written.
+    TempDb db(kSchema);
+    auto c = db.open();
+    auto rs = disconnected(c, "SELECT * FROM K ORDER BY ID");
+    rs->setValue("NAME", Variant("mine"));
+    rs->setActiveConnection(c);
+    rs->UpdateBatch();
+    EXPECT_EQ(db.raw("SELECT NAME FROM K WHERE ID = 1"), "mine");
 }
 
 // A changed row edited again keeps the originals of the columns each edit changed: the batch
