@@ -316,6 +316,9 @@ void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& re
     results.push_back(pairs(
         "10k changed rows (40 columns each) written by UpdateBatch", rounds, 1.5,
         [&] {
+            // Each write starts alike, from an emptied log; emptied before the rows are read, as
+            // a checkpoint by another connection counts as a change to them.
+            rawExec(raw, "PRAGMA wal_checkpoint(TRUNCATE)");
             auto rs = batchRecordset(conn, tenK);
             rs->setActiveConnection(nullptr);
             const double add = ++generation;
@@ -326,7 +329,6 @@ void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& re
                     rs->setFieldValue(f, vb::Variant(rs->fieldValue(f).asDouble() + add));
             rs->setActiveConnection(conn);
             if (rs->RecordCount() != kBatchRows) die("the batch missed rows");
-            rawExec(raw, "PRAGMA wal_checkpoint(TRUNCATE)");  // each write starts alike
             auto start = Clock::now();
             rs->UpdateBatch();
             return msSince(start);
