@@ -36,7 +36,8 @@ struct Fill {
 // insert gives, the columns an update changes) and reused for every row of that shape with the
 // row's values bound: no statement text is built per row. An update finds its row by the key's
 // original values (or the rowid) and checks that each changed column still holds the value the
-// row was read with, all in one call of rw_unchanged on the row's originals.
+// row was read with, all in one call of rw_unchanged on the row's originals (unless nothing can
+// have changed the rows since they were read: see writeBack).
 class Writer {
   public:
     // `checkValues`: whether an update checks the changed columns' values (see writeBack).
