@@ -165,7 +165,7 @@ std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeou
     if (fs::file_size(path, ec) == 0 && !ec)
         raise("The file '" + path + "' is not a database (it is empty).");
 
-    Database::FileId id;
+    FileId id;
     const bool identified = identify(path, id);
     std::unique_ptr<Database> stale;
     {
@@ -311,27 +311,22 @@ void Database::exec(const std::string& sql, const std::string& shown) {
     }
 }
 
+int64_t Database::pragmaValue(const std::string& pragma) {
+    Stmt stmt = prepare(pragma, pragma);
+    return stmt.step() ? sqlite3_column_int64(stmt.get(), 0) : 0;
+}
+
 DataState Database::state() {
     DataState s;
     s.handle = number_;
-    {
-        Stmt stmt = prepare("PRAGMA data_version", "PRAGMA data_version");
-        if (stmt.step()) s.commits = sqlite3_column_int64(stmt.get(), 0);
-    }
-    {
-        Stmt stmt = prepare("PRAGMA schema_version", "PRAGMA schema_version");
-        if (stmt.step()) s.schema = sqlite3_column_int64(stmt.get(), 0);
-    }
+    s.commits = pragmaValue("PRAGMA data_version");
+    s.schema = pragmaValue("PRAGMA schema_version");
     s.rows = sqlite3_total_changes64(db_);
     return s;
 }
 
 void Database::checkSchema() {
-    int64_t version = 0;
-    {
-        Stmt stmt = prepare("PRAGMA schema_version", "PRAGMA schema_version");
-        if (stmt.step()) version = sqlite3_column_int64(stmt.get(), 0);
-    }
+    const int64_t version = pragmaValue("PRAGMA schema_version");
     if (version != schemaVersion_) {
         schemaChanged();
         schemaVersion_ = version;

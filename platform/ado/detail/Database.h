@@ -133,6 +133,8 @@ class Database {
     Database(sqlite3* db, std::string path);
     // No transaction, no statement lent out or running: another connection may take it over.
     bool idle() const;
+    // The one number a PRAGMA statement gives (0 without one).
+    int64_t pragmaValue(const std::string& pragma);
     void buildRowsPlan(Plan& plan, Stmt& stmt, const std::string& jet);
 
     struct CachedStmt {

@@ -171,15 +171,6 @@ void Row::appendTexts(std::span<const int> columns, std::string& out) const {
         if (p + kRun * vb::kCStrOfMax > buf + kBuffer) flush();
         const auto i = static_cast<size_t>(columns[k]);
         const Cell& c = cells[i];
-        if (tag(i) == Tag::Double) {  // with the Doubles that follow it
-            size_t n = 0;
-            run[n++] = c.d;
-            while (n < kRun && k + 1 < columns.size() &&
-                   tag(static_cast<size_t>(columns[k + 1])) == Tag::Double)
-                run[n++] = cells[static_cast<size_t>(columns[++k])].d;
-            p = vb::writeCStrOfEach(p, run, n);
-            continue;
-        }
         switch (tag(i)) {
             case Tag::Empty:
             case Tag::Null:
@@ -195,9 +186,15 @@ void Row::appendTexts(std::span<const int> columns, std::string& out) const {
             case Tag::Single:
                 p = vb::writeCStrOf(p, c.f);
                 break;
-            case Tag::Double:
-                p = vb::writeCStrOf(p, c.d);
+            case Tag::Double: {  // with the Doubles that follow it
+                size_t n = 0;
+                run[n++] = c.d;
+                while (n < kRun && k + 1 < columns.size() &&
+                       tag(static_cast<size_t>(columns[k + 1])) == Tag::Double)
+                    run[n++] = cells[static_cast<size_t>(columns[++k])].d;
+                p = vb::writeCStrOfEach(p, run, n);
                 break;
+            }
             case Tag::Currency:
                 p = vb::writeCStrOf(p, vb::Currency::fromScaled(c.i));
                 break;

@@ -78,28 +78,6 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// 10^n for n up to 19.
-constexpr uint64_t kPow10U[] = {1ull,
-                                10ull,
-                                100ull,
-                                1000ull,
-                                10000ull,
-                                100000ull,
-                                1000000ull,
-                                10000000ull,
-                                100000000ull,
-                                1000000000ull,
-                                10000000000ull,
-                                100000000000ull,
-                                1000000000000ull,
-                                10000000000000ull,
-                                100000000000000ull,
-                                1000000000000000ull,
-                                10000000000000000ull,
-                                100000000000000000ull,
-                                1000000000000000000ull,
-                                10000000000000000000ull};
-
 // The eight decimal digits of v (below 10^8, with leading zeros) as eight characters in memory
 // order, all lanes at once: v split into two 4-digit halves, each into two 2-digit quarters,
 // each into two digits, by multiplications that divide exactly in their range (x * 10486 >> 20
@@ -198,45 +176,36 @@ constexpr CentsTexts kCentsTexts = makeCentsTexts();
     return a < 1e13 && a >= 0.005 && r / 100 == a;  // also false for NaN and infinity
 }
 
+// The text of whole + cents / 100 (whole below 10,000): its digits and then the point and the
+// cents as far as they are needed, from the tables without a branch on the digits.
+[[gnu::always_inline]] inline char* writeSmallAmount(char* out, uint32_t whole, uint32_t cents) {
+    const uint32_t text = kSmallNumbers.text[whole];
+    std::memcpy(out, &text, 4);
+    out += (std::bit_width(text | 1u) + 7) / 8;  // the digits: the bytes not zero
+    std::memcpy(out, &kCentsTexts.text[cents], 4);
+    return out + kCentsTexts.length[cents];
+}
+
 // The text of r / 100 (r from centsOf): the whole part, and the cents without a trailing zero.
 [[gnu::always_inline]] inline char* writeCentsText(char* out, uint64_t r) {
-    if (std::endian::native == std::endian::little && r < 1000000) {
-        // A whole part below 10,000 from the table, then the point and the cents as far as
-        // they are needed.
-        const auto whole = static_cast<uint32_t>(r / 100);
-        const auto cents = static_cast<uint32_t>(r % 100);
-        const uint32_t text = kSmallNumbers.text[whole];
-        std::memcpy(out, &text, 4);
-        char* p = out + 1 + static_cast<int>(whole >= 10) + static_cast<int>(whole >= 100) +
-                  static_cast<int>(whole >= 1000);
-        const uint32_t tenths = cents / 10, hundredths = cents % 10;
-        const uint32_t point = '.' | (tenths + '0') << 8 | (hundredths + '0') << 16;
-        std::memcpy(p, &point, 4);
-        return p + 2 * static_cast<int>(cents != 0) + static_cast<int>(hundredths != 0);
-    }
+    const auto cents = static_cast<uint32_t>(r % 100);
+    if (std::endian::native == std::endian::little && r < 1000000)
+        return writeSmallAmount(out, static_cast<uint32_t>(r / 100), cents);
+    char* p;
     if (std::endian::native == std::endian::little && r < 100000000) {
         // All eight digits at once: up to six whole ones, past their leading zeros (one kept
-        // before the point), then the point and the cents as far as they are needed.
+        // before the point).
         const uint64_t digits = eightDigits(r);
         const int zeros = std::countr_zero(digits | uint64_t{1} << 40) / 8;
-        const uint64_t whole = ((digits | 0x3030303030303030ull) & 0x0000FFFFFFFFFFFFull) >>
-                               (8 * zeros);
+        const uint64_t whole =
+            ((digits | 0x3030303030303030ull) & 0x0000FFFFFFFFFFFFull) >> (8 * zeros);
         std::memcpy(out, &whole, 8);
-        char* p = out + 6 - zeros;
-        const auto tenths = static_cast<uint32_t>(digits >> 48 & 0xFF);
-        const auto hundredths = static_cast<uint32_t>(digits >> 56);
-        const uint32_t cents = '.' | (tenths + '0') << 8 | (hundredths + '0') << 16;
-        std::memcpy(p, &cents, 4);
-        // Without a branch: random cents would mispredict one.
-        return p + 2 * static_cast<int>((tenths | hundredths) != 0) +
-               static_cast<int>(hundredths != 0);
+        p = out + 6 - zeros;
+    } else {
+        p = writeUnsigned(out, r / 100);
     }
-    char* p = writeUnsigned(out, r / 100);
-    // The point and both digits are written always and kept as far as they are needed.
-    const auto cents = static_cast<unsigned>(r % 100);
-    *p = '.';
-    std::memcpy(p + 1, kPairs + 2 * cents, 2);
-    return p + (cents == 0 ? 0 : cents % 10 == 0 ? 2 : 3);
+    std::memcpy(p, &kCentsTexts.text[cents], 4);
+    return p + kCentsTexts.length[cents];
 }
 
 // Most amounts are typed with a few decimals. Such a value a = r / 10^k (r below 10^15) is
@@ -465,9 +434,6 @@ char* writeDoubles(char* out, const double* values, size_t n) {
     // their whole part and cents there too, and are then written from the tables with no branch
     // on their digits.
     RunChecks c;
-    double* const r = c.r;
-    const int32_t* const whole = c.whole;
-    const int32_t* const cents = c.cents;
     for (size_t done = 0; done < n; done += kRun) {
         const size_t m = std::min(kRun, n - done);
         const double* v = values + done;
@@ -481,33 +447,29 @@ char* writeDoubles(char* out, const double* values, size_t n) {
 #endif
         for (; i < m; ++i) {
             const double a = std::fabs(v[i]);
-            const bool ok = centsOf(a, r[i]);
+            const bool ok = centsOf(a, c.r[i]);
             const bool fits = (ok && a < 1e4) || a == 0;
             c.amounts |= static_cast<uint32_t>(ok) << i;
             c.small |= static_cast<uint32_t>(fits) << i;
             c.negative |= static_cast<uint32_t>(v[i] < 0) << i;
             c.whole[i] = fits ? static_cast<int32_t>(a) : 0;
-            c.cents[i] = fits ? static_cast<int32_t>(r[i] - c.whole[i] * 100.0) : 0;
+            c.cents[i] = fits ? static_cast<int32_t>(c.r[i] - c.whole[i] * 100.0) : 0;
         }
-        const uint32_t amounts = c.amounts, small = c.small, negative = c.negative;
         const auto write = [&](size_t k) {
-            const uint32_t text = kSmallNumbers.text[whole[k]];
-            std::memcpy(out, &text, 4);
-            out += (std::bit_width(text | 1u) + 7) / 8;  // the digits: the bytes not zero
-            std::memcpy(out, &kCentsTexts.text[cents[k]], 4);
-            out += kCentsTexts.length[cents[k]];
+            out = writeSmallAmount(out, static_cast<uint32_t>(c.whole[k]),
+                                   static_cast<uint32_t>(c.cents[k]));
         };
-        if (small == (1u << m) - 1 && negative == 0) {  // the common run: nothing to tell apart
+        if (c.small == (1u << m) - 1 && c.negative == 0) {  // the common run: nothing to tell apart
             for (i = 0; i < m; ++i) write(i);
             continue;
         }
         for (i = 0; i < m; ++i) {
-            if ((small >> i & 1u) != 0) {
+            if ((c.small >> i & 1u) != 0) {
                 *out = '-';
-                out += negative >> i & 1u;
+                out += c.negative >> i & 1u;
                 write(i);
             } else {
-                out = writeAnyDouble(out, v[i], (amounts >> i & 1u) != 0, r[i]);
+                out = writeAnyDouble(out, v[i], (c.amounts >> i & 1u) != 0, c.r[i]);
             }
         }
     }
