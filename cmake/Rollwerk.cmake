@@ -18,7 +18,9 @@ function(rw_sources var)
 endfunction()
 
 # rw_add_test(<name> LIBS <libs...> [DIR <dir>]): a GoogleTest executable from every .cpp of the
-# current folder (or DIR), registered with CTest test by test.
+# current folder (or DIR), registered with CTest test by test. The tests see no print system of
+# the machine: CUPS_SERVER names a socket where none listens (tests that print to a printer start
+# a scheduler of their own).
 function(rw_add_test name)
     cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
     if(NOT ARG_DIR)
@@ -36,5 +38,5 @@ function(rw_add_test name)
         RW_BINARY_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;ROLLWERK_TEST=1;FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tools/fontconfig/fonts.conf")
+        "QT_QPA_PLATFORM=offscreen;ROLLWERK_TEST=1;FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tools/fontconfig/fonts.conf;CUPS_SERVER=${CMAKE_BINARY_DIR}/no-print-system/cups.sock")
 endfunction()

@@ -10,6 +10,7 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/frmWait.h"
 #include "app/print/EntryPrint.h"
+#include "app/print/PrintState.h"
 #include "app/print/modMain.h"
 #include "report/DataReport.h"
 #include "vb/Conversion.h"
@@ -55,18 +56,29 @@ void setCaption(report::DataReport& rpt, const char* section, const char* contro
 }  // namespace
 
 bool CertificationReady(const CertificationStatus& s) {
-    for (const vb::Variant* v :
-         {&s.numRecord, &s.numError, &s.lastEditCheck, &s.lastModified, &s.lastExport})
-        if (v->isNull() || v->isEmpty()) return false;
-    if (!(vb::CDbl(s.numRecord) > 0) || vb::CDbl(s.numError) != 0) return false;
+    return CertificationBlocker(s).empty();
+}
+
+std::string CertificationBlocker(const CertificationStatus& s) {
+    auto unset = [](const vb::Variant& v) { return v.isNull() || v.isEmpty(); };
+    if (unset(s.numRecord) || !(vb::CDbl(s.numRecord) > 0)) return "it has no records";
+    if (unset(s.lastModified)) return "its records have no date of last change";
+    if (unset(s.lastEditCheck) || unset(s.numError)) return "it has not been through the edit check";
+    if (vb::CDbl(s.numError) != 0)
+        return "its last edit check found " + vb::CStr(s.numError) + " error(s)";
     const vb::Date edit = vb::CDate(s.lastEditCheck);
+    if (edit < vb::CDate(s.lastModified)) return "it was changed after its last edit check";
+    if (unset(s.lastExport)) return "its certified data have not been exported";
     const vb::Date exported = vb::CDate(s.lastExport);
-    if (edit < vb::CDate(s.lastModified) || exported < edit) return false;
-    return s.lastImport.isNull() || s.lastImport.isEmpty() || exported >= vb::CDate(s.lastImport);
+    if (exported < edit) return "its certified data were exported before its last edit check";
+    if (!unset(s.lastImport) && exported < vb::CDate(s.lastImport))
+        return "data were imported after its last certified export";
+    return std::string();
 }
 
 bool PrintCertificatePages(clsGlobalParam& own, int32_t countyId, int32_t districtId,
-                           int32_t schoolId, const std::string& formGroup) {
+                           int32_t schoolId, const std::string& formGroup,
+                           report::PrintOutcome* job) {
     own.FormGroupName = formGroup;
     if (!plainCode(formGroup)) return false;
     const clsGlobalParam& program = globalParam();
@@ -99,7 +111,8 @@ bool PrintCertificatePages(clsGlobalParam& own, int32_t countyId, int32_t distri
     setCaption(*rpt, "Section3", "Label4", TitleLine());
     ShowWaitMsg("Printing Certificate...");
     rpt->setOrientation(report::rptOrientPortrait);
-    rpt->PrintReport(false, report::rptRangeAllPages);
+    const report::PrintOutcome printed = PrintAndWait(*rpt);
+    if (job) *job = printed;
     rpt->Unload();
     rpt.reset();
     rs->Close();
@@ -110,6 +123,7 @@ bool PrintCertificatePages(clsGlobalParam& own, int32_t countyId, int32_t distri
 std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& leas,
                                       const SelectionList& screens, vb::Date stamp) {
     const clsGlobalParam& program = globalParam();
+    printState().tally = PrintTally();
     std::string groups;
     for (const auto& screen : screens) {
         std::string lines;
@@ -130,17 +144,25 @@ std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& 
                 status->Value("NUM_RECORD"),           status->Value("NUM_ERROR"),
                 status->Value("LAST_EDIT_CHECK_DATE"), status->Value("LAST_MODIFIED_DATE"),
                 status->Value("LAST_EXPORT_DATE"),     status->Value("LAST_IMPORT_DATE")};
-            std::string outcome = " - Print Failed due to Error(s) in Certification Process";
-            if (CertificationReady(row)) {
-                // The line says whether a page came out: a pair without a certificate row
-                // prints none.
-                outcome = PrintCertificatePages(own, county, district, school, screen.at(2))
-                              ? " - Certification Letter Generated"
-                              : " - Certificate Not Found";
+            std::string head = std::string("\tLEA: ") + lea.at(0);
+            if (school != 0) head += "-" + vb::Format(vb::Variant::Long(school), "0000000");
+            const std::string blocker = CertificationBlocker(row);
+            if (!blocker.empty()) {
+                // The screen and the reason on the line below the outcome.
+                lines += head + " - Print Failed due to Error(s) in Certification Process" + kCrLf +
+                         "\t\t" + screen.at(0) + ": " + blocker + kCrLf;
+                continue;
             }
-            lines += std::string("\tLEA: ") + lea.at(0);
-            if (school != 0) lines += "-" + vb::Format(vb::Variant::Long(school), "0000000");
-            lines += outcome + kCrLf;
+            // The line says whether a page came out: a pair without a certificate row prints
+            // none, and a page the print system did not take is no letter.
+            report::PrintOutcome job;
+            if (!PrintCertificatePages(own, county, district, school, screen.at(2), &job)) {
+                lines += head + " - Certificate Not Found" + kCrLf;
+            } else if (job.result == report::PrintOutcome::Result::Failed) {
+                lines += head + " - " + NotPrintedText(job) + kCrLf;
+            } else {
+                lines += JobLines(job, head + " - Certification Letter Generated");
+            }
         }
         groups += "Certification Group: " + screen.at(0) + kCrLf + kCrLf + lines + kCrLf;
     }
@@ -148,7 +170,7 @@ std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& 
     const std::string when = vb::Format(vb::Variant(stamp), "mmm-dd-yyyy") + " " +
                              vb::Format(vb::Variant(stamp), "hh:mm:ss") + kCrLf;
     return "Certification Printing.. Date and Time " + when + kCrLf + groups + kCrLf +
-           "Print Operation Completed.";
+           printState().tally.closing("Print Operation Completed.");
 }
 
 namespace {
@@ -190,6 +212,7 @@ void setBlankHeader(report::DataReport& rpt, const clsGlobalParam& own,
 
 std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionList& leas,
                                     const SelectionList& screens, bool withoutLea, vb::Date stamp) {
+    printState().tally = PrintTally();
     std::string blocks;
     for (const auto& screen : screens) {
         std::string block;
@@ -201,25 +224,28 @@ std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionLi
             {vb::Variant::Long(vb::CLng(vb::Variant(screen.at(1))))});
         if (!texts->IsEOF()) {
             block = vb::TextOf(texts->Value("FORM_DISPLAY_NAME")) + kCrLf;
-            std::string entries;
+            std::string entries, jobs;
             for (const auto& lea : leas) {
                 texts->setFilter(vb::Variant("SNO =" + std::to_string(wordingOf(lea.at(0)))));
+                std::string name;
                 if (!withoutLea) {
-                    entries += "\tLEA: " + lea.at(0);
+                    name = "LEA: " + lea.at(0);
                     if (numberOf(lea.at(1)) != 0)
-                        entries += "-" + vb::Format(vb::Variant(numberOf(lea.at(1))), "0000000");
+                        name += "-" + vb::Format(vb::Variant(numberOf(lea.at(1))), "0000000");
+                    entries += "\t" + name;
                 }
                 if (!texts->IsEOF()) {
                     auto rpt = report::New<report::DataReport>(QString("rptCert"));
                     rpt->setDataSource(texts);
                     setBlankHeader(*rpt, own, lea, withoutLea);
                     rpt->setOrientation(report::rptOrientPortrait);
-                    rpt->PrintReport(false, report::rptRangeAllPages);
+                    // Where the page went when no printer took it, after the LEAs' line.
+                    jobs += JobLines(PrintAndWait(*rpt), "", name);
                 }
                 if (withoutLea) break;
             }
             if (!withoutLea) entries += kCrLf;
-            block += entries;
+            block += entries + jobs;
         }
         blocks += block + kCrLf;
     }
@@ -227,7 +253,7 @@ std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionLi
     const std::string when = vb::Format(vb::Variant(stamp), "mmm-dd-yyyy") + " " +
                              vb::Format(vb::Variant(stamp), "hh:mm:ss");
     return "Reports Printing.. Date & Time: " + when + kCrLf + kCrLf + blocks + kCrLf +
-           " Print Operation Completed.";
+           printState().tally.closing(" Print Operation Completed.");
 }
 
 void PrintCoeCertification(int kind) {

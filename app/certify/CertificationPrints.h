@@ -10,6 +10,10 @@
 #include "vb/Date.h"
 #include "vb/Variant.h"
 
+namespace report {
+struct PrintOutcome;
+}
+
 namespace app {
 
 class clsGlobalParam;
@@ -22,15 +26,21 @@ struct CertificationStatus {
 // Checked without errors after its last change, exported after that check, and exported again
 // after any import.
 bool CertificationReady(const CertificationStatus& status);
+// Why the row is not ready, in the clerk's words ("it has no records", "its last edit check
+// found 2 error(s)", ...); "" when it is.
+std::string CertificationBlocker(const CertificationStatus& status);
 
 // Prints the certificate page of `formGroup` for the LEA (its rows of EXPORT_FILE_INFO with a
 // certificate number, in the main window's record's year and period). Sets own.FormGroupName.
-// False when there is no such row: nothing printed.
+// False when there is no such row: nothing printed. `job`, when given, gets what became of the
+// page's print job.
 bool PrintCertificatePages(clsGlobalParam& own, int32_t countyId, int32_t districtId,
-                           int32_t schoolId, const std::string& formGroup);
+                           int32_t schoolId, const std::string& formGroup,
+                           report::PrintOutcome* job = nullptr);
 
 // The run over the selection lists (screens outer, LEAs inner); prints each certified pair's
-// page and answers the log text, stamped `stamp`.
+// page and answers the log text, stamped `stamp`. A pair that is not ready gets a second line
+// with the screen and the reason; a page saved as a PDF file, a line with the file.
 std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& leas,
                                       const SelectionList& screens, vb::Date stamp);
 

@@ -264,14 +264,13 @@ void hideBoundBoxes(report::DataReport& r) {
     r.Refresh();
 }
 
-void print(Job& job) {
+void print(Job& job, const std::string& program) {
     report::DataReport& r = *job.report;
     r.setOrientation(job.orientation);
     r.Refresh();
     forms::DoEvents();
     Time_Process();
-    const QString file = PrintAndWait(r);
-    if (!file.isEmpty()) TellPrintouts({file}, true);
+    printState().PrintRunLog += JobLines(PrintAndWait(r), "", program);
     r.Unload();
 }
 
@@ -504,7 +503,7 @@ void mnuNew_BlankReports_Click(frmMain& main) {
                     job.report->setDataSource(rows);
                     BlankReportsClick1(*job.report, rows, record, program.title, withoutLea);
                     if (hide) hideBoundBoxes(*job.report);
-                    print(job);
+                    print(job, program.displayName);
                 }
             }
             if (withoutLea) break;
@@ -530,9 +529,9 @@ void mnuNew_BlankReports_Click(frmMain& main) {
     std::string entry = "Blank Reports Printing.. Date & Time: " + stamp + kCrLf + kCrLf;
     if (!withoutLea) entry += "Selected LEA(s) " + kCrLf + kCrLf + leaText + kCrLf;
     entry += "Selected Program(s)" + kCrLf + kCrLf + programText + kCrLf;
-    // Where each form went when no printer is installed, in print order.
+    // Where each form went when no printer is installed, and what did not print, in print order.
     if (!state.PrintRunLog.empty()) entry += state.PrintRunLog + kCrLf;
-    entry += "Print Operation Completed.";
+    entry += state.tally.closing("Print Operation Completed.");
     ShowWaitMsg("");
     TransferStatus(entry);
     restore();

@@ -57,8 +57,7 @@ void printExtraReport(EntryPrint& p, report::DataReport& r, const ado::Recordset
     setLabel(r, "Sec45", "lblVersion", VersionCaption(p.reportYear));
     if (InSpecialMode()) setLabelVisible(r, "Section1", "lblCertKey", false);
     setLabel(r, "Sec45", "label4", TitleLine());
-    const QString file = PrintAndWait(r);
-    if (!file.isEmpty()) p.printouts.push_back(file);
+    p.jobs.push_back(PrintAndWait(r, p.reportRun));
     r.Unload();
 }
 
@@ -113,8 +112,7 @@ void PrintCharterBlockGrantReports(EntryPrint& p) {
         // From the screen's Print command the reports print portrait, whatever the program's
         // orientation; a report run keeps each report's own.
         if (!p.reportRun) p.report->setOrientation(report::rptOrientPortrait);
-        const QString file = PrintAndWait(*p.report);
-        if (!file.isEmpty()) p.printouts.push_back(file);
+        p.jobs.push_back(PrintAndWait(*p.report, p.reportRun));
     }
     if (nonResident > 0) {
         auto report = report::New<rptATT_CS_BG_U_22>();
@@ -132,11 +130,16 @@ void PrintCharterBlockGrantReports(EntryPrint& p) {
         forms::DoEvents();
     }
     if (p.reportRun) {
-        printState().PrintRunLog +=
-            "\t- Number of Record(s) Printed = " + std::to_string(nonResident + hours + resident) +
-            kCrLf;
+        // The count only when every report of the screen went to the print system.
+        const bool allTaken = std::all_of(p.jobs.begin(), p.jobs.end(), [](const auto& j) {
+            return j.result != report::PrintOutcome::Result::Failed;
+        });
+        if (allTaken) {
+            printState().PrintRunLog += "\t- Number of Record(s) Printed = " +
+                                        std::to_string(nonResident + hours + resident) + kCrLf;
+        }
     }
-    TellPrintouts(p.printouts, p.reportRun);
+    TellJobs(p.jobs, p.reportRun);
 }
 
 }  // namespace app

@@ -81,12 +81,23 @@ std::string CharterLeaColumns();
 
 // ---- Printing
 
-// Prints the report on the program's printer without a dialog and waits until it is spooled.
-// The PDF file written in place of a printer, or "" when it went to a printer.
-QString PrintAndWait(report::DataReport& report);
-// Tells where reports went when no printer is installed: a line per file in the run log during
-// a report run, otherwise one message.
-void TellPrintouts(const std::vector<QString>& files, bool reportRun);
+// Prints the report on the program's printer without a dialog, waits until the print system
+// has the job (or has refused it) and counts it in the run's tally. `quiet`: a job the print
+// system refused is the caller's to tell (a run's log), so the runtime shows no message for it.
+report::PrintOutcome PrintAndWait(report::DataReport& report, bool quiet = true);
+// The lines a run's log gets for one job, each ending in CR LF: `printedLine` when the print
+// system took the job (none when it is empty) and, when the job waits at a stopped printer, a
+// line that says so; `printedLine` and the PDF file the job was saved as; or, in place of
+// `printedLine` and with its leading tabs and dash, why the job was not printed (`subject`, when
+// given, named first).
+std::string JobLines(const report::PrintOutcome& job, const std::string& printedLine,
+                     const std::string& subject = std::string());
+// Why a job was not printed: the printer and the print system's reason, or the file that could
+// not be written.
+std::string NotPrintedText(const report::PrintOutcome& job);
+// Outside a run: one message that says where reports saved as PDF files are, or that a job waits
+// at a stopped printer (refusals have had the runtime's message). In a run: JobLines for each.
+void TellJobs(const std::vector<report::PrintOutcome>& jobs, bool reportRun);
 
 // ---- One print
 
@@ -119,7 +130,7 @@ struct EntryPrint {
     // The charter block grant screen's non-resident (type 11) and hours (type 2) rows.
     ado::RecordsetPtr nonResident;
     ado::RecordsetPtr hours;
-    std::vector<QString> printouts;
+    std::vector<report::PrintOutcome> jobs;  // the charter block grant screen's
 
     std::string code() const;  // formCode in upper case
 };

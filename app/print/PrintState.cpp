@@ -1,6 +1,9 @@
 #include "app/print/PrintState.h"
 
+#include <algorithm>
+
 #include "app/data/frmWait.h"
+#include "report/Printing.h"
 
 namespace app {
 
@@ -15,6 +18,37 @@ void PrintEngineState::resetRun() {
     PrintCaller.clear();
     blankRun = BlankRun::None;
     BlankWithoutLea = 0;
+    tally = PrintTally();
+}
+
+void PrintTally::add(const report::PrintOutcome& job) {
+    if (!job.chosenGone.isEmpty()) chosenGone = job.chosenGone.toStdString();
+    if (job.result == report::PrintOutcome::Result::Failed) ++notPrinted;
+    if (!job.taken()) return;
+    const std::string printer = job.printer.toStdString();
+    if (std::find(printers.begin(), printers.end(), printer) == printers.end())
+        printers.push_back(printer);
+}
+
+std::string PrintTally::closing(const std::string& completed) const {
+    const std::string crlf = "\r\n";
+    std::string lines;
+    if (!printers.empty()) {
+        lines += "Printed on ";
+        for (size_t i = 0; i < printers.size(); ++i)
+            lines += (i ? ", \"" : "\"") + printers[i] + "\"";
+        lines += "." + crlf;
+    }
+    if (!chosenGone.empty()) {
+        report::PrintOutcome gone;
+        gone.chosenGone = QString::fromStdString(chosenGone);
+        lines += report::chosenGoneText(gone).toStdString() +
+                 (printers.empty() ? "." : "; the reports went to the default printer.") + crlf;
+    }
+    if (notPrinted == 0) return lines + completed;
+    const std::string blanks = completed.substr(0, completed.find_first_not_of(" \t"));
+    return lines + blanks + "Print Operation Ended: " + std::to_string(notPrinted) +
+           " report(s) not printed.";
 }
 
 PrintRunScope::PrintRunScope() {

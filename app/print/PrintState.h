@@ -10,8 +10,27 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace report {
+struct PrintOutcome;
+}
 
 namespace app {
+
+// What the jobs of one run came to: the printers that took them, the printer chosen in Printer
+// Setup when it was gone, and how many were not printed.
+struct PrintTally {
+    std::vector<std::string> printers;
+    std::string chosenGone;
+    int notPrinted = 0;
+
+    void add(const report::PrintOutcome& job);
+    // The run's last lines: where it printed (when a printer took a job), that the chosen printer
+    // is gone, then `completed`, or, when a job was not printed, a line that says how many were
+    // not (with the leading blanks of `completed`).
+    std::string closing(const std::string& completed) const;
+};
 
 // ReportTypeChoice: no choice made.
 inline constexpr int16_t kNoReportChoice = 999;
@@ -37,6 +56,8 @@ struct PrintEngineState {
     // 1 when the selection check let a blank run go on without an LEA (its forms are headed
     // without one), else 0; set by every selection check.
     int32_t BlankWithoutLea = 0;
+    // The jobs of the run so far.
+    PrintTally tally;
 
     // Back to "no run": the context above, the report choice kept.
     void resetRun();

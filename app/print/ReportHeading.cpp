@@ -2,6 +2,7 @@
 // screen-specific steps share.
 
 #include <QDir>
+#include <cctype>
 
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
@@ -15,6 +16,7 @@
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
 #include "report/DataReport.h"
+#include "report/Printing.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
 #include "vb/Strings.h"
@@ -125,26 +127,71 @@ ado::RecordsetPtr OpenStatusRow() {
                         .where("select * from lea_forms_status"));
 }
 
-QString PrintAndWait(report::DataReport& report) {
+report::PrintOutcome PrintAndWait(report::DataReport& report, bool quiet) {
+    report.setQuietPrintFailures(quiet);
     report.PrintReport(false);
     while (report.AsyncCount() > 0) forms::DoEvents();
-    return report.LastPrintFile();
+    printState().tally.add(report.LastPrint());
+    return report.LastPrint();
 }
 
-void TellPrintouts(const std::vector<QString>& files, bool reportRun) {
-    if (files.empty()) return;
+std::string JobLines(const report::PrintOutcome& job, const std::string& printedLine,
+                     const std::string& subject) {
+    using Result = report::PrintOutcome::Result;
+    const std::string crlf = "\r\n";
+    const std::string printed = printedLine.empty() ? std::string() : printedLine + crlf;
+    switch (job.result) {
+        case Result::Printed: return printed;
+        case Result::Waiting: return printed + "\t- " + report::waitingText(job).toStdString() + crlf;
+        case Result::Saved:
+            return printed + "\t- " + report::savedReason(job).toStdString() + ": saved as " +
+                   QDir::toNativeSeparators(job.file).toStdString() + crlf;
+        case Result::Cancelled: return std::string();
+        case Result::Failed: break;
+    }
+    // The printed line's own lead ("\t- ", "\t\t\t- ", "\t - ") before what went wrong.
+    std::string lead = "\t- ";
+    if (!printedLine.empty()) {
+        size_t at = 0;
+        while (at < printedLine.size() && !std::isalnum(static_cast<unsigned char>(printedLine[at])))
+            ++at;
+        lead = printedLine.substr(0, at);
+    }
+    return lead + (subject.empty() ? std::string() : subject + ": ") + NotPrintedText(job) + crlf;
+}
+
+std::string NotPrintedText(const report::PrintOutcome& job) {
+    const QString why = job.err == report::errPrinter ? report::failureText(job)
+                                                      : QStringLiteral("Not printed: ") + job.reason;
+    return why.toStdString();
+}
+
+void TellJobs(const std::vector<report::PrintOutcome>& jobs, bool reportRun) {
+    using Result = report::PrintOutcome::Result;
     if (reportRun) {
-        for (const QString& f : files) {
-            printState().PrintRunLog += "\t- No printer is installed: saved as " +
-                                        QDir::toNativeSeparators(f).toStdString() + "\r\n";
-        }
+        for (const report::PrintOutcome& job : jobs) printState().PrintRunLog += JobLines(job, "");
         return;
     }
-    QString text = files.size() == 1
-                       ? QStringLiteral("No printer is installed. The report was saved as")
-                       : QStringLiteral("No printer is installed. The reports were saved as");
-    for (const QString& f : files) text += QStringLiteral("\r\n") + QDir::toNativeSeparators(f);
-    forms::MsgBox(text, forms::vbInformation, QString::fromLatin1(kAppTitle));
+    QStringList saved, waiting;
+    QString reason;
+    for (const report::PrintOutcome& job : jobs) {
+        if (job.result == Result::Saved) {
+            saved << QDir::toNativeSeparators(job.file);
+            reason = report::savedReason(job);
+        }
+        if (job.result == Result::Waiting && waiting.isEmpty()) waiting << report::waitingText(job);
+    }
+    QString text;
+    if (!saved.isEmpty()) {
+        text = reason + (saved.size() == 1 ? QStringLiteral(". The report was saved as")
+                                           : QStringLiteral(". The reports were saved as"));
+        for (const QString& f : saved) text += QStringLiteral("\r\n") + f;
+    }
+    if (!waiting.isEmpty()) {
+        if (!text.isEmpty()) text += QStringLiteral("\r\n");
+        text += waiting.front() + QStringLiteral("; it prints when the printer is started.");
+    }
+    if (!text.isEmpty()) forms::MsgBox(text, forms::vbInformation, QString::fromLatin1(kAppTitle));
 }
 
 std::string EntryPrint::code() const {

@@ -281,7 +281,7 @@ void PrintSelectedReports(frmMain& main) {
     }
     ShowWaitMsg("");
     TransferStatus("Reports Printing.. Date & Time: " + stamp + kCrLf + kCrLf + body + kCrLf +
-                   " Print Operation Completed.");
+                   printState().tally.closing(" Print Operation Completed."));
 }
 
 void mnuNew_Reports_Click(frmMain& main) {

@@ -177,10 +177,9 @@ void run(const ScreenReport& kind, const ScreenReportArgs& a) {
             return;
         }
         Time_Process();
-        const QString file = PrintAndWait(*r);
-        printState().PrintRunLog += "\t - Number of Record(s) Printed = " +
-                                    std::to_string(rows->RecordCount()) + kCrLf;
-        if (!file.isEmpty()) TellPrintouts({file}, true);
+        printState().PrintRunLog +=
+            JobLines(PrintAndWait(*r),
+                     "\t - Number of Record(s) Printed = " + std::to_string(rows->RecordCount()));
     });
 }
 

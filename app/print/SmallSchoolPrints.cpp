@@ -122,12 +122,11 @@ void output(report::DataReport& r, const Statement& countQuery, bool preview) {
         return;
     }
     Time_Process();
-    const QString file = PrintAndWait(r);
+    const report::PrintOutcome job = PrintAndWait(r);
     ado::RecordsetPtr counted = OpenRows(countQuery);
-    printState().PrintRunLog += "\t-  Number of Record(s) Printed = " +
-                                std::to_string(hasRow(counted) ? counted->RecordCount() : 0) +
-                                kCrLf;
-    if (!file.isEmpty()) TellPrintouts({file}, true);
+    printState().PrintRunLog +=
+        JobLines(job, "\t-  Number of Record(s) Printed = " +
+                          std::to_string(hasRow(counted) ? counted->RecordCount() : 0));
 }
 
 void printSummary(const SummaryPrint& p, int32_t districtId) {

@@ -469,10 +469,14 @@ void runBranch(const Branch& b, const Summary& s, std::string& log) {
         b.heading(*r, rs, s);
         setLabel(*r, "Sec45", "lblVersion", VersionCaption(s.g.ReportYear));
         setLabel(*r, "Sec45", "Label13", TitleLine());
-        const QString file = PrintAndWait(*r);
-        // Printed: only now does the log say so.
-        if (last) log += logLine(s.displayName, b.tabsPrinted, " - Report Printed");
-        if (!file.isEmpty()) TellPrintouts({file}, true);
+        const report::PrintOutcome job = PrintAndWait(*r);
+        // Printed: only now does the log say so, and only when the print system has it.
+        if (job.result == report::PrintOutcome::Result::Failed) {
+            log += logLine(s.displayName, b.tabsPrinted, " - " + NotPrintedText(job));
+        } else {
+            if (last) log += logLine(s.displayName, b.tabsPrinted, " - Report Printed");
+            printState().PrintRunLog += JobLines(job, "");
+        }
         r->Unload();
     }
 }
@@ -552,7 +556,8 @@ void mnuNew_SummaryPrint_Click(frmMain& main) {
         log += printState().PrintRunLog;
         ShowWaitMsg("");
         TransferStatus("Summary Reports Printing.. Date & Time: " + stamp + kCrLf + kCrLf + log +
-                       kCrLf + kCrLf + " Print Operation Completed.");
+                       kCrLf + kCrLf +
+                       printState().tally.closing(" Print Operation Completed."));
         back();
     });
 }

@@ -196,9 +196,7 @@ void printInReportRun(EntryPrint& p, const std::string& logLine) {
     r.Refresh();
     forms::DoEvents();
     Time_Process();
-    const QString file = PrintAndWait(r);
-    printState().PrintRunLog += logLine + recordsPrinted(p) + kCrLf;
-    if (!file.isEmpty()) TellPrintouts({file}, true);
+    printState().PrintRunLog += JobLines(PrintAndWait(r), logLine + recordsPrinted(p));
     r.Unload();
 }
 

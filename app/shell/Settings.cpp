@@ -5,6 +5,7 @@
 #include "vb/Conversion.h"
 #include "vb/Procedure.h"
 #include "vb/Strings.h"
+#include "win/Printers.h"
 #include "win/Settings.h"
 
 namespace app {
@@ -74,6 +75,8 @@ void ReadSettings() {
         }
     });
     proc.step([&] { globalParam().BasePath = setting("BasePath").toStdString(); });
+    // The printer chosen in Printer Setup lasts from one start to the next.
+    proc.step([&] { win::KeepPrinterChoiceIn(kSettingsApp, kSettingsSection, QStringLiteral("Printer")); });
     proc.step([&] {
         clsGlobalParam& gp = globalParam();
         if (!gp.BasePath.empty()) return;

@@ -1,12 +1,10 @@
 #include "app/shell/frmStatus.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QPageLayout>
 #include <QPointer>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTextDocument>
 
 #include "app/data/AppState.h"
@@ -17,6 +15,8 @@
 #include "forms/Presenter.h"
 #include "forms/RichTextBox.h"
 #include "forms/Twips.h"
+#include "report/DataReport.h"
+#include "report/Printing.h"
 #include "vb/Procedure.h"
 #include "vb/Strings.h"
 #include "win/Printers.h"
@@ -48,32 +48,32 @@ bool writeFile(const QString& path, const QByteArray& contents) {
     return file.commit();
 }
 
-// Without an installed printer the log goes to a PDF file in the user's documents folder.
-QString pdfPath() {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (dir.isEmpty()) dir = QDir::homePath();
-    QDir().mkpath(dir);
-    const QString stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hhmmss"));
-    return QDir(dir).filePath(QStringLiteral("Status %1.pdf").arg(stamp));
+// The log as a print job on the reports' paper (Letter), named after the window, in the
+// program's orientation; without a printer it goes to Printouts/ as every report does.
+report::Document statusDocument(const QString& text, const QString& jobName) {
+    report::Document doc;
+    doc.name = QStringLiteral("Status");
+    doc.title = jobName;
+    doc.landscape = win::PrinterOrientation() == win::vbPRORLandscape;
+    doc.paper = doc.landscape ? QSizeF(15840, 12240) : QSizeF(12240, 15840);
+    doc.paint = [text](QPdfWriter& writer, bool) {
+        QTextDocument document;
+        document.setDefaultFont(QFont(QStringLiteral("Courier New"), 10));
+        document.setPlainText(text);
+        document.print(&writer);
+        return true;
+    };
+    return doc;
 }
 
-bool printText(const QString& text, QPrinter& printer) {
-    if (!printer.isValid()) return false;
-    QTextDocument document;
-    document.setDefaultFont(QFont(QStringLiteral("Courier New"), 10));
-    document.setPlainText(text);
-    document.print(&printer);
-    return printer.printerState() != QPrinter::Error;
-}
-
-void printerProblem() {
-    forms::MsgBox(QStringLiteral("Cannot print due to a problem with the current printer setup.") +
-                      kCrLf + QStringLiteral("Try one or more of the following:") + kCrLf +
-                      QStringLiteral("*Check the printer by printing a test page from Windows.") +
-                      kCrLf + QStringLiteral("*Make sure the printer is turned on and online.") +
-                      kCrLf + QStringLiteral("*Reinstall the printer driver."),
-                  forms::vbInformation, title());
+void printerProblem(const QString& detail) {
+    forms::MsgBox(
+        QStringLiteral("Cannot print due to a problem with the current printer setup.") + kCrLf +
+            QStringLiteral("Try one or more of the following:") + kCrLf +
+            QStringLiteral("*Check the printer by printing a test page from Windows.") + kCrLf +
+            QStringLiteral("*Make sure the printer is turned on and online.") + kCrLf +
+            QStringLiteral("*Reinstall the printer driver."),
+        forms::vbInformation, title(), detail);
 }
 
 }  // namespace
@@ -170,25 +170,30 @@ void frmStatus::cmdSave_Click() {
 void frmStatus::cmdPrint_Click() {
     vb::Procedure proc(kModule, "cmdPrint_Click");
     proc.step([&] {
-        const QString text = txtStatus->Text();
-        if (win::PrinterCount() == 0) {
-            const QString path = pdfPath();
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
-            win::ConfigurePrinter(printer);
-            if (!printText(text, printer)) {
-                printerProblem();
-                return;
-            }
-            forms::MsgBox(QStringLiteral("No printer is installed. The status was saved as") +
-                              kCrLf + QDir::toNativeSeparators(path),
-                          forms::vbInformation, title());
-            return;
+        using Result = report::PrintOutcome::Result;
+        const report::PrintOutcome job =
+            report::printDocument(statusDocument(txtStatus->Text(), Caption()), false);
+        switch (job.result) {
+            case Result::Saved:
+                forms::MsgBox(report::savedReason(job) + QStringLiteral(". The status was saved as") +
+                                  kCrLf + QDir::toNativeSeparators(job.file),
+                              forms::vbInformation, title());
+                break;
+            case Result::Waiting:
+                forms::MsgBox(report::waitingText(job) +
+                                  QStringLiteral("; it prints when the printer is started."),
+                              forms::vbInformation, title());
+                break;
+            case Result::Failed:
+                if (job.err == report::errPrinter) {
+                    forms::MsgBox(report::failureText(job), forms::vbExclamation, title());
+                } else {
+                    printerProblem(job.reason);
+                }
+                break;
+            case Result::Printed:
+            case Result::Cancelled: break;
         }
-        QPrinter printer(QPrinter::HighResolution);
-        win::ConfigurePrinter(printer);
-        if (!printText(text, printer)) printerProblem();
     });
 }
 

@@ -7,8 +7,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QFile>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include "ado/Recordset.h"
 #include "forms/Presenter.h"
@@ -18,6 +18,7 @@
 #include "report/Paginator.h"
 #include "report/PreviewWindow.h"
 #include "vb/DateTime.h"
+#include "report/Printing.h"
 #include "win/Printers.h"
 
 Q_LOGGING_CATEGORY(lcReport, "rollwerk.report")
@@ -30,24 +31,8 @@ detail::FolderSetting& printoutFolder() {
     return folder;
 }
 
-constexpr long errPathNotFound = 76;
 constexpr long errFileAccess = 75;
 constexpr int kTwipsPerPixel = 15;
-
-// A new file name in the folder: "<report>-<date>-<time>.pdf", numbered when taken.
-QString newPrintoutPath(const QString& folder, const QString& reportName) {
-    QString base = reportName;
-    for (QChar& c : base)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-'))
-            c = QLatin1Char('_');
-    if (base.isEmpty()) base = QStringLiteral("Report");
-    base += QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
-    const QDir dir(folder);
-    QString path = dir.filePath(base + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(n));
-    return path;
-}
 
 // The levels of the data: one per group header, outermost first, then the detail.
 std::vector<detail::Level> levelsOf(const Definition& def) {
@@ -221,7 +206,7 @@ void DataReport::paintPage(QPainter& painter, int index) {
 }
 
 void DataReport::paintPages(QPainter& painter, QPagedPaintDevice& device, int from, int to,
-                            const vb::Date& printed) {
+                            const vb::Date& printed, bool reverse) {
     const double sx = device.logicalDpiX() / 1440.0;
     const double sy = device.logicalDpiY() / 1440.0;
     detail::PageContext ctx;
@@ -229,8 +214,9 @@ void DataReport::paintPages(QPainter& painter, QPagedPaintDevice& device, int fr
     ctx.title = caption_;
     ctx.printed = printed;
     ctx.pictureFolder = def_.folder;
-    for (int i = from; i <= to; ++i) {
-        if (i > from) device.newPage();
+    for (int n = 0; n <= to - from; ++n) {
+        const int i = reverse ? to - n : from + n;
+        if (n > 0) device.newPage();
         ctx.page = i + 1;
         painter.save();
         painter.scale(sx, sy);
@@ -239,37 +225,27 @@ void DataReport::paintPages(QPainter& painter, QPagedPaintDevice& device, int fr
     }
 }
 
-namespace {
-
-QPageLayout pageLayoutOf(const QSizeF& paper, int orientation) {
-    // The paper in portrait, as the page size wants it; the orientation turns it.
-    QSizeF portrait = paper;
-    if (orientation == rptOrientLandscape) portrait.transpose();
-    const QPageSize size(portrait / 20.0, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
-    return QPageLayout(
-        size, orientation == rptOrientLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(0, 0, 0, 0));
-}
-
-}  // namespace
-
-bool DataReport::writePdf(const QString& fileName, int from, int to) {
-    QPdfWriter writer(fileName);
-    writer.setResolution(1200);
-    writer.setTitle(caption_);
-    writer.setCreator(QStringLiteral("Rollwerk"));
-    writer.setPageLayout(pageLayoutOf(laid_->paper, laid_->orientation));
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    paintPages(painter, writer, from, to, vb::Now());
-    return painter.end();
+report::Document DataReport::document(int from, int to) {
+    Document doc;
+    doc.name = def_.name;
+    doc.title = caption_;
+    doc.paper = laid_->paper;
+    doc.landscape = laid_->orientation == rptOrientLandscape;
+    doc.paint = [this, from, to](QPdfWriter& writer, bool reverse) {
+        QPainter painter;
+        if (!painter.begin(&writer)) return false;
+        paintPages(painter, writer, from, to, vb::Now(), reverse);
+        return painter.end();
+    };
+    return doc;
 }
 
 long DataReport::PrintReport(bool ShowDialog, int Range, int PageFrom, int PageTo) {
     ready();
     layOut();
     const long cookie = ++lastCookie_;
-    lastPrintFile_.clear();
+    lastPrint_ = PrintOutcome();
+    lastPrint_.result = PrintOutcome::Result::Cancelled;
     const int count = int(laid_->pages.size());
     int from = 0, to = count - 1;
     if (Range == rptRangeFromTo) {
@@ -284,54 +260,13 @@ long DataReport::PrintReport(bool ShowDialog, int Range, int PageFrom, int PageT
         ~Running() { --n; }
     } running(asyncCount_);
 
-    QString printer = win::CurrentPrinterName();
-    const bool installed = win::PrinterCount() > 0 && !printer.isEmpty();
-    if (!installed) {
-        // No printer: the pages go into a PDF file the user can find.
-        const QString folder = PrintoutFolder();
-        if (!QDir().mkpath(folder)) {
-            raiseError(
-                rptAsyncPrint, cookie,
-                vb::Err(errPathNotFound,
-                        ("Path not found: " + QDir::toNativeSeparators(folder)).toStdString()));
-            return cookie;
-        }
-        const QString path = newPrintoutPath(folder, def_.name);
-        if (!writePdf(path, from, to)) {
-            raiseError(
-                rptAsyncPrint, cookie,
-                vb::Err(
-                    errFileAccess,
-                    ("Path/File access error: " + QDir::toNativeSeparators(path)).toStdString()));
-            return cookie;
-        }
-        lastPrintFile_ = path;
-        qCInfo(lcReport).noquote() << "No printer installed: report" << def_.name << "written to"
-                                   << QDir::toNativeSeparators(path);
-        return cookie;
-    }
-    if (ShowDialog) {
-        const std::optional<QString> chosen = forms::presenter().printerDialog(printer);
-        if (!chosen) return 0;
-        printer = *chosen;
-    }
-
-    QPrinter device(QPrinter::HighResolution);
-    win::ConfigurePrinter(device);
-    device.setPrinterName(printer);
-    device.setDocName(caption_);
-    device.setFullPage(true);
-    device.setPageLayout(pageLayoutOf(laid_->paper, laid_->orientation));
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        raiseError(rptAsyncPrint, cookie,
-                   vb::Err(errPrinter, ("Printer error: " + printer).toStdString()));
-        return cookie;
-    }
-    paintPages(painter, device, from, to, vb::Now());
-    if (!painter.end() || device.printerState() == QPrinter::Error) {
-        raiseError(rptAsyncPrint, cookie,
-                   vb::Err(errPrinter, ("Printer error: " + printer).toStdString()));
+    lastPrint_ = printDocument(document(from, to), ShowDialog);
+    if (lastPrint_.result == PrintOutcome::Result::Cancelled) return 0;
+    if (lastPrint_.result == PrintOutcome::Result::Failed) {
+        const QString text =
+            lastPrint_.err == errPrinter ? failureText(lastPrint_) : lastPrint_.reason;
+        raiseError(rptAsyncPrint, cookie, vb::Err(lastPrint_.err, text.toStdString()),
+                   !(quietPrintFailures_ && lastPrint_.err == errPrinter));
     }
     return cookie;
 }
@@ -340,7 +275,12 @@ bool DataReport::ExportPdf(const QString& fileName) {
     ready();
     layOut();
     const long cookie = ++lastCookie_;
-    if (!writePdf(fileName, 0, int(laid_->pages.size()) - 1)) {
+    QFile file(fileName);
+    bool written = file.open(QIODevice::WriteOnly) &&
+                   writePdf(document(0, int(laid_->pages.size()) - 1), file);
+    written = file.isOpen() && written && file.flush();
+    file.close();
+    if (!written) {
         raiseError(
             rptAsyncExport, cookie,
             vb::Err(
@@ -353,19 +293,19 @@ bool DataReport::ExportPdf(const QString& fileName) {
 
 void DataReport::printInteractive() {
     ready();
-    if (win::PrinterCount() > 0 && !win::CurrentPrinterName().isEmpty()) {
-        PrintReport(true);
-        return;
-    }
-    PrintReport(false);
-    if (!lastPrintFile_.isEmpty()) {
-        forms::MsgBox(QStringLiteral("No printer is installed. The report was saved as\r\n") +
-                          QDir::toNativeSeparators(lastPrintFile_),
+    PrintReport(true);
+    const PrintOutcome& o = lastPrint_;
+    if (o.result == PrintOutcome::Result::Saved) {
+        forms::MsgBox(savedReason(o) + QStringLiteral(". The report was saved as\r\n") +
+                          QDir::toNativeSeparators(o.file),
+                      forms::vbInformation);
+    } else if (o.result == PrintOutcome::Result::Waiting) {
+        forms::MsgBox(waitingText(o) + QStringLiteral("; it prints when the printer is started."),
                       forms::vbInformation);
     }
 }
 
-void DataReport::raiseError(int jobType, long cookie, const vb::Err& err) {
+void DataReport::raiseError(int jobType, long cookie, const vb::Err& err, bool show) {
     qCWarning(lcReport).noquote() << "Report" << def_.name << ":"
                                   << QString::fromStdString(err.Description);
     bool showError = true;
@@ -375,7 +315,8 @@ void DataReport::raiseError(int jobType, long cookie, const vb::Err& err) {
         // A handler that fails leaves the failure to the runtime's own message.
         qCWarning(lcReport).noquote() << "Error handler of" << def_.name << "failed:" << e.what();
     }
-    if (showError) forms::MsgBox(QString::fromStdString(err.Description), forms::vbExclamation);
+    if (showError && show)
+        forms::MsgBox(QString::fromStdString(err.Description), forms::vbExclamation);
 }
 
 void DataReport::Show(int modal) {

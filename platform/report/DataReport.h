@@ -23,9 +23,12 @@
 // file) raise the Error event; unless its handler clears ShowError, the runtime then shows the
 // error's description in a message box.
 //
-// Printing happens within PrintReport: when it returns the pages are with the printer's spooler,
-// and AsyncCount is 0 again. With no printer installed, PrintReport writes the pages as a PDF
-// file into PrintoutFolder() instead, logs where, and LastPrintFile() gives the path.
+// Printing happens within PrintReport (report::printDocument, Printing.h): when it returns the
+// print system has taken the job or refused it, and AsyncCount is 0 again; LastPrint() says
+// which. A job the print system did not take raises the Error event (errPrinter, naming the
+// printer and the print system's reason). With no printer installed, or no print system that
+// answers, PrintReport writes the pages as a PDF file into PrintoutFolder() instead, logs where,
+// and LastPrintFile() gives the path.
 
 #include <QPointer>
 #include <QSizeF>
@@ -34,6 +37,7 @@
 #include <vector>
 
 #include "report/Layout.h"
+#include "report/Printing.h"
 #include "report/Section.h"
 #include "vb/Date.h"
 #include "vb/Err.h"
@@ -109,8 +113,13 @@ class DataReport {
                      int PageTo = 0);
     // Print jobs still running: 0 once PrintReport has returned.
     int AsyncCount() const { return asyncCount_; }
+    // What became of the last PrintReport's job.
+    const PrintOutcome& LastPrint() const { return lastPrint_; }
     // The PDF file the last PrintReport wrote in place of a printer ("" when it printed).
-    QString LastPrintFile() const { return lastPrintFile_; }
+    QString LastPrintFile() const { return lastPrint_.file; }
+    // The caller tells print-system failures itself (a run's log): the runtime then shows no
+    // message of its own for them. The Error event is raised all the same.
+    void setQuietPrintFailures(bool quiet) { quietPrintFailures_ = quiet; }
     // Writes the report as a PDF file; false (after the Error event) when it cannot.
     bool ExportPdf(const QString& fileName);
 
@@ -127,7 +136,7 @@ class DataReport {
     // Paints a page (0-based) on a painter working in twips.
     void paintPage(QPainter& painter, int index);
     // The preview's Print: the printer dialog, or with no printer a PDF file and a message
-    // that says where it is.
+    // that says where it is; a message too when the job waits at a stopped printer.
     void printInteractive();
 
   protected:
@@ -149,10 +158,10 @@ class DataReport {
     void layOut();
     int effectiveOrientation() const;
     PageSetup paper() const;  // as printed: orientation applied
-    bool writePdf(const QString& fileName, int from, int to);
+    Document document(int from, int to);
     void paintPages(QPainter& painter, QPagedPaintDevice& device, int from, int to,
-                    const vb::Date& printed);
-    void raiseError(int jobType, long cookie, const vb::Err& err);
+                    const vb::Date& printed, bool reverse = false);
+    void raiseError(int jobType, long cookie, const vb::Err& err, bool show = true);
 
     Definition def_;
     bool initialized_ = false;
@@ -164,7 +173,8 @@ class DataReport {
     std::unique_ptr<Layout> laid_;
     int asyncCount_ = 0;
     long lastCookie_ = 0;
-    QString lastPrintFile_;
+    PrintOutcome lastPrint_;
+    bool quietPrintFailures_ = false;
     QPointer<PreviewWindow> window_;
 };
 

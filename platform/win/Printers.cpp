@@ -1,14 +1,18 @@
 #include "win/Printers.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QDialogButtonBox>
 #include <QMutex>
 #include <QPageLayout>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+
+#include "win/Settings.h"
 
 namespace win {
 namespace {
@@ -17,7 +21,9 @@ struct PrinterState {
     QMutex mutex;
     std::optional<QString> chosen;  // set by the setup dialog or SetCurrentPrinterName
     int orientation = vbPRORPortrait;
+    JobOptions options;
     std::function<void(QWidget*)> setupHandler;
+    QStringList store;  // app name, section, key of the kept choice; empty: not kept
 };
 
 PrinterState& state() {
@@ -50,6 +56,20 @@ void SetCurrentPrinterName(const QString& name) {
     st.chosen = name;
 }
 
+QString ChosenPrinterName() {
+    PrinterState& st = state();
+    QMutexLocker lock(&st.mutex);
+    return st.chosen.value_or(QString());
+}
+
+void KeepPrinterChoiceIn(const QString& appName, const QString& section, const QString& key) {
+    const QString kept = GetSetting(appName, section, key);
+    PrinterState& st = state();
+    QMutexLocker lock(&st.mutex);
+    st.store = {appName, section, key};
+    if (!kept.isEmpty()) st.chosen = kept;
+}
+
 int PrinterOrientation() {
     PrinterState& st = state();
     QMutexLocker lock(&st.mutex);
@@ -69,6 +89,78 @@ void ConfigurePrinter(QPrinter& printer) {
     if (!name.isEmpty() && PrinterNames().contains(name)) printer.setPrinterName(name);
     printer.setPageOrientation(PrinterOrientation() == vbPRORLandscape ? QPageLayout::Landscape
                                                                        : QPageLayout::Portrait);
+    const JobOptions o = PrinterJobOptions();
+    printer.setCopyCount(o.copies);
+    printer.setCollateCopies(o.collate);
+    if (o.sides == QLatin1String("one-sided")) printer.setDuplex(QPrinter::DuplexNone);
+    if (o.sides == QLatin1String("two-sided")) printer.setDuplex(QPrinter::DuplexAuto);
+    if (o.sides == QLatin1String("two-sided-long-edge")) printer.setDuplex(QPrinter::DuplexLongSide);
+    if (o.sides == QLatin1String("two-sided-short-edge"))
+        printer.setDuplex(QPrinter::DuplexShortSide);
+    if (o.monochrome) printer.setColorMode(QPrinter::GrayScale);
+    printer.setPageOrder(o.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+}
+
+JobOptions PrinterJobOptions() {
+    PrinterState& st = state();
+    QMutexLocker lock(&st.mutex);
+    return st.options;
+}
+
+void SetPrinterJobOptions(const JobOptions& options) {
+    PrinterState& st = state();
+    QMutexLocker lock(&st.mutex);
+    st.options = options;
+}
+
+namespace {
+
+// The print engine's list of print-system options, as Qt's dialogs fill it.
+const QPrintEngine::PrintEnginePropertyKey kPrintSystemOptions =
+    QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The options that would change the paper or the orientation the report is laid out for.
+bool decidedByTheReport(const QString& name) {
+    static const QStringList names = {"media", "PageSize", "PageRegion", "landscape",
+                                      "orientation-requested", "fit-to-page", "scaling"};
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void TakePrinterSetup(QPrinter& printer) {
+    JobOptions o;
+    o.copies = std::max(1, printer.copyCount());
+    o.collate = printer.collateCopies();
+    switch (printer.duplex()) {
+        case QPrinter::DuplexNone: o.sides = QStringLiteral("one-sided"); break;
+        case QPrinter::DuplexLongSide: o.sides = QStringLiteral("two-sided-long-edge"); break;
+        case QPrinter::DuplexShortSide: o.sides = QStringLiteral("two-sided-short-edge"); break;
+        case QPrinter::DuplexAuto: o.sides = QStringLiteral("two-sided"); break;
+    }
+    o.monochrome = printer.colorMode() == QPrinter::GrayScale;
+    o.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    if (QPrintEngine* engine = printer.printEngine()) {
+        const QStringList pairs = engine->property(kPrintSystemOptions).toStringList();
+        for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+            if (decidedByTheReport(pairs[i])) continue;
+            o.printSystemOptions << pairs[i] << pairs[i + 1];
+        }
+    }
+    SetPrinterJobOptions(o);
+    const QString chosen =
+        printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
+    SetCurrentPrinterName(chosen);
+    QStringList store;
+    {
+        PrinterState& st = state();
+        QMutexLocker lock(&st.mutex);
+        store = st.store;
+    }
+    if (store.size() == 3) SaveSetting(store[0], store[1], store[2], chosen);
+    SetPrinterOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape
+                              ? vbPRORLandscape
+                              : vbPRORPortrait);
 }
 
 void SetPrinterSetupHandler(std::function<void(QWidget*)> handler) {
@@ -102,11 +194,7 @@ void ShowPrinterSetup(QWidget* parent) {
             ok->setText(QStringLiteral("OK"));
     }
     if (dialog.exec() != QDialog::Accepted) return;
-    SetCurrentPrinterName(printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName()
-                                                                           : QString());
-    SetPrinterOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape
-                              ? vbPRORLandscape
-                              : vbPRORPortrait);
+    TakePrinterSetup(printer);
 }
 
 }  // namespace win

@@ -24,6 +24,13 @@ int PrinterCount();
 // system's default printer; empty when there is none (print jobs then write PDF files).
 QString CurrentPrinterName();
 void SetCurrentPrinterName(const QString& name);
+// The printer chosen in the printer setup dialog (or by SetCurrentPrinterName), whether or not
+// it is still installed; empty when none was chosen.
+QString ChosenPrinterName();
+// Keeps the printer the setup dialog chooses in the settings store (GetSetting/SaveSetting)
+// under that name, for the next start, and takes the one kept there now. The system's default
+// printer is never changed.
+void KeepPrinterChoiceIn(const QString& appName, const QString& section, const QString& key);
 
 // The orientation of the program's print jobs: 1 portrait (the start value) or 2 landscape.
 int PrinterOrientation();
@@ -31,8 +38,30 @@ int PrinterOrientation();
 // other than 1 or 2.
 bool SetPrinterOrientation(int orientation);
 
-// Points a print job at the current printer (when one is installed) in the current orientation.
+// Points a print job (or the setup dialog) at the current printer (when one is installed) in the
+// current orientation, with the job options.
 void ConfigurePrinter(QPrinter& printer);
+
+// What the printer setup dialog chose for the program's jobs besides printer and orientation.
+// The paper is not among them: every report is laid out for its own paper.
+struct JobOptions {
+    int copies = 1;
+    bool collate = true;
+    // "one-sided", "two-sided-long-edge", "two-sided-short-edge", "two-sided" (the edge that
+    // suits the job's orientation); "" the printer's default.
+    QString sides;
+    bool monochrome = false;
+    bool reverse = false;  // last page first
+    // The print system's options the dialog set (pages per sheet, banners, the printer's own
+    // options), name and value after each other.
+    QStringList printSystemOptions;
+};
+JobOptions PrinterJobOptions();
+void SetPrinterJobOptions(const JobOptions& options);
+
+// Takes what a printer setup dialog chose on `printer` for the program's jobs: the printer, the
+// orientation and the job options.
+void TakePrinterSetup(QPrinter& printer);
 
 // The printer setup dialog: the user picks the printer and its settings for the program's jobs.
 // A cancelled dialog changes nothing.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <regex>
 
 #include "../print/PrintFixture.h"
 #include "app/certify/CertificationPrints.h"
@@ -98,18 +99,25 @@ TEST_F(CertificatePrint, TheLetterLogSaysPerLeaWhatCameOut) {
                                      {"Taxes", "29", "Tax"}};
     const std::string log = app::PrintCertificationLetters(
         gp, leas, screens, vb::Date::fromParts(2005, 1, 12, 14, 5, 9));
+    ASSERT_EQ(printouts().size(), 1);
+    // The page saved in place of a printer is named under its LEA; the refused pair names its
+    // screen and the reason under the line the run has always written.
+    const std::string file =
+        QDir::toNativeSeparators(QDir(temp.filePath("Printouts")).filePath(printouts().at(0)))
+            .toStdString();
     EXPECT_EQ(log,
               "Certification Printing.. Date and Time Jan-12-2005 14:05:09\r\n\r\n"
               "Certification Group: School District Attendance\r\n\r\n"
               "\tLEA: 98765 - Certification Letter Generated\r\n"
+              "\t- The print system cannot be reached: saved as " + file + "\r\n"
               "\tLEA: 98765-0123456 - Print Failed due to Error(s) in Certification Process\r\n"
+              "\t\tSchool District Attendance: its last edit check found 1 error(s)\r\n"
               "\tLEA: 98765-0234567 - Certificate Not Found\r\n\r\n"
               "Certification Group: Taxes\r\n\r\n\r\n\r\n"
               "Print Operation Completed.");
-    EXPECT_EQ(printouts().size(), 1);
 }
 
-TEST(CertificationReadyRule, ExportedAfterACleanCheckAndAfterAnyImport) {
+TEST(CertificationReadyRule, ExportedAfterACleanCheckAndAfterAnyImportOrSaysWhatIsMissing) {
     const vb::Variant N = vb::Variant::Null();
     auto at = [](int minute, int second = 0) {
         return vb::Variant(vb::Date::fromParts(2005, 1, 10, 9, minute, second));
@@ -119,22 +127,30 @@ TEST(CertificationReadyRule, ExportedAfterACleanCheckAndAfterAnyImport) {
     struct Case {
         const char* what;
         CertificationStatus s;
-        bool ready;
+        const char* blocker;  // "" when ready
     };
     const Case cases[] = {
-        {"all equal", {three, zero, at(0), at(0), at(0), N}, true},
-        {"later each step", {three, zero, at(1), at(0), at(2), N}, true},
-        {"no rows", {zero, zero, at(1), at(0), at(2), N}, false},
-        {"an error", {three, one, at(1), at(0), at(2), N}, false},
-        {"changed after the check", {three, zero, at(0), at(1), at(2), N}, false},
-        {"checked after the export", {three, zero, at(2), at(0), at(1), N}, false},
-        {"never exported", {three, zero, at(1), at(0), N, N}, false},
-        {"never checked", {three, zero, N, at(0), at(2), N}, false},
-        {"no record count", {N, zero, at(1), at(0), at(2), N}, false},
-        {"imported at the export", {three, zero, at(1), at(0), at(2), at(2)}, true},
-        {"imported a second later", {three, zero, at(1), at(0), at(2), at(2, 1)}, false},
+        {"all equal", {three, zero, at(0), at(0), at(0), N}, ""},
+        {"later each step", {three, zero, at(1), at(0), at(2), N}, ""},
+        {"no rows", {zero, zero, at(1), at(0), at(2), N}, "it has no records"},
+        {"an error", {three, one, at(1), at(0), at(2), N}, "its last edit check found 1 error(s)"},
+        {"changed after the check", {three, zero, at(0), at(1), at(2), N},
+         "it was changed after its last edit check"},
+        {"checked after the export", {three, zero, at(2), at(0), at(1), N},
+         "its certified data were exported before its last edit check"},
+        {"never exported", {three, zero, at(1), at(0), N, N},
+         "its certified data have not been exported"},
+        {"never checked", {three, zero, N, at(0), at(2), N},
+         "it has not been through the edit check"},
+        {"no record count", {N, zero, at(1), at(0), at(2), N}, "it has no records"},
+        {"imported at the export", {three, zero, at(1), at(0), at(2), at(2)}, ""},
+        {"imported a second later", {three, zero, at(1), at(0), at(2), at(2, 1)},
+         "data were imported after its last certified export"},
     };
-    for (const Case& c : cases) EXPECT_EQ(CertificationReady(c.s), c.ready) << c.what;
+    for (const Case& c : cases) {
+        EXPECT_EQ(app::CertificationBlocker(c.s), c.blocker) << c.what;
+        EXPECT_EQ(CertificationReady(c.s), std::string(c.blocker).empty()) << c.what;
+    }
 }
 
 }  // namespace
@@ -161,13 +177,15 @@ TEST_F(BlankCertification, APagePerProgramAndLeaInTheLeasWording) {
     const app::SelectionList screens{{"School District Attendance", "21"}, {"Taxes", "29"}};
     const std::string log = app::PrintBlankCertification(gp, leas, screens, false,
                                                          vb::Date::fromParts(2005, 3, 4, 8, 9, 10));
-    EXPECT_EQ(log,
+    ASSERT_EQ(printouts().size(), 3);
+    // Each page saved in place of a printer is named after the LEAs' line (the paths as "#").
+    const std::string saved = "\t- The print system cannot be reached: saved as #\r\n";
+    EXPECT_EQ(std::regex_replace(log, std::regex("saved as [^\r]*"), "saved as #"),
               "Reports Printing.. Date & Time: Mar-04-2005 08:09:10\r\n\r\n"
               "School District Attendance\r\n"
-              "\tLEA: 61630\tLEA: 61630-0123456\tLEA: 1012\r\n\r\n"
+              "\tLEA: 61630\tLEA: 61630-0123456\tLEA: 1012\r\n" + saved + saved + saved + "\r\n"
               "\r\n"
               "\r\n Print Operation Completed.");
-    EXPECT_EQ(printouts().size(), 3);
     const QString text = allPrintouts();
     for (const char* part : {"County: Larchmere County", "District: Alder Unified : Fern Charter",
                              "CDS CODE 07 61630 0123456", "CDS CODE 07 01012", "CERTIFIED LEA LIST",
@@ -182,10 +200,14 @@ TEST_F(BlankCertification, WithoutLeaOnePagePerProgramWithoutIds) {
     const std::string log =
         app::PrintBlankCertification(gp, noLea, {{"School District Attendance", "21"}}, true,
                                      vb::Date::fromParts(2005, 3, 4, 8, 9, 10));
+    ASSERT_EQ(printouts().size(), 1);
     EXPECT_EQ(log,
               "Reports Printing.. Date & Time: Mar-04-2005 08:09:10\r\n\r\n"
-              "School District Attendance\r\n\r\n\r\n Print Operation Completed.");
-    ASSERT_EQ(printouts().size(), 1);
+              "School District Attendance\r\n"
+              "\t- The print system cannot be reached: saved as " +
+                  QDir::toNativeSeparators(QDir(temp.filePath("Printouts")).filePath(printouts().at(0)))
+                      .toStdString() +
+                  "\r\n\r\n\r\n Print Operation Completed.");
     const QString text = printout(0);
     EXPECT_FALSE(text.contains("Larchmere")) << text.toStdString();
     EXPECT_FALSE(text.contains("98765"));

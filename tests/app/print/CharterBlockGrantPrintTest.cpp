@@ -79,7 +79,7 @@ TEST_F(CharterBlockGrantPrint, EachTypeWithRowsGoesToThePrinterHeadedFromItsRows
             // No preview: one message says where both reports went.
             ASSERT_EQ(presenter.calls().size(), 1u);
             EXPECT_TRUE(presenter.last().text.startsWith(
-                "No printer is installed. The reports were saved as"));
+                "The print system cannot be reached. The reports were saved as"));
             EXPECT_TRUE(log.empty()) << log;
         }
         const QString resident = pdfText(out.filePath(files[0]));

@@ -173,7 +173,8 @@ TEST_F(ReportRun, ProgramsOuterLeasInnerEachJobAFileNamedInTheLog) {
 
     // The LEAs in grid order under each program; each file named on the line after its LEA.
     EXPECT_EQ(log.rfind("Reports Printing.. Date & Time: ", 0), 0u) << log;
-    const std::string saved = "\t- No printer is installed: saved as ";
+    // No print system answers here (the tests' CUPS_SERVER names no scheduler).
+    const std::string saved = "\t- The print system cannot be reached: saved as ";
     const std::string expected =
         "\n\nSchool District Attendance\n"
         "\tLEA: 98711\t- Number of Record(s) Printed = 1\n" + saved + "#\n"

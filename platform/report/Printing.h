@@ -1,0 +1,73 @@
+#pragma once
+// One print job of the program, from the pages to the print system: the printer is the one
+// chosen in the printer setup dialog (win::ChosenPrinterName), else the print system's default;
+// the job carries its name, paper, orientation and the dialog's job options. A job counts as
+// printed only when the print system has taken it. Without a printer, or without a print system
+// that answers, the pages go into a PDF file in PrintoutFolder() instead.
+//
+// Outcomes, and what holds in each:
+//   Printed    the print system took the job: `printer`, `job` (> 0)
+//   Waiting    taken, but the printer is stopped and holds it: `printer`, `job`, `reason`
+//   Failed     not printed: `printer` (when one was meant), `reason` in the print system's words,
+//              `err` the runtime's error number
+//   Saved      written as a PDF file: `file`; `unreachable` when no print system answered
+//   Cancelled  the print dialog was cancelled: nothing else
+// `chosenGone` names the printer chosen in Printer Setup when it is no longer installed; the job
+// then went to the default printer.
+
+#include <QSizeF>
+#include <QString>
+#include <functional>
+
+class QIODevice;
+class QPdfWriter;
+
+namespace report {
+
+struct PrintOutcome {
+    enum class Result { Printed, Waiting, Failed, Saved, Cancelled };
+    Result result = Result::Failed;
+    QString printer;
+    QString chosenGone;
+    int job = 0;
+    QString reason;
+    QString file;
+    bool unreachable = false;
+    // Failed: the runtime's error number (errPrinter; 76 or 75 when the PDF file could not be
+    // written, `reason` then names the folder or file).
+    long err = 0;
+
+    // The print system has the job (printed or waiting).
+    bool taken() const { return result == Result::Printed || result == Result::Waiting; }
+};
+
+struct Document {
+    QString name;   // the PDF file's name begins with it ("rptATT_SD", "Status")
+    QString title;  // the job's name
+    QSizeF paper;   // as printed, orientation applied, twips
+    bool landscape = false;
+    // Paints the pages on the writer, whose page layout is set; `reverse`: last page first.
+    // False when the pages could not be painted.
+    std::function<bool(QPdfWriter& writer, bool reverse)> paint;
+};
+
+// Writes the document as a PDF (the page layout from its paper and orientation). False when the
+// pages could not be painted or written.
+bool writePdf(const Document& document, QIODevice& out, bool reverse = false);
+
+// Prints the document; with `showDialog` the presenter's printer dialog picks the printer first
+// (only when there is a printer to pick).
+PrintOutcome printDocument(const Document& document, bool showDialog);
+
+// ---- The outcome in the clerk's words (no line ends)
+
+// "No printer is installed" or "The print system cannot be reached" (Saved).
+QString savedReason(const PrintOutcome& outcome);
+// "Print failed on printer \"X\": <reason>" (Failed).
+QString failureText(const PrintOutcome& outcome);
+// "The job waits at printer \"X\", which is stopped (paused: <message>)" (Waiting).
+QString waitingText(const PrintOutcome& outcome);
+// "The printer chosen in Printer Setup, \"Y\", is no longer installed" (chosenGone set).
+QString chosenGoneText(const PrintOutcome& outcome);
+
+}  // namespace report
