@@ -53,7 +53,10 @@ QString CurrentPrinterName() {
 void SetCurrentPrinterName(const QString& name) {
     PrinterState& st = state();
     QMutexLocker lock(&st.mutex);
-    st.chosen = name;
+    if (name.isEmpty())
+        st.chosen.reset();
+    else
+        st.chosen = name;
 }
 
 QString ChosenPrinterName() {

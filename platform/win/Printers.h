@@ -23,6 +23,7 @@ int PrinterCount();
 // The program's current printer: the one last chosen in the printer setup dialog, else the
 // system's default printer; empty when there is none (print jobs then write PDF files).
 QString CurrentPrinterName();
+// An empty name takes the choice back: the system's default printer again.
 void SetCurrentPrinterName(const QString& name);
 // The printer chosen in the printer setup dialog (or by SetCurrentPrinterName), whether or not
 // it is still installed; empty when none was chosen.

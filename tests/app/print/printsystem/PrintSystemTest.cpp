@@ -1,0 +1,329 @@
+// Printing to a print system of the test's own: a report run and an entry screen's preview reach
+// the queue with their pages, paper, orientation and job name, Printer Setup's copies and choice
+// go with the jobs and last to the next start, the status window's log prints as a job of its
+// own; and when the queue refuses jobs, is stopped or removed, or the scheduler is down, the log
+// (or the preview's message) says what happened and nothing the print system did not take is
+// reported printed.
+
+#include <cups/cups.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <memory>
+#include <regex>
+
+#include "WindowsFixture.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/print/PrintState.h"
+#include "app/print/modMain.h"
+#include "app/shell/frmMain.h"
+#include "app/shell/frmStatus.h"
+#include "forms/Buttons.h"
+#include "forms/Menu.h"
+#include "forms/RichTextBox.h"
+#include "report/DataReport.h"
+#include "report/PreviewWindow.h"
+#include "support/PdfText.h"
+#include "support/PrintScheduler.h"
+#include "win/Printers.h"
+#include "win/Settings.h"
+
+namespace {
+
+using app::frmMain;
+using Job = rwtest::PrintScheduler::JobInfo;
+
+constexpr const char* kLetter = "na_letter_8.5x11in";
+
+// "Page size: 612 x 792 pts (letter)" of the PDF's first page, as "612 x 792".
+QString pageSize(const QString& pdf) {
+    for (const QString& line : rwtest::pdfInfo(pdf).split('\n')) {
+        if (!line.startsWith(QStringLiteral("Page size:"))) continue;
+        const QStringList parts = line.mid(10).simplified().split(' ');
+        return parts.size() > 2 ? parts[0] + " x " + parts[2] : QString();
+    }
+    return QString();
+}
+
+class PrintSystem : public shelltest::WindowsTest {
+  protected:
+    void SetUp() override {
+        WindowsTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        scheduler_ = std::make_unique<rwtest::PrintScheduler>(temp_.filePath("cups"));
+        ASSERT_TRUE(scheduler_->running()) << scheduler_->errorLog().toStdString();
+        // The program finds the scheduler as it finds any: through libcups.
+        previousServer_ = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", scheduler_->socket().toUtf8());
+        cupsSetServer(scheduler_->socket().toUtf8().constData());
+        resetPrinterSetup();
+        ASSERT_TRUE(scheduler_->addQueue("keep", true, true)) << scheduler_->lastOutput().toStdString();
+        ASSERT_TRUE(scheduler_->addQueue("second", true, false)) << scheduler_->lastOutput().toStdString();
+
+        report::setPrintoutFolder(temp_.filePath("Printouts"));
+        QDir().mkpath(temp_.filePath("Reports"));
+        const QDir source(RW_SOURCE_DIR "/app/print/reports");
+        for (const QString& f : source.entryList({"*.json"}, QDir::Files))
+            QFile::copy(source.filePath(f), temp_.filePath("Reports/" + f));
+        report::setLayoutFolder(temp_.filePath("Reports"));
+        exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+             "SCHOOL_ID, ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 10)");
+    }
+    void TearDown() override {
+        scheduler_.reset();
+        cupsSetServer(nullptr);
+        qputenv("CUPS_SERVER", previousServer_);
+        resetPrinterSetup();
+        report::setPrintoutFolder(QString());
+        report::setLayoutFolder(QString());
+        WindowsTest::TearDown();
+    }
+    static void resetPrinterSetup() {
+        win::SetCurrentPrinterName(QString());
+        win::SetPrinterJobOptions(win::JobOptions());
+        win::SetPrinterOrientation(win::vbPRORPortrait);
+    }
+    // What the printer setup dialog leaves on its printer when the user chooses.
+    static void choose(const QString& printer, int copies = 1) {
+        QPrinter chosen(QPrinter::HighResolution);
+        chosen.setPrinterName(printer);
+        chosen.setCopyCount(copies);
+        win::TakePrinterSetup(chosen);
+    }
+
+    // District 98765 and form 21 marked in the county office's lists.
+    frmMain& logOn() {
+        app::clsGlobalParam& g = app::globalParam();
+        g.Username = "County Clerk";
+        g.LogonUserGroup = 2;
+        g.UserGroup = 2;
+        g.CountyID = 98;
+        g.DistrictID = 10980;
+        g.SchoolId = 0;
+        g.ReportYear = 2004;
+        g.ReportPeriod = 2;
+        g.PeriodText = "P-2";
+        g.FiscalYearText = "FY 2004-05";
+        frmMain& main = frmMain::Instance();
+        main.Show();
+        main.mnuLEA_SD_Attendance_Click();
+        mark(main.rsDist, "DISTRICT_ID", 98765);
+        mark(main.rsForm, "FORM_NO", 21);
+        return main;
+    }
+    static void mark(const ado::RecordsetPtr& rs, const char* key, int value) {
+        const long at = rs->AbsolutePosition();
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+            rs->setValue("SELECTED", vb::Variant(vb::CLng(rs->Value(key)) == value ? "Yes" : "No"));
+        if (at > 0) rs->setAbsolutePosition(at);
+    }
+    // The log of File > Print > Reports over the marks, without CR and with each saved file's
+    // path as "#".
+    std::string runReports() {
+        frmMain& main = logOn();
+        std::string log;
+        presenter_.answerModal([&](forms::Form& f) {
+            log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
+            f.Unload();
+        });
+        main.mnu("mnuNew_Reports").trigger();
+        std::erase(log, '\r');
+        log = std::regex_replace(log, std::regex("saved as [^\n]*"), "saved as #");
+        return log.substr(log.find('\n'));
+    }
+    // The district attendance screen's print of 98765: its preview, where the user presses
+    // Print and picks `printer`; `messages` message boxes are answered OK after that.
+    void printFromPreview(const QString& printer, int messages = 0) {
+        presenter_.answerModal([](forms::Form& form) {
+            dynamic_cast<report::PreviewWindow&>(form).Print();
+            form.Hide();
+        });
+        presenter_.answerPrinter(printer);
+        for (int i = 0; i < messages; ++i) presenter_.answerMsgBox(forms::vbOK);
+        app::clsGlobalParam gp;
+        app::globalParam().CopyTo(gp);
+        gp.CountyID = 98;
+        gp.DistrictID = 98765;
+        gp.SchoolId = 0;
+        gp.ReportYear = 2004;
+        gp.ReportPeriod = 2;
+        gp.FormNo = 21;
+        gp.formname = "ATT_SD";
+        gp.FormDisplayName = "School District Attendance";
+        gp.FiscalYearText = "FY 2004-05";
+        gp.PeriodText = "P-2";
+        gp.CopyTo(app::globalParam());
+        std::string table = "ATT_SD";
+        app::mPrintForm(gp, table, false);
+    }
+    std::vector<Job> jobs() const { return scheduler_->jobs(); }
+    QStringList printouts() const {
+        return QDir(temp_.filePath("Printouts")).entryList({"*.pdf"}, QDir::Files);
+    }
+
+    QTemporaryDir temp_;
+    std::unique_ptr<rwtest::PrintScheduler> scheduler_;
+    QByteArray previousServer_;
+};
+
+// The head of the run's log for district 98765 and form 21.
+const std::string kHead = "\n\nSchool District Attendance\n\tLEA: 98765";
+
+TEST_F(PrintSystem, ARunAndAPreviewReachTheQueueWithTheirPagesPaperOrientationAndName) {
+    const std::string log = runReports();
+    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1\n\n\n\n"
+                           "Printed on \"keep\".\n Print Operation Completed.");
+    std::vector<Job> queued = jobs();
+    ASSERT_EQ(queued.size(), 1u);
+    const Job& run = queued[0];
+    EXPECT_EQ(run.printer, "keep");
+    EXPECT_EQ(run.media, kLetter);  // the queue's own default is A4
+    EXPECT_EQ(run.orientation, IPP_ORIENT_PORTRAIT);
+    EXPECT_EQ(run.copies, 1);
+    EXPECT_TRUE(run.name.startsWith("School District Attendance"))
+        << run.name.toStdString();
+    ASSERT_TRUE(scheduler_->waitDone(run.id));
+    const QString kept = scheduler_->keptFile("keep");
+    EXPECT_EQ(rwtest::pdfPages(kept), 2);
+    EXPECT_EQ(pageSize(kept), "612 x 792");
+    EXPECT_TRUE(rwtest::pdfText(kept).contains("Larchmere Unified School District"));
+    EXPECT_TRUE(printouts().isEmpty());
+
+    // Printer Setup chose the second printer, two copies and landscape: the preview's dialog
+    // opens on it, and the report keeps its own orientation.
+    choose("second", 2);
+    win::SetPrinterOrientation(win::vbPRORLandscape);
+    printFromPreview("second");
+    queued = jobs();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(presenter_.calls().back().text, "second");  // the dialog's printer on opening
+    const Job& preview = queued[1];
+    EXPECT_EQ(preview.printer, "second");
+    EXPECT_EQ(preview.copies, 2);
+    EXPECT_EQ(preview.orientation, IPP_ORIENT_PORTRAIT);
+    EXPECT_EQ(preview.media, kLetter);
+    ASSERT_TRUE(scheduler_->waitDone(preview.id));
+    EXPECT_EQ(rwtest::pdfPages(scheduler_->keptFile("second")), 2);
+
+    // A report in the program's orientation (landscape since Printer Setup) turns on the job as
+    // on the page.
+    QFile layout(temp_.filePath("Reports/rptTurned.json"));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write(R"({"name": "rptTurned", "orientation": "default", "sections": [
+        {"name": "Section3", "kind": "Detail", "height": 300, "controls": [
+          {"type": "label", "name": "lblText", "caption": "Turned", "width": 3000,
+           "height": 240}]}]})");
+    layout.close();
+    auto landscape = report::New<report::DataReport>(QStringLiteral("rptTurned"));
+    landscape->setCaption("Landscape");
+    landscape->PrintReport(false);
+    ASSERT_EQ(landscape->LastPrint().result, report::PrintOutcome::Result::Printed);
+    queued = jobs();
+    ASSERT_EQ(queued.size(), 3u);
+    EXPECT_EQ(queued[2].name, "Landscape");
+    EXPECT_EQ(queued[2].orientation, IPP_ORIENT_LANDSCAPE);
+    ASSERT_TRUE(scheduler_->waitDone(queued[2].id));
+    EXPECT_EQ(pageSize(scheduler_->keptFile("second")), "792 x 612");
+}
+
+TEST_F(PrintSystem, TheChosenPrinterLastsToTheNextStartAndTheSystemDefaultStays) {
+    win::KeepPrinterChoiceIn("OSB-QVN", "Setting", "Printer");
+    choose("second");
+    EXPECT_EQ(win::GetSetting("OSB-QVN", "Setting", "Printer"), "second");
+    win::SetCurrentPrinterName(QString());
+    EXPECT_EQ(win::ChosenPrinterName(), "");
+    win::KeepPrinterChoiceIn("OSB-QVN", "Setting", "Printer");  // the next start
+    EXPECT_EQ(win::ChosenPrinterName(), "second");
+    ASSERT_TRUE(scheduler_->client("lpstat", {"-d"}));
+    EXPECT_TRUE(scheduler_->lastOutput().contains("keep")) << scheduler_->lastOutput().toStdString();
+}
+
+TEST_F(PrintSystem, TheStatusLogPrintsAsAJobNamedAfterItsWindowOnLetter) {
+    presenter_.answerModal([](forms::Form& f) {
+        auto& status = dynamic_cast<app::frmStatus&>(f);
+        status.cmdPrint->Click();
+        f.Unload();
+    });
+    app::TransferStatus("Reports Printing..\r\nPrint Operation Completed.");
+    const std::vector<Job> queued = jobs();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_TRUE(queued[0].name.startsWith("Status")) << queued[0].name.toStdString();
+    EXPECT_EQ(queued[0].media, kLetter);
+    ASSERT_TRUE(scheduler_->waitDone(queued[0].id));
+    EXPECT_EQ(pageSize(scheduler_->keptFile("keep")), "612 x 792");
+    EXPECT_TRUE(rwtest::pdfText(scheduler_->keptFile("keep")).contains("Print Operation Completed"));
+}
+
+TEST_F(PrintSystem, ARefusingQueueIsNamedWithItsReasonAndNothingCountsAsPrinted) {
+    ASSERT_TRUE(scheduler_->client("cupsreject", {"-r", "Out for repair", "keep"}));
+    const std::string log = runReports();
+    EXPECT_EQ(log, kHead + "\t- Print failed on printer \"keep\": the printer does not accept "
+                           "jobs (Out for repair)\n\n\n\n"
+                           " Print Operation Ended: 1 report(s) not printed.");
+    EXPECT_TRUE(jobs().empty());
+    EXPECT_TRUE(printouts().isEmpty());
+
+    // From a preview the runtime's message says the same.
+    printFromPreview("keep", 1);
+    EXPECT_EQ(presenter_.messages().back(),
+              "Print failed on printer \"keep\": the printer does not accept jobs (Out for repair)");
+    EXPECT_TRUE(jobs().empty());
+}
+
+TEST_F(PrintSystem, AStoppedQueueHoldsTheJobAndTheLogSaysWhy) {
+    ASSERT_TRUE(scheduler_->client("cupsdisable", {"-r", "Paper jam", "keep"}));
+    const std::string log = runReports();
+    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1\n"
+                           "\t- The job waits at printer \"keep\", which is stopped (paused: "
+                           "Paper jam)\n\n\n\n"
+                           "Printed on \"keep\".\n Print Operation Completed.");
+    const std::vector<Job> queued = jobs();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].state, IPP_JSTATE_PENDING);
+
+    printFromPreview("keep", 1);
+    EXPECT_EQ(presenter_.messages().back(),
+              "The job waits at printer \"keep\", which is stopped (paused: Paper jam); it "
+              "prints when the printer is started.");
+}
+
+TEST_F(PrintSystem, ARemovedChosenPrinterIsNamedAndTheRunGoesToTheDefault) {
+    choose("second");
+    ASSERT_TRUE(scheduler_->client("lpadmin", {"-x", "second"}));
+    const std::string log = runReports();
+    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1\n\n\n\n"
+                           "Printed on \"keep\".\n"
+                           "The printer chosen in Printer Setup, \"second\", is no longer "
+                           "installed; the reports went to the default printer.\n"
+                           " Print Operation Completed.");
+    const std::vector<Job> queued = jobs();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].printer, "keep");
+}
+
+TEST_F(PrintSystem, WithTheSchedulerDownEveryPrintIsSavedInPrintoutsAndSaysWhy) {
+    scheduler_->stop();
+    const std::string log = runReports();
+    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1\n"
+                           "\t- The print system cannot be reached: saved as #\n\n\n\n"
+                           " Print Operation Completed.");
+    ASSERT_EQ(printouts().size(), 1);
+    EXPECT_TRUE(printouts()[0].startsWith("rptATT_SD-"));
+
+    // The status window saves its log in the same folder.
+    presenter_.answerModal([](forms::Form& f) {
+        dynamic_cast<app::frmStatus&>(f).cmdPrint->Click();
+        f.Unload();
+    });
+    presenter_.answerMsgBox(forms::vbOK);
+    app::TransferStatus("line");
+    EXPECT_EQ(printouts().size(), 2);
+    EXPECT_TRUE(QString::fromStdString(presenter_.messages().back())
+                    .startsWith("The print system cannot be reached. The status was saved as\r\n" +
+                                QDir::toNativeSeparators(temp_.filePath("Printouts/Status-"))));
+}
+
+}  // namespace
