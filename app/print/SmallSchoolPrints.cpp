@@ -306,6 +306,16 @@ void PrintSciCsReport(int32_t districtId, const std::string& printMode) {
         }
     });
     proc.step([&] {
+        // The first-year answer of the screen follows from its date: a date means Yes.
+        std::string firstYear;
+        if (hasRow(rs)) {
+            rs->MoveFirst();
+            const vb::Variant date = rs->Value("Dater");
+            firstYear = vb::IsDate(date) ? "Yes" : "No";
+        }
+        setLabel(*r, "Section2", "lblFirstYearAnswer", firstYear);
+    });
+    proc.step([&] {
         setLabel(*r, "Section1", "lblFormName", "Attendance COE Charter School - Revenue Limit");
         setLabel(*r, "Section1", "LBLFISCALYEAR", fiscalYear);
         setLabel(*r, "Section1", "LBLPERIOD", g.PeriodText);

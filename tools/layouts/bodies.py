@@ -1785,11 +1785,146 @@ SCICS_TRACK_LINES = [
 ]
 
 
+# The school's own lines of the county-program screen (its first three pages), as they stand
+# there: headings, then (line, caption, Elementary column, High School column, format).
+SCICS_A_LINES = [
+    ("Elementary and High School (Use divisors 70/135/175)", [
+        ("A-1", "County School Tuition Fund", "CountySchoolTuitionFund"),
+        ("A-2", "Classroom-based ADA Included in line A-1", "ClassCountySchoolTuitionFund"),
+        ("A-3", "Juvenile Halls, Homes, and  Camps", "JuvenileHallsHomesCamps"),
+        ("A-4", "Classroom-based ADA Included in line A-3", "ClassJuvenileHallsHomesCamps"),
+        ("A-5", "County Group Home and Institution Pupils", "CountyGroupHomeInstitutionPupils"),
+        ("A-6", "Classroom-based ADA Included in line A-5",
+         "ClassCountyGroupHomeInstitutionPupils"),
+        ("A-7", "Community Schools Pupils - Probation referred or on probation or parole "
+         "[E.C. 1981(c)(1) and (2) and E.C. 1982]", ("CommunitySchoolsPupilsElementary1",
+                                                    "CommunitySchoolsPupilsHigh1")),
+        ("A-8", "Classroom-based ADA Included in line A-7",
+         ("ClassCommunitySchoolsPupilsElementary1", "ClassCommunitySchoolsPupilsHigh1")),
+        ("A-9", "Community Schools Pupils - Pupils expelled under E.C. 48915 (c), E.C. 1981 "
+         "(c)(3), and 1982.5", ("CommunitySchoolsPupilsElementary2",
+                                "CommunitySchoolsPupilsHigh2")),
+        ("A-10", "Classroom-based ADA Included in line A-9",
+         ("ClassCommunitySchoolsPupilsElementary2", "ClassCommunitySchoolsPupilsHigh2")),
+        ("A-11", "Community Schools Pupils - Homeless [E.C. 1981(d)]",
+         ("CommunitySchoolsPupilsElementary3", "CommunitySchoolsPupilsHigh3")),
+        ("A-12", "Classroom-based ADA Included in line A-11",
+         ("ClassCommunitySchoolsPupilsElementary3", "ClassCommunitySchoolsPupilsHigh3")),
+        ("A-13", "Opportunity Schools and Full-day Opportunity Classes", "OpportunitySchools"),
+        ("A-14", "Classroom-based ADA Included in line A-13", "ClassOpportunitySchools"),
+        ("A-15", "Specialized Schools", "SpecializedSchools"),
+        ("A-16", "Classroom-based ADA Included in line A-15", "ClassSpecializedSchools"),
+        ("A-17", "Technical, Agricultural and Natural Resource Conservation Schools",
+         "TechAGNationalResource"),
+        ("A-18", "Classroom-based ADA Included in line A-17", "ClassTechAGNationalResource"),
+        ("A-19", "ADA for Students in Orv-SAFE", "ADAStudentsOrvSafe"),
+        ("A-20", "Classroom-based ADA Included in line A-19", "ClassADAStudentsOrvSafe")]),
+    ("Community Day School Program [E.C. 48664] (Use divisors 70/135/180)", [
+        ("A-21", "Mandatory Expelled Pupils ADA", "MandatoryExpelledPupils"),
+        ("A-22", "Classroom-based ADA Included in line A-21", "ClassMandatoryExpelledPupils"),
+        ("A-23", "All Other Pupils ADA", "AllOtherPupils"),
+        ("A-24", "Classroom-based ADA Included in line A-23", "ClassAllOtherPupils")]),
+    ("Community Day School - Additional Funding", []),
+    ("Mandatory Expelled Pupils [E.C. 48915 (d)]", [
+        ("A-25", "5th hour ADA", ("Th5hourADAElementary1", "Th5hourADAHigh1")),
+        ("A-26", "Classroom-based ADA Included in line A-25",
+         ("ClassTh5hourADAElementary1", "ClassTh5hourADAHigh1")),
+        ("A-27", "6th hour ADA", ("Th6hourADAElementary1", "Th6hourADAHigh1")),
+        ("A-28", "Classroom-based ADA Included in line A-27",
+         ("ClassTh6hourADAElementary1", "ClassTh6hourADAHigh1"))]),
+    ("All other Community Day School Pupils", [
+        ("A-29", "5th hour ADA", ("Th5hourADAElementary2", "Th5hourADAHigh2")),
+        ("A-30", "Classroom-based ADA Included in line A-29",
+         ("ClassTh5hourADAElementary2", "ClassTh5hourADAHigh2")),
+        ("A-31", "6th hour ADA", ("Th6hourADAElementary2", "Th6hourADAHigh2")),
+        ("A-32", "Classroom-based ADA Included in line A-31",
+         ("ClassTh6hourADAElementary2", "ClassTh6hourADAHigh2"))]),
+    ("After-School Supervised Attendance", [
+        ("A-33", "Pupil Hours for 7th hour", ("Th7hourADAElementary", "Th7hourADAHigh"), "#,##0"),
+        ("A-34", "Pupil Hours for 8th hour", ("Th8hourADAElementary", "Th8hourADAHigh"),
+         "#,##0")]),
+]
+
+SCICS_B_LINES = [
+    (None, [
+        ("B-1", "Regional Occupational Centers/Programs  (Use divisors 85/135/175)", "ROCP"),
+        ("B-2", "Classroom-based ADA Included in line B-1", "ClassROCP")]),
+    ("Adult Education (Use divisors 70/135/175)", [
+        ("B-3", "Adults in Correctional Facilities", "AdultsCorrectionalFacilities"),
+        ("B-4", "Classroom-based ADA Included in line B-3", "ClassAdultsCorrectionalFacilities"),
+        ("B-5", "Handicapped Adults", "HandicappedAdults"),
+        ("B-6", "Classroom-based ADA Included in line B-5", "ClassHandicappedAdults"),
+        ("B-7", "Adults [E.C. 53616.21]", "Adults"),
+        ("B-8", "Classroom-based ADA Included in line B-7", "ClassAdults")]),
+    ("ADA for Students in OrvWorks  [E.C. 331175] (Use divisors 85/135/175)", [
+        ("B-9", "ADA  included in Line B-1 (ROC/P)", "ADAIncludedROCP"),
+        ("B-10", "Classroom-based ADA Included in line B-9", "ClassADAIncludedROCP"),
+        ("B-11", "ADA - included in Line B-7 (Adults)", "ADAIncludedAdults"),
+        ("B-12", "Classroom-based ADA Included in line B-11", "ClassADAIncludedAdults")]),
+]
+
+SCICS_C_LINES = [
+    ("Supplemental Instructional Hours - Summer School/Before School/ After "
+     "School/Saturday/Intersession", [
+         ("C-1", "Grades K - 12 Core Instruction", "GradesKto12CoreInstruction", "#,##0"),
+         ("C-2", "Grades 7 - 12 Remedial Instruction", "Grades712RemedialInstruction", "#,##0"),
+         ("C-3", "Grades 2 - 9 for Pupils Retained / Recommended for Retention",
+          ("ELEM_SUMMERSCHL_RET_7TO9", "HIGH_SUMMERSCHL_RET_7TO9"), "#,##0;(#,##0)"),
+         ("C-4", "Grades 2 - 6 Pupils At Risk of Retention", ("ELEM_SUMMERSCHL_RET_2TO6", None),
+          "#,##0;(#,##0)"),
+         ("C-5", "Grades 2 - 6 Low PLOM Score", ("ELEM_SUMMERSCHL_PLOM_2TO6", None),
+          "#,##0;(#,##0)"),
+         ("C-6", "Grades K - 4 Elementary Intensive Reading", "GradesK4IntensiveReading",
+          "#,##0"),
+         ("C-7", "Grades 7 - 8 Intensive Algebra Instruction Academies Program",
+          ("ELEM_SUMMERSCHL_7TO8_INT_PGM", None), "#,##0;(#,##0)"),
+         ("C-8", "Total Supplemental Instructional Hours",
+          ("ELEM_SUPPL_INS_HR_TOT", "HIGH_SUPPL_INS_HR_TOT"), "#,##0;(#,##0)")]),
+    ("Apprentice Program", [
+        ("C-9", "Apprentice Hours Pursuant to Section 3074 of the Labor Code  (60-Minute Clock "
+         "Hours [E.C. 8152])", ("ApprenticeHoursPursuantElementary",
+                                "ApprenticeHoursPursuantHigh"), "#,##0")]),
+]
+
+
+def scics_school_lines(b):
+    """The school's row: the questions of the first page, then lines A-1 to C-9 under the
+    headings of the pages, Elementary and High School side by side."""
+    b.value("Cease", "Did the charter school cease operation during the current fiscal year?",
+            "OptionDay", fmt="\\Y\\e\\s;\\Y\\e\\s;\\N\\o")
+    # The answer follows from the date: the print fills it in.
+    top = b.top
+    b._add(label("lblFirstYear", "Is this Charter School in its First Year of Operation?", 520,
+                 top, b.caption_width))
+    b._add(label("lblFirstYearAnswer", "", b.cols[0], top, 1800, alignment="right"))
+    b.top += 270
+    b.value("Dater", "Enter Date (month, day, year) that instruction commenced", "Dater")
+    for page in (SCICS_A_LINES, SCICS_B_LINES, SCICS_C_LINES):
+        b.rule()
+        b.columns()
+        for heading, lines in page:
+            if heading:
+                b.heading(heading)
+            for line in lines:
+                number, caption, columns = line[:3]
+                fmt = line[3] if len(line) > 3 else "#,##0.00"
+                if isinstance(columns, str):
+                    columns = (columns + "Elementary", columns + "High")
+                height = 480 if len(caption) > 75 else 240
+                b.line(number, caption, columns[0], columns[1], height=height, fmt=fmt)
+
+
 def scics_track(entry):
-    """The detail is bound to the chapter of the school's tracks: one block per track, D-3 to
-    D-46 of the days-of-operation page (each line and its classroom-based line). The 46 labels
+    """The group section is the school's SciCs row (scics_school_lines); the detail is bound to
+    the chapter of the school's tracks: one block per track, D-3 to D-46 of the
+    days-of-operation page (each line and its classroom-based line). The 46 labels
     lblScics1..46 stand on the value cells and read "0.00": the print shows them for a school
     without tracks, whose one row has empty track columns."""
+    school = Body()
+    scics_school_lines(school)
+    school.rule()
+    group = school.section("Section2")
+    group["kind"] = "GroupHeader"
     b = Body()
     b._add(textbox("txtMyTrack", "MyTrack", 520, b.top, 4000, fmt="", align="left", font=BOLD))
     b.top += 280
@@ -1808,8 +1943,7 @@ def scics_track(entry):
         b._add(label("lblScics%d" % (k + 1), "0.00", b.cols[0], top, 1800, alignment="right"))
     section = b.section()
     section["dataMember"] = "Command1"
-    sections = [empty("Section4", "ReportHeader"), standard_header(PORTRAIT),
-                {"name": "Section2", "kind": "GroupHeader", "height": 0},
+    sections = [empty("Section4", "ReportHeader"), standard_header(PORTRAIT), group,
                 section, {"name": "Section5", "kind": "GroupFooter", "height": 0},
                 footer_quarvey(PORTRAIT), empty("Sect65", "ReportFooter")]
     return report("rptSciCsTrack", "Charter School County Program Attendance", "portrait",

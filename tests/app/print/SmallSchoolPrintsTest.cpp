@@ -116,3 +116,39 @@ TEST_F(SmallSchoolPrints, CountyProgramShowsItsZeroLabelsOnlyWithoutTracks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SmallSchoolPrints, CountyProgramPrintsTheSchoolsOwnLinesAboveItsTracks) {
+    app::clsGlobalParam& g = app::globalParam();
+    g.SchoolId = 9801001;
+    g.SchoolName = "Sycamore Ridge Charter Academy";
+    g.FormNo = 55;
+    sql("INSERT INTO SciCs (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+        "CountySchoolTuitionFundElementary, CountySchoolTuitionFundHigh, ROCPHigh, "
+        "ClassADAIncludedAdultsHigh, GradesKto12CoreInstructionElementary, HIGH_SUPPL_INS_HR_TOT, "
+        "Th8hourADAHigh, Dater, OptionDay) VALUES (2004, 2, 98, 98765, 9801001, 21.75, 3.5, 4.5, "
+        "1.25, 120, 2400, 35, '09/01/2004', 0)");
+    sql("INSERT INTO ScicsTrack (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+        "TrackNumber, CtySchlTutFund) VALUES (2004, 2, 98, 98765, 9801001, 1, 1.25)");
+    sql("INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, FORM_NO) VALUES (2004, 2, 98, 98765, 9801001, 55)");
+    const QString pdf = answerPreviewWithPdf("school.pdf");
+    app::PrintSciCsReport(98765, "FORM");
+    const QString text = printtest::pdfText(pdf);
+    for (const char* line :
+         {"Did the charter school cease operation during the current fiscal year? No",
+          "Is this Charter School in its First Year of Operation? Yes",
+          "Enter Date (month, day, year) that instruction commenced 09/01/2004",
+          "A-1 County School Tuition Fund 21.75 3.50", "A-34 Pupil Hours for 8th hour 35",
+          "B-1 Regional Occupational Centers/Programs (Use divisors 85/135/175) 4.50",
+          "B-12 Classroom-based ADA Included in line B-11 1.25",
+          "C-1 Grades K - 12 Core Instruction 120", "C-8 Total Supplemental Instructional Hours 2,400"})
+        EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
+    // The school's lines come once, before its tracks.
+    EXPECT_EQ(text.count("A-1 County School Tuition Fund"), 1);
+    EXPECT_LT(text.indexOf("C-9"), text.indexOf("Track A"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
