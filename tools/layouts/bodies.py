@@ -42,18 +42,7 @@ ATT_SD_EXT = [
 def att_sd_residence(name, caption, supp):
     def make(entry):
         b = Body()
-        b.value("ResCounty", "County of Residence", "RES_COUNTY_ID", fmt="00",
-                captionName="lblResCounty")
-        b.top -= 270
-        b._add(textbox("txtRES_COUNTY_NAME", "RES_COUNTY_NAME", b.cols[1] - 1000, b.top, 2800,
-                       fmt="", align="left"))
-        b.top += 270
-        b.value("ResDistrict", "District of Residence", "RES_SCHOOL_DISTRICT_ID", fmt="",
-                captionName="lblResDistrict")
-        b.top -= 270
-        b._add(textbox("txtRES_SCHOOL_DISTRICT_NAME", "RES_SCHOOL_DISTRICT_NAME",
-                       b.cols[1] - 1000, b.top, 2800, fmt="", align="left"))
-        b.top += 270
+        residence_rows(b, "RES_COUNTY_NAME", "RES_SCHOOL_DISTRICT_NAME")
         b.rule()
         b.heading("Regular Elementary and High School (ADA)" if supp else
                   "Regular Elementary and High School ADA", columns=True)

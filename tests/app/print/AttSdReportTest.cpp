@@ -315,3 +315,29 @@ TEST_F(AttSdPrint, AFormWithoutAReportSaysSoAndTheRevenueLimitFormAsksNothing) {
 
 }  // namespace
 }  // namespace printtest
+
+namespace printtest {
+namespace {
+
+TEST_F(PrintTest, EachResidenceRecordOpensWithItsCountyAndDistrictSideBySide) {
+    for (const char* table : {"ATT_SD_BS", "ATT_SD_SUPP"}) {
+        SCOPED_TRACE(table);
+        sql(std::string("INSERT INTO ") + table +
+            " (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+            "RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, "
+            "ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 7, 61630, 'Alder', "
+            "'Brook Unified School District', 12.5)");
+        gp.formname = table;
+        std::string name = table;
+        const QString pdf = answerPreviewWithPdf(QString(table) + ".pdf");
+        app::mPrintForm(gp, name, false);
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains("County of Residence 07 Alder")) << text.toStdString();
+        EXPECT_TRUE(text.contains("District of Residence 61630 Brook Unified School District"))
+            << text.toStdString();
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
+}  // namespace printtest
