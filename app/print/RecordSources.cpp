@@ -342,17 +342,10 @@ Statement InfantAllocationSource(SourceArgs& a) {
 }
 
 Statement InfantTransferSource(SourceArgs& a) {
-    // The partners' names from the directory of the same year.
-    auto name = [](const char* district, const char* school) {
-        return std::string("(SELECT q.school_district_name FROM qvn_leas q WHERE q.fiscal_year = "
-                           "IFT.FISCAL_YEAR AND q.school_district_id = IFT.") +
-               district + " AND q.school_id = IFT." + school + " ORDER BY q.county_id LIMIT 1)";
-    };
+    // The partners' names as the transfer rows keep them.
     return Statement{
-        "SELECT IFT.SelpaAU, " + name("SelpaAU", "SelpaAUSchoolId") +
-            " AS SelpaAUName, IFT.SelpaAUSchoolId, IFT.SelpaDist, " +
-            name("SelpaDist", "SelpaDistSchoolId") +
-            " AS SelpaDistrictName, IFT.SelpaDistSchoolId, IFT.TrSDC1, IFT.TrSDC2, IFT.TrRs, "
+        "SELECT IFT.SelpaAU, IFT.SelpaAUName, IFT.SelpaAUSchoolId, IFT.SelpaDist, "
+            "IFT.SelpaDistrictName, IFT.SelpaDistSchoolId, IFT.TrSDC1, IFT.TrSDC2, IFT.TrRs, "
             "IFT.TrDIS, IIF(TrType=1, 'Sending SELPA AU', 'Receiving SELPA AU') AS SELPACaption, "
             "IIF(TrType=1, 'Transferring in SELPA District', 'Transferring out SELPA District') AS "
             "DISTRICTCaption, IFT.TrType FROM InfantFundingTransfer IFT WHERE IFT.COUNTY_ID = ? AND "

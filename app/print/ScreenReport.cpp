@@ -44,10 +44,11 @@ const ScreenReport kJustification{
     "PrintInfantFundingJustification", "INFANTFUNDINGJUSTIFICATION",
     "SELPA District Infant Funding Ages 0-2 Programmatic Justification", "Justification", true};
 
-void noRecords(const ScreenReport& kind, const ScreenReportArgs& a) {
+// `noRows`: the table has no rows (an infant print's line then goes on after its log heading,
+// without a break of its own); otherwise a justification without text.
+void noRecords(const ScreenReport& kind, const ScreenReportArgs& a, bool noRows) {
     if (a.printIt) {
-        // The infant prints' line goes on after their log heading, without a break of its own.
-        printState().PrintRunLog += "\t - No Records to Print" + (kind.infant ? "" : kCrLf);
+        printState().PrintRunLog += "\t - No Records to Print" + (kind.infant && noRows ? "" : kCrLf);
         return;
     }
     ShowWaitMsg("");
@@ -88,13 +89,13 @@ void run(const ScreenReport& kind, const ScreenReportArgs& a) {
                 setLabelVisible(*r, "Section3", "lblDistrictCaption", true);
             }
         } else if (rows->RecordCount() == 0) {
-            noRecords(kind, a);
+            noRecords(kind, a, true);
             done = true;
         } else if (key == "INFANTFUNDINGJUSTIFICATION" && !a.blankForm) {
-            // Blank text is no justification; a Null one prints empty.
+            // Blank text, or none at all, is no justification: an empty page says nothing.
             const vb::Variant text = rows->Value("Justification");
-            if (!text.isNull() && vb::Trim(vb::CStr(text)).empty()) {
-                noRecords(kind, a);
+            if (text.isNull() || vb::Trim(vb::CStr(text)).empty()) {
+                noRecords(kind, a, false);
                 done = true;
             }
         }

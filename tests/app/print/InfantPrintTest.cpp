@@ -89,11 +89,14 @@ TEST_F(InfantPrint, ThePreviewShowsTheAllocationUnderItsTitle) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(InfantPrint, TransfersInComeFirstAndABlankJustificationIsNone) {
+TEST_F(InfantPrint, TransfersInComeFirstWithTheirStoredNamesAndAJustificationWithoutTextIsNone) {
     sql("INSERT INTO InfantFundingTransfer (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-        "SCHOOL_ID, SelpaAU, SelpaAUSchoolId, SelpaDist, SelpaDistSchoolId, TrType, TrSDC1) VALUES "
-        "(2004, 2, 98, 10980, 9809001, 10980, 9809001, 98711, 0, 2, 1), "
-        "(2004, 2, 98, 10980, 9809001, 10980, 9809001, 98765, 0, 1, 2)");
+        "SCHOOL_ID, SelpaAU, SelpaAUSchoolId, SelpaDist, SelpaDistSchoolId, TrType, TrSDC1, "
+        "SelpaAUName, SelpaDistrictName) VALUES "
+        "(2004, 2, 98, 10980, 9809001, 10980, 9809001, 98711, 0, 2, 1, 'Larchmere SELPA AU', "
+        "'Willow Creek District'), "
+        "(2004, 2, 98, 10980, 9809001, 10980, 9809001, 98765, 0, 1, 2, 'Larchmere SELPA AU', "
+        "'Fernhill Elementary District')");
     const QString pdf = answerPreviewWithPdf();
     app::PrintInfantFundingTransfer(args);
     const QString text = printtest::pdfText(pdf);
@@ -101,14 +104,16 @@ TEST_F(InfantPrint, TransfersInComeFirstAndABlankJustificationIsNone) {
     const qsizetype out = text.indexOf("Transferring out SELPA District");
     EXPECT_GE(in, 0) << text.toStdString();
     EXPECT_GT(out, in);
-    EXPECT_TRUE(text.contains("Larchmere Unified School District"));
+    // The partners' names as the rows keep them, whatever the directory calls them now.
+    EXPECT_TRUE(text.contains("98765 Fernhill Elementary District")) << text.toStdString();
+    EXPECT_TRUE(text.contains("10980 Larchmere SELPA AU")) << text.toStdString();
 
     struct Case {
         const char* name;
         const char* justification;  // nullptr: Null
         bool prints;
     };
-    const Case cases[] = {{"blanks", "'   '", false}, {"null", nullptr, true}, {"text", "'Needed'", true}};
+    const Case cases[] = {{"blanks", "'   '", false}, {"null", nullptr, false}, {"text", "'Needed'", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sql("DELETE FROM InfantFunding");
@@ -120,8 +125,18 @@ TEST_F(InfantPrint, TransfersInComeFirstAndABlankJustificationIsNone) {
         run.printIt = true;
         app::PrintInfantFundingJustification(run);
         const std::string log = app::printState().PrintRunLog;
-        EXPECT_EQ(log.find("No Records to Print") == std::string::npos, c.prints) << log;
+        // A justification without text ends its line; only a table without rows goes on.
+        if (c.prints)
+            EXPECT_EQ(log.find("No Records to Print"), std::string::npos) << log;
+        else
+            EXPECT_EQ(log, "\t - No Records to Print\r\n");
     }
+    sql("DELETE FROM InfantFunding");
+    app::printState().PrintRunLog.clear();
+    app::ScreenReportArgs run = args;
+    run.printIt = true;
+    app::PrintInfantFundingJustification(run);
+    EXPECT_EQ(app::printState().PrintRunLog, "\t - No Records to Print");
 }
 
 }  // namespace
