@@ -324,8 +324,9 @@ def att_cs_bg_coe(entry):
         ("B-4", "Grades 2 - 6 Pupils At Risk of Retention", "ELEM_SUMMERSCHL_RET_2TO6", BLOCK),
         ("B-5", "Grades 2 - 6 Low PLOM Score", "ELEM_SUMMERSCHL_PLOM_2TO6", BLOCK),
     ], "B-6", "Total Supplemental Instructional Hours      (Sum of B-1 through B-5)",
-        ("TotalSupplementalInstructionalHoursElementary",
-         "TotalSupplementalInstructionalHoursHigh"))
+        # The stored columns have each other's names: ...High holds the Elementary total.
+        ("TotalSupplementalInstructionalHoursHigh",
+         "TotalSupplementalInstructionalHoursElementary"))
     b.rule()
     block_grant_tracks(b)
     return entry("rptAttCsBgCoe", "County Office Charter School Block Grant", b)

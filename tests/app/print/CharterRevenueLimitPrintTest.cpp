@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 
 #include "PrintFixture.h"
+#include "app/print/DataReports.h"
+#include "app/print/EntryPrint.h"
 #include "app/print/modMain.h"
 
 namespace printtest {
@@ -62,6 +64,33 @@ TEST_F(CharterRevenueLimitPrint, TheStoredRowPrintsItsAnswerTotalsAndTracks) {
         << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("C-3 Regular ADA K - 12 98.50")))
         << text.toStdString();
+}
+
+}  // namespace
+}  // namespace printtest
+
+namespace printtest {
+namespace {
+
+TEST_F(PrintTest, TheCountyOfficeBlockGrantPrintsEachHoursTotalUnderItsOwnColumn) {
+    // The stored total columns carry each other's names: ...High holds the Elementary total.
+    sql("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, GradesK12CoreInstructionElementary, Grades7to12RemedialInstructionElementary, "
+        "Grades7to9PupilsRetainedElementary, GradesK12CoreInstructionHigh, "
+        "Grades7to12RemedialInstructionHigh, Grades7to9PupilsRetainedHigh, "
+        "TotalSupplementalInstructionalHoursHigh, TotalSupplementalInstructionalHoursElementary) "
+        "VALUES (2004, 2, 98, 10980, 9801003, 600, 320, 180, 2400, 1150, 400, 1100, 3950)");
+    std::string form = "AttCsBgCoe", table = "AttCsBgCoe";
+    auto rs = app::OpenRows(
+        app::BuildReportRecordSource(form, table, 2004, 98, 2, 10980, 9801003, false, 1, 0));
+    ASSERT_EQ(rs->RecordCount(), 1);
+    auto report = report::New<app::rptAttCsBgCoe>();
+    report->setDataSource(rs);
+    const QString pdf = temp.filePath("coe.pdf");
+    ASSERT_TRUE(report->ExportPdf(pdf));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("B-1 Grades K - 12 Core Instruction 600.00 2,400.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("(Sum of B-1 through B-5) 1,100.00 3,950.00")) << text.toStdString();
 }
 
 }  // namespace
