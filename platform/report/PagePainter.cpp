@@ -31,9 +31,8 @@ void paintText(QPainter& p, const PageItem& it, const PageContext& ctx) {
     if (text.isEmpty()) return;
     p.save();
     if (it.clip) p.setClipRect(it.rect, Qt::IntersectClip);
-    p.setFont(c.Font().toQFont());
     p.setPen(c.ForeColor());
-    p.drawText(it.rect, textFlags(c.Alignment()), text);
+    drawWrapped(p, it.rect, c.Font().toQFont(), c.Alignment(), text);
     p.restore();
 }
 

@@ -1,6 +1,8 @@
 #include "report/Paginator.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 
 #include "report/DataTree.h"
@@ -23,10 +25,32 @@ QString normalizeBreaks(QString text) {
 
 double textHeight(const Control& c, const QString& text) {
     if (text.isEmpty()) return 0;
-    const QFontMetricsF fm(c.Font().toQFont());
-    return fm
-        .boundingRect(QRectF(0, 0, std::max(1, c.Width()), 1e7), textFlags(c.Alignment()), text)
-        .height();
+    return wrappedHeight(c.Font().toQFont(), std::max(1, c.Width()), c.Alignment(), text);
+}
+
+// Lays the text out line by line, a paragraph per line break; `line` gets each line and its top.
+template <class Each>
+double layOutLines(const QFont& font, double width, int alignment, const QString& text, Each line) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(alignment == rptJustifyRight    ? Qt::AlignRight
+                        : alignment == rptJustifyCenter ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft);
+    const double leading = QFontMetricsF(font).leading();
+    double top = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            l.setPosition(QPointF(0, top));
+            top += l.height() + std::max(0.0, leading);
+        }
+        layout.endLayout();
+        line(layout);
+    }
+    return top;
 }
 
 // One section printed for one node of the data: its items relative to the band's top.
@@ -280,11 +304,15 @@ class Paginator {
 
 }  // namespace
 
-int textFlags(int alignment) {
-    const int h = alignment == rptJustifyRight    ? Qt::AlignRight
-                  : alignment == rptJustifyCenter ? Qt::AlignHCenter
-                                                  : Qt::AlignLeft;
-    return h | Qt::AlignTop | Qt::TextWordWrap;
+double wrappedHeight(const QFont& font, double width, int alignment, const QString& text) {
+    return layOutLines(font, width, alignment, text, [](QTextLayout&) {});
+}
+
+void drawWrapped(QPainter& painter, const QRectF& box, const QFont& font, int alignment,
+                 const QString& text) {
+    painter.setFont(font);
+    layOutLines(font, box.width(), alignment, text,
+                [&](QTextLayout& layout) { layout.draw(&painter, box.topLeft()); });
 }
 
 std::vector<Page> paginate(const std::vector<std::unique_ptr<Section>>& sections,

@@ -16,6 +16,9 @@
 #include "report/Layout.h"
 #include "report/Section.h"
 
+class QPainter;
+class QFont;
+
 namespace report::detail {
 
 class DataTree;
@@ -31,8 +34,12 @@ struct Page {
     std::vector<PageItem> items;
 };
 
-// The text flags of a control's alignment (top-aligned, wrapping at words).
-int textFlags(int alignment);
+// A control's text laid out in its box: top-aligned, wrapped at words, and inside a word only
+// where the word alone is wider than the box, so that nothing runs past the box's edge. The
+// paginator measures with wrappedHeight what drawWrapped paints.
+double wrappedHeight(const QFont& font, double width, int alignment, const QString& text);
+void drawWrapped(QPainter& painter, const QRectF& box, const QFont& font, int alignment,
+                 const QString& text);
 
 // `paper`: the paper as it is printed (orientation applied) and its margins. At least one page.
 // Raises what the data binding raises (vb::Err 3265 for a missing field).

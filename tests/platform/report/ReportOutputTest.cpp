@@ -300,6 +300,32 @@ TEST_F(ReportOutput, GrowingLabelsPushWhatIsBelowThemDown) {
               QStringList({"first line beside", "second line", "third line", "below"}));
 }
 
+TEST_F(ReportOutput, AWordWiderThanItsGrowingBoxBreaksInsideTheBoxAndNothingIsLost) {
+    // A run of 80 characters with no blank and no other break in a box 2000 twips wide; the
+    // words around it wrap whole.
+    const QString run = QString(40, QLatin1Char('W')) + QString(40, QLatin1Char('7'));
+    const QString json = QStringLiteral(R"~({"name": "rptLong", "sections": [
+      {"name": "Section3", "kind": "Detail", "height": 600, "controls": [
+        {"type": "label", "name": "lblNote", "caption": "see %1 for more", "width": 2000,
+         "height": 280, "canGrow": true},
+        {"type": "label", "name": "lblBelow", "caption": "below", "top": 300, "width": 3000,
+         "height": 280},
+        {"type": "label", "name": "lblBeside", "caption": "beside", "left": 2100,
+         "width": 1000, "height": 280}]}]})~").arg(run);
+    TestReport rpt(json.toUtf8().constData());
+    const QStringList printed = lines(pdfText(pdf(rpt)));
+    ASSERT_GE(printed.size(), 5) << printed.join('|').toStdString();
+    EXPECT_EQ(printed.front(), "see beside");
+    EXPECT_EQ(printed.back(), "below");
+    // The lines between hold the run, cut into pieces that fit, then the last words.
+    QString between;
+    for (qsizetype i = 1; i + 1 < printed.size(); ++i) {
+        EXPECT_LT(printed[i].size(), run.size() / 2) << printed[i].toStdString();
+        between += printed[i];
+    }
+    EXPECT_EQ(between, run + "for more") << printed.join('|').toStdString();
+}
+
 TEST_F(ReportOutput, OrientationIsSetPerJobAndThePrinterKeepsItsOwn) {
     if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     ASSERT_EQ(win::PrinterOrientation(), win::vbPRORPortrait);
