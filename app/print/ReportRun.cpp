@@ -176,14 +176,27 @@ void printPair(frmMain& main, const SelectionRow& lea) {
     entryScreen(main, lea);
 }
 
-// The LEA's open directory row of the record's year into the program-wide record.
-void takeLea(const SelectionRow& lea) {
+// The LEA's open directory row of the record's year into the program-wide record. Without one
+// the LEA cannot be printed: the answer says why ("" when the row was taken).
+std::string takeLea(const SelectionRow& lea) {
     clsGlobalParam& g = globalParam();
+    const std::vector<vb::Variant> key{
+        vb::Variant::Long(g.ReportYear), vb::Variant::Long(number(field(lea, 4))),
+        vb::Variant::Long(number(field(lea, 0))), vb::Variant::Long(number(field(lea, 1)))};
     ado::RecordsetPtr row = OpenRows(Statement{
         "select * from qvn_leas   where FISCAL_YEAR = ? and COUNTY_ID = ? and "
         "SCHOOL_DISTRICT_ID = ? and SCHOOL_ID = ? and stat_type = 'OPEN' order by LEA_TYPE",
-        {vb::Variant::Long(g.ReportYear), vb::Variant::Long(number(field(lea, 4))),
-         vb::Variant::Long(number(field(lea, 0))), vb::Variant::Long(number(field(lea, 1)))}});
+        key});
+    if (row->RecordCount() == 0) {
+        ado::RecordsetPtr any = OpenRows(Statement{
+            "select stat_type from qvn_leas where FISCAL_YEAR = ? and COUNTY_ID = ? and "
+            "SCHOOL_DISTRICT_ID = ? and SCHOOL_ID = ? order by LEA_TYPE",
+            key});
+        const std::string year = std::to_string(g.ReportYear);
+        if (any->RecordCount() == 0) return "it is not in the LEA directory of " + year;
+        return "its LEA directory row of " + year + " is not open (" +
+               vb::TextOf(any->Value("stat_type")) + ")";
+    }
     g.DistrictID = vb::CLng(row->Value("school_district_id"));
     g.CountyID = vb::CLng(row->Value("county_id"));
     g.ReportYear = vb::CLng(row->Value("fiscal_year"));
@@ -200,6 +213,7 @@ void takeLea(const SelectionRow& lea) {
         default:
             g.SchoolId = 0;
     }
+    return std::string();
 }
 
 std::string leaLineHead(const SelectionRow& lea, int32_t formNo) {
@@ -266,7 +280,13 @@ void PrintSelectedReports(frmMain& main) {
     for (const SelectionRow& program : programs) {
         const std::string heading = takeProgram(program) + kCrLf;
         for (const SelectionRow& lea : leas) {
-            takeLea(lea);
+            if (const std::string why = takeLea(lea); !why.empty()) {
+                // The run goes on with the next LEA; the log says which one it left out.
+                printState().PrintRunLog +=
+                    leaLineHead(lea, globalParam().FormNo) + " - not printed: " + why + kCrLf;
+                ++printState().tally.notPrinted;
+                continue;
+            }
             main.GParam = clsGlobalParam();
             globalParam().CopyTo(main.GParam);
             printState().PrintRunLog += leaLineHead(lea, globalParam().FormNo);

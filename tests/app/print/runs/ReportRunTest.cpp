@@ -295,3 +295,27 @@ TEST_F(ReportRun, CommandsWithoutAReportSayNothingPrintsAndLeaveNoMark) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportRun, AnLeaWhoseDirectoryRowIsClosedIsNamedWithTheReasonAndTheRunGoesOn) {
+    exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 10), (2004, 2, 98, 98711, 0, 20)");
+    frmMain& main = logOnWithMarks({98765, 98711}, {21});
+    // Closed after the list was read, as by a directory update meanwhile.
+    exec("UPDATE QVN_LEAS SET STAT_TYPE = 'CLOSED' WHERE SCHOOL_DISTRICT_ID = 98711 AND "
+         "SCHOOL_ID = 0");
+    const std::string log = runReports(main);
+    EXPECT_NE(log.find("\tLEA: 98711 - not printed: its LEA directory row of 2004 is not open "
+                       "(CLOSED)\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\tLEA: 98765\t- Number of Record(s) Printed = 1\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" Print Operation Ended: 1 report(s) not printed."), std::string::npos)
+        << log;
+    EXPECT_EQ(printouts().size(), 1);
+    EXPECT_TRUE(main.isEnabled());
+}
+
+}  // namespace
