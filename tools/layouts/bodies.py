@@ -661,7 +661,7 @@ def class_size_penalty_blank(entry):
                                   font=BOLD))
         top += 300
         controls.append(label("lbl%sCalcHead" % tag, "%s Excess Enrollment Calculation" % grade,
-                              60, top, w, font=BOLD))
+                              60, top, w - 60, font=BOLD))
         top += 280
         for i, item in enumerate(["12. Total Classes (2)+(7)",
                                   "13. Total Pupils Enrolled (3)+[(6)*(7)]",
@@ -672,7 +672,7 @@ def class_size_penalty_blank(entry):
             top += 260
         top += 120
     controls.append(label("lblGrade48Head", "Grades 4-8 Average Enrollment Calculation", 60, top,
-                          w, font=BOLD))
+                          w - 60, font=BOLD))
     top += 280
     for i, item in enumerate(["1. Total Number of Pupils Enrolled",
                               "2. Total Number of Full time Equivalent Classroom Teachers",
@@ -734,8 +734,7 @@ def eds_cs(entry):
 def se_sdcoe_rocph(entry):
     b = Body()
     b.columns("Average Daily Attendance Accumulated in Regular School Year",
-              "Expenditures for Program           [Only for Annual]")
-    b.top += 240
+              "Expenditures for Program           [Only for Annual]", height=960)
     b.heading("[E.C. 41881 and 52315]")
     for number, caption, ada, exp in [
             ("A-1", "Visually Handicapped Persons", "ADA_HADICAPPED_PERSONS",
@@ -767,18 +766,7 @@ def gate(entry):
 
 def att_coe_bg_ada(entry):
     b = Body()
-    b.value("ResCounty", "County of Residence", "RES_COUNTY_ID", fmt="00",
-            captionName="lblResCounty")
-    b.top -= 270
-    b._add(textbox("txtRES_COUNTY_NAME", "RES_COUNTY_NAME", b.cols[1] - 1000, b.top, 2800,
-                   fmt="", align="left"))
-    b.top += 270
-    b.value("ResDistrict", "District of Residence", "RES_SCHOOL_DISTRICT_ID", fmt="",
-            captionName="lblResDistrict")
-    b.top -= 270
-    b._add(textbox("txtRES_SCHOOL_DISTRICT_NAME", "RES_SCHOOL_DISTRICT_NAME", b.cols[1] - 1000,
-                   b.top, 2800, fmt="", align="left"))
-    b.top += 270
+    residence_rows(b, "RES_COUNTY_NAME", "RES_SCHOOL_DISTRICT_NAME")
     b.rule()
     blocks = [
         ("Regular Elementary and High School",
@@ -957,8 +945,8 @@ def infant_allocation(entry):
     b.rule()
     for caption, field, left in [("County", "Actual_County", 0), ("District", "SchoolDistrictName", 3600),
                                  ("SELPA AU District", "SelpaAuDist", 7200)]:
-        b._add(label("lblPlace" + field, caption, left, b.top, 1400, font=BOLD))
-        b._add(textbox("txt" + field, field, left + 1450, b.top, 2100, fmt="", align="left"))
+        b._add(label("lblPlace" + field, caption, left, b.top, 1600, font=BOLD))
+        b._add(textbox("txt" + field, field, left + 1650, b.top, 1900, fmt="", align="left"))
     b.top += 300
     footer = {"name": "Section6", "kind": "ReportFooter", "height": 700, "controls": [
         rule("shpTotal", 20, PORTRAIT, 30),

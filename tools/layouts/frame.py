@@ -58,10 +58,10 @@ def standard_header(width, cds_caption="CDS CODE", above=(), below=(), below_hei
         label("lblFormName", "lblFormName", 0, top, width, 240, alignment="center",
               canGrow=True, font={"size": 10, "bold": True}),
         rule("shpHeader1", top + 280, width),
-        label("lblCountyName", "", 0, top + 400, right - 200, font={"size": 9}),
+        label("lblCountyName", "", 0, top + 400, right - 200, font={"size": 9}, canGrow=True),
         label("lblFiscalYear", "lblFiscalYear", right, top + 400, 4000, alignment="right",
               font={"size": 9}),
-        label("lblDistrictName", "", 0, top + 640, right - 200, font={"size": 9}),
+        label("lblDistrictName", "", 0, top + 640, right - 200, font={"size": 9}, canGrow=True),
         label("lblPeriod", "lblPeriod", right, top + 640, 4000, alignment="right",
               font={"size": 9}),
         label("lblCDSCode", cds_caption, 0, top + 880, 1100, font={"size": 9}),
@@ -160,14 +160,14 @@ class Body:
                             alignment="right", font=BOLD))
         self.top += height + 40
 
-    def columns(self, first="Elementary", second="High School"):
+    def columns(self, first="Elementary", second="High School", height=240):
         self.headings += 1
         n = self.headings
-        self._add(label("lblElementary%d" % n, first, self.cols[0], self.top, 1800,
+        self._add(label("lblElementary%d" % n, first, self.cols[0], self.top, 1800, height,
                         alignment="right", font=BOLD))
-        self._add(label("lblHighSchool%d" % n, second, self.cols[1], self.top, 1800,
+        self._add(label("lblHighSchool%d" % n, second, self.cols[1], self.top, 1800, height,
                         alignment="right", font=BOLD))
-        self.top += 280
+        self.top += height + 40
 
     def rule(self):
         self.rules += 1
