@@ -4,8 +4,10 @@
 // the checks they share. Each command holds a PrintRunScope (PrintState.h) while it runs.
 //
 // Without a printer installed the commands print all the same: each job becomes a PDF file in
-// Printouts/ and the run's log names the file (TellPrintouts). The printer-setup message comes
-// only from a job that fails (the reports' error event).
+// Printouts/ and the run's log names the file (JobLines). A job the print system does not take
+// is named in the log with its printer and reason, and the run's closing line then says how many
+// were not printed (PrintTally). The printer-setup message comes only from a job that fails
+// without a printer (the reports' error event).
 
 #include <cstdint>
 #include <string>
