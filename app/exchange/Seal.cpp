@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -28,9 +29,11 @@ constexpr size_t kSaltBytes = crypto_pwhash_SALTBYTES;
 constexpr size_t kStreamHeaderBytes = crypto_secretstream_xchacha20poly1305_HEADERBYTES;
 constexpr size_t kHeaderBytes = 8 + 2 + 1 + 1 + 4 + 4 + kSaltBytes + 4 + kStreamHeaderBytes;
 constexpr size_t kABytes = crypto_secretstream_xchacha20poly1305_ABYTES;
-// What a reader accepts from a header, so that a forged header cannot demand unbounded work.
-constexpr uint32_t kMaxOps = 10;
-constexpr uint32_t kMaxMemKiB = 1024 * 1024;
+// The key derivation's cost as the writer sets it. A reader takes no more from a header: the
+// derivation is the one cost of a file not bounded by its size, and a forged header must not
+// make it larger.
+constexpr uint32_t kWriteOps = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr uint32_t kWriteMemKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
 constexpr uint32_t kMinChunk = 1024;
 constexpr uint32_t kMaxChunk = 16 * 1024 * 1024;
 
@@ -135,8 +138,8 @@ void sealInto(int in, int out, const std::string& plainPath, const std::string& 
     putU16(p + 8, kVersion);
     p[10] = kKdfArgon2id13;
     p[11] = 0;
-    const uint32_t ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-    const uint32_t memKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+    const uint32_t ops = kWriteOps;
+    const uint32_t memKiB = kWriteMemKiB;
     putU32(p + 12, ops);
     putU32(p + 16, memKiB);
     unsigned char* salt = p + 20;
@@ -185,16 +188,26 @@ void openInto(int in, int out, const std::string& sealedPath, const std::string&
     const uint32_t chunk = getU32(salt + kSaltBytes);
     const unsigned char* streamHeader = salt + kSaltBytes + 4;
     if (getU16(p + 8) != kVersion || p[10] != kKdfArgon2id13 || p[11] != 0 ||
-        ops < crypto_pwhash_OPSLIMIT_MIN || ops > kMaxOps ||
-        memKiB < crypto_pwhash_MEMLIMIT_MIN / 1024 || memKiB > kMaxMemKiB || chunk < kMinChunk ||
-        chunk > kMaxChunk) {
+        ops < crypto_pwhash_OPSLIMIT_MIN || ops > kWriteOps ||
+        memKiB < crypto_pwhash_MEMLIMIT_MIN / 1024 || memKiB > kWriteMemKiB ||
+        chunk < kMinChunk || chunk > kMaxChunk) {
         throw SealError(SealError::NotSealed,
                         sealedPath + " is a certified export file of a format this program does "
                                      "not read");
     }
 
+    // Sizes are taken from the file itself before anything is derived or allocated: the body
+    // must hold at least the final chunk's tag, and no buffer is larger than the body.
     const std::string refused =
         sealedPath + " cannot be opened with the export password, or it is damaged";
+    struct stat st {};
+    if (::fstat(in, &st) != 0) fileFailure(sealedPath, errno);
+    const uint64_t fileSize = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    if (fileSize < kHeaderBytes + kABytes) throw SealError(SealError::Refused, refused);
+    const uint64_t body = fileSize - kHeaderBytes;
+    const size_t fullChunk = static_cast<size_t>(chunk) + kABytes;
+    const size_t buffer = body < fullChunk ? static_cast<size_t>(body) : fullChunk;
+
     Key key;
     deriveKey(key, password, salt, ops, memKiB);
     crypto_secretstream_xchacha20poly1305_state state;
@@ -203,7 +216,7 @@ void openInto(int in, int out, const std::string& sealedPath, const std::string&
     sodium_memzero(key.data(), key.size());
     if (init != 0) throw SealError(SealError::Refused, refused);
 
-    std::vector<unsigned char> sealed(chunk + kABytes), plain(chunk);
+    std::vector<unsigned char> sealed(buffer), plain(std::max<size_t>(buffer - kABytes, 1));
     bool final = false;
     while (!final) {
         const size_t got = readUpTo(in, sealed.data(), sealed.size(), sealedPath);
@@ -217,7 +230,7 @@ void openInto(int in, int out, const std::string& sealedPath, const std::string&
             throw SealError(SealError::Refused, refused);
         }
         final = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
-        if (!final && got != sealed.size()) throw SealError(SealError::Refused, refused);
+        if (!final && got != fullChunk) throw SealError(SealError::Refused, refused);
         writeAll(out, plain.data(), static_cast<size_t>(plainLen), outName);
     }
     unsigned char extra = 0;

@@ -200,6 +200,42 @@ TEST_F(SealedExport, WrongPasswordAlteredByteOrCutFileIsRefusedAndLeavesNothing)
     EXPECT_EQ(bytes(exchange::OpenSealed(good, "KWZ").path()), data);
 }
 
+TEST_F(SealedExport, HeaderThatAsksForMoreWorkThanAGenuineFileIsRefusedBeforeAnyIsDone) {
+    const std::string plain = tmp_.filePath("plain.bin").toStdString();
+    write(plain, QByteArray(1000, 'x'));
+    const std::string good = tmp_.filePath("good").toStdString();
+    exchange::SealFile(plain, good, "KWZ");
+    const QByteArray sealed = bytes(good);
+    auto withU32 = [&](int at, uint32_t v) {
+        QByteArray b = sealed;
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+        return b;
+    };
+    struct Case {
+        const char* name;
+        QByteArray file;
+    };
+    // A derivation with these would take seconds and hundreds of MiB before the file could be
+    // refused; the writer never asks for more than 2 passes over 64 MiB.
+    const Case cases[] = {
+        {"memory of 442 MiB", withU32(16, 442u * 1024)},
+        {"memory of 1 GiB", withU32(16, 1024u * 1024)},
+        {"ten passes", withU32(12, 10)},
+    };
+    const std::string bad = tmp_.filePath("bad").toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(bad, c.file);
+        try {
+            exchange::OpenSealed(bad, "KWZ");
+            ADD_FAILURE() << "opened";
+        } catch (const SealError& e) {
+            EXPECT_EQ(e.kind(), SealError::NotSealed) << e.what();
+        }
+        EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
+    }
+}
+
 TEST_F(SealedExport, FailuresOnTheWayLeaveNeitherFileNorTemporary) {
     // The caller's statements fail.
     EXPECT_THROW(exchange::WriteSealedExport(
