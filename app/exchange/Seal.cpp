@@ -14,8 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <vector>
 
+#include "app/exchange/WorkFiles.h"
+#include "win/Process.h"
 #include "win/Settings.h"
 
 namespace exchange {
@@ -245,12 +249,46 @@ std::string ExportPassword() {
         .toStdString();
 }
 
+namespace {
+
+// The private folders this process holds. Ending the program from the "Exception" dialog skips
+// every destructor; the exit step removes them all the same.
+struct LiveFolders {
+    std::mutex lock;
+    std::set<std::string> folders;
+    bool hooked = false;
+};
+LiveFolders& liveFolders() {
+    static LiveFolders* live = new LiveFolders;  // outlives every static that removes a folder
+    return *live;
+}
+
+void removeAllLive() {
+    LiveFolders& live = liveFolders();
+    std::set<std::string> folders;
+    {
+        std::lock_guard hold(live.lock);
+        folders.swap(live.folders);
+    }
+    std::error_code ec;
+    for (const std::string& f : folders) std::filesystem::remove_all(f, ec);
+}
+
+}  // namespace
+
 std::string MakePrivateFolder(const std::string& prefix) {
-    const char* env = std::getenv("TMPDIR");
-    std::string base = env && *env ? env : "/tmp";
-    std::string tmpl = base + "/" + prefix + "XXXXXX";
+    const std::string base = TemporaryFolder();
+    // Named for this process, so that a later start knows the folder of a run that was killed.
+    std::string tmpl = base + "/" + prefix + std::to_string(::getpid()) + "-XXXXXX";
     if (::mkdtemp(tmpl.data()) == nullptr) fileFailure(base, errno);
     ::chmod(tmpl.c_str(), 0700);
+    LiveFolders& live = liveFolders();
+    std::lock_guard hold(live.lock);
+    live.folders.insert(tmpl);
+    if (!live.hooked) {
+        live.hooked = true;
+        win::AddExitHook(removeAllLive);
+    }
     return tmpl;
 }
 
@@ -258,6 +296,9 @@ void RemovePrivateFolder(const std::string& folder) {
     if (folder.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+    LiveFolders& live = liveFolders();
+    std::lock_guard hold(live.lock);
+    live.folders.erase(folder);
 }
 
 void SealFile(const std::string& plainPath, const std::string& targetPath,
@@ -265,9 +306,7 @@ void SealFile(const std::string& plainPath, const std::string& targetPath,
     sodiumInit();
     Fd in(::open(plainPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) fileFailure(plainPath, errno);
-    const size_t cut = targetPath.find_last_of('/');
-    const std::string name = cut == std::string::npos ? targetPath : targetPath.substr(cut + 1);
-    std::string tmp = folderOf(targetPath) + "/." + name + ".XXXXXX";
+    std::string tmp = HiddenWorkTemplate(targetPath);
     Fd out(::mkostemp(tmp.data(), O_CLOEXEC));
     if (out.fd < 0) fileFailure(targetPath, errno);
     try {
