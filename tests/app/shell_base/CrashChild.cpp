@@ -16,6 +16,7 @@
 #include "app/data/ProgramFolder.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/exchange/Seal.h"
 #include "app/export/ExportRun.h"
 #include "app/export/ExportSelection.h"
 #include "app/import/ImportRun.h"
@@ -24,6 +25,7 @@
 #include "forms/ScriptedPresenter.h"
 #include "vb/DateTime.h"
 #include "vb/ErrorHandler.h"
+#include "win/Process.h"
 #include "win/Settings.h"
 
 namespace crashtest {
@@ -121,6 +123,13 @@ int importFile(const std::string& file, rlim_t limit) {
     return 0;
 }
 
+// A private folder in use when the program is ended as Abort in the "Exception" dialog ends it.
+[[noreturn]] void endWithWork() {
+    exchange::MakePrivateFolder("rollwerk-import-");
+    ready();
+    win::EndProcess(3);
+}
+
 int makePermanent(const std::string& reconciled, const std::string& working, rlim_t limit) {
     limitFileSize(limit);
     const app::importing::Permanence done =
@@ -142,6 +151,7 @@ int runChild(int argc, char** argv) {
     if (what == "export-copy" || what == "export-record")
         return exportDistrict(arg(3), arg(4), what == "export-record");
     if (what == "import") return importFile(arg(3), std::stoul(arg(4)));
+    if (what == "end") endWithWork();
     if (what == "permanent") return makePermanent(arg(3), arg(4), std::stoul(arg(5)));
     stop("no such child: " + what);
 }

@@ -12,6 +12,8 @@
 //                 the limit while the file is decrypted
 //   permanent     <reconciled> <working> <limit> making a reconciled database permanent; ended by
 //                 the limit while a copy of a database is written
+//   end                                          makes a private folder and ends the program as
+//                 Abort in the "Exception" dialog does
 // A child writes "ready" on its output when it has come as far as the parent waits for. A child
 // that reaches its end answers 0; an unscripted dialog or error ends it with 2.
 

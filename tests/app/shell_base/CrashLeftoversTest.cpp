@@ -247,5 +247,14 @@ TEST_F(CrashLeftovers, AnImportAndAMakePermanentKilledHalfWayLeaveNothingAfterTh
     }
 }
 
+TEST_F(CrashLeftovers, AProgramEndedFromTheExceptionDialogTakesItsPrivateFoldersWithIt) {
+    QProcess child;
+    startChild(child, {"end"});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 3);
+    EXPECT_EQ(names(work_), std::set<std::string>{});
+}
+
 }  // namespace
 }  // namespace shelltest
