@@ -135,8 +135,8 @@ void frmImportAscii::cmdAction_Click() {
     mstrImportSummary = stored.summary;
     mstrImportLog = "Import Date & Time: " + vb::Format(vb::Variant(started), "mmm-dd-yyyy") +
                     "  " + vb::Format(vb::Variant(started), "hh:mm:ss") + "\r\n\r\n" +
-                    "ASCII Data FileName: " + chosen.fileName.toStdString() + "\r\n\r\n\r\n\r\n" +
-                    mstrImportSummary + "\r\nImport Operation Completed.";
+                    "ASCII Data FileName: " + chosen.fileName.toStdString() +
+                    "\r\n\r\n\r\n\r\n\r\n" + mstrImportSummary + "\r\nImport Operation Completed.";
     TransferStatus(mstrImportLog);
 }
 
