@@ -20,6 +20,7 @@
 #include "app/upload/frmTransfer.h"
 #include "forms/Buttons.h"
 #include "forms/DataGrid.h"
+#include "forms/ErrorDialog.h"
 #include "forms/Menu.h"
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
@@ -100,7 +101,14 @@ void mnuNew_ExportASCII_Click(frmMain& main) {
         ScreenMouseEnabled(true);
         main.setEnabled(true);
         if (!result.failure.empty()) {
-            inform(result.failure, forms::vbCritical);
+            const forms::FailureText why = forms::describeFailure(result.failure);
+            if (why.database) {
+                forms::MsgBox(
+                    QStringLiteral("The export failed; no file was written.\r\n") + why.sentence(),
+                    forms::vbCritical, title(), why.detail);
+            } else {
+                inform(result.failure, forms::vbCritical);
+            }
         } else {
             const std::string when =
                 vb::Format(vb::Variant(vb::Now()), "mmm-dd-yyyy") + "  " + started;

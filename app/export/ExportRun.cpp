@@ -19,6 +19,7 @@
 #include "app/export/ExportName.h"
 #include "app/export/ExportSelection.h"
 #include "app/shell/frmStatus.h"
+#include "forms/ErrorDialog.h"
 #include "forms/Presenter.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
@@ -286,8 +287,13 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
             std::filesystem::remove(target, ec);
             written = false;
             ShowWaitMsg("");
-            inform("The export could not be recorded in the database, so the file " + fileName +
-                   " was removed. Nothing was exported.");
+            const forms::FailureText why =
+                proc.lastError() ? forms::describeFailure(*proc.lastError()) : forms::FailureText{};
+            QString told = QString::fromStdString(
+                "The export could not be recorded in the database, so the file " + fileName +
+                " was removed. Nothing was exported.");
+            if (!why.reason.isEmpty()) told += "\r\n" + why.sentence();
+            forms::MsgBox(told, forms::vbInformation, "Rollwerk", why.detail);
             return result;
         }
     }

@@ -154,7 +154,12 @@ TEST_F(ExportRunTest, ARefusedStampLeavesNeitherFileNorStamp) {
     EXPECT_EQ(count("EXPORT_FILE_INFO"), 0);
     ASSERT_EQ(errors.size(), 1u);
     ASSERT_EQ(presenter.messages().size(), 1u);
-    EXPECT_NE(presenter.messages()[0].find("was removed"), std::string::npos);
+    EXPECT_NE(presenter.messages()[0].find("was removed. Nothing was exported.\r\nThe database "
+                                           "refused the change."),
+              std::string::npos)
+        << presenter.messages()[0];
+    EXPECT_TRUE(presenter.last().detail.startsWith("refused\nStatement: UPDATE"))
+        << presenter.last().detail.toStdString();
 }
 
 TEST_F(ExportRunTest, AtStartAnExportFileWithoutItsStampsIsRemovedAndNamedAndARecordedOneStays) {

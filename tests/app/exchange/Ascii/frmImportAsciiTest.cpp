@@ -6,6 +6,7 @@
 #include "app/data/clsTableCols.h"
 #include "app/exchange/frmImportAscii.h"
 #include "forms/Form.h"
+#include "support/SqliteQuery.h"
 
 namespace {
 
@@ -74,6 +75,24 @@ TEST_F(ImportWindow, AcceptedFileIsStoredAndItsLogShown) {
     EXPECT_NE(window.mstrImportSummary.find("Number of Records Copied      = 1"), std::string::npos)
         << window.mstrImportSummary;
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(ImportWindow, AStoreTheDatabaseRefusesIsToldInWordsWithTheDatabasesTextAsDetail) {
+    rwtest::query(db.databasePath(),
+                  "CREATE TRIGGER refuse BEFORE INSERT ON ATT_SD BEGIN SELECT "
+                  "RAISE(ABORT, 'refused by the county'); END");
+    const auto path = writeFile("good.txt", {"ATT_SD,x", attSdLine("98765"), "End"});
+    presenter.answerFile(QString::fromStdString(path.string())).answerMsgBox(forms::vbOK);
+    app::frmImportAscii window;
+    window.Load();
+    window.cmdAction_Click();
+    EXPECT_EQ(presenter.messages(), std::vector<std::string>{"The import failed; no data was "
+                                                             "changed.\r\nThe database refused "
+                                                             "the change."});
+    EXPECT_TRUE(presenter.last().detail.startsWith("refused by the county\nStatement: INSERT"))
+        << presenter.last().detail.toStdString();
+    EXPECT_EQ(count("ATT_SD"), 0);
+    EXPECT_TRUE(window.mstrImportLog.empty());
 }
 
 TEST_F(ImportWindow, CancelledDialogLeavesNoLog) {
