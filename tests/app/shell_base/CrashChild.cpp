@@ -21,6 +21,7 @@
 #include "app/export/ExportSelection.h"
 #include "app/import/ImportRun.h"
 #include "app/import/Reconciliation.h"
+#include "app/status/StatusFixture.h"
 #include "forms/Buttons.h"
 #include "forms/ScriptedPresenter.h"
 #include "vb/DateTime.h"
@@ -70,11 +71,7 @@ int exportDistrict(const std::string& folder, const std::string& settings, bool 
     p.UserPhone = "9165550100";
     app::adoUtils().OpenConn();
 
-    app::clsGlobalParam gp;
-    gp.ReportYear = 2004;
-    gp.ReportPeriod = 2;
-    gp.CountyID = 98;
-    gp.DistrictID = 98765;
+    app::clsGlobalParam gp = rwtest::leaRecord(0);
     gp.LogonUserGroup = 3;
     gp.PeriodText = "P-2";
     gp.DistrictName = "Larchmere Unified School District";
