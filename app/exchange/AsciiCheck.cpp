@@ -119,6 +119,8 @@ class Checker {
         return paramquery::readDetached(conn_, "SELECT * FROM [" + table + "] WHERE 1 <> 1");
     }
     // Adds the line's values as a row of `rs`; CERT_KEY stays Null. Returns the texts by column.
+    // An empty value in a column the table declares NOT NULL (its key columns, most of all)
+    // rejects: such a row could never be stored.
     std::vector<std::string> addRow(ado::Recordset& rs, const std::string& data, size_t line);
     void keyLookups(const std::string& column, const std::string& value, size_t line);
     void rowRules(ado::Recordset& rs, size_t line);
@@ -146,7 +148,15 @@ std::vector<std::string> Checker::addRow(ado::Recordset& rs, const std::string& 
         std::string v = getColValue(data, kDelimiter, i + 1);
         if (upper(f.Name()) == "CERT_KEY") v.clear();  // recomputed when stored
         texts.push_back(v);
-        if (v.empty()) continue;
+        if (v.empty()) {
+            const long a = f.Attributes();
+            if (!(a & ado::adFldIsNullable) && upper(f.Name()) != "CERT_KEY")
+                reject(
+                    std::string(a & ado::adFldKeyColumn ? "empty key column " : "empty column ") +
+                        f.Name(),
+                    line);
+            continue;
+        }
         if (isIntegerType(f.Type()) && !isWholeNumber(v))
             reject("type: " + f.Name() + " takes whole numbers only, not \"" + v + "\"", line);
         try {

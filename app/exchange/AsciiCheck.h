@@ -6,7 +6,8 @@
 //
 // The stages, each a table of rules:
 //   - the first line names a catalogue form that is no sub-table; every data line carries one
-//     value per column; a blank line or a main section over 32,767 lines rejects;
+//     value per column, and one in each column the table declares NOT NULL (its key columns); a
+//     blank line or a main section over 32,767 lines rejects;
 //   - each value goes into its typed column (a value the type or the declared TEXT(n) refuses
 //     rejects; integer columns take whole numbers only), and the key columns are looked up in the
 //     LEA directory of the report year (key look-ups);

@@ -8,19 +8,22 @@
 #include "app/data/ParamQuery.h"
 #include "app/data/ProgramFolder.h"
 #include "app/data/WindowUtilities.h"
-#include "app/data/frmWait.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/frmWait.h"
 #include "app/exchange/AsciiExport.h"
 #include "app/exchange/frmImportAscii.h"
 #include "app/screens/selpa_params/frmLeaSelpaParams.h"
+#include "app/screens/small_school_funding/frmFEFHFundingModel.h"
 #include "app/shell/Main.h"
 #include "app/shell/frmMain.h"
 #include "app/shell/frmStatus.h"
 #include "app/upload/frmTransfer.h"
 #include "forms/Buttons.h"
 #include "forms/DataGrid.h"
+#include "forms/ErrorDialog.h"
 #include "forms/Menu.h"
 #include "forms/Presenter.h"
+#include "forms/Screen.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -51,10 +54,6 @@ void windowTail(frmMain& main) {
         main.mnu(item).setVisible(false);
 }
 
-void underProcess(const std::string& what) {
-    inform(what + " currently under process!");
-}
-
 }  // namespace
 
 void mnuNew_ExportASCII_Click(frmMain& main) {
@@ -80,6 +79,8 @@ void mnuNew_ExportASCII_Click(frmMain& main) {
     forms::FileDialogRequest request;
     request.save = true;
     request.filter = QStringLiteral("Text (*.txt)|*.txt");
+    // A name typed without an extension becomes a text file, which the import's dialog lists.
+    request.defaultExt = QStringLiteral("txt");
     request.fileName = QString::fromStdString(display);
     request.initDir = QDir(ProgramFolder()).filePath(QStringLiteral("Export"));
     const forms::FileDialogResult chosen = forms::presenter().fileDialog(request);
@@ -100,7 +101,14 @@ void mnuNew_ExportASCII_Click(frmMain& main) {
         ScreenMouseEnabled(true);
         main.setEnabled(true);
         if (!result.failure.empty()) {
-            inform(result.failure, forms::vbCritical);
+            const forms::FailureText why = forms::describeFailure(result.failure);
+            if (why.database) {
+                forms::MsgBox(
+                    QStringLiteral("The export failed; no file was written.\r\n") + why.sentence(),
+                    forms::vbCritical, title(), why.detail);
+            } else {
+                inform(result.failure, forms::vbCritical);
+            }
         } else {
             const std::string when =
                 vb::Format(vb::Variant(vb::Now()), "mmm-dd-yyyy") + "  " + started;
@@ -161,6 +169,19 @@ void mnuSelpaParams_Click(frmMain& main) {
     OpenLeaSelpaParams(std::move(context), &main);
 }
 
+void mnuSchoolFundingModel_Click(frmMain& main) {
+    vb::Procedure proc(kModule, "mnuSchoolFundingModel_Click");
+    proc.step([&] { main.setEnabled(false); });
+    proc.step([&] { OpenFundingModel(main.GParam, &main); });
+    proc.step([&] { Time_Process(); });
+    proc.step([&] {
+        main.setEnabled(true);
+        forms::DoEvents();
+        forms::DoEvents();
+    });
+    proc.step([&] { main.RefreshTopandBottomGrid(true); });
+}
+
 void ConnectAsciiCommands(frmMain& main) {
     auto on = [&main](const char* item, std::function<void()> run) {
         QObject::connect(&main.mnu(item), &forms::MenuItem::Click, &main, run);
@@ -170,8 +191,7 @@ void ConnectAsciiCommands(frmMain& main) {
     on("mnuPreload", [&main] { mnuPreload_Click(main); });
     on("mnuSelpaParams", [&main] { mnuSelpaParams_Click(main); });
     on("mnuUploadCertifiedData", [] { upload::mnuUploadCertifiedData_Click(); });
-    // Their windows are not built yet.
-    on("mnuSchoolFundingModel", [] { underProcess("Small School Funding Model"); });
+    on("mnuSchoolFundingModel", [&main] { mnuSchoolFundingModel_Click(main); });
 }
 
 }  // namespace app

@@ -51,15 +51,78 @@ struct Keyed {
     std::string shown;  // the condition as the question shows it
 };
 
+// The key columns as the overwrite question names them, in the question's order; a text column's
+// value is closed by a quote.
+struct ShownKey {
+    const char* column;
+    const char* text;
+    bool quoted;
+};
+constexpr ShownKey kShownKeys[] = {
+    {"FISCAL_YEAR", " FISCAL_YEAR=", false},
+    {"PERIOD_ID", " PERIOD_ID=", false},
+    {"COUNTY_ID", " COUNTY_ID=", false},
+    {"SCHOOL_DISTRICT_ID", " SCHOOL_DISTRICT_ID=", false},
+    {"SCHOOL_ID", " SCHOOL_ID = ", false},
+    {"RES_SCHOOL_DISTRICT_ID", " RES_SCHOOL_DISTRICT_ID=", false},
+    {"RES_COUNTY_ID", " RES_COUNTY_ID=", false},
+    {"ROP", " ROP = ", false},
+    {"ROP_DISTRICT", " ROP_DISTRICT  = ", false},
+    {"TYPE", " TYPE  = ", false},
+    {"FORM_NO", " form_no = ", false},
+    {"SelpaLocation", " SELPALOCATION = ", false},
+    {"LCILicenseNumber", " LCILICENSENUMBER = '", true},
+    {"Code", " CODE = '", true},
+    {"NpsNpaTypeID", " NPSNPATYPEID = ", false},
+    {"LicenseNumber", " LICENSENUMBER = '", true},
+    {"SelpaAUDist", " SelpaAUDist = ", false},
+    {"SelpaAUDistSchoolId", " SelpaAUDistSchoolId = ", false},
+    {"SelpaAU", " SelpaAU = ", false},
+    {"SelpaAuSchoolId", " SelpaAuSchoolId = ", false},
+    {"SelpaDist", " SelpaDist = ", false},
+    {"SelpaDistSchoolId", " SelpaDistSchoolId = ", false},
+    {"TrType", " TrType = ", false},
+    {"GRADE", " GRADE = '", true},
+    {"FULL_PERIOD", " FULL_PERIOD = ", false},
+    {"AVG_CLASS_ENROLL_SIZE", " AVG_CLASS_ENROLL_SIZE = ", false},
+    {"NO_CLASSES_SIZE", " NO_CLASSES_SIZE = ", false},
+    {"FRACTION_IN_SESSION", " FRACTION_IN_SESSION = ", false},
+};
+
+std::string doubledQuotes(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out;
+}
+
 Keyed keyOf(ado::Recordset& rs, const std::vector<std::string>& keys) {
     Keyed k;
     for (const std::string& key : keys) {
         const Variant v = rs.Value(key);
         k.where += (k.where.empty() ? "" : " AND ") + key + (v.isNull() ? " IS NULL" : " = ?");
         if (!v.isNull()) k.values.push_back(v);
-        const bool text = v.isString();
-        k.shown += std::string(k.shown.empty() ? " " : " and  ") + key + "=" + (text ? "'" : "") +
-                   certValueText(v) + (text ? "'" : "");
+    }
+    // The question names the key columns in its own order; a key column it does not name comes
+    // after them, so that the whole key shows.
+    auto show = [&](const std::string& text, const Variant& v, bool quoted) {
+        k.shown += (k.shown.empty() ? "" : " and ") + text +
+                   (quoted ? doubledQuotes(certValueText(v)) + "'" : certValueText(v));
+    };
+    std::vector<bool> shown(keys.size(), false);
+    for (const ShownKey& s : kShownKeys) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (shown[i] || vb::UCase(keys[i]) != vb::UCase(s.column)) continue;
+            show(s.text, rs.Value(keys[i]), s.quoted);
+            shown[i] = true;
+        }
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (shown[i]) continue;
+        const Variant v = rs.Value(keys[i]);
+        show(" " + vb::UCase(keys[i]) + (v.isString() ? " = '" : " = "), v, v.isString());
     }
     return k;
 }

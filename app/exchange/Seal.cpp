@@ -7,14 +7,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <vector>
 
+#include "app/exchange/WorkFiles.h"
+#include "win/Process.h"
 #include "win/Settings.h"
 
 namespace exchange {
@@ -28,9 +33,11 @@ constexpr size_t kSaltBytes = crypto_pwhash_SALTBYTES;
 constexpr size_t kStreamHeaderBytes = crypto_secretstream_xchacha20poly1305_HEADERBYTES;
 constexpr size_t kHeaderBytes = 8 + 2 + 1 + 1 + 4 + 4 + kSaltBytes + 4 + kStreamHeaderBytes;
 constexpr size_t kABytes = crypto_secretstream_xchacha20poly1305_ABYTES;
-// What a reader accepts from a header, so that a forged header cannot demand unbounded work.
-constexpr uint32_t kMaxOps = 10;
-constexpr uint32_t kMaxMemKiB = 1024 * 1024;
+// The key derivation's cost as the writer sets it. A reader takes no more from a header: the
+// derivation is the one cost of a file not bounded by its size, and a forged header must not
+// make it larger.
+constexpr uint32_t kWriteOps = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr uint32_t kWriteMemKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
 constexpr uint32_t kMinChunk = 1024;
 constexpr uint32_t kMaxChunk = 16 * 1024 * 1024;
 
@@ -135,8 +142,8 @@ void sealInto(int in, int out, const std::string& plainPath, const std::string& 
     putU16(p + 8, kVersion);
     p[10] = kKdfArgon2id13;
     p[11] = 0;
-    const uint32_t ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-    const uint32_t memKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+    const uint32_t ops = kWriteOps;
+    const uint32_t memKiB = kWriteMemKiB;
     putU32(p + 12, ops);
     putU32(p + 16, memKiB);
     unsigned char* salt = p + 20;
@@ -185,16 +192,26 @@ void openInto(int in, int out, const std::string& sealedPath, const std::string&
     const uint32_t chunk = getU32(salt + kSaltBytes);
     const unsigned char* streamHeader = salt + kSaltBytes + 4;
     if (getU16(p + 8) != kVersion || p[10] != kKdfArgon2id13 || p[11] != 0 ||
-        ops < crypto_pwhash_OPSLIMIT_MIN || ops > kMaxOps ||
-        memKiB < crypto_pwhash_MEMLIMIT_MIN / 1024 || memKiB > kMaxMemKiB || chunk < kMinChunk ||
-        chunk > kMaxChunk) {
+        ops < crypto_pwhash_OPSLIMIT_MIN || ops > kWriteOps ||
+        memKiB < crypto_pwhash_MEMLIMIT_MIN / 1024 || memKiB > kWriteMemKiB ||
+        chunk < kMinChunk || chunk > kMaxChunk) {
         throw SealError(SealError::NotSealed,
                         sealedPath + " is a certified export file of a format this program does "
                                      "not read");
     }
 
+    // Sizes are taken from the file itself before anything is derived or allocated: the body
+    // must hold at least the final chunk's tag, and no buffer is larger than the body.
     const std::string refused =
         sealedPath + " cannot be opened with the export password, or it is damaged";
+    struct stat st {};
+    if (::fstat(in, &st) != 0) fileFailure(sealedPath, errno);
+    const uint64_t fileSize = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    if (fileSize < kHeaderBytes + kABytes) throw SealError(SealError::Refused, refused);
+    const uint64_t body = fileSize - kHeaderBytes;
+    const size_t fullChunk = static_cast<size_t>(chunk) + kABytes;
+    const size_t buffer = body < fullChunk ? static_cast<size_t>(body) : fullChunk;
+
     Key key;
     deriveKey(key, password, salt, ops, memKiB);
     crypto_secretstream_xchacha20poly1305_state state;
@@ -203,7 +220,7 @@ void openInto(int in, int out, const std::string& sealedPath, const std::string&
     sodium_memzero(key.data(), key.size());
     if (init != 0) throw SealError(SealError::Refused, refused);
 
-    std::vector<unsigned char> sealed(chunk + kABytes), plain(chunk);
+    std::vector<unsigned char> sealed(buffer), plain(std::max<size_t>(buffer - kABytes, 1));
     bool final = false;
     while (!final) {
         const size_t got = readUpTo(in, sealed.data(), sealed.size(), sealedPath);
@@ -217,7 +234,7 @@ void openInto(int in, int out, const std::string& sealedPath, const std::string&
             throw SealError(SealError::Refused, refused);
         }
         final = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
-        if (!final && got != sealed.size()) throw SealError(SealError::Refused, refused);
+        if (!final && got != fullChunk) throw SealError(SealError::Refused, refused);
         writeAll(out, plain.data(), static_cast<size_t>(plainLen), outName);
     }
     unsigned char extra = 0;
@@ -232,12 +249,46 @@ std::string ExportPassword() {
         .toStdString();
 }
 
+namespace {
+
+// The private folders this process holds. Ending the program from the "Exception" dialog skips
+// every destructor; the exit step removes them all the same.
+struct LiveFolders {
+    std::mutex lock;
+    std::set<std::string> folders;
+    bool hooked = false;
+};
+LiveFolders& liveFolders() {
+    static LiveFolders* live = new LiveFolders;  // outlives every static that removes a folder
+    return *live;
+}
+
+void removeAllLive() {
+    LiveFolders& live = liveFolders();
+    std::set<std::string> folders;
+    {
+        std::lock_guard hold(live.lock);
+        folders.swap(live.folders);
+    }
+    std::error_code ec;
+    for (const std::string& f : folders) std::filesystem::remove_all(f, ec);
+}
+
+}  // namespace
+
 std::string MakePrivateFolder(const std::string& prefix) {
-    const char* env = std::getenv("TMPDIR");
-    std::string base = env && *env ? env : "/tmp";
-    std::string tmpl = base + "/" + prefix + "XXXXXX";
+    const std::string base = TemporaryFolder();
+    // Named for this process, so that a later start knows the folder of a run that was killed.
+    std::string tmpl = base + "/" + prefix + std::to_string(::getpid()) + "-XXXXXX";
     if (::mkdtemp(tmpl.data()) == nullptr) fileFailure(base, errno);
     ::chmod(tmpl.c_str(), 0700);
+    LiveFolders& live = liveFolders();
+    std::lock_guard hold(live.lock);
+    live.folders.insert(tmpl);
+    if (!live.hooked) {
+        live.hooked = true;
+        win::AddExitHook(removeAllLive);
+    }
     return tmpl;
 }
 
@@ -245,6 +296,9 @@ void RemovePrivateFolder(const std::string& folder) {
     if (folder.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+    LiveFolders& live = liveFolders();
+    std::lock_guard hold(live.lock);
+    live.folders.erase(folder);
 }
 
 void SealFile(const std::string& plainPath, const std::string& targetPath,
@@ -252,9 +306,7 @@ void SealFile(const std::string& plainPath, const std::string& targetPath,
     sodiumInit();
     Fd in(::open(plainPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) fileFailure(plainPath, errno);
-    const size_t cut = targetPath.find_last_of('/');
-    const std::string name = cut == std::string::npos ? targetPath : targetPath.substr(cut + 1);
-    std::string tmp = folderOf(targetPath) + "/." + name + ".XXXXXX";
+    std::string tmp = HiddenWorkTemplate(targetPath);
     Fd out(::mkostemp(tmp.data(), O_CLOEXEC));
     if (out.fd < 0) fileFailure(targetPath, errno);
     try {

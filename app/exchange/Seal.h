@@ -8,9 +8,9 @@
 // password; every installation holds the same password, so it keeps nothing secret and proves
 // no origin.
 //
-// Writing: the sealed bytes go to a hidden temporary name in the target's folder, are flushed to
-// disk and renamed to the target; a failure at any point removes the temporary file and leaves
-// any earlier target untouched.
+// Writing: the sealed bytes go to a hidden temporary name in the target's folder (WorkFiles.h),
+// are flushed to disk and renamed to the target; a failure at any point removes the temporary
+// file and leaves any earlier target untouched.
 // Reading: the chosen file is only read. Its plain database is written into a fresh private
 // folder (mode 0700) under a unique name, and handed out only when every chunk authenticated and
 // the final chunk was seen; otherwise the folder is removed and nothing is handed out.
@@ -68,7 +68,9 @@ class OpenedExport {
 // Checks the header, derives the key, authenticates and decrypts. Throws SealError.
 OpenedExport OpenSealed(const std::string& sealedPath, const std::string& password);
 
-// A fresh private folder (mode 0700) under the system's temporary folder, named from `prefix`.
+// A fresh private folder (mode 0700) under the system's temporary folder, named from `prefix`
+// ("rollwerk-<kind>-") and this process's id (WorkFiles.h). Ending the program through
+// win::EndProcess removes it too.
 std::string MakePrivateFolder(const std::string& prefix);
 // Removes a folder made by MakePrivateFolder with everything in it; a missing folder is no error.
 void RemovePrivateFolder(const std::string& folder);

@@ -17,6 +17,7 @@
 #include "app/shell/frmMessageBox.h"
 #include "app/shell/frmStatus.h"
 #include "forms/Buttons.h"
+#include "forms/ErrorDialog.h"
 #include "forms/Label.h"
 #include "forms/Presenter.h"
 #include "forms/TextBox.h"
@@ -127,16 +128,17 @@ void frmImportAscii::cmdAction_Click() {
         });
     ScreenMouseEnabled(true);
     if (!stored.stored) {
-        forms::MsgBox(QString::fromStdString("The import failed; no data was changed.\r\n\r\n" +
-                                             stored.failure),
-                      forms::vbCritical, QString::fromLatin1(kAppTitle));
+        const forms::FailureText why = forms::describeFailure(stored.failure);
+        forms::MsgBox(
+            QStringLiteral("The import failed; no data was changed.\r\n") + why.sentence(),
+            forms::vbCritical, QString::fromLatin1(kAppTitle), why.detail);
         return;
     }
     mstrImportSummary = stored.summary;
     mstrImportLog = "Import Date & Time: " + vb::Format(vb::Variant(started), "mmm-dd-yyyy") +
                     "  " + vb::Format(vb::Variant(started), "hh:mm:ss") + "\r\n\r\n" +
-                    "ASCII Data FileName: " + chosen.fileName.toStdString() + "\r\n\r\n\r\n\r\n" +
-                    mstrImportSummary + "\r\nImport Operation Completed.";
+                    "ASCII Data FileName: " + chosen.fileName.toStdString() +
+                    "\r\n\r\n\r\n\r\n\r\n" + mstrImportSummary + "\r\nImport Operation Completed.";
     TransferStatus(mstrImportLog);
 }
 

@@ -3,7 +3,8 @@
 // Import folder is checked as a whole (AsciiCheck.h) and, only when it passes, stored in one
 // transaction (AsciiStore.h); the run's log then shows in the status window. A rejected file
 // shows the four-line box; a refused store "The import failed; no data was changed." with the
-// reason. Neither leaves a log, and nothing of the file is stored.
+// reason in words (the database's own text in the box's detail). Neither leaves a log, and
+// nothing of the file is stored.
 
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "ado/Transaction.h"
 #include "app/certify/CertificationQuestions.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
@@ -13,11 +14,12 @@
 #include "app/data/frmWait.h"
 #include "app/exchange/ExportCopy.h"
 #include "app/exchange/Seal.h"
+#include "app/exchange/WorkFiles.h"
 #include "app/export/ExportFile.h"
 #include "app/export/ExportName.h"
 #include "app/export/ExportSelection.h"
 #include "app/shell/frmStatus.h"
-#include "ado/Transaction.h"
+#include "forms/ErrorDialog.h"
 #include "forms/Presenter.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
@@ -221,6 +223,9 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     const std::string target = prog.ExportPath() + fileName;
     PreparedExport prepared;
     bool written = false;
+    // Held from before the file gets its name until the run ends: only a run that never gets
+    // there leaves it, and the next start then removes the file unless its stamps are in.
+    exchange::UnrecordedMark unrecorded;
     if (!in.pairs.empty()) {
         vb::Procedure proc(kModule, kProcedure);
         std::optional<std::string> locked;
@@ -232,6 +237,7 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
                 prepared = PrepareExportCopy(copy.connection(), in);
                 if (prepared.exported.empty()) return;
                 copy.drop(prepared.drops);
+                unrecorded = exchange::UnrecordedMark(target, stamp.toIso());
                 copy.seal(target, exchange::ExportPassword());
                 written = true;
             } catch (const exchange::SealError& e) {
@@ -281,8 +287,13 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
             std::filesystem::remove(target, ec);
             written = false;
             ShowWaitMsg("");
-            inform("The export could not be recorded in the database, so the file " + fileName +
-                   " was removed. Nothing was exported.");
+            const forms::FailureText why =
+                proc.lastError() ? forms::describeFailure(*proc.lastError()) : forms::FailureText{};
+            QString told = QString::fromStdString(
+                "The export could not be recorded in the database, so the file " + fileName +
+                " was removed. Nothing was exported.");
+            if (!why.reason.isEmpty()) told += "\r\n" + why.sentence();
+            forms::MsgBox(told, forms::vbInformation, "Rollwerk", why.detail);
             return result;
         }
     }
@@ -311,6 +322,39 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     result.log += body;
     TransferStatus(result.log);
     return result;
+}
+
+std::string SettleUnrecordedExports(const std::vector<exchange::Leftovers::Unrecorded>& marks) {
+    std::string log;
+    for (const auto& m : marks) {
+        std::error_code ec;
+        vb::Date stamp;
+        const bool known = vb::Date::fromIso(m.stamp, stamp);
+        bool recorded = false;
+        if (known) {
+            auto rs = paramquery::query(
+                "SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE = ?",
+                {vb::Variant(stamp)});
+            recorded = vb::CLng(rs->Fields().Item(0).Value()) > 0;
+        }
+        if (!recorded && std::filesystem::is_regular_file(m.file, ec)) {
+            std::filesystem::remove(m.file, ec);
+            if (!ec) {
+                log += "The certified export file " + m.file +
+                       " was written, but the program ended before the export was recorded in "
+                       "the database. The file was removed: export the data again." +
+                       kCrLf + kCrLf;
+            } else {
+                log += "The certified export file " + m.file +
+                       " was written, but the program ended before the export was recorded in "
+                       "the database, and the file could not be removed (" +
+                       ec.message() + "). Do not send it: remove it and export the data again." +
+                       kCrLf + kCrLf;
+            }
+        }
+        std::filesystem::remove(m.mark, ec);
+    }
+    return log;
 }
 
 }  // namespace app::exporting

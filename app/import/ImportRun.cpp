@@ -13,9 +13,10 @@
 #include "app/data/WideRowWriter.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/clsTableCols.h"
+#include "app/exchange/Seal.h"
 #include "app/import/Admission.h"
 #include "app/import/ImportGroups.h"
-#include "app/exchange/Seal.h"
+#include "forms/ErrorDialog.h"
 #include "vb/Conversion.h"
 #include "vb/Err.h"
 #include "vb/Strings.h"
@@ -60,9 +61,13 @@ std::string upper(const std::string& s) {
     return vb::UCase(s);
 }
 
-// The reason of a failure as the log shows it: its first line (the statement stays out).
+// The reason of a failure as the log shows it: in words, with the first line of the database's
+// own text after it (the statement stays out).
 std::string reasonOf(const std::string& description) {
-    return description.substr(0, description.find('\n'));
+    const std::string first = description.substr(0, description.find('\n'));
+    const forms::FailureText why = forms::describeFailure(description);
+    if (!why.database) return first;
+    return why.reason.toStdString() + " (" + first + ")";
 }
 
 // The working database's facts of a table, looked up once per run.

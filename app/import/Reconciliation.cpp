@@ -2,6 +2,8 @@
 
 #include "app/import/Reconciliation.h"
 
+#include "app/exchange/WorkFiles.h"
+
 #include <sqlite3.h>
 
 #include <QDateTime>
@@ -94,10 +96,6 @@ void removeQuietly(const std::string& path) {
     fs::remove(path, ec);
 }
 
-std::string uniqueBeside(const std::string& path, const std::string& suffix) {
-    return path + suffix + std::to_string(::getpid());
-}
-
 }  // namespace
 
 std::string previousDatabasePath(const std::string& workingPath) {
@@ -130,7 +128,7 @@ std::string checkReconciledFile(const std::string& reconPath, const std::string&
 Permanence makeReconciledPermanent(const std::string& reconPath, const std::string& workingPath) {
     Permanence result;
     const std::string previous = previousDatabasePath(workingPath);
-    const std::string previousTemp = uniqueBeside(previous, ".making-");
+    const std::string previousTemp = exchange::DatabaseWorkName(previous, "making");
     try {
         {
             // Every page of the log into the database: the backup below then holds it all.
@@ -160,7 +158,7 @@ Permanence makeReconciledPermanent(const std::string& reconPath, const std::stri
         result.detail = e.what();
         return result;
     }
-    const std::string temp = uniqueBeside(workingPath, ".reconciled-");
+    const std::string temp = exchange::DatabaseWorkName(workingPath, "reconciled");
     try {
         removeQuietly(temp);
         backupInto(reconPath, temp);

@@ -32,9 +32,9 @@ namespace {
 constexpr char kModule[] = "frmImport";
 constexpr char kCrLf[] = "\r\n";
 
-void tell(const std::string& message) {
+void tell(const std::string& message, const std::string& detail = {}) {
     forms::MsgBox(QString::fromStdString(message), forms::vbOKOnly | forms::vbInformation,
-                  QString::fromLatin1(kAppTitle));
+                  QString::fromLatin1(kAppTitle), QString::fromStdString(detail));
 }
 
 }  // namespace
@@ -112,11 +112,15 @@ void frmImport::cmdfile_Click() {
     });
     if (!outcome.admitted) {
         ScreenMouseEnabled(true);
-        tell(std::string("The file selected for import failed due to one or more of the following "
-                         "import criteria: ") +
-             kCrLf + "1. Invalid LEA / Charter / Period has been selected" + kCrLf +
-             "2. Insufficient information in the import file" + kCrLf +
-             "3. Corrupted Data in the import file" + kCrLf);
+        // The criteria stay the message; what the check found is the detail.
+        const std::string criteria =
+            std::string(
+                "The file selected for import failed due to one or more of the following "
+                "import criteria: ") +
+            kCrLf + "1. Invalid LEA / Charter / Period has been selected" + kCrLf +
+            "2. Insufficient information in the import file" + kCrLf +
+            "3. Corrupted Data in the import file" + kCrLf;
+        tell(criteria, outcome.refusal);
         setEnabled(true);
         return;
     }

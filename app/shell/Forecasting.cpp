@@ -12,6 +12,7 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/frmWait.h"
+#include "app/exchange/WorkFiles.h"
 #include "app/shell/Main.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
@@ -106,10 +107,11 @@ bool CopyDatabase(const std::string& source, const std::string& target, std::str
     sqlite3_busy_timeout(from, 5000);
 
     // Written under a name of its own and renamed when complete, so that no half copy ever
-    // carries the target's name.
+    // carries the target's name; the name says which process wrote it (WorkFiles.h).
     const QString targetPath = QString::fromStdString(target);
-    const QString partial =
-        targetPath + QStringLiteral(".copy-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString partial = QString::fromStdString(exchange::DatabaseWorkName(target, "copy")) +
+                            QStringLiteral("-") +
+                            QUuid::createUuid().toString(QUuid::Id128).left(8);
     sqlite3* to = nullptr;
     rc = sqlite3_open_v2(partial.toStdString().c_str(), &to,
                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

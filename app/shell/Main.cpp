@@ -10,8 +10,11 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/modValidationCalculation.h"
+#include "app/exchange/WorkFiles.h"
+#include "app/export/ExportRun.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
+#include "app/shell/frmStatus.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Presenter.h"
 #include "vb/Procedure.h"
@@ -171,6 +174,19 @@ StartResult Main(const StartOptions& options) {
         step([&] {
             st.gAdoUtils = std::make_unique<clsMyAdoUtils>();
             st.gAdoUtils->OpenConn();
+        });
+        // What ended runs of the program left behind (copies of the database, decrypted import
+        // files, half-written files), and an export file a killed run did not record, which the
+        // status window then names.
+        step([&] {
+            const clsGlobalParam& gp = globalParam();
+            const std::string working = gp.RegMDBFile();
+            const std::string workingFolder =
+                QFileInfo(QString::fromStdString(working)).absolutePath().toStdString();
+            const exchange::Leftovers left =
+                exchange::RemoveLeftovers(gp.ExportPath(), {workingFolder, gp.BasePath + "/Data"});
+            const std::string log = exporting::SettleUnrecordedExports(left.unrecorded);
+            if (!log.empty()) TransferStatus(log);
         });
         // 11. A calculation and a validation component for every period of the report year;
         // the first period without them ends the program (ComponentStatus said why).

@@ -4,15 +4,101 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ado/Enums.h"
 #include "forms/Presenter.h"
 
 namespace forms {
+
+namespace {
+
+constexpr char kChangedElsewhere[] =
+    "the record was changed by someone else since it was read; close the screen and open it again";
+constexpr char kTooLong[] = "a text is longer than its field can hold";
+
+bool contains(const std::string& text, const char* part) {
+    const QString t = QString::fromStdString(text);
+    return t.contains(QLatin1String(part), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QString FailureText::sentence() const {
+    if (reason.isEmpty()) return reason;
+    QString s = reason;
+    s[0] = s[0].toUpper();
+    if (!s.endsWith('.')) s += '.';
+    return s;
+}
+
+FailureText describeFailure(long number, const std::string& description) {
+    // The database's own words, most telling first.
+    struct Known {
+        const char* part;
+        const char* reason;
+    };
+    static const Known known[] = {
+        {"may have been changed since it was last read", kChangedElsewhere},
+        {"is too small for the text", kTooLong},
+        {"has the key of the row written", kChangedElsewhere},
+        {"readonly database",
+         "the database is read-only: the program may not change its file or folder"},
+        {"disk is full", "the disk is full"},
+        {"database is locked",
+         "another program has the database file locked; try again when it has finished"},
+        {"database table is locked",
+         "another program has the database file locked; try again when it has finished"},
+        {"locked by another",
+         "another program has the database file locked; try again when it has finished"},
+        {"stayed locked",
+         "another program has the database file locked; try again when it has finished"},
+        {"unique constraint failed", "a record with the same key is stored already"},
+        {"primary key must be unique", "a record with the same key is stored already"},
+        {"not null constraint failed", "a value the record must have is missing"},
+        {"check constraint failed", "a value is outside what the database allows"},
+        {"foreign key constraint failed",
+         "the record refers to a record the database does not have"},
+        {"disk i/o error", "the disk could not be read or written"},
+        {"database disk image is malformed", "the database file is damaged"},
+        {"not a database", "the file is not a database, or it is damaged"},
+        {"unable to open database file", "the database file cannot be opened"},
+        {"cannot open the database file", "the database file cannot be opened"},
+        {"could not find file", "the database file cannot be found"},
+        {"no such table",
+         "the database lacks a table the program needs: it is of another version, or damaged"},
+        {"no such column",
+         "the database lacks a column the program needs: it is of another version, or damaged"},
+    };
+    FailureText out;
+    for (const Known& k : known) {
+        if (contains(description, k.part)) {
+            out.database = true;
+            out.reason = QString::fromLatin1(k.reason);
+            break;
+        }
+    }
+    if (!out.database) {
+        out.database = number == ado::adErrProvider || number == ado::adErrRowNotLocated ||
+                       number == ado::adErrFieldTooSmall || contains(description, "\nStatement: ");
+        if (!out.database) {
+            out.reason = QString::fromStdString(description);
+            return out;
+        }
+        out.reason = QString::fromLatin1(number == ado::adErrRowNotLocated ? kChangedElsewhere
+                                         : number == ado::adErrFieldTooSmall
+                                             ? kTooLong
+                                             : "the database refused the change");
+    }
+    out.detail = QString::fromStdString(description);
+    return out;
+}
 
 vb::ErrAction showError(const vb::Err& err, std::string_view module, std::string_view procedure,
                         const ErrorHandlerSettings& settings) {
     ErrorReport report;
     report.number = err.Number;
-    report.description = QString::fromStdString(err.Description);
+    const FailureText text = describeFailure(err);
+    report.description = text.database ? text.sentence() : text.reason;
+    report.detail = text.detail;
     report.project = settings.project.isEmpty() ? appTitle() : settings.project;
     report.source = QString::fromUtf8(module.data(), static_cast<qsizetype>(module.size()));
     report.procedure =

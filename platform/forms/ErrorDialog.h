@@ -2,10 +2,12 @@
 // The central error handler of the program: every trapped run-time error is shown in the topmost
 // "Exception" dialog (through the presenter) with its number, description, project, module
 // (Source), procedure and version; the user answers Abort, Retry or Ignore. Abort runs the
-// clean-up hook and ends the program with a non-zero exit code.
+// clean-up hook and ends the program with a non-zero exit code. An error of the database shows
+// its reason in words as the description and its own text as the dialog's detail.
 
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "vb/ErrorHandler.h"
 
@@ -21,6 +23,27 @@ struct ErrorHandlerSettings {
 };
 
 constexpr int kAbortExitCode = 3;
+
+// A failure as a clerk reads it. A failure of the database (a refused statement, a file that
+// cannot be opened or written, a row changed by someone else) gets its reason in words, and its
+// own text (the database's message and the statement) goes into the detail; any other failure
+// keeps its description as the reason and has no detail. This is the one translation of
+// database failures the program's messages use.
+struct FailureText {
+    bool database = false;
+    QString reason;  // a clause: "the disk is full"
+    QString detail;  // the technical text, for the box's detail
+    // The reason as a sentence: "The disk is full."
+    QString sentence() const;
+};
+FailureText describeFailure(long number, const std::string& description);
+inline FailureText describeFailure(const vb::Err& err) {
+    return describeFailure(err.Number, err.Description);
+}
+// A failure known only by its text (a writer's reason, a log's line).
+inline FailureText describeFailure(const std::string& description) {
+    return describeFailure(0, description);
+}
 
 // Installs the handler as vb's central error handler; the program calls it at start. Returns
 // the previous handler.

@@ -79,6 +79,9 @@ struct ErrorReport {
     QString procedure;
     QString version;
     long line = 0;
+    // The technical text behind a description in words (a database's own message, the
+    // statement): the dialog's detail, never its main text.
+    QString detail;
 };
 
 // The text of the "Exception" dialog, one line per item.

@@ -156,6 +156,7 @@ int QtPresenter::errorDialog(const ErrorReport& report) {
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kExceptionTitle),
                     exceptionText(report), QMessageBox::NoButton, QApplication::activeWindow());
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!report.detail.isEmpty()) box.setDetailedText(plain(report.detail));
     return runBox(box, buttonsOf(vbAbortRetryIgnore), vbAbortRetryIgnore | vbSystemModal);
 }
 

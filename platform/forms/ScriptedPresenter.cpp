@@ -171,7 +171,8 @@ int ScriptedPresenter::errorDialog(const ErrorReport& report) {
                                       QString::fromLatin1(kExceptionTitle),
                                       vbAbortRetryIgnore | vbCritical | vbSystemModal,
                                       {},
-                                      report});
+                                      report,
+                                      report.detail});
     return a ? std::get<int>(a->value) : vbIgnore;
 }
 

@@ -27,7 +27,7 @@ class ScriptedPresenter : public Presenter {
         int buttons = 0;
         FileDialogRequest file;
         ErrorReport error;
-        QString detail{};  // a message box's detail text
+        QString detail{};  // a message box's or the "Exception" dialog's detail text
     };
 
     ScriptedPresenter();

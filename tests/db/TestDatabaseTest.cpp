@@ -1,5 +1,7 @@
 // The test fixture: a fresh copy of the built database per object, removed with it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
@@ -41,6 +43,38 @@ TEST(TestDatabase, ProgramFolderHasTheStagedLayout) {
             EXPECT_TRUE(fs::is_directory(dir)) << dir;
     }
     EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST(TestDatabase, FoldersOfATestProcessThatDiedGoWithTheNextTestProcess) {
+    TestDatabase mine;
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Dies as a crashed test does: no destructor runs.
+        TestDatabase left(TestDatabase::ProgramFolder);
+        const std::string path = left.folder().string();
+        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], path.data(), path.size());
+        ::_exit(1);
+    }
+    ::close(pipeFds[1]);
+    char buf[4096];
+    const ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_GT(n, 0);
+    const fs::path left(std::string(buf, static_cast<size_t>(n)));
+    ASSERT_TRUE(fs::exists(left / "Data" / "RADUZU.mdb"));
+    const fs::path foreign = fs::temp_directory_path() / ("rwtest-" + std::to_string(child));
+    fs::create_directory(foreign);
+
+    removeEndedTestFolders();
+
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(mine.databasePath())) << "a running process's folder went";
+    EXPECT_TRUE(fs::exists(foreign)) << "a folder of another name went";
+    fs::remove_all(foreign);
 }
 
 }  // namespace

@@ -45,7 +45,12 @@ class TestDatabase {
     std::filesystem::path database_;
 };
 
-// A new empty temporary folder (removed by the caller).
+// A new empty temporary folder (removed by the caller), named "<prefix>-pid<id>-XXXXXX" for the
+// test process. The first call of a process removes the folders of test processes that ended
+// without removing theirs (crashed, aborted, killed at a timeout).
 std::filesystem::path makeTempFolder(const std::string& prefix);
+
+// Removes the temporary folders of ended test processes (makeTempFolder).
+void removeEndedTestFolders();
 
 }  // namespace rwtest

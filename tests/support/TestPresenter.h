@@ -28,6 +28,16 @@ struct TestPresenter : forms::ScriptedPresenter {
         for (const Call& c : of(Kind::MsgBox)) out.push_back(c.text.toStdString());
         return out;
     }
+    // How many boxes told a refused save: "The record could not be saved." with a reason in
+    // words, the database's own text in the detail only.
+    int refusedSaves() const {
+        int n = 0;
+        for (const Call& c : of(Kind::MsgBox))
+            if (c.text.startsWith("The record could not be saved.\r\n") && !c.detail.isEmpty() &&
+                !c.text.contains("Statement"))
+                ++n;
+        return n;
+    }
     forms::PresenterScope scope;
 };
 

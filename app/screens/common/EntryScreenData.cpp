@@ -1,5 +1,8 @@
 // The data operations of an entry screen: Save, Check/Save and Delete, and the two steps behind
 // them (bSaveRecord and RunCalculation).
+#include <optional>
+
+#include "ado/Enums.h"
 #include "ado/Transaction.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
@@ -9,6 +12,7 @@
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/screens/common/EntryScreen.h"
+#include "app/screens/common/RefusedSave.h"
 #include "app/status/CertKeys.h"
 #include "app/status/CertificateNumber.h"
 #include "app/status/FormNotes.h"
@@ -93,12 +97,9 @@ bool EntryScreen::writeRows() {
     const WideRowWrite write = writeWideRows(conn, spec_.table, rs, spec_.wideRowKeys);
     restorePosition(rs, position);
     if (!write.written) {
-        // The rows stay pending, as after a refused batch.
+        // The rows stay pending, as after a refused batch; the save's step tells the refusal.
         pendingWrite_ = true;
-        forms::MsgBox(QStringLiteral("The record could not be saved.\r\n") +
-                          QString::fromStdString(write.failure),
-                      forms::vbExclamation);
-        return false;
+        throw vb::Err(ado::adErrProvider, write.failure, "WideRowWriter");
     }
     tx.commit();
     // What the recordset holds is now what the table holds.
@@ -141,6 +142,8 @@ bool EntryScreen::bSaveRecord() {
     const long position = rs_->AbsolutePosition();
     bool committed = false;
     bool batchWritten = false;
+    // A write the database refuses says so in words; Retry writes everything again.
+    std::optional<RefusedSaveMessages> refusals(std::in_place);
     proc.step([&] {
         ado::Transaction tx(adoUtils().Conn());
         if (!spec_.statusRow) {
@@ -171,6 +174,7 @@ bool EntryScreen::bSaveRecord() {
         tx.commit();
         committed = true;
     });
+    refusals.reset();
     // The screen's own rows, written or rolled back, are read again either way.
     proc.step([&] { ReadOwnRows(); });
     if (!committed) {

@@ -1,5 +1,7 @@
 #include "app/screens/common/RecordTab.h"
 
+#include <optional>
+
 #include "ado/Transaction.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
@@ -7,6 +9,7 @@
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/screens/common/EntryScreen.h"
+#include "app/screens/common/RefusedSave.h"
 #include "app/status/CertKeys.h"
 #include "app/status/FormsStatus.h"
 #include "app/status/PageBinding.h"
@@ -135,6 +138,8 @@ bool RecordTab::write(const std::function<void()>& change, bool clearsLater) {
     bool batchWritten = false;
     bool committed = false;
     vb::Procedure proc(screen_.spec().module, "bSaveRecord" + spec_.suffix.toStdString());
+    // A write the database refuses says so in words; Retry writes everything again.
+    std::optional<RefusedSaveMessages> refusals(std::in_place);
     proc.step([&] {
         ado::Transaction tx(adoUtils().Conn());
         change();
@@ -151,6 +156,7 @@ bool RecordTab::write(const std::function<void()>& change, bool clearsLater) {
         tx.commit();
         committed = true;
     });
+    refusals.reset();
     if (!committed && batchWritten) {
         // The rows took the change but the database did not: read what it holds.
         proc.step([&] {

@@ -5,10 +5,13 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -17,6 +20,7 @@
 
 #include "app/exchange/ExportCopy.h"
 #include "app/exchange/Seal.h"
+#include "app/exchange/WorkFiles.h"
 #include "vb/Err.h"
 #include "win/Settings.h"
 
@@ -200,6 +204,42 @@ TEST_F(SealedExport, WrongPasswordAlteredByteOrCutFileIsRefusedAndLeavesNothing)
     EXPECT_EQ(bytes(exchange::OpenSealed(good, "KWZ").path()), data);
 }
 
+TEST_F(SealedExport, HeaderThatAsksForMoreWorkThanAGenuineFileIsRefusedBeforeAnyIsDone) {
+    const std::string plain = tmp_.filePath("plain.bin").toStdString();
+    write(plain, QByteArray(1000, 'x'));
+    const std::string good = tmp_.filePath("good").toStdString();
+    exchange::SealFile(plain, good, "KWZ");
+    const QByteArray sealed = bytes(good);
+    auto withU32 = [&](int at, uint32_t v) {
+        QByteArray b = sealed;
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+        return b;
+    };
+    struct Case {
+        const char* name;
+        QByteArray file;
+    };
+    // A derivation with these would take seconds and hundreds of MiB before the file could be
+    // refused; the writer never asks for more than 2 passes over 64 MiB.
+    const Case cases[] = {
+        {"memory of 442 MiB", withU32(16, 442u * 1024)},
+        {"memory of 1 GiB", withU32(16, 1024u * 1024)},
+        {"ten passes", withU32(12, 10)},
+    };
+    const std::string bad = tmp_.filePath("bad").toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(bad, c.file);
+        try {
+            exchange::OpenSealed(bad, "KWZ");
+            ADD_FAILURE() << "opened";
+        } catch (const SealError& e) {
+            EXPECT_EQ(e.kind(), SealError::NotSealed) << e.what();
+        }
+        EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
+    }
+}
+
 TEST_F(SealedExport, FailuresOnTheWayLeaveNeitherFileNorTemporary) {
     // The caller's statements fail.
     EXPECT_THROW(exchange::WriteSealedExport(
@@ -261,6 +301,105 @@ TEST_F(SealedExport, ExportPasswordIsTheSettingWithTheInstallationValueBehindIt)
     EXPECT_EQ(exchange::ExportPassword(), "KWZ");
     win::SaveSetting("OSB-QVN", "Setting", "ExportPassword", "QRS");
     EXPECT_EQ(exchange::ExportPassword(), "QRS");
+}
+
+// The id of a process that has ended.
+long endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(SealedExport, AStartRemovesWhatEndedRunsLeftAndNothingElse) {
+    const std::string dead = std::to_string(endedProcess());
+    const std::string alive = std::to_string(::getpid());
+    const QString data = tmp_.filePath("Data");
+    QDir().mkpath(data);
+    auto folder = [](const QString& path) {
+        QDir().mkpath(path);
+        write((path + "/copy.db").toStdString(), "county data");
+    };
+    auto file = [](const QString& path) { write(path.toStdString(), "x"); };
+    const QString exportName = "RollwerkV4_05_2_98_98765_Jan_05_2005_14_03_22";
+    const QString d = QString::fromStdString(dead), a = QString::fromStdString(alive);
+
+    const QStringList gone = {
+        privateBase_ + "/rollwerk-export-" + d + "-AbC123",
+        privateBase_ + "/rollwerk-import-" + d + "-xYz789",
+        privateBase_ + "/rollwerk-component-download-" + d + "-q1W2e3",
+        exportDir_ + "/." + exportName + ".rollwerk-" + d + "-Q1w2E3",
+        data + "/RADUZU.mdb.reconciled-" + d,
+        data + "/RADUZU.mdb.reconciled-" + d + "-journal",
+        data + "/RADUZUOLD.mdb.making-" + d,
+        data + "/RADUZU_Forecast05.mdb.copy-" + d + "-0a1b2c3d",
+    };
+    const QStringList kept = {
+        // Work of a process that still runs.
+        privateBase_ + "/rollwerk-export-" + a + "-AbC123",
+        exportDir_ + "/." + exportName + ".rollwerk-" + a + "-Q1w2E3",
+        data + "/RADUZU.mdb.reconciled-" + a,
+        // Names the program does not make.
+        privateBase_ + "/rollwerk-" + a,
+        privateBase_ + "/rollwerk-export-" + d,
+        privateBase_ + "/other-" + d + "-AbC123",
+        exportDir_ + "/" + exportName,
+        exportDir_ + "/." + exportName + ".Q1w2E3",
+        data + "/RADUZU.mdb",
+        data + "/RADUZUOLD.mdb",
+        data + "/RADUZUOLD-20050105-140322.mdb",
+        data + "/notes.txt.reconciled-" + d,
+    };
+    for (const QString& p : gone + kept) {
+        if (p.startsWith(privateBase_)) {
+            folder(p);
+        } else {
+            file(p);
+        }
+    }
+    // A file where a folder of the program's name would be, and a link to a folder elsewhere.
+    const QString notFolder = privateBase_ + "/rollwerk-export-" + d + "-fIlE00";
+    file(notFolder);
+    const QString link = privateBase_ + "/rollwerk-import-" + d + "-LiNk00";
+    const QString target = tmp_.filePath("elsewhere");
+    folder(target);
+    ASSERT_TRUE(QFile::link(target, link));
+    // Marks of export files not yet recorded: an ended run's is handed back, a live one's not.
+    const QString deadMark = exportDir_ + "/." + exportName + ".rollwerk-" + d + ".unrecorded";
+    write(deadMark.toStdString(), "2005-01-05 14:03:22\n");
+    file(exportDir_ + "/." + exportName + ".rollwerk-" + a + ".unrecorded");
+
+    const exchange::Leftovers left = exchange::RemoveLeftovers(
+        exportDir_.toStdString(), {data.toStdString(), data.toStdString() + "/."});
+
+    for (const QString& p : gone) EXPECT_FALSE(QFileInfo::exists(p)) << p.toStdString();
+    for (const QString& p : kept + QStringList{notFolder, link, deadMark})
+        EXPECT_TRUE(QFileInfo::exists(p)) << p.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(target + "/copy.db"));
+    EXPECT_EQ(left.removed.size(), static_cast<size_t>(gone.size()));
+    ASSERT_EQ(left.unrecorded.size(), 1u);
+    EXPECT_EQ(left.unrecorded[0].mark, deadMark.toStdString());
+    EXPECT_EQ(left.unrecorded[0].file, (exportDir_ + "/" + exportName).toStdString());
+    EXPECT_EQ(left.unrecorded[0].stamp, "2005-01-05 14:03:22");
+}
+
+TEST_F(SealedExport, WorkFilesCarryTheProcessIdAndAMarkLastsAsLongAsItsObject) {
+    const std::string pid = std::to_string(::getpid());
+    const std::string folder = exchange::MakePrivateFolder("rollwerk-export-");
+    EXPECT_EQ(folder.rfind(privateBase_.toStdString() + "/rollwerk-export-" + pid + "-", 0), 0u)
+        << folder;
+    exchange::RemovePrivateFolder(folder);
+    EXPECT_EQ(exchange::DatabaseWorkName("/d/RADUZU.mdb", "reconciled"),
+              "/d/RADUZU.mdb.reconciled-" + pid);
+    const std::string mark = exportDir_.toStdString() + "/.name.rollwerk-" + pid + ".unrecorded";
+    {
+        exchange::UnrecordedMark m(target("name"), "2005-01-05 14:03:22");
+        EXPECT_EQ(m.path(), mark);
+        EXPECT_EQ(bytes(mark), QByteArray("2005-01-05 14:03:22\n"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(mark)));
+    EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
 }
 
 }  // namespace

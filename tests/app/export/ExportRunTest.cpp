@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <fstream>
 
 #include "app/certify/CertificationQuestions.h"
 #include "app/certify/frmQuestions.h"
 #include "app/exchange/Seal.h"
+#include "app/exchange/WorkFiles.h"
 #include "app/export/ExportRun.h"
 #include "app/export/ExportSelection.h"
 #include "app/export/frmExport.h"
@@ -152,7 +154,47 @@ TEST_F(ExportRunTest, ARefusedStampLeavesNeitherFileNorStamp) {
     EXPECT_EQ(count("EXPORT_FILE_INFO"), 0);
     ASSERT_EQ(errors.size(), 1u);
     ASSERT_EQ(presenter.messages().size(), 1u);
-    EXPECT_NE(presenter.messages()[0].find("was removed"), std::string::npos);
+    EXPECT_NE(presenter.messages()[0].find("was removed. Nothing was exported.\r\nThe database "
+                                           "refused the change."),
+              std::string::npos)
+        << presenter.messages()[0];
+    EXPECT_TRUE(presenter.last().detail.startsWith("refused\nStatement: UPDATE"))
+        << presenter.last().detail.toStdString();
+}
+
+TEST_F(ExportRunTest, AtStartAnExportFileWithoutItsStampsIsRemovedAndNamedAndARecordedOneStays) {
+    status(21, "3", "2004-10-01 10:00:00");
+    ExportSelection sel(gp);
+    const ExportRunArgs args = selectDistrictAttendance(sel);
+    answerQuestions();
+    closeStatus();
+    const auto result = ExportCertified(sel, args);
+    ASSERT_FALSE(result.fileName.empty());
+    EXPECT_EQ(exportFiles(), QStringList{QString::fromStdString(result.fileName)})
+        << "the run left its mark behind";
+
+    const std::string folder = program().ExportPath();
+    const std::string recorded = folder + result.fileName;
+    const std::string stamp = rwtest::scalar(
+        db.databasePath(), "SELECT LAST_EXPORT_DATE FROM LEA_FORMS_STATUS WHERE FORM_NO = 21");
+    const std::string unrecorded = folder + "RollwerkV4_05_2_98_98765_Jan_05_2005_14_03_22";
+    { std::ofstream(unrecorded) << "sealed"; }
+    // Marks as runs killed after the rename leave them: one whose stamps went in, one whose did
+    // not, and one killed before its file got the name.
+    const std::vector<exchange::Leftovers::Unrecorded> marks = {
+        {folder + ".a.unrecorded", recorded, stamp},
+        {folder + ".b.unrecorded", unrecorded, "2005-01-05 14:03:22"},
+        {folder + ".c.unrecorded", folder + "RollwerkV4_05_2_98_98765_Jan_05_2005_15_00_00",
+         "2005-01-05 15:00:00"},
+    };
+    for (const auto& m : marks) std::ofstream(m.mark) << m.stamp << "\n";
+
+    const std::string log = app::exporting::SettleUnrecordedExports(marks);
+
+    EXPECT_EQ(log, "The certified export file " + unrecorded +
+                       " was written, but the program ended before the export was recorded in "
+                       "the database. The file was removed: export the data again.\r\n\r\n");
+    EXPECT_EQ(exportFiles(), QStringList{QString::fromStdString(result.fileName)});
 }
 
 TEST_F(ExportRunTest, NothingIsWrittenWhenRefusedOrCancelledOrNothingExports) {

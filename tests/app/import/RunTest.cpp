@@ -186,7 +186,7 @@ TEST_F(ImportRunTest, AGroupTheDatabaseRefusesHalfWayIsRolledBackAndTheRunGoesOn
     ASSERT_TRUE(outcome.admitted) << outcome.refusal;
     EXPECT_EQ(outcome.log.substr(0, outcome.log.find("\tNumber")),
               "Import Group: School District Attendance\r\n\tImport failed, nothing of this group "
-              "was imported: district refused\r\n");
+              "was imported: the database refused the change (district refused)\r\n");
     EXPECT_NE(outcome.log.find("\tNumber of Records Copied = 0\r\n\tNumber of Records Overwritten = 0"),
               std::string::npos);
     EXPECT_NE(outcome.log.find(logBlock("Basic Aid Supplement Charter School", 1, 0)), std::string::npos);

@@ -66,12 +66,24 @@ TEST_F(ImportWindow, CancelledMissingAndRefusedFilesLeaveTheWindowReadyAndTheDat
     lea.district = 98711;
     exporter.certify("ATT_SD", 21, lea);
     exporter.seal(other);
+    const auto foreign = file("RollwerkV4_05_2_98_98765_Jan_06_2005_09_00_00");
+    exporter.seal(foreign, "another password");
     const std::string before = workingTables();
-    presenter.answerFile(QString::fromStdString(other.string())).answerMsgBox(forms::vbOK);
-    window.cmdfile_Click();
-    EXPECT_EQ(presenter.messages().back(), kCriteria);
-    EXPECT_EQ(workingTables(), before);
-    EXPECT_TRUE(window.isEnabled());
+    // The criteria as the message, the reason the check found as its detail.
+    const std::pair<std::filesystem::path, std::string> refused[] = {
+        {other, "a status row of another district"},
+        {foreign,
+         foreign.string() + " cannot be opened with the export password, or it is damaged"},
+    };
+    for (const auto& [path, reason] : refused) {
+        SCOPED_TRACE(reason);
+        presenter.answerFile(QString::fromStdString(path.string())).answerMsgBox(forms::vbOK);
+        window.cmdfile_Click();
+        EXPECT_EQ(presenter.messages().back(), kCriteria);
+        EXPECT_EQ(presenter.last().detail.toStdString(), reason);
+        EXPECT_EQ(workingTables(), before);
+        EXPECT_TRUE(window.isEnabled());
+    }
 }
 
 TEST_F(ImportWindow, AnImportAsksThroughTheFourButtonBoxAndShowsItsLog) {

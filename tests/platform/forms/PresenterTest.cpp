@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "ado/Enums.h"
 #include "forms/Buttons.h"
 #include "forms/CommonDialog.h"
 #include "forms/ErrorDialog.h"
@@ -95,6 +96,65 @@ TEST(Presenter, ExceptionDialogAnswersRetryAndIgnore) {
     EXPECT_TRUE(cleaned);
     EXPECT_NE(exitCode, 0);
     EXPECT_NE(exitCode, -1);
+}
+
+TEST(Presenter, AFailureOfTheDatabaseIsToldInWordsWithItsOwnTextAsTheDetail) {
+    struct Case {
+        long number;
+        const char* description;
+        const char* reason;  // empty: not the database's, the description stays
+    };
+    const Case cases[] = {
+        {ado::adErrProvider,
+         "attempt to write a readonly database\nStatement: UPDATE ATT_SD SET X = ?",
+         "the database is read-only: the program may not change its file or folder"},
+        {ado::adErrProvider, "database or disk is full\nStatement: INSERT INTO ATT_SD VALUES (?)",
+         "the disk is full"},
+        {ado::adErrProvider,
+         "The database is in use by another connection and stayed locked (database is locked)"
+         "\nStatement: UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0",
+         "another program has the database file locked; try again when it has finished"},
+        {ado::adErrRowNotLocated,
+         "Row cannot be located for updating. Some values may have been changed since it was "
+         "last read.\nStatement: UPDATE ATT_SD SET X = ? WHERE Y = ?",
+         "the record was changed by someone else since it was read; close the screen and open it "
+         "again"},
+        {ado::adErrProvider,
+         "UNIQUE constraint failed: ATT_SD.FISCAL_YEAR, ATT_SD.PERIOD_ID\nStatement: INSERT INTO "
+         "ATT_SD (FISCAL_YEAR) VALUES (?)",
+         "a record with the same key is stored already"},
+        {0, "NOT NULL constraint failed: ATT_SD.SCHOOL_DISTRICT_ID\nStatement: INSERT INTO ATT_SD",
+         "a value the record must have is missing"},
+        {ado::adErrFieldTooSmall,
+         "The field 'NOTE' is too small for the text: 300 characters, at most 255",
+         "a text is longer than its field can hold"},
+        {ado::adErrProvider, "refused\nStatement: UPDATE ATT_SD SET X = ?",
+         "the database refused the change"},
+        {13, "Type mismatch", ""},
+        {5, "ATT_SD has no primary key", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        const FailureText t = describeFailure(c.number, c.description);
+        EXPECT_EQ(t.database, *c.reason != '\0');
+        EXPECT_EQ(t.reason.toStdString(), *c.reason ? c.reason : c.description);
+        EXPECT_EQ(t.detail.toStdString(), *c.reason ? c.description : "");
+    }
+    EXPECT_EQ(describeFailure(ado::adErrProvider, "database or disk is full").sentence(),
+              "The disk is full.");
+
+    // The "Exception" dialog: the reason as its description, the database's text as its detail.
+    TestPresenter p;
+    vb::ScopedErrorHandler restore(nullptr);
+    installErrorHandler({"Rollwerk", "4.0.5", {}, [](int) {}});
+    p.answerError(vbIgnore);
+    vb::handleError(vb::Err(ado::adErrProvider, cases[0].description), "clsDataAccess",
+                    "SubmitRecordset");
+    EXPECT_EQ(p.last().text,
+              "Error No: -2147467259\nDescription: The database is read-only: the program may not "
+              "change its file or folder.\nProject: Rollwerk\nSource: clsDataAccess\nProcedure: "
+              "SubmitRecordset\nVersion: 4.0.5");
+    EXPECT_EQ(p.last().detail.toStdString(), cases[0].description);
 }
 
 namespace {

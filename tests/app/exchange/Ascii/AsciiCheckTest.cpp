@@ -61,6 +61,7 @@ TEST_F(AsciiCheck, FileTextsWithOneFaultEachAreRejected) {
         {"one value too few", {head, row("ATT_SD", {"2004", "2", "98", "98765", "0"}, -1)}, false,
          scope()},
         {"blank line inside", {head, ok, "ATT_SD,  ", ok}, false, scope()},
+        {"empty key column", {head, ok, district("")}, false, scope()},
         {"End with a blank", {head, ok, "ATT_SD,End "}, false, scope()},
         {"letters in a number", {head, row("ATT_SD", {"2004", "2", "98", "98765", "0", "abc"})},
          false, scope()},
@@ -109,11 +110,12 @@ TEST_F(AsciiCheck, AnotherFiscalYearInTheDirectoryChangesNoLookUp) {
     EXPECT_TRUE(check({head, row("ATT_SD", {"2004", "2", "98", "98765", "0"})}, scope()).accepted);
 }
 
-// The main section holds at most 32,767 lines after the first, its "End" line counted. Lines of
-// empty values run no look-up and pass the line pass; the row rules then reject the first row,
-// so the rule tells whether the limit held. A table of few columns keeps the files small.
+// The main section holds at most 32,767 lines after the first, its "End" line counted. Rows of
+// another year of a table that looks its keys up only in its row rules pass the line pass; the
+// row rules then reject the first row, so the rule tells whether the limit held. A table of few
+// columns keeps the files small.
 TEST_F(AsciiCheck, MainSectionHoldsAtMost32767LinesWithItsEndLine) {
-    const std::string empty = row("EDS_CS", {});
+    const std::string other = row("InfantFunding", {"2003", "2", "98", "98765", "0"});
     struct Case {
         size_t rows;
         bool endLine;
@@ -127,8 +129,8 @@ TEST_F(AsciiCheck, MainSectionHoldsAtMost32767LinesWithItsEndLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rows) + (c.endLine ? " rows and End" : " rows"));
-        std::vector<std::string> lines{"EDS_CS,x"};
-        lines.insert(lines.end(), c.rows, empty);
+        std::vector<std::string> lines{"InfantFunding,x"};
+        lines.insert(lines.end(), c.rows, other);
         if (c.endLine) lines.push_back("End");
         const CheckedFile f = check(lines, scope());
         EXPECT_FALSE(f.accepted);

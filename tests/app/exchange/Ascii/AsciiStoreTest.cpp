@@ -160,6 +160,48 @@ TEST_F(AsciiStore, OverwriteAnswersDecideEachStoredMatch) {
     }
 }
 
+TEST_F(AsciiStore, TheOverwriteQuestionNamesTheStoredKeyColumnByColumn) {
+    struct Case {
+        const char* table;
+        const char* stored;  // the columns and values of the row already there
+        std::string line;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"ATT_SD",
+         "(FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES "
+         "(2004, 2, 98, 98765, 0)",
+         "ATT_SD,2004,2,98,98765,0" +
+             std::string(app::clsTableCols().getCols("ATT_SD")->Count() - 5, ','),
+         " FISCAL_YEAR=2004 and  PERIOD_ID=2 and  COUNTY_ID=98 and  SCHOOL_DISTRICT_ID=98765 and "
+         " SCHOOL_ID = 0"},
+        {"BRL_SD_CSP_NEW",
+         "(FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, GRADE, FULL_PERIOD, "
+         "AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION) VALUES (2004, 2, 98, 98765, 0, 'K', 0, 25, "
+         "1)",
+         "BRL_SD_CSP_NEW,2004,2,98,98765,0,K,0,25,3,1,",
+         " FISCAL_YEAR=2004 and  PERIOD_ID=2 and  COUNTY_ID=98 and  SCHOOL_DISTRICT_ID=98765 and "
+         " SCHOOL_ID = 0 and  GRADE = 'K' and  FULL_PERIOD = 0 and  AVG_CLASS_ENROLL_SIZE = 25 and "
+         " FRACTION_IN_SESSION = 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        exec(std::string("INSERT INTO ") + c.table + " " + c.stored);
+        const CheckedFile f =
+            checkAsciiFile(app::adoUtils().Conn(), {std::string(c.table) + ",x", c.line}, scope());
+        ASSERT_TRUE(f.accepted) << f.rule << " (line " << f.line << ")";
+        std::vector<std::string> asked;
+        const StoreResult r = storeAsciiFile(app::adoUtils().Conn(), f,
+                                             [&](const std::string& text, const std::string&) {
+                                                 asked.push_back(text);
+                                                 return int16_t{7};
+                                             });
+        ASSERT_TRUE(r.stored) << r.failure;
+        EXPECT_EQ(asked, std::vector<std::string>{"Record for " + c.key +
+                                                  " already exists. Do you want to Overwrite?"});
+    }
+}
+
 TEST_F(AsciiStore, RowRefusedOnTheLastRowLeavesEveryTableAsBefore) {
     exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 1)");

@@ -3,6 +3,7 @@
 // or (outside forecasting mode) does nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -11,9 +12,12 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/import/frmReconciliation.h"
 #include "app/shell/frmMain.h"
+#include "app/shell/frmStatus.h"
 #include "forms/Buttons.h"
 #include "forms/Form.h"
 #include "forms/Menu.h"
+#include "forms/RichTextBox.h"
+#include "vb/Conversion.h"
 
 namespace {
 
@@ -44,8 +48,7 @@ TEST_F(TransferCommands, EachCommandOpensItsWindowOrShowsItsNotice) {
         {"mnuNew_ImportCertified", false, 97, Shows::Window, "frmImport"},
         {"mnuUploadCertifiedData", false, 0, Shows::Window, "frmTransfer"},
         {"mnuReconciliation", false, 0, Shows::Window, "frmReconciliation"},
-        {"mnuSchoolFundingModel", false, 0, Shows::Notice,
-         "Small School Funding Model currently under process!"},
+        {"mnuSchoolFundingModel", false, 0, Shows::Window, "frmFEFHFundingModel"},
         {"mnuSelpaParams", true, 0, Shows::Window, "frmLeaSelpaParams"},
         {"mnuSelpaParams", false, 0, Shows::Nothing, ""},
         {"mnuPreload", true, 0, Shows::Notice,
@@ -96,6 +99,40 @@ TEST_F(TransferCommands, EachCommandOpensItsWindowOrShowsItsNotice) {
         EXPECT_TRUE(main.isEnabled());
     }
     app::globalParam().ForecastingMode = false;
+    EXPECT_TRUE(trappedErrors_.empty()) << trappedErrors_.front();
+}
+
+TEST_F(TransferCommands, TheAsciiExportSavesAsTextSoThatTheImportListsIt) {
+    logOnAs("Dana Whitfield");
+    frmMain& main = frmMain::Instance();
+    const app::clsGlobalParam& g = app::globalParam();
+    exec(
+        "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+        "ELEM_REGSCHL_KINDER) VALUES (" +
+        std::to_string(g.ReportYear) + ", " + std::to_string(g.ReportPeriod) +
+        ", 98, 98765, 0, 12.5)");
+    // The district attendance screen marked in the entry-screen list.
+    for (main.rsForm->MoveFirst(); !main.rsForm->IsEOF(); main.rsForm->MoveNext())
+        if (vb::CStr(main.rsForm->Value("FORM_NAME")) == "ATT_SD")
+            main.rsForm->setValue("SELECTED", vb::Variant(std::string("Yes")));
+    // The name typed without an extension.
+    const std::string typed = (temp() / "attendance").string();
+    presenter_.answerFile(QString::fromStdString(typed));
+    std::string log;
+    presenter_.answerModal([&](forms::Form& f) {
+        log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
+        f.Hide();
+    });
+
+    emit main.mnu("mnuNew_ExportASCII").Click();
+
+    const auto dialogs = presenter_.of(Kind::FileDialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs[0].file.save);
+    EXPECT_EQ(dialogs[0].file.filter, "Text (*.txt)|*.txt");
+    EXPECT_TRUE(std::filesystem::is_regular_file(typed + ".txt"));
+    EXPECT_FALSE(std::filesystem::exists(typed));
+    EXPECT_NE(log.find(typed + ".txt"), std::string::npos) << log;
     EXPECT_TRUE(trappedErrors_.empty()) << trappedErrors_.front();
 }
 

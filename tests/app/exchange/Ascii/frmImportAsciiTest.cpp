@@ -6,6 +6,7 @@
 #include "app/data/clsTableCols.h"
 #include "app/exchange/frmImportAscii.h"
 #include "forms/Form.h"
+#include "support/SqliteQuery.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ TEST_F(ImportWindow, RejectedFileShowsTheBoxWithItsRuleAndLineAndStoresNothing) 
          "the first line names no form of the catalogue (line 1)"},
         {{"ATT_SD,x", attSdLine("98765"), "ATT_SD,2004,2,98"},
          "the line holds 3 values for " + std::to_string(columns) + " columns (line 3)"},
+        // The row could never be stored under its key.
+        {{"ATT_SD,x", attSdLine("98765"), attSdLine("")},
+         "empty key column SCHOOL_DISTRICT_ID (line 3)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
@@ -64,10 +68,31 @@ TEST_F(ImportWindow, AcceptedFileIsStoredAndItsLogShown) {
     EXPECT_EQ(window.windowTitle().toStdString(), "Importing ASCII Data");
     window.cmdAction_Click();
     EXPECT_EQ(count("ATT_SD WHERE SCHOOL_DISTRICT_ID = 98765"), 1);
-    EXPECT_NE(window.mstrImportLog.find("Number of Records Copied      = 1"), std::string::npos)
-        << window.mstrImportLog;
-    EXPECT_NE(window.mstrImportLog.find("Import Operation Completed."), std::string::npos);
+    // The file's line, four empty lines, the summary and its line break, the closing line.
+    const std::string body = "ASCII Data FileName: " + path.string() + "\r\n\r\n\r\n\r\n\r\n" +
+                             window.mstrImportSummary + "\r\nImport Operation Completed.";
+    EXPECT_EQ(window.mstrImportLog.substr(window.mstrImportLog.find("ASCII Data FileName")), body);
+    EXPECT_NE(window.mstrImportSummary.find("Number of Records Copied      = 1"), std::string::npos)
+        << window.mstrImportSummary;
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(ImportWindow, AStoreTheDatabaseRefusesIsToldInWordsWithTheDatabasesTextAsDetail) {
+    rwtest::query(db.databasePath(),
+                  "CREATE TRIGGER refuse BEFORE INSERT ON ATT_SD BEGIN SELECT "
+                  "RAISE(ABORT, 'refused by the county'); END");
+    const auto path = writeFile("good.txt", {"ATT_SD,x", attSdLine("98765"), "End"});
+    presenter.answerFile(QString::fromStdString(path.string())).answerMsgBox(forms::vbOK);
+    app::frmImportAscii window;
+    window.Load();
+    window.cmdAction_Click();
+    EXPECT_EQ(presenter.messages(), std::vector<std::string>{"The import failed; no data was "
+                                                             "changed.\r\nThe database refused "
+                                                             "the change."});
+    EXPECT_TRUE(presenter.last().detail.startsWith("refused by the county\nStatement: INSERT"))
+        << presenter.last().detail.toStdString();
+    EXPECT_EQ(count("ATT_SD"), 0);
+    EXPECT_TRUE(window.mstrImportLog.empty());
 }
 
 TEST_F(ImportWindow, CancelledDialogLeavesNoLog) {

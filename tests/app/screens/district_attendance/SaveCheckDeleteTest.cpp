@@ -128,9 +128,16 @@ TEST_F(AttSdScreen, ARefusedWriteStopsTheSaveAndCancelShowsTheSavedRow) {
     refuseUpdates("ATT_SD");
     app::frmATT_SD& screen = open(context());
     type("ELEM_REGSCHL_KINDER", "7");
+    // Retry sends the row again; Cancel stops the save.
+    presenter_.answerMsgBox(forms::vbRetry).answerMsgBox(forms::vbCancel);
     screen.cmdRecalculate->click();
-    ASSERT_FALSE(reports_.empty());
-    EXPECT_EQ(reports_.front().procedure, "SubmitRecordset");
+    EXPECT_TRUE(reports_.empty()) << reports_.front().description;
+    ASSERT_EQ(presenter_.refusedSaves(), 2);
+    const auto& told = presenter_.last();
+    EXPECT_EQ(told.text, "The record could not be saved.\r\nThe database refused the change.");
+    EXPECT_EQ(told.buttons, forms::vbRetryCancel | forms::vbExclamation);
+    // The database's own text and the statement, for whoever looks into it.
+    EXPECT_TRUE(told.detail.startsWith("refused\nStatement: UPDATE ")) << told.detail.toStdString();
     // Nothing after the refused write: no totals, no key, no status row.
     EXPECT_EQ(num(attSd("ELEM_REGSCHL_KINDER")), 0);
     EXPECT_TRUE(attSd("CERT_KEY").isNull());
@@ -148,8 +155,9 @@ TEST_F(AttSdScreen, ARefusedStatusWriteUndoesTheWholeSaveAndKeepsWhatWasTyped) {
                   "WHEN OLD.FORM_NO = 21 BEGIN SELECT RAISE(ABORT, 'refused'); END");
     app::frmATT_SD& screen = open(context());
     type("ELEM_REGSCHL_KINDER", "10.5");
+    presenter_.answerMsgBox(forms::vbCancel);
     screen.cmdRecalculate->click();
-    ASSERT_FALSE(reports_.empty());
+    EXPECT_EQ(presenter_.refusedSaves(), 1);
     // No row without its status row, and the dependent forms keep their edit checks.
     EXPECT_EQ(count("ATT_SD", atttest::kLea), 0);
     EXPECT_TRUE(status(21, "LAST_MODIFIED_DATE").isNull());

@@ -298,7 +298,9 @@ TEST_F(InfantFundingScreen, AllocationRowsAddSaveThroughTheMenuAndARefusedWriteK
     type(page2(), "P1AllocSDC1Se", "9");
     EXPECT_FALSE(nav.cmdMoveFirst->isEnabled());
     EXPECT_FALSE(screen.ctlTabCombo1->tabCtl->isEnabled());
+    presenter_.answerMsgBox(forms::vbCancel);
     nav.cmdRecalculate->click();
+    EXPECT_EQ(presenter_.refusedSaves(), 1);
     EXPECT_EQ(vb::CDbl(stored("InfantFundingAllocation", "P1AllocSDC1Se", row)), 4);
     EXPECT_EQ(vb::CLng(status("CERTIFICATE_NUMBER")), vb::CLng(number));
     EXPECT_TRUE(screen.Changed());

@@ -298,15 +298,16 @@ TEST_F(RocpScreens, ARefusedWriteLeavesRowsAndStatusAsTheyWere) {
     presenter_.answerMsgBox(forms::vbOK);
     app::frmRocpSchool& screen = openSchool(context());
     type(schoolPage(), "TotalGrades9to12ADASmallHighSchool", "99");
+    presenter_.answerMsgBox(forms::vbCancel);
     screen.cmdRecalculate->click();
-    ASSERT_FALSE(reports_.empty());
+    EXPECT_EQ(presenter_.refusedSaves(), 1);
     EXPECT_DOUBLE_EQ(vb::CDbl(row("TotalGrades9to12ADASmallHighSchool")), 1);
     EXPECT_TRUE(row("CERT_KEY").isNull());
     EXPECT_TRUE(status(95, "LAST_MODIFIED_DATE").isNull());
     EXPECT_TRUE(status(95, "CERTIFICATE_NUMBER").isNull());
     EXPECT_TRUE(screen.Changed());
     // Closing with Yes keeps the window open with the edits.
-    presenter_.answerMsgBox(forms::vbYes);
+    presenter_.answerMsgBox(forms::vbYes).answerMsgBox(forms::vbCancel);
     EXPECT_FALSE(screen.Unload());
     EXPECT_TRUE(screen.Changed());
     EXPECT_TRUE(status(95, "LAST_MODIFIED_DATE").isNull());

@@ -215,13 +215,14 @@ TEST_F(SelpaParams, ARefusedSaveKeepsTheEditsAndTheStoredRow) {
                   "RAISE(ABORT, 'refused'); END");
     app::frmLeaSelpaParams& screen = open(5);
     type("txtInAllocSDC1", "\b\b\b\b\b\b4");
+    presenter_.answerMsgBox(forms::vbCancel);
     screen.cmdRecalculate->click();
     EXPECT_TRUE(screen.Changed());
     EXPECT_EQ(stored("InAllocSDC1", 98765), 12.5);
     EXPECT_EQ(text("txtInAllocSDC1"), "4");
-    EXPECT_FALSE(reports_.empty()) << "the refusal is reported";
+    EXPECT_EQ(presenter_.refusedSaves(), 1) << "the refusal is told";
     // Closing with Yes and a refused save keeps the window open.
-    presenter_.answerMsgBox(forms::vbYes);
+    presenter_.answerMsgBox(forms::vbYes).answerMsgBox(forms::vbCancel);
     EXPECT_FALSE(screen.close());
     EXPECT_EQ(stored("InAllocSDC1", 98765), 12.5);
 }

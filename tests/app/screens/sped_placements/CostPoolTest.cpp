@@ -167,11 +167,12 @@ TEST_F(CostPool, ARefusedWriteLeavesTheClaimAndTheStatusAsTheyWere) {
                   "RAISE(ABORT, 'refused'); END");
     app::frmSeCostPool& screen = open();
     fill("03/04/1995", "09/01/2003", "S9");
+    presenter_.answerMsgBox(forms::vbCancel);
     screen.cmdRecalculate->click();
     EXPECT_TRUE(screen.Changed());
     EXPECT_EQ(stored("Name = 'Alder Creek Learning Center'"), "S1");
     EXPECT_EQ(count("LEA_FORMS_STATUS", std::string(kLea) + " AND FORM_NO = 100"), 0);
-    EXPECT_FALSE(reports_.empty());
+    EXPECT_EQ(presenter_.refusedSaves(), 1);
 }
 
 TEST(CheckDateBox, AcceptsRealDaysOnly) {

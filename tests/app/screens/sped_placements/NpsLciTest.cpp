@@ -271,13 +271,15 @@ TEST_F(NpsLci, ARefusedWriteLeavesThePlacementsAndTheStatusAsTheyWere) {
             screen.navigator().cmdAddNew->click();
         }
         page().Box("TuitionCosts")->setText("5000");
+        presenter_.clear();
+        presenter_.answerMsgBox(forms::vbCancel);
         screen.cmdRecalculate->click();
         EXPECT_TRUE(screen.Changed());
         EXPECT_FALSE(screen.cboType->isEnabled());
         EXPECT_EQ(count("SeNpsLci", kLea), 5);
         EXPECT_EQ(count("SeNpsLci", "TuitionCosts = 5000"), 0);
         EXPECT_EQ(statusValue("NUM_RECORD"), "(no row)");
-        EXPECT_FALSE(reports_.empty());
+        EXPECT_EQ(presenter_.refusedSaves(), 1);
         screen.cmdCancel->click();
         EXPECT_FALSE(screen.Changed());
         EXPECT_EQ(counter(), "1 of 2");

@@ -1,0 +1,156 @@
+// The child processes of the crash tests (CrashChild.h).
+#include "CrashChild.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/certify/CertificationQuestions.h"
+#include "app/certify/frmQuestions.h"
+#include "app/data/AppState.h"
+#include "app/data/ProgramFolder.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/exchange/Seal.h"
+#include "app/export/ExportRun.h"
+#include "app/export/ExportSelection.h"
+#include "app/import/ImportRun.h"
+#include "app/import/Reconciliation.h"
+#include "app/status/StatusFixture.h"
+#include "forms/Buttons.h"
+#include "forms/ScriptedPresenter.h"
+#include "vb/DateTime.h"
+#include "vb/ErrorHandler.h"
+#include "win/Process.h"
+#include "win/Settings.h"
+
+namespace crashtest {
+
+namespace {
+
+[[noreturn]] void stop(const std::string& why) {
+    std::fprintf(stderr, "child: %s\n", why.c_str());
+    std::fflush(nullptr);
+    ::_exit(2);
+}
+
+void ready() {
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+}
+
+// From here on the system ends the process at the first write past `bytes` of any file.
+void limitFileSize(rlim_t bytes) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit size{bytes, bytes};
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) stop("no file size limit");
+}
+
+// The demo district's certified export of its attendance forms, as the export window starts it.
+int exportDistrict(const std::string& folder, const std::string& settings, bool untilRecord) {
+    win::SetSettingsDir(QString::fromStdString(settings));
+    app::setProgramFolder(QString::fromStdString(folder));
+    app::AppState& st = app::appState();
+    st.gGlobalParam = std::make_unique<app::clsGlobalParam>();
+    st.gAdoUtils = std::make_unique<app::clsMyAdoUtils>();
+    app::clsGlobalParam& p = app::globalParam();
+    p.LogonUserGroup = 3;
+    p.ReportYear = 2004;
+    p.ReportPeriod = 2;
+    p.CountyID = 98;
+    p.DistrictID = 98765;
+    p.BasePath = folder;
+    p.Username = "Pat Quill";
+    p.UserPhone = "9165550100";
+    app::adoUtils().OpenConn();
+
+    app::clsGlobalParam gp = rwtest::leaRecord(0);
+    gp.LogonUserGroup = 3;
+    gp.PeriodText = "P-2";
+    gp.DistrictName = "Larchmere Unified School District";
+    app::QuestionsCancelled() = false;
+
+    forms::ScriptedPresenter presenter;
+    presenter.onFailure = [](const QString& message) { stop(message.toStdString()); };
+    forms::PresenterScope scope(presenter);
+    presenter.answerModal([untilRecord](forms::Form& f) {
+        auto& q = dynamic_cast<app::frmQuestions&>(f);
+        q.option("Option4")->setValue(true);
+        q.cmdOK->click();  // the answers are stored
+        ready();
+        if (untilRecord) {
+            std::string go;
+            std::getline(std::cin, go);
+        } else {
+            limitFileSize(256 * 1024);  // the working database is larger
+        }
+    });
+
+    app::exporting::ExportSelection sel(gp);
+    sel.load();
+    sel.leaTree().changeStatus(sel.leaTree().find("District(s)"));
+    sel.programTree().changeStatus(sel.programTree().find("District-Attendance"));
+    sel.arrangeSelectedLEAs();
+    app::exporting::ExportRunArgs args;
+    args.formNos = app::exporting::ExportSelection::getSelectedFormNos(sel.programTree());
+    args.partialSelection = true;
+    args.programExportType = 3;
+    app::exporting::ExportCertified(sel, args);
+    return 0;
+}
+
+int importFile(const std::string& file, rlim_t limit) {
+    app::importing::ImportLogon logon;
+    logon.logonGroup = 3;
+    logon.reportYear = 2004;
+    logon.reportPeriod = 2;
+    logon.county = 98;
+    logon.district = 98765;
+    logon.logonDistrict = 98765;
+    limitFileSize(limit);
+    app::importing::ImportSealedFile(file, "KWZ", logon, vb::Now(),
+                                     [](const std::string&) -> int16_t { return 6; });
+    return 0;
+}
+
+// A private folder in use when the program is ended as Abort in the "Exception" dialog ends it.
+[[noreturn]] void endWithWork() {
+    exchange::MakePrivateFolder("rollwerk-import-");
+    ready();
+    win::EndProcess(3);
+}
+
+int makePermanent(const std::string& reconciled, const std::string& working, rlim_t limit) {
+    limitFileSize(limit);
+    const app::importing::Permanence done =
+        app::importing::makeReconciledPermanent(reconciled, working);
+    std::fprintf(stderr, "child: ended with outcome %d: %s\n", static_cast<int>(done.outcome),
+                 done.detail.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int runChild(int argc, char** argv) {
+    vb::ScopedErrorHandler handler(
+        [](const vb::Err& e, std::string_view module, std::string_view procedure) -> vb::ErrAction {
+            stop(std::string(module) + "." + std::string(procedure) + ": " + e.Description);
+        });
+    const std::string what = argc > 2 ? argv[2] : "";
+    auto arg = [&](int i) { return std::string(i < argc ? argv[i] : ""); };
+    if (what == "export-copy" || what == "export-record")
+        return exportDistrict(arg(3), arg(4), what == "export-record");
+    if (what == "import") return importFile(arg(3), std::stoul(arg(4)));
+    if (what == "end") endWithWork();
+    if (what == "permanent") return makePermanent(arg(3), arg(4), std::stoul(arg(5)));
+    stop("no such child: " + what);
+}
+
+}  // namespace crashtest

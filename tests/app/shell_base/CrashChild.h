@@ -1,0 +1,25 @@
+#pragma once
+// The child processes of the crash tests: the test program started again with "--child", running
+// one of the program's write paths on a program folder, and ended half way by the system or by
+// the parent:
+//   export-copy   <program folder> <settings>   the certified export of the demo district;
+//                 ended by the file size limit it sets once the signer has answered, while the
+//                 working database is copied
+//   export-record <program folder> <settings>   the same export, waiting after the answers for a
+//                 line on its input (the parent then holds the database's write lock), so that
+//                 it stops between the file's name and its stamps, where the parent kills it
+//   import        <sealed file> <limit>          the import of a certified export file; ended by
+//                 the limit while the file is decrypted
+//   permanent     <reconciled> <working> <limit> making a reconciled database permanent; ended by
+//                 the limit while a copy of a database is written
+//   end                                          makes a private folder and ends the program as
+//                 Abort in the "Exception" dialog does
+// A child writes "ready" on its output when it has come as far as the parent waits for. A child
+// that reaches its end answers 0; an unscripted dialog or error ends it with 2.
+
+namespace crashtest {
+
+// Runs the child named by argv[2]; answers the exit code.
+int runChild(int argc, char** argv);
+
+}  // namespace crashtest

@@ -1,0 +1,260 @@
+// A write path killed half way (a child process, CrashChild.h) leaves copies of the county's data
+// behind; the next start of the program removes them, settles an export file that was never
+// recorded, and leaves the working database as the killed run found it.
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+#include <set>
+
+#include "ShellFixture.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/exchange/Seal.h"
+#include "app/shell/Main.h"
+#include "app/shell/Utilities.h"
+#include "app/shell/frmStatus.h"
+#include "forms/RichTextBox.h"
+#include "support/SqliteQuery.h"
+#include "win/Settings.h"
+
+namespace shelltest {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString native(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+std::set<std::string> names(const fs::path& folder) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        // The live database's own side files come and go with its connections.
+        if (name == "RADUZU.mdb-wal" || name == "RADUZU.mdb-shm") continue;
+        out.insert(name);
+    }
+    return out;
+}
+
+// Every row of every table, as text.
+std::string contents(const fs::path& db) {
+    std::string out;
+    for (const std::string& table :
+         rwtest::column(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        out += "[" + table + "]\n";
+        for (const auto& row :
+             rwtest::query(db, "SELECT * FROM \"" + table + "\" ORDER BY rowid")) {
+            for (const std::string& v : row) out += v + "|";
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+class CrashLeftovers : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        work_ = temp() / "tmp";
+        fs::create_directories(work_);
+        registerComponents();
+    }
+
+    void startChild(QProcess& child, const QStringList& args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", native(work_));
+        // Qt's own runtime folder stays out of the folder under test.
+        const fs::path runtime = temp() / "child-runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        env.insert("XDG_RUNTIME_DIR", native(runtime));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.setWorkingDirectory(native(temp()));
+        child.start(QCoreApplication::applicationFilePath(), QStringList{"--child"} + args);
+        ASSERT_TRUE(child.waitForStarted(10000));
+    }
+    static bool waitReady(QProcess& child) {
+        QByteArray out;
+        return QTest::qWaitFor(
+                   [&] {
+                       child.waitForReadyRead(50);
+                       out += child.readAllStandardOutput();
+                       return out.contains("ready\n") || child.state() == QProcess::NotRunning;
+                   },
+                   30000) &&
+               out.contains("ready\n");
+    }
+    // Waits until the child has been ended by the system.
+    static void expectKilled(QProcess& child) {
+        ASSERT_TRUE(child.waitForFinished(30000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit)
+            << "the child reached its end: " << child.readAllStandardError().toStdString();
+    }
+
+    // The next start of the program on the folder, with the status window's text if it shows.
+    std::string startAgain(bool statusExpected) {
+        std::string shown;
+        if (statusExpected) {
+            presenter_.answerModal([&](forms::Form& f) {
+                shown = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
+                f.Hide();
+            });
+        }
+        // The children's temporary folder is the program's for this start.
+        const char* old = std::getenv("TMPDIR");
+        const std::string previous = old ? old : "";
+        setenv("TMPDIR", work_.c_str(), 1);
+        EXPECT_EQ(app::Main(app::StartOptions{}), app::StartResult::Ran);
+        if (old) {
+            setenv("TMPDIR", previous.c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        if (app::appState().gAdoUtils) app::appState().gAdoUtils->CloseConn();
+        app::appState() = app::AppState{};
+        app::EndApp();
+        EXPECT_EQ(presenter_.pending(), 0u);
+        return shown;
+    }
+
+    // A status row of the demo district that its certified export takes.
+    static void exportableAttendance(const rwtest::TestDatabase& db) {
+        rwtest::query(db.databasePath(),
+                      "INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                      "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, CERTIFICATE_NUMBER, NUM_RECORD, "
+                      "NUM_ERROR, LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE) VALUES (2004, 2, 98, "
+                      "98765, 0, 21, 11, 3, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:00')");
+    }
+
+    fs::path work_;  // the temporary folder of the children and of the next start
+};
+
+TEST_F(CrashLeftovers, ExportsKilledHalfWayLeaveNothingAfterTheNextStart) {
+    struct Case {
+        const char* name;
+        const char* child;
+        bool killedBeforeTheName;
+    };
+    const Case cases[] = {
+        {"killed while the working database is copied", "export-copy", true},
+        {"killed between the file's name and its stamps", "export-record", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+        app::setProgramFolder(native(db.folder()));
+        exportableAttendance(db);
+
+        QProcess child;
+        startChild(child, {QString::fromLatin1(c.child), native(db.folder()), settingsDir()});
+        ASSERT_TRUE(waitReady(child)) << child.readAllStandardError().toStdString();
+        // The signer's answers are stored: what the run has to leave as it is from here.
+        const std::string before = contents(db.databasePath());
+        if (c.killedBeforeTheName) {
+            expectKilled(child);
+            EXPECT_FALSE(fs::is_empty(work_)) << "the run was ended before it made its copy";
+        } else {
+            sqlite3* lock = nullptr;
+            ASSERT_EQ(sqlite3_open(db.databasePath().c_str(), &lock), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            child.write("go\n");
+            const bool named = QTest::qWaitFor(
+                [&] {
+                    for (const std::string& n : names(db.exportDir()))
+                        if (n.rfind("RollwerkV", 0) == 0) return true;
+                    return child.state() == QProcess::NotRunning;
+                },
+                30000);
+            child.kill();
+            child.waitForFinished(10000);
+            sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(lock);
+            ASSERT_TRUE(named);
+            ASSERT_EQ(names(db.exportDir()).size(), 2u) << "the file and its mark";
+        }
+
+        const std::string shown = startAgain(!c.killedBeforeTheName);
+
+        EXPECT_EQ(names(work_), std::set<std::string>{});
+        EXPECT_TRUE(fs::is_empty(db.exportDir()));
+        EXPECT_EQ(names(db.dataDir()), std::set<std::string>{"RADUZU.mdb"});
+        EXPECT_EQ(contents(db.databasePath()), before);
+        if (!c.killedBeforeTheName) {
+            EXPECT_NE(shown.find("The certified export file " + db.exportDir().string() +
+                                 "/RollwerkV4_05_2_98_98765_"),
+                      std::string::npos)
+                << shown;
+            EXPECT_NE(shown.find("export the data again"), std::string::npos) << shown;
+        }
+    }
+}
+
+TEST_F(CrashLeftovers, AnImportAndAMakePermanentKilledHalfWayLeaveNothingAfterTheNextStart) {
+    struct Case {
+        const char* name;
+        const char* child;
+        qint64 limit;  // 0: above the working database, below the reconciled one
+        std::set<std::string> dataAfter;
+    };
+    const Case cases[] = {
+        {"import killed while the file is decrypted", "import", 256 * 1024, {"RADUZU.mdb"}},
+        {"make permanent killed while the working database is kept",
+         "permanent",
+         256 * 1024,
+         {"RADUZU.mdb"}},
+        {"make permanent killed while the reconciled file is copied",
+         "permanent",
+         0,
+         {"RADUZU.mdb", "RADUZUOLD.mdb"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+        app::setProgramFolder(native(db.folder()));
+        const std::string before = contents(db.databasePath());
+
+        QProcess child;
+        if (std::string(c.child) == "import") {
+            const fs::path sealed =
+                db.importDir() / "RollwerkV4_05_2_98_98765_Jan_05_2005_14_03_22";
+            exchange::SealFile(db.databasePath().string(), sealed.string(), "KWZ");
+            startChild(child,
+                       {QString::fromLatin1(c.child), native(sealed), QString::number(c.limit)});
+        } else {
+            const fs::path reconciled = temp() / "RADUZU_Recon.mdb";
+            fs::copy_file(db.databasePath(), reconciled, fs::copy_options::overwrite_existing);
+            rwtest::query(reconciled, "CREATE TABLE Filler (b BLOB)");
+            rwtest::query(reconciled, "INSERT INTO Filler VALUES (zeroblob(2000000))");
+            const qint64 limit =
+                c.limit ? c.limit : qint64(fs::file_size(db.databasePath())) + 512 * 1024;
+            startChild(child, {QString::fromLatin1(c.child), native(reconciled),
+                               native(db.databasePath()), QString::number(limit)});
+        }
+        expectKilled(child);
+        EXPECT_FALSE(fs::is_empty(work_) && names(db.dataDir()) == c.dataAfter)
+            << "the run was ended before it wrote a copy";
+
+        startAgain(false);
+
+        EXPECT_EQ(names(work_), std::set<std::string>{});
+        EXPECT_EQ(names(db.dataDir()), c.dataAfter);
+        EXPECT_EQ(contents(db.databasePath()), before);
+    }
+}
+
+TEST_F(CrashLeftovers, AProgramEndedFromTheExceptionDialogTakesItsPrivateFoldersWithIt) {
+    QProcess child;
+    startChild(child, {"end"});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 3);
+    EXPECT_EQ(names(work_), std::set<std::string>{});
+}
+
+}  // namespace
+}  // namespace shelltest
