@@ -1,0 +1,49 @@
+#include "gui/Walks.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "support/SqliteQuery.h"
+
+namespace gui {
+
+namespace {
+
+const std::vector<Walk>& walks() {
+    static const std::vector<Walk> table = {
+        {"multi-row", "Dana Whitfield", 3, 98, 98765, 0, "Larchmere Unified School District",
+         "Supplemental Attendance", "Supplemental Attendance"},
+        {"single-record", "Dana Whitfield", 3, 98, 98765, 0, "Larchmere Unified School District",
+         "School District Attendance", "School District Attendance"},
+    };
+    return table;
+}
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+}  // namespace
+
+const Walk& walk(const char* name) {
+    for (const Walk& w : walks()) {
+        if (std::string(w.name) == name) return w;
+    }
+    throw std::invalid_argument(std::string("no walk ") + name);
+}
+
+void addContact(const std::filesystem::path& database, const Walk& w) {
+    const std::string name = quoted(w.contact);
+    if (rwtest::scalar(database, "select count(*) from CONTACTS where CONTACT = " + name) != "0")
+        return;
+    rwtest::query(database,
+                  "insert into CONTACTS (CONTACT, USER_GROUP, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                  "SCHOOL_ID, PHONE, FAX, EMAIL, FISCAL_YEAR) select " + name + ", " +
+                                std::to_string(w.group) + ", " + std::to_string(w.county) + ", " +
+                                std::to_string(w.district) + ", " + std::to_string(w.school) +
+                                ", '', '', '', max(FISCAL_YEAR) from CONTACTS");
+}
+
+}  // namespace gui

@@ -1,0 +1,29 @@
+#pragma once
+// The demo contact, LEA and screen each desktop walk uses, in one table so that a change of the
+// demo data changes one place. A contact the shipped data lacks is added to the test's own copy
+// of the database before the program starts (addContact).
+
+#include <QString>
+#include <filesystem>
+#include <vector>
+
+namespace gui {
+
+struct Walk {
+    const char* name;     // the walk, for messages
+    const char* contact;  // who logs on
+    // The contact's group, county, district and school: used only when the shipped data has no
+    // contact of that name.
+    int group, county, district, school;
+    const char* lea;     // text of the LEA's row in the main window's LEA grid
+    const char* screen;  // text of the screen's row in the forms grid
+    const char* title;   // the screen window's title begins with it
+};
+
+// The walks by name ("multi-row", "single-record", ...).
+const Walk& walk(const char* name);
+
+// Adds the walk's contact to the database unless one of that name is there.
+void addContact(const std::filesystem::path& database, const Walk& w);
+
+}  // namespace gui
