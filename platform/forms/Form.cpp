@@ -1,7 +1,9 @@
 #include "forms/Form.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -53,6 +55,32 @@ class ActivationTracker : public QObject {
     bool previousWasPresenter_ = false;  // the one active before it was
 };
 
+// A window's menu shortcuts come before the editing keys of the box that has the focus: under
+// X11 a line edit takes Ctrl+E (end of line) for itself and the window's Clos&e never ran.
+class MenuShortcutsFirst : public QObject {
+  public:
+    static void install() { static auto* filter = new MenuShortcutsFirst; (void)filter; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
+        auto* form = qobject_cast<Form*>(static_cast<QWidget*>(watched)->window());
+        if (!form || !form->hasMenus()) return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* a : form->findChildren<QAction*>()) {
+            if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed)) {
+                // Left unaccepted, the key goes on to the window's shortcut.
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    MenuShortcutsFirst() : QObject(qApp) { qApp->installEventFilter(this); }
+};
+
 }  // namespace
 
 Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
@@ -60,6 +88,7 @@ Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(false);
     ActivationTracker::instance();
+    MenuShortcutsFirst::install();
 }
 
 Form::~Form() = default;

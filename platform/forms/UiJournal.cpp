@@ -2,6 +2,7 @@
 #include "forms/UiJournal.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTableView>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 
 #include "forms/Control.h"
 
@@ -76,11 +78,15 @@ void writeSnapshot(const QString& file) {
         out << "window\t" << id << '\t' << escaped(top->windowTitle()) << '\t'
             << rect(top, top->rect()) << '\t' << (top->isActiveWindow() ? 1 : 0) << '\n';
         for (QWidget* w : top->findChildren<QWidget*>()) {
-            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) ||
-                !w->isVisible() || w->window() != top) {
+            QString name = w->objectName();
+            // A tool bar's button goes by its action's name.
+            if (auto* b = qobject_cast<QToolButton*>(w); b && b->defaultAction()) {
+                name = b->defaultAction()->objectName();
+            }
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !w->isVisible() ||
+                w->window() != top) {
                 continue;
             }
-            QString name = w->objectName();
             if (Control* c = Control::of(w); c && c->Index() >= 0) {
                 name += QStringLiteral("(%1)").arg(c->Index());
             }

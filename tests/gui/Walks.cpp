@@ -12,9 +12,12 @@ namespace {
 const std::vector<Walk>& walks() {
     static const std::vector<Walk> table = {
         {"multi-row", "Dana Whitfield", 3, 98, 98765, 0, "Larchmere Unified School District",
-         "Supplemental Attendance", "Supplemental Attendance"},
+         "Supplemental Attendance", "Supplemental Attendance", "ATT_SD_SUPP",
+         "txtHIGH_REGSCHL_GRADE9TO12", "HIGH_REGSCHL_GRADE9TO12", "12.5", "Larchmere County",
+         "North Larchmere Union High School District"},
         {"single-record", "Dana Whitfield", 3, 98, 98765, 0, "Larchmere Unified School District",
-         "School District Attendance", "School District Attendance"},
+         "School District Attendance", "School District Attendance", "ATT_SD",
+         "txtELEM_REGSCHL_KINDER", "ELEM_REGSCHL_KINDER", "40.25", "", ""},
     };
     return table;
 }

@@ -18,6 +18,13 @@ struct Walk {
     const char* lea;     // text of the LEA's row in the main window's LEA grid
     const char* screen;  // text of the screen's row in the forms grid
     const char* title;   // the screen window's title begins with it
+    const char* table;   // the screen's table
+    const char* box;     // a box to type into, its column, and the figure typed
+    const char* column;
+    const char* figure;
+    // The add-record dialog's choices for a new row (empty: the screen opens on its row).
+    const char* chooseCounty;
+    const char* chooseDistrict;
 };
 
 // The walks by name ("multi-row", "single-record", ...).

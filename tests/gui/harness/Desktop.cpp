@@ -426,16 +426,41 @@ bool Program::clickRow(qulonglong window, const QString& grid, const QString& te
     return true;
 }
 
-bool Program::typeInto(qulonglong window, const QString& name, const QString& text) const {
+bool Program::clickInto(qulonglong window, const QString& name) const {
     if (!clickControl(window, name)) return false;
-    const auto focused = waitForSnapshot([&](const Snapshot& s) {
-        const Control* c = s.control(window, name);
-        return c && c->focus;
-    });
-    if (!focused) return false;
+    return waitForSnapshot([&](const Snapshot& s) {
+               const Control* c = s.control(window, name);
+               return c && c->focus;
+           })
+        .has_value();
+}
+
+bool Program::typeInto(qulonglong window, const QString& name, const QString& text) const {
+    if (!clickInto(window, name)) return false;
     desktop_.key("End shift+Home");
     desktop_.type(text);
     return true;
+}
+
+bool Program::chooseInCombo(qulonglong window, const QString& name, const QString& text) const {
+    // A click opens the list as a window of its own, without a title; typed letters find the
+    // entry in it, Enter takes it.
+    if (!clickControl(window, name)) return false;
+    const auto listed = waitForSnapshot([&](const Snapshot& s) {
+        for (const Snapshot::Top& t : s.windows) {
+            if (t.title.isEmpty() && t.active) return true;
+        }
+        return false;
+    });
+    if (!listed) return false;
+    desktop_.type(text);
+    desktop_.key("Return");
+    return waitForSnapshot([&](const Snapshot& s) {
+               const Control* c = s.control(window, name);
+               const Snapshot::Top* t = s.window(window);
+               return c && c->text == text && t && t->active;
+           })
+        .has_value();
 }
 
 bool Program::answerBox(const QString& text, size_t after, int ms) const {

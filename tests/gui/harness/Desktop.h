@@ -179,8 +179,13 @@ class Program {
     // there is no such control or row in view.
     bool clickControl(qulonglong window, const QString& name) const;
     bool clickRow(qulonglong window, const QString& grid, const QString& text) const;
+    // A click into a box; true once it has the focus.
+    bool clickInto(qulonglong window, const QString& name) const;
     // A click into a box, then its text replaced by `text` as typed.
     bool typeInto(qulonglong window, const QString& name, const QString& text) const;
+    // Chooses the entry of a list combo box that reads `text`: a click opens its list, the text
+    // typed finds the entry, Enter takes it; false when the combo did not take it.
+    bool chooseInCombo(qulonglong window, const QString& name, const QString& text) const;
     // Waits for a message box, checks that it says `text`, and answers it with Enter; false when
     // no such box came.
     bool answerBox(const QString& text, size_t after = 0, int ms = kWaitMs) const;
