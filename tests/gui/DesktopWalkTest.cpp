@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <iostream>
 
@@ -74,15 +75,17 @@ class DesktopWalk : public ::testing::Test {
 
     // A window besides `other` whose title begins as the walk's screen's does (a report preview
     // carries its screen's name).
-    std::optional<Window> windowBeside(const Window& other, const Walk& w) {
+    std::optional<Window> windowBeside(const Window& other, const Walk& w, int ms = kWaitMs) {
         std::optional<Window> found;
-        waitUntil([&] {
+        waitUntil(
+            [&] {
             for (const Window& x : desktop_.windows(QRegularExpression(
                      "^" + QRegularExpression::escape(w.title) + " \\\\"))) {
                 if (x.id != other.id) found = x;
             }
             return found.has_value();
-        });
+            },
+            ms);
         return found;
     }
 
@@ -91,6 +94,24 @@ class DesktopWalk : public ::testing::Test {
         return program_.clickControl(preview.id, "actClose") &&
                waitUntil([&] { return !desktop_.exists(preview.id); }) &&
                program_.waitActiveInProgram(screen.id);
+    }
+
+    // Print: the preview, its Print without a printer writes a PDF and says where.
+    void printAndClose(const Window& screen, const Walk& w) {
+        desktop_.key("ctrl+p");
+        const auto preview = windowBeside(screen, w);
+        ASSERT_TRUE(preview) << "no print preview";
+        const size_t shown = program_.boxes().size();
+        ASSERT_TRUE(program_.clickControl(preview->id, "actPrint"));
+        const auto told = program_.waitForBox("The report was saved as", shown);
+        ASSERT_TRUE(told);
+        const QString file = told->text.section('\n', 1).trimmed();
+        EXPECT_TRUE(file.startsWith(QString::fromStdString(program_.folder().string())));
+        QFile pdf(file);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_EQ(pdf.read(5), "%PDF-");
+        ASSERT_TRUE(program_.answerBox("The report was saved as", shown));
+        ASSERT_TRUE(closePreview(*preview, screen));
     }
 
     std::string status(const Walk& w, const std::string& column) const {
@@ -112,30 +133,47 @@ class DesktopWalk : public ::testing::Test {
     Window main_;
 };
 
-TEST_F(DesktopWalk, AMultiRowScreenAsksForAddNewOnceThenTakesARowSavesChecksPrintsAndCloses) {
-    const Walk& w = walk("multi-row");
+class EveryFrame : public DesktopWalk, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryFrame, OpensWithItsNoticesOnceThenTakesAFigureSavesChecksPrintsAndCloses) {
+    const Walk& w = walk(GetParam().c_str());
     const auto screen = openScreen(w);
     ASSERT_TRUE(screen) << "no window " << w.title;
-    ASSERT_TRUE(program_.answerBox("Click Add New to add a new record"));
-    // Back in the screen: the closed box is no new activation, so no box comes again.
+    for (size_t i = 0; i < w.notices.size(); ++i) {
+        ASSERT_TRUE(program_.answerBox(QString::fromStdString(w.notices[i]), i)) << w.notices[i];
+    }
+    // Back in the screen: a closed box is no new activation, so none comes again.
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
-    EXPECT_EQ(program_.boxes().size(), 1u);
+    EXPECT_EQ(program_.boxes().size(), w.notices.size());
 
-    ASSERT_TRUE(addRow(*screen, w));
+    if (*w.chooseCounty) ASSERT_TRUE(addRow(*screen, w));
     ASSERT_TRUE(program_.typeInto(screen->id, w.box, w.figure));
     desktop_.key("ctrl+s");
     EXPECT_TRUE(waitUntil([&] { return stored(w) == w.figure; })) << stored(w);
-    // Check/Save shows its findings in a report preview and records the check.
-    desktop_.key("ctrl+k");
-    const auto findings = windowBeside(*screen, w);
-    ASSERT_TRUE(findings) << "no edit check report";
-    ASSERT_TRUE(closePreview(*findings, *screen));
-    EXPECT_TRUE(waitUntil([&] { return status(w, "LAST_EDIT_CHECK_DATE") != "<null>"; }));
+    EXPECT_TRUE(waitUntil([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
 
-    desktop_.key("ctrl+p");
-    const auto printout = windowBeside(*screen, w);
-    ASSERT_TRUE(printout) << "no print preview";
-    ASSERT_TRUE(closePreview(*printout, *screen));
+    // Check/Save records the check, and shows its findings in a report preview or says that the
+    // data passed.
+    const size_t shown = program_.boxes().size();
+    desktop_.key("ctrl+k");
+    std::optional<Window> findings;
+    ASSERT_TRUE(waitUntil([&] {
+        findings = windowBeside(*screen, w, 0);
+        return findings || program_.boxes().size() > shown;
+    })) << "Check/Save showed nothing";
+    if (!w.checkRefused.empty()) {
+        ASSERT_TRUE(program_.answerBox(QString::fromStdString(w.checkRefused), shown));
+        EXPECT_EQ(status(w, "LAST_EDIT_CHECK_DATE"), "<null>");
+    } else {
+        if (findings) {
+            ASSERT_TRUE(closePreview(*findings, *screen));
+        } else {
+            ASSERT_TRUE(program_.answerBox("The data has passed the edit check process", shown));
+        }
+        EXPECT_TRUE(waitUntil([&] { return status(w, "LAST_EDIT_CHECK_DATE") != "<null>"; }));
+    }
+
+    printAndClose(*screen, w);
 
     // Clos&e's shortcut with the cursor in a box. The screen waits its second before it goes,
     // the main window its own second with "Please wait..." before it takes the keys again.
@@ -151,6 +189,15 @@ TEST_F(DesktopWalk, AMultiRowScreenAsksForAddNewOnceThenTakesARowSavesChecksPrin
     }));
     EXPECT_LT(closing.elapsed(), 2000 + 600);
 }
+
+INSTANTIATE_TEST_SUITE_P(Walks, EveryFrame, ::testing::ValuesIn(walkNames()),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace gui

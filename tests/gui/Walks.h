@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace gui {
@@ -25,7 +26,15 @@ struct Walk {
     // The add-record dialog's choices for a new row (empty: the screen opens on its row).
     const char* chooseCounty;
     const char* chooseDistrict;
+    // What the screen's first activation says, in order (each once).
+    std::vector<std::string> notices;
+    // What Check/Save answers with when it cannot check (empty: it checks, and shows its
+    // findings or says the data passed).
+    std::string checkRefused;
 };
+
+// The names of all walks, in table order.
+std::vector<std::string> walkNames();
 
 // The walks by name ("multi-row", "single-record", ...).
 const Walk& walk(const char* name);

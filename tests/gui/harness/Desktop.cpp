@@ -263,6 +263,8 @@ Program::Program(Desktop& desktop) : desktop_(desktop) {
     // The fonts the windows are designed for, and the X platform whatever the test runs on.
     env_.insert("FONTCONFIG_FILE", QStringLiteral(RW_SOURCE_DIR "/tools/fontconfig/fonts.conf"));
     env_.insert("QT_QPA_PLATFORM", "xcb");
+    // No print server: this machine's printers are none of the test's business.
+    env_.insert("CUPS_SERVER", root_.filePath("no-print-server"));
 }
 
 Program::~Program() {
