@@ -190,6 +190,31 @@ TEST_P(EveryFrame, OpensWithItsNoticesOnceThenTakesAFigureSavesChecksPrintsAndCl
     EXPECT_LT(closing.elapsed(), 2000 + 600);
 }
 
+TEST_F(DesktopWalk, AScreensNoticeComesAgainWhenTheUserComesBackFromAnotherProgram) {
+    const Walk& w = walk("residence");
+    const auto screen = openScreen(w);
+    ASSERT_TRUE(screen);
+    const QString notice = QString::fromStdString(w.notices.at(0));
+    ASSERT_TRUE(program_.answerBox(notice, 0));
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+
+    // Another program takes the focus, then a click brings the screen back.
+    auto other = desktop_.launch("xmessage", {"-name", "otherprogram", "another program"});
+    const auto elsewhere = desktop_.waitForWindow(QRegularExpression("^otherprogram$"));
+    ASSERT_TRUE(elsewhere);
+    ASSERT_TRUE(desktop_.waitActive(elsewhere->id));
+    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        const Snapshot::Top* t = s.window(screen->id);
+        return t && !t->active;
+    }));
+    ASSERT_TRUE(program_.clickControl(screen->id, "Text2"));
+    ASSERT_TRUE(program_.answerBox(notice, 1));
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+    EXPECT_EQ(program_.boxes().size(), 2u);
+    other->kill();
+    other->waitForFinished(5000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Walks, EveryFrame, ::testing::ValuesIn(walkNames()),
                          [](const auto& info) {
                              std::string name = info.param;

@@ -110,6 +110,7 @@ Desktop::Desktop(QSize screen) : screen_(screen) {
 }
 
 Desktop::~Desktop() {
+    // Programs started with launch() are ended by their owners first.
     endProcess(wm_);
     endProcess(xvfb_);
 }
@@ -121,6 +122,14 @@ QProcessEnvironment Desktop::environment(const QString& home) const {
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     if (!display_.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display_);
     return env;
+}
+
+std::unique_ptr<QProcess> Desktop::launch(const QString& program, const QStringList& args) const {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(environment(home_.path()));
+    p->start(program, args);
+    p->waitForStarted(10000);
+    return p;
 }
 
 QString Desktop::run(const QString& program, const QStringList& args, int ms) const {

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,9 @@ class Desktop {
     // this machine's.
     QProcessEnvironment environment(const QString& home) const;
 
+    // A program of another maker's on this display (the user switching to it), ended with the
+    // returned process.
+    std::unique_ptr<QProcess> launch(const QString& program, const QStringList& args) const;
     // An X tool run on this display; its standard output (empty when it failed).
     QString run(const QString& program, const QStringList& args, int ms = 10000) const;
 
