@@ -215,6 +215,21 @@ TEST_F(DesktopWalk, AScreensNoticeComesAgainWhenTheUserComesBackFromAnotherProgr
     other->waitForFinished(5000);
 }
 
+TEST_F(DesktopWalk, HelpFromAScreenOpensWholeOnTheScreenAboveItAndTakesTheKeys) {
+    const Walk& w = walk("residence");
+    const auto screen = openScreen(w);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(program_.answerBox(QString::fromStdString(w.notices.at(0)), 0));
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+    desktop_.key("F1");
+    const auto help = desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$"));
+    ASSERT_TRUE(help);
+    // Not blocked by the modal screen: the program lets it be the active window.
+    EXPECT_TRUE(program_.waitActiveInProgram(help->id));
+    const QRect whole(QPoint(0, 0), desktop_.screenSize());
+    EXPECT_TRUE(whole.contains(desktop_.frameGeometry(help->id)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Walks, EveryFrame, ::testing::ValuesIn(walkNames()),
                          [](const auto& info) {
                              std::string name = info.param;

@@ -195,6 +195,16 @@ QRect Desktop::geometry(qulonglong id) const {
                  value("Height"));
 }
 
+QRect Desktop::frameGeometry(qulonglong id) const {
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QString extents = run("xprop", {"-id", QString::number(id), "_NET_FRAME_EXTENTS"});
+    const QStringList f = extents.section('=', 1).split(',');
+    const QRect client = geometry(id);
+    if (f.size() != 4) return client;
+    return client.adjusted(-f[0].trimmed().toInt(), -f[2].trimmed().toInt(),
+                           f[1].trimmed().toInt(), f[3].trimmed().toInt());
+}
+
 void Desktop::click(QPoint at) const {
     run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }

@@ -75,6 +75,8 @@ class Desktop {
     bool waitActive(qulonglong id, int ms = kWaitMs) const;
     // The window's client area on the screen (xwininfo), and the screen's size.
     QRect geometry(qulonglong id) const;
+    // The same with the window manager's frame around it.
+    QRect frameGeometry(qulonglong id) const;
     QSize screenSize() const { return screen_; }
 
     // Input through the X server, to the window that has the focus.
