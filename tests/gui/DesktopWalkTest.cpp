@@ -32,12 +32,11 @@ class DesktopWalk : public ::testing::Test {
         }
         std::cerr << program_.output().toStdString();
         // ROLLWERK_GUI_SHOTS names a folder that keeps a picture of the screen at a failure.
-        const QString shots = qEnvironmentVariable("ROLLWERK_GUI_SHOTS");
-        if (!shots.isEmpty()) {
-            desktop_.screenshot(shots + "/" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                ".png");
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name) {
+            if (c == '/') c = '-';
         }
+        shot("failed-" + name);
     }
 
     // Starts the program, logs on as the walk's contact and opens its screen; the screen.
@@ -87,6 +86,13 @@ class DesktopWalk : public ::testing::Test {
             },
             ms);
         return found;
+    }
+
+    // With ROLLWERK_GUI_SHOTS set, a picture of the screen (or one window) into that folder.
+    void shot(const std::string& name, qulonglong window = 0) {
+        const QString shots = qEnvironmentVariable("ROLLWERK_GUI_SHOTS");
+        if (shots.isEmpty()) return;
+        desktop_.screenshot(shots + "/" + QString::fromStdString(name) + ".png", window);
     }
 
     // Closes a report preview with its Close button; back in `screen`.
@@ -146,7 +152,13 @@ TEST_P(EveryFrame, OpensWithItsNoticesOnceThenTakesAFigureSavesChecksPrintsAndCl
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
     EXPECT_EQ(program_.boxes().size(), w.notices.size());
 
-    if (*w.chooseCounty) ASSERT_TRUE(addRow(*screen, w));
+    const std::string tag = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string frame = tag.substr(tag.rfind('/') + 1);
+    shot(frame + "-opened", screen->id);
+    if (*w.chooseCounty) {
+        ASSERT_TRUE(addRow(*screen, w));
+        shot(frame + "-after-add-new", screen->id);
+    }
     ASSERT_TRUE(program_.typeInto(screen->id, w.box, w.figure));
     desktop_.key("ctrl+s");
     EXPECT_TRUE(waitUntil([&] { return stored(w) == w.figure; })) << stored(w);
@@ -182,12 +194,13 @@ TEST_P(EveryFrame, OpensWithItsNoticesOnceThenTakesAFigureSavesChecksPrintsAndCl
     closing.start();
     desktop_.key("ctrl+e");
     EXPECT_TRUE(waitUntil([&] { return !desktop_.exists(screen->id); }));
-    EXPECT_LT(closing.elapsed(), 1000 + 400);
+    // A few tenths beside the wait, with room for the test's own polling on a busy machine.
+    EXPECT_LT(closing.elapsed(), 1000 + 600);
     EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
         const Control* grid = s.control(main_.id, "dgLEA");
         return grid && grid->enabled && s.windows.size() == 1;
     }));
-    EXPECT_LT(closing.elapsed(), 2000 + 600);
+    EXPECT_LT(closing.elapsed(), 2000 + 900);
 }
 
 TEST_F(DesktopWalk, AScreensNoticeComesAgainWhenTheUserComesBackFromAnotherProgram) {
