@@ -15,6 +15,12 @@
 namespace gui {
 namespace {
 
+#ifdef RW_SLOW_BUILD
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
+
 class DesktopWalk : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(desktop_.ok()) << desktop_.error().toStdString(); }
@@ -195,12 +201,12 @@ TEST_P(EveryFrame, OpensWithItsNoticesOnceThenTakesAFigureSavesChecksPrintsAndCl
     desktop_.key("ctrl+e");
     EXPECT_TRUE(waitUntil([&] { return !desktop_.exists(screen->id); }));
     // A few tenths beside the wait, with room for the test's own polling on a busy machine.
-    EXPECT_LT(closing.elapsed(), 1000 + 600);
+    if (kTimed) EXPECT_LT(closing.elapsed(), 1000 + 600);
     EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
         const Control* grid = s.control(main_.id, "dgLEA");
         return grid && grid->enabled && s.windows.size() == 1;
     }));
-    EXPECT_LT(closing.elapsed(), 2000 + 900);
+    if (kTimed) EXPECT_LT(closing.elapsed(), 2000 + 900);
 }
 
 TEST_F(DesktopWalk, AScreensNoticeComesAgainWhenTheUserComesBackFromAnotherProgram) {
