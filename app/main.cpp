@@ -8,11 +8,13 @@
 #include "app/shell/frmLogon.h"
 #include "forms/DesignFont.h"
 #include "forms/Form.h"
+#include "forms/UiJournal.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral("4.0.5"));
     forms::useDesignFont();
+    forms::startUiJournal();
 
     app::installForecastingSwitch();
     app::InstallPrintServices();

@@ -1,7 +1,9 @@
 #include "forms/Form.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -16,31 +18,67 @@ namespace forms {
 
 namespace {
 
-// Whether the window that had the focus last (before the one being activated now) was one of
-// the presenter's dialogs: closing a message box gives the activation back to its window, and
-// that is no new activation of the window.
+// Whether the window that was active before the one being activated now is one of the
+// presenter's dialogs: closing a message box gives the activation back to its window, and that
+// is no new activation of the window. Followed through the activation events, which every
+// platform sends in the order the windows change; the focus-window signal comes before them
+// under some window managers and after them elsewhere. No window of the program active (the user
+// is in another program) counts as coming from outside.
 class ActivationTracker : public QObject {
   public:
     static ActivationTracker& instance() {
         static auto* tracker = new ActivationTracker;
         return *tracker;
     }
-    bool lastWasPresenterDialog() const { return lastWasPresenter_; }
+    bool cameFromPresenterDialog() const { return previousWasPresenter_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow()) {
+                previousWasPresenter_ = lastWasPresenter_;
+                lastWasPresenter_ = isPresenterDialog(w);
+            }
+        }
+        return false;
+    }
 
   private:
     ActivationTracker() : QObject(qApp) {
+        qApp->installEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-            if (!w) return;
-            lastWasPresenter_ = false;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top->windowHandle() == w) {
-                    lastWasPresenter_ = isPresenterDialog(top);
-                    break;
-                }
-            }
+            if (!w) lastWasPresenter_ = false;
         });
     }
-    bool lastWasPresenter_ = false;
+    bool lastWasPresenter_ = false;      // the window active now (or last) is a presenter dialog
+    bool previousWasPresenter_ = false;  // the one active before it was
+};
+
+// A window's menu shortcuts come before the editing keys of the box that has the focus: under
+// X11 a line edit takes Ctrl+E (end of line) for itself and the window's Clos&e never ran.
+class MenuShortcutsFirst : public QObject {
+  public:
+    static void install() { static auto* filter = new MenuShortcutsFirst; (void)filter; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
+        auto* form = qobject_cast<Form*>(static_cast<QWidget*>(watched)->window());
+        if (!form || !form->hasMenus()) return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* a : form->findChildren<QAction*>()) {
+            if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed)) {
+                // Left unaccepted, the key goes on to the window's shortcut.
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    MenuShortcutsFirst() : QObject(qApp) { qApp->installEventFilter(this); }
 };
 
 }  // namespace
@@ -50,6 +88,7 @@ Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(false);
     ActivationTracker::instance();
+    MenuShortcutsFirst::install();
 }
 
 Form::~Form() = default;
@@ -141,7 +180,7 @@ int Form::ScaleHeight() const {
 bool Form::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::WindowActivate:
-            if (!ActivationTracker::instance().lastWasPresenterDialog()) Form_Activate();
+            if (!ActivationTracker::instance().cameFromPresenterDialog()) Form_Activate();
             break;
         case QEvent::WindowDeactivate:
             // Losing the activation to a message box of the presenter is no deactivation either.

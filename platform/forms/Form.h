@@ -54,6 +54,7 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     // The menus, created on first use. Once a window has menus its controls go on client().
     MenuBar* Menus();
     MenuItem* Menu(const QString& name, int index = -1) const;
+    bool hasMenus() const { return menus_ != nullptr; }
     QWidget* client() const { return client_ ? client_ : const_cast<Form*>(this); }
     int ScaleWidth() const override;
     int ScaleHeight() const override;

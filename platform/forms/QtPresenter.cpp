@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "forms/Form.h"
+#include "forms/UiJournal.h"
 
 namespace forms {
 
@@ -68,6 +69,7 @@ int runBox(QMessageBox& box, const ButtonSet& set, int style) {
     if (def < made.size()) box.setDefaultButton(static_cast<QPushButton*>(made[def]));
     if (style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setWindowModality(Qt::ApplicationModal);
+    journalShown("box", box.windowTitle(), box.text());
     box.exec();
     int i = static_cast<int>(made.indexOf(box.clickedButton()));
     if (i >= 0) return set.results[i];
@@ -112,6 +114,7 @@ std::optional<QString> QtPresenter::inputBox(const QString& prompt, const QStrin
     dialog.setWindowTitle(title);
     dialog.setLabelText(plain(prompt));
     dialog.setTextValue(defaultText);
+    journalShown("input", title, dialog.labelText());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
@@ -131,6 +134,7 @@ FileDialogResult QtPresenter::fileDialog(const FileDialogRequest& r) {
     if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
     if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
     FileDialogResult result;
+    journalShown("file", r.title, r.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
     result.accepted = true;
     result.fileName = dialog.selectedFiles().first();

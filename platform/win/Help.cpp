@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -50,21 +51,45 @@ QString mapFileOf(const QString& html) {
     return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".map"));
 }
 
+// The help window belongs to the program's modal window while one is open: a modal window blocks
+// every other window but its own, and the help opened from an entry screen could not be scrolled
+// or closed. It opens whole on the screen, in the middle of it.
 QTextBrowser* helpWindow(bool create) {
     static QPointer<QTextBrowser> window;
-    if (!window && create && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        window = new QTextBrowser;
+    if (!create || !qobject_cast<QApplication*>(QCoreApplication::instance())) return window;
+    QWidget* owner = QApplication::activeModalWidget();
+    if (window && window->parentWidget() != owner) {
+        window->setParent(owner, Qt::Window);
+    }
+    if (!window) {
+        window = new QTextBrowser(owner);
+        window->setWindowFlags(Qt::Window);
         window->setWindowTitle(QStringLiteral("Rollwerk Help"));
         // Help stays open beside the program without keeping it alive.
         window->setAttribute(Qt::WA_QuitOnClose, false);
-        window->resize(640, 560);
     }
     return window;
+}
+
+void placeWhole(QTextBrowser* window) {
+    if (window->isVisible()) return;
+    QScreen* screen = window->parentWidget() ? window->parentWidget()->screen()
+                                             : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window->resize(640, 560);
+        return;
+    }
+    // Room for the window manager's frame around the window.
+    const QRect room = screen->availableGeometry().adjusted(16, 40, -16, -16);
+    const QSize size = QSize(640, 560).boundedTo(room.size());
+    window->resize(size);
+    window->move(room.center() - QRect(QPoint(), size).center());
 }
 
 void openAt(const QString& html, const QString& anchor) {
     QTextBrowser* window = helpWindow(true);
     if (!window) return;
+    placeWhole(window);
     window->show();
     window->raise();
     window->activateWindow();
@@ -79,6 +104,7 @@ void showMissing(const QString& file) {
     if (!window) return;
     window->setHtml(
         QStringLiteral("<p>The help file %1 cannot be found.</p>").arg(file.toHtmlEscaped()));
+    placeWhole(window);
     window->show();
     window->raise();
     window->activateWindow();

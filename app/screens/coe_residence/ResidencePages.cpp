@@ -24,6 +24,9 @@ constexpr const char* kNpsLci =
 
 // ---- the county community school page
 
+// A caption longer than its row wraps onto a second one, where the next line leaves room for it.
+constexpr int kTwoRows = 480;
+
 // clang-format off
 const std::vector<LineSpec> kCcSeLines = {
     {"A-1", kA1, kA1, 1620,
@@ -37,7 +40,7 @@ const std::vector<LineSpec> kCcSeLines = {
      "Special Day Class Extended Year:"},
     {"A-4", kNpNs, kNpNs, 3000, {{"SpEdNpNs56366Elem", "elem", 4}, {"SpEdNpNs56366High", "high", 11}}},
     {"A-5", kNpNsExt, kNpNsExt, 3480,
-     {{"SpEdExtYr56366Elem", "elem", 5}, {"SpEdExtYr56366High", "high", 12}}},
+     {{"SpEdExtYr56366Elem", "elem", 5}, {"SpEdExtYr56366High", "high", 12}}, kTwoRows},
     {"A-6", kNpsLci, kNpsLci, 4035,
      {{"NonPublicSchoolsLicensedChildrenInstitutionElementary", "elem", 6},
       {"NonPublicSchoolsLicensedChildrenInstitutionHigh", "high", 13}}},
@@ -93,10 +96,14 @@ void gradeSpanBlocking(forms::entry::EntryPage& page, const forms::entry::LeaFac
 
 // ---- the county-operated charter page
 
-// The blanks push the reference onto the caption's second row.
+// The blanks push the reference onto the caption's second row; in the design font a blank is
+// narrower than the design's, so the caption breaks the row there itself (the tip keeps them).
 const std::string kChA1Text = "County Community Schools" + std::string(72, ' ') +
                               "[E.C. 1981(a); 1981(b)-SARB-referred; 1981(c)(1), (2) and (3)]";
 const char* const kChA1 = kChA1Text.c_str();
+const std::string kChA1CaptionText =
+    "County Community Schools\n[E.C. 1981(a); 1981(b)-SARB-referred; 1981(c)(1), (2) and (3)]";
+const char* const kChA1Caption = kChA1CaptionText.c_str();
 
 std::string classOf(int line) {
     return "Classroom-based ADA included in line A-" + std::to_string(line);
@@ -108,7 +115,7 @@ const std::string kClass1 = classOf(1), kClass3 = classOf(3), kClass5 = classOf(
 // (label, caption, tip, top, boxes (column, tag, tab index), caption height)
 // clang-format off
 const std::vector<LineSpec> kChLines = {
-    {"A-1", kChA1, kChA1, 1380,
+    {"A-1", kChA1Caption, kChA1, 1380,
      {{"CountyCommunitySchoolsElemantary", "", 1}, {"CountyCommunitySchoolsHigh", "", 17}}, 480},
     {"A-2", kClass1.c_str(), kClass1.c_str(), 2025,
      {{"ClassCountyCommunitySchoolsElemantary", "", 2}, {"ClassCountyCommunitySchoolsHigh", "", 18}}},
@@ -124,7 +131,8 @@ const std::vector<LineSpec> kChLines = {
     {"A-7", kNpNs, kNpNs, 4200, {{"SpEdNpNs56366Elem", "", 7}, {"SpEdNpNs56366High", "", 23}}},
     {"A-8", kClass7.c_str(), kClass7.c_str(), 4680,
      {{"ClassSpEdNpNs56366Elem", "", 8}, {"ClassSpEdNpNs56366High", "", 24}}},
-    {"A-9", kNpNsExt, kNpNsExt, 5160, {{"SpEdExtYr56366Elem", "", 9}, {"SpEdExtYr56366High", "", 25}}},
+    {"A-9", kNpNsExt, kNpNsExt, 5160, {{"SpEdExtYr56366Elem", "", 9}, {"SpEdExtYr56366High", "", 25}},
+     kTwoRows},
     {"A-10", kClass9.c_str(), kClass9.c_str(), 5640,
      {{"ClassSpEdExtYr56366Elem", "", 10}, {"ClassSpEdExtYr56366High", "", 26}}},
     {"A-11", kNpsLci, kNpsLci, 6120,

@@ -7,8 +7,9 @@ namespace app {
 
 namespace {
 
-// The room the list takes left of the window's buttons.
-constexpr int kWidth = 4500;
+// The room the list takes left of the window's buttons: narrow move buttons around the counter,
+// then Add New, so that the whole row stays inside the 740-pixel window.
+constexpr int kWidth = 1500;
 
 }  // namespace
 
@@ -45,11 +46,11 @@ RecordNavigator::RecordNavigator(EntryScreen& screen) : screen_(screen) {
         int width;
     };
     const Spec buttons[] = {
-        {cmdMoveFirst, "cmdMoveFirst", "|<", "Move First", 60, 400},
-        {cmdMovePrevious, "cmdMovePrevious", "<", "Move Previous", 460, 400},
-        {cmdMoveNext, "cmdMoveNext", ">", "Move Next", 2260, 400},
-        {cmdMoveLast, "cmdMoveLast", ">|", "Move Last", 2660, 400},
-        {cmdAddNew, "cmdAddNew", "Add New", "Add New Record", 3180, 1152},
+        {cmdMoveFirst, "cmdMoveFirst", "|<", "Move First", 60, 375},
+        {cmdMovePrevious, "cmdMovePrevious", "<", "Move Previous", 435, 375},
+        {cmdMoveNext, "cmdMoveNext", ">", "Move Next", 1870, 375},
+        {cmdMoveLast, "cmdMoveLast", ">|", "Move Last", 2245, 375},
+        {cmdAddNew, "cmdAddNew", "Add New", "Add New Record", 2700, 1152},
     };
     for (const Spec& s : buttons) {
         s.button = new forms::CommandButton(panel);
@@ -64,7 +65,7 @@ RecordNavigator::RecordNavigator(EntryScreen& screen) : screen_(screen) {
     Text2->setName("Text2");
     Text2->setLocked(true);
     Text2->setTabStop(false);
-    Text2->Move(880, 60, 1360, 312);
+    Text2->Move(840, 60, 1000, 312);
 
     connectMoves();
 }

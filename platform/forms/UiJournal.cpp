@@ -1,0 +1,126 @@
+// The journal of shown boxes and the window snapshots; the format is in UiJournal.h.
+#include "forms/UiJournal.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QTableView>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
+
+#include "forms/Control.h"
+
+namespace forms {
+
+namespace {
+
+QString journalPath() {
+    static const QString path = qEnvironmentVariable("ROLLWERK_UI_JOURNAL");
+    return path;
+}
+
+QString escaped(QString text) {
+    text.replace('\\', QStringLiteral("\\\\"));
+    text.replace('\t', QStringLiteral("\\t"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+    text.replace('\r', QStringLiteral("\\n"));
+    text.replace('\n', QStringLiteral("\\n"));
+    return text;
+}
+
+QString rect(const QWidget* w, const QRect& local) {
+    const QPoint at = w->mapToGlobal(local.topLeft());
+    return QStringLiteral("%1\t%2\t%3\t%4").arg(at.x()).arg(at.y()).arg(local.width()).arg(local.height());
+}
+
+QString textOf(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    return QString();
+}
+
+void writeRows(QTextStream& out, const QString& id, const QString& name, const QTableView* view) {
+    const QAbstractItemModel* model = view->model();
+    const QHeaderView* header = view->verticalHeader();
+    if (!model || !header->isVisible()) return;
+    const int first = header->logicalIndexAt(0);
+    if (first < 0) return;
+    for (int r = first; r < model->rowCount(); ++r) {
+        const int top = header->sectionViewportPosition(r);
+        if (top >= header->viewport()->height()) break;
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (!view->isColumnHidden(c)) cells << model->index(r, c).data().toString();
+        }
+        out << "row\t" << id << '\t' << name << '\t' << r << '\t'
+            << rect(header->viewport(), QRect(0, top, header->width(), header->sectionSize(r)))
+            << '\t' << escaped(cells.join(QStringLiteral(" | "))) << '\n';
+    }
+}
+
+void writeSnapshot(const QString& file) {
+    QSaveFile save(file);
+    if (!save.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+    QTextStream out(&save);
+    const QWidget* focus = QApplication::focusWidget();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top->testAttribute(Qt::WA_DontShowOnScreen)) continue;
+        const QString id = QString::number(top->winId());
+        out << "window\t" << id << '\t' << escaped(top->windowTitle()) << '\t'
+            << rect(top, top->rect()) << '\t' << (top->isActiveWindow() ? 1 : 0) << '\n';
+        for (QWidget* w : top->findChildren<QWidget*>()) {
+            QString name = w->objectName();
+            // A tool bar's button goes by its action's name.
+            if (auto* b = qobject_cast<QToolButton*>(w); b && b->defaultAction()) {
+                name = b->defaultAction()->objectName();
+            }
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !w->isVisible() ||
+                w->window() != top) {
+                continue;
+            }
+            if (Control* c = Control::of(w); c && c->Index() >= 0) {
+                name += QStringLiteral("(%1)").arg(c->Index());
+            }
+            out << "control\t" << id << '\t' << name << '\t' << w->metaObject()->className()
+                << '\t' << rect(w, w->rect()) << '\t' << (w->isEnabled() ? 1 : 0) << '\t'
+                << (w == focus ? 1 : 0) << '\t' << escaped(textOf(w)) << '\n';
+            if (auto* view = qobject_cast<QTableView*>(w)) writeRows(out, id, name, view);
+        }
+    }
+    out.flush();
+    save.commit();
+}
+
+}  // namespace
+
+void startUiJournal() {
+    const QString path = journalPath();
+    if (path.isEmpty() || !qApp) return;
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [path] {
+        const QString ask = path + QStringLiteral(".ask");
+        if (!QFile::exists(ask)) return;
+        writeSnapshot(path + QStringLiteral(".snap"));
+        QFile::remove(ask);
+    });
+    timer->start(50);
+}
+
+void journalShown(const char* kind, const QString& title, const QString& text) {
+    const QString path = journalPath();
+    if (path.isEmpty()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Text)) return;
+    QTextStream(&file) << kind << '\t' << escaped(title) << '\t' << escaped(text) << '\n';
+}
+
+}  // namespace forms

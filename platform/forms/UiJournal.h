@@ -1,0 +1,24 @@
+#pragma once
+// A journal of what the program shows, for tests that drive the real program from outside it
+// (key presses and clicks through the X server). Off unless ROLLWERK_UI_JOURNAL names a file:
+// - every message box, input box and "Exception" dialog the presenter shows appends a line
+//   "box<TAB>title<TAB>text" (input boxes "input", file dialogs "file");
+// - while the file "<journal>.ask" exists, the program writes a snapshot of its visible windows
+//   into "<journal>.snap" (written whole, then renamed) and removes the request:
+//   "window<TAB>id<TAB>title<TAB>x<TAB>y<TAB>w<TAB>h<TAB>active",
+//   "control<TAB>window id<TAB>name<TAB>class<TAB>x<TAB>y<TAB>w<TAB>h<TAB>enabled<TAB>focus<TAB>text"
+//   for each visible named control (a tool bar's button by its action's name), and for each row in view of a table
+//   "row<TAB>window id<TAB>table name<TAB>row<TAB>x<TAB>y<TAB>w<TAB>h<TAB>cells", the rectangle
+//   being the row's record selector. Positions are screen pixels; tabs, line ends and
+//   backslashes in texts are written as \t, \n and \\.
+
+#include <QString>
+
+namespace forms {
+
+// Starts the snapshot watch when the journal is on (after the QApplication exists).
+void startUiJournal();
+// Appends a line for a shown box (nothing when the journal is off).
+void journalShown(const char* kind, const QString& title, const QString& text);
+
+}  // namespace forms

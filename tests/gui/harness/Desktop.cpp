@@ -1,0 +1,506 @@
+// The desktop harness; what each call does is in Desktop.h.
+#include "gui/harness/Desktop.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+namespace gui {
+
+namespace {
+
+// How often a wait looks again.
+constexpr int kPollMs = 25;
+
+QString unescaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const QChar next = text[++i];
+        out += next == 't' ? QChar('\t') : next == 'n' ? QChar('\n') : next;
+    }
+    return out;
+}
+
+QRect rectAt(const QStringList& f, int i) {
+    return QRect(f.value(i).toInt(), f.value(i + 1).toInt(), f.value(i + 2).toInt(),
+                 f.value(i + 3).toInt());
+}
+
+QString readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+void endProcess(QProcess& p) {
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+}
+
+}  // namespace
+
+bool waitUntil(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (condition()) return true;
+        if (clock.elapsed() > ms) return false;
+        QThread::msleep(kPollMs);
+    }
+}
+
+// ---- Desktop
+
+Desktop::Desktop(QSize screen) : screen_(screen) {
+    if (!home_.isValid()) {
+        error_ = QStringLiteral("no temp folder");
+        return;
+    }
+    xvfb_.setProcessEnvironment(environment(home_.path()));
+    xvfb_.setStandardErrorFile(home_.filePath(QStringLiteral("xvfb.log")));
+    // -displayfd: the server takes a display no other server holds and writes its number.
+    xvfb_.start(QStringLiteral("Xvfb"),
+                {"-displayfd", "1", "-screen", "0",
+                 QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten",
+                 "tcp", "-noreset"});
+    if (!xvfb_.waitForStarted(10000)) {
+        error_ = QStringLiteral("Xvfb did not start (tools/deps installs xvfb)");
+        return;
+    }
+    QByteArray number;
+    waitUntil([&] {
+        xvfb_.waitForReadyRead(kPollMs);
+        number += xvfb_.readAllStandardOutput();
+        return number.contains('\n') || xvfb_.state() == QProcess::NotRunning;
+    });
+    if (!number.contains('\n')) {
+        error_ = QStringLiteral("Xvfb gave no display: ") +
+                 readAll(home_.filePath(QStringLiteral("xvfb.log")));
+        return;
+    }
+    display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+
+    wm_.setProcessEnvironment(environment(home_.path()));
+    wm_.setStandardOutputFile(home_.filePath(QStringLiteral("openbox.log")));
+    wm_.setStandardErrorFile(home_.filePath(QStringLiteral("openbox.log")));
+    wm_.start(QStringLiteral("openbox"), {"--sm-disable"});
+    if (!wm_.waitForStarted(10000)) {
+        error_ = QStringLiteral("openbox did not start (tools/deps installs it)");
+        return;
+    }
+    // The manager is up once it has announced itself on the root window.
+    if (!waitUntil([&] {
+            return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+        })) {
+        error_ = QStringLiteral("openbox did not take the screen: ") +
+                 readAll(home_.filePath(QStringLiteral("openbox.log")));
+        return;
+    }
+    ok_ = true;
+}
+
+Desktop::~Desktop() {
+    // Programs started with launch() are ended by their owners first.
+    endProcess(wm_);
+    endProcess(xvfb_);
+}
+
+QProcessEnvironment Desktop::environment(const QString& home) const {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH", "/usr/bin:/bin"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    if (!display_.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display_);
+    return env;
+}
+
+std::unique_ptr<QProcess> Desktop::launch(const QString& program, const QStringList& args) const {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(environment(home_.path()));
+    p->start(program, args);
+    p->waitForStarted(10000);
+    return p;
+}
+
+QString Desktop::run(const QString& program, const QStringList& args, int ms) const {
+    QProcess p;
+    p.setProcessEnvironment(environment(home_.path()));
+    p.start(program, args);
+    if (!p.waitForFinished(ms)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return QString();
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+std::vector<Window> Desktop::windows(const QRegularExpression& title) const {
+    std::vector<Window> found;
+    const QStringList ids =
+        run("xdotool", {"search", "--onlyvisible", "--name", "."}).split('\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        QString name = run("xdotool", {"getwindowname", id});
+        if (name.endsWith('\n')) name.chop(1);
+        if (title.match(name).hasMatch()) found.push_back({id.toULongLong(), name});
+    }
+    return found;
+}
+
+std::optional<Window> Desktop::waitForWindow(const QRegularExpression& title, int ms) const {
+    std::optional<Window> w;
+    waitUntil(
+        [&] {
+            const auto found = windows(title);
+            if (!found.empty()) w = found.front();
+            return w.has_value();
+        },
+        ms);
+    return w;
+}
+
+bool Desktop::waitForNoWindow(const QRegularExpression& title, int ms) const {
+    return waitUntil([&] { return windows(title).empty(); }, ms);
+}
+
+bool Desktop::exists(qulonglong id) const {
+    return run("xwininfo", {"-id", QString::number(id)}).contains("IsViewable");
+}
+
+qulonglong Desktop::activeWindow() const {
+    return run("xdotool", {"getactivewindow"}).trimmed().toULongLong();
+}
+
+bool Desktop::waitActive(qulonglong id, int ms) const {
+    return waitUntil([&] { return activeWindow() == id; }, ms);
+}
+
+QRect Desktop::geometry(qulonglong id) const {
+    const QString info = run("xwininfo", {"-id", QString::number(id)});
+    auto value = [&](const char* label) {
+        const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(label));
+        return re.match(info).captured(1).toInt();
+    };
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                 value("Height"));
+}
+
+QRect Desktop::frameGeometry(qulonglong id) const {
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QString extents = run("xprop", {"-id", QString::number(id), "_NET_FRAME_EXTENTS"});
+    const QStringList f = extents.section('=', 1).split(',');
+    const QRect client = geometry(id);
+    if (f.size() != 4) return client;
+    return client.adjusted(-f[0].trimmed().toInt(), -f[2].trimmed().toInt(),
+                           f[1].trimmed().toInt(), f[3].trimmed().toInt());
+}
+
+void Desktop::click(QPoint at) const {
+    run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+void Desktop::key(const QString& keys) const {
+    run("xdotool", QStringList{"key", "--delay", "40"} + keys.split(' ', Qt::SkipEmptyParts));
+}
+
+void Desktop::type(const QString& text) const {
+    run("xdotool", {"type", "--delay", "25", text}, 60000);
+}
+
+bool Desktop::screenshot(const QString& png, qulonglong window) const {
+    QDir().mkpath(QFileInfo(png).absolutePath());
+    const QString which = window ? QString::number(window) : QStringLiteral("root");
+    run("import", {"-display", display_, "-window", which, png}, 30000);
+    return QFileInfo(png).size() > 0;
+}
+
+// ---- Snapshot
+
+const Snapshot::Top* Snapshot::window(qulonglong id) const {
+    for (const Top& t : windows) {
+        if (t.id == id) return &t;
+    }
+    return nullptr;
+}
+
+const Control* Snapshot::control(qulonglong window, const QString& name) const {
+    for (const Control& c : controls) {
+        if (c.window == window && c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
+    }
+    return nullptr;
+}
+
+std::vector<const Control*> Snapshot::controlsOf(qulonglong window) const {
+    std::vector<const Control*> out;
+    for (const Control& c : controls) {
+        if (c.window == window) out.push_back(&c);
+    }
+    return out;
+}
+
+const GridRow* Snapshot::row(qulonglong window, const QString& grid, const QString& text) const {
+    for (const GridRow& r : rows) {
+        if (r.window == window && r.grid.compare(grid, Qt::CaseInsensitive) == 0 &&
+            r.cells.contains(text)) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+// ---- Program
+
+Program::Program(Desktop& desktop) : desktop_(desktop) {
+    journal_ = root_.filePath(QStringLiteral("journal"));
+    log_ = root_.filePath(QStringLiteral("program.log"));
+    for (const char* dir : {"home", "settings", "config", "data", "cache"}) {
+        QDir().mkpath(root_.filePath(QString::fromLatin1(dir)));
+    }
+    const QString runtime = root_.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+    env_ = desktop_.environment(home());
+    env_.insert("XDG_CONFIG_HOME", root_.filePath("config"));
+    env_.insert("XDG_DATA_HOME", root_.filePath("data"));
+    env_.insert("XDG_CACHE_HOME", root_.filePath("cache"));
+    env_.insert("XDG_RUNTIME_DIR", runtime);
+    env_.insert("ROLLWERK_RUNTIME_DIR", runtime);
+    env_.insert("ROLLWERK_SETTINGS_DIR", settingsDir());
+    env_.insert("ROLLWERK_COMPONENT_REGISTRY", root_.filePath("config/components.ini"));
+    env_.insert("ROLLWERK_UI_JOURNAL", journal_);
+    // The fonts the windows are designed for, and the X platform whatever the test runs on.
+    env_.insert("FONTCONFIG_FILE", QStringLiteral(RW_SOURCE_DIR "/tools/fontconfig/fonts.conf"));
+    env_.insert("QT_QPA_PLATFORM", "xcb");
+    // No print server: this machine's printers are none of the test's business.
+    env_.insert("CUPS_SERVER", root_.filePath("no-print-server"));
+}
+
+Program::~Program() {
+    stop();
+}
+
+void Program::setEnvironment(const QString& name, const QString& value) {
+    env_.insert(name, value);
+}
+
+std::filesystem::path Program::folder() const {
+    return std::filesystem::path(root_.filePath("program").toStdString());
+}
+
+std::filesystem::path Program::database() const {
+    return folder() / "Data" / "RADUZU.mdb";
+}
+
+QString Program::settingsDir() const {
+    return root_.filePath(QStringLiteral("settings"));
+}
+
+bool Program::start() {
+    if (!desktop_.ok() || !root_.isValid()) return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(folder())) {
+        std::filesystem::copy(RW_STAGE_DIR, folder(), std::filesystem::copy_options::recursive, ec);
+        if (ec) return false;
+    }
+    const QString dir = QString::fromStdString(folder().string());
+    QProcess reg;
+    reg.setProcessEnvironment(env_);
+    reg.setWorkingDirectory(dir);
+    reg.start(dir + "/rwregsvr", {"OSBCalculate2004P2.so", "OSBValidate2004P2.so"});
+    if (!reg.waitForFinished(20000) || reg.exitCode() != 0) return false;
+
+    process_.setProcessEnvironment(env_);
+    process_.setWorkingDirectory(dir);
+    process_.setStandardOutputFile(log_, QIODevice::Append);
+    process_.setStandardErrorFile(log_, QIODevice::Append);
+    process_.start(dir + "/rollwerk405", {});
+    return process_.waitForStarted(10000);
+}
+
+void Program::stop() {
+    endProcess(process_);
+}
+
+bool Program::running() const {
+    return process_.state() != QProcess::NotRunning;
+}
+
+bool Program::waitFinished(int ms) {
+    return process_.waitForFinished(ms);
+}
+
+QString Program::output() {
+    return readAll(log_);
+}
+
+std::vector<Box> Program::boxes() const {
+    std::vector<Box> out;
+    for (const QString& line : readAll(journal_).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split('\t');
+        out.push_back({f.value(0), unescaped(f.value(1)), unescaped(f.value(2))});
+    }
+    return out;
+}
+
+std::optional<Box> Program::waitForBox(const QString& text, size_t after, int ms) const {
+    std::optional<Box> found;
+    waitUntil(
+        [&] {
+            const std::vector<Box> all = boxes();
+            for (size_t i = after; i < all.size(); ++i) {
+                if (all[i].text.contains(text)) {
+                    found = all[i];
+                    return true;
+                }
+            }
+            return false;
+        },
+        ms);
+    return found;
+}
+
+std::optional<Snapshot> Program::snapshot(int ms) const {
+    const QString ask = journal_ + ".ask";
+    const QString snap = journal_ + ".snap";
+    QFile::remove(snap);
+    QFile(ask).open(QIODevice::WriteOnly);
+    if (!waitUntil([&] { return !QFile::exists(ask) && QFile::exists(snap); }, ms)) {
+        QFile::remove(ask);
+        return std::nullopt;
+    }
+    Snapshot s;
+    for (const QString& line : readAll(snap).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split('\t');
+        const QString kind = f.value(0);
+        const qulonglong id = f.value(1).toULongLong();
+        if (kind == "window") {
+            s.windows.push_back({id, unescaped(f.value(2)), rectAt(f, 3), f.value(7) == "1"});
+        } else if (kind == "control") {
+            s.controls.push_back({id, f.value(2), f.value(3), rectAt(f, 4), f.value(8) == "1",
+                                  f.value(9) == "1", unescaped(f.value(10))});
+        } else if (kind == "row") {
+            s.rows.push_back({id, f.value(2), f.value(3).toInt(), rectAt(f, 4),
+                              unescaped(f.value(8))});
+        }
+    }
+    return s;
+}
+
+std::optional<Snapshot> Program::waitForSnapshot(
+    const std::function<bool(const Snapshot&)>& condition, int ms) const {
+    std::optional<Snapshot> last;
+    waitUntil(
+        [&] {
+            last = snapshot(ms);
+            return last && condition(*last);
+        },
+        ms);
+    if (last && !condition(*last)) return std::nullopt;
+    return last;
+}
+
+bool Program::waitActiveInProgram(qulonglong window, int ms) const {
+    if (!desktop_.waitActive(window, ms)) return false;
+    return waitForSnapshot(
+               [&](const Snapshot& s) {
+                   const Snapshot::Top* t = s.window(window);
+                   return t && t->active;
+               },
+               ms)
+        .has_value();
+}
+
+std::optional<Window> Program::logOn(const QString& contact) {
+    const auto logon = desktop_.waitForWindow(QRegularExpression("^Logon$"));
+    if (!logon || !waitActiveInProgram(logon->id)) return std::nullopt;
+    desktop_.type(contact);
+    desktop_.key("Return");
+    return desktop_.waitForWindow(QRegularExpression("MAIN MENU"));
+}
+
+bool Program::clickControl(qulonglong window, const QString& name) const {
+    const auto s = waitForSnapshot([&](const Snapshot& s) {
+        const Control* c = s.control(window, name);
+        return c && c->enabled;
+    });
+    if (!s) return false;
+    desktop_.click(s->control(window, name)->rect.center());
+    return true;
+}
+
+bool Program::clickRow(qulonglong window, const QString& grid, const QString& text) const {
+    const auto s =
+        waitForSnapshot([&](const Snapshot& s) { return s.row(window, grid, text) != nullptr; });
+    if (!s) return false;
+    desktop_.click(s->row(window, grid, text)->selector.center());
+    return true;
+}
+
+bool Program::clickInto(qulonglong window, const QString& name) const {
+    if (!clickControl(window, name)) return false;
+    return waitForSnapshot([&](const Snapshot& s) {
+               const Control* c = s.control(window, name);
+               return c && c->focus;
+           })
+        .has_value();
+}
+
+bool Program::typeInto(qulonglong window, const QString& name, const QString& text) const {
+    if (!clickInto(window, name)) return false;
+    desktop_.key("End shift+Home");
+    desktop_.type(text);
+    return true;
+}
+
+bool Program::chooseInCombo(qulonglong window, const QString& name, const QString& text) const {
+    // A click opens the list as a window of its own, without a title; typed letters find the
+    // entry in it, Enter takes it.
+    if (!clickControl(window, name)) return false;
+    const auto listed = waitForSnapshot([&](const Snapshot& s) {
+        for (const Snapshot::Top& t : s.windows) {
+            if (t.title.isEmpty() && t.active) return true;
+        }
+        return false;
+    });
+    if (!listed) return false;
+    desktop_.type(text);
+    desktop_.key("Return");
+    return waitForSnapshot([&](const Snapshot& s) {
+               const Control* c = s.control(window, name);
+               const Snapshot::Top* t = s.window(window);
+               return c && c->text == text && t && t->active;
+           })
+        .has_value();
+}
+
+bool Program::answerBox(const QString& text, size_t after, int ms) const {
+    const auto box = waitForBox(text, after, ms);
+    if (!box) return false;
+    qulonglong id = 0;
+    const QRegularExpression title(QStringLiteral("^%1$").arg(QRegularExpression::escape(box->title)));
+    if (!waitUntil(
+            [&] {
+                for (const Window& w : desktop_.windows(title)) {
+                    if (desktop_.activeWindow() == w.id) id = w.id;
+                }
+                return id != 0;
+            },
+            ms)) {
+        return false;
+    }
+    desktop_.key("Return");
+    return waitUntil([&] { return !desktop_.exists(id); }, ms);
+}
+
+}  // namespace gui

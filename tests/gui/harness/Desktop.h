@@ -1,0 +1,210 @@
+#pragma once
+// The harness of the desktop tests: the real staged program on an X server of the test's own
+// with a window manager, driven by key presses and clicks through that server.
+//
+//   gui::Desktop desktop;                  // Xvfb on a free display, openbox on it
+//   gui::Program program(desktop);          // a fresh copy of the staged folder, settings of its own
+//   program.start();
+//   gui::Window main = program.logOn("Dana Whitfield");
+//   program.clickRow(main, "dgLEA", "Larchmere Unified School District");
+//   desktop.key("ctrl+s");
+//   program.waitForBox("could not be saved");
+//   rwtest::query(program.database(), "select ...");
+//
+// What the program shows is read from the X server (window titles, geometry, the active window,
+// screenshots) and from the program's journal (forms/UiJournal.h): the texts of its message
+// boxes and snapshots of its windows' controls with their positions on the screen. Every wait
+// polls a condition until a deadline; a wait that runs out answers false or nullopt, and the
+// test says what it waited for.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace gui {
+
+// How long a wait lasts unless the test says otherwise.
+constexpr int kWaitMs = 20000;
+
+// Polls `condition` every few milliseconds until it holds or `ms` have passed.
+bool waitUntil(const std::function<bool()>& condition, int ms = kWaitMs);
+
+struct Window {
+    qulonglong id = 0;
+    QString title;
+};
+
+// An X server (Xvfb, 1280 x 1024 unless told otherwise) on a display no other run uses, with
+// openbox managing its windows; both end with the object.
+class Desktop {
+  public:
+    explicit Desktop(QSize screen = QSize(1280, 1024));
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // False when the server or the window manager did not start (error() says why).
+    bool ok() const { return ok_; }
+    QString error() const { return error_; }
+    QString display() const { return display_; }
+    // The environment of a process on this display: PATH and the given HOME, nothing else of
+    // this machine's.
+    QProcessEnvironment environment(const QString& home) const;
+
+    // A program of another maker's on this display (the user switching to it), ended with the
+    // returned process.
+    std::unique_ptr<QProcess> launch(const QString& program, const QStringList& args) const;
+    // An X tool run on this display; its standard output (empty when it failed).
+    QString run(const QString& program, const QStringList& args, int ms = 10000) const;
+
+    // Visible windows whose title matches.
+    std::vector<Window> windows(const QRegularExpression& title) const;
+    std::optional<Window> waitForWindow(const QRegularExpression& title, int ms = kWaitMs) const;
+    bool waitForNoWindow(const QRegularExpression& title, int ms = kWaitMs) const;
+    bool exists(qulonglong id) const;
+    qulonglong activeWindow() const;
+    bool waitActive(qulonglong id, int ms = kWaitMs) const;
+    // The window's client area on the screen (xwininfo), and the screen's size.
+    QRect geometry(qulonglong id) const;
+    // The same with the window manager's frame around it.
+    QRect frameGeometry(qulonglong id) const;
+    QSize screenSize() const { return screen_; }
+
+    // Input through the X server, to the window that has the focus.
+    void click(QPoint at) const;
+    // xdotool key names, one or several: "Return", "ctrl+e", "Tab Tab".
+    void key(const QString& keys) const;
+    void type(const QString& text) const;
+
+    // The screen (or one window) as a PNG file.
+    bool screenshot(const QString& png, qulonglong window = 0) const;
+
+  private:
+    QTemporaryDir home_;
+    QSize screen_;
+    QProcess xvfb_;
+    QProcess wm_;
+    QString display_;
+    bool ok_ = false;
+    QString error_;
+};
+
+// A shown box, as the journal holds it.
+struct Box {
+    QString kind;  // "box", "input", "file"
+    QString title;
+    QString text;
+};
+
+struct Control {
+    qulonglong window = 0;
+    QString name;
+    QString className;
+    QRect rect;  // on the screen
+    bool enabled = false;
+    bool focus = false;
+    QString text;
+};
+
+struct GridRow {
+    qulonglong window = 0;
+    QString grid;
+    int row = 0;
+    QRect selector;  // the row's record selector on the screen
+    QString cells;   // the visible cells, " | " between them
+};
+
+struct Snapshot {
+    struct Top {
+        qulonglong id = 0;
+        QString title;
+        QRect rect;
+        bool active = false;
+    };
+    std::vector<Top> windows;
+    std::vector<Control> controls;
+    std::vector<GridRow> rows;
+
+    const Top* window(qulonglong id) const;
+    // The visible control of that window by name ("cmdSave", "lblFields(3)").
+    const Control* control(qulonglong window, const QString& name) const;
+    std::vector<const Control*> controlsOf(qulonglong window) const;
+    // The first row in view of that grid whose cells contain `text`.
+    const GridRow* row(qulonglong window, const QString& grid, const QString& text) const;
+};
+
+// The staged program (RW_STAGE_DIR) in a fresh copy of its folder, with settings, lock folder,
+// component registry and home of its own, started on the desktop's display with the xcb
+// platform and the journal on. The destructor ends it and removes every file it made.
+class Program {
+  public:
+    explicit Program(Desktop& desktop);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Set before start(): further variables of the program's environment (a D-Bus session).
+    void setEnvironment(const QString& name, const QString& value);
+    bool start();
+    // Ends the program (the test's own end of it, not the user's).
+    void stop();
+    bool running() const;
+    bool waitFinished(int ms = kWaitMs);
+
+    std::filesystem::path folder() const;
+    std::filesystem::path database() const;
+    QString settingsDir() const;
+    QString home() const { return root_.path() + QStringLiteral("/home"); }
+    // Everything the program printed on its standard output and error so far.
+    QString output();
+
+    // The boxes shown so far, in order.
+    std::vector<Box> boxes() const;
+    // Waits for the box after the first `after` boxes whose text contains `text`.
+    std::optional<Box> waitForBox(const QString& text, size_t after = 0, int ms = kWaitMs) const;
+    // A snapshot of the program's windows (nullopt when the program did not answer).
+    std::optional<Snapshot> snapshot(int ms = kWaitMs) const;
+    // Waits for a snapshot in which `condition` holds (the last one taken, or nullopt).
+    std::optional<Snapshot> waitForSnapshot(const std::function<bool(const Snapshot&)>& condition,
+                                            int ms = kWaitMs) const;
+    // Waits until the program itself holds `window` as its active window.
+    bool waitActiveInProgram(qulonglong window, int ms = kWaitMs) const;
+
+    // The logon window answered as a user does (the name typed, Enter); the main window.
+    std::optional<Window> logOn(const QString& contact);
+    // A click in the middle of a control / in the record selector of a grid row; false when
+    // there is no such control or row in view.
+    bool clickControl(qulonglong window, const QString& name) const;
+    bool clickRow(qulonglong window, const QString& grid, const QString& text) const;
+    // A click into a box; true once it has the focus.
+    bool clickInto(qulonglong window, const QString& name) const;
+    // A click into a box, then its text replaced by `text` as typed.
+    bool typeInto(qulonglong window, const QString& name, const QString& text) const;
+    // Chooses the entry of a list combo box that reads `text`: a click opens its list, the text
+    // typed finds the entry, Enter takes it; false when the combo did not take it.
+    bool chooseInCombo(qulonglong window, const QString& name, const QString& text) const;
+    // Waits for a message box, checks that it says `text`, and answers it with Enter; false when
+    // no such box came.
+    bool answerBox(const QString& text, size_t after = 0, int ms = kWaitMs) const;
+
+    Desktop& desktop() const { return desktop_; }
+
+  private:
+    Desktop& desktop_;
+    QTemporaryDir root_;
+    QProcess process_;
+    QProcessEnvironment env_;
+    QString journal_;
+    QString log_;
+};
+
+}  // namespace gui
