@@ -227,3 +227,47 @@ TEST(Controls, MaskedDateBox) {
     QTest::keyClicks(&box, "0704x2005");
     EXPECT_EQ(box.Text(), "07/04/2005");
 }
+
+// A question in the content panel and another in a frame inside it, as the entry pages lay them
+// out: each holds at most one answer, by click or by code, and a click on the chosen answer keeps it.
+TEST(Controls, OptionGroupsOfNestedContainersHoldOneAnswerEach) {
+    Form form;
+    auto* panel = make<PictureBox>(&form, "picChild");
+    auto* frame = make<Frame>(panel, "Frame1");
+    auto* dayYes = make<OptionButton>(frame, "OpDayYes");
+    auto* dayNo = make<OptionButton>(frame, "OpDayNo");
+    auto* yes = make<OptionButton>(panel, "Opt1");
+    auto* no = make<OptionButton>(panel, "Opt2");
+    for (auto* o : {dayYes, yes}) o->setCaption("Yes");
+    for (auto* o : {dayNo, no}) o->setCaption("No");
+    dayYes->Move(0, 0, 735, 255);
+    dayNo->Move(800, 0, 735, 255);
+    frame->Move(0, 0, 2000, 400);
+    yes->Move(0, 600, 735, 255);
+    no->Move(800, 600, 735, 255);
+    panel->Move(0, 0, 4000, 2000);
+    form.Move(0, 0, 5000, 3000);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    auto answers = [&] {
+        QString s;
+        for (auto* o : {dayYes, dayNo, yes, no}) s += o->Value() ? '1' : '0';
+        return s;
+    };
+    dayNo->setValue(true);
+    yes->setValue(true);
+    EXPECT_EQ(answers(), "0110");
+    QTest::mouseClick(no, Qt::LeftButton);
+    EXPECT_EQ(answers(), "0101");
+    QTest::mouseClick(no, Qt::LeftButton);  // the chosen answer stays chosen
+    EXPECT_EQ(answers(), "0101");
+    QTest::mouseClick(dayYes, Qt::LeftButton);
+    EXPECT_EQ(answers(), "1001");
+    QTest::mouseClick(dayYes, Qt::LeftButton);
+    EXPECT_EQ(answers(), "1001");
+    no->setValue(false);  // unanswered again, by code
+    EXPECT_EQ(answers(), "1000");
+    QTest::mouseClick(yes, Qt::LeftButton);
+    EXPECT_EQ(answers(), "1010");
+}
