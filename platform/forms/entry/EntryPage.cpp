@@ -220,9 +220,13 @@ void EntryPage::addDateBox(const DateBoxSpec& d) {
             if (keyAscii == 13) {
                 pushTab();
             } else if (keyAscii == '/') {
-                // Month digits at 0 and 1, day digits at 3 and 4, year digits from 6 on.
+                // Month digits at 0 and 1, day digits at 3 and 4, year digits from 6 on. After
+                // the last digit of a part the box has already moved past its separator: the
+                // "/" typed for it stays there.
                 const int caret = box->SelStart();
-                if (caret < 3) {
+                if (box->passedLiteral()) {
+                    // nothing to move
+                } else if (caret < 3) {
                     box->setSelStart(3);
                 } else if (caret < 6) {
                     box->setSelStart(6);
