@@ -395,14 +395,17 @@ void EntryPage::SetLEAType(const LeaFacts& facts) {
     // (which would raise OnReachEnd). The page holds the focus while its boxes are closed and
     // opened, and gives it back to the box that had it when that box is still open. The sentinels
     // are never closed and keep it.
+    // The focus is held and handed back as a popup takes it for a moment: the box raises neither
+    // LostFocus nor GotFocus, so that its GotFocus does not scroll the page or select its text
+    // again (a window resize runs SetLEAType and must leave the page where the layout put it).
     QPointer<QWidget> focused = QApplication::focusWidget();
     const bool holding = focused && isAncestorOf(focused) && focused != entry_ && focused != exit_;
-    if (holding) setFocus(Qt::OtherFocusReason);
+    if (holding) setFocus(Qt::PopupFocusReason);
     for (const LeaRule& rule : spec_.leaRules) {
         proc.step([&] { rule(*this, facts); });
     }
     if (holding && focused && focused->isEnabled() && focused->isVisibleTo(this)) {
-        focused->setFocus(Qt::OtherFocusReason);
+        focused->setFocus(Qt::PopupFocusReason);
     }
 }
 
