@@ -1,8 +1,11 @@
 #include "forms/MaskedBox.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 
 #include "forms/KeyEvents.h"
+#include "forms/Presenter.h"
 #include "vb/Err.h"
 
 namespace forms {
@@ -59,6 +62,11 @@ void MaskedBox::setMask(const QString& mask) {
     applyMask();
 }
 
+void MaskedBox::setMaxLength(int length) {
+    maxLength_ = std::max(0, length);
+    if (slots_.isEmpty()) QLineEdit::setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+}
+
 void MaskedBox::setPromptChar(const QString& prompt) {
     prompt_ = prompt.isEmpty() ? QStringLiteral(" ") : prompt.left(1);
     applyMask();
@@ -67,6 +75,7 @@ void MaskedBox::setPromptChar(const QString& prompt) {
 void MaskedBox::applyMask() {
     if (slots_.isEmpty()) {
         setInputMask(QString());
+        QLineEdit::setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
         return;
     }
     QString qt;
@@ -178,6 +187,16 @@ void MaskedBox::keyPressEvent(QKeyEvent* event) {
             passedLiteral_ = false;
         },
         [this](QKeyEvent* e) {
+            if (maxLength_ > 0 && slots_.isEmpty()) {
+                const bool paste = e->matches(QKeySequence::Paste);
+                const qsizetype inserted = paste ? QApplication::clipboard()->text().size()
+                                           : keyAscii(e) >= 32 && keyAscii(e) != 127 ? 1
+                                                                                     : 0;
+                if (inserted > 0 && overflowsMaxLength(this, inserted)) {
+                    Beep();
+                    if (!paste) return;  // a paste still takes what fits
+                }
+            }
             const QString before = Text();
             const int from = cursorPosition();
             QLineEdit::keyPressEvent(e);

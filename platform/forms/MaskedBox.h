@@ -22,6 +22,10 @@ class MaskedBox : public Ctl<QLineEdit> {
     explicit MaskedBox(QWidget* parent = nullptr);
 
     QString Mask() const { return mask_; }
+    // Characters a box without a mask takes (0: no limit); a key or the part of a paste past it
+    // is refused with a beep.
+    int MaxLength() const { return maxLength_; }
+    void setMaxLength(int length);
     void setMask(const QString& mask);
     QString PromptChar() const { return prompt_; }
     void setPromptChar(const QString& prompt);
@@ -68,6 +72,7 @@ class MaskedBox : public Ctl<QLineEdit> {
     QString prompt_ = QStringLiteral("_");
     QList<Slot> slots_;
     bool passedLiteral_ = false;
+    int maxLength_ = 0;
 };
 
 }  // namespace forms

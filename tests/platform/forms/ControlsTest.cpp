@@ -15,6 +15,9 @@
 #include "forms/MaskedBox.h"
 #include "forms/NumBox.h"
 #include "forms/PushKeys.h"
+#include "forms/TextBox.h"
+#include "support/TestPresenter.h"
+#include <QClipboard>
 #include "support/ErrNumber.h"
 #include "vb/Err.h"
 
@@ -270,4 +273,73 @@ TEST(Controls, OptionGroupsOfNestedContainersHoldOneAnswerEach) {
     EXPECT_EQ(answers(), "1000");
     QTest::mouseClick(yes, Qt::LeftButton);
     EXPECT_EQ(answers(), "1010");
+}
+
+// A box with a limit takes no more than it: a key past it is refused with a beep, and of a paste
+// only what fits is taken, the text around it kept as it was.
+TEST(Controls, TextBoxesTakeNoMoreThanTheirLimitAndSaySo) {
+    rwtest::TestPresenter presenter;
+    Form form;
+    auto* line = make<TextBox>(&form, "txtLine");
+    auto* lines = make<TextBox>(&form, "txtLines");
+    lines->setMultiLine(true);
+    auto* plain = make<MaskedBox>(&form, "txtPlain");
+    line->Move(0, 0, 3000, 300);
+    lines->Move(0, 400, 3000, 900);
+    plain->Move(0, 1400, 3000, 300);
+    form.Move(0, 0, 4000, 2400);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    line->setMaxLength(10);
+    lines->setMaxLength(10);
+    plain->setMaxLength(10);
+
+    struct Case {
+        QWidget* box;
+        const char* start;
+        int caret;
+        bool paste;
+        const char* input;
+        const char* kept;
+        bool beeps;
+    };
+    const Case cases[] = {
+        {line, "", 0, false, "abcdefghijkl", "abcdefghij", true},
+        {line, "abcdefgh", 4, true, "XYZ", "abcdXYefgh", true},
+        {line, "abc", 3, true, "XYZ", "abcXYZ", false},
+        {lines, "", 0, false, "abcdefghijkl", "abcdefghij", true},
+        {lines, "abcdefgh", 4, true, "XYZ", "abcdXYefgh", true},
+        {lines, "ab\ncd", 2, true, "XYZ", "abXYZ\ncd", false},
+        {plain, "", 0, false, "abcdefghijkl", "abcdefghij", true},
+        {plain, "abcdefgh", 4, true, "XYZ", "abcdXYefgh", true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.box->objectName().toStdString() + " " + c.input;
+        auto text = [&] {
+            if (auto* t = qobject_cast<TextBox*>(c.box)) return t->Text();
+            return static_cast<MaskedBox*>(c.box)->Text();
+        };
+        if (auto* t = qobject_cast<TextBox*>(c.box)) {
+            t->setText(c.start);
+            t->SetFocus();
+            t->setSelStart(c.caret);
+        } else {
+            auto* m = static_cast<MaskedBox*>(c.box);
+            m->setText(c.start);
+            m->SetFocus();
+            m->setSelStart(c.caret);
+        }
+        QApplication::processEvents();
+        presenter.clear();
+        QWidget* target = QApplication::focusWidget();
+        if (c.paste) {
+            QApplication::clipboard()->setText(c.input);
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(target, c.input);
+        }
+        EXPECT_EQ(text().toStdString(), c.kept) << what;
+        EXPECT_EQ(presenter.beeps() > 0, c.beeps) << what;
+    }
 }
