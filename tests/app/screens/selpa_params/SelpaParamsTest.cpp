@@ -236,6 +236,17 @@ TEST_F(SelpaParams, TabFromABoxFocusedByCodeOrClickMovesOneStop) {
     }
 }
 
+// A negative typed as the box shows one is stored negative.
+TEST_F(SelpaParams, ANegativeTypedAsShownIsStoredNegative) {
+    app::frmLeaSelpaParams& screen = open(5);
+    auto* b = page().Controls().get<forms::NumBox>("txtInAllocSDC2");
+    b->SetFocus();
+    b->selectAll();
+    QTest::keyClicks(b, "(1,234.50)");
+    screen.cmdRecalculate->click();
+    EXPECT_EQ(stored("InAllocSDC2", 98765), -1234.5);
+}
+
 TEST(SelpaBoxNumber, ReadsTheBoxFormsAndRefusesText) {
     struct Case {
         const char* text;
