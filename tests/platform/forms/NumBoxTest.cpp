@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <span>
 
 #include "forms/Containers.h"
 #include "forms/Form.h"
@@ -33,9 +34,9 @@ const BoxSpec kBoxes[] = {
 // A window with one box per table row, in tab order.
 class BoxForm : public forms::Form {
   public:
-    BoxForm() {
+    explicit BoxForm(std::span<const BoxSpec> table = kBoxes) {
         int tab = 0;
-        for (const BoxSpec& s : kBoxes) {
+        for (const BoxSpec& s : table) {
             auto* box = new NumBox(this);
             box->setName(s.name);
             box->setTag(s.tag);
@@ -265,21 +266,9 @@ const BoxSpec kKinds[] = {
     {"txtOther", "", 600, 2400, 1500, 300, "#,##0.00;(#,##0.00)"},
 };
 
-class KindsForm : public forms::Form {
+class KindsForm : public BoxForm {
   public:
-    KindsForm() {
-        int tab = 0;
-        for (const BoxSpec& s : kKinds) {
-            auto* box = new NumBox(this);
-            box->setName(s.name);
-            box->Move(s.left, s.top, s.width, s.height);
-            box->setFormat(s.format);
-            box->setTabIndex(tab++);
-        }
-        box("txtPositive")->setAllowNegative(false);
-        Move(0, 0, 6000, 4000);
-    }
-    NumBox* box(const QString& name) const { return Controls().get<NumBox>(name); }
+    KindsForm() : BoxForm(kKinds) { box("txtPositive")->setAllowNegative(false); }
 };
 
 class NumBoxKinds : public ::testing::Test {
