@@ -239,6 +239,8 @@ TEST_F(SelpaParams, TabFromABoxFocusedByCodeOrClickMovesOneStop) {
 // A negative typed as the box shows one is stored negative.
 TEST_F(SelpaParams, ANegativeTypedAsShownIsStoredNegative) {
     app::frmLeaSelpaParams& screen = open(5);
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     auto* b = page().Controls().get<forms::NumBox>("txtInAllocSDC2");
     b->SetFocus();
     b->selectAll();
