@@ -288,6 +288,22 @@ TEST_F(AttCsBgUScreen, AFirstYearDateTypedWithoutLeadingZerosIsSaved) {
     EXPECT_EQ(vb::CStr(saved->Value("Dater")), "09/01/2004");
 }
 
+// A stored first-year date opens with Yes; a click on No leaves No alone chosen, and the save
+// stores the row without the date.
+TEST_F(AttCsBgUScreen, NoOnAStoredFirstYearClearsTheYesAndTheDate) {
+    store(2, 2, "Dater, OptionDay", "'09/01/2004', 0");
+    open(2);
+    ASSERT_TRUE(hours().OptionYes());
+    QTest::mouseClick(hours().Option("Opt2"), Qt::LeftButton);
+    EXPECT_TRUE(hours().OptionNo());
+    EXPECT_FALSE(hours().OptionYes());
+    EXPECT_EQ(hours().Dater().toStdString(), "__/__/____");
+    presenter_.clear();
+    screen_->cmdRecalculate->click();
+    EXPECT_TRUE(presenter_.messages().empty()) << presenter_.messages().front();
+    EXPECT_EQ(vb::CStr(row(2, 2)->Value("Dater")), "__/__/____");
+}
+
 // A P-2 save: keys, totals, certification key and status row, the hours row's answer, and the
 // couplings: form 50's check cleared, the Annual form 45 check withdrawn.
 TEST_F(AttCsBgUScreen, ASaveAtP2WritesTheRowItsStatusAndClearsTheDependentChecks) {
