@@ -1,17 +1,16 @@
 // rollwerk405: the program's process.
 
-#include <QApplication>
-
 #include "app/print/PrintServices.h"
 #include "app/shell/Forecasting.h"
 #include "app/shell/Main.h"
 #include "app/shell/frmLogon.h"
+#include "forms/Application.h"
 #include "forms/DesignFont.h"
 #include "forms/Form.h"
 #include "forms/UiJournal.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    forms::Application application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral("4.0.5"));
     forms::useDesignFont();
     forms::startUiJournal();

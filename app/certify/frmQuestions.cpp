@@ -6,6 +6,7 @@
 #include "app/data/clsDataAccess.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/status/PageBinding.h"
 #include "forms/Buttons.h"
 #include "forms/Containers.h"
 #include "forms/Label.h"
@@ -311,6 +312,13 @@ void frmQuestions::fill() {
     clsDataAccess reader;
     rs_ = reader.GetRecordset(s, adoUtils().Conn());
     rowRead_ = rs_ && rs_->State() != ado::adStateClosed && rs_->RecordCount() > 0;
+    // A comment takes at most what its column holds, typed or pasted.
+    if (rs_ && rs_->State() != ado::adStateClosed && signer_) {
+        Panel& p = *shown();
+        for (int n = 1; n <= signer_->storedQuestions; ++n) {
+            limitToColumn(*p.questions[n - 1].box, *rs_, column(n, "Comments"));
+        }
+    }
     for (std::string& c : loadedComments_) c.clear();
     for (auto& [group, p] : panels_)
         for (Question& q : p.questions) {

@@ -15,6 +15,7 @@
 #include "app/shell/frmLogon.h"
 #include "app/status/FormOpenClose.h"
 #include "app/status/MainWindowLink.h"
+#include "app/status/PageBinding.h"
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
 #include "forms/Containers.h"
@@ -290,6 +291,13 @@ void frmNewUser::resetDesign() {
 
 void frmNewUser::Form_Load() {
     vb::Procedure proc(kModule, "Form_Load");
+    proc.step([&] {
+        // The name and the address take at most what their columns hold.
+        const ado::RecordsetPtr columns =
+            paramquery::query("SELECT CONTACT, EMAIL FROM CONTACTS WHERE 1 = 0");
+        limitToColumn(*txtContact, *columns, "CONTACT");
+        limitToColumn(*txtEmail, *columns, "EMAIL");
+    });
     proc.step([&] {
         resetDesign();
         mode_ = appState().ContactWindowMode;

@@ -167,12 +167,41 @@ void storeBox(ado::Recordset& rs, forms::Control& box) {
 
 }  // namespace
 
+long textColumnSize(const ado::Recordset& rs, const std::string& column) {
+    const int index = rs.Fields().IndexOf(column);
+    if (index < 0) return 0;
+    const ado::Field field = rs.Fields().Item(index);
+    switch (field.Type()) {
+        case ado::adChar:
+        case ado::adVarChar:
+        case ado::adWChar:
+        case ado::adVarWChar:
+            return field.DefinedSize();
+        default:
+            return 0;
+    }
+}
+
+void limitToColumn(forms::Control& box, const ado::Recordset& rs, const std::string& column) {
+    const long size = textColumnSize(rs, column);
+    if (size <= 0 || size > 32767) return;
+    const int limit = static_cast<int>(size);
+    if (auto* t = dynamic_cast<forms::TextBox*>(box.asWidget())) {
+        if (t->MaxLength() == 0 || t->MaxLength() > limit) t->setMaxLength(limit);
+    } else if (auto* m = dynamic_cast<forms::MaskedBox*>(box.asWidget())) {
+        if (m->Mask().isEmpty() && (m->MaxLength() == 0 || m->MaxLength() > limit)) {
+            m->setMaxLength(limit);
+        }
+    }
+}
+
 void SetValuesFromRs(const ado::RecordsetPtr& rs, const forms::ControlCollection& controls,
                      bool clear) {
     vb::Procedure proc("modCOE", "SetValuesFromRs");
     for (int i = 0; i < controls.Count(); ++i) {
         forms::Control* box = controls.Item(i);
         if (!box || !isBound(*box)) continue;
+        if (rs && kindOf(*box) == Kind::Text) limitToColumn(*box, *rs, columnOf(*box));
         proc.step([&] {
             if (clear) return blankBox(*box);
             if (!rs) throw vb::Err(vb::errnum::ObjectNotSet);

@@ -14,6 +14,7 @@ namespace app {
 // Fills the page from the current row, or blanks it (`clear`, the recordset is then not read and
 // may be empty). A numeric box over Null shows 0, a text box or list over Null is empty, a check
 // box is ticked over any non-zero value, a date box over Null or "  /  /    " shows "__/__/____".
+// Either way every text box takes at most what its column holds (limitToColumn).
 void SetValuesFromRs(const ado::RecordsetPtr& rs, const forms::ControlCollection& controls,
                      bool clear);
 
@@ -26,6 +27,14 @@ void SetValuesInRs(const ado::RecordsetPtr& rs, const forms::ControlCollection& 
 // record's district, year and period, each school's directory row of that year (one row per
 // matching pair; `table` is a program constant).
 ado::RecordsetPtr getSchoolList(const std::string& table);
+
+// The most characters the text column `column` of the recordset holds (its defined size); 0 for a
+// column without a limit (a memo), one of another type, or one the recordset does not have.
+long textColumnSize(const ado::Recordset& rs, const std::string& column);
+
+// A text box bound to a text column takes at most what the column holds: its MaxLength becomes
+// the column's size when that is smaller than the box's own limit (or the box has none).
+void limitToColumn(forms::Control& box, const ado::Recordset& rs, const std::string& column);
 
 // The infant funding check: True when the allocated and operated units of at least one of the
 // four kinds of unit differ on the current row (a Null on either side is no difference).

@@ -1,5 +1,7 @@
 #include "forms/Buttons.h"
 
+#include <QButtonGroup>
+
 #include "forms/KeyEvents.h"
 #include "vb/Err.h"
 
@@ -73,9 +75,33 @@ void CheckBox::focusOutEvent(QFocusEvent* event) {
 }
 
 OptionButton::OptionButton(QWidget* parent) : Ctl<QRadioButton>(parent) {
+    joinContainerGroup();
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on) emit Click();
     });
+}
+
+// The toolkit's own grouping takes every radio button below the parent, those of nested frames
+// too, so that a choice in one question could clear the answer of another and leave its own
+// partner on. An explicit group per container holds exactly the container's own buttons.
+void OptionButton::joinContainerGroup() {
+    static const QString kGroupName = QStringLiteral("optionGroup");
+    QWidget* container = parentWidget();
+    QButtonGroup* current = group();
+    if (current && current->parent() == container) return;
+    if (current) current->removeButton(this);
+    if (!container) return;
+    auto* g = container->findChild<QButtonGroup*>(kGroupName, Qt::FindDirectChildrenOnly);
+    if (!g) {
+        g = new QButtonGroup(container);
+        g->setObjectName(kGroupName);
+    }
+    g->addButton(this);
+}
+
+bool OptionButton::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) joinContainerGroup();
+    return QRadioButton::event(event);
 }
 
 void OptionButton::setValue(bool on) {
@@ -85,9 +111,10 @@ void OptionButton::setValue(bool on) {
     }
     // The chosen button of an exclusive group refuses to be cleared; clearing it leaves the
     // group without a choice.
-    setAutoExclusive(false);
+    QButtonGroup* g = group();
+    if (g) g->setExclusive(false);
     setChecked(false);
-    setAutoExclusive(true);
+    if (g) g->setExclusive(true);
 }
 
 void OptionButton::focusInEvent(QFocusEvent* event) {

@@ -69,9 +69,10 @@ class CheckBox : public Ctl<QCheckBox> {
     void focusOutEvent(QFocusEvent* event) override;
 };
 
-// Option buttons in one container form a group: choosing one clears the others. A group may have
-// none chosen (an unanswered question): setValue(false) clears a button. Click is raised when the
-// button becomes chosen, by the user or by code.
+// Option buttons directly in one container form a group (those of a frame inside it are a group
+// of their own): choosing one clears the others, and a click on the chosen one leaves it chosen.
+// A group may have none chosen (an unanswered question): setValue(false) clears a button. Click
+// is raised when the button becomes chosen, by the user or by code.
 class OptionButton : public Ctl<QRadioButton> {
     Q_OBJECT
   public:
@@ -92,6 +93,10 @@ class OptionButton : public Ctl<QRadioButton> {
     OleColor defaultForeColor() const override { return syscolor::ButtonText; }
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    void joinContainerGroup();
 };
 
 }  // namespace forms

@@ -44,6 +44,11 @@ bool isFocusMove(const QFocusEvent* event) {
            event->reason() != Qt::PopupFocusReason;
 }
 
+bool overflowsMaxLength(const QLineEdit* edit, qsizetype inserted) {
+    if (!edit->inputMask().isEmpty()) return false;
+    return edit->text().size() - edit->selectedText().size() + inserted > edit->maxLength();
+}
+
 int selStart(const QLineEdit* edit) {
     return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
 }

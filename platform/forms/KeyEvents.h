@@ -22,6 +22,10 @@ bool dispatchKeyPress(QKeyEvent* event, const std::function<void(int&)>& raise,
 // is deactivated or a popup menu opens over the control.
 bool isFocusMove(const QFocusEvent* event);
 
+// Whether `inserted` characters typed or pasted into the line edit (replacing its selection) run
+// past its maximum length: the line edit takes only what fits, and the box beeps.
+bool overflowsMaxLength(const QLineEdit* edit, qsizetype inserted);
+
 // SelStart and SelLength of a line edit: the caret when nothing is selected.
 int selStart(const QLineEdit* edit);
 int selLength(const QLineEdit* edit);

@@ -1,6 +1,11 @@
 #include "forms/MaskedBox.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+
 #include "forms/KeyEvents.h"
+#include "forms/Presenter.h"
 #include "vb/Err.h"
 
 namespace forms {
@@ -57,6 +62,11 @@ void MaskedBox::setMask(const QString& mask) {
     applyMask();
 }
 
+void MaskedBox::setMaxLength(int length) {
+    maxLength_ = std::max(0, length);
+    if (slots_.isEmpty()) QLineEdit::setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+}
+
 void MaskedBox::setPromptChar(const QString& prompt) {
     prompt_ = prompt.isEmpty() ? QStringLiteral(" ") : prompt.left(1);
     applyMask();
@@ -65,6 +75,7 @@ void MaskedBox::setPromptChar(const QString& prompt) {
 void MaskedBox::applyMask() {
     if (slots_.isEmpty()) {
         setInputMask(QString());
+        QLineEdit::setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
         return;
     }
     QString qt;
@@ -117,6 +128,7 @@ QString MaskedBox::Text() const {
 }
 
 void MaskedBox::setText(const QString& text) {
+    passedLiteral_ = false;
     if (text.isEmpty()) {
         QLineEdit::clear();
         return;
@@ -142,6 +154,7 @@ int MaskedBox::SelStart() const {
 }
 
 void MaskedBox::setSelStart(int start) {
+    passedLiteral_ = false;
     setCursorPosition(start);
 }
 
@@ -153,13 +166,70 @@ void MaskedBox::setSelLength(int length) {
     setSelection(SelStart(), length);
 }
 
+bool MaskedBox::isLiteral(int position) const {
+    return position >= 0 && position < slots_.size() && !slots_[position].literal.isNull();
+}
+
+bool MaskedBox::isOpen(int position) const {
+    const QString t = Text();
+    return position < t.size() && !isLiteral(position) && t[position] == prompt_[0];
+}
+
 void MaskedBox::keyPressEvent(QKeyEvent* event) {
+    const bool passed = passedLiteral_;
+    passedLiteral_ = false;
     dispatchKeyPress(
-        event, [this](int& k) { emit KeyPress(k); },
-        [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); });
+        event,
+        [this, passed](int& k) {
+            // Seen by the handler as it stood before this key.
+            passedLiteral_ = passed;
+            emit KeyPress(k);
+            passedLiteral_ = false;
+        },
+        [this](QKeyEvent* e) {
+            if (maxLength_ > 0 && slots_.isEmpty()) {
+                const bool paste = e->matches(QKeySequence::Paste);
+                const qsizetype inserted = paste ? QApplication::clipboard()->text().size()
+                                           : keyAscii(e) >= 32 && keyAscii(e) != 127 ? 1
+                                                                                     : 0;
+                if (inserted > 0 && overflowsMaxLength(this, inserted)) {
+                    Beep();
+                    if (!paste) return;  // a paste still takes what fits
+                }
+            }
+            const QString before = Text();
+            const int from = cursorPosition();
+            QLineEdit::keyPressEvent(e);
+            if (slots_.isEmpty() || keyAscii(e) < 32 || Text() == before) return;
+            const int caret = cursorPosition();
+            passedLiteral_ = caret > from + 1 && isLiteral(caret - 1) && !isLiteral(from);
+        });
+}
+
+void MaskedBox::mousePressEvent(QMouseEvent* event) {
+    passedLiteral_ = false;
+    QLineEdit::mousePressEvent(event);
+}
+
+void MaskedBox::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (slots_.isEmpty() || hasSelectedText()) return;
+    // A caret past everything typed would take no digit: it goes to the first open position.
+    const QString t = Text();
+    const int caret = cursorPosition();
+    for (int i = caret; i < t.size(); ++i) {
+        if (!isLiteral(i) && t[i] != prompt_[0]) return;
+    }
+    for (int i = 0; i < caret && i < t.size(); ++i) {
+        if (isOpen(i)) {
+            setCursorPosition(i);
+            return;
+        }
+    }
 }
 
 void MaskedBox::focusInEvent(QFocusEvent* event) {
+    passedLiteral_ = false;
     QLineEdit::focusInEvent(event);
     if (isFocusMove(event)) emit GotFocus();
 }

@@ -11,12 +11,21 @@ namespace forms {
 // other characters are literals. Text holds the whole text, literals and prompt characters
 // included: an empty date box reads "__/__/____". Setting a Text that does not fit the mask
 // raises vb::Err 380 and leaves the box as it was; setting "" empties it.
+//
+// Typing: a character that fills the input position before a literal moves the caret past the
+// literal (after "09" it stands on the day); passedLiteral() then tells that the caret stands
+// where a typed separator would have put it. A click that leaves the caret past the last typed
+// character puts it on the first open position, where the next digit goes.
 class MaskedBox : public Ctl<QLineEdit> {
     Q_OBJECT
   public:
     explicit MaskedBox(QWidget* parent = nullptr);
 
     QString Mask() const { return mask_; }
+    // Characters a box without a mask takes (0: no limit); a key or the part of a paste past it
+    // is refused with a beep.
+    int MaxLength() const { return maxLength_; }
+    void setMaxLength(int length);
     void setMask(const QString& mask);
     QString PromptChar() const { return prompt_; }
     void setPromptChar(const QString& prompt);
@@ -25,6 +34,10 @@ class MaskedBox : public Ctl<QLineEdit> {
     void setText(const QString& text);
     // The text without literals and prompt characters ("12312004" for "12/31/2004").
     QString ClipText() const;
+
+    // The last key typed filled the position before a literal and the caret moved past that
+    // literal by itself; any other key, click, caret move or text set clears it.
+    bool passedLiteral() const { return passedLiteral_; }
 
     int SelStart() const;
     void setSelStart(int start);
@@ -41,6 +54,8 @@ class MaskedBox : public Ctl<QLineEdit> {
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     struct Slot {
@@ -49,11 +64,15 @@ class MaskedBox : public Ctl<QLineEdit> {
     };
     void applyMask();
     bool fits(const QString& text) const;
+    bool isLiteral(int position) const;
+    bool isOpen(int position) const;
     static bool accepts(QChar kind, QChar c);
 
     QString mask_;
     QString prompt_ = QStringLiteral("_");
     QList<Slot> slots_;
+    bool passedLiteral_ = false;
+    int maxLength_ = 0;
 };
 
 }  // namespace forms

@@ -1,12 +1,17 @@
 #include "forms/NumBox.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QStyleOptionFrame>
 #include <QValidator>
 #include <cmath>
 
 #include "forms/KeyEvents.h"
+#include "forms/Presenter.h"
 #include "forms/PushKeys.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
@@ -126,6 +131,7 @@ NumBox::NumBox(QWidget* parent) : Ctl<QLineEdit>(parent) {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
         if (!editing_ || typed == text_) return;
         text_ = typed;
+        fitShown();
         emit Change();
     });
 }
@@ -169,6 +175,7 @@ void NumBox::updateValidator() {
 }
 
 void NumBox::store(const QString& plain) {
+    refusing_ = false;
     if (plain == text_) return;
     text_ = plain;
     refresh();
@@ -214,6 +221,58 @@ QString NumBox::DisplayText() const {
 void NumBox::refresh() {
     const QString shown = editing_ ? text_ : DisplayText();
     if (QLineEdit::text() != shown) QLineEdit::setText(shown);
+    fitShown();
+}
+
+// The width the line edit draws its text in.
+int NumBox::textRoom() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    // The line edit keeps two pixels free on either side, and one for the caret.
+    return contents.width() - margins.left() - margins.right() - 5;
+}
+
+// A figure wider than the box would be shown with its leading digits cut off: it is drawn in the
+// largest smaller size of the box's font that shows it whole.
+void NumBox::fitShown() {
+    if (fitting_) return;
+    QScopedValueRollback<bool> guard(fitting_, true);
+    QFont base = ownFontSet_ ? ownFont_ : (parentWidget() ? parentWidget()->font() : QApplication::font(this));
+    const QString shown = QLineEdit::text();
+    const int room = textRoom();
+    QFont fitted = base;
+    if (room > 0 && QFontMetrics(fitted).horizontalAdvance(shown) > room) {
+        const bool points = base.pointSizeF() > 0;
+        double size = points ? base.pointSizeF() : base.pixelSize();
+        while (size > 4 && QFontMetrics(fitted).horizontalAdvance(shown) > room) {
+            size -= points ? 0.25 : 1;
+            if (points) {
+                fitted.setPointSizeF(size);
+            } else {
+                fitted.setPixelSize(static_cast<int>(size));
+            }
+        }
+    }
+    if (fitted == base && !ownFontSet_) {
+        if (testAttribute(Qt::WA_SetFont)) setFont(QFont());  // the container's font again
+    } else if (font() != fitted) {
+        setFont(fitted);
+    }
+}
+
+void NumBox::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() != QEvent::FontChange || fitting_) return;
+    ownFontSet_ = testAttribute(Qt::WA_SetFont);
+    ownFont_ = font();
+    fitShown();
+}
+
+void NumBox::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    fitShown();
 }
 
 int NumBox::SelStart() const {
@@ -233,9 +292,18 @@ void NumBox::setSelLength(int length) {
 }
 
 void NumBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        paste(QApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
     const int code = keyAscii(event);
     if (code == 0) {
+        const QString before = QLineEdit::text();
+        const int caret = cursorPosition();
         QLineEdit::keyPressEvent(event);
+        // A key that edits or moves the caret ends a refused run; Shift alone does not.
+        if (QLineEdit::text() != before || cursorPosition() != caret) refusing_ = false;
         return;
     }
     const int pushedBefore = pendingPushedKeys();
@@ -250,17 +318,121 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (changed == code) {
+    const QString typed(QChar(static_cast<char16_t>(changed)));
+    if (changed < 32 || changed == 127) {
+        refusing_ = false;
+        passOn(event, typed, changed == code);
+        return;
+    }
+    typeChar(event, typed[0], changed == code);
+}
+
+void NumBox::passOn(QKeyEvent* event, const QString& text, bool asTyped) {
+    if (asTyped) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    QKeyEvent replaced(QEvent::KeyPress, 0, event->modifiers() & Qt::ShiftModifier,
-                       QString(QChar(static_cast<char16_t>(changed))));
+    QKeyEvent replaced(QEvent::KeyPress, 0, event->modifiers() & Qt::ShiftModifier, text);
     QLineEdit::keyPressEvent(&replaced);
     event->setAccepted(replaced.isAccepted());
 }
 
+void NumBox::refuse(bool restToo) {
+    Beep();
+    if (restToo) refusing_ = true;
+}
+
+QString NumBox::withInserted(const QString& inserted) const {
+    QString candidate = QLineEdit::text();
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    candidate.replace(from, static_cast<int>(selectedText().size()), inserted);
+    return candidate;
+}
+
+bool NumBox::acceptable(const QString& candidate) const {
+    QString copy = candidate;
+    int pos = 0;
+    return validator_->validate(copy, pos) == QValidator::Acceptable;
+}
+
+void NumBox::typeChar(QKeyEvent* event, QChar c, bool asTyped) {
+    event->accept();
+    if (refusing_) {
+        refuse(true);
+        return;
+    }
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const bool signPlace = from == 0;
+    QString inserted(c);
+    if (c == '(') {
+        // The opening bracket of a negative typed as the box shows one.
+        if (!allowNegative_ || !signPlace) {
+            refuse(!allowNegative_ && signPlace);
+            return;
+        }
+        inserted = QStringLiteral("-");
+        asTyped = false;
+    } else if (c == ')') {
+        const bool closes = text_.startsWith('-') && !hasSelectedText() &&
+                            cursorPosition() == QLineEdit::text().size();
+        if (!closes) refuse(false);
+        return;
+    } else if (c == ',') {
+        // A group separator in the whole part is the box's to show; in the fraction it is none.
+        if (QLineEdit::text().left(from).contains('.')) refuse(true);
+        return;
+    } else if (!c.isDigit() && c != '.' && c != '-') {
+        refuse(false);
+        return;
+    }
+    if (!acceptable(withInserted(inserted))) {
+        // A digit, the point or a sign that the box cannot take would change what the digits
+        // around it mean; a minus anywhere but in front is only a wrong key.
+        refuse(c != '-' || signPlace);
+        return;
+    }
+    passOn(event, inserted, asTyped);
+}
+
+void NumBox::paste(const QString& clip) {
+    refusing_ = false;
+    QString t = clip.trimmed();
+    bool negative = false;
+    if (t.startsWith('(') && t.endsWith(')')) {
+        negative = true;
+        t = t.mid(1, t.size() - 2).trimmed();
+    } else if (t.startsWith('-')) {
+        negative = true;
+        t = t.mid(1);
+    }
+    const qsizetype dot = t.indexOf('.');
+    QString whole = dot < 0 ? t : t.left(dot);
+    whole.remove(',');
+    t = whole + (dot < 0 ? QString() : t.mid(dot));
+    bool ok = hasDigit(t) && (!negative || allowNegative_);
+    for (QChar c : t) {
+        if (!c.isDigit() && c != '.') ok = false;
+    }
+    if (negative) t.prepend('-');
+    if (!ok || !acceptable(withInserted(t))) {
+        refuse(false);
+        return;
+    }
+    insert(t);
+}
+
+void NumBox::mousePressEvent(QMouseEvent* event) {
+    refusing_ = false;
+    if (event->button() == Qt::MiddleButton) {
+        // The selection paste of the window system, taken as any other paste.
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
 void NumBox::focusInEvent(QFocusEvent* event) {
+    refusing_ = false;
     if (!editing_) {
         editing_ = true;
         refresh();
@@ -278,6 +450,13 @@ void NumBox::focusInEvent(QFocusEvent* event) {
 }
 
 void NumBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        if (QApplication::clipboard()->supportsSelection()) {
+            paste(QApplication::clipboard()->text(QClipboard::Selection));
+        }
+        event->accept();
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     // The click that entered the box has placed the caret: the whole text again.
     if (clickedInto_) {
@@ -294,6 +473,7 @@ void NumBox::selectWhole() {
 void NumBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (!isFocusMove(event)) return;
+    refusing_ = false;
     // A lone "-" or "." is no number: the box is empty again.
     if (!text_.isEmpty() && !hasDigit(text_)) store(allowNull_ ? QString() : QStringLiteral("0"));
     if (text_.isEmpty() && !allowNull_) store(QStringLiteral("0"));

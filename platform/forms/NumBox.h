@@ -8,7 +8,17 @@
 // "(1.50)"). Typing is checked as it happens: a key that would not leave a number within the digit
 // limits (IntegerDigits before the point, DecimalPlaces after it) and within what the box's column
 // stores exactly (storedAs: a Double holds 15 significant digits, a Currency 4 decimals within
-// +-922,337,203,685,477.5807) is refused and never stored; so is pasted text.
+// +-922,337,203,685,477.5807) is refused and never stored.
+//
+// A figure is typed as the box shows it or plainly: "(1,234.50)" and "-1234.50" are -1234.5 in a
+// box that takes negatives (an opening bracket is the minus sign, the closing one is passed
+// over), a group separator in the whole part is left out. A refused key beeps (Beep). A refused
+// key that would change the figure's size or sign (a digit, the decimal point, or a sign in
+// front: "131.25" in a whole-number box, "(5)" in a box without negatives) refuses every key typed
+// after it too, until a key edits or moves the caret, a click, or the focus leaves: the box keeps
+// what was typed before it, never the digits joined across it. A paste (Ctrl+V, Shift+Insert)
+// is taken as the same text typed, its surrounding blanks left out, or refused whole with a beep.
+// The box shows its whole figure: one wider than the box is drawn in a smaller font.
 //
 // Code may set Text in either form ("(1.50)" and "1,234.50" are taken as -1.5 and 1234.5); a text
 // with no number in front, or with one its column cannot hold exactly ("999999999999999.99" for a
@@ -82,13 +92,25 @@ class NumBox : public Ctl<QLineEdit> {
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void store(const QString& plain);
     void refresh();
     void updateValidator();
     void selectWhole();
+    void typeChar(QKeyEvent* event, QChar c, bool asTyped);
+    void passOn(QKeyEvent* event, const QString& text, bool asTyped);
+    void refuse(bool restToo);
+    void paste(const QString& text);
+    // The edit text with the selection (or nothing, at the caret) replaced by `inserted`.
+    QString withInserted(const QString& inserted) const;
+    bool acceptable(const QString& candidate) const;
+    void fitShown();
+    int textRoom() const;
 
     QString format_;
     int decimalPlaces_ = -1;
@@ -101,6 +123,10 @@ class NumBox : public Ctl<QLineEdit> {
     bool selectOnEntry_ = false;
     bool clickedInto_ = false;  // entered by a press whose release is still to come
     bool editing_ = false;
+    bool refusing_ = false;  // a key that changes the figure's size was refused: the rest too
+    bool fitting_ = false;
+    bool ownFontSet_ = false;  // a font set on the box itself, not taken from its container
+    QFont ownFont_;
     QString text_;
     NumberValidator* validator_;
 };

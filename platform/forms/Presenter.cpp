@@ -1,5 +1,6 @@
 #include "forms/Presenter.h"
 
+#include <QApplication>
 #include <QVariant>
 #include <QWidget>
 
@@ -55,6 +56,14 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return presenter()
         .inputBox(prompt, title.isEmpty() ? appTitle() : title, defaultText)
         .value_or(QString());
+}
+
+void Presenter::beep() {
+    QApplication::beep();
+}
+
+void Beep() {
+    presenter().beep();
 }
 
 void markPresenterDialog(QWidget* dialog) {

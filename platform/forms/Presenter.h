@@ -111,6 +111,8 @@ class Presenter {
     virtual void showModal(Form& form) = 0;
     // The topmost "Exception" dialog; returns vbAbort, vbRetry or vbIgnore.
     virtual int errorDialog(const ErrorReport& report) = 0;
+    // The system beep of a refused key.
+    virtual void beep();
 };
 
 // The presenter in use (the Qt presenter unless one was installed).
@@ -141,6 +143,8 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 int MsgBox(const QString& prompt, int buttons, const QString& title, const QString& detail);
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());
+// The system beep, through the presenter.
+void Beep();
 
 // Marks a dialog as the presenter's own (the windows do not count its activation as theirs).
 void markPresenterDialog(QWidget* dialog);

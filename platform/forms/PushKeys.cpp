@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "forms/Control.h"
@@ -11,6 +12,9 @@ namespace forms {
 namespace {
 
 int g_pending = 0;
+// The last pushed key delivered: the control it was pushed from and where it left the focus.
+QPointer<QWidget> g_lastOrigin;
+QPointer<QWidget> g_lastLanding;
 
 class PushedTab : public QEvent {
   public:
@@ -18,8 +22,11 @@ class PushedTab : public QEvent {
         static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
         return t;
     }
-    explicit PushedTab(bool backward) : QEvent(type()), backward(backward) {}
+    PushedTab(bool backward, QWidget* origin)
+        : QEvent(type()), backward(backward), origin(origin), hadOrigin(origin != nullptr) {}
     bool backward;
+    QPointer<QWidget> origin;
+    bool hadOrigin;
 };
 
 class Deliverer : public QObject {
@@ -32,15 +39,22 @@ class Deliverer : public QObject {
         if (e->type() != PushedTab::type()) return QObject::event(e);
         --g_pending;
         applyPendingTabOrder();
+        auto* pushed = static_cast<PushedTab*>(e);
         QWidget* target = QApplication::focusWidget();
         if (!target) return true;
-        const bool back = static_cast<PushedTab*>(e)->backward;
+        if (pushed->hadOrigin && target != pushed->origin &&
+            !(pushed->origin == g_lastOrigin && target == g_lastLanding)) {
+            return true;  // the focus has moved since: the key is no longer its
+        }
+        const bool back = pushed->backward;
         const int key = back ? Qt::Key_Backtab : Qt::Key_Tab;
         const auto mods = back ? Qt::ShiftModifier : Qt::NoModifier;
         QKeyEvent press(QEvent::KeyPress, key, mods, QStringLiteral("\t"));
         QApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, key, mods, QStringLiteral("\t"));
         if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
+        g_lastOrigin = pushed->origin;
+        g_lastLanding = QApplication::focusWidget();
         return true;
     }
 
@@ -52,7 +66,8 @@ class Deliverer : public QObject {
 
 void pushTab(bool backward) {
     ++g_pending;
-    QCoreApplication::postEvent(&Deliverer::instance(), new PushedTab(backward));
+    QCoreApplication::postEvent(&Deliverer::instance(),
+                                new PushedTab(backward, QApplication::focusWidget()));
 }
 
 int pendingPushedKeys() {

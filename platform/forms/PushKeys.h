@@ -1,7 +1,10 @@
 #pragma once
 // Pushed keys: a Tab (or Shift+Tab) queued inside the program. It reaches the control that has
 // the focus when the current event has been handled, and moves the focus as a Tab typed there
-// would; no key event ever leaves the program.
+// would; no key event ever leaves the program. A pushed Tab belongs to the control that had the
+// focus when it was pushed (or to where the Tab pushed before it with it left the focus): when
+// code or a click has put the focus elsewhere in the meantime, it is dropped, so that it never
+// moves on from a box the user has only just reached.
 
 namespace forms {
 

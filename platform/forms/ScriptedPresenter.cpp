@@ -85,6 +85,7 @@ ScriptedPresenter& ScriptedPresenter::answerModal(std::function<void(Form&)> act
 void ScriptedPresenter::clear() {
     answers_.clear();
     calls_.clear();
+    beeps_ = 0;
 }
 
 void ScriptedPresenter::fail(const QString& message) {

@@ -42,6 +42,8 @@ class ScriptedPresenter : public Presenter {
     ScriptedPresenter& answerModal(std::function<void(Form&)> action);
 
     const std::vector<Call>& calls() const { return calls_; }
+    // The beeps heard (refused keys); no answer is scripted for them.
+    int beeps() const { return beeps_; }
     const Call& last() const { return calls_.back(); }
     size_t pending() const { return answers_.size(); }
     void clear();
@@ -59,6 +61,7 @@ class ScriptedPresenter : public Presenter {
     std::optional<QString> printerDialog(const QString& printerName) override;
     void showModal(Form& form) override;
     int errorDialog(const ErrorReport& report) override;
+    void beep() override { ++beeps_; }
 
   private:
     struct Answer {
@@ -71,6 +74,7 @@ class ScriptedPresenter : public Presenter {
 
     std::deque<Answer> answers_;
     std::vector<Call> calls_;
+    int beeps_ = 0;
 };
 
 }  // namespace forms

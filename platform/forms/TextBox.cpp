@@ -1,9 +1,12 @@
 #include "forms/TextBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "forms/KeyEvents.h"
+#include "forms/Presenter.h"
 
 namespace forms {
 
@@ -31,6 +34,11 @@ void TextBox::build(const QString& text) {
         plain_->setPlainText(text);
         plain_->setReadOnly(locked_);
         plain_->setTabChangesFocus(true);
+        connect(plain_->document(), &QTextDocument::contentsChange, this,
+                [this](int position, int, int added) {
+                    addedAt_ = position;
+                    added_ = added;
+                });
         connect(plain_, &QPlainTextEdit::textChanged, this, [this] {
             enforceMaxLength();
             emit Change();
@@ -77,11 +85,22 @@ void TextBox::setMaxLength(int length) {
 
 void TextBox::enforceMaxLength() {
     if (!plain_ || maxLength_ <= 0) return;
-    QString t = plain_->toPlainText();
-    if (t.size() <= maxLength_) return;
-    QTextCursor c = plain_->textCursor();
-    int pos = std::min(c.position(), maxLength_);
+    const QString t = plain_->toPlainText();
+    const int excess = static_cast<int>(t.size()) - maxLength_;
+    if (excess <= 0) return;
     QSignalBlocker block(plain_);
+    if (added_ >= excess && addedAt_ + added_ <= t.size()) {
+        // The end of what was just typed or pasted is refused; the text around it stays.
+        QTextCursor c(plain_->document());
+        c.setPosition(addedAt_ + added_ - excess);
+        c.setPosition(addedAt_ + added_, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        plain_->setTextCursor(c);
+        Beep();
+        return;
+    }
+    QTextCursor c = plain_->textCursor();
+    const int pos = std::min(c.position(), maxLength_);
     plain_->setPlainText(t.left(maxLength_));
     c = plain_->textCursor();
     c.setPosition(pos);
@@ -160,10 +179,20 @@ bool TextBox::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             if (sending_) return false;
             auto* key = static_cast<QKeyEvent*>(event);
+            // A paste past the limit: the line takes what fits, and the box says so.
+            if (key->matches(QKeySequence::Paste) && line_ && maxLength_ > 0 &&
+                overflowsMaxLength(line_, QApplication::clipboard()->text().size())) {
+                Beep();
+            }
             const int code = keyAscii(key);
             if (code == 0) return false;
             int changed = code;
             emit KeyPress(changed);
+            if (changed >= 32 && changed != 127 && line_ && maxLength_ > 0 &&
+                overflowsMaxLength(line_, 1)) {
+                Beep();
+                return true;
+            }
             if (changed == code) return false;  // the editor takes the key as it came
             if (changed != 0) {
                 QKeyEvent replaced(QEvent::KeyPress, 0, key->modifiers() & Qt::ShiftModifier,

@@ -8,8 +8,9 @@
 namespace forms {
 
 // A text box: single-line, or MultiLine (set before use; switching keeps the text). MaxLength 0
-// means no limit; Locked makes it read-only. Change is raised for every change of the text, typed
-// or set by code.
+// means no limit; a key or the part of a paste past MaxLength is refused with a beep, and the text
+// around it stays as it was. Locked makes it read-only. Change is raised for every change of the
+// text, typed or set by code.
 class TextBox : public Ctl<QWidget> {
     Q_OBJECT
   public:
@@ -59,6 +60,9 @@ class TextBox : public Ctl<QWidget> {
     QString password_;
     bool sending_ = false;
     bool multi_ = false;
+    // Where the last edit of a box of several lines put its new characters.
+    int addedAt_ = 0;
+    int added_ = 0;
 };
 
 }  // namespace forms

@@ -6,6 +6,7 @@
 #include "app/data/WindowUtilities.h"
 #include "app/data/frmWait.h"
 #include "app/screens/charter_block_grant/BlockGrantPages.h"
+#include "app/screens/common/MaskedDate.h"
 #include "app/screens/common/PriorPeriodCheck.h"
 #include "app/screens/common/TrackBinding.h"
 #include "app/shell/Utilities.h"
@@ -28,10 +29,6 @@ using forms::entry::TrackPage;
 constexpr const char* kEmptyDate = "__/__/____";
 constexpr const char* kSelectTrack = "Please select a track";
 constexpr const char* kDaysRequired = "Days of Operation must be reported";
-constexpr const char* kInvalidDate = "Invalid date provided";
-constexpr const char* kDateRange =
-    "Date Range should be between July 1st and June 30th of the current fiscal year.";
-constexpr const char* kDateFormat = "Date must be in the format MM/DD/YYYY";
 constexpr const char* kFirstYearQuestion =
     "Please respond to the question  Is this Charter School in its First Year of Operation?";
 constexpr const char* kCeasedQuestion =
@@ -107,23 +104,7 @@ QString recordTypeCaption(int recordType, const std::string& districtType,
 }
 
 bool frmATT_CS_BG_U::CheckDateBox(const QString& text) {
-    QString work = text;
-    work.replace(QLatin1Char('_'), QLatin1Char(' '));
-    if (work.trimmed() == QLatin1String("/  /")) return true;
-    if (work.size() < 10) return false;
-    const vb::Variant value(work.toStdString());
-    if (!vb::IsDate(value)) return false;
-    bool okMonth = false, okDay = false, okYear = false;
-    const int month = work.mid(0, 2).trimmed().toInt(&okMonth);
-    const int day = work.mid(3, 2).trimmed().toInt(&okDay);
-    const int year = work.mid(6, 4).trimmed().toInt(&okYear);
-    if (!okMonth || !okDay || !okYear) return false;
-    try {
-        const vb::Date date = vb::CDate(value);
-        return vb::Month(date) == month && vb::Day(date) == day && vb::Year(date) == year;
-    } catch (const vb::Err&) {
-        return false;
-    }
+    return app::CheckDateBox(text);
 }
 
 EntryScreenSpec frmATT_CS_BG_U::Spec() {
@@ -322,22 +303,15 @@ bool frmATT_CS_BG_U::SaveAllowed() {
         }
     }
     if (h->OptionYes()) {
-        if (!CheckDateBox(h->Dater())) {
-            refuse(QString::fromLatin1(kInvalidDate));
+        // The date as typed, its prompt characters aside, by the one reader of the date boxes.
+        QString stored;
+        const QString refusal = firstYearDateRefusal(h->Dater(), gp.ReportYear, &stored);
+        if (!refusal.isEmpty()) {
+            refuse(refusal);
             return false;
         }
-        if (!IsDateInFiscalYear(h->Dater().toStdString())) {
-            refuse(QString::fromLatin1(kDateRange));
-            return false;
-        }
-        if (h->Dater().contains(QLatin1Char('_'))) {
-            refuse(QString::fromLatin1(kInvalidDate));
-            return false;
-        }
-        if (h->Dater().contains(QLatin1Char(' '))) {
-            refuse(QString::fromLatin1(kDateFormat));
-            return false;
-        }
+        // Written back in one form, so that it loads into the box as the date it was.
+        h->setDater(stored);
     }
     if (recordType_ == 2) {
         if (!h->OptionNo() && !h->OptionYes()) {

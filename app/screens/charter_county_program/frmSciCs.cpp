@@ -12,6 +12,7 @@
 #include "app/print/SmallSchoolPrints.h"
 #include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
 #include "app/screens/charter_county_program/ScicsPages.h"
+#include "app/screens/common/MaskedDate.h"
 #include "app/screens/common/TrackBinding.h"
 #include "app/shell/Utilities.h"
 #include "app/status/CertKeys.h"
@@ -31,9 +32,6 @@ using scics::ctlSciCs_1;
 constexpr const char* kEmptyDate = "__/__/____";
 constexpr const char* kSelectTrack = "Please select a track";
 constexpr const char* kDaysRequired = "Days of Operation must be reported";
-constexpr const char* kInvalidDate = "Invalid date provided";
-constexpr const char* kDateRange =
-    "Date Range should be between July 1st and June 30th of the current fiscal year.";
 constexpr const char* kFirstYearQuestion =
     "Please respond to the question  Is this Charter School in its First Year of Operation?";
 constexpr const char* kDaysMustBeReported = "If you select Yes, days of operation must be reported.";
@@ -71,18 +69,6 @@ bool moveToTrack(ado::Recordset& rs, int number) {
 }
 
 // The date as the mask shows it, month and day with their leading zeros.
-QString paddedDate(const QString& text) {
-    QString work = text;
-    work.replace(QLatin1Char('_'), QLatin1Char(' '));
-    const int month = work.mid(0, 2).trimmed().toInt();
-    const int day = work.mid(3, 2).trimmed().toInt();
-    const int year = work.mid(6, 4).trimmed().toInt();
-    return QStringLiteral("%1/%2/%3")
-        .arg(month, 2, 10, QLatin1Char('0'))
-        .arg(day, 2, 10, QLatin1Char('0'))
-        .arg(year, 4, 10, QLatin1Char('0'));
-}
-
 const std::vector<std::string>& rowKeys() {
     static const std::vector<std::string> keys = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID",
                                                   "SCHOOL_DISTRICT_ID", "SCHOOL_ID"};
@@ -254,17 +240,14 @@ bool frmSciCs::SaveAllowed() {
         return false;
     }
     if (first->OptionYes()) {
-        const QString date = first->Dater();
-        if (!frmATT_CS_BG_U::CheckDateBox(date)) {
-            refuse(kInvalidDate);
+        QString stored;
+        const QString refusal = firstYearDateRefusal(first->Dater(), GParam().ReportYear, &stored);
+        if (!refusal.isEmpty()) {
+            refuse(refusal.toUtf8().constData());
             return false;
         }
-        if (!IsDateInFiscalYear(date.toStdString())) {
-            refuse(kDateRange);
-            return false;
-        }
-        // Written back as the mask shows a date, so that it loads into the box again.
-        first->setDater(paddedDate(date));
+        // Written back in one form, so that it loads into the box as the date it was.
+        first->setDater(stored);
     }
     return true;
 }

@@ -54,13 +54,14 @@ QString storedDateText(const QDate& date) {
     return date.toString(QStringLiteral("MM/dd/yyyy"));
 }
 
-QString firstYearDateRefusal(const QString& text, int reportYear) {
+QString firstYearDateRefusal(const QString& text, int reportYear, QString* stored) {
     if (!CheckDateBox(text)) return QStringLiteral("Invalid date provided");
     const std::optional<QDate> date = maskedDate(text);
     if (!date || !inFiscalYear(*date, reportYear)) {
         return QStringLiteral(
             "Date Range should be between July 1st and June 30th of the current fiscal year.");
     }
+    if (stored) *stored = storedDateText(*date);
     return {};
 }
 

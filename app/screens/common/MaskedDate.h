@@ -29,8 +29,9 @@ bool inFiscalYear(const QDate& date, int reportYear);
 // A date as it is stored and as the box shows it: "MM/DD/YYYY".
 QString storedDateText(const QDate& date);
 
-// What a first-year answer of Yes requires of the date box: a date of the fiscal year. Returns
-// the refusal's message, or an empty text when the date passes.
-QString firstYearDateRefusal(const QString& text, int reportYear);
+// What a first-year answer of Yes requires of the date box: a date of the fiscal year, its
+// prompt characters aside ("9_/1_/2004" is September 1, 2004). Returns the refusal's message, or
+// an empty text when the date passes, with `stored` (when given) set to its stored form.
+QString firstYearDateRefusal(const QString& text, int reportYear, QString* stored = nullptr);
 
 }  // namespace app

@@ -220,9 +220,13 @@ void EntryPage::addDateBox(const DateBoxSpec& d) {
             if (keyAscii == 13) {
                 pushTab();
             } else if (keyAscii == '/') {
-                // Month digits at 0 and 1, day digits at 3 and 4, year digits from 6 on.
+                // Month digits at 0 and 1, day digits at 3 and 4, year digits from 6 on. After
+                // the last digit of a part the box has already moved past its separator: the
+                // "/" typed for it stays there.
                 const int caret = box->SelStart();
-                if (caret < 3) {
+                if (box->passedLiteral()) {
+                    // nothing to move
+                } else if (caret < 3) {
                     box->setSelStart(3);
                 } else if (caret < 6) {
                     box->setSelStart(6);
@@ -391,14 +395,17 @@ void EntryPage::SetLEAType(const LeaFacts& facts) {
     // (which would raise OnReachEnd). The page holds the focus while its boxes are closed and
     // opened, and gives it back to the box that had it when that box is still open. The sentinels
     // are never closed and keep it.
+    // The focus is held and handed back as a popup takes it for a moment: the box raises neither
+    // LostFocus nor GotFocus, so that its GotFocus does not scroll the page or select its text
+    // again (a window resize runs SetLEAType and must leave the page where the layout put it).
     QPointer<QWidget> focused = QApplication::focusWidget();
     const bool holding = focused && isAncestorOf(focused) && focused != entry_ && focused != exit_;
-    if (holding) setFocus(Qt::OtherFocusReason);
+    if (holding) setFocus(Qt::PopupFocusReason);
     for (const LeaRule& rule : spec_.leaRules) {
         proc.step([&] { rule(*this, facts); });
     }
     if (holding && focused && focused->isEnabled() && focused->isVisibleTo(this)) {
-        focused->setFocus(Qt::OtherFocusReason);
+        focused->setFocus(Qt::PopupFocusReason);
     }
 }
 

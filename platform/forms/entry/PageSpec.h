@@ -155,7 +155,8 @@ struct CheckSpec {
 };
 
 // A date box bound to a text column ("txt" + column, tag "Z"): mask "99/99/9999", prompt "_",
-// "__/__/____" with no digit typed. "/" moves the caret to the day or the year; Enter moves on.
+// "__/__/____" with no digit typed. "/" moves the caret to the day or the year (a "/" typed after
+// a part's last digit, where the box has moved past the separator already, stays); Enter moves on.
 struct DateBoxSpec {
     const char* column;
     int left;

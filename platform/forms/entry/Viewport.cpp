@@ -1,5 +1,8 @@
 #include "forms/entry/Viewport.h"
 
+#include <QCoreApplication>
+#include <QWheelEvent>
+
 #include "forms/Twips.h"
 #include "forms/entry/ViewportMath.h"
 #include "vb/Procedure.h"
@@ -72,6 +75,17 @@ Viewport::Viewport(UserControl* page, const FrameSettings& settings, const QStri
         vb::Procedure proc(module(), "picChild_Resize");
         proc.step([&] { ResizeIt(); });
     });
+}
+
+void Viewport::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    ScrollBar* bar = std::abs(delta.x()) > std::abs(delta.y()) ? static_cast<ScrollBar*>(hBar_)
+                                                               : static_cast<ScrollBar*>(vBar_);
+    if (!bar->isVisible() || !bar->isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QCoreApplication::sendEvent(bar, event);
 }
 
 void Viewport::placeBars() {

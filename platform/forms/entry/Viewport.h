@@ -2,7 +2,8 @@
 // The scrolling viewport of an entry page: the clipping panel picParent (this widget) holding the
 // content panel picChild, the two scroll bars and the corner box. Its layout and paging follow
 // ViewportMath in twips; the bars move the content, and a box that takes the focus outside the
-// visible band pages the content by one viewport.
+// visible band pages the content by one viewport. The mouse wheel anywhere over the content
+// moves the bar of its direction as the wheel over that bar does.
 
 #include <QString>
 
@@ -32,6 +33,9 @@ class Viewport : public PictureBox {
     // `boxSize`: the box's height (width) when the whole box is to be brought into view.
     void Vertical_Scroll(int nearEdge, int farEdge, int position, int boxSize = 0);
     void Horizontal_Scroll(int nearEdge, int farEdge, int position, int boxSize = 0);
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     void placeBars();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <functional>
 
 #include "../status/StatusFixture.h"
@@ -115,6 +118,39 @@ TEST_F(Questions, YesNeedsACommentAndReopeningShowsTheStoredAnswers) {
         },
         "Other name");
     EXPECT_EQ(stored("COUNT(*), SCHOOL_DISTRICT_NAME, Qn1, Qn1Comments, Qn2"), "1|Alder|1|\n|1");
+}
+
+// A comment takes at most what its column holds (255 characters), typed or pasted, also onto a
+// stored comment of full length; OK then stores it instead of failing.
+TEST_F(Questions, ACommentTakesAtMostWhatItsColumnHolds) {
+    const std::string typed(260, 'x');
+    withQuestions([&](frmQuestions& q) {
+        click(q.option("Option4"));
+        click(q.option("optYes1District"));
+        forms::TextBox* box = q.commentBox("txtQn1CommentsDistrict");
+        box->SetFocus();
+        QTest::keyClicks(box->plainEdit(), QString::fromStdString(typed));
+        EXPECT_EQ(box->Text().size(), 255);
+        EXPECT_GT(presenter.beeps(), 0);
+        q.cmdOK->click();
+        EXPECT_FALSE(q.Loaded());
+    });
+    EXPECT_EQ(stored("LENGTH(Qn1Comments)"), "255");
+    presenter.clear();
+    withQuestions([&](frmQuestions& q) {
+        forms::TextBox* box = q.commentBox("txtQn1CommentsDistrict");
+        ASSERT_EQ(box->Text().size(), 255);
+        box->SetFocus();
+        box->setSelStart(255);
+        QApplication::clipboard()->setText(" and a word");
+        QTest::keyClick(box->plainEdit(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->Text().toStdString(), std::string(255, 'x'));
+        EXPECT_GT(presenter.beeps(), 0);
+        click(q.option("Option4"));
+        q.cmdOK->click();
+        EXPECT_FALSE(q.Loaded());
+    });
+    EXPECT_EQ(stored("COUNT(*), LENGTH(Qn1Comments)"), "1|255");
 }
 
 TEST_F(Questions, CancelWritesNothingAndSignersKeepTheirOwnRows) {

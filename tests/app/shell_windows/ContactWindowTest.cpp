@@ -93,6 +93,30 @@ void fill(frmNewUser& w, const Entry& e) {
     w.txtEmail->setText("someone@example.org");
 }
 
+// The name and the address typed longer than their columns (CONTACTS.CONTACT 50, EMAIL 100):
+// each box keeps what its column holds and beeps for the rest.
+void typeBeyondTheColumns(frmNewUser& w, rwtest::TestPresenter& presenter) {
+    struct Case {
+        forms::MaskedBox* box;
+        std::string typed;
+        int columnSize;
+    };
+    const Case cases[] = {
+        {w.txtContact, "Alex " + std::string(56, 'm'), 50},
+        {w.txtEmail, std::string(111, 'a') + "@example.org", 100},
+    };
+    for (const Case& c : cases) {
+        c.box->setText({});
+        c.box->SetFocus();
+        c.box->setSelStart(0);
+        const int beeps = presenter.beeps();
+        QTest::keyClicks(c.box, QString::fromStdString(c.typed));
+        EXPECT_EQ(c.box->Text().toStdString(), c.typed.substr(0, c.columnSize))
+            << c.box->Name().toStdString();
+        EXPECT_GT(presenter.beeps(), beeps) << c.box->Name().toStdString();
+    }
+}
+
 TEST_F(ContactWindowTest, NewUserInputRules) {
     for (const Entry& e : kEntries) {
         SCOPED_TRACE(std::string(e.name) + " / " + e.message);
@@ -128,6 +152,32 @@ TEST_F(ContactWindowTest, NewUserInputRules) {
     EXPECT_EQ(text("SELECT USER_GROUP & '/' & SCHOOL_ID & '/' & PHONE & '/' & FAX FROM CONTACTS "
                    "WHERE CONTACT = 'Jo Charter'"),
               "4/9801001/916555012345/9165550124");
+}
+
+TEST_F(ContactWindowTest, NewUserTakesNoMoreThanTheColumnsHold) {
+    frmNewUser& w = openNewUser();
+    fill(w, kEntries[11]);
+    typeBeyondTheColumns(w, presenter_);
+    w.cmdSave->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(text("SELECT LEN(CONTACT) & '/' & LEN(EMAIL) FROM CONTACTS WHERE CONTACT LIKE "
+                   "'Alex m%'"),
+              "50/100");
+    closeLogons();
+}
+
+// Digits typed after a click at the phone box's right end go into its first open place, as
+// after Tab.
+TEST_F(ContactWindowTest, APhoneTypedAfterAClickAtTheRightEndFillsTheMask) {
+    frmNewUser& w = openNewUser();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.txtPhone, Qt::LeftButton, {},
+                      QPoint(w.txtPhone->width() - 3, w.txtPhone->height() / 2));
+    QTest::keyClicks(w.txtPhone, "9165550199");
+    EXPECT_EQ(w.txtPhone->Text().toStdString(), "(916) 555-0199 x ____");
+    w.cmdCancel->click();
+    closeLogons();
 }
 
 TEST_F(ContactWindowTest, FirstLetterRuleLeavesTheTrimmedNameSelected) {
@@ -216,6 +266,16 @@ TEST_F(EditContactTest, ShowsTheLoggedOnContact) {
         w.cmdCancel->click();
     });
     EXPECT_EQ(globalParam().UserPhone, "9165550142");
+}
+
+TEST_F(EditContactTest, UserInformationTakesNoMoreThanTheColumnsHold) {
+    edit([&](frmNewUser& w) {
+        typeBeyondTheColumns(w, presenter_);
+        w.cmdSave->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(text("SELECT LEN(CONTACT) & '/' & LEN(EMAIL) FROM CONTACTS WHERE id = 1"),
+              "50/100");
 }
 
 TEST_F(EditContactTest, RenameReachesTheExportFiles) {

@@ -259,3 +259,26 @@ TEST_F(StatusTest, SchoolListTakesTheDirectoryRowOfTheYear) {
 
 }  // namespace
 }  // namespace rwtest
+
+// A text box takes at most what its column holds, whether the page is filled or blanked; a box
+// with a smaller limit of its own keeps it, and a date box keeps its mask's.
+TEST(PageBindingLimits, ATextBoxTakesAtMostWhatItsColumnHolds) {
+    for (bool clear : {true, false}) {
+        Page p;
+        ado::RecordsetPtr rs = pageRecordset();
+        if (!clear) {
+            rs->AddNew();
+            rs->setValue("NOTE", vb::Variant("stored"));
+        }
+        SetValuesFromRs(rs, p.controls(), clear);
+        EXPECT_EQ(p.note->MaxLength(), 50) << clear;
+        EXPECT_EQ(p.dater->MaxLength(), 0) << clear;
+        EXPECT_EQ(textColumnSize(*rs, "NOTE"), 50);
+        EXPECT_EQ(textColumnSize(*rs, "AMOUNT"), 0);
+        EXPECT_EQ(textColumnSize(*rs, "MISSING"), 0);
+    }
+    Page own;
+    own.note->setMaxLength(20);
+    SetValuesFromRs(pageRecordset(), own.controls(), true);
+    EXPECT_EQ(own.note->MaxLength(), 20);
+}

@@ -15,6 +15,9 @@
 #include "forms/MaskedBox.h"
 #include "forms/NumBox.h"
 #include "forms/PushKeys.h"
+#include "forms/TextBox.h"
+#include "support/TestPresenter.h"
+#include <QClipboard>
 #include "support/ErrNumber.h"
 #include "vb/Err.h"
 
@@ -226,4 +229,117 @@ TEST(Controls, MaskedDateBox) {
     box.setSelStart(0);
     QTest::keyClicks(&box, "0704x2005");
     EXPECT_EQ(box.Text(), "07/04/2005");
+}
+
+// A question in the content panel and another in a frame inside it, as the entry pages lay them
+// out: each holds at most one answer, by click or by code, and a click on the chosen answer keeps it.
+TEST(Controls, OptionGroupsOfNestedContainersHoldOneAnswerEach) {
+    Form form;
+    auto* panel = make<PictureBox>(&form, "picChild");
+    auto* frame = make<Frame>(panel, "Frame1");
+    auto* dayYes = make<OptionButton>(frame, "OpDayYes");
+    auto* dayNo = make<OptionButton>(frame, "OpDayNo");
+    auto* yes = make<OptionButton>(panel, "Opt1");
+    auto* no = make<OptionButton>(panel, "Opt2");
+    for (auto* o : {dayYes, yes}) o->setCaption("Yes");
+    for (auto* o : {dayNo, no}) o->setCaption("No");
+    dayYes->Move(0, 0, 735, 255);
+    dayNo->Move(800, 0, 735, 255);
+    frame->Move(0, 0, 2000, 400);
+    yes->Move(0, 600, 735, 255);
+    no->Move(800, 600, 735, 255);
+    panel->Move(0, 0, 4000, 2000);
+    form.Move(0, 0, 5000, 3000);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    auto answers = [&] {
+        QString s;
+        for (auto* o : {dayYes, dayNo, yes, no}) s += o->Value() ? '1' : '0';
+        return s;
+    };
+    dayNo->setValue(true);
+    yes->setValue(true);
+    EXPECT_EQ(answers(), "0110");
+    QTest::mouseClick(no, Qt::LeftButton);
+    EXPECT_EQ(answers(), "0101");
+    QTest::mouseClick(no, Qt::LeftButton);  // the chosen answer stays chosen
+    EXPECT_EQ(answers(), "0101");
+    QTest::mouseClick(dayYes, Qt::LeftButton);
+    EXPECT_EQ(answers(), "1001");
+    QTest::mouseClick(dayYes, Qt::LeftButton);
+    EXPECT_EQ(answers(), "1001");
+    no->setValue(false);  // unanswered again, by code
+    EXPECT_EQ(answers(), "1000");
+    QTest::mouseClick(yes, Qt::LeftButton);
+    EXPECT_EQ(answers(), "1010");
+}
+
+// A box with a limit takes no more than it: a key past it is refused with a beep, and of a paste
+// only what fits is taken, the text around it kept as it was.
+TEST(Controls, TextBoxesTakeNoMoreThanTheirLimitAndSaySo) {
+    rwtest::TestPresenter presenter;
+    Form form;
+    auto* line = make<TextBox>(&form, "txtLine");
+    auto* lines = make<TextBox>(&form, "txtLines");
+    lines->setMultiLine(true);
+    auto* plain = make<MaskedBox>(&form, "txtPlain");
+    line->Move(0, 0, 3000, 300);
+    lines->Move(0, 400, 3000, 900);
+    plain->Move(0, 1400, 3000, 300);
+    form.Move(0, 0, 4000, 2400);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    line->setMaxLength(10);
+    lines->setMaxLength(10);
+    plain->setMaxLength(10);
+
+    struct Case {
+        QWidget* box;
+        const char* start;
+        int caret;
+        bool paste;
+        const char* input;
+        const char* kept;
+        bool beeps;
+    };
+    const Case cases[] = {
+        {line, "", 0, false, "abcdefghijkl", "abcdefghij", true},
+        {line, "abcdefgh", 4, true, "XYZ", "abcdXYefgh", true},
+        {line, "abc", 3, true, "XYZ", "abcXYZ", false},
+        {lines, "", 0, false, "abcdefghijkl", "abcdefghij", true},
+        {lines, "abcdefgh", 4, true, "XYZ", "abcdXYefgh", true},
+        {lines, "ab\ncd", 2, true, "XYZ", "abXYZ\ncd", false},
+        {plain, "", 0, false, "abcdefghijkl", "abcdefghij", true},
+        {plain, "abcdefgh", 4, true, "XYZ", "abcdXYefgh", true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.box->objectName().toStdString() + " " + c.input;
+        auto text = [&] {
+            if (auto* t = qobject_cast<TextBox*>(c.box)) return t->Text();
+            return static_cast<MaskedBox*>(c.box)->Text();
+        };
+        if (auto* t = qobject_cast<TextBox*>(c.box)) {
+            t->setText(c.start);
+            t->SetFocus();
+            t->setSelStart(c.caret);
+        } else {
+            auto* m = static_cast<MaskedBox*>(c.box);
+            m->setText(c.start);
+            m->SetFocus();
+            m->setSelStart(c.caret);
+        }
+        QApplication::processEvents();
+        presenter.clear();
+        QWidget* target = QApplication::focusWidget();
+        if (c.paste) {
+            QApplication::clipboard()->setText(c.input);
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(target, c.input);
+        }
+        EXPECT_EQ(text().toStdString(), c.kept) << what;
+        EXPECT_EQ(presenter.beeps() > 0, c.beeps) << what;
+    }
 }

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
+#include <span>
 
 #include "forms/Containers.h"
 #include "forms/Form.h"
 #include "forms/NumBox.h"
 #include "forms/PushKeys.h"
+#include "support/TestPresenter.h"
 
 using forms::NumBox;
 
@@ -31,9 +34,9 @@ const BoxSpec kBoxes[] = {
 // A window with one box per table row, in tab order.
 class BoxForm : public forms::Form {
   public:
-    BoxForm() {
+    explicit BoxForm(std::span<const BoxSpec> table = kBoxes) {
         int tab = 0;
-        for (const BoxSpec& s : kBoxes) {
+        for (const BoxSpec& s : table) {
             auto* box = new NumBox(this);
             box->setName(s.name);
             box->setTag(s.tag);
@@ -249,4 +252,143 @@ TEST(NumBox, DisplayFormatSections) {
     }
     b.setText("");
     EXPECT_EQ(b.DisplayText(), "");
+}
+
+namespace {
+
+// One box of each display format the pages use, and one that takes no negatives.
+const BoxSpec kKinds[] = {
+    {"txtAda", "", 600, 300, 1500, 300, "#,##0.00;(#,##0.00)"},
+    {"txtHours", "", 600, 720, 1500, 300, "#,##0;(#,##0)"},
+    {"txtBlankSection", "", 600, 1140, 1500, 300, "#,##0.00; (#,##0.00)"},
+    {"txtWhole", "", 600, 1560, 1500, 300, "#,##0"},
+    {"txtPositive", "", 600, 1980, 1500, 300, "#,##0.00;(#,##0.00)"},
+    {"txtOther", "", 600, 2400, 1500, 300, "#,##0.00;(#,##0.00)"},
+};
+
+class KindsForm : public BoxForm {
+  public:
+    KindsForm() : BoxForm(kKinds) { box("txtPositive")->setAllowNegative(false); }
+};
+
+class NumBoxKinds : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    rwtest::TestPresenter presenter;
+    KindsForm form;
+};
+
+}  // namespace
+
+// What a clerk types or pastes: the figure kept while typing, the value, what the box shows
+// afterwards, and whether a key was refused with a beep. No refused key changes the size or the
+// sign of the figure around it.
+TEST_F(NumBoxKinds, TypedAndPastedFiguresAreTakenAsShownOrRefusedAudibly) {
+    enum How { Typed, Pasted };
+    struct Case {
+        const char* box;
+        How how;
+        const char* start;  // the box's value before, wholly selected
+        const char* input;
+        const char* text;   // the plain text kept
+        const char* shown;  // without the focus
+        bool beeps;
+    };
+    const Case cases[] = {
+        {"txtAda", Typed, "", "(1,234.50)", "-1234.50", "(1,234.50)", false},
+        {"txtAda", Typed, "", "-1234.50", "-1234.50", "(1,234.50)", false},
+        {"txtAda", Typed, "", "1,234.50", "1234.50", "1,234.50", false},
+        {"txtAda", Typed, "", "12.345", "12.34", "12.34", true},
+        {"txtAda", Typed, "", "1a2", "12", "12.00", true},
+        {"txtAda", Typed, "", "1.2,3", "1.2", "1.20", true},
+        {"txtAda", Typed, "", "12(3", "123", "123.00", true},
+        {"txtAda", Pasted, "", "1,234.50", "1234.50", "1,234.50", false},
+        {"txtAda", Pasted, "7", " 42 ", "42", "42.00", false},
+        {"txtAda", Pasted, "", "(1,234.50)", "-1234.50", "(1,234.50)", false},
+        {"txtAda", Pasted, "7", "12abc", "7", "7.00", true},
+        {"txtAda", Pasted, "7", "1.234", "7", "7.00", true},
+        {"txtHours", Typed, "", "131.25", "131", "131", true},
+        {"txtHours", Typed, "", "(1,234)", "-1234", "(1,234)", false},
+        {"txtHours", Pasted, "", "131.25", "", "", true},
+        {"txtHours", Pasted, "", "1,234", "1234", "1,234", false},
+        {"txtBlankSection", Typed, "", "(2.5)", "-2.5", " (2.50)", false},
+        {"txtWhole", Typed, "", "-5", "-5", "-5", false},
+        {"txtWhole", Typed, "", "2.5", "2", "2", true},
+        {"txtPositive", Typed, "", "(1,234.50)", "", "", true},
+        {"txtPositive", Typed, "", "-1234.50", "", "", true},
+        {"txtPositive", Typed, "", "12-3", "123", "123.00", true},
+        {"txtPositive", Pasted, "", "(5)", "", "", true},
+        {"txtPositive", Pasted, "3", "-5", "3", "3.00", true},
+    };
+    for (const Case& c : cases) {
+        NumBox* b = form.box(c.box);
+        const std::string what = std::string(c.box) + (c.how == Typed ? " typed " : " pasted ") +
+                                 c.input;
+        b->setText(c.start);
+        b->SetFocus();
+        QCoreApplication::processEvents();
+        b->selectAll();
+        presenter.clear();
+        if (c.how == Typed) {
+            QTest::keyClicks(b, c.input);
+        } else {
+            QApplication::clipboard()->setText(c.input);
+            QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(b->Text().toStdString(), c.text) << what;
+        EXPECT_EQ(presenter.beeps() > 0, c.beeps) << what;
+        form.box("txtOther")->SetFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(b->text().toStdString(), c.shown) << what;
+        EXPECT_DOUBLE_EQ(b->number(), QString(c.text).toDouble()) << what;
+    }
+}
+
+// After a refused decimal point the digits are refused too, until the clerk edits: then typing
+// goes on from there.
+TEST_F(NumBoxKinds, ARefusedRunEndsWhenTheClerkEdits) {
+    NumBox* b = form.box("txtHours");
+    b->SetFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(b, "131.25");
+    EXPECT_EQ(b->Text(), "131");
+    EXPECT_EQ(presenter.beeps(), 3);
+    QTest::keyClick(b, Qt::Key_Backspace);
+    QTest::keyClicks(b, "5");
+    EXPECT_EQ(b->Text(), "135");
+    EXPECT_EQ(presenter.beeps(), 3);
+}
+
+// A figure wider than the box is shown whole in a smaller font; one that fits keeps the font.
+TEST_F(NumBoxKinds, AFigureWiderThanTheBoxIsShownWhole) {
+    NumBox* b = form.box("txtAda");
+    form.box("txtOther")->SetFocus();
+    QCoreApplication::processEvents();
+    const QFont normal = b->font();
+    auto fits = [b] {
+        return QFontMetrics(b->font()).horizontalAdvance(b->text()) < b->contentsRect().width() - 4;
+    };
+    b->setValue(1234567890123.0);
+    EXPECT_EQ(b->text(), "1,234,567,890,123.00");
+    EXPECT_EQ(b->Text(), "1234567890123");
+    EXPECT_TRUE(fits());
+    EXPECT_LT(QFontInfo(b->font()).pixelSize(), QFontInfo(normal).pixelSize());
+
+    b->SetFocus();
+    QCoreApplication::processEvents();
+    b->selectAll();
+    QTest::keyClicks(b, "-123456789012345");
+    EXPECT_EQ(b->Text(), "-123456789012345");
+    EXPECT_TRUE(fits());
+    form.box("txtOther")->SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b->text(), "(123,456,789,012,345.00)");
+    EXPECT_TRUE(fits());
+
+    b->setValue(12.5);
+    EXPECT_EQ(b->font(), normal);
 }

@@ -276,6 +276,26 @@ TEST_F(ScicsScreen, SaveLeavesTheTrackRowsOfTheChosenOption) {
     }
 }
 
+// A first-year date typed without its leading zeros is the date typed: saved in the form the box
+// loads again.
+TEST_F(ScicsScreen, AFirstYearDateTypedWithoutLeadingZerosIsSaved) {
+    frmSciCs& screen = open(2);
+    first().setOptionDayNo(true);
+    QTest::mouseClick(first().Option("Opt1"), Qt::LeftButton);
+    forms::MaskedBox* date = first().DateBox("Dater");
+    ASSERT_TRUE(date->isEnabled());
+    date->SetFocus();
+    date->setSelStart(0);
+    QTest::keyClicks(date, "9/1/2004");
+    EXPECT_EQ(date->Text().toStdString(), "9_/1_/2004");
+    screen.cmdRecalculate_Click();
+    EXPECT_TRUE(presenter_.messages().empty()) << presenter_.messages().front();
+    auto row = stored("SciCs", 2);
+    ASSERT_EQ(row->RecordCount(), 1);
+    EXPECT_EQ(vb::CStr(row->Value("Dater")), "09/01/2004");
+    EXPECT_EQ(date->Text().toStdString(), "09/01/2004");
+}
+
 // Opening shows the stored answers and the first track row.
 TEST_F(ScicsScreen, OpeningShowsTheStoredAnswersAndFirstTrack) {
     storeRecord(2, "Dater, OptionDay, CHECKSBEAppWa", "'09/01/2004', 1, 1");

@@ -197,6 +197,58 @@ TEST_F(SelpaParams, SaveStoresTheUserRowWithItsTotalAndNothingElse) {
     EXPECT_FALSE(screen.Changed());
 }
 
+// Tab from a box that got the focus by code, or by a click, as the screen has just opened, goes
+// to the next open box of the page, as a run of Tabs does.
+TEST_F(SelpaParams, TabFromABoxFocusedByCodeOrClickMovesOneStop) {
+    auto box = [&](const char* label) {
+        for (const app::SelpaLine& l : app::selpaLines()) {
+            if (std::string(l.label) == label) {
+                return page().Controls().get<forms::NumBox>(QStringLiteral("txt") + l.column);
+            }
+        }
+        return static_cast<forms::NumBox*>(nullptr);
+    };
+    struct Case {
+        const char* from;
+        bool click;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"A-3", false, "A-4"}, {"A-4", false, "A-6"}, {"A-3", true, "A-4"},
+        {"A-4", true, "A-6"},  {"A-10", false, "A-11"},
+    };
+    for (const Case& c : cases) {
+        app::frmLeaSelpaParams& screen = open(5);
+        screen.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        forms::NumBox* from = box(c.from);
+        ASSERT_TRUE(from && from->isEnabled()) << c.from;
+        if (c.click) {
+            QTest::mouseClick(from, Qt::LeftButton);
+        } else {
+            from->SetFocus();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), box(c.to))
+            << c.from << (c.click ? " clicked" : " by code");
+        screen_.reset();
+    }
+}
+
+// A negative typed as the box shows one is stored negative.
+TEST_F(SelpaParams, ANegativeTypedAsShownIsStoredNegative) {
+    app::frmLeaSelpaParams& screen = open(5);
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    auto* b = page().Controls().get<forms::NumBox>("txtInAllocSDC2");
+    b->SetFocus();
+    b->selectAll();
+    QTest::keyClicks(b, "(1,234.50)");
+    screen.cmdRecalculate->click();
+    EXPECT_EQ(stored("InAllocSDC2", 98765), -1234.5);
+}
+
 TEST(SelpaBoxNumber, ReadsTheBoxFormsAndRefusesText) {
     struct Case {
         const char* text;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "forms/Buttons.h"
 #include "forms/Form.h"
@@ -391,3 +392,31 @@ TEST(EntryPageWindow, AFocusedBoxCutByTheViewportIsBroughtIntoViewWhole) {
 }
 
 }  // namespace
+
+// The wheel over any part of the content scrolls the page as the wheel over its bar does. (A
+// wheel over a box or a label reaches the viewport as the toolkit passes on what they leave.)
+TEST_F(PageWindow, TheMouseWheelOverTheContentScrollsThePage) {
+    page->SetLEAType(LeaFacts{0, 12});
+    forms::entry::Viewport* v = page->picParent();
+    ASSERT_TRUE(v->VScroll1()->Visible());
+    auto wheel = [](QWidget* over, int notches) {
+        const QPointF at(over->width() / 2.0, over->height() / 2.0);
+        QWheelEvent e(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &e);
+        return e.isAccepted();
+    };
+    wheel(v->VScroll1(), -1);
+    const int oneNotch = v->VScroll1()->Value();
+    ASSERT_GT(oneNotch, 0);
+    v->VScroll1()->setValue(0);
+    EXPECT_FALSE(wheel(page->Box("ELEM_K"), -1));  // the box leaves it to its containers
+    EXPECT_TRUE(wheel(v, -1));
+    EXPECT_EQ(v->VScroll1()->Value(), oneNotch);
+    EXPECT_EQ(v->picChild()->Top(), -oneNotch);
+    wheel(v, -1);
+    EXPECT_EQ(v->VScroll1()->Value(), 2 * oneNotch);
+    for (int i = 0; i < 3; ++i) wheel(v, 1);  // back up, not past the top
+    EXPECT_EQ(v->VScroll1()->Value(), 0);
+    EXPECT_EQ(v->picChild()->Top(), 0);
+}

@@ -16,6 +16,7 @@
 #include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
 #include "app/screens/common/RecordNavigator.h"
 #include "app/status/ctlTabCombo.h"
+#include "forms/MaskedBox.h"
 #include "forms/TabStrip.h"
 #include "forms/Label.h"
 #include "support/StagedComponents.h"
@@ -263,6 +264,44 @@ TEST_F(AttCsBgUScreen, SaveRefusalsNameTheirReasonAndWriteNothing) {
         screen_->cmdCancel->click();
         screen_.reset();
     }
+}
+
+// A first-year date typed without its leading zeros is the date typed: saved in the form the box
+// loads again.
+TEST_F(AttCsBgUScreen, AFirstYearDateTypedWithoutLeadingZerosIsSaved) {
+    presenter_.answerMsgBox(forms::vbOK);  // no rows yet
+    open(2);
+    addNew(2);
+    hours().setOptionDayNo(true);
+    QTest::mouseClick(hours().Option("Opt1"), Qt::LeftButton);
+    forms::MaskedBox* date = hours().DateBox("Dater");
+    ASSERT_TRUE(date->isEnabled());
+    date->SetFocus();
+    date->setSelStart(0);
+    QTest::keyClicks(date, "9/1/2004");
+    EXPECT_EQ(date->Text().toStdString(), "9_/1_/2004");
+    presenter_.clear();
+    screen_->cmdRecalculate->click();
+    EXPECT_TRUE(presenter_.messages().empty()) << presenter_.messages().front();
+    auto saved = row(2, 2);
+    ASSERT_FALSE(saved->IsEOF());
+    EXPECT_EQ(vb::CStr(saved->Value("Dater")), "09/01/2004");
+}
+
+// A stored first-year date opens with Yes; a click on No leaves No alone chosen, and the save
+// stores the row without the date.
+TEST_F(AttCsBgUScreen, NoOnAStoredFirstYearClearsTheYesAndTheDate) {
+    store(2, 2, "Dater, OptionDay", "'09/01/2004', 0");
+    open(2);
+    ASSERT_TRUE(hours().OptionYes());
+    QTest::mouseClick(hours().Option("Opt2"), Qt::LeftButton);
+    EXPECT_TRUE(hours().OptionNo());
+    EXPECT_FALSE(hours().OptionYes());
+    EXPECT_EQ(hours().Dater().toStdString(), "__/__/____");
+    presenter_.clear();
+    screen_->cmdRecalculate->click();
+    EXPECT_TRUE(presenter_.messages().empty()) << presenter_.messages().front();
+    EXPECT_EQ(vb::CStr(row(2, 2)->Value("Dater")), "__/__/____");
 }
 
 // A P-2 save: keys, totals, certification key and status row, the hours row's answer, and the

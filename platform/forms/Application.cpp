@@ -1,0 +1,64 @@
+// The event boundary (Application.h).
+#include "forms/Application.h"
+
+#include <QMetaEnum>
+#include <QWidget>
+#include <exception>
+#include <optional>
+
+#include "forms/Control.h"
+#include "forms/ErrorDialog.h"
+#include "vb/ErrorHandler.h"
+#include "vb/Procedure.h"
+
+namespace forms {
+
+namespace {
+
+QString nameOf(QObject* object) {
+    if (!object) return QStringLiteral("?");
+    if (Control* c = Control::of(object)) {
+        if (!c->Name().isEmpty()) return c->Name();
+    }
+    if (!object->objectName().isEmpty()) return object->objectName();
+    return QString::fromLatin1(object->metaObject()->className());
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void reportAtEventBoundary(QObject* receiver, const QEvent* event, const vb::Err& err) {
+    QObject* window = receiver;
+    if (auto* w = qobject_cast<QWidget*>(receiver)) window = w->window();
+    const char* kind = QMetaEnum::fromType<QEvent::Type>().valueToKey(event ? event->type() : 0);
+    const QString procedure = nameOf(receiver) + QLatin1Char('_') +
+                              QString::fromLatin1(kind ? kind : "Event");
+    // Retry cannot run an event again: it goes on as Ignore does.
+    vb::handleError(err, nameOf(window).toStdString(), procedure.toStdString());
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    std::optional<vb::Err> error;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const vb::Err& err) {
+        error = err;
+    } catch (const vb::Abort&) {
+        // The handler was asked already and answered Abort.
+        exit(kAbortExitCode);
+        return true;
+    } catch (const std::exception& e) {
+        error = vb::Err(51, e.what());
+    } catch (...) {
+        error = vb::Err(51, "Unknown error");
+    }
+    try {
+        reportAtEventBoundary(receiver, event, *error);
+    } catch (...) {
+        // Nothing that showing the error raises goes past the boundary either.
+    }
+    return true;
+}
+
+}  // namespace forms

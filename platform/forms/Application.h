@@ -1,0 +1,25 @@
+#pragma once
+// The program's application object, and with it the event boundary of every window: an error
+// that an event handler lets out (a click, a key, a timer, a queued call) never unwinds through
+// the toolkit, which would end the program. It is shown in the "Exception" dialog through the
+// central error handler, named after the window and the control that got the event, and the
+// program goes on with the next event (Abort ends it, as everywhere).
+
+#include <QApplication>
+
+#include "vb/Err.h"
+
+namespace forms {
+
+class Application : public QApplication {
+  public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// What the boundary does with an error that reached it: the central handler is asked, with the
+// receiver's window as module and "<control>_<event>" as procedure.
+void reportAtEventBoundary(QObject* receiver, const QEvent* event, const vb::Err& err);
+
+}  // namespace forms
