@@ -171,6 +171,14 @@ TEST_F(CharterRows, EachResidenceRowOfTheCountyOperatedWorksheetIsSavedUnderItsO
     EXPECT_EQ(count("ADAATTCOECHCSSE WHERE CERT_KEY IS NULL"), 0);
 }
 
+// The charter run's last step adds the school's summary row under the school's key and name.
+TEST_F(CharterRows, TheCharterSummaryRowIsKeyedAndNamedBySchool) {
+    ASSERT_EQ(run(school("AppSummary", 37, 98765, 9801001)), StepOutcome::Saved);
+    EXPECT_EQ(vb::CStr(value("SELECT school_name FROM APPSUMMARY WHERE SCHOOL_ID = 9801001 AND "
+                             "SCHOOL_DISTRICT_ID = 98765 AND PERIOD_ID = 2")),
+              "Sycamore Ridge Charter Academy");
+}
+
 // The funding worksheets copy the grade spans of the ADA worksheets saved before them.
 TEST_F(CharterRows, FundingRowsCopyTheSpansOfTheSavedAdaWorksheets) {
     const std::string key = "2004, 2, 98, 98765, 9801001, 'Sycamore Ridge Charter Academy'";
