@@ -2,6 +2,7 @@
 
 #include "PrintFixture.h"
 
+#include "app/print/PrintServices.h"
 #include "app/print/SmallSchoolPrints.h"
 
 namespace {
@@ -112,6 +113,37 @@ TEST_F(SmallSchoolPrints, CountyProgramShowsItsZeroLabelsOnlyWithoutTracks) {
     g.SchoolId = 9801002;  // no row of its own
     app::PrintSciCsReport(98765, "MAIN");
     EXPECT_EQ(state.PrintRunLog, "\t-  No Records to Print\r\n");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
+
+namespace {
+
+// A necessary small school screen's Print previews its district's summary of those schools,
+// whichever school the screen shows: the screen's record is the district's.
+TEST_F(SmallSchoolPrints, ASmallSchoolScreensPrintPreviewsItsDistrictsSummary) {
+    app::InstallPrintServices();
+    struct Case {
+        const char* table;
+        const char* ada;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"BRL_SD_NSES_ADA", "ELEM_ADA_GRADEK8", "Report of Necessary Small Elementary School"},
+        {"BRL_SD_NSHS_ADA", "HIGH_ADA_GRADE9TO12", "Report of Necessary Small High School"},
+        {"BRL_SD_NSCHS_ADA", "HIGH_ADA",
+         "Report of New Necessary Small Continuation High School"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        smallSchool(c.table, 9802004, c.ada);
+        gp.formname = c.table;
+        const QString pdf = answerPreviewWithPdf(QString::fromLatin1(c.table) + ".pdf");
+        app::printScreenReport(gp, c.table, false);
+        EXPECT_TRUE(printtest::pdfText(pdf).contains(QString::fromLatin1(c.title)));
+        EXPECT_EQ(presenter.pending(), 0u);
+    }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
