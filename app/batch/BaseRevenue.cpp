@@ -606,11 +606,22 @@ class Step {
         return params;
     }
 
+    // The table's own primary key, so that a worksheet with several rows per LEA (one per
+    // district of residence) writes each row under its whole key; the LEA's key where the table
+    // declares none.
+    std::vector<std::string> tableKey() const {
+        std::vector<std::string> key;
+        auto rs = conn_->OpenSchema(ado::adSchemaPrimaryKeys,
+                                    {vb::Variant(), vb::Variant(), vb::Variant(a_.table)});
+        for (; !rs->IsEOF(); rs->MoveNext()) key.push_back(rs->Value("COLUMN_NAME").asString());
+        return key.empty() ? leaPeriodKey() : key;
+    }
+
     // Writes the rows' pending changes; a refusal raises and rolls the step back. The calculated
     // rows of the widest tables go through the wide-row writer.
     void save(ado::Recordset& rs, bool calculated = false) {
         if (calculated && isWideTable(a_.table)) {
-            const WideRowWrite write = writeWideRows(conn_, a_.table, rs, leaPeriodKey());
+            const WideRowWrite write = writeWideRows(conn_, a_.table, rs, tableKey());
             if (!write.written)
                 throw vb::Err(vb::errnum::InvalidProcedureCall, write.failure, "Base_Revenue");
             return;

@@ -176,6 +176,9 @@ void frmNewRec::Form_Load() {
         // The county community school screen (form 88) adds rows by district of residence,
         // not by SELPA administrative unit: its table decides.
         if (vb::UCase(request_.Table) == "ATTCOECCSE") formNo_ = 0;
+        // The block grant form of a school in an elementary or high school district (43) is
+        // the unified form's screen (45) and adds its rows by record type alike.
+        if (formNo_ == 43) formNo_ = 45;
         if (formNo_ == 45) {
             mode_ = Mode::BlockGrant;
         } else if (formNo_ == 29 || formNo_ == 30) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the print side puts in place when the program starts: the edit check shows its findings
-// on the error-log report, and the entry screens' Print command prints through mPrintForm.
+// on the error-log report, and the entry screens' Print command prints through mPrintForm (the
+// necessary small school screens through their district's summary).
 
 namespace app {
 

@@ -153,6 +153,25 @@ CREATE TABLE ATTCOE (
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );
 
+-- The county office's adult education lines (imported with its attendance report): one row per
+-- district of residence, whose ADA sum the adult education worksheet reads and the edit check
+-- compares with line B-4 of the attendance report.
+CREATE TABLE AeCoe (
+    FISCAL_YEAR LONG NOT NULL,
+    PERIOD_ID LONG NOT NULL,
+    COUNTY_ID LONG NOT NULL,
+    SCHOOL_DISTRICT_ID LONG NOT NULL,
+    SCHOOL_ID LONG NOT NULL,
+    RES_COUNTY_ID LONG NOT NULL,
+    RES_SCHOOL_DISTRICT_ID LONG NOT NULL,
+    RES_COUNTY_NAME TEXT(50) COLLATE NOCASE,
+    RES_SCHOOL_DISTRICT_NAME TEXT(100) COLLATE NOCASE,
+    Ada DOUBLE,
+    CERT_KEY LONG,
+    PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID,
+                 RES_SCHOOL_DISTRICT_ID)
+);
+
 -- County community school and special-education ADA of the county office, by district of
 -- residence.
 CREATE TABLE ATTCOECCSE (

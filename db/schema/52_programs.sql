@@ -388,5 +388,7 @@ CREATE TABLE APPSUMMARY (
     BasicAidSupplementAdj DOUBLE,
     TotalApp DOUBLE,
     CERT_KEY LONG,
+    -- a charter school's summary row carries the school's name
+    school_name TEXT(100) COLLATE NOCASE,
     PRIMARY KEY (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)
 );

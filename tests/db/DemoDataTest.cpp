@@ -26,10 +26,14 @@ TEST_F(DemoData, ContactsLogOnToLeasOfTheDirectory) {
         q("SELECT DISTINCT q.COUNTY_NAME, c.id, c.CONTACT, c.USER_GROUP FROM CONTACTS c "
           "INNER JOIN qvn_leas q ON c.COUNTY_ID = q.COUNTY_ID "
           "WHERE c.USER_GROUP = 3 OR c.USER_GROUP = 4 ORDER BY c.CONTACT");
-    ASSERT_EQ(logon.size(), 2u);
-    EXPECT_EQ(one("SELECT group_concat(USER_GROUP) FROM (SELECT USER_GROUP FROM CONTACTS "
-                  "ORDER BY USER_GROUP)"),
-              "3,4");
+    ASSERT_EQ(logon.size(), 10u);
+    // Every open district and charter school of the demo county has its contact.
+    EXPECT_EQ(one("SELECT count(*) FROM QVN_LEAS q WHERE q.FISCAL_YEAR = 2004 AND q.STAT_TYPE = "
+                  "'OPEN' AND (q.LEA_TYPE = 3 OR (q.LEA_TYPE = 4 AND q.CHARTER_ID = 'Y')) AND "
+                  "NOT EXISTS (SELECT 1 FROM CONTACTS c WHERE c.COUNTY_ID = q.COUNTY_ID AND "
+                  "c.SCHOOL_DISTRICT_ID = q.SCHOOL_DISTRICT_ID AND c.SCHOOL_ID = q.SCHOOL_ID AND "
+                  "c.USER_GROUP = q.LEA_TYPE)"),
+              "0");
     // Each contact's LEA is an open row of the report year: the district itself for group 3,
     // a charter school for group 4.
     for (const auto& c : q("SELECT CONTACT, USER_GROUP, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "

@@ -21,7 +21,7 @@ TEST(TestDatabase, EachObjectHasItsOwnCopyAndRemovesIt) {
         EXPECT_NE(a.databasePath(), b.databasePath());
         query(a.databasePath(), "DELETE FROM CONTACTS");
         EXPECT_EQ(scalar(a.databasePath(), "SELECT count(*) FROM CONTACTS"), "0");
-        EXPECT_EQ(scalar(b.databasePath(), "SELECT count(*) FROM CONTACTS"), "2");
+        EXPECT_EQ(scalar(b.databasePath(), "SELECT count(*) FROM CONTACTS"), "10");
         EXPECT_EQ(a.connectionString(),
                   "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + a.databasePath().string() +
                       ";Persist Security Info=False");
@@ -29,7 +29,7 @@ TEST(TestDatabase, EachObjectHasItsOwnCopyAndRemovesIt) {
     EXPECT_FALSE(fs::exists(folder));
     // A later copy starts from the shipped data again.
     TestDatabase c;
-    EXPECT_EQ(scalar(c.databasePath(), "SELECT count(*) FROM CONTACTS"), "2");
+    EXPECT_EQ(scalar(c.databasePath(), "SELECT count(*) FROM CONTACTS"), "10");
 }
 
 TEST(TestDatabase, ProgramFolderHasTheStagedLayout) {

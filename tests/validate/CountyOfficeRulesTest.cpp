@@ -153,10 +153,7 @@ class CountyOfficeTest : public ::testing::Test {
     void SetUp() override {
         auto c = std::make_shared<ado::Connection>();
         c->Open(db_.connectionString());
-        // The tables' full layouts come with their import; the checks read only these columns.
-        c->Execute(
-            "CREATE TABLE AeCoe (Fiscal_Year LONG, Period_ID LONG, County_ID LONG, "
-            "School_District_ID LONG, School_ID LONG, AllocationNo LONG, Ada DOUBLE)");
+        // ATTCOE's full layout comes with its import; the checks read only these columns.
         c->Execute(
             "CREATE TABLE IF NOT EXISTS ATTCOE (Fiscal_Year LONG, Period_ID LONG, County_ID LONG, "
             "School_District_ID LONG, School_ID LONG, AdultsHigh DOUBLE)");
@@ -170,8 +167,12 @@ class CountyOfficeTest : public ::testing::Test {
         int n = 0;
         for (const Variant& ada : adas) {
             const std::string value = ada.isNull() ? "NULL" : vb::CStr(ada);
-            connection_->Execute("INSERT INTO AeCoe VALUES (2004, 2, " + std::to_string(county) +
-                                 ", 64733, 0, " + std::to_string(++n) + ", " + value + ")");
+            // One line per district of residence.
+            connection_->Execute(
+                "INSERT INTO AeCoe (Fiscal_Year, Period_ID, County_ID, School_District_ID, "
+                "School_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Ada) VALUES (2004, 2, " +
+                std::to_string(county) + ", 64733, 0, " + std::to_string(county) + ", " +
+                std::to_string(++n) + ", " + value + ")");
         }
     }
 

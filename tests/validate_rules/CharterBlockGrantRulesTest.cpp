@@ -617,7 +617,8 @@ TEST_F(AttCsBgUTest, AnEmptyInputAndTheDispatch) {
     EXPECT_EQ(errors->RecordCount(), 0);
     EXPECT_EQ(vb::CLng(empty->Filter()), ado::adFilterNone);
 
-    // Through the dispatch: every field of a finding.
+    // Through the dispatch: every field of a finding. The form number is the catalogue's first
+    // of the table: the elementary and high school form 43, before the unified 45.
     store(1, 2, {{"ClassKinder1", v(1)}});
     const auto result = validate::ValidateTable("att_cs_bg_u", screen(2), nullptr);
     ASSERT_NE(result, nullptr);
@@ -637,7 +638,7 @@ TEST_F(AttCsBgUTest, AnEmptyInputAndTheDispatch) {
                                  "Column_No",     "Caption2"}),
         std::vector<std::string>{"<Null>|<Null>|<Null>|<Null>|<Null>|att_cs_bg_u|ClassKinder1|" +
                                  std::string(kRes) +
-                                 "|.|45|A-2|Line A-2 must be less than or equal to line "
+                                 "|.|43|A-2|Line A-2 must be less than or equal to line "
                                  "A-1|E|" +
                                  where +
                                  "|<Null>|<Null>|A-002|Classroom-based ADA included in line "

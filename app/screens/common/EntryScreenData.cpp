@@ -206,6 +206,9 @@ bool EntryScreen::bSaveRecord() {
 // No handler of its own: an error reaches the save that called it.
 bool EntryScreen::RunCalculation() {
     std::string note;
+    // The calculation walks the rows and puts back the position it found; a row being added has
+    // none yet and stands last once the walk has taken it in.
+    const bool adding = rs_->AbsolutePosition() == ado::adPosUnknown;
     if (spec_.calculate && !CalculateTable(spec_.table, rs_, nullptr, &note)) {
         // The component that could not be created has said so itself.
         if (note != kCannotCreateCalculation) {
@@ -216,6 +219,7 @@ bool EntryScreen::RunCalculation() {
         }
         return false;
     }
+    if (adding && (rs_->IsEOF() || rs_->IsBOF()) && rs_->RecordCount() > 0) rs_->MoveLast();
     Calculated();
     if (!spec_.statusRow) return true;
     ado::Recordset& rs = *rs_;

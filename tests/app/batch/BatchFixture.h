@@ -41,13 +41,12 @@ class BatchTest : public rwtest::StatusTest {
         return o;
     }
     // The inputs of the unemployment insurance worksheet of a district: its insurance amount
-    // less an expense of 1000.
+    // less an expense of 1000 (the district's preloaded figure).
     void unemploymentInputs(int district, int insurance) {
         const std::string key = "2004, 2, 98, " + std::to_string(district) + ", 0";
-        exec(
-            "INSERT INTO Preload (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-            "SCHOOL_ID, LEA_TYPE, UnEmploymentIn197576) VALUES (" +
-            key + ", 3, 1000)");
+        exec("UPDATE Preload SET UnEmploymentIn197576 = 1000 WHERE LEA_TYPE = 3 AND "
+             "SCHOOL_DISTRICT_ID = " +
+             std::to_string(district));
         exec(
             "INSERT INTO DISTRICTLIMITK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
             "SCHOOL_DISTRICT_ID, SCHOOL_ID, UnemploymentInsurance) VALUES (" +

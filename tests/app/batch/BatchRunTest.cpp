@@ -160,16 +160,22 @@ TEST_F(Run, AnAbortIsSeenAtTheNextAbortTest) {
     }
 }
 
-// The district run over the demo county as it stands: every built worksheet is calculated or
-// fails with its reason; the steps whose worksheets this program does not have yet fail in the
-// log; the program-wide record keeps the selection.
-TEST_F(Run, TheDistrictRunLogsTheStepsItCannotCalculate) {
+// The district run over the demo county as it stands: every worksheet is calculated from the
+// demo year's figures, and a step that cannot calculate fails with its reason; the program-wide
+// record keeps the selection.
+TEST_F(Run, TheDistrictRunCalculatesTheDemoDistrictAndLogsAStepThatCannot) {
     program().DistrictID = 98733;
     program().formname = "ATT_SD";
     BatchRun run(conn(), districtRun(3), view(), inProcess, fixedNow);
-    const RunResult r = run.run(districtLeaQuery(districtRun(3), 98765),
-                                app::batch::districtSteps(), app::batch::kDistrictTitle);
+    RunResult r = run.run(districtLeaQuery(districtRun(3), 98765), app::batch::districtSteps(),
+                          app::batch::kDistrictTitle);
     EXPECT_FALSE(r.aborted);
+    EXPECT_EQ(r.failures, 0) << r.log;
+    EXPECT_NE(r.closingBlock.find("Operation Completed.\r\n"), std::string::npos);
+
+    exec("DELETE FROM Preload WHERE SCHOOL_DISTRICT_ID = 98765");
+    r = run.run(districtLeaQuery(districtRun(3), 98765), app::batch::districtSteps(),
+                app::batch::kDistrictTitle);
     EXPECT_GT(r.failures, 0);
     EXPECT_NE(r.log.find("Larchmere Unified School District - School District Adult Education: "),
               std::string::npos);

@@ -115,12 +115,15 @@ TEST_F(Screen, StartChecksWhatTheRunNeedsBeforeClearingAnything) {
          {"Local Property Taxes is required!"}},
         {"a county office without district tax rows",
          2,
-         [](BatchScreen& s) { s.chooseType(1); },
+         [this](BatchScreen& s) {
+             exec("DELETE FROM TAX WHERE TaxType = 1");
+             s.chooseType(1);
+         },
          {forms::vbOK},
          {"Local Property Taxes is required! for District to continue the process"}},
         {"a county office without any tax rows",
          2,
-         [](BatchScreen&) {},
+         [this](BatchScreen&) { exec("DELETE FROM TAX"); },
          {forms::vbOK},
          {"Local Property Taxes is required! for County and District to continue the process"}},
     };
@@ -164,10 +167,12 @@ TEST_F(Screen, StartClearsRunsAndShowsTheLogOfTheDistrictsOwnRun) {
     EXPECT_TRUE(presenter.messages().empty());
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("\tLEA - Larchmere Unified School District\r\n"), std::string::npos);
-    EXPECT_NE(logs[0].find("failed step(s)"), std::string::npos);
-    // The district's stale meals row went with the clearing; the failed meals step saved none.
-    EXPECT_EQ(count("DISTMEALS WHERE SCHOOL_DISTRICT_ID = 98765"), 0);
-    EXPECT_EQ(count("DISTMEALS WHERE SCHOOL_DISTRICT_ID = 98722"), 1);
+    EXPECT_NE(logs[0].find("Operation Completed.\r\n"), std::string::npos) << logs[0];
+    // The district's stale meals row went with the clearing and the run stored its own; the
+    // other district's stays.
+    EXPECT_EQ(count("DISTMEALS WHERE SCHOOL_DISTRICT_ID = 98765"), 1);
+    EXPECT_EQ(count("DISTMEALS WHERE SCHOOL_DISTRICT_ID = 98765 AND CERT_KEY IS NOT NULL"), 1);
+    EXPECT_EQ(count("DISTMEALS WHERE SCHOOL_DISTRICT_ID = 98722 AND MealsNedy = 99"), 1);
     EXPECT_EQ(count("REVUNEMPLOYMENT WHERE SCHOOL_DISTRICT_ID = 98765 AND TotUnEmpRev = 2000"), 1);
     EXPECT_EQ(waited, 6);
     EXPECT_EQ(screen->state().step, "Calculation Process Completed");

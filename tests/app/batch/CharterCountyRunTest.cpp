@@ -144,6 +144,28 @@ TEST_F(OtherRuns, TheCountyRunCalculatesTheCountyOfficeWithItsBarInTwentyTwoPart
     EXPECT_EQ(shown.back(), "100 % 7815");
 }
 
+// The county office's adult education lines reach its adult education worksheet and, through
+// it, the office's apportionment summary; every step of the run calculates.
+TEST_F(OtherRuns, TheCountyRunTakesTheOfficesAdultEducationLinesIntoItsSummary) {
+    exec(
+        "INSERT INTO AeCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+        "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Ada) VALUES (2004, 2, 98, 10980, 0, 98, 98765, 4), "
+        "(2004, 2, 98, 10980, 0, 98, 98711, 7.5)");
+    const auto o = options(app::batch::kCountyType, 2);
+    BatchRun run(conn(), o, view(), inProcess);
+    const RunResult r = run.run(app::batch::countyLeaQuery(o), app::batch::countySteps(),
+                                app::batch::countyFrame());
+    EXPECT_EQ(r.failures, 0) << r.log;
+    EXPECT_EQ(vb::CDbl(value("SELECT AdultEdADA FROM COUNTYADULTED WHERE SCHOOL_DISTRICT_ID = "
+                             "10980 AND PERIOD_ID = 2")),
+              11.5);
+    const double adultEd = vb::CDbl(value("SELECT AdultEdRevAdjusted FROM COUNTYADULTED"));
+    EXPECT_GT(adultEd, 0);
+    EXPECT_GE(vb::CDbl(value("SELECT AdltEd FROM APPSUMMARY WHERE SCHOOL_DISTRICT_ID = 10980 AND "
+                             "SCHOOL_ID = 0 AND PERIOD_ID = 2")),
+              adultEd);
+}
+
 // The county run's abort tests: before the call of steps 3, 9 and 10, after the call elsewhere.
 TEST_F(OtherRuns, TheCountyRunStopsAtTheNextAbortTest) {
     struct Case {

@@ -147,6 +147,38 @@ TEST_F(CharterRows, EachWorksheetTakesTheSchoolsRecordsOfItsKind) {
               "Brackenridge Elementary School District");
 }
 
+// A county office charter school with pupils from three districts of residence: each residence
+// row is written under its own key, so every row keeps its own figures.
+TEST_F(CharterRows, EachResidenceRowOfTheCountyOperatedWorksheetIsSavedUnderItsOwnKey) {
+    exec(
+        "INSERT INTO AttCoeCHCcSe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID) VALUES (2004, 2, 98, 10980, 9801003, "
+        "98, 98711), (2004, 2, 98, 10980, 9801003, 98, 98722)");
+    // Each row's figure is its district of residence, so a row written under another's key shows.
+    const app::batch::Calculator calculate = [](const std::string&, ado::RecordsetPtr& rs,
+                                                const ParamCollectionPtr&, std::string*) {
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+            rs->setValue("AKinderADAE", rs->Value("RES_SCHOOL_DISTRICT_ID"));
+        return true;
+    };
+    const auto r = BaseRevenue(conn(), charterRun(),
+                               school("ADAAttCoeCHCsSe", 74, 10980, 9801003), calculate);
+    ASSERT_EQ(r.outcome, StepOutcome::Saved) << r.reason;
+    EXPECT_EQ(vb::CStr(value("SELECT group_concat(RES_SCHOOL_DISTRICT_ID || ':' || "
+                             "CAST(AKinderADAE AS INTEGER), ',') FROM (SELECT * FROM "
+                             "ADAATTCOECHCSSE ORDER BY RES_SCHOOL_DISTRICT_ID)")),
+              "98711:98711,98722:98722,98733:98733");
+    EXPECT_EQ(count("ADAATTCOECHCSSE WHERE CERT_KEY IS NULL"), 0);
+}
+
+// The charter run's last step adds the school's summary row under the school's key and name.
+TEST_F(CharterRows, TheCharterSummaryRowIsKeyedAndNamedBySchool) {
+    ASSERT_EQ(run(school("AppSummary", 37, 98765, 9801001)), StepOutcome::Saved);
+    EXPECT_EQ(vb::CStr(value("SELECT school_name FROM APPSUMMARY WHERE SCHOOL_ID = 9801001 AND "
+                             "SCHOOL_DISTRICT_ID = 98765 AND PERIOD_ID = 2")),
+              "Sycamore Ridge Charter Academy");
+}
+
 // The funding worksheets copy the grade spans of the ADA worksheets saved before them.
 TEST_F(CharterRows, FundingRowsCopyTheSpansOfTheSavedAdaWorksheets) {
     const std::string key = "2004, 2, 98, 98765, 9801001, 'Sycamore Ridge Charter Academy'";

@@ -170,6 +170,24 @@ TEST_F(ExportFileTest, CountyOfficeLeavesChartersFilledByTheirDistrictAndAuditor
     EXPECT_EQ(col("SELECT TYPE FROM VemoLeaNotes"), std::vector<std::string>{"TAX"});
 }
 
+// The county office's attendance travels with its adult education lines, its own only.
+TEST_F(ExportFileTest, CountyOfficeAttendanceCarriesItsAdultEducationLines) {
+    status(26, 10980, 0);
+    formRow("ATTCOE", 2004, 10980, 0);
+    sql("INSERT INTO AeCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+        "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Ada) VALUES (2004, 2, 98, 10980, 0, 98, 98765, 4), "
+        "(2004, 2, 98, 10980, 0, 98, 98711, 7.5), (2003, 2, 98, 10980, 0, 98, 98765, 9)");
+    ExportFileInput coe = districtExport();
+    coe.logonGroup = 2;
+    coe.districtId = 10980;
+    coe.pairs = {{26, 10980, 0, 98}};
+    const auto prepared = build(coe);
+    ASSERT_EQ(prepared.exported.size(), 1u);
+    EXPECT_EQ(col("SELECT FISCAL_YEAR || '/' || RES_SCHOOL_DISTRICT_ID || '/' || Ada FROM AeCoe "
+                  "ORDER BY RES_SCHOOL_DISTRICT_ID"),
+              (std::vector<std::string>{"2004/98711/7.5", "2004/98765/4.0"}));
+}
+
 TEST(ContactNumbers, AreCutIntoTheirParts) {
     const struct {
         const char* digits;

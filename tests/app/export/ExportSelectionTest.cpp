@@ -56,6 +56,18 @@ TEST_F(ExportSelectionTest, DistrictLogonSeesItsDistrictAndCharterAllUnchecked) 
     EXPECT_EQ(ExportSelection::getSelectedFormNos(prog), "");
 }
 
+// A district exports what it files for its charter schools: the charter forms, the basic aid
+// supplement among them (North Larchmere fills it in for Harborview).
+TEST_F(ExportSelectionTest, ADistrictsCharterGroupListsTheFormsOfItsCharterSchools) {
+    ExportSelection sel(logon(3, 98722));
+    sel.load();
+    const SelectionTree& prog = sel.programTree();
+    for (const char* form : {"041:Charter:", "043:Charter:", "045:Charter:", "048:Charter:",
+                             "050:Charter:Basic Aid Supplement Charter School"}) {
+        EXPECT_TRUE(has(prog, form)) << form;
+    }
+}
+
 TEST_F(ExportSelectionTest, SelpaSeesOnlyRootsAndAuditorOnlyCountyTaxWithout89And30) {
     const app::clsGlobalParam selpa = logon(5);
     ExportSelection s(selpa);

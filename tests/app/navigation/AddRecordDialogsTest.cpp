@@ -126,20 +126,24 @@ TEST_F(AddRecordDialogsTest, SelpaChoicesComeBackAsWholeIds) {
 
 TEST_F(AddRecordDialogsTest, BlockGrantTypesAndTheTaxSentence) {
     app::clsGlobalParam& p = atLea(4, 4, 98711, 9801002);
-    p.FormNo = 45;
     p.DistrictType = "ELEMENTARY";
     p.CountyName = "Larchmere County";
     p.DistrictName = "Brackenridge Elementary School District";
-    NewRecordResult r = ask([&](frmNewRec& d) {
-        EXPECT_EQ(d.Combo1->ListCount(), 2);
-        EXPECT_TRUE(d.Option1->Value());
-        addRefused(d, "Please select a Type");
-        d.Combo1->setText("Supplemental Instructional Hours");
-        d.cmdAddNew->click();
-    });
-    EXPECT_TRUE(r.Added);
-    EXPECT_EQ(r.BlockGrantRecordType, 2);
-    EXPECT_EQ(r.ResDistrictId, 98711);
+    // The unified form and the elementary and high school form open the same screen.
+    for (int32_t form : {45, 43}) {
+        SCOPED_TRACE(form);
+        p.FormNo = form;
+        NewRecordResult r = ask([&](frmNewRec& d) {
+            EXPECT_EQ(d.Combo1->ListCount(), 2);
+            EXPECT_TRUE(d.Option1->Value());
+            addRefused(d, "Please select a Type");
+            d.Combo1->setText("Supplemental Instructional Hours");
+            d.cmdAddNew->click();
+        });
+        EXPECT_TRUE(r.Added);
+        EXPECT_EQ(r.BlockGrantRecordType, 2);
+        EXPECT_EQ(r.ResDistrictId, 98711);
+    }
     p.DistrictType = "SELPA AU";
     ask([&](frmNewRec& d) {
         EXPECT_EQ(d.Combo1->ListCount(), 0);

@@ -75,15 +75,16 @@ TEST_F(FormsListTest, StatusRowsAreMadeOnceForTheLogonGroupsForms) {
               "2");
 
     // A charter school only while the charter attendance item is checked; a county office's
-    // charter school gets the county office charter forms.
+    // charter school gets the charter forms the county office files.
     atLea(4, 4, 98765, 9801001);
     app::Initialize_Forms_status(false);
     EXPECT_TRUE(statusForms().empty());
     app::Initialize_Forms_status(true);
-    EXPECT_EQ(statusForms(), (std::set<std::string>{"41", "45", "48", "50"}));
+    EXPECT_EQ(statusForms(), (std::set<std::string>{"41", "43", "45", "48", "50"}));
     atLea(4, 4, 10980, 9801003);
     app::Initialize_Forms_status(true);
-    EXPECT_EQ(statusForms(), (std::set<std::string>{"47", "48", "49", "55"}));
+    EXPECT_EQ(statusForms(),
+              (std::set<std::string>{"41", "43", "45", "47", "48", "49", "50", "55"}));
     // An auditor: the tax forms.
     atLea(7, 7, 10980);
     app::Initialize_Forms_status(false);

@@ -255,8 +255,11 @@ TEST_F(MainWindowTest, PriorYearCorrectionMarksTheFormAndItsLea) {
 
 TEST_F(MainWindowTest, CharterSchoolScreensFollowTheCharterRule) {
     frmMain& main = logOn("Robin Ostrander");
+    // The block grant form of a unified district's school and that of an elementary or high
+    // school district's, the same screen.
     EXPECT_EQ(column(main.rsForm, "FORM_NAME"),
-              (std::vector<std::string>{"ATT_CS_RL", "ATT_CS_BG_U", "EDS_CS", "CS_BA"}));
+              (std::vector<std::string>{"ATT_CS_RL", "ATT_CS_BG_U", "EDS_CS", "CS_BA",
+                                        "ATT_CS_BG_U"}));
     pressSelector(main.dgLEA, 0);
     EXPECT_EQ(g().SchoolId, 9801001);
     EXPECT_EQ(g().SchoolName, "Sycamore Ridge Charter Academy");

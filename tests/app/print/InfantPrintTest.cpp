@@ -27,6 +27,8 @@ class InfantPrint : public PrintTest {
             "Au_County, SchoolDistrictName, SDCrate, RSPrate, DISrate, Aiderate, SSR, NSSSR, SSSR) "
             "VALUES (2004, 98, 98765, 0, 98, 'Larchmere Unified School District', 100, 50, 41.5, "
             "10, 0.1, 0.25, 0.5)");
+        // So are the year's cost-of-living figures.
+        sql("DELETE FROM Param");
         sql("INSERT INTO Param (FISCAL_YEAR, COLASDC, COLARSP, COLADIS, COLAAides) VALUES "
             "(2004, 4, 2, 0.5, 0.5)");
         args.countyId = 98;

@@ -2,6 +2,7 @@
 
 #include "PrintFixture.h"
 
+#include "app/print/PrintServices.h"
 #include "app/print/SmallSchoolPrints.h"
 
 namespace {
@@ -148,6 +149,33 @@ TEST_F(SmallSchoolPrints, CountyProgramPrintsTheSchoolsOwnLinesAboveItsTracks) {
     // The school's lines come once, before its tracks.
     EXPECT_EQ(text.count("A-1 County School Tuition Fund"), 1);
     EXPECT_LT(text.indexOf("C-9"), text.indexOf("Track A"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A necessary small school screen's Print previews its district's summary of those schools,
+// whichever school the screen shows: the screen's record is the district's.
+TEST_F(SmallSchoolPrints, ASmallSchoolScreensPrintPreviewsItsDistrictsSummary) {
+    app::InstallPrintServices();
+    struct Case {
+        const char* table;
+        const char* ada;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"BRL_SD_NSES_ADA", "ELEM_ADA_GRADEK8", "Report of Necessary Small Elementary School"},
+        {"BRL_SD_NSHS_ADA", "HIGH_ADA_GRADE9TO12", "Report of Necessary Small High School"},
+        {"BRL_SD_NSCHS_ADA", "HIGH_ADA",
+         "Report of New Necessary Small Continuation High School"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        smallSchool(c.table, 9802004, c.ada);
+        gp.formname = c.table;
+        const QString pdf = answerPreviewWithPdf(QString::fromLatin1(c.table) + ".pdf");
+        app::printScreenReport(gp, c.table, false);
+        EXPECT_TRUE(printtest::pdfText(pdf).contains(QString::fromLatin1(c.title)));
+        EXPECT_EQ(presenter.pending(), 0u);
+    }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

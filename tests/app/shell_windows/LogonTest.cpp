@@ -41,7 +41,10 @@ TEST_F(LogonTest, ListsOnlyDistrictAndCharterContactsOfKnownCounties) {
     app::frmLogon* logon = openLogon();
     QStringList listed;
     for (int i = 0; i < logon->dcmUser->ListCount(); ++i) listed << logon->dcmUser->itemText(i);
-    EXPECT_EQ(listed, (QStringList{"Avery Brackenridge", "Dana Whitfield", "Robin Ostrander"}));
+    EXPECT_EQ(listed, (QStringList{"Avery Brackenridge", "Dana Whitfield", "Elena Marchetti",
+                                   "Felix Amundsen", "Helen Vasquez", "June Okafor",
+                                   "Lena Sorensen", "Marcus Delaney", "Owen Pritchard",
+                                   "Robin Ostrander", "Tomas Ferreira"}));
     EXPECT_EQ(logon->Caption(), "Logon");
     EXPECT_EQ(logon->lblVersion->Caption(), "Version 2004-4.05");
     EXPECT_EQ(logon->lblSplashName->Caption(), "\n2004 - 05\nTessary\nRollwerk");

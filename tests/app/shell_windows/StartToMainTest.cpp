@@ -46,7 +46,11 @@ TEST_F(WindowsEndToEnd, StartLogOnAsACharterContactAndExit) {
     };
     options.endProcess = [this](int code) { exitCodes_.push_back(code); };
     ASSERT_EQ(app::Main(options), app::StartResult::Ran);
-    EXPECT_EQ(offered, (QStringList{"Dana Whitfield", "Robin Ostrander"}));
+    // The demo contacts of every district and charter school, by name.
+    EXPECT_EQ(offered, (QStringList{"Dana Whitfield", "Elena Marchetti", "Felix Amundsen",
+                                    "Helen Vasquez", "June Okafor", "Lena Sorensen",
+                                    "Marcus Delaney", "Owen Pritchard", "Robin Ostrander",
+                                    "Tomas Ferreira"}));
 
     app::frmMain& main = app::frmMain::Instance();
     ASSERT_TRUE(main.isVisible());

@@ -42,6 +42,7 @@ class CharterWorksheets : public ::testing::Test {
   protected:
     void SetUp() override {
         com::StoreConnectionString(db_.connectionString());
+        calctest::clearDemoFigures(db_.connectionString());
         // The entry tables of the charter screens that the demo database does not hold yet.
         std::string bgu =
             "CREATE TABLE IF NOT EXISTS ATT_CS_BG_U (FISCAL_YEAR LONG, PERIOD_ID LONG, "

@@ -29,7 +29,10 @@ inline std::string officeKey(int period = 2, int county = 98, int district = 109
 
 class CountyWorksheets : public ::testing::Test {
   protected:
-    void SetUp() override { com::StoreConnectionString(db_.connectionString()); }
+    void SetUp() override {
+        com::StoreConnectionString(db_.connectionString());
+        calctest::clearDemoFigures(db_.connectionString());
+    }
     void TearDown() override { com::StoreConnectionString(""); }
 
     void execute(const std::vector<std::string>& sqls) {

@@ -29,6 +29,7 @@ class DistrictWorksheets : public ::testing::Test {
   protected:
     void SetUp() override {
         com::StoreConnectionString(db_.connectionString());
+        calctest::clearDemoFigures(db_.connectionString());
     }
     void TearDown() override { com::StoreConnectionString(""); }
 

@@ -77,6 +77,7 @@ class RevenueWorksheet : public ::testing::Test {
   protected:
     void SetUp() override {
         com::StoreConnectionString(db_.connectionString());
+        calctest::clearDemoFigures(db_.connectionString());
     }
     void TearDown() override { com::StoreConnectionString(""); }
 

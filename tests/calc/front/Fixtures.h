@@ -46,6 +46,12 @@ inline std::shared_ptr<ado::Recordset> openRows(const std::string& connectionStr
 // Runs statements on the database (fixture rows).
 using rwtest::execute;
 
+// Takes the demo year's state parameters, preloaded figures and taxes out of the database, so
+// that a worksheet test computes from the inputs it gives itself.
+inline void clearDemoFigures(const std::string& connectionString) {
+    execute(connectionString, {"DELETE FROM Param", "DELETE FROM Preload", "DELETE FROM TAX"});
+}
+
 // A Double value of a column of the current row; NaN marks Null so that a failed expectation
 // shows it.
 inline double number(ado::Recordset& rs, const std::string& column) {

@@ -22,7 +22,10 @@ using vb::Variant;
 
 class RocpWorksheets : public ::testing::Test {
   protected:
-    void SetUp() override { com::StoreConnectionString(db_.connectionString()); }
+    void SetUp() override {
+        com::StoreConnectionString(db_.connectionString());
+        calctest::clearDemoFigures(db_.connectionString());
+    }
     void TearDown() override { com::StoreConnectionString(""); }
 
     void execute(const std::vector<std::string>& sqls) {

@@ -15,6 +15,10 @@ using namespace programstest;
 
 class CountyAdultEd : public ProgramWorksheets {
   protected:
+    // An adult education line's district of residence, in county 98.
+    static Values residence(long district) {
+        return {{"RES_COUNTY_ID", "98"}, {"RES_SCHOOL_DISTRICT_ID", std::to_string(district)}};
+    }
     void SetUp() override {
         ProgramWorksheets::SetUp();
         add("Param", {{"FISCAL_YEAR", "2004"},
@@ -26,8 +30,8 @@ class CountyAdultEd : public ProgramWorksheets {
                                               {"AdaStatutoryAdultCapAda", "3"},
                                               {"AdaFundableAdultCapAdaPy", "8"}});
         for (int period : {2, 3}) {
-            add("AeCoe", leaKey(10980, 0, period) + Values{{"ADA", "4"}});
-            add("AeCoe", leaKey(10980, 0, period) + Values{{"ADA", "7.5"}});
+            add("AeCoe", leaKey(10980, 0, period) + residence(98765) + Values{{"ADA", "4"}});
+            add("AeCoe", leaKey(10980, 0, period) + residence(98711) + Values{{"ADA", "7.5"}});
         }
         add("CountyRevenueLimitFormO", leaKey(10980, 0, 3) + Values{{"AdaAdultEdOrvWorksApproved", "0.3"}});
         add("AttCoe", leaKey(10980, 0, 3) + Values{{"ADAIncludedAdultsHigh", "0.9"}});
@@ -85,7 +89,7 @@ TEST_F(CountyAdultEd, MissingInputsAndSources) {
     execute({"DELETE FROM AeCoe", "DELETE FROM CountyRevenueLimitFormO"});
     expectRow(*run(3), {{"AdultEdADA", 0}, {"FundedAdltAda", 0}, {"AdultEdRevAdjusted", 0},
                         {"AdaOrvworksApproved", 0}, {"AdaOrvworksFunded", 0}});
-    add("AeCoe", leaKey(10980, 0, 3) + Values{{"ADA", "10"}});
+    add("AeCoe", leaKey(10980, 0, 3) + residence(98765) + Values{{"ADA", "10"}});
     execute({"UPDATE Preload SET AdaFundableAdultCapAdaPy = 8.004"});
     // Cap 8.004 + RV2(2.001) = 10.004 over 10.
     expectRow(*run(3), {{"AdaTotalCap", 10.004}, {"FundedAdltAda", 10}});

@@ -92,6 +92,7 @@ class ProgramWorksheets : public ::testing::Test {
   protected:
     void SetUp() override {
         com::StoreConnectionString(db_.connectionString());
+        calctest::clearDemoFigures(db_.connectionString());
         // The entry tables these worksheets read, which their screens create: here with the
         // columns read, where the database has none yet.
         for (const auto& [table, columns] : kInputTables) {

@@ -37,8 +37,7 @@ class AsciiStore : public rwtest::AsciiTest {
         const ExportResult e = exportAsciiFile(app::adoUtils().Conn(), r);
         EXPECT_TRUE(e.exported) << e.failure;
         exec("DELETE FROM " + table);
-        for (const auto& sub : subTablesOf(table))
-            if (sub != "AeCoe") exec("DELETE FROM " + sub);
+        for (const auto& sub : subTablesOf(table)) exec("DELETE FROM " + sub);
         const CheckedFile f = checkAsciiFile(app::adoUtils().Conn(), readLines(r.file), scope());
         EXPECT_TRUE(f.accepted) << f.rule << " line " << f.line;
         return storeAsciiFile(app::adoUtils().Conn(), f, [](const std::string&, const std::string&) {
@@ -71,6 +70,13 @@ TEST_F(AsciiStore, RoundTripOfEachTableFamilyKeepsRowsAndKeys) {
     exec("INSERT INTO InfantFundingAllocation (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
          "SCHOOL_DISTRICT_ID, SCHOOL_ID, SelpaAUDist, SelpaAUDistSchoolId, P1AllocDIS) VALUES "
          "(2004, 2, 98, 10980, 9809001, 98765, 0, 1.25)");
+    exec("INSERT INTO ATTCOE (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "AdultsHigh) VALUES (2004, 2, 98, 10980, 0, 11.5)");
+    exec("INSERT INTO AeCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, Ada) "
+         "VALUES (2004, 2, 98, 10980, 0, 98, 98765, 'Larchmere County', "
+         "'Larchmere Unified School District', 4), (2004, 2, 98, 10980, 0, 98, 98711, "
+         "'Larchmere County', 'Brackenridge Elementary School District', 7.5)");
     struct Family {
         const char* name;
         std::string table;
@@ -82,23 +88,22 @@ TEST_F(AsciiStore, RoundTripOfEachTableFamilyKeepsRowsAndKeys) {
         {"district", "ATT_SD", 21, {{"98765", "0000000", "98"}, {"98711", "0000000", "98"}}, 2},
         {"charter with its section", "AttCsBgCoe", 49, {{"10980", "9801003", "98"}}, 2},
         {"SELPA-wide with its section", "InfantFunding", 102, {{"10980", "9809001", "98"}}, 2},
+        {"county office with its adult education section", "AttCoe", 26,
+         {{"10980", "0000000", "98"}}, 3},
     };
     for (const Family& f : families) {
         SCOPED_TRACE(f.name);
         stampKeys(f.table);
-        for (const auto& sub : subTablesOf(f.table))
-            if (sub != "AeCoe") stampKeys(sub);
+        for (const auto& sub : subTablesOf(f.table)) stampKeys(sub);
         const std::string before = snapshot(f.table);
         std::string subsBefore;
-        for (const auto& sub : subTablesOf(f.table))
-            if (sub != "AeCoe") subsBefore += snapshot(sub);
+        for (const auto& sub : subTablesOf(f.table)) subsBefore += snapshot(sub);
         const StoreResult r = roundTrip(f.table, f.formNo, f.leas);
         ASSERT_TRUE(r.stored) << r.failure;
         EXPECT_EQ(r.copied, f.rows);
         EXPECT_EQ(snapshot(f.table), before);
         std::string subsAfter;
-        for (const auto& sub : subTablesOf(f.table))
-            if (sub != "AeCoe") subsAfter += snapshot(sub);
+        for (const auto& sub : subTablesOf(f.table)) subsAfter += snapshot(sub);
         EXPECT_EQ(subsAfter, subsBefore);
         EXPECT_EQ(count("LEA_FORMS_STATUS WHERE FORM_NO = " + std::to_string(f.formNo) +
                         " AND CERTIFICATE_NUMBER IS NOT NULL AND NUM_ERROR = 0 AND "

@@ -30,6 +30,8 @@ TEST_F(TransferCommands, EachCommandOpensItsWindowOrShowsItsNotice) {
     logOnAs("Dana Whitfield");
     frmMain& main = frmMain::Instance();
     const int logonCounty = app::globalParam().CountyID;
+    // A district without preloaded figures, for the forecasting command's notice.
+    exec("DELETE FROM Preload WHERE SCHOOL_DISTRICT_ID = 98765");
     enum class Shows { Window, Notice, Nothing };
     struct Case {
         const char* item;

@@ -264,9 +264,8 @@ namespace {
 
 TEST_F(SummaryRun, CommunitySchoolsByDistrictOfResidenceWithTheirGrandTotals) {
     if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
-    // The catalogue seeds the county community school form as 88, outside the summary set;
-    // a catalogue that numbers it 23 prints its summary.
-    exec("UPDATE OSB_VEMO_FORMS SET FORM_NO = 23 WHERE FORM_NO = 88");
+    // The county community school form is 88, outside the summary set; the catalogue's row 23
+    // of the same table prints its summary.
     exec("INSERT INTO ATTCOECCSE (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
          "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, CountyCommunitySchoolsElemantary, "
          "CountyCommunitySchoolsHigh) VALUES (2004, 2, 98, 10980, 0, 98, 98765, 3, 4.5), "
@@ -414,10 +413,8 @@ class BlockGrantSummary : public SummaryRun {
   protected:
     void SetUp() override {
         SummaryRun::SetUp();
-        // The catalogue seeds the form as 45, outside the summary set; one that numbers it 43
-        // prints its summary.
-        exec("UPDATE OSB_VEMO_FORMS SET FORM_NO = 143 WHERE FORM_NO = 43");
-        exec("UPDATE OSB_VEMO_FORMS SET FORM_NO = 43 WHERE FORM_NO = 45");
+        // The unified form 45 is outside the summary set; the catalogue's elementary and high
+        // school row 43 of the same table prints its summary.
         // Two districts of residence for the school's resident ADA, one non-resident row, one
         // row of hours; another school of the district.
         exec("INSERT INTO ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "

@@ -214,6 +214,19 @@ TEST_F(InfantFundingScreen, SaveRefusesWithoutRecipientThenCalculatesCertifiesAn
     EXPECT_FALSE(status("LAST_EDIT_CHECK_DATE", 3).isNull());
 }
 
+// The rule on the calculated row reads the new row itself, which the calculation leaves current.
+TEST_F(InfantFundingScreen, TheFirstSaveJudgesTheJustificationOnTheNewRowWithoutAnError) {
+    presenter_.answerMsgBox(forms::vbOK).answerMsgBox(forms::vbOK);
+    app::frmInfantFunding& screen = open();
+    type(page1(), "InSeSDC1", "2");
+    page1().List("txtInPmtType")->setListIndex(0);
+    screen.cmdRecalculate->click();
+    EXPECT_TRUE(reports_.empty()) << reports_.front().procedure << ": "
+                                  << reports_.front().description;
+    EXPECT_TRUE(screen.JustificationRequired());
+    EXPECT_EQ(vb::CDbl(funding("InOpSDC1")), 2);
+}
+
 TEST_F(InfantFundingScreen, JustificationStaysOnlyWhereUnitsWereRedistributed) {
     struct Case {
         const char* name;
