@@ -156,7 +156,7 @@ const Opening kOpenings[] = {
 // test fails on any other, and on one of these once it is gone (so the list only shrinks).
 const char* const kNotYetMended[] = {
     "Basic Aid Choice Attendance: picParent lies outside ctlATT_SD_BS_11",
-    "Charter School Block Grant Attendance: Label1 lies outside ",
+    "Charter School Block Grant Attendance - Elementary/High School: Label1 lies outside ",
     "Charter School County Program Attendance: Frame1 overlaps lblFieldsH(2)",
     "Charter School County Program Attendance: picParent lies outside ctlSciCs_11",
     "Charter School Revenue Limit Attendance: Frame1 overlaps lblFieldsH(2)",
