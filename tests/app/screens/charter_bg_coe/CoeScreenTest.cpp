@@ -20,6 +20,7 @@
 #include "app/status/ctlTabCombo.h"
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
+#include "forms/Label.h"
 #include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
 #include "vb/Conversion.h"
@@ -140,6 +141,16 @@ TEST(CoeBlockGrantPages, TheFirstPageHasItsSixtyLinesWithFillersAndItsDisabledTo
         }
     }
     EXPECT_EQ(fillers, 60);
+    // The NPS section's heading names its code section.
+    bool npsHeading = false;
+    for (forms::Control* c : page.Controls()) {
+        auto* label = dynamic_cast<const forms::Label*>(c->asWidget());
+        if (label && label->Caption() ==
+                         "Special Ed - Nonpublic, Nonsectarian Schools ADA [E.C. 56366(a)(7)]") {
+            npsHeading = true;
+        }
+    }
+    EXPECT_TRUE(npsHeading);
     // The boxes of are column properties like their neighbours.
     for (const char* column : {"Grades1to3Elementary", "ClassG9to122", "AdaKNpsLci",
                                "ClassAda9to12Nps", "Kinder4"}) {
