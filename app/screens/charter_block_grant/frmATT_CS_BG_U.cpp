@@ -139,6 +139,8 @@ EntryScreenSpec frmATT_CS_BG_U::Spec() {
     spec.residenceDistrictNameColumn.clear();
     spec.rowOrder = "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TYPE, FORM_NO";
     spec.wideRowKeys = rowKeys();
+    // Print shows the stored report, whatever is typed and not saved.
+    spec.printRefusedWhileChanged = false;
     spec.pages = {
         {"Elementary and High School", "ctlATT_CS_BG_U_11", 51,
          [](QWidget* parent) { return new EntryPage(blockgrant::adaPageSpec(), parent); }, {}, 260},

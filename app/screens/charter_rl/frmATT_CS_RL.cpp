@@ -60,6 +60,8 @@ EntryScreenSpec frmATT_CS_RL::Spec() {
     spec.residenceRows = false;
     spec.residenceCountyNameColumn.clear();
     spec.residenceDistrictNameColumn.clear();
+    // Print shows the stored report, whatever is typed and not saved.
+    spec.printRefusedWhileChanged = false;
     // The row is a few hundred columns wide: written whole, one statement.
     spec.wideRowKeys = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID"};
     spec.pages = {

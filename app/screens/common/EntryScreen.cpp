@@ -413,7 +413,7 @@ void EntryScreen::mnuFile_Print_Click() {
 
 void EntryScreen::printForm(bool flag) {
     vb::Procedure proc(module(), "mnuFile_Print_Click");
-    if (changed_) {
+    if (changed_ && spec_.printRefusedWhileChanged) {
         forms::MsgBox(QStringLiteral("Current record not saved and cannot be printed"),
                       forms::vbInformation);
         return;

@@ -104,6 +104,9 @@ struct EntryScreenSpec {
     bool deleteNotesWithLastRow = true;
     // Whether a save in correction mode asks for the correction reason when the screen closes.
     bool correctionOnClose = true;
+    // Whether Print refuses while the screen holds unsaved edits; off, Print prints what is
+    // stored and the edits stay on the screen.
+    bool printRefusedWhileChanged = true;
     // The columns of a new row that take its residence's county and district names ("" for a
     // table without them).
     std::string residenceCountyNameColumn = "RES_COUNTY_NAME";
