@@ -382,7 +382,7 @@ void frmATT_CS_BG_U::ResetDependentChecks(bool /*deleting*/) {
 bool frmATT_CS_BG_U::CheckPrerequisite() {
     clsGlobalParam& gp = GParam();
     if (gp.ReportPeriod != 3) return true;
-    if (priorPeriodState(gp, 45) != PriorPeriod::NotPassed) return true;
+    if (priorPeriodState(gp, 45, "ATT_CS_BG_U") != PriorPeriod::NotPassed) return true;
     refusePriorPeriodNotPassed(gp);
     return false;
 }

@@ -139,8 +139,7 @@ void frmATT_CS_RL::ResetDependentChecks(bool deleting) {
 bool frmATT_CS_RL::CheckPrerequisite() {
     clsGlobalParam& gp = GParam();
     if (gp.ReportPeriod != 3) return true;
-    switch (priorPeriodState(gp, kFormNo)) {
-        case PriorPeriod::NoStatusRow:
+    switch (priorPeriodState(gp, kFormNo, "ATT_CS_RL")) {
         case PriorPeriod::Passed:
             return true;
         case PriorPeriod::NotPassed:

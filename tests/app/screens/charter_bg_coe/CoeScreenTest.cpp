@@ -455,6 +455,7 @@ TEST_F(CoeScreen, ATrackSwitchAsksOverTypedFiguresAndSingleTrackForgetsTheTrack)
 TEST_F(CoeScreen, CheckSaveAtAnnualNeedsAPassedP2Check) {
     struct Case {
         const char* name;
+        bool p2Row;           // the P-2 row is stored
         const char* columns;  // of the P-2 status row; nullptr: none
         const char* values;
         bool multi;
@@ -466,22 +467,24 @@ TEST_F(CoeScreen, CheckSaveAtAnnualNeedsAPassedP2Check) {
         "Data not available for second period. No data should be reported in the tracks.\r\n"
         "Cannot process edit check(s) now.";
     const Case cases[] = {
-        {"no P-2 status row", nullptr, nullptr, false, nullptr},
-        {"passed", "NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE",
+        {"no P-2 report, single track", false, nullptr, nullptr, false, nullptr},
+        {"no P-2 report, tracks", false, nullptr, nullptr, true, kNoP2},
+        {"passed", true, "NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE",
          "1, 0, '2005-01-10 10:00:00', '2005-01-10 10:00:00'", true, nullptr},
-        {"checked before the last change",
+        {"checked before the last change", true,
          "NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE",
          "1, 0, '2005-01-10 09:59:59', '2005-01-10 10:00:00'", false, kNotPassed},
-        {"errors", "NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE", "1, 2, '2005-01-10 10:00:00'",
-         false, kNotPassed},
-        {"never checked", "NUM_RECORD, NUM_ERROR", "1, 0", false, kNotPassed},
-        {"no P-2 records, single track", "NUM_ERROR", "0", false, nullptr},
-        {"no P-2 records, tracks", "NUM_ERROR", "0", true, kNoP2},
+        {"errors", true, "NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE",
+         "1, 2, '2005-01-10 10:00:00'", false, kNotPassed},
+        {"never checked", true, "NUM_RECORD, NUM_ERROR", "1, 0", false, kNotPassed},
+        {"no P-2 records, single track", false, "NUM_ERROR", "0", false, nullptr},
+        {"no P-2 records, tracks", false, "NUM_ERROR", "0", true, kNoP2},
     };
     for (const Case& c : cases) {
         execute("DELETE FROM AttCsBgCoe");
         execute("DELETE FROM LEA_FORMS_STATUS");
         if (c.columns) status(2, 49, c.columns, c.values);
+        if (c.p2Row) store(2, "Dater, OptionDay", "'__/__/____', 0");
         store(3, c.multi ? "Dater, ANumberOfSchDayMT" : "Dater, NumberOfSchDayST",
               "'__/__/____', 180");
         presenter_.clear();

@@ -363,10 +363,12 @@ TEST_F(AttCsRlScreen, TrackPicksLoadOrOfferToSaveFirst) {
     EXPECT_DOUBLE_EQ(number(row(3), "BAdaKto12Res"), 2.5);
 }
 
-// Check/Save at Annual over the states of the P-2 status row.
+// Check/Save at Annual over the states of the P-2 report: its rows and its status row's check. A
+// reset status row (a deleted P-2 report) and none at all both mean nothing saved for P-2.
 TEST_F(AttCsRlScreen, AnnualCheckWaitsForAPassedSecondPeriod) {
     struct Case {
         const char* name;
+        bool p2Rows;          // the P-2 row is stored
         const char* columns;  // of the P-2 status row; nullptr: none
         const char* values;
         bool multi;
@@ -378,18 +380,23 @@ TEST_F(AttCsRlScreen, AnnualCheckWaitsForAPassedSecondPeriod) {
         "Cannot process edit check(s) now.";
     const char* cols = "NUM_RECORD, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, NUM_ERROR";
     const Case cases[] = {
-        {"no P-2 row", nullptr, nullptr, true, nullptr},
-        {"passed", cols, "1, '2005-01-10 10:00:00', '2005-01-10 10:00:00', 0", true, nullptr},
-        {"changed since", cols, "1, '2005-01-09 10:00:00', '2005-01-10 10:00:00', 0", false, kA},
-        {"errors unknown", cols, "1, '2005-01-10 10:00:00', '2005-01-10 10:00:00', NULL", false, kA},
-        {"errors", cols, "1, '2005-01-10 10:00:00', '2005-01-10 10:00:00', 2", false, kA},
-        {"nothing saved, tracks", "NUM_RECORD", "NULL", true, kB},
-        {"nothing saved, single track", "NUM_RECORD", "NULL", false, nullptr},
+        {"no P-2 report, tracks", false, nullptr, nullptr, true, kB},
+        {"no P-2 report, single track", false, nullptr, nullptr, false, nullptr},
+        {"passed", true, cols, "1, '2005-01-10 10:00:00', '2005-01-10 10:00:00', 0", true, nullptr},
+        {"changed since", true, cols, "1, '2005-01-09 10:00:00', '2005-01-10 10:00:00', 0", false, kA},
+        {"errors unknown", true, cols, "1, '2005-01-10 10:00:00', '2005-01-10 10:00:00', NULL", false,
+         kA},
+        {"errors", true, cols, "1, '2005-01-10 10:00:00', '2005-01-10 10:00:00', 2", false, kA},
+        {"rows never checked", true, nullptr, nullptr, false, kA},
+        {"nothing saved, tracks", false, "NUM_RECORD", "NULL", true, kB},
+        {"nothing saved, single track", false, "NUM_RECORD", "NULL", false, nullptr},
+        {"a reset row of a deleted report", false, cols, "NULL, NULL, NULL, NULL", true, kB},
     };
     for (const Case& c : cases) {
         execute("DELETE FROM ATT_CS_RL");
         execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 41");
         if (c.columns) status(2, c.columns, c.values);
+        if (c.p2Rows) store(2, "NumberOfSchDayST", "175");
         if (c.multi) {
             store(3, "ANumberOfSchDayMT", "90");
         } else {
