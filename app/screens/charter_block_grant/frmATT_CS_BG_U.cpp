@@ -450,7 +450,7 @@ void frmATT_CS_BG_U::PageEndReached(EntryPage& /*page*/, size_t index) {
         return;
     }
     // The days page raises its end only for the attendance rows.
-    if (index == Days || attendanceRow()) ctlTabCombo1->NextControl();
+    if (index == Days || attendanceRow()) nextPage();
 }
 
 void frmATT_CS_BG_U::trackPicked() {

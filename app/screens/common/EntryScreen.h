@@ -22,6 +22,7 @@
 // The record's rows are handled through LoadQuery, SetNewRowKeys and the current row of the
 // recordset, so that a navigator over several rows can take the recordset's position over.
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -274,6 +275,8 @@ class EntryScreen : public forms::Form {
     // page's first box (unless its slot's tabOnEnter says no) and the exit picks the next page.
     virtual bool TabsIntoPage(const forms::entry::EntryPage& page, size_t index);
     virtual void PageEndReached(forms::entry::EntryPage& page, size_t index);
+    // The walk off a page's end on to the next page (the strip's NextControl).
+    void nextPage();
 
     // Per-page row binding. PageFromRow fills a page from the current row (or empties it, with
     // RowFill::Clear, when the recordset may hold no row); PageToRow writes the page into the
@@ -322,6 +325,10 @@ class EntryScreen : public forms::Form {
   private:
     void buildMenus();
     void buildControls();
+    // Whether a control between the page's entry and end sentinels takes Tab; the page's first
+    // open control after its end in tab order takes the focus (none: the focus stays).
+    bool opensBeforeEnd(const forms::entry::EntryPage& page) const;
+    void focusAfterEnd(forms::entry::EntryPage& page);
     void clearEditCheckStatus(const std::vector<int32_t>& forms);
     void resetEditCheckResults();
     ado::RecordsetPtr readRows();
@@ -342,6 +349,14 @@ class EntryScreen : public forms::Form {
     std::vector<forms::entry::EntryPage*> pages_;
     std::vector<forms::PictureBox*> buttonRows_;
     bool changed_ = false;
+    // While the walk off a page's end moves on to the next page (nextPage).
+    bool walking_ = false;
+    // The focus before the present one (the present one once its focus-in is handled).
+    QPointer<QWidget> lastFocus_;
+    // A page picked on the strip that keeps the focus, until the focus leaves it: the strip
+    // giving it the focus again keeps it there too.
+    QPointer<forms::entry::EntryPage> keptPage_;
+    QMetaObject::Connection focusWatch_;
     // A write was refused: the recordset holds changes the database does not have.
     bool pendingWrite_ = false;
     bool built_ = false;

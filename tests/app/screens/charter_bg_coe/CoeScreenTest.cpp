@@ -21,6 +21,8 @@
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
 #include "forms/Label.h"
+#include "forms/PushKeys.h"
+#include "forms/TabStrip.h"
 #include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
 #include "vb/Conversion.h"
@@ -715,3 +717,40 @@ TEST_F(CoeScreen, CancelRestoresTheTrackAndARefusedSaveKeepsTheScreenOpen) {
 }
 
 }  // namespace
+
+// A click on the days tab ends on the days page with the focus in it, also where no box before
+// the page's end is open: on the track choice when it can be made (Annual), else on the page.
+TEST_F(CoeScreen, AClickOnTheDaysTabKeepsThatPageAndTheFocusInIt) {
+    struct Case {
+        int period;
+        const char* focus;  // the control that takes the focus; nullptr: one of the page's own
+    } cases[] = {{1, nullptr}, {3, "Option1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        open(c.period);
+        app::ctlTabCombo* strip = screen_->ctlTabCombo1;
+        QTest::mouseClick(strip->tabCtl, Qt::LeftButton, {}, strip->tabCtl->tabRect(2).center());
+        QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+        QApplication::processEvents();
+        EXPECT_TRUE(days().isVisible());
+        EXPECT_FALSE(first().isVisible());
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(days().isAncestorOf(focus));
+        if (c.focus) EXPECT_EQ(focus, days().Option(c.focus));
+        EXPECT_EQ(strip->CurrentIndex(), 3);
+        screen_.reset();
+    }
+    // Tabbing off the hours page still walks through the closed days page on to the first.
+    open(1);
+    app::ctlTabCombo* strip = screen_->ctlTabCombo1;
+    QTest::mouseClick(strip->tabCtl, Qt::LeftButton, {}, strip->tabCtl->tabRect(1).center());
+    QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+    ASSERT_TRUE(hours().isVisible());
+    hours().Box("Grades7to9PupilsRetainedHigh")->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(first().isVisible());
+    EXPECT_TRUE(first().isAncestorOf(QApplication::focusWidget()));
+}
