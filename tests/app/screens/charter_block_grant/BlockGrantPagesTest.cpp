@@ -216,6 +216,16 @@ TEST(BlockGrantPages, ARefusedPickShowsThePreviousTrackAgain) {
     refuse = false;
     page.List("cboTrack")->setListIndex(3);
     EXPECT_EQ(page.SelectedTrack(), "Track D");
+
+    // A refused first pick shows no track, and the track boxes stay closed.
+    TrackPage fresh(app::blockgrant::daysPageSpec());
+    fresh.SetLEAType(pageFacts(1, 3, false));
+    fresh.Option("Option2")->click();
+    QObject::connect(&fresh, &TrackPage::MultiTrackClicked, [&] { fresh.KeepPreviousTrack(); });
+    fresh.List("cboTrack")->setListIndex(1);
+    EXPECT_EQ(fresh.SelectedTrack(), "");
+    EXPECT_FALSE(fresh.Box("NumberOfSchDayMT")->isEnabled());
+    EXPECT_FALSE(fresh.Box("KADA")->isEnabled());
 }
 
 TEST(BlockGrantPages, DaysEndMarkerTellsTheScreenOnlyWithATrackChoiceOnAttendanceRows) {

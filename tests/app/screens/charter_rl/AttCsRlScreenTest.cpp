@@ -363,6 +363,70 @@ TEST_F(AttCsRlScreen, TrackPicksLoadOrOfferToSaveFirst) {
     EXPECT_DOUBLE_EQ(number(row(3), "BAdaKto12Res"), 2.5);
 }
 
+// A school without an Annual row walks through its tracks: the first pick asks nothing, a box
+// that is open stores what is typed, no track shown leaves the track boxes closed, and a save
+// refused at a later pick leaves the page as it was.
+TEST_F(AttCsRlScreen, AnnualMultiTrackWalkKeepsEveryTypedFigure) {
+    frmATT_CS_RL& screen = open(3);
+    type(sectionA(), "ELEM_REGSCHL_KINDER", "12");
+    days().Option("Option2")->click();
+    ASSERT_TRUE(days().MultiTrack());
+    // Multi Track without a track: the track boxes are closed.
+    EXPECT_TRUE(days().List("cboTrack")->isEnabled());
+    EXPECT_FALSE(days().Box("NumberOfSchDayMT")->isEnabled());
+    EXPECT_FALSE(days().Box("AdaKto12Res")->isEnabled());
+
+    // The first pick: nothing of a track is lost, nothing is asked.
+    pick(0);
+    EXPECT_TRUE(presenter_.messages().empty());
+    EXPECT_EQ(days().SelectedTrack(), "Track A");
+    EXPECT_TRUE(days().Box("NumberOfSchDayMT")->isEnabled());
+    EXPECT_DOUBLE_EQ(sectionA().ColumnValue("ELEM_REGSCHL_KINDER"), 12);
+    EXPECT_TRUE(screen.Changed());
+
+    type(days(), "NumberOfSchDayMT", "175");
+    type(days(), "AdaKto12Res", "250");
+    screen.cmdRecalculate->click();
+    EXPECT_TRUE(presenter_.messages().empty());
+    EXPECT_DOUBLE_EQ(number(row(3), "ANumberOfSchDayMT"), 175);
+    EXPECT_DOUBLE_EQ(number(row(3), "AAdaKto12Res"), 250);
+    EXPECT_DOUBLE_EQ(number(row(3), "ELEM_REGSCHL_KINDER"), 12);
+    EXPECT_DOUBLE_EQ(days().ColumnValue("NumberOfSchDayMT"), 175);
+
+    // Saved: track B shows without a question, empty.
+    pick(1);
+    EXPECT_TRUE(presenter_.messages().empty());
+    EXPECT_EQ(days().SelectedTrack(), "Track B");
+    EXPECT_DOUBLE_EQ(days().ColumnValue("AdaKto12Res"), 0);
+
+    // Figures on track B and no days: the save the question asks for is refused, and the page
+    // stays on track B with them.
+    type(days(), "AdaKto12Res", "5");
+    presenter_.answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
+    pick(0);
+    EXPECT_EQ(presenter_.messages(),
+              (std::vector<std::string>{"Do you want to save the data?",
+                                        "Days of Operation must be reported"}));
+    EXPECT_EQ(days().SelectedTrack(), "Track B");
+    EXPECT_TRUE(days().Box("AdaKto12Res")->isEnabled());
+    EXPECT_DOUBLE_EQ(days().ColumnValue("AdaKto12Res"), 5);
+    EXPECT_TRUE(screen.Changed());
+    EXPECT_DOUBLE_EQ(number(row(3), "BAdaKto12Res"), 0);
+    EXPECT_DOUBLE_EQ(number(row(3), "AAdaKto12Res"), 250);
+
+    // With its days the save goes through, and track A shows as stored.
+    presenter_.clear();
+    type(days(), "NumberOfSchDayMT", "90");
+    presenter_.answerMsgBox(forms::vbYes);
+    pick(0);
+    EXPECT_EQ(presenter_.messages(), std::vector<std::string>{"Do you want to save the data?"});
+    EXPECT_EQ(days().SelectedTrack(), "Track A");
+    EXPECT_DOUBLE_EQ(days().ColumnValue("AdaKto12Res"), 250);
+    EXPECT_DOUBLE_EQ(number(row(3), "BAdaKto12Res"), 5);
+    EXPECT_DOUBLE_EQ(number(row(3), "BNumberOfSchDayMT"), 90);
+    EXPECT_FALSE(screen.Changed());
+}
+
 // Check/Save at Annual over the states of the P-2 report: its rows and its status row's check. A
 // reset status row (a deleted P-2 report) and none at all both mean nothing saved for P-2.
 TEST_F(AttCsRlScreen, AnnualCheckWaitsForAPassedSecondPeriod) {
