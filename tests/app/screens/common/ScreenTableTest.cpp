@@ -1,6 +1,7 @@
 // The entry screens side by side, each over a stored row of the demo data: their closed total
 // boxes show the row's figures readably on opening and after a save, and Print with unsaved edits
 // follows each screen's own rule.
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,8 +20,8 @@
 #include "app/screens/charter_block_grant/frmATT_CS_BG_U.h"
 #include "app/screens/charter_county_program/frmSciCs.h"
 #include "app/screens/charter_rl/frmATT_CS_RL.h"
-#include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/common/ScreenPrint.h"
+#include "app/screens/district_attendance/frmATT_SD.h"
 #include "app/screens/residence_attendance/ResidenceAttendanceScreen.h"
 #include "support/StagedComponents.h"
 #include "vb/Conversion.h"
