@@ -117,11 +117,9 @@ constexpr const char* kResidenceSelect =
 constexpr const char* kShortResidenceColumns =
     " ( Fiscal_Year, Period_ID, County_ID, School_District_ID, School_ID, School_Name,"
     "res_County_ID, res_School_District_ID,resCountyname, resSchoolDistname )";
-// The entry table keeps the residence names under their long names.
 constexpr const char* kShortResidenceSelect =
     "SELECT A.Fiscal_Year, Period_ID, A.County_ID, A.School_District_ID, A.School_ID, "
-    "a.School_Name,res_County_ID, res_School_District_ID,Res_County_Name, "
-    "Res_School_District_Name";
+    "a.School_Name,res_County_ID, res_School_District_ID,resCountyname, resSchoolDistname";
 // The basic aid supplement records hold the residence ids alone: the names come from the
 // directory row of the district of residence.
 constexpr const char* kSupplementResidenceSelect =

@@ -154,6 +154,35 @@ bool UpdateCOEFormsStatus(const clsGlobalParam& gp, bool editCheck) {
     return ok;
 }
 
+FormCheck formCheckState(const clsGlobalParam& gp, int32_t formNo, const std::string& table,
+                         int32_t period, std::optional<int32_t> school) {
+    vb::VariantArray lea = {vb::Variant::Long(gp.ReportYear), vb::Variant::Long(period),
+                            vb::Variant::Long(gp.CountyID), vb::Variant::Long(gp.DistrictID)};
+    std::string where =
+        " where fiscal_year = ? and period_id = ? and county_id = ? and school_district_id = ?";
+    if (school) {
+        where += " and school_id = ?";
+        lea.push_back(vb::Variant::Long(*school));
+    }
+    // `table` is the program's own name of the form's table.
+    const ado::RecordsetPtr rows =
+        paramquery::readDetached("select count(*) as n from " + table + where, lea);
+    if (!paramquery::hasRows(rows) || vb::CDbl(rows->Value("n")) <= 0) return FormCheck::NoRecords;
+    vb::VariantArray values = lea;
+    values.push_back(vb::Variant::Long(formNo));
+    const ado::RecordsetPtr status = paramquery::readDetached(
+        "select last_edit_check_date,num_error,LAST_MODIFIED_DATE from lea_forms_status" + where +
+            " and form_no = ? order by school_id",
+        values);
+    if (!paramquery::hasRows(status)) return FormCheck::NotPassed;
+    const vb::Variant checked = status->Value("last_edit_check_date");
+    const vb::Variant errors = status->Value("num_error");
+    const vb::Variant modified = status->Value("LAST_MODIFIED_DATE");
+    const bool passed = !checked.isNull() && !errors.isNull() && vb::CDbl(errors) <= 0 &&
+                        (modified.isNull() || !(vb::CDate(checked) < vb::CDate(modified)));
+    return passed ? FormCheck::Passed : FormCheck::NotPassed;
+}
+
 bool UpdateSetCOEFormsStatus(const clsGlobalParam& gp, bool reset) {
     vb::Procedure proc(kModule, "UpdateSetCOEFormsStatus");
     std::string sql = "Update LEA_FORMS_STATUS set ";

@@ -8,6 +8,7 @@
 // the county with its own COUNTYMODEL count.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -25,6 +26,17 @@ bool UpdateCOEFormsStatus(const clsGlobalParam& gp, bool editCheck);
 // LAST_MODIFIED_DATE from the record. Touches at most the one row of the key; true when the
 // statement ran.
 bool UpdateSetCOEFormsStatus(const clsGlobalParam& gp, bool reset);
+
+// What a Check/Save that waits on a form (another form of the LEA, or the same form's P-2 report)
+// finds of it, for the record's year, county and district, in `period` and, when given, `school`
+// (any school otherwise). Judged on the form itself: whether its table holds rows there, and the
+// edit check its status row records (checked, without errors, not changed since). A status row
+// without rows (what a delete leaves) and no status row at all are both no records, so that the
+// purge of rows without a certificate number changes no answer; rows without a status row have
+// never been checked.
+enum class FormCheck { NoRecords, NotPassed, Passed };
+FormCheck formCheckState(const clsGlobalParam& gp, int32_t formNo, const std::string& table,
+                         int32_t period, std::optional<int32_t> school);
 
 // FORM_NO of the catalogue row whose FORM_NAME is the form code (without regard to case); 0 after
 // an ignored error (no such row).

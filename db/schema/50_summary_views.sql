@@ -978,7 +978,7 @@ SELECT
     a.COUNTY_ID AS county_id, a.FISCAL_YEAR AS fiscal_year, a.PERIOD_ID AS period_id,
     a.SCHOOL_DISTRICT_ID AS SCHOOL_DISTRICT_ID, a.SCHOOL_ID AS SCHOOL_ID,
     a.RES_COUNTY_ID AS RES_COUNTY_ID, a.RES_SCHOOL_DISTRICT_ID AS RES_SCHOOL_DISTRICT_ID,
-    a.Res_County_Name AS ResCountyName, a.Res_School_District_Name AS ResSchoolDistName,
+    a.ResCountyName AS ResCountyName, a.ResSchoolDistName AS ResSchoolDistName,
     a.CountyCommunitySchoolsElemantary AS CountyCommunitySchoolsElemantary,
     a.CountyCommunitySchoolsHigh AS CountyCommunitySchoolsHigh,
     coalesce(a.CountyCommunitySchoolsElemantary, 0) + coalesce(a.CountyCommunitySchoolsHigh, 0) AS CountyCommunitySchools,

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "forms/Twips.h"
@@ -22,6 +23,31 @@ class TabOrderList : public QObject {
 };
 
 constexpr const char* kTabOrderProperty = "_rwTabOrder";
+
+double luminance(const QColor& c) {
+    auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+           0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The style's grey for disabled text, darkened (or lightened on a dark back colour) until it
+// reads against `back`: a closed box still shows its figure, as a total box must.
+QColor readableDisabledText(QColor text, const QColor& back) {
+    constexpr double kMinimum = 4.5;
+    const bool darken = luminance(back) > 0.18;
+    for (int step = 0; step < 40 && contrast(text, back) < kMinimum; ++step) {
+        text = darken ? text.darker(110) : text.lighter(110);
+        if (!darken && text.value() == 0) text = QColor(0x40, 0x40, 0x40);
+    }
+    return text;
+}
 
 QWidget* ownerOf(const QWidget* w) {
     if (w->isWindow()) return nullptr;  // a window belongs to no other window's controls
@@ -170,6 +196,10 @@ void Control::setBackColor(OleColor color) {
     QColor c = toQColor(color, QApplication::palette());
     // All colour groups: a disabled control shows its back colour (the grey of a disabled box).
     for (auto role : {QPalette::Base, QPalette::Window, QPalette::Button}) pal.setColor(role, c);
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        const QColor style = QApplication::palette().color(QPalette::Disabled, role);
+        pal.setColor(QPalette::Disabled, role, readableDisabledText(style, c));
+    }
     self_->setPalette(pal);
     self_->setAutoFillBackground(true);
 }

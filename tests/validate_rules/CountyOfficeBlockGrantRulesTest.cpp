@@ -399,14 +399,40 @@ TEST_F(BlockGrantCoeTest, ClassroomBasedLinesOfSectionANeverExceedTheirTotals) {
         for (const std::string& f : all) {
             if (f.find("The sum of ADA allocated") == std::string::npos) limits.push_back(f);
         }
-        if (c.totalValue.isNull()) {
-            // A Null line ends the check before the limits.
-            EXPECT_EQ(limits, std::vector<std::string>{unexpected()});
-        } else {
-            EXPECT_EQ(limits, c.finding.empty() ? std::vector<std::string>{}
-                                                : std::vector<std::string>{c.finding});
-        }
+        EXPECT_EQ(limits, c.finding.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{c.finding});
     }
+}
+
+// An empty line (an imported row may carry one) is no ADA: the check lists every finding, the
+// residences' and the row's classroom limits included, instead of ending at the empty column.
+TEST_F(BlockGrantCoeTest, ANullLineOrAllocationCountsAsNoAdaAndTheCheckGoesOn) {
+    allocate(64733, {{"KClassRoomADAElem", v(3)},
+                     {"KindergartenElementary", v(2)},
+                     {"Ada1to3ExYrSdc", N},
+                     {"Ada9to12Nps", v(6)},
+                     {"ClassAda9to12Nps", v(6.5)}});
+    EXPECT_EQ(findings({{"KindergartenElementary", v(2)},
+                        {"KClassRoomADAElem", v(3)},
+                        {"G1to32", N},
+                        {"Ada9to12Nps", v(6)},
+                        {"ClassAda9to12Nps", v(6.5)},
+                        {"Ada7to8NpsLci", v(2)},
+                        {"ClassAda7to8NpsLci", v(3)}}),
+              (std::vector<std::string>{
+                  "A-2|A|E|KClassRoomADAElem|Classroom-based ADA included in line A-1|Line A-2 "
+                  "must be less than or equal to line A-1",
+                  "A-60|B|E|ClassAda9to12Nps|Classroom-based ADA included in line A-59|Line A-60 "
+                  "must be less than or equal to line A-59",
+                  allocated("A-47", "A", "Ada7to8NpsLci", "Total Grades 7 - 8"),
+                  allocated("A-48", "A", "ClassAda7to8NpsLci",
+                            "Classroom-based ADA included in line A-47"),
+                  "A-2|A|E|KClassRoomADAElem(2)|Classroom-based ADA included in line A-1|Line A-2 "
+                  "must be less than or equal to line A-1",
+                  "A-48|A|E|ClassAda7to8NpsLci|Classroom-based ADA included in line A-47|Line A-48 "
+                  "must be less than or equal to line A-47",
+                  "A-60|B|E|ClassAda9to12Nps|Classroom-based ADA included in line A-59|Line A-60 "
+                  "must be less than or equal to line A-59"}));
 }
 
 // ---- failures
@@ -423,19 +449,6 @@ TEST_F(BlockGrantCoeTest, AFailureEndsTheCheckAfterTheFindingsMadeSoFar) {
         std::vector<std::string> findings;
         const char* cause;  // in the failure row's where clause
     } cases[] = {
-        {"a Null allocation column: that row's classroom findings, then the failure",
-         {{64733, {{"ClassAdaKNps", v(1)}, {"Ada1to3ExYrSdc", N}}}},
-         row({{"KindergartenElementary", v(1)}}),
-         {"A-52|A|E|ClassAdaKNps|Classroom-based ADA included in line A-51|Line A-52 must be "
-          "less than or equal to line A-51",
-          unexpected()},
-         "Invalid use of Null in Ada1to3ExYrSdc"},
-        {"a Null line: the line findings before it, then the failure",
-         {},
-         row({{"KindergartenElementary", v(1)}, {"G1to32", N}, {"Ada9to12Nps", v(1)}}),
-         {allocated("A-1", "A", "KindergartenElementary(3)", "Total Kindergarten"),
-          unexpected()},
-         "Invalid use of Null in G1to32"},
         {"a row without a track column: the track findings before it, then the failure",
          {},
          row(with(kCeasedP1, {{"AKClassAda", v(1)}, {"KClassRoomADAElem", v(1)}}),

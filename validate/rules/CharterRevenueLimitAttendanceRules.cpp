@@ -332,22 +332,23 @@ std::vector<Rule> sectionARules() {
 // ---- days of operation of a multi-track school (line C-2)
 
 // A track counts when any of its lines reported at P-2 is above 0 in `secondPeriod` (none: no
-// track counts); a counting track needs 1 to 365 days. One finding for all failing tracks.
+// track counts); a counting track needs 1 to 365 days. No track has fewer than 0 or more than
+// 365 days, whether it counts or not. One finding for all failing tracks.
 void applyTrackDays(RuleSetContext& ctx, ado::Recordset* secondPeriod, bool ceased) {
     const vb::Decimal first = vb::Decimal::fromInt(1);
     const vb::Decimal last = vb::Decimal::fromInt(365);
     bool fails = false;
     for (const char* track : kTracks) {
-        if (!secondPeriod) break;
+        const auto days =
+            AmountOf(ctx.CurrentValues().Value(std::string(track) + "NumberOfSchDayMT"));
+        if (days && (days->sign() < 0 || last < *days)) fails = true;
+        if (!secondPeriod) continue;
         bool counts = false;
         for (const TrackSum& sum : kSecondPeriodSums) {
             const auto ada = AmountOf(secondPeriod->Value(std::string(track) + sum.Base));
             if (ada && ada->sign() > 0) counts = true;
         }
-        if (!counts) continue;
-        const auto days =
-            AmountOf(ctx.CurrentValues().Value(std::string(track) + "NumberOfSchDayMT"));
-        if (days && (*days < first || last < *days)) fails = true;
+        if (counts && days && *days < first) fails = true;
     }
     if (!fails) return;
     ctx.Report({"C-2", "A", kError, "NumberOfSchDayMt", kSchoolDays,

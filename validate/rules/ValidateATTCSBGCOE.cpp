@@ -101,11 +101,12 @@ std::vector<AllocationLine> allocationLines() {
     return lines;
 }
 
-// A value as an exact decimal; a Null ends the check, as it has no decimal.
-vb::Decimal exactly(const vb::Variant& value, const std::string& column) {
+// A value as an exact decimal. A Null is no ADA reported (an imported row may leave a line
+// empty): it counts as 0, so that one empty column does not end the check before its other
+// findings.
+vb::Decimal exactly(const vb::Variant& value) {
     const Amount amount = AmountOf(value);
-    if (!amount) throw vb::Err(vb::errnum::InvalidUseOfNull, "Invalid use of Null in " + column);
-    return *amount;
+    return amount ? *amount : vb::Decimal();
 }
 
 void applyAllocations(RuleSetContext& ctx) {
@@ -123,14 +124,13 @@ void applyAllocations(RuleSetContext& ctx) {
             // A residence's own classroom findings come before the sums' findings.
             ValidateAttCsBgCoeClassroomAda(ctx, *allocation);
             for (size_t i = 0; i < lines.size(); ++i) {
-                sums[i] = sums[i] +
-                          exactly(allocation->Value(lines[i].Allocated), lines[i].Allocated);
+                sums[i] = sums[i] + exactly(allocation->Value(lines[i].Allocated));
             }
         }
     }
     for (size_t i = 0; i < lines.size(); ++i) {
         const AllocationLine& l = lines[i];
-        if (exactly(row.Value(l.Column), l.Column) == sums[i]) continue;
+        if (exactly(row.Value(l.Column)) == sums[i]) continue;
         const int span = (l.Line - 1) % 10 / 2;
         const std::string line = "A-" + std::to_string(l.Line);
         const std::string message = "The sum of ADA allocated on line " + line +

@@ -10,8 +10,9 @@ namespace validate {
 
 // Params must hold "SingleTrack" (True: the school reports one track); without it there is no
 // recordset. Findings carry no key values: the allocation rows' findings carry their residence
-// ids. A failure (a Null line or allocation value, a missing column, a stored Annual row that is
-// missing) ends the check with the unexpected-error row after the findings made so far.
+// ids. A Null line or allocation value counts as 0. A failure (a missing column, a stored Annual
+// row that is missing) ends the check with the unexpected-error row after the findings made so
+// far.
 RecordsetPtr ValidateATTCSBGCOE(const RecordsetPtr& CurrentValues,
                                 const ParamCollectionPtr& Params);
 

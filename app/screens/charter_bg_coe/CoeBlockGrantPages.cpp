@@ -258,8 +258,8 @@ PageSpec ctlAttCsBgCoe_1::Spec() {
          "Special Ed - Nonpublic, Nonsectarian Schools/Licensed Children's Institutions ADA [E.C. "
          "56836.16]",
          LabelSpec::Bold},
-        {"lblNps", -1, "Special Ed - Nonpublic, Nonsectarian Schools ADA [E.C. 56836(a)(7)]", 120,
-         24360, 6255, 315, "Special Ed - Nonpublic, Nonsectarian Schools ADA [E.C. 56836(a)(7)]",
+        {"lblNps", -1, "Special Ed - Nonpublic, Nonsectarian Schools ADA [E.C. 56366(a)(7)]", 120,
+         24360, 6255, 315, "Special Ed - Nonpublic, Nonsectarian Schools ADA [E.C. 56366(a)(7)]",
          LabelSpec::Bold},
     };
     spec.leaRules = {&firstPageRule};

@@ -334,8 +334,7 @@ void frmAttCsBgCoe::ResetDependentChecks(bool deleting) {
 bool frmAttCsBgCoe::CheckPrerequisite() {
     clsGlobalParam& gp = GParam();
     if (gp.ReportPeriod != 3) return true;
-    switch (priorPeriodState(gp, kFormNo)) {
-        case PriorPeriod::NoStatusRow:
+    switch (priorPeriodState(gp, kFormNo, "AttCsBgCoe")) {
         case PriorPeriod::Passed:
             return true;
         case PriorPeriod::NothingSaved:

@@ -122,6 +122,16 @@ PageSpec adaPageSpec() {
     spec.labels = {
         {"lblHeading", 0, "Regular Elementary and High School", 180, 420, 6000, 240, "",
          LabelSpec::Bold},
+        {"lblHeading", 1, "Extended Year Special Education Special Day Class (Divisor 175 Days)",
+         180, 5160, 6500, 480, "", LabelSpec::Bold},
+        {"lblHeading", 2,
+         "Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56366 (a)(7)]  "
+         "(Divisor 175 Days)",
+         180, 9840, 6500, 480, "", LabelSpec::Bold},
+        {"lblHeading", 3,
+         "Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56836.16]  "
+         "(Divisor 175 Days)",
+         180, 14520, 6500, 480, "", LabelSpec::Bold},
         {"lblElem", -1, "Elementary", 7095, 660, 1200, 240, "", LabelSpec::Bold},
         {"lblHigh", -1, "High School", 8670, 660, 1200, 240, "", LabelSpec::Bold},
     };

@@ -120,6 +120,8 @@ EntryScreenSpec frmATT_CS_BG_U::Spec() {
     spec.residenceDistrictNameColumn.clear();
     spec.rowOrder = "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TYPE, FORM_NO";
     spec.wideRowKeys = rowKeys();
+    // Print shows the stored report, whatever is typed and not saved.
+    spec.printRefusedWhileChanged = false;
     spec.pages = {
         {"Elementary and High School", "ctlATT_CS_BG_U_11", 51,
          [](QWidget* parent) { return new EntryPage(blockgrant::adaPageSpec(), parent); }, {}, 260},
@@ -354,7 +356,7 @@ void frmATT_CS_BG_U::ResetDependentChecks(bool /*deleting*/) {
 bool frmATT_CS_BG_U::CheckPrerequisite() {
     clsGlobalParam& gp = GParam();
     if (gp.ReportPeriod != 3) return true;
-    if (priorPeriodState(gp, 45) != PriorPeriod::NotPassed) return true;
+    if (priorPeriodState(gp, 45, "ATT_CS_BG_U") != PriorPeriod::NotPassed) return true;
     refusePriorPeriodNotPassed(gp);
     return false;
 }
@@ -422,7 +424,7 @@ void frmATT_CS_BG_U::PageEndReached(EntryPage& /*page*/, size_t index) {
         return;
     }
     // The days page raises its end only for the attendance rows.
-    if (index == Days || attendanceRow()) ctlTabCombo1->NextControl();
+    if (index == Days || attendanceRow()) nextPage();
 }
 
 void frmATT_CS_BG_U::trackPicked() {

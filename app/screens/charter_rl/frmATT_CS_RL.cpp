@@ -60,6 +60,8 @@ EntryScreenSpec frmATT_CS_RL::Spec() {
     spec.residenceRows = false;
     spec.residenceCountyNameColumn.clear();
     spec.residenceDistrictNameColumn.clear();
+    // Print shows the stored report, whatever is typed and not saved.
+    spec.printRefusedWhileChanged = false;
     // The row is a few hundred columns wide: written whole, one statement.
     spec.wideRowKeys = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID"};
     spec.pages = {
@@ -93,6 +95,7 @@ frmATT_CS_RL::frmATT_CS_RL(ScreenContext context, QWidget* parent)
         }
     });
     QObject::connect(days, &TrackPage::MultiTrackClicked, this, [this] { trackPicked(); });
+    trackEdits_ = new TrackEdits(*days);
 }
 
 frmATT_CS_RL::~frmATT_CS_RL() = default;
@@ -137,8 +140,7 @@ void frmATT_CS_RL::ResetDependentChecks(bool deleting) {
 bool frmATT_CS_RL::CheckPrerequisite() {
     clsGlobalParam& gp = GParam();
     if (gp.ReportPeriod != 3) return true;
-    switch (priorPeriodState(gp, kFormNo)) {
-        case PriorPeriod::NoStatusRow:
+    switch (priorPeriodState(gp, kFormNo, "ATT_CS_RL")) {
         case PriorPeriod::Passed:
             return true;
         case PriorPeriod::NotPassed:
@@ -225,6 +227,8 @@ bool frmATT_CS_RL::TabsIntoPage(const EntryPage& page, size_t index) {
 
 void frmATT_CS_RL::RowShown() {
     SetPagesUp();
+    // What the days page shows is the row's (or what was just saved).
+    trackEdits_->reset();
     appState().TrackSwitchFlag = false;
 }
 
@@ -266,6 +270,7 @@ void frmATT_CS_RL::answered(const QString& button) {
 void frmATT_CS_RL::loadShownTrack() {
     TrackPage* days = ctlATT_CS_RL_33();
     Guard fill(filling_);
+    trackEdits_->reset();
     days->setColumnValue(days->trackSpec().singleDays, 0);
     shownTrack_ = days->SelectedTrack();
     if (!hasRow()) {
@@ -304,19 +309,10 @@ void frmATT_CS_RL::trackPicked() {
     const QString picked = days->SelectedTrack();
     pickChange_ = !days->suppressFlag();
     changedBeforePick_ = Changed();
-    appState().TrackSwitchFlag = false;
-    if (Changed()) {
-        const int answer =
-            forms::MsgBox(QStringLiteral("Do you want to save the data?"),
-                          forms::vbQuestion | forms::vbYesNo, QStringLiteral("Save Data?"));
-        if (answer != forms::vbYes || !saveShownTrack(picked)) {
-            // The page stays on the track it showed, with the figures typed.
-            appState().TrackSwitchFlag = true;
-            days->KeepPreviousTrack();
-            return;
-        }
-        changedBeforePick_ = false;
-    }
+    // Figures typed on the track shown are saved first, or the page stays as it was.
+    if (!trackEdits_->allowPick([&] { return saveShownTrack(picked); })) return;
+    // A save just now leaves nothing unsaved.
+    changedBeforePick_ = Changed();
     loadShownTrack();
 }
 

@@ -6,7 +6,8 @@
 // Its own rules: the answer to the ceased-operation question (AppState::DaysOfOperationRequired,
 // forced Yes at Annual) opens the days of operation before Annual; the save's refusals (no track
 // choice, no days); the days page's track binding (TrackBinding.h: a multi-track row shows its
-// first track, a pick with unsaved figures offers to save them first); Check/Save's P-2 gate at
+// first track; a pick over figures typed on the track shown offers to save them first, and a
+// refused save leaves the page as it was); Check/Save's P-2 gate at
 // Annual; and a P-2 save withdraws the Annual check of the form.
 
 #include <QString>
@@ -22,6 +23,7 @@ namespace app {
 namespace revenuelimit {
 class ctlATT_CS_RL_1;
 }
+class TrackEdits;
 
 class frmATT_CS_RL : public EntryScreen {
   public:
@@ -59,6 +61,8 @@ class frmATT_CS_RL : public EntryScreen {
     bool filling_ = false;
     // The track the days page shows as the row holds it ("" for none).
     QString shownTrack_;
+    // What was typed on the days page since its track was shown.
+    TrackEdits* trackEdits_ = nullptr;
     // A track pick marks the page changed after itself; on a screen without unsaved figures
     // that is no change of the row.
     bool pickChange_ = false;

@@ -71,6 +71,8 @@ EntryScreenSpec frmAttCoeCHCcSe::Spec() {
     spec.table = "AttCoeCHCcSe";
     spec.formNo = 47;
     spec.captionWithSchool = true;
+    spec.residenceCountyNameColumn = "ResCountyName";
+    spec.residenceDistrictNameColumn = "ResSchoolDistName";
     spec.pages = {
         {"ADA", "ctlAttCoeCHCcSe_11", 144,
          [](QWidget* parent) { return new ctlAttCoeCHCcSe_1(parent); }, {}},

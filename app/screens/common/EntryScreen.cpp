@@ -2,6 +2,7 @@
 // Print, Help and Add Note. The data operations are in EntryScreenData.cpp.
 #include "app/screens/common/EntryScreen.h"
 
+#include <QApplication>
 #include <QKeySequence>
 
 #include "app/data/AppState.h"
@@ -57,7 +58,10 @@ EntryScreen::EntryScreen(EntryScreenSpec spec, ScreenContext context, QWidget* p
     built_ = true;
 }
 
-EntryScreen::~EntryScreen() = default;
+EntryScreen::~EntryScreen() {
+    // Focus changes while the window's widgets are destroyed come after this object's members.
+    QObject::disconnect(focusWatch_);
+}
 
 void EntryScreen::buildMenus() {
     struct Item {
@@ -129,8 +133,16 @@ void EntryScreen::buildControls() {
         const size_t index = pages_.size();
         pages_.push_back(p);
         QObject::connect(p, &forms::entry::EntryPage::OnEnter, this, [this, p, index] {
-            // One Tab moves into the page; the strip giving the page the focus again pushes none.
             if (!TabsIntoPage(*p, index)) return;
+            // A page picked on the strip with nothing open before its end keeps the focus: on
+            // its first open control after the end, or on its entry. A walk off the page before
+            // goes through it to the next page, as the Tab from the entry leads.
+            const bool fromOutside = !lastFocus_ || !p->isAncestorOf(lastFocus_);
+            if (!walking_ && (fromOutside || keptPage_ == p) && !opensBeforeEnd(*p)) {
+                keptPage_ = p;
+                return focusAfterEnd(*p);
+            }
+            // One Tab moves into the page; the strip giving the page the focus again pushes none.
             if (forms::pendingPushedKeys() == 0) MySendKeyForm();
         });
         QObject::connect(p, &forms::entry::EntryPage::OnReachEnd, this,
@@ -140,6 +152,14 @@ void EntryScreen::buildControls() {
             Edited();
         });
     }
+    // The widget that had the focus before the one that has it: Qt tells the change after the
+    // focus-in, so a page's entry sees where the focus came from.
+    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this,
+                                   [this](QWidget*, QWidget* now) {
+                                       lastFocus_ = now;
+                                       if (keptPage_ && !(now && keptPage_->isAncestorOf(now)))
+                                           keptPage_ = nullptr;
+                                   });
     ctlTabCombo1->TabClick = [this] {
         ctlTabCombo1->SetFocus();
         TabChanged(ctlTabCombo1->TabNumber());
@@ -233,7 +253,42 @@ bool EntryScreen::TabsIntoPage(const forms::entry::EntryPage& /*page*/, size_t i
 }
 
 void EntryScreen::PageEndReached(forms::entry::EntryPage& /*page*/, size_t /*index*/) {
+    nextPage();
+}
+
+void EntryScreen::nextPage() {
+    walking_ = true;
     ctlTabCombo1->NextControl();
+    walking_ = false;
+}
+
+namespace {
+
+// Whether the control takes the focus by Tab now.
+bool takesTab(forms::Control& c, const QWidget& page) {
+    const QWidget* w = c.asWidget();
+    return w->isEnabled() && w->isVisibleTo(&page) && (w->focusPolicy() & Qt::TabFocus);
+}
+
+}  // namespace
+
+bool EntryScreen::opensBeforeEnd(const forms::entry::EntryPage& page) const {
+    const int entry = page.txtDUMMYOnReachEndFocus()->TabIndex();
+    const int end = page.txtDUMMYOnReachEnd()->TabIndex();
+    for (forms::Control* c : page.Controls()) {
+        if (c->TabIndex() > entry && c->TabIndex() < end && takesTab(*c, page)) return true;
+    }
+    return false;
+}
+
+void EntryScreen::focusAfterEnd(forms::entry::EntryPage& page) {
+    const int end = page.txtDUMMYOnReachEnd()->TabIndex();
+    forms::Control* first = nullptr;
+    for (forms::Control* c : page.Controls()) {
+        if (c->TabIndex() <= end || !takesTab(*c, page)) continue;
+        if (!first || c->TabIndex() < first->TabIndex()) first = c;
+    }
+    if (first) first->SetFocus();
 }
 
 void EntryScreen::SetPagesUp() {
@@ -413,7 +468,7 @@ void EntryScreen::mnuFile_Print_Click() {
 
 void EntryScreen::printForm(bool flag) {
     vb::Procedure proc(module(), "mnuFile_Print_Click");
-    if (changed_) {
+    if (changed_ && spec_.printRefusedWhileChanged) {
         forms::MsgBox(QStringLiteral("Current record not saved and cannot be printed"),
                       forms::vbInformation);
         return;

@@ -22,6 +22,7 @@
 // The record's rows are handled through LoadQuery, SetNewRowKeys and the current row of the
 // recordset, so that a navigator over several rows can take the recordset's position over.
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -104,6 +105,9 @@ struct EntryScreenSpec {
     bool deleteNotesWithLastRow = true;
     // Whether a save in correction mode asks for the correction reason when the screen closes.
     bool correctionOnClose = true;
+    // Whether Print refuses while the screen holds unsaved edits; off, Print prints what is
+    // stored and the edits stay on the screen.
+    bool printRefusedWhileChanged = true;
     // The columns of a new row that take its residence's county and district names ("" for a
     // table without them).
     std::string residenceCountyNameColumn = "RES_COUNTY_NAME";
@@ -269,8 +273,12 @@ class EntryScreen : public forms::Form {
 
     // The page's entry and exit sentinels took the focus. By default the entry moves on into the
     // page's first box (unless its slot's tabOnEnter says no) and the exit picks the next page.
+    // A page the user picked whose boxes before the exit are all closed keeps the focus instead,
+    // on its first open control after the exit (the track choices of a days page).
     virtual bool TabsIntoPage(const forms::entry::EntryPage& page, size_t index);
     virtual void PageEndReached(forms::entry::EntryPage& page, size_t index);
+    // The walk off a page's end on to the next page (the strip's NextControl).
+    void nextPage();
 
     // Per-page row binding. PageFromRow fills a page from the current row (or empties it, with
     // RowFill::Clear, when the recordset may hold no row); PageToRow writes the page into the
@@ -319,6 +327,10 @@ class EntryScreen : public forms::Form {
   private:
     void buildMenus();
     void buildControls();
+    // Whether a control between the page's entry and end sentinels takes Tab; the page's first
+    // open control after its end in tab order takes the focus (none: the focus stays).
+    bool opensBeforeEnd(const forms::entry::EntryPage& page) const;
+    void focusAfterEnd(forms::entry::EntryPage& page);
     void clearEditCheckStatus(const std::vector<int32_t>& forms);
     void resetEditCheckResults();
     ado::RecordsetPtr readRows();
@@ -339,6 +351,14 @@ class EntryScreen : public forms::Form {
     std::vector<forms::entry::EntryPage*> pages_;
     std::vector<forms::PictureBox*> buttonRows_;
     bool changed_ = false;
+    // While the walk off a page's end moves on to the next page (nextPage).
+    bool walking_ = false;
+    // The focus before the present one (the present one once its focus-in is handled).
+    QPointer<QWidget> lastFocus_;
+    // A page picked on the strip that keeps the focus, until the focus leaves it: the strip
+    // giving it the focus again keeps it there too.
+    QPointer<forms::entry::EntryPage> keptPage_;
+    QMetaObject::Connection focusWatch_;
     // A write was refused: the recordset holds changes the database does not have.
     bool pendingWrite_ = false;
     bool built_ = false;

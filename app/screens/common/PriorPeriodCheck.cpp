@@ -5,8 +5,6 @@
 #include "app/data/frmWait.h"
 #include "app/status/FormsStatus.h"
 #include "forms/Presenter.h"
-#include "vb/Conversion.h"
-#include "vb/DateTime.h"
 
 namespace app {
 
@@ -20,20 +18,16 @@ vb::VariantArray longs(std::initializer_list<int32_t> values) {
 
 }  // namespace
 
-PriorPeriod priorPeriodState(const clsGlobalParam& gp, int32_t formNo) {
-    const ado::RecordsetPtr status = paramquery::readDetached(
-        "select last_edit_check_date,num_error,num_record,LAST_MODIFIED_DATE from "
-        "lea_forms_status where fiscal_year = ? and period_id = 2 and county_id = ? and "
-        "form_no = ? and school_district_id = ? and School_ID = ? order by fiscal_year",
-        longs({gp.ReportYear, gp.CountyID, formNo, gp.DistrictID, gp.SchoolId}));
-    if (!paramquery::hasRows(status)) return PriorPeriod::NoStatusRow;
-    if (status->Value("num_record").isNull()) return PriorPeriod::NothingSaved;
-    const vb::Variant checked = status->Value("last_edit_check_date");
-    const vb::Variant errors = status->Value("num_error");
-    const vb::Variant modified = status->Value("LAST_MODIFIED_DATE");
-    const bool passed = !checked.isNull() && !errors.isNull() && vb::CDbl(errors) <= 0 &&
-                        (modified.isNull() || vb::CDate(checked) >= vb::CDate(modified));
-    return passed ? PriorPeriod::Passed : PriorPeriod::NotPassed;
+PriorPeriod priorPeriodState(const clsGlobalParam& gp, int32_t formNo, const std::string& table) {
+    switch (formCheckState(gp, formNo, table, 2, gp.SchoolId)) {
+        case FormCheck::NoRecords:
+            return PriorPeriod::NothingSaved;
+        case FormCheck::NotPassed:
+            return PriorPeriod::NotPassed;
+        case FormCheck::Passed:
+            break;
+    }
+    return PriorPeriod::Passed;
 }
 
 void refusePriorPeriodNotPassed(clsGlobalParam& gp) {

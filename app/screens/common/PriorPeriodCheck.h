@@ -4,19 +4,20 @@
 // relied on it. The form number is the caller's.
 
 #include <cstdint>
+#include <string>
 
 namespace app {
 
 class clsGlobalParam;
 
-// The state of the P-2 status row of the record's school for `formNo`.
+// The state of the school's P-2 report of `formNo`, judged on its rows in `table` and the edit
+// check of its status row (formCheckState, FormsStatus.h).
 enum class PriorPeriod {
-    NoStatusRow,   // no P-2 status row
-    NothingSaved,  // a row without a record count: nothing was saved for P-2
+    NothingSaved,  // no P-2 rows: nothing was saved for P-2, or it was deleted
     Passed,        // checked without errors, and not changed since
     NotPassed,
 };
-PriorPeriod priorPeriodState(const clsGlobalParam& gp, int32_t formNo);
+PriorPeriod priorPeriodState(const clsGlobalParam& gp, int32_t formNo, const std::string& table);
 
 // The refusal of an Annual check whose P-2 report has not passed: the status row is written
 // with no errors, and the user is told.

@@ -151,16 +151,24 @@ TrackEdits::TrackEdits(TrackPage& page) : QObject(&page), page_(page) {
     });
 }
 
-bool TrackEdits::allowPick() {
+bool TrackEdits::allowPick(const std::function<bool()>& saveFirst) {
     // A user's pick marks the page changed after itself; that is nothing typed.
     skipNext_ = !page_.suppressFlag();
     appState().TrackSwitchFlag = false;
-    if (!typed_) return true;
-    const int answer = forms::MsgBox(
-        QStringLiteral("The figures entered for the track shown have not been saved.\r\n"
-                       "Do you want to show the other track without them?"),
-        forms::vbQuestion | forms::vbYesNo);
-    if (answer == forms::vbYes) return true;
+    if (!typed_ || page_.PreviousTrack().isEmpty()) return true;
+    bool allowed = false;
+    if (saveFirst) {
+        allowed = forms::MsgBox(QStringLiteral("Do you want to save the data?"),
+                                forms::vbQuestion | forms::vbYesNo,
+                                QStringLiteral("Save Data?")) == forms::vbYes &&
+                  saveFirst();
+    } else {
+        allowed = forms::MsgBox(
+                      QStringLiteral("The figures entered for the track shown have not been "
+                                     "saved.\r\nDo you want to show the other track without them?"),
+                      forms::vbQuestion | forms::vbYesNo) == forms::vbYes;
+    }
+    if (allowed) return true;
     appState().TrackSwitchFlag = true;
     page_.KeepPreviousTrack();
     return false;

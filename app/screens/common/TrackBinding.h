@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "ado/Recordset.h"
 #include "forms/entry/TrackPage.h"
@@ -66,10 +67,13 @@ class TrackEdits : public QObject {
     bool typed() const { return typed_; }
     // A track was shown (loaded, saved or emptied): nothing typed on it yet.
     void reset() { typed_ = false; }
-    // From the page's MultiTrackClicked: whether the pick may go on. Without typed changes it
-    // may; with them the user is asked, and a No refuses it: the page keeps the track it shows
-    // and AppState::TrackSwitchFlag is set.
-    bool allowPick();
+    // From the page's MultiTrackClicked: whether the pick may go on. Without figures typed on a
+    // track shown before the pick it may (the first pick never asks); with them the user is
+    // asked, and a No refuses it: the page keeps the track it shows, with the figures, and
+    // AppState::TrackSwitchFlag is set. Without `saveFirst` the question offers to show the other
+    // track without the figures; with it, the question is the save question and a Yes runs
+    // `saveFirst`, whose refusal refuses the pick the same way.
+    bool allowPick(const std::function<bool()>& saveFirst = {});
 
   private:
     forms::entry::TrackPage& page_;

@@ -5,6 +5,7 @@
 #include "app/screens/rocp/RocpKeys.h"
 #include "app/screens/rocp/RocpPages.h"
 #include "app/status/CertificateNumber.h"
+#include "app/status/FormsStatus.h"
 #include "app/status/clsMyCRC32.h"
 #include "forms/Presenter.h"
 #include "forms/PushKeys.h"
@@ -97,11 +98,12 @@ QString attendanceRefusal(const clsGlobalParam& gp) {
     struct Prerequisite {
         int32_t group;
         int32_t form;
+        const char* table;
         const char* name;
     };
     static const Prerequisite kPrerequisites[] = {
-        {3, 21, "School District Attendance"},
-        {2, 26, "Attendance COE"},
+        {3, 21, "ATT_SD", "School District Attendance"},
+        {2, 26, "ATTCOE", "Attendance COE"},
     };
     const Prerequisite* pre = nullptr;
     for (const Prerequisite& p : kPrerequisites) {
@@ -114,27 +116,22 @@ QString attendanceRefusal(const clsGlobalParam& gp) {
     const QString notPassed =
         QStringLiteral("%1 has not passed the edit check process.\r\nCannot process edit check(s) now.")
             .arg(name);
-    ado::RecordsetPtr rs;
+    FormCheck state = FormCheck::NotPassed;
     try {
-        // The LEA's status row of the attendance form, whatever its school.
-        Statement s = RecordKey::of(gp, key::Year | key::Period | key::County | key::District)
-                          .form(pre->form)
-                          .where("select last_edit_check_date,num_error,num_record,"
-                                 "LAST_MODIFIED_DATE from lea_forms_status");
-        s.sql += " order by school_id";
-        rs = paramquery::readDetached(s);
+        // The LEA's attendance form, whatever its school.
+        state = formCheckState(gp, pre->form, pre->table, gp.ReportPeriod, std::nullopt);
     } catch (const std::exception&) {
-        // A status that cannot be read has not passed.
+        // An attendance form that cannot be read has not passed.
         return notPassed;
     }
-    if (!paramquery::hasRows(rs)) return {};
-    const vb::Variant count = rs->Value("num_record");
-    if (count.isNull() || vb::CDbl(count) <= 0) return noRecords;
-    const vb::Variant checked = rs->Value("last_edit_check_date");
-    const vb::Variant errors = rs->Value("num_error");
-    const vb::Variant modified = rs->Value("LAST_MODIFIED_DATE");
-    if (checked.isNull() || errors.isNull() || vb::CDbl(errors) > 0) return notPassed;
-    if (!modified.isNull() && vb::CDate(checked) < vb::CDate(modified)) return notPassed;
+    switch (state) {
+        case FormCheck::NoRecords:
+            return noRecords;
+        case FormCheck::NotPassed:
+            return notPassed;
+        case FormCheck::Passed:
+            break;
+    }
     return {};
 }
 

@@ -35,7 +35,8 @@ class frmRocpSchool : public MultiRowScreen {
 };
 
 // The refusal of the attendance prerequisite for the record's user group, LEA and period, or ""
-// when the check may run (no prerequisite for the group, no status row, or a passed one).
+// when the check may run (no prerequisite for the group, or an attendance form with rows that
+// passed its last edit check; formCheckState, FormsStatus.h).
 QString attendanceRefusal(const clsGlobalParam& gp);
 
 void OpenRocpSchool(ScreenContext context, QWidget* owner);

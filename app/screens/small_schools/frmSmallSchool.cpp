@@ -2,6 +2,7 @@
 
 #include "app/data/ParamQuery.h"
 #include "app/data/RecordKey.h"
+#include "app/status/FormsStatus.h"
 #include "forms/Presenter.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
@@ -130,22 +131,14 @@ bool frmSmallSchool::CheckPrerequisite() {
 }
 
 QString districtAttendanceRefusal(const clsGlobalParam& gp) {
-    auto rs = paramquery::query(
-        RecordKey::of(gp, key::Year | key::Period | key::County | key::District)
-            .school(0)
-            .form(21)
-            .where("select last_edit_check_date,num_error,num_record,LAST_MODIFIED_DATE from "
-                   "lea_forms_status"));
-    if (!paramquery::hasRows(rs) || rs->Value("num_record").isNull() ||
-        vb::CDbl(rs->Value("num_record")) <= 0) {
-        return QString::fromLatin1(kNoAttendance) + kCannot;
-    }
-    const vb::Variant checked = rs->Value("last_edit_check_date");
-    const vb::Variant errors = rs->Value("num_error");
-    const vb::Variant modified = rs->Value("LAST_MODIFIED_DATE");
-    if (checked.isNull() || errors.isNull() || vb::CDbl(errors) > 0 ||
-        (!modified.isNull() && vb::CDate(checked) < vb::CDate(modified))) {
-        return QString::fromLatin1(kNotPassed) + kCannot;
+    // The district's own attendance row (school 0).
+    switch (formCheckState(gp, 21, "ATT_SD", gp.ReportPeriod, 0)) {
+        case FormCheck::NoRecords:
+            return QString::fromLatin1(kNoAttendance) + kCannot;
+        case FormCheck::NotPassed:
+            return QString::fromLatin1(kNotPassed) + kCannot;
+        case FormCheck::Passed:
+            break;
     }
     return {};
 }

@@ -43,8 +43,8 @@ class frmSmallSchool : public MultiRowScreen {
     int32_t newSchool_ = 0;
 };
 
-// Why the district attendance screen (form 21) keeps Check/Save from running: its missing or
-// empty status row, or an edit check not passed since its last change; "" when it has passed.
+// Why the district attendance screen (form 21) keeps Check/Save from running: no attendance row
+// of the district, or an edit check not passed since its last change; "" when it has passed.
 QString districtAttendanceRefusal(const clsGlobalParam& gp);
 // Why Check/Save stops after its save ("" when the edit check may run): the district attendance
 // prerequisite, then, for the kinds with the rule, the district ADA of a district that carries

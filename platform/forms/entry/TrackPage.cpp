@@ -148,11 +148,13 @@ void TrackPage::trackPicked() {
         if (!SelectedTrack().isEmpty() && MultiTrack()) {
             keepPrevious_ = false;
             emit MultiTrackClicked();
-            if (keepPrevious_ && !previous_.isEmpty()) {
+            if (keepPrevious_) {
+                // A refused pick: the track shown before, or none with the track boxes closed.
                 keepPrevious_ = false;
                 restoring_ = true;
                 setSelectedTrack(previous_);
                 restoring_ = false;
+                if (previous_.isEmpty()) setBaseBoxesEnabled(false);
                 return;
             }
             keepPrevious_ = false;

@@ -91,8 +91,10 @@ class TrackPage : public EntryPage {
     int J13() const { return CheckValue(tspec_.emergencyWaiver); }
     void setJ13(int value) { setCheckValue(tspec_.emergencyWaiver, value); }
     // From a MultiTrackClicked handler: the pick is refused and the list shows the track shown
-    // before it again (when there was one).
+    // before it again; when there was none, no track and the track boxes closed.
     void KeepPreviousTrack() { keepPrevious_ = true; }
+    // The track shown before the pick a MultiTrackClicked reports ("" for none).
+    QString PreviousTrack() const { return previous_; }
 
   signals:
     void SingleTrackCheck();

@@ -74,8 +74,8 @@ class CharterRows : public BatchTest {
             "ADAIncludedAdultsHigh) VALUES (2004, 2, 98, 10980, 9801003, 1.5, 0.5, 7.25)");
         exec(
             "INSERT INTO AttCoeCHCcSe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-            "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Res_County_Name, "
-            "Res_School_District_Name) VALUES (2004, 2, 98, 10980, 9801003, 98, 98733, "
+            "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, ResCountyName, "
+            "ResSchoolDistName) VALUES (2004, 2, 98, 10980, 9801003, 98, 98733, "
             "'Larchmere', 'Quillon')");
         exec(
             "INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "

@@ -20,6 +20,9 @@
 #include "app/status/ctlTabCombo.h"
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
+#include "forms/Label.h"
+#include "forms/PushKeys.h"
+#include "forms/TabStrip.h"
 #include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
 #include "vb/Conversion.h"
@@ -140,6 +143,16 @@ TEST(CoeBlockGrantPages, TheFirstPageHasItsSixtyLinesWithFillersAndItsDisabledTo
         }
     }
     EXPECT_EQ(fillers, 60);
+    // The NPS section's heading names its code section.
+    bool npsHeading = false;
+    for (forms::Control* c : page.Controls()) {
+        auto* label = dynamic_cast<const forms::Label*>(c->asWidget());
+        if (label && label->Caption() ==
+                         "Special Ed - Nonpublic, Nonsectarian Schools ADA [E.C. 56366(a)(7)]") {
+            npsHeading = true;
+        }
+    }
+    EXPECT_TRUE(npsHeading);
     // The boxes of are column properties like their neighbours.
     for (const char* column : {"Grades1to3Elementary", "ClassG9to122", "AdaKNpsLci",
                                "ClassAda9to12Nps", "Kinder4"}) {
@@ -444,6 +457,7 @@ TEST_F(CoeScreen, ATrackSwitchAsksOverTypedFiguresAndSingleTrackForgetsTheTrack)
 TEST_F(CoeScreen, CheckSaveAtAnnualNeedsAPassedP2Check) {
     struct Case {
         const char* name;
+        bool p2Row;           // the P-2 row is stored
         const char* columns;  // of the P-2 status row; nullptr: none
         const char* values;
         bool multi;
@@ -455,22 +469,24 @@ TEST_F(CoeScreen, CheckSaveAtAnnualNeedsAPassedP2Check) {
         "Data not available for second period. No data should be reported in the tracks.\r\n"
         "Cannot process edit check(s) now.";
     const Case cases[] = {
-        {"no P-2 status row", nullptr, nullptr, false, nullptr},
-        {"passed", "NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE",
+        {"no P-2 report, single track", false, nullptr, nullptr, false, nullptr},
+        {"no P-2 report, tracks", false, nullptr, nullptr, true, kNoP2},
+        {"passed", true, "NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE",
          "1, 0, '2005-01-10 10:00:00', '2005-01-10 10:00:00'", true, nullptr},
-        {"checked before the last change",
+        {"checked before the last change", true,
          "NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE",
          "1, 0, '2005-01-10 09:59:59', '2005-01-10 10:00:00'", false, kNotPassed},
-        {"errors", "NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE", "1, 2, '2005-01-10 10:00:00'",
-         false, kNotPassed},
-        {"never checked", "NUM_RECORD, NUM_ERROR", "1, 0", false, kNotPassed},
-        {"no P-2 records, single track", "NUM_ERROR", "0", false, nullptr},
-        {"no P-2 records, tracks", "NUM_ERROR", "0", true, kNoP2},
+        {"errors", true, "NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE",
+         "1, 2, '2005-01-10 10:00:00'", false, kNotPassed},
+        {"never checked", true, "NUM_RECORD, NUM_ERROR", "1, 0", false, kNotPassed},
+        {"no P-2 records, single track", false, "NUM_ERROR", "0", false, nullptr},
+        {"no P-2 records, tracks", false, "NUM_ERROR", "0", true, kNoP2},
     };
     for (const Case& c : cases) {
         execute("DELETE FROM AttCsBgCoe");
         execute("DELETE FROM LEA_FORMS_STATUS");
         if (c.columns) status(2, 49, c.columns, c.values);
+        if (c.p2Row) store(2, "Dater, OptionDay", "'__/__/____', 0");
         store(3, c.multi ? "Dater, ANumberOfSchDayMT" : "Dater, NumberOfSchDayST",
               "'__/__/____', 180");
         presenter_.clear();
@@ -701,3 +717,40 @@ TEST_F(CoeScreen, CancelRestoresTheTrackAndARefusedSaveKeepsTheScreenOpen) {
 }
 
 }  // namespace
+
+// A click on the days tab ends on the days page with the focus in it, also where no box before
+// the page's end is open: on the track choice when it can be made (Annual), else on the page.
+TEST_F(CoeScreen, AClickOnTheDaysTabKeepsThatPageAndTheFocusInIt) {
+    struct Case {
+        int period;
+        const char* focus;  // the control that takes the focus; nullptr: one of the page's own
+    } cases[] = {{1, nullptr}, {3, "Option1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        open(c.period);
+        app::ctlTabCombo* strip = screen_->ctlTabCombo1;
+        QTest::mouseClick(strip->tabCtl, Qt::LeftButton, {}, strip->tabCtl->tabRect(2).center());
+        QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+        QApplication::processEvents();
+        EXPECT_TRUE(days().isVisible());
+        EXPECT_FALSE(first().isVisible());
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(days().isAncestorOf(focus));
+        if (c.focus) EXPECT_EQ(focus, days().Option(c.focus));
+        EXPECT_EQ(strip->CurrentIndex(), 3);
+        screen_.reset();
+    }
+    // Tabbing off the hours page still walks through the closed days page on to the first.
+    open(1);
+    app::ctlTabCombo* strip = screen_->ctlTabCombo1;
+    QTest::mouseClick(strip->tabCtl, Qt::LeftButton, {}, strip->tabCtl->tabRect(1).center());
+    QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+    ASSERT_TRUE(hours().isVisible());
+    hours().Box("Grades7to9PupilsRetainedHigh")->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(first().isVisible());
+    EXPECT_TRUE(first().isAncestorOf(QApplication::focusWidget()));
+}

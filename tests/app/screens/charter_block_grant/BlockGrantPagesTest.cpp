@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/screens/charter_block_grant/BlockGrantPages.h"
+#include "forms/Label.h"
 
 namespace {
 
@@ -42,6 +43,39 @@ TEST(BlockGrantPages, AdaAndNpsBoxesOpenForAttendanceRowsOnly) {
     }
     EXPECT_EQ(ada.Columns().size(), 46);
     EXPECT_EQ(nps.Columns().size(), 20);
+}
+
+// Each group of ten lines stands under its heading, in the band between the group above and its
+// first line.
+TEST(BlockGrantPages, EachAdaGroupHasItsHeadingAboveItsFirstLine) {
+    EntryPage ada(app::blockgrant::adaPageSpec());
+    struct Heading {
+        const char* text;
+        const char* firstBox;  // the group's first line
+    } headings[] = {
+        {"Regular Elementary and High School", "Kinder1"},
+        {"Extended Year Special Education Special Day Class (Divisor 175 Days)", "Kinder2"},
+        {"Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56366 (a)(7)]  "
+         "(Divisor 175 Days)",
+         "Kinder3"},
+        {"Extended Year Special Education, Nonpublic, Nonsectarian Schools [E.C. 56836.16]  "
+         "(Divisor 175 Days)",
+         "Kinder4"},
+    };
+    for (const Heading& h : headings) {
+        SCOPED_TRACE(h.text);
+        const forms::Label* found = nullptr;
+        for (forms::Control* c : ada.Controls()) {
+            auto* label = dynamic_cast<const forms::Label*>(c->asWidget());
+            if (label && label->Caption() == QString::fromLatin1(h.text)) found = label;
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_TRUE(found->isVisibleTo(&ada));
+        const int first = ada.Box(QString::fromLatin1(h.firstBox))->Top();
+        EXPECT_LT(found->Top(), first);
+        EXPECT_LE(found->Top() + found->Height(), first);
+        EXPECT_GT(found->Top(), first - 700);
+    }
 }
 
 TEST(BlockGrantPages, PlaceholdersShowZeroAndAreNeverBound) {
@@ -182,6 +216,16 @@ TEST(BlockGrantPages, ARefusedPickShowsThePreviousTrackAgain) {
     refuse = false;
     page.List("cboTrack")->setListIndex(3);
     EXPECT_EQ(page.SelectedTrack(), "Track D");
+
+    // A refused first pick shows no track, and the track boxes stay closed.
+    TrackPage fresh(app::blockgrant::daysPageSpec());
+    fresh.SetLEAType(pageFacts(1, 3, false));
+    fresh.Option("Option2")->click();
+    QObject::connect(&fresh, &TrackPage::MultiTrackClicked, [&] { fresh.KeepPreviousTrack(); });
+    fresh.List("cboTrack")->setListIndex(1);
+    EXPECT_EQ(fresh.SelectedTrack(), "");
+    EXPECT_FALSE(fresh.Box("NumberOfSchDayMT")->isEnabled());
+    EXPECT_FALSE(fresh.Box("KADA")->isEnabled());
 }
 
 TEST(BlockGrantPages, DaysEndMarkerTellsTheScreenOnlyWithATrackChoiceOnAttendanceRows) {

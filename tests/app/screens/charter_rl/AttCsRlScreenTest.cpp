@@ -363,10 +363,76 @@ TEST_F(AttCsRlScreen, TrackPicksLoadOrOfferToSaveFirst) {
     EXPECT_DOUBLE_EQ(number(row(3), "BAdaKto12Res"), 2.5);
 }
 
-// Check/Save at Annual over the states of the P-2 status row.
+// A school without an Annual row walks through its tracks: the first pick asks nothing, a box
+// that is open stores what is typed, no track shown leaves the track boxes closed, and a save
+// refused at a later pick leaves the page as it was.
+TEST_F(AttCsRlScreen, AnnualMultiTrackWalkKeepsEveryTypedFigure) {
+    frmATT_CS_RL& screen = open(3);
+    type(sectionA(), "ELEM_REGSCHL_KINDER", "12");
+    days().Option("Option2")->click();
+    ASSERT_TRUE(days().MultiTrack());
+    // Multi Track without a track: the track boxes are closed.
+    EXPECT_TRUE(days().List("cboTrack")->isEnabled());
+    EXPECT_FALSE(days().Box("NumberOfSchDayMT")->isEnabled());
+    EXPECT_FALSE(days().Box("AdaKto12Res")->isEnabled());
+
+    // The first pick: nothing of a track is lost, nothing is asked.
+    pick(0);
+    EXPECT_TRUE(presenter_.messages().empty());
+    EXPECT_EQ(days().SelectedTrack(), "Track A");
+    EXPECT_TRUE(days().Box("NumberOfSchDayMT")->isEnabled());
+    EXPECT_DOUBLE_EQ(sectionA().ColumnValue("ELEM_REGSCHL_KINDER"), 12);
+    EXPECT_TRUE(screen.Changed());
+
+    type(days(), "NumberOfSchDayMT", "175");
+    type(days(), "AdaKto12Res", "250");
+    screen.cmdRecalculate->click();
+    EXPECT_TRUE(presenter_.messages().empty());
+    EXPECT_DOUBLE_EQ(number(row(3), "ANumberOfSchDayMT"), 175);
+    EXPECT_DOUBLE_EQ(number(row(3), "AAdaKto12Res"), 250);
+    EXPECT_DOUBLE_EQ(number(row(3), "ELEM_REGSCHL_KINDER"), 12);
+    EXPECT_DOUBLE_EQ(days().ColumnValue("NumberOfSchDayMT"), 175);
+
+    // Saved: track B shows without a question, empty.
+    pick(1);
+    EXPECT_TRUE(presenter_.messages().empty());
+    EXPECT_EQ(days().SelectedTrack(), "Track B");
+    EXPECT_DOUBLE_EQ(days().ColumnValue("AdaKto12Res"), 0);
+
+    // Figures on track B and no days: the save the question asks for is refused, and the page
+    // stays on track B with them.
+    type(days(), "AdaKto12Res", "5");
+    presenter_.answerMsgBox(forms::vbYes).answerMsgBox(forms::vbOK);
+    pick(0);
+    EXPECT_EQ(presenter_.messages(),
+              (std::vector<std::string>{"Do you want to save the data?",
+                                        "Days of Operation must be reported"}));
+    EXPECT_EQ(days().SelectedTrack(), "Track B");
+    EXPECT_TRUE(days().Box("AdaKto12Res")->isEnabled());
+    EXPECT_DOUBLE_EQ(days().ColumnValue("AdaKto12Res"), 5);
+    EXPECT_TRUE(screen.Changed());
+    EXPECT_DOUBLE_EQ(number(row(3), "BAdaKto12Res"), 0);
+    EXPECT_DOUBLE_EQ(number(row(3), "AAdaKto12Res"), 250);
+
+    // With its days the save goes through, and track A shows as stored.
+    presenter_.clear();
+    type(days(), "NumberOfSchDayMT", "90");
+    presenter_.answerMsgBox(forms::vbYes);
+    pick(0);
+    EXPECT_EQ(presenter_.messages(), std::vector<std::string>{"Do you want to save the data?"});
+    EXPECT_EQ(days().SelectedTrack(), "Track A");
+    EXPECT_DOUBLE_EQ(days().ColumnValue("AdaKto12Res"), 250);
+    EXPECT_DOUBLE_EQ(number(row(3), "BAdaKto12Res"), 5);
+    EXPECT_DOUBLE_EQ(number(row(3), "BNumberOfSchDayMT"), 90);
+    EXPECT_FALSE(screen.Changed());
+}
+
+// Check/Save at Annual over the states of the P-2 report: its rows and its status row's check. A
+// reset status row (a deleted P-2 report) and none at all both mean nothing saved for P-2.
 TEST_F(AttCsRlScreen, AnnualCheckWaitsForAPassedSecondPeriod) {
     struct Case {
         const char* name;
+        bool p2Rows;          // the P-2 row is stored
         const char* columns;  // of the P-2 status row; nullptr: none
         const char* values;
         bool multi;
@@ -378,18 +444,23 @@ TEST_F(AttCsRlScreen, AnnualCheckWaitsForAPassedSecondPeriod) {
         "Cannot process edit check(s) now.";
     const char* cols = "NUM_RECORD, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, NUM_ERROR";
     const Case cases[] = {
-        {"no P-2 row", nullptr, nullptr, true, nullptr},
-        {"passed", cols, "1, '2005-01-10 10:00:00', '2005-01-10 10:00:00', 0", true, nullptr},
-        {"changed since", cols, "1, '2005-01-09 10:00:00', '2005-01-10 10:00:00', 0", false, kA},
-        {"errors unknown", cols, "1, '2005-01-10 10:00:00', '2005-01-10 10:00:00', NULL", false, kA},
-        {"errors", cols, "1, '2005-01-10 10:00:00', '2005-01-10 10:00:00', 2", false, kA},
-        {"nothing saved, tracks", "NUM_RECORD", "NULL", true, kB},
-        {"nothing saved, single track", "NUM_RECORD", "NULL", false, nullptr},
+        {"no P-2 report, tracks", false, nullptr, nullptr, true, kB},
+        {"no P-2 report, single track", false, nullptr, nullptr, false, nullptr},
+        {"passed", true, cols, "1, '2005-01-10 10:00:00', '2005-01-10 10:00:00', 0", true, nullptr},
+        {"changed since", true, cols, "1, '2005-01-09 10:00:00', '2005-01-10 10:00:00', 0", false, kA},
+        {"errors unknown", true, cols, "1, '2005-01-10 10:00:00', '2005-01-10 10:00:00', NULL", false,
+         kA},
+        {"errors", true, cols, "1, '2005-01-10 10:00:00', '2005-01-10 10:00:00', 2", false, kA},
+        {"rows never checked", true, nullptr, nullptr, false, kA},
+        {"nothing saved, tracks", false, "NUM_RECORD", "NULL", true, kB},
+        {"nothing saved, single track", false, "NUM_RECORD", "NULL", false, nullptr},
+        {"a reset row of a deleted report", false, cols, "NULL, NULL, NULL, NULL", true, kB},
     };
     for (const Case& c : cases) {
         execute("DELETE FROM ATT_CS_RL");
         execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 41");
         if (c.columns) status(2, c.columns, c.values);
+        if (c.p2Rows) store(2, "NumberOfSchDayST", "175");
         if (c.multi) {
             store(3, "ANumberOfSchDayMT", "90");
         } else {

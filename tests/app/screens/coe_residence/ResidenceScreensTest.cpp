@@ -92,10 +92,13 @@ TEST_F(CoeResidenceScreens, CharterScreenCalculatesTotalsAndChecksItsRows) {
     // The check finds A-2 above A-1 in the high-school column and shows its list.
     presenter_.answerModal([](forms::Form& list) { list.Unload(); });
     chccse.cmdEditCheck_Click();
-    auto row = query("SELECT TotalADAHigh, ClassTotalADAHigh, Res_School_District_Name FROM "
-                     "AttCoeCHCcSe WHERE " + std::string(kOffice));
+    auto row = query("SELECT TotalADAHigh, ClassTotalADAHigh, ResCountyName, ResSchoolDistName "
+                     "FROM AttCoeCHCcSe WHERE " + std::string(kOffice));
     ASSERT_EQ(row->RecordCount(), 1);
     row->MoveFirst();
+    // The new row takes its residence's names into the table's own name columns.
+    EXPECT_EQ(vb::CStr(row->Value("ResCountyName")), "Larchmere County");
+    EXPECT_EQ(vb::CStr(row->Value("ResSchoolDistName")), "North Larchmere Union High School District");
     EXPECT_EQ(vb::CStr(row->Value("TotalADAHigh")), "5");
     EXPECT_EQ(vb::CStr(row->Value("ClassTotalADAHigh")), "6");
     EXPECT_EQ(status(47, "NUM_RECORD, NUM_ERROR"), "1|1");

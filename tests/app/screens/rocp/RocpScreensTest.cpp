@@ -243,38 +243,53 @@ TEST_F(RocpScreens, SaveWritesKeysAndNamesOnlyOnANewRow) {
     }
 }
 
+// The attendance form is judged on its own rows and its last edit check: a status row left by a
+// delete, or none at all, is no attendance.
 TEST_F(RocpScreens, AttendancePrerequisiteByUserGroup) {
     const char* const kNoRecords =
         "No records in School District Attendance.\r\nCannot process edit check(s) now.";
     const char* const kNotPassed =
         "School District Attendance has not passed the edit check process.\r\n"
         "Cannot process edit check(s) now.";
+    const char* const kCoeNoRecords =
+        "No records in Attendance COE.\r\nCannot process edit check(s) now.";
     const char* const kCoeNotPassed =
         "Attendance COE has not passed the edit check process.\r\n"
         "Cannot process edit check(s) now.";
     struct Case {
         int group;
-        int form;           // the status row written, 0 for none
+        const char* rows;    // the attendance table holding the LEA's row, nullptr for none
+        int form;            // the status row written, 0 for none
         const char* values;  // NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE
         const char* refusal;
     };
     const Case cases[] = {
-        {3, 0, "", ""},
-        {3, 21, "1, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:00'", ""},
-        {3, 21, "1, 0, '2004-10-01 10:00:00', NULL", ""},
-        {3, 21, "0, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:00'", kNoRecords},
-        {3, 21, "NULL, 0, NULL, NULL", kNoRecords},
-        {3, 21, "2, 1, '2004-10-01 10:00:00', '2004-10-01 10:00:00'", kNotPassed},
-        {3, 21, "2, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:01'", kNotPassed},
-        {3, 21, "2, NULL, '2004-10-01 10:00:00', NULL", kNotPassed},
+        {3, nullptr, 0, "", kNoRecords},
+        {3, "ATT_SD", 21, "1, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:00'", ""},
+        {3, "ATT_SD", 21, "1, 0, '2004-10-01 10:00:00', NULL", ""},
+        // A delete's reset row, with or without counts.
+        {3, nullptr, 21, "0, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:00'", kNoRecords},
+        {3, nullptr, 21, "NULL, NULL, NULL, NULL", kNoRecords},
+        {3, "ATT_SD", 21, "2, 1, '2004-10-01 10:00:00', '2004-10-01 10:00:00'", kNotPassed},
+        {3, "ATT_SD", 21, "2, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:01'", kNotPassed},
+        {3, "ATT_SD", 21, "2, NULL, '2004-10-01 10:00:00', NULL", kNotPassed},
+        {3, "ATT_SD", 0, "", kNotPassed},
         // The county office's prerequisite is its own attendance form; the district's does not
         // count for it.
-        {2, 21, "2, 1, '2004-10-01 10:00:00', NULL", ""},
-        {2, 26, "2, 1, '2004-10-01 10:00:00', NULL", kCoeNotPassed},
-        {4, 26, "2, 1, '2004-10-01 10:00:00', NULL", ""},
+        {2, "ATT_SD", 21, "2, 0, '2004-10-01 10:00:00', NULL", kCoeNoRecords},
+        {2, "ATTCOE", 26, "2, 1, '2004-10-01 10:00:00', NULL", kCoeNotPassed},
+        {2, "ATTCOE", 26, "2, 0, '2004-10-01 10:00:00', NULL", ""},
+        {4, nullptr, 26, "2, 1, '2004-10-01 10:00:00', NULL", ""},
     };
     for (const Case& c : cases) {
         execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO IN (21, 26)");
+        execute("DELETE FROM ATT_SD");
+        execute("DELETE FROM ATTCOE");
+        if (c.rows) {
+            execute(std::string("INSERT INTO ") + c.rows +
+                    " (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES "
+                    "(2004, 1, 98, 98765, 0)");
+        }
         if (c.form != 0) {
             execute("INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
                     "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
@@ -283,12 +298,15 @@ TEST_F(RocpScreens, AttendancePrerequisiteByUserGroup) {
                     std::to_string(c.form) + ", " + c.values + ", 0, 'No')");
         }
         app::clsGlobalParam gp = context(95, c.group).param;
-        EXPECT_EQ(app::attendanceRefusal(gp).toStdString(), c.refusal) << c.group << " " << c.values;
+        EXPECT_EQ(app::attendanceRefusal(gp).toStdString(), c.refusal)
+            << c.group << " " << (c.rows ? c.rows : "-") << " " << c.values;
     }
 }
 
 TEST_F(RocpScreens, CheckSaveSavesFirstThenRunsTheCheckOnlyAfterAPassedAttendance) {
     storedRow();
+    execute("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID) VALUES (2004, 1, 98, 98765, 0)");
     execute("INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
             "SCHOOL_ID, FORM_NO, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE, "
             "PY_REASON_CODE, PY_FORMS_CORRECTED) VALUES (2004, 1, 98, 98765, 0, 21, 161, 1, 3, "
@@ -313,6 +331,19 @@ TEST_F(RocpScreens, CheckSaveSavesFirstThenRunsTheCheckOnlyAfterAPassedAttendanc
     screen.cmdEditCheck->click();
     EXPECT_TRUE(reports_.empty()) << reports_.front().description;
     EXPECT_FALSE(status(95, "LAST_EDIT_CHECK_DATE").isNull());
+
+    // The district deletes its attendance: its status row is reset, and the next status write
+    // (this screen's own save) purges it. The check is refused all the same.
+    execute("DELETE FROM ATT_SD");
+    execute("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = NULL, NUM_RECORD = NULL, "
+            "NUM_ERROR = NULL, LAST_EDIT_CHECK_DATE = NULL WHERE FORM_NO = 21");
+    presenter_.clear();
+    presenter_.answerMsgBox(forms::vbOK);
+    screen.cmdEditCheck->click();
+    EXPECT_EQ(count("LEA_FORMS_STATUS", "FORM_NO = 21"), 0);
+    EXPECT_EQ(presenter_.messages(),
+              std::vector<std::string>{
+                  "No records in School District Attendance.\r\nCannot process edit check(s) now."});
 }
 
 TEST_F(RocpScreens, ARefusedWriteLeavesRowsAndStatusAsTheyWere) {

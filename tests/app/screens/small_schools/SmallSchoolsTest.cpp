@@ -164,37 +164,48 @@ TEST_F(SmallSchoolData, CheckSaveWaitsForThePassedAttendanceAndTheDistrictAda) {
     const std::string ada =
         "School District Attendance ADA (Elementary + High) must be greater than 0 and less than "
         "2501 to be eligible to complete this entry screen.\r\nCannot process edit check(s) now.";
+    // The district's attendance is judged on its own row and its last edit check: a status row
+    // left by a delete, or none at all, is no attendance.
     struct Case {
+        bool rows;           // the district's attendance row is stored
         const char* status;  // num_record, num_error, last check, last change; "" for no row
         bool exception;      // the district carries the 2501 exception
         double districtAda;
         std::string high, continuation;
     };
     const Case cases[] = {
-        {"", false, 100, none, none},
-        {"0, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:00'", false, 100, none, none},
-        {"NULL, 0, '2004-10-01 10:00:00', NULL", false, 100, none, none},
-        {"1, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:00'", false, 0, "", ""},
-        {"1, 0, '2004-10-01 10:00:00', NULL", false, 100, "", ""},
-        {"1, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:01'", false, 100, notPassed, notPassed},
-        {"1, NULL, '2004-10-01 10:00:00', NULL", false, 100, notPassed, notPassed},
-        {"1, 2, '2004-10-01 10:00:00', NULL", false, 100, notPassed, notPassed},
-        {"1, 0, NULL, NULL", false, 100, notPassed, notPassed},
-        {"1, 0, NULL, NULL", true, 100, notPassed, notPassed},
-        {"1, 0, '2004-10-01 10:00:00', NULL", true, 2500.99, "", ""},
-        {"1, 0, '2004-10-01 10:00:00', NULL", true, 2501, ada, ""},
-        {"1, 0, '2004-10-01 10:00:00', NULL", true, 0, ada, ""},
+        {false, "", false, 100, none, none},
+        {false, "0, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:00'", false, 100, none, none},
+        {false, "NULL, 0, '2004-10-01 10:00:00', NULL", false, 100, none, none},
+        {true, "", false, 100, notPassed, notPassed},
+        {true, "1, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:00'", false, 0, "", ""},
+        {true, "1, 0, '2004-10-01 10:00:00', NULL", false, 100, "", ""},
+        {true, "1, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:01'", false, 100, notPassed,
+         notPassed},
+        {true, "1, NULL, '2004-10-01 10:00:00', NULL", false, 100, notPassed, notPassed},
+        {true, "1, 2, '2004-10-01 10:00:00', NULL", false, 100, notPassed, notPassed},
+        {true, "1, 0, NULL, NULL", false, 100, notPassed, notPassed},
+        {true, "1, 0, NULL, NULL", true, 100, notPassed, notPassed},
+        {true, "1, 0, '2004-10-01 10:00:00', NULL", true, 2500.99, "", ""},
+        {true, "1, 0, '2004-10-01 10:00:00', NULL", true, 2501, ada, ""},
+        {true, "1, 0, '2004-10-01 10:00:00', NULL", true, 0, ada, ""},
     };
     app::clsGlobalParam gp = context(112, 98765).param;
     for (const Case& c : cases) {
         execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 21");
+        execute("DELETE FROM ATT_SD");
+        if (c.rows) {
+            execute("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                    "SCHOOL_ID) VALUES (2004, 1, 98, 98765, 0)");
+        }
         if (*c.status) attendanceStatus(98765, c.status);
         execute(std::string("UPDATE QVN_LEAS SET EXCEPTION_SD_2501 = ") +
                 (c.exception ? "-1" : "0") + " WHERE SCHOOL_DISTRICT_ID = 98765 AND LEA_TYPE = 3");
         auto ada = [&](const app::clsGlobalParam&) { return c.districtAda; };
-        EXPECT_EQ(app::checkSaveRefusal(kind(112), gp, ada).toStdString(), c.high) << c.status;
+        EXPECT_EQ(app::checkSaveRefusal(kind(112), gp, ada).toStdString(), c.high)
+            << c.rows << " " << c.status;
         EXPECT_EQ(app::checkSaveRefusal(kind(110), gp, ada).toStdString(), c.continuation)
-            << c.status;
+            << c.rows << " " << c.status;
     }
 }
 

@@ -425,6 +425,7 @@ TEST_F(AttCsBgUScreen, ATrackSwitchWithUnsavedFiguresAsksFirst) {
 // Check/Save at Annual: the edit check waits for a passed P-2 check; the refusal leaves the
 // saved row and a status row with 0 errors.
 TEST_F(AttCsBgUScreen, CheckSaveAtAnnualNeedsAPassedP2Check) {
+    store(2, 1);
     status(2, 45, "NUM_RECORD, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, NUM_ERROR",
            "1, '2005-01-09 10:00:00', '2005-01-10 10:00:00', 0");
     store(3, 1, "NumberOfSchDayST, OptionDay", "175, 0");
