@@ -475,8 +475,7 @@ const std::vector<Window>& windows() {
              neitherFirstYearNorCeased(w);
              w.type("CountySchoolTuitionFundElementary", "11.65");
          },
-         // The report's school lines are not the A lines typed here.
-         ""},
+         "11.65"},
         {"ATTCOECCSE", 88, kCountyOffice,
          [](Walk& w) {
              w.addRow("Larchmere County", "North Larchmere Union High School District");
