@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -43,13 +44,57 @@ class ActivationTracker : public QObject {
     bool lastWasPresenter_ = false;
 };
 
+// Whether the control can take the focus in its window now.
+bool canTakeFocus(const QWidget* w, const QWidget* window) {
+    return w && w != window && w->window() == window && w->isEnabled() &&
+           w->isVisibleTo(window) && w->focusPolicy() != Qt::NoFocus;
+}
+
 }  // namespace
+
+// Follows the focus into every window, and turns the focus loss of a disabled window's control
+// into a loss of activation (see Form.h).
+class FocusKeeper : public QObject {
+  public:
+    static FocusKeeper& instance() {
+        static auto* keeper = new FocusKeeper;
+        return *keeper;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut || !watched->isWidgetType()) return false;
+        auto* focusOut = static_cast<QFocusEvent*>(event);
+        if (focusOut->reason() == Qt::ActiveWindowFocusReason) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        auto* form = qobject_cast<Form*>(w->window());
+        if (!form || form == w || form->isEnabled()) return false;
+        QFocusEvent asDeactivation(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(w, &asDeactivation);
+        return true;
+    }
+
+  private:
+    FocusKeeper() : QObject(qApp) {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+            if (!now) return;
+            auto* form = qobject_cast<Form*>(now->window());
+            if (!form || form == now) return;
+            form->lastFocus_ = now;
+            // The style draws the focus mark once the focus has moved by key; a clerk needs to
+            // see it however it came.
+            form->setAttribute(Qt::WA_KeyboardFocusChange);
+        });
+    }
+};
 
 Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     // A window with a close box and a title, no "?" button.
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(false);
     ActivationTracker::instance();
+    FocusKeeper::instance();
 }
 
 Form::~Form() = default;
@@ -113,6 +158,34 @@ bool Form::unloadWith(int mode) {
     return true;
 }
 
+void Form::SetFocus() {
+    applyPendingTabOrder();
+    if (!restoreFocus(Qt::OtherFocusReason)) focusFirstInside(this);
+}
+
+bool Form::restoreFocus(Qt::FocusReason reason) {
+    if (!isEnabled()) return false;
+    QWidget* current = focusWidget();
+    if (current && current != this && canTakeFocus(current, this)) return true;
+    QWidget* last = lastFocus_.data();
+    if (canTakeFocus(last, this)) {
+        last->setFocus(reason);
+        return true;
+    }
+    if (!last || last->window() != this) return false;
+    // The control was closed or hidden meanwhile: the next one in the tab order, as Tab goes.
+    applyPendingTabOrder();
+    int guard = 0;
+    for (QWidget* w = last->nextInFocusChain(); w && w != last && guard < 10000;
+         w = w->nextInFocusChain(), ++guard) {
+        if (canTakeFocus(w, this) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 MenuBar* Form::Menus() {
     if (!menus_) {
         auto* bar = new QMenuBar(this);
@@ -141,6 +214,9 @@ int Form::ScaleHeight() const {
 bool Form::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::WindowActivate:
+            // Before the toolkit focuses the window's focus control: one that the window lost
+            // while it was inactive or disabled is put back first.
+            restoreFocus(Qt::ActiveWindowFocusReason);
             if (!ActivationTracker::instance().lastWasPresenterDialog()) Form_Activate();
             break;
         case QEvent::WindowDeactivate:
@@ -151,6 +227,13 @@ bool Form::event(QEvent* event) {
             break;
     }
     return QDialog::event(event);
+}
+
+void Form::changeEvent(QEvent* event) {
+    Ctl<QDialog>::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled()) {
+        restoreFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void Form::closeEvent(QCloseEvent* event) {

@@ -1,12 +1,14 @@
-// Window events: activation, and the message boxes that must not count as one.
+// Window events: activation, the message boxes that must not count as one, and the focus.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 
+#include "forms/Buttons.h"
 #include "forms/Form.h"
 #include "forms/Menu.h"
+#include "forms/NumBox.h"
 #include "forms/Presenter.h"
 
 using namespace forms;
@@ -65,4 +67,99 @@ TEST(Form, MenusByNameAndTheirClick) {
     annual->trigger();
     EXPECT_EQ(clicks, 1);
     EXPECT_NE(form.client(), &form);  // with menus, the controls go below the menu bar
+}
+
+namespace {
+
+// A window with three boxes in a row, shown and active.
+struct BoxWindow {
+    Form form;
+    NumBox* boxes[3];
+    int lostFocus = 0;
+    int gotFocus = 0;
+
+    BoxWindow() {
+        for (int i = 0; i < 3; ++i) {
+            boxes[i] = new NumBox(&form);
+            boxes[i]->Move(120, 120 + i * 400, 1200, 300);
+            QObject::connect(boxes[i], &NumBox::LostFocus, [this] { ++lostFocus; });
+            QObject::connect(boxes[i], &NumBox::GotFocus, [this] { ++gotFocus; });
+        }
+        form.resize(200, 200);
+    }
+};
+
+}  // namespace
+
+TEST(Form, ABusySpellLeavesTheFocusOnItsBoxWithTheTypedTextAndSelection) {
+    BoxWindow w;
+    ASSERT_TRUE(activate(&w.form));
+    NumBox* box = w.boxes[1];
+    box->SetFocus();
+    QTest::keyClicks(box, "1234");
+    box->setSelection(1, 2);
+    w.lostFocus = w.gotFocus = 0;
+
+    w.form.setEnabled(false);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);  // the toolkit drops it
+    w.form.setEnabled(true);
+
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->text(), "1234");
+    EXPECT_EQ(box->selectionStart(), 1);
+    EXPECT_EQ(box->selectedText(), "23");
+    EXPECT_EQ(w.lostFocus, 0);
+    EXPECT_EQ(w.gotFocus, 0);
+    // The next key goes on in the same box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    EXPECT_EQ(box->text(), "12345");
+}
+
+TEST(Form, TheFocusComesBackAfterAMessageBoxOrWindowOpenedDuringABusySpell) {
+    for (bool enabledBeforeActivation : {false, true}) {
+        SCOPED_TRACE(enabledBeforeActivation ? "enabled, then activated" : "activated, then enabled");
+        BoxWindow w;
+        ASSERT_TRUE(activate(&w.form));
+        w.boxes[2]->SetFocus();
+        w.form.setEnabled(false);
+        QDialog box;  // a message box or report window the busy window opened
+        markPresenterDialog(&box);
+        ASSERT_TRUE(activate(&box));
+        box.hide();
+        if (enabledBeforeActivation) w.form.setEnabled(true);
+        ASSERT_TRUE(activate(&w.form));
+        if (!enabledBeforeActivation) w.form.setEnabled(true);
+        EXPECT_EQ(QApplication::focusWidget(), w.boxes[2]);
+    }
+}
+
+TEST(Form, ABoxClosedDuringABusySpellHandsTheFocusToTheNextOne) {
+    BoxWindow w;
+    ASSERT_TRUE(activate(&w.form));
+    w.boxes[0]->SetFocus();
+    w.form.setEnabled(false);
+    w.boxes[0]->setEnabled(false);
+    w.form.setEnabled(true);
+    EXPECT_EQ(QApplication::focusWidget(), w.boxes[1]);
+}
+
+TEST(Form, AWindowGivesTheFocusToItsControlAndTheControlShowsIt) {
+    BoxWindow w;
+    auto* button = new CommandButton(&w.form);
+    button->setCaption("&Save");
+    button->Move(1500, 120, 1200, 400);
+    ASSERT_TRUE(activate(&w.form));
+    // Nothing focused yet: the first control in the tab order.
+    w.form.SetFocus();
+    EXPECT_EQ(QApplication::focusWidget(), w.boxes[0]);
+    w.boxes[2]->SetFocus();
+    w.form.SetFocus();
+    EXPECT_EQ(QApplication::focusWidget(), w.boxes[2]);
+
+    // A button focused by code looks otherwise than one without the focus.
+    const QImage plain = button->grab().toImage();
+    button->SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    EXPECT_NE(button->grab().toImage(), plain);
 }
