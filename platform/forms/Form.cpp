@@ -12,6 +12,7 @@
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
 #include "forms/Twips.h"
+#include "forms/TypeAhead.h"
 
 namespace forms {
 
@@ -95,6 +96,7 @@ Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     setSizeGripEnabled(false);
     ActivationTracker::instance();
     FocusKeeper::instance();
+    holdEarlyKeys();
 }
 
 Form::~Form() = default;

@@ -10,6 +10,7 @@
 #include "forms/Menu.h"
 #include "forms/NumBox.h"
 #include "forms/Presenter.h"
+#include "forms/TypeAhead.h"
 
 using namespace forms;
 
@@ -162,4 +163,37 @@ TEST(Form, AWindowGivesTheFocusToItsControlAndTheControlShowsIt) {
     button->SetFocus();
     ASSERT_EQ(QApplication::focusWidget(), button);
     EXPECT_NE(button->grab().toImage(), plain);
+}
+
+TEST(Form, KeysTypedWhileAWindowIsDisabledReachItsFocusedBoxOnceItIsEnabled) {
+    BoxWindow w;
+    ASSERT_TRUE(activate(&w.form));
+    w.boxes[0]->SetFocus();
+    w.form.setEnabled(false);
+    // Keys reach the window itself while no control has the focus.
+    QTest::keyClicks(&w.form, "12");
+    QTest::keyClick(&w.form, Qt::Key_S, Qt::ControlModifier);  // a command is not run late
+    QTest::keyClick(&w.form, Qt::Key_Tab);
+    QTest::keyClicks(&w.form, "3");
+    QApplication::processEvents();
+    EXPECT_EQ(w.boxes[0]->text(), "");
+    w.form.setEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([] { return heldKeyCount() == 0; }));
+    EXPECT_EQ(w.boxes[0]->text(), "12");
+    EXPECT_EQ(w.boxes[1]->text(), "3");
+    EXPECT_EQ(QApplication::focusWidget(), w.boxes[1]);
+}
+
+TEST(Form, KeysTypedWhileAWindowOpensReachTheWindowOpened) {
+    BoxWindow opener;
+    ASSERT_TRUE(activate(&opener.form));
+    opener.form.setEnabled(false);  // the opener's busy spell
+    QTest::keyClicks(&opener.form, "45");
+    BoxWindow opened;
+    ASSERT_TRUE(activate(&opened.form));
+    opened.boxes[0]->SetFocus();
+    EXPECT_TRUE(QTest::qWaitFor([] { return heldKeyCount() == 0; }));
+    EXPECT_EQ(opened.boxes[0]->text(), "45");
+    opener.form.setEnabled(true);
+    EXPECT_EQ(opener.boxes[0]->text(), "");
 }

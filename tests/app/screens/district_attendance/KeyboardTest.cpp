@@ -1,11 +1,12 @@
 // The district attendance screen by keyboard alone: figures typed on after Save, Check/Save and
-// Cancel land in the box that had the focus.
+// Cancel land in the box that had the focus; figures typed while it opens in its first boxes.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 #include "ScreenFixture.h"
+#include "forms/TypeAhead.h"
 #include "vb/Conversion.h"
 
 namespace {
@@ -56,6 +57,24 @@ TEST_F(AttSdScreen, FiguresTypedOnAfterACommandLandInTheBoxThatHadTheFocus) {
         EXPECT_EQ(vb::CDbl(attSd("ELEM_REGSCHL_GRADE4TO6")), 12.25);
         screen_.reset();
     }
+}
+
+TEST_F(AttSdScreen, KeysTypedWhileTheScreenOpensReachItsFirstBoxes) {
+    statusRows(1);
+    // The window the screen is opened from, disabled while it opens the screen.
+    forms::Form opener;
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    opener.setEnabled(false);
+    QTest::keyClicks(&opener, "7");
+    QTest::keyClick(&opener, Qt::Key_Tab);
+    QTest::keyClicks(&opener, "8.5");
+    open(context());
+    EXPECT_TRUE(QTest::qWaitFor([] { return forms::heldKeyCount() == 0; }));
+    EXPECT_EQ(page().ColumnValue("ELEM_REGSCHL_KINDER"), 7);
+    EXPECT_EQ(page().ColumnValue("ELEM_REGSCHL_GRADE1TO3"), 8.5);
+    EXPECT_EQ(QApplication::focusWidget(), page().Box("ELEM_REGSCHL_GRADE1TO3"));
 }
 
 }  // namespace
