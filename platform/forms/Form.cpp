@@ -216,9 +216,15 @@ int Form::ScaleHeight() const {
 bool Form::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::WindowActivate:
-            // Before the toolkit focuses the window's focus control: one that the window lost
-            // while it was inactive or disabled is put back first.
-            restoreFocus(Qt::ActiveWindowFocusReason);
+            // Before the toolkit focuses the window's focus control. A control the program
+            // moved the focus to while the window was inactive is entered now, as if focused then;
+            // one that the window lost while inactive or disabled is put back first.
+            if (QWidget* f = focusWidget();
+                lastFocus_ && f && f != lastFocus_ && canTakeFocus(f, this)) {
+                f->setFocus(Qt::OtherFocusReason);
+            } else {
+                restoreFocus(Qt::ActiveWindowFocusReason);
+            }
             if (!ActivationTracker::instance().lastWasPresenterDialog()) Form_Activate();
             break;
         case QEvent::WindowDeactivate:

@@ -8,7 +8,8 @@
 // told so as a loss of activation (no LostFocus; its text, caret and selection stay), and the
 // window gives the focus back the same way when it is enabled again or activated again (after a
 // message box or a window it opened closes). A control that can no longer take it hands it on to
-// the next one in the tab order, as Tab would. The window itself never holds the focus, and the
+// the next one in the tab order, as Tab would. A control the program gives the focus to while the
+// window is inactive is entered (GotFocus) when the window is activated again. The window itself never holds the focus, and the
 // focused control shows its focus mark whether the focus came by key, by click or by code.
 
 #include <QDialog>

@@ -313,3 +313,36 @@ INSTANTIATE_TEST_SUITE_P(Configurations, ResidenceScreen, ::testing::Values(kBs,
                          [](const auto& info) { return std::string(info.param.table); });
 
 }  // namespace
+
+TEST_P(ResidenceScreen, AfterAddRecordTheFocusIsInTheNewRowsFirstOpenBoxAtTheTopOfItsPage) {
+    addStoredRow(98722, 1);
+    app::ResidenceAttendanceScreen& reopened = open();
+    // The last walk left the page scrolled down.
+    forms::VScrollBar* bar = regular().picParent()->VScroll1();
+    bar->setValue(bar->maximum());
+    ASSERT_GT(bar->value(), 0);
+    reopened.navigator().cmdAddNew->SetFocus();
+    // The dialog takes the activation; the screen gets it back after the dialog has closed.
+    forms::Form dialog;
+    reopened.addRecordDialog = [&](const app::NewRecordRequest&) {
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.hide();
+        app::NewRecordResult r;
+        r.Added = true;
+        r.ResCountyId = 98;
+        r.ResDistrictId = 98733;
+        return r;
+    };
+    QTest::keyClick(reopened.navigator().cmdAddNew, Qt::Key_Space);
+    reopened.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&reopened));
+    QApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName().toStdString(), "txtELEM_REGSCHL_KINDER");
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClicks(focused, "3");
+    EXPECT_EQ(regular().ColumnValue("ELEM_REGSCHL_KINDER"), 3);
+}
