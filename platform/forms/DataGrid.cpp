@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "forms/Twips.h"
@@ -130,6 +131,7 @@ DataGrid::DataGrid(QWidget* parent) : Ctl<QTableView>(parent) {
     model_ = new RecordsetModel(this);
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setVisible(true);
@@ -362,6 +364,22 @@ int DataGrid::SelBookmarkCount() const {
 
 void DataGrid::clearSelBookmarks() {
     clearSelection();
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const int row = currentIndex().row();
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) || row < 0) {
+        Ctl<QTableView>::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QHeaderView* strip = verticalHeader();
+    const QPoint at = strip->mapTo(
+        this, QPoint(strip->width() / 2,
+                     strip->sectionViewportPosition(row) + strip->sectionSize(row) / 2));
+    emit MouseDown(1, 0, pixelsToTwips(at.x()), pixelsToTwips(at.y()));
+    emit Click();
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {

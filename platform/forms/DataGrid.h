@@ -6,6 +6,9 @@
 // holds a Quiet guard. (A recordset whose events are silenced does not tell the grid it moved;
 // syncRow() catches up.) The record-selector strip, column -1, is the row header; it marks the
 // current row. The grid is for display and choice: cells are not edited in it.
+// By keyboard: the arrow keys move the current row, Tab and Shift+Tab leave the grid, and Enter
+// on the current row raises what a click in its record selector raises (MouseDown in the strip at
+// that row, then Click).
 
 #include <QTableView>
 #include <memory>
@@ -118,6 +121,7 @@ class DataGrid : public Ctl<QTableView> {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     friend class GridColumn;
