@@ -1,6 +1,7 @@
 #include "forms/DataGrid.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -132,6 +133,7 @@ DataGrid::DataGrid(QWidget* parent) : Ctl<QTableView>(parent) {
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
+    showFocus(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setVisible(true);
@@ -364,6 +366,31 @@ int DataGrid::SelBookmarkCount() const {
 
 void DataGrid::clearSelBookmarks() {
     clearSelection();
+}
+
+void DataGrid::showFocus(bool focused) {
+    QPalette pal = palette();
+    const QPalette app = QApplication::palette(this);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Highlight,
+                     focused ? app.color(group, QPalette::Highlight) : app.color(QPalette::Midlight));
+        pal.setColor(group, QPalette::HighlightedText,
+                     focused ? app.color(group, QPalette::HighlightedText)
+                             : app.color(group, QPalette::Text));
+    }
+    setPalette(pal);
+}
+
+void DataGrid::focusInEvent(QFocusEvent* event) {
+    Ctl<QTableView>::focusInEvent(event);
+    showFocus(true);
+}
+
+void DataGrid::focusOutEvent(QFocusEvent* event) {
+    Ctl<QTableView>::focusOutEvent(event);
+    // A window that loses the activation keeps its grid's focus.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        showFocus(false);
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event) {

@@ -125,7 +125,7 @@ TEST_F(GridTest, MouseDownReportsRowAndColumnWithTheSelectorStrip) {
     EXPECT_EQ(rs->AbsolutePosition(), 4);
 }
 
-TEST_F(GridTest, ByKeyArrowsMoveTheRowEnterActsAsItsSelectorAndTabLeaves) {
+TEST_F(GridTest, ByKeyArrowsMoveTheRowEnterActsAsItsSelectorAndTabLeavesAndTheFocusShows) {
     auto* next = new QPushButton(&form);
     next->move(0, 220);
     next->show();
@@ -138,7 +138,9 @@ TEST_F(GridTest, ByKeyArrowsMoveTheRowEnterActsAsItsSelectorAndTabLeaves) {
         downs << QPoint(grid->ColContaining(x), grid->RowContaining(y));
     });
     QObject::connect(grid, &DataGrid::Click, [&] { ++clicks; });
+    const QImage withoutFocus = grid->grab().toImage();
     grid->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(grid->grab().toImage(), withoutFocus);  // the focused grid shows it
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(rs->AbsolutePosition(), 3);
