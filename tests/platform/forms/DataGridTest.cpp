@@ -138,6 +138,7 @@ TEST_F(GridTest, ByKeyArrowsMoveTheRowEnterActsAsItsSelectorAndTabLeavesAndTheFo
         downs << QPoint(grid->ColContaining(x), grid->RowContaining(y));
     });
     QObject::connect(grid, &DataGrid::Click, [&] { ++clicks; });
+    next->setFocus(Qt::TabFocusReason);
     const QImage withoutFocus = grid->grab().toImage();
     grid->setFocus(Qt::TabFocusReason);
     EXPECT_NE(grid->grab().toImage(), withoutFocus);  // the focused grid shows it
