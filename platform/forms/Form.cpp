@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -11,6 +12,7 @@
 #include "forms/Menu.h"
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
+#include "forms/TabStrip.h"
 #include "forms/Twips.h"
 #include "forms/TypeAhead.h"
 
@@ -97,6 +99,25 @@ Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     ActivationTracker::instance();
     FocusKeeper::instance();
     holdEarlyKeys();
+    const std::pair<const char*, int> pageKeys[] = {
+        {"Ctrl+Tab", 1},           {"Ctrl+PgDown", 1},        {"Ctrl+Shift+Tab", -1},
+        {"Ctrl+Shift+Backtab", -1}, {"Ctrl+PgUp", -1}};
+    for (const auto& [key, delta] : pageKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), this);
+        connect(shortcut, &QShortcut::activated, this, [this, delta = delta] { stepPage(delta); });
+    }
+}
+
+bool Form::stepPage(int delta) {
+    for (TabStrip* strip : findChildren<TabStrip*>()) {
+        if (strip->window() != this || !strip->isVisible() || !strip->isEnabled()) continue;
+        const int count = strip->TabCount();
+        if (count < 1) continue;
+        const int current = std::max(1, strip->SelectedTab());
+        strip->setSelectedTab((current - 1 + delta % count + count) % count + 1);
+        return true;
+    }
+    return false;
 }
 
 Form::~Form() = default;

@@ -76,6 +76,11 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     // The control that had the focus last while the window is loaded (nullptr for none).
     QWidget* lastFocus() const { return lastFocus_.data(); }
 
+    // Ctrl+Tab and Ctrl+PgDn (1), Ctrl+Shift+Tab and Ctrl+PgUp (-1): the next or previous page,
+    // as a click on its tab (after the last the first). By default the first tab strip of the
+    // window that is shown and open; false when the window has none.
+    virtual bool stepPage(int delta);
+
   signals:
     void Unloaded();
 

@@ -1,11 +1,13 @@
 // The district attendance screen by keyboard alone: figures typed on after Save, Check/Save and
-// Cancel land in the box that had the focus; figures typed while it opens in its first boxes.
+// Cancel land in the box that had the focus; figures typed while it opens in its first boxes; the
+// page keys.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 #include "ScreenFixture.h"
+#include "app/status/ctlTabCombo.h"
 #include "forms/TypeAhead.h"
 #include "vb/Conversion.h"
 
@@ -75,6 +77,28 @@ TEST_F(AttSdScreen, KeysTypedWhileTheScreenOpensReachItsFirstBoxes) {
     EXPECT_EQ(page().ColumnValue("ELEM_REGSCHL_KINDER"), 7);
     EXPECT_EQ(page().ColumnValue("ELEM_REGSCHL_GRADE1TO3"), 8.5);
     EXPECT_EQ(QApplication::focusWidget(), page().Box("ELEM_REGSCHL_GRADE1TO3"));
+}
+
+TEST_F(AttSdScreen, CtrlTabAndCtrlPageKeysChangeThePageInEitherView) {
+    statusRows(1);
+    app::frmATT_SD& screen = open(context());
+    const auto page = [&] { return screen.ctlTabCombo1->CurrentIndex(); };
+    for (bool listView : {false, true}) {
+        SCOPED_TRACE(listView ? "list view" : "tab view");
+        if (listView) screen.ctlTabCombo1->cmdCombo->click();
+        const int start = page();
+        key(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(page(), start % 4 + 1);
+        key(Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(page(), (start + 1) % 4 + 1);
+        key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(page(), start % 4 + 1);
+        key(Qt::Key_PageUp, Qt::ControlModifier);
+        key(Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(page(), (start + 2) % 4 + 1);  // before the first, the last
+        EXPECT_TRUE(screen.page(screen.spec().pages[static_cast<size_t>(page() - 1)].instanceName)
+                        ->isVisible());
+    }
 }
 
 }  // namespace
