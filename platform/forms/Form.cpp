@@ -246,7 +246,16 @@ bool Form::event(QEvent* event) {
             } else {
                 restoreFocus(Qt::ActiveWindowFocusReason);
             }
-            if (!ActivationTracker::instance().lastWasPresenterDialog()) Form_Activate();
+            // Once the activation is complete: a message box that Form_Activate shows in the
+            // middle of it takes no key or click under a window manager.
+            if (!ActivationTracker::instance().lastWasPresenterDialog()) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (isVisible()) Form_Activate();
+                    },
+                    Qt::QueuedConnection);
+            }
             break;
         case QEvent::WindowDeactivate:
             // Losing the activation to a message box of the presenter is no deactivation either.

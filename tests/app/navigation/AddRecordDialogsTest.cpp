@@ -191,6 +191,7 @@ TEST_F(AddRecordDialogsTest, AddSchoolOffersSchoolsOfAPassedAdaScreen) {
             // The refusals come when the dialog becomes active.
             QEvent activate(QEvent::WindowActivate);
             if (f.Loaded()) QApplication::sendEvent(&f, &activate);
+            QCoreApplication::sendPostedEvents(&f, QEvent::MetaCall);  // the window's Activate
             if (f.Loaded()) use(dynamic_cast<app::frmAddSchool&>(f));
         });
         if (refused) presenter_.answerMsgBox(forms::vbOK);

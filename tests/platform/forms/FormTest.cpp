@@ -25,7 +25,9 @@ class Counting : public Form {
 bool activate(QWidget* w) {
     w->show();
     w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
+    const bool active = QTest::qWaitForWindowActive(w);
+    QApplication::processEvents();  // Form_Activate follows the activation
+    return active;
 }
 
 }  // namespace
@@ -47,6 +49,24 @@ TEST(Form, ClosingAMessageBoxIsNoNewActivation) {
     other.hide();
     ASSERT_TRUE(activate(&form));
     EXPECT_EQ(form.activations, 2);
+}
+
+TEST(Form, ActivateRunsOnceTheActivationIsCompleteWithTheFocusInPlace) {
+    // A message box shown from Form_Activate in the middle of the activation takes no key or
+    // click under a window manager; once it is complete, the focus is where the keys go.
+    struct Seeing : Form {
+        void Form_Activate() override { seen = QApplication::focusWidget(); }
+        QWidget* seen = nullptr;
+    } form;
+    auto* box = new NumBox(&form);
+    ASSERT_TRUE(activate(&form));
+    box->SetFocus();
+    QDialog other;
+    ASSERT_TRUE(activate(&other));
+    other.hide();
+    form.seen = nullptr;
+    ASSERT_TRUE(activate(&form));
+    EXPECT_EQ(form.seen, box);
 }
 
 TEST(Form, MenusByNameAndTheirClick) {
