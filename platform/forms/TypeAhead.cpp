@@ -1,7 +1,9 @@
 #include "forms/TypeAhead.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
@@ -14,6 +16,8 @@ namespace forms {
 namespace {
 
 struct HeldKey {
+    QPointer<QWidget> typedTo;  // the window the key reached
+    quint64 heldAt;             // the shows counted when it was held
     int key;
     Qt::KeyboardModifiers modifiers;
     QString text;
@@ -36,6 +40,11 @@ class EarlyKeys : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow() && qobject_cast<Form*>(watched)) {
+            shownAt_[watched] = ++shows_;
+            return false;
+        }
         // A release types nothing: only presses are held.
         if (event->type() != QEvent::KeyPress || !event->spontaneous() || !watched->isWidgetType())
             return false;
@@ -45,7 +54,7 @@ class EarlyKeys : public QObject {
         if (!programWindow) return false;
         if (held_.empty() && window->isEnabled()) return false;
         auto* k = static_cast<QKeyEvent*>(event);
-        held_.push_back({k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
+        held_.push_back({window, shows_, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
                          static_cast<quint16>(k->count())});
         // Once the window is ready again (the pushed keys posted before it delivered), and then
         // as long as keys wait.
@@ -87,6 +96,8 @@ class EarlyKeys : public QObject {
                 (k.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
                 continue;
             }
+            // Only the window typed to, or one opened since: never one that was there already.
+            if (window != k.typedTo && shownAt_.value(window, 0) <= k.heldAt) continue;
             QWidget* target = QApplication::focusWidget();
             if (!target || target->window() != window) target = window;
             QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text, k.autoRepeat, k.count);
@@ -99,6 +110,8 @@ class EarlyKeys : public QObject {
     }
 
     std::vector<HeldKey> held_;
+    QHash<const QObject*, quint64> shownAt_;
+    quint64 shows_ = 0;
     QTimer timer_;
     bool delivering_ = false;
 };

@@ -204,8 +204,19 @@ TEST(Form, KeysTypedWhileAWindowIsDisabledReachItsFocusedBoxOnceItIsEnabled) {
     EXPECT_EQ(QApplication::focusWidget(), w.boxes[1]);
 }
 
-TEST(Form, KeysTypedWhileAWindowOpensReachTheWindowOpened) {
+TEST(Form, KeysTypedWhileAWindowOpensReachTheWindowOpenedAndNoOtherOne) {
+    BoxWindow bystander;
+    ASSERT_TRUE(activate(&bystander.form));
+    bystander.boxes[0]->SetFocus();
     BoxWindow opener;
+    ASSERT_TRUE(activate(&opener.form));
+    // Keys typed to a disabled window while only a window that was there already is ready.
+    opener.form.setEnabled(false);
+    QTest::keyClicks(&opener.form, "99");
+    ASSERT_TRUE(activate(&bystander.form));
+    EXPECT_TRUE(QTest::qWaitFor([] { return heldKeyCount() == 0; }));
+    EXPECT_EQ(bystander.boxes[0]->text(), "");
+    opener.form.setEnabled(true);
     ASSERT_TRUE(activate(&opener.form));
     opener.form.setEnabled(false);  // the opener's busy spell
     QTest::keyClicks(&opener.form, "45");
