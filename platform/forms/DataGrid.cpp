@@ -372,8 +372,9 @@ void DataGrid::showFocus(bool focused) {
     QPalette pal = palette();
     const QPalette app = QApplication::palette(this);
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        pal.setColor(group, QPalette::Highlight,
-                     focused ? app.color(group, QPalette::Highlight) : app.color(QPalette::Midlight));
+        pal.setColor(
+            group, QPalette::Highlight,
+            focused ? app.color(group, QPalette::Highlight) : app.color(QPalette::Midlight));
         pal.setColor(group, QPalette::HighlightedText,
                      focused ? app.color(group, QPalette::HighlightedText)
                              : app.color(group, QPalette::Text));
@@ -402,9 +403,9 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     }
     event->accept();
     QHeaderView* strip = verticalHeader();
-    const QPoint at = strip->mapTo(
-        this, QPoint(strip->width() / 2,
-                     strip->sectionViewportPosition(row) + strip->sectionSize(row) / 2));
+    const QPoint at =
+        strip->mapTo(this, QPoint(strip->width() / 2, strip->sectionViewportPosition(row) +
+                                                          strip->sectionSize(row) / 2));
     emit MouseDown(1, 0, pixelsToTwips(at.x()), pixelsToTwips(at.y()));
     emit Click();
 }

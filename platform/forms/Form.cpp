@@ -7,6 +7,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
+#include <utility>
 
 #include "forms/Buttons.h"
 #include "forms/Menu.h"
@@ -49,8 +51,8 @@ class ActivationTracker : public QObject {
 
 // Whether the control can take the focus in its window now.
 bool canTakeFocus(const QWidget* w, const QWidget* window) {
-    return w && w != window && w->window() == window && w->isEnabled() &&
-           w->isVisibleTo(window) && w->focusPolicy() != Qt::NoFocus;
+    return w && w != window && w->window() == window && w->isEnabled() && w->isVisibleTo(window) &&
+           w->focusPolicy() != Qt::NoFocus;
 }
 
 }  // namespace
@@ -99,9 +101,11 @@ Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     ActivationTracker::instance();
     FocusKeeper::instance();
     holdEarlyKeys();
-    const std::pair<const char*, int> pageKeys[] = {
-        {"Ctrl+Tab", 1},           {"Ctrl+PgDown", 1},        {"Ctrl+Shift+Tab", -1},
-        {"Ctrl+Shift+Backtab", -1}, {"Ctrl+PgUp", -1}};
+    const std::pair<const char*, int> pageKeys[] = {{"Ctrl+Tab", 1},
+                                                    {"Ctrl+PgDown", 1},
+                                                    {"Ctrl+Shift+Tab", -1},
+                                                    {"Ctrl+Shift+Backtab", -1},
+                                                    {"Ctrl+PgUp", -1}};
     for (const auto& [key, delta] : pageKeys) {
         auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), this);
         connect(shortcut, &QShortcut::activated, this, [this, delta = delta] { stepPage(delta); });

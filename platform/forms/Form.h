@@ -1,7 +1,8 @@
 #pragma once
 // A window of the program. Subclasses override the event procedures (Form_Load, Form_Activate,
 // Form_QueryUnload, ...). Show(vbModal) goes through the presenter, so tests drive modal windows
-// without an event loop of their own.
+// without an event loop of their own. Form_Activate runs once an activation is complete (the
+// focus in place), so that a message box it shows is a window like any other.
 //
 // The focus, as in a desktop window: a window keeps the control that had its focus last. While the
 // window is disabled (a busy spell) the toolkit takes the focus off that control; the control is
@@ -9,8 +10,9 @@
 // window gives the focus back the same way when it is enabled again or activated again (after a
 // message box or a window it opened closes). A control that can no longer take it hands it on to
 // the next one in the tab order, as Tab would. A control the program gives the focus to while the
-// window is inactive is entered (GotFocus) when the window is activated again. The window itself never holds the focus, and the
-// focused control shows its focus mark whether the focus came by key, by click or by code.
+// window is inactive is entered (GotFocus) when the window is activated again. The window itself
+// never holds the focus, and the focused control shows its focus mark whether the focus came by
+// key, by click or by code.
 
 #include <QDialog>
 #include <QPointer>

@@ -58,7 +58,8 @@ class EarlyKeys : public QObject {
                          static_cast<quint16>(k->count())});
         // Once the window is ready again (the pushed keys posted before it delivered), and then
         // as long as keys wait.
-        QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { deliver(); }, Qt::QueuedConnection);
         if (!timer_.isActive()) timer_.start();
         return true;
     }
@@ -102,7 +103,8 @@ class EarlyKeys : public QObject {
             if (!target || target->window() != window) target = window;
             QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text, k.autoRepeat, k.count);
             QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text, k.autoRepeat, k.count);
+            QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text, k.autoRepeat,
+                              k.count);
             if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
         }
         if (held_.empty()) timer_.stop();

@@ -23,7 +23,8 @@ class ButtonKey : public QObject {
   public:
     static void bind(EntryScreen& screen, forms::CommandButton* button, const char* name,
                      const char* caption, const char* key) {
-        auto* k = screen.findChild<ButtonKey*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        auto* k =
+            screen.findChild<ButtonKey*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
         if (!k) k = new ButtonKey(screen, name, caption, key);
         k->buttons_.emplace_back(button);
         button->installEventFilter(k);

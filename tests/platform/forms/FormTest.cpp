@@ -139,7 +139,8 @@ TEST(Form, ABusySpellLeavesTheFocusOnItsBoxWithTheTypedTextAndSelection) {
 
 TEST(Form, TheFocusComesBackAfterAMessageBoxOrWindowOpenedDuringABusySpell) {
     for (bool enabledBeforeActivation : {false, true}) {
-        SCOPED_TRACE(enabledBeforeActivation ? "enabled, then activated" : "activated, then enabled");
+        SCOPED_TRACE(enabledBeforeActivation ? "enabled, then activated"
+                                             : "activated, then enabled");
         BoxWindow w;
         ASSERT_TRUE(activate(&w.form));
         w.boxes[2]->SetFocus();

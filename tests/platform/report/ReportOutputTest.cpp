@@ -507,8 +507,8 @@ TEST_F(ReportOutput, ThePreviewIsWorkedByKeyboard) {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
     };
-    for (const Case& close : {Case{"Esc", Qt::Key_Escape, Qt::NoModifier},
-                              Case{"Alt+C", Qt::Key_C, Qt::AltModifier}}) {
+    for (const Case& close :
+         {Case{"Esc", Qt::Key_Escape, Qt::NoModifier}, Case{"Alt+C", Qt::Key_C, Qt::AltModifier}}) {
         SCOPED_TRACE(close.name);
         TestPresenter presenter;
         bool closed = false;
