@@ -259,10 +259,6 @@ void ExportSelection::clickPicture(SelectionTree& tree, int i) {
     }
 }
 
-void ExportSelection::space(SelectionTree& tree, int selected) {
-    if (selected >= 0) tree.changeStatus(selected);
-}
-
 std::string ExportSelection::getSelectedFormNos(const SelectionTree& programs) {
     std::string list;
     for (int i = 0; i < programs.count(); ++i) {

@@ -73,10 +73,9 @@ class ExportSelection {
     const std::vector<LeaRow>& leaRows() const { return leaRows_; }
     bool chartersListed() const { return chartersListed_; }
 
-    // A click on a node's picture: the toggle, then the SELPA exclusion and its reverse rule.
+    // A click on a node's picture (or a space on the current node): the toggle, then the SELPA
+    // exclusion and its reverse rule.
     void clickPicture(SelectionTree& tree, int node);
-    // A space typed on the tree: toggles the selected node (-1: nothing).
-    void space(SelectionTree& tree, int selected);
 
     // "(21,41,88)" from the selected form nodes; empty text when none.
     static std::string getSelectedFormNos(const SelectionTree& programs);

@@ -45,6 +45,7 @@ frmExport::frmExport(const clsGlobalParam& gparam, bool pyP2, bool pyAnnual, QWi
     Cancel = new forms::CommandButton(client());
     Cancel->setName("Cancel");
     Cancel->setCaption("&Cancel");
+    Cancel->setCancel(true);
     Cancel->Move(7983, 5040, 1152, 312);
     setTabOrder(tvwLEA, tvwProgram);
     setTabOrder(tvwProgram, cmdStart);
@@ -109,12 +110,17 @@ bool frmExport::eventFilter(QObject* watched, QEvent* event) {
     auto* view = watched == tvwLEA ? tvwLEA : watched == tvwProgram ? tvwProgram : nullptr;
     if (view && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->text().isEmpty()) {
+        // Esc, Enter and Tab go on to the window (Esc is Cancel).
+        if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
             if (key->text() == " ") {
-                SelectionTree& tree = treeOf(*view);
-                forms::TreeNode* node = view->SelectedItem();
-                selection_.space(tree, node ? tree.find(node->Key().toStdString()) : -1);
-                show(*view, tree);
+                // The current node, as a click on its picture: the keyboard's current node
+                // need not be selected.
+                if (auto* current = static_cast<forms::TreeNode*>(view->currentItem())) {
+                    SelectionTree& tree = treeOf(*view);
+                    const int i = tree.find(current->Key().toStdString());
+                    if (i >= 0) selection_.clickPicture(tree, i);
+                    show(*view, tree);
+                }
             }
             return true;  // typing never moves the selection
         }

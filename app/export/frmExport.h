@@ -1,9 +1,9 @@
 #pragma once
 // frmExport ("Export Certified"): the LEA tree and the program tree side by side with their
 // three-state checks, "&Export" and "&Cancel". A click on a node's check box (its picture) or a
-// space on the selected node toggles it through the selection model; a click on the text selects
-// without toggling, and typed letters never move the selection. Export checks the selection and
-// runs the certified export; the screen stays open afterwards.
+// space on the current node toggles it through the selection model, by the same rules; a click on
+// the text selects without toggling, and typed letters never move the selection. Esc is Cancel.
+// Export checks the selection and runs the certified export; the screen stays open afterwards.
 
 #include "app/export/ExportSelection.h"
 #include "forms/Form.h"

@@ -84,6 +84,8 @@ frmAddSchool::frmAddSchool(AddSchoolRequest request, QWidget* parent)
     cmdAddNew->setName("cmdAddNew");
     cmdAddNew->setCaption("&Add Record");
     cmdAddNew->Move(1200, 1200, 1335, 375);
+    // Enter adds the record chosen, as Esc cancels.
+    cmdAddNew->setDefault(true);
     dcoSchool_name = new forms::DataCombo(area);
     dcoSchool_name->setName("dcoSchool_name");
     dcoSchool_name->setStyle(forms::ComboBase::DropdownList);

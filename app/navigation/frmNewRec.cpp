@@ -119,6 +119,8 @@ frmNewRec::frmNewRec(NewRecordRequest request, QWidget* parent)
     cmdAddNew->setName("cmdAddNew");
     cmdAddNew->setCaption("&Add Record");
     cmdAddNew->Move(1800, 3240, 1335, 375);
+    // Enter adds the record chosen, as Esc cancels.
+    cmdAddNew->setDefault(true);
     cmdCancel = new forms::CommandButton(area);
     cmdCancel->setName("cmdCancel");
     cmdCancel->setCaption("&Cancel");

@@ -76,7 +76,8 @@ class Control {
     virtual int ScaleWidth() const;
     virtual int ScaleHeight() const;
 
-    void SetFocus();
+    // A window gives the focus to one of its controls (Form).
+    virtual void SetFocus();
 
     // The form or page whose Controls collection and tab order hold this control.
     QWidget* ownerWidget() const;

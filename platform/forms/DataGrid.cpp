@@ -1,7 +1,9 @@
 #include "forms/DataGrid.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "forms/Twips.h"
@@ -130,6 +132,8 @@ DataGrid::DataGrid(QWidget* parent) : Ctl<QTableView>(parent) {
     model_ = new RecordsetModel(this);
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    showFocus(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setVisible(true);
@@ -362,6 +366,48 @@ int DataGrid::SelBookmarkCount() const {
 
 void DataGrid::clearSelBookmarks() {
     clearSelection();
+}
+
+void DataGrid::showFocus(bool focused) {
+    QPalette pal = palette();
+    const QPalette app = QApplication::palette(this);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(
+            group, QPalette::Highlight,
+            focused ? app.color(group, QPalette::Highlight) : app.color(QPalette::Midlight));
+        pal.setColor(group, QPalette::HighlightedText,
+                     focused ? app.color(group, QPalette::HighlightedText)
+                             : app.color(group, QPalette::Text));
+    }
+    setPalette(pal);
+}
+
+void DataGrid::focusInEvent(QFocusEvent* event) {
+    Ctl<QTableView>::focusInEvent(event);
+    showFocus(true);
+}
+
+void DataGrid::focusOutEvent(QFocusEvent* event) {
+    Ctl<QTableView>::focusOutEvent(event);
+    // A window that loses the activation keeps its grid's focus.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        showFocus(false);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const int row = currentIndex().row();
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) || row < 0) {
+        Ctl<QTableView>::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QHeaderView* strip = verticalHeader();
+    const QPoint at =
+        strip->mapTo(this, QPoint(strip->width() / 2, strip->sectionViewportPosition(row) +
+                                                          strip->sectionSize(row) / 2));
+    emit MouseDown(1, 0, pixelsToTwips(at.x()), pixelsToTwips(at.y()));
+    emit Click();
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,10 @@
 // holds a Quiet guard. (A recordset whose events are silenced does not tell the grid it moved;
 // syncRow() catches up.) The record-selector strip, column -1, is the row header; it marks the
 // current row. The grid is for display and choice: cells are not edited in it.
+// By keyboard: the arrow keys move the current row, Tab and Shift+Tab leave the grid, and Enter
+// on the current row raises what a click in its record selector raises (MouseDown in the strip at
+// that row, then Click). The current row shows in the highlight colour while the grid has the
+// focus and in grey otherwise, so that the grid with the focus is the one whose row is coloured.
 
 #include <QTableView>
 #include <memory>
@@ -118,6 +122,9 @@ class DataGrid : public Ctl<QTableView> {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     friend class GridColumn;
@@ -127,6 +134,7 @@ class DataGrid : public Ctl<QTableView> {
     int topRow() const;
     int recordsetRow() const;  // 0-based row of the recordset's current record, -1 without
     void selectRow(int row);
+    void showFocus(bool focused);
 
     ado::RecordsetPtr rs_;
     ado::RecordsetPtr reader_;  // a clone that reads the cells without moving rs_

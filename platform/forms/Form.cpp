@@ -4,15 +4,21 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QFocusEvent>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
+#include <utility>
 
 #include "forms/Buttons.h"
 #include "forms/Menu.h"
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
+#include "forms/TabStrip.h"
 #include "forms/Twips.h"
+#include "forms/TypeAhead.h"
 
 namespace forms {
 
@@ -81,7 +87,50 @@ class MenuShortcutsFirst : public QObject {
     MenuShortcutsFirst() : QObject(qApp) { qApp->installEventFilter(this); }
 };
 
+// Whether the control can take the focus in its window now.
+bool canTakeFocus(const QWidget* w, const QWidget* window) {
+    return w && w != window && w->window() == window && w->isEnabled() && w->isVisibleTo(window) &&
+           w->focusPolicy() != Qt::NoFocus;
+}
+
 }  // namespace
+
+// Follows the focus into every window, and turns the focus loss of a disabled window's control
+// into a loss of activation (see Form.h).
+class FocusKeeper : public QObject {
+  public:
+    static FocusKeeper& instance() {
+        static auto* keeper = new FocusKeeper;
+        return *keeper;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut || !watched->isWidgetType()) return false;
+        auto* focusOut = static_cast<QFocusEvent*>(event);
+        if (focusOut->reason() == Qt::ActiveWindowFocusReason) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        auto* form = qobject_cast<Form*>(w->window());
+        if (!form || form == w || form->isEnabled()) return false;
+        QFocusEvent asDeactivation(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(w, &asDeactivation);
+        return true;
+    }
+
+  private:
+    FocusKeeper() : QObject(qApp) {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+            if (!now) return;
+            auto* form = qobject_cast<Form*>(now->window());
+            if (!form || form == now) return;
+            form->lastFocus_ = now;
+            // The style draws the focus mark once the focus has moved by key; a clerk needs to
+            // see it however it came.
+            form->setAttribute(Qt::WA_KeyboardFocusChange);
+        });
+    }
+};
 
 Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     // A window with a close box and a title, no "?" button.
@@ -89,6 +138,29 @@ Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     setSizeGripEnabled(false);
     ActivationTracker::instance();
     MenuShortcutsFirst::install();
+    FocusKeeper::instance();
+    holdEarlyKeys();
+    const std::pair<const char*, int> pageKeys[] = {{"Ctrl+Tab", 1},
+                                                    {"Ctrl+PgDown", 1},
+                                                    {"Ctrl+Shift+Tab", -1},
+                                                    {"Ctrl+Shift+Backtab", -1},
+                                                    {"Ctrl+PgUp", -1}};
+    for (const auto& [key, delta] : pageKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), this);
+        connect(shortcut, &QShortcut::activated, this, [this, delta = delta] { stepPage(delta); });
+    }
+}
+
+bool Form::stepPage(int delta) {
+    for (TabStrip* strip : findChildren<TabStrip*>()) {
+        if (strip->window() != this || !strip->isVisible() || !strip->isEnabled()) continue;
+        const int count = strip->TabCount();
+        if (count < 1) continue;
+        const int current = std::max(1, strip->SelectedTab());
+        strip->setSelectedTab((current - 1 + delta % count + count) % count + 1);
+        return true;
+    }
+    return false;
 }
 
 Form::~Form() = default;
@@ -152,6 +224,34 @@ bool Form::unloadWith(int mode) {
     return true;
 }
 
+void Form::SetFocus() {
+    applyPendingTabOrder();
+    if (!restoreFocus(Qt::OtherFocusReason)) focusFirstInside(this);
+}
+
+bool Form::restoreFocus(Qt::FocusReason reason) {
+    if (!isEnabled()) return false;
+    QWidget* current = focusWidget();
+    if (current && current != this && canTakeFocus(current, this)) return true;
+    QWidget* last = lastFocus_.data();
+    if (canTakeFocus(last, this)) {
+        last->setFocus(reason);
+        return true;
+    }
+    if (!last || last->window() != this) return false;
+    // The control was closed or hidden meanwhile: the next one in the tab order, as Tab goes.
+    applyPendingTabOrder();
+    int guard = 0;
+    for (QWidget* w = last->nextInFocusChain(); w && w != last && guard < 10000;
+         w = w->nextInFocusChain(), ++guard) {
+        if (canTakeFocus(w, this) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 MenuBar* Form::Menus() {
     if (!menus_) {
         auto* bar = new QMenuBar(this);
@@ -180,7 +280,25 @@ int Form::ScaleHeight() const {
 bool Form::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::WindowActivate:
-            if (!ActivationTracker::instance().cameFromPresenterDialog()) Form_Activate();
+            // Before the toolkit focuses the window's focus control. A control the program
+            // moved the focus to while the window was inactive is entered now, as if focused then;
+            // one that the window lost while inactive or disabled is put back first.
+            if (QWidget* f = focusWidget();
+                lastFocus_ && f && f != lastFocus_ && canTakeFocus(f, this)) {
+                f->setFocus(Qt::OtherFocusReason);
+            } else {
+                restoreFocus(Qt::ActiveWindowFocusReason);
+            }
+            // Once the activation is complete: a message box that Form_Activate shows in the
+            // middle of it takes no key or click under a window manager.
+            if (!ActivationTracker::instance().cameFromPresenterDialog()) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (isVisible()) Form_Activate();
+                    },
+                    Qt::QueuedConnection);
+            }
             break;
         case QEvent::WindowDeactivate:
             // Losing the activation to a message box of the presenter is no deactivation either.
@@ -190,6 +308,13 @@ bool Form::event(QEvent* event) {
             break;
     }
     return QDialog::event(event);
+}
+
+void Form::changeEvent(QEvent* event) {
+    Ctl<QDialog>::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled()) {
+        restoreFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void Form::closeEvent(QCloseEvent* event) {

@@ -1,7 +1,18 @@
 #pragma once
 // A window of the program. Subclasses override the event procedures (Form_Load, Form_Activate,
 // Form_QueryUnload, ...). Show(vbModal) goes through the presenter, so tests drive modal windows
-// without an event loop of their own.
+// without an event loop of their own. Form_Activate runs once an activation is complete (the
+// focus in place), so that a message box it shows is a window like any other.
+//
+// The focus, as in a desktop window: a window keeps the control that had its focus last. While the
+// window is disabled (a busy spell) the toolkit takes the focus off that control; the control is
+// told so as a loss of activation (no LostFocus; its text, caret and selection stay), and the
+// window gives the focus back the same way when it is enabled again or activated again (after a
+// message box or a window it opened closes). A control that can no longer take it hands it on to
+// the next one in the tab order, as Tab would. A control the program gives the focus to while the
+// window is inactive is entered (GotFocus) when the window is activated again. The window itself
+// never holds the focus, and the focused control shows its focus mark whether the focus came by
+// key, by click or by code.
 
 #include <QDialog>
 #include <QPointer>
@@ -13,6 +24,7 @@ class QMenuBar;
 
 namespace forms {
 
+class FocusKeeper;
 class MenuBar;
 class MenuItem;
 
@@ -62,6 +74,16 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     // What the real presenter runs for a modal show: Load, then the window's own event loop.
     void execModal();
 
+    // The focus to the control that had it last (the first in the tab order when there is none).
+    void SetFocus() override;
+    // The control that had the focus last while the window is loaded (nullptr for none).
+    QWidget* lastFocus() const { return lastFocus_.data(); }
+
+    // Ctrl+Tab and Ctrl+PgDn (1), Ctrl+Shift+Tab and Ctrl+PgUp (-1): the next or previous page,
+    // as a click on its tab (after the last the first). By default the first tab strip of the
+    // window that is shown and open; false when the window has none.
+    virtual bool stepPage(int delta);
+
   signals:
     void Unloaded();
 
@@ -78,6 +100,7 @@ class Form : public Ctl<QDialog>, public ControlOwner {
 
     OleColor defaultBackColor() const override { return syscolor::ButtonFace; }
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -85,7 +108,11 @@ class Form : public Ctl<QDialog>, public ControlOwner {
 
   private:
     friend class ScriptedPresenter;
+    friend class FocusKeeper;
     bool unloadWith(int mode);
+    // The focus back on lastFocus_ (or on the next control that takes it) when no control of the
+    // window has it; false when no control can take it.
+    bool restoreFocus(Qt::FocusReason reason);
 
     bool loaded_ = false;
     bool deleteOnUnload_ = false;
@@ -93,6 +120,7 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     int modalDepth_ = 0;
     MenuBar* menus_ = nullptr;
     QWidget* client_ = nullptr;
+    QPointer<QWidget> lastFocus_;
 };
 
 }  // namespace forms

@@ -7,11 +7,13 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "forms/Buttons.h"
 #include "forms/Presenter.h"
 #include "report/DataReport.h"
 
@@ -77,10 +79,25 @@ PreviewWindow::PreviewWindow(DataReport& report) : report_(report) {
     setSizeGripEnabled(true);
 
     auto* bar = new QToolBar(this);
-    QAction* print = bar->addAction(QStringLiteral("&Print..."), this, &PreviewWindow::Print);
-    print->setObjectName(QStringLiteral("actPrint"));
-    QAction* exportPdf = bar->addAction(QStringLiteral("&Export..."), this, &PreviewWindow::Export);
-    exportPdf->setObjectName(QStringLiteral("actExport"));
+    // Buttons with access keys that take the focus, so that the window is worked by keyboard:
+    // Tab reaches each, Esc closes, Ctrl+P prints.
+    auto button = [&](const char* name, const QString& caption, const QString& tip) {
+        auto* b = new forms::CommandButton(bar);
+        b->setName(QString::fromLatin1(name));
+        b->setCaption(caption);
+        b->setToolTipText(tip);
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        return b;
+    };
+    forms::CommandButton* print =
+        button("cmdPrint", QStringLiteral("&Print..."), QStringLiteral("Print (Ctrl+P)"));
+    connect(print, &forms::CommandButton::Click, this, &PreviewWindow::Print);
+    auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this);
+    connect(printKey, &QShortcut::activated, this, &PreviewWindow::Print);
+    forms::CommandButton* exportPdf =
+        button("cmdExport", QStringLiteral("&Export..."), QStringLiteral("Export as PDF"));
+    connect(exportPdf, &forms::CommandButton::Click, this, &PreviewWindow::Export);
     bar->addSeparator();
     zoomBox_ = new QComboBox(bar);
     zoomBox_->setObjectName(QStringLiteral("cboZoom"));
@@ -101,8 +118,10 @@ PreviewWindow::PreviewWindow(DataReport& report) : report_(report) {
     pages_->setObjectName(QStringLiteral("lblPages"));
     bar->addWidget(pages_);
     bar->addSeparator();
-    QAction* close = bar->addAction(QStringLiteral("&Close"), this, [this] { Unload(); });
-    close->setObjectName(QStringLiteral("actClose"));
+    forms::CommandButton* close =
+        button("cmdClose", QStringLiteral("&Close"), QStringLiteral("Close (Esc)"));
+    close->setCancel(true);
+    connect(close, &forms::CommandButton::Click, this, [this] { Unload(); });
 
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignHCenter);

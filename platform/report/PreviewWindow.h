@@ -1,8 +1,9 @@
 #pragma once
 // The preview window of a report: its pages one below the other, a zoom choice, and Print and
-// Export. Shown modally through the presenter like every window of the program. It opens at the
-// zoom that shows a page's whole width in the window ("Page Width"), which it keeps as the window
-// is resized, until a percentage is chosen.
+// Export. Shown modally through the presenter like every window of the program. Its buttons are
+// reached by Tab and by their access keys (Alt+P, Alt+E, Alt+C); Ctrl+P prints, Esc closes. It
+// opens at the zoom that shows a page's whole width in the window ("Page Width"), which it keeps
+// as the window is resized, until a percentage is chosen.
 
 #include "forms/Form.h"
 

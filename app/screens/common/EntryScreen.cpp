@@ -21,6 +21,7 @@
 #include "app/status/PageBinding.h"
 #include "app/status/StatusFlags.h"
 #include "app/status/ctlTabCombo.h"
+#include "forms/ComboBox.h"
 #include "forms/Menu.h"
 #include "forms/Presenter.h"
 #include "forms/PushKeys.h"
@@ -133,6 +134,13 @@ void EntryScreen::buildControls() {
         const size_t index = pages_.size();
         pages_.push_back(p);
         QObject::connect(p, &forms::entry::EntryPage::OnEnter, this, [this, p, index] {
+            // A Tab from a page's end never stops on a page where every box is closed: it goes
+            // on to the next one, as from that page's end.
+            if (tabbingOn_ > 0 && !p->firstOpenControl() && passedOver_ < pages_.size()) {
+                ++passedOver_;
+                nextPage();
+                return;
+            }
             if (!TabsIntoPage(*p, index)) return;
             // A page picked on the strip with nothing open before its end keeps the focus: on
             // its first open control after the end, or on its entry. A walk off the page before
@@ -145,8 +153,11 @@ void EntryScreen::buildControls() {
             // One Tab moves into the page; the strip giving the page the focus again pushes none.
             if (forms::pendingPushedKeys() == 0) MySendKeyForm();
         });
-        QObject::connect(p, &forms::entry::EntryPage::OnReachEnd, this,
-                         [this, p, index] { PageEndReached(*p, index); });
+        QObject::connect(p, &forms::entry::EntryPage::OnReachEnd, this, [this, p, index] {
+            ++tabbingOn_;
+            PageEndReached(*p, index);
+            if (--tabbingOn_ == 0) passedOver_ = 0;
+        });
         QObject::connect(p, &forms::entry::EntryPage::PropChanged, this, [this] {
             changed_ = true;
             Edited();
@@ -245,6 +256,16 @@ void EntryScreen::PageToRow(forms::entry::EntryPage& page) {
 
 forms::entry::LeaFacts EntryScreen::PageFacts(const forms::entry::EntryPage& /*page*/) const {
     return leaFactsOf(context_.param);
+}
+
+bool EntryScreen::stepPage(int delta) {
+    if (ctlTabCombo1->View() != QLatin1String("Combo")) return forms::Form::stepPage(delta);
+    // The list view has no strip: its list steps.
+    forms::ComboBox* list = ctlTabCombo1->cboCtl;
+    const int count = list->ListCount();
+    if (count < 1 || !list->isVisible() || !list->isEnabled()) return false;
+    list->setListIndex(((std::max(0, list->ListIndex()) + delta) % count + count) % count);
+    return true;
 }
 
 bool EntryScreen::TabsIntoPage(const forms::entry::EntryPage& /*page*/, size_t index) {

@@ -304,6 +304,8 @@ class EntryScreen : public forms::Form {
     virtual bool SaveForClose() { return bSaveRecord(); }
     // After the switcher showed another page (1-based).
     virtual void TabChanged(int /*tab*/) {}
+    // The switcher's next or previous page, in either of its views.
+    bool stepPage(int delta) override;
 
     // Whether the page (by position) shows the screen's record.
     bool isRecordPage(size_t index) const;
@@ -362,6 +364,9 @@ class EntryScreen : public forms::Form {
     // A write was refused: the recordset holds changes the database does not have.
     bool pendingWrite_ = false;
     bool built_ = false;
+    // While a Tab goes on from a page's end: the pages passed over for having no open box.
+    int tabbingOn_ = 0;
+    size_t passedOver_ = 0;
 };
 
 }  // namespace app

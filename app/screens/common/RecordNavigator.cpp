@@ -1,5 +1,10 @@
 #include "app/screens/common/RecordNavigator.h"
 
+#include <QAction>
+#include <QEvent>
+#include <QPointer>
+#include <vector>
+
 #include "app/screens/common/EntryScreen.h"
 #include "forms/Menu.h"
 
@@ -10,6 +15,74 @@ namespace {
 // The room the list takes left of the window's buttons: narrow move buttons around the counter,
 // then Add New, so that the whole row stays inside the 740-pixel window.
 constexpr int kWidth = 1500;
+
+// A key for a button of the bottom row that has no access key: a File menu item with the shortcut
+// (a window without a File menu takes the shortcut alone), named in the button's tool tip too.
+// The navigators of one window (a record tab's row has its own) share the item: it presses the
+// one button that is shown and open, and is open itself only while there is one.
+class ButtonKey : public QObject {
+  public:
+    static void bind(EntryScreen& screen, forms::CommandButton* button, const char* name,
+                     const char* caption, const char* key) {
+        auto* k =
+            screen.findChild<ButtonKey*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (!k) k = new ButtonKey(screen, name, caption, key);
+        k->buttons_.emplace_back(button);
+        button->installEventFilter(k);
+        button->setToolTipText(QStringLiteral("%1 (%2)").arg(
+            button->ToolTipText(), k->action_->shortcut().toString(QKeySequence::NativeText)));
+        k->refresh();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::EnabledChange:
+            case QEvent::Show:
+            case QEvent::Hide:
+                refresh();
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    ButtonKey(EntryScreen& screen, const char* name, const char* caption, const char* key)
+        : QObject(&screen) {
+        setObjectName(QString::fromLatin1(name));
+        if (forms::MenuItem* file = screen.Menu(QStringLiteral("mnuFile"))) {
+            if (!screen.Menu(QStringLiteral("mnuSepRecord"))) file->AddItem("mnuSepRecord", "-");
+            item_ = file->AddItem(QString::fromLatin1(name), QString::fromLatin1(caption));
+            action_ = item_->action();
+        } else {
+            action_ = new QAction(QString::fromLatin1(caption), &screen);
+            screen.addAction(action_);
+        }
+        action_->setShortcut(QKeySequence(QString::fromLatin1(key)));
+        connect(action_, &QAction::triggered, this, [this] {
+            if (forms::CommandButton* b = pressable()) b->click();
+        });
+    }
+    forms::CommandButton* pressable() const {
+        for (const auto& b : buttons_)
+            if (b && b->isVisible() && b->isEnabled()) return b.data();
+        return nullptr;
+    }
+    void refresh() {
+        const bool open = pressable() != nullptr;
+        if (item_) {
+            item_->setEnabled(open);
+        } else {
+            action_->setEnabled(open);
+        }
+    }
+
+    QPointer<forms::MenuItem> item_;
+    QAction* action_ = nullptr;
+    std::vector<QPointer<forms::CommandButton>> buttons_;
+};
 
 }  // namespace
 
@@ -50,7 +123,7 @@ RecordNavigator::RecordNavigator(EntryScreen& screen) : screen_(screen) {
         {cmdMovePrevious, "cmdMovePrevious", "<", "Move Previous", 435, 375},
         {cmdMoveNext, "cmdMoveNext", ">", "Move Next", 1870, 375},
         {cmdMoveLast, "cmdMoveLast", ">|", "Move Last", 2245, 375},
-        {cmdAddNew, "cmdAddNew", "Add New", "Add New Record", 2700, 1152},
+        {cmdAddNew, "cmdAddNew", "&Add New", "Add New Record", 2700, 1152},
     };
     for (const Spec& s : buttons) {
         s.button = new forms::CommandButton(panel);
@@ -59,7 +132,7 @@ RecordNavigator::RecordNavigator(EntryScreen& screen) : screen_(screen) {
         s.button->setToolTipText(s.tip);
         s.button->Move(s.left, 60, s.width, 312);
     }
-    screen.cmdDelete->setCaption(QStringLiteral("Delete"));
+    screen.cmdDelete->setCaption(QStringLiteral("&Delete"));
     screen.cmdDelete->setToolTipText(QStringLiteral("Delete Current Record"));
     Text2 = new forms::TextBox(panel);
     Text2->setName("Text2");
@@ -85,8 +158,8 @@ RecordNavigator::RecordNavigator(EntryScreen& screen, forms::PictureBox* row, co
         {cmdMovePrevious, "cmdMovePrevious", "<", "Move Previous", 330, 330},
         {cmdMoveNext, "cmdMoveNext", ">", "Move Next", 1710, 330},
         {cmdMoveLast, "cmdMoveLast", ">|", "Move Last", 2040, 330},
-        {cmdAddNew, "cmdAddNew", "Add New", "Add New Record", 2400, 960},
-        {cmdDelete, "cmdDelete", "Delete", "Delete Current Record", 3380, 960},
+        {cmdAddNew, "cmdAddNew", "&Add New", "Add New Record", 2400, 960},
+        {cmdDelete, "cmdDelete", "&Delete", "Delete Current Record", 3380, 960},
         {cmdRecalculate, "cmdRecalculate", "&Save", "", 4360, 960},
         {cmdEditCheck, "cmdEditCheck", "Chec&k/Save", "", 5340, 1100},
         {cmdCancel, "cmdCancel", "&Cancel", "", 6460, 960},
@@ -121,6 +194,10 @@ RecordNavigator::RecordNavigator(EntryScreen& screen, forms::PictureBox* row, co
 }
 
 void RecordNavigator::connectMoves() {
+    ButtonKey::bind(screen_, cmdMoveFirst, "mnuRecord_First", "Move &First", "Alt+Home");
+    ButtonKey::bind(screen_, cmdMovePrevious, "mnuRecord_Previous", "Move Pre&vious", "Alt+PgUp");
+    ButtonKey::bind(screen_, cmdMoveNext, "mnuRecord_Next", "Move Ne&xt", "Alt+PgDown");
+    ButtonKey::bind(screen_, cmdMoveLast, "mnuRecord_Last", "Move &Last", "Alt+End");
     auto move = [this](Move m) {
         return [this, m] {
             if (onMove) onMove(m);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "forms/ControlCollection.h"
@@ -407,6 +408,20 @@ void EntryPage::SetLEAType(const LeaFacts& facts) {
     if (holding && focused && focused->isEnabled() && focused->isVisibleTo(this)) {
         focused->setFocus(Qt::PopupFocusReason);
     }
+}
+
+QWidget* EntryPage::firstOpenControl() const {
+    applyPendingTabOrder();
+    auto sentinel = [this](const QWidget* w) {
+        return w == entry_ || w == exit_ || entry_->isAncestorOf(w) || exit_->isAncestorOf(w);
+    };
+    int guard = 0;
+    for (QWidget* w = entry_->nextInFocusChain(); w && w != entry_ && guard < 10000;
+         w = w->nextInFocusChain(), ++guard) {
+        if (!isAncestorOf(w) || sentinel(w) || qobject_cast<QScrollBar*>(w)) continue;
+        if (w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) return w;
+    }
+    return nullptr;
 }
 
 QString EntryPage::residenceId(bool county) const {

@@ -92,6 +92,10 @@ class EntryPage : public UserControl {
     void Enable() { setEnabled(true); }
     void Disable() { setEnabled(false); }
 
+    // The page's first control, in its tab order, that is open for entry (a box, an option, a
+    // check box, a list); nullptr when every one is closed.
+    QWidget* firstOpenControl() const;
+
     Viewport* picParent() const { return viewport_; }
     TextBox* txtDUMMYOnReachEndFocus() const { return entry_; }
     TextBox* txtDUMMYOnReachEnd() const { return exit_; }

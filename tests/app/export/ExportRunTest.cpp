@@ -286,13 +286,17 @@ TEST_F(ExportWindowTest, StartChecksTheSelectionThenExportsThroughTheQuestions) 
     EXPECT_EQ(presenter.pending(), 0u);
 }
 
-TEST_F(ExportWindowTest, OnlyASpaceTogglesFromTheKeyboard) {
+TEST_F(ExportWindowTest, ASpaceTogglesTheCurrentNodeAsAClickAndEscCancels) {
     frmExport form(gp, false, false);
-    form.Load();
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // The keyboard's current node, as Tab or an arrow leaves it: not selected.
     forms::TreeNode* district = form.tvwLEA->Node("District(s)");
-    form.tvwLEA->setSelectedItem(district);
-    QTest::keyClick(form.tvwLEA, Qt::Key_C);
-    EXPECT_EQ(form.tvwLEA->SelectedItem(), district);
+    form.tvwLEA->setFocus(Qt::TabFocusReason);
+    form.tvwLEA->setCurrentItem(district, 0, QItemSelectionModel::NoUpdate);
+    ASSERT_EQ(form.tvwLEA->SelectedItem(), nullptr);
+    QTest::keyClick(form.tvwLEA, Qt::Key_C);  // typing never moves it
+    EXPECT_EQ(form.tvwLEA->currentItem(), district);
     EXPECT_EQ(stateOf(form.tvwLEA, "District(s)"), Qt::Unchecked);
     QTest::keyClick(form.tvwLEA, Qt::Key_Space);
     EXPECT_EQ(stateOf(form.tvwLEA, "District(s)"), Qt::Checked);
@@ -300,6 +304,9 @@ TEST_F(ExportWindowTest, OnlyASpaceTogglesFromTheKeyboard) {
     QTest::keyClick(form.tvwLEA, Qt::Key_Space);
     EXPECT_EQ(stateOf(form.tvwLEA, "002:District(s):Larchmere Unified School District"),
               Qt::Unchecked);
+    QTest::keyClick(form.tvwLEA, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.Loaded());
 }
 
 }  // namespace

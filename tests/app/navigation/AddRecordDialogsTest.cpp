@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTest>
 
 #include "NavFixture.h"
 #include "app/navigation/frmAddSchool.h"
@@ -87,6 +88,24 @@ TEST_F(AddRecordDialogsTest, ResidenceChoiceIsCheckedRefusedAsDuplicateAndHanded
     });
     EXPECT_FALSE(r.Added);
     EXPECT_EQ(r.ResCountyId, 0);
+}
+
+TEST_F(AddRecordDialogsTest, EnterInAListPressesAddRecord) {
+    app::clsGlobalParam& p = atLea(3, 3, 98765);
+    p.FormNo = 22;
+    p.DistrictType = "UNIF";
+    NewRecordResult r = ask([&](frmNewRec& d) {
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.dcoRES_COUNTY_ID->setText("Larchmere County");
+        d.dcoRES_SCHOOL_DISTRICT_ID->setText("North Larchmere Union High School District");
+        d.dcoRES_SCHOOL_DISTRICT_ID->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_TRUE(r.Added);
+    EXPECT_EQ(r.ResDistrictId, 98722);
 }
 
 TEST_F(AddRecordDialogsTest, SelpaChoicesComeBackAsWholeIds) {
@@ -176,6 +195,7 @@ TEST_F(AddRecordDialogsTest, AddSchoolOffersSchoolsOfAPassedAdaScreen) {
             // The refusals come when the dialog becomes active.
             QEvent activate(QEvent::WindowActivate);
             if (f.Loaded()) QApplication::sendEvent(&f, &activate);
+            QCoreApplication::sendPostedEvents(&f, QEvent::MetaCall);  // the window's Activate
             if (f.Loaded()) use(dynamic_cast<app::frmAddSchool&>(f));
         });
         if (refused) presenter_.answerMsgBox(forms::vbOK);

@@ -2,6 +2,7 @@
 // and entry screens, the categories of the LEA menu, the opening of entry screens and the
 // prior-year correction.
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTest>
 #include <algorithm>
@@ -186,6 +187,31 @@ TEST_F(MainWindowTest, OpeningAScreenGivesItsWindowOrANotice) {
     EXPECT_EQ(presenter_.calls().size(), calls);
     EXPECT_TRUE(main.isEnabled());
     EXPECT_EQ(g().formname, "MIGRANTCERT");
+}
+
+TEST_F(MainWindowTest, EnterOnAGridRowDoesWhatAClickInItsRecordSelectorDoes) {
+    int opened = 0;
+    app::screenWindows() = {{"ATT_SD", [&](app::ScreenContext, QWidget*) { ++opened; }}};
+    frmMain& main = logOn("Dana Whitfield");
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.dgLEA->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(main.dgLEA, Qt::Key_Return);
+    EXPECT_TRUE(main.dgForms->Enabled());
+    EXPECT_EQ(app::appState().gintLeaGridPosition, 1);
+    // The window's focus stays on a control, where it shows (the offscreen platform gives the
+    // activation to the wait window and does not give it back).
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_EQ(QApplication::focusWidget(), main.dgLEA);
+
+    QTest::keyClick(main.dgLEA, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), main.dgForms);
+    for (int i = 0; i < rowOf(main, "ATT_SD"); ++i) QTest::keyClick(main.dgForms, Qt::Key_Down);
+    QTest::keyClick(main.dgForms, Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(g().formname, "ATT_SD");
+    EXPECT_EQ(formFlag(21), "No");  // Enter opens; it marks nothing
 }
 
 TEST_F(MainWindowTest, TheFundingModelWorksOnTheMainWindowsOwnRecord) {

@@ -1,6 +1,7 @@
 // The logon window: who can log on, what a logon copies into the program-wide record, and how
 // the window is prepared.
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -177,6 +178,30 @@ TEST_F(LogonTest, PreselectsANewContactExceptInAMode) {
     EXPECT_EQ(logon->lblSplashName->Caption(),
               "2004 - 05\nTessary\nRollwerk\n\nForecasting Mode\r\n2004 - 05");
     EXPECT_EQ(appState().gstrModeCaption, "Forecasting Mode 2004 - 05");
+}
+
+TEST_F(LogonTest, ByKeyTheFirstEnterTakesTheCompletionAndOneEnterLogsOnWithTheWholeName) {
+    for (const char* typed : {"Dana", "dana", "Dana Whitfield"}) {
+        SCOPED_TRACE(typed);
+        app::frmLogon* logon = openLogon();
+        logon->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(logon));
+        ASSERT_EQ(QApplication::focusWidget(), logon->dcmUser);  // the list comes first
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        if (std::string(typed) != "Dana Whitfield") {
+            // Completed in the case typed; the Enter takes the name as listed.
+            EXPECT_EQ(logon->dcmUser->Text().compare("Dana Whitfield", Qt::CaseInsensitive), 0);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(logon->isVisible()) << "the first Enter only takes the completion";
+            EXPECT_EQ(logon->dcmUser->Text(), "Dana Whitfield");
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(logon->isVisible());
+        ASSERT_TRUE(app::frmMain::Instance().isVisible());
+        EXPECT_EQ(globalParam().Username, "Dana Whitfield");
+        logOut();
+        closeLogons();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTest>
 
 #include "ado/Recordset.h"
@@ -122,6 +123,34 @@ TEST_F(GridTest, MouseDownReportsRowAndColumnWithTheSelectorStrip) {
     EXPECT_EQ(downs[0], QPoint(1, 1));
     EXPECT_EQ(downs[1], QPoint(-1, 3));  // column -1: the record-selector strip
     EXPECT_EQ(rs->AbsolutePosition(), 4);
+}
+
+TEST_F(GridTest, ByKeyArrowsMoveTheRowEnterActsAsItsSelectorAndTabLeavesAndTheFocusShows) {
+    auto* next = new QPushButton(&form);
+    next->move(0, 220);
+    next->show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QList<QPoint> downs;
+    int clicks = 0;
+    QObject::connect(grid, &DataGrid::MouseDown, [&](int button, int, int x, int y) {
+        EXPECT_EQ(button, 1);
+        downs << QPoint(grid->ColContaining(x), grid->RowContaining(y));
+    });
+    QObject::connect(grid, &DataGrid::Click, [&] { ++clicks; });
+    next->setFocus(Qt::TabFocusReason);
+    const QImage withoutFocus = grid->grab().toImage();
+    grid->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(grid->grab().toImage(), withoutFocus);  // the focused grid shows it
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(downs.size(), 1);
+    EXPECT_EQ(downs[0], QPoint(-1, 2));  // the record-selector strip of the current row
+    EXPECT_EQ(clicks, 1);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
 TEST_F(GridTest, RefreshAfterTheRecordsetChanges) {

@@ -1,13 +1,16 @@
-// Window events: activation, and the message boxes that must not count as one.
+// Window events: activation, the message boxes that must not count as one, and the focus.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 
+#include "forms/Buttons.h"
 #include "forms/Form.h"
 #include "forms/Menu.h"
+#include "forms/NumBox.h"
 #include "forms/Presenter.h"
+#include "forms/TypeAhead.h"
 
 using namespace forms;
 
@@ -22,7 +25,9 @@ class Counting : public Form {
 bool activate(QWidget* w) {
     w->show();
     w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
+    const bool active = QTest::qWaitForWindowActive(w);
+    QApplication::processEvents();  // Form_Activate follows the activation
+    return active;
 }
 
 }  // namespace
@@ -46,6 +51,24 @@ TEST(Form, ClosingAMessageBoxIsNoNewActivation) {
     EXPECT_EQ(form.activations, 2);
 }
 
+TEST(Form, ActivateRunsOnceTheActivationIsCompleteWithTheFocusInPlace) {
+    // A message box shown from Form_Activate in the middle of the activation takes no key or
+    // click under a window manager; once it is complete, the focus is where the keys go.
+    struct Seeing : Form {
+        void Form_Activate() override { seen = QApplication::focusWidget(); }
+        QWidget* seen = nullptr;
+    } form;
+    auto* box = new NumBox(&form);
+    ASSERT_TRUE(activate(&form));
+    box->SetFocus();
+    QDialog other;
+    ASSERT_TRUE(activate(&other));
+    other.hide();
+    form.seen = nullptr;
+    ASSERT_TRUE(activate(&form));
+    EXPECT_EQ(form.seen, box);
+}
+
 TEST(Form, MenusByNameAndTheirClick) {
     Form form;
     MenuItem* file = form.Menus()->AddMenu("mnuFile", "&File");
@@ -65,4 +88,144 @@ TEST(Form, MenusByNameAndTheirClick) {
     annual->trigger();
     EXPECT_EQ(clicks, 1);
     EXPECT_NE(form.client(), &form);  // with menus, the controls go below the menu bar
+}
+
+namespace {
+
+// A window with three boxes in a row, shown and active.
+struct BoxWindow {
+    Form form;
+    NumBox* boxes[3];
+    int lostFocus = 0;
+    int gotFocus = 0;
+
+    BoxWindow() {
+        for (int i = 0; i < 3; ++i) {
+            boxes[i] = new NumBox(&form);
+            boxes[i]->Move(120, 120 + i * 400, 1200, 300);
+            QObject::connect(boxes[i], &NumBox::LostFocus, [this] { ++lostFocus; });
+            QObject::connect(boxes[i], &NumBox::GotFocus, [this] { ++gotFocus; });
+        }
+        form.resize(200, 200);
+    }
+};
+
+}  // namespace
+
+TEST(Form, ABusySpellLeavesTheFocusOnItsBoxWithTheTypedTextAndSelection) {
+    BoxWindow w;
+    ASSERT_TRUE(activate(&w.form));
+    NumBox* box = w.boxes[1];
+    box->SetFocus();
+    QTest::keyClicks(box, "1234");
+    box->setSelection(1, 2);
+    w.lostFocus = w.gotFocus = 0;
+
+    w.form.setEnabled(false);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);  // the toolkit drops it
+    w.form.setEnabled(true);
+
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->text(), "1234");
+    EXPECT_EQ(box->selectionStart(), 1);
+    EXPECT_EQ(box->selectedText(), "23");
+    EXPECT_EQ(w.lostFocus, 0);
+    EXPECT_EQ(w.gotFocus, 0);
+    // The next key goes on in the same box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    EXPECT_EQ(box->text(), "12345");
+}
+
+TEST(Form, TheFocusComesBackAfterAMessageBoxOrWindowOpenedDuringABusySpell) {
+    for (bool enabledBeforeActivation : {false, true}) {
+        SCOPED_TRACE(enabledBeforeActivation ? "enabled, then activated"
+                                             : "activated, then enabled");
+        BoxWindow w;
+        ASSERT_TRUE(activate(&w.form));
+        w.boxes[2]->SetFocus();
+        w.form.setEnabled(false);
+        QDialog box;  // a message box or report window the busy window opened
+        markPresenterDialog(&box);
+        ASSERT_TRUE(activate(&box));
+        box.hide();
+        if (enabledBeforeActivation) w.form.setEnabled(true);
+        ASSERT_TRUE(activate(&w.form));
+        if (!enabledBeforeActivation) w.form.setEnabled(true);
+        EXPECT_EQ(QApplication::focusWidget(), w.boxes[2]);
+    }
+}
+
+TEST(Form, ABoxClosedDuringABusySpellHandsTheFocusToTheNextOne) {
+    BoxWindow w;
+    ASSERT_TRUE(activate(&w.form));
+    w.boxes[0]->SetFocus();
+    w.form.setEnabled(false);
+    w.boxes[0]->setEnabled(false);
+    w.form.setEnabled(true);
+    EXPECT_EQ(QApplication::focusWidget(), w.boxes[1]);
+}
+
+TEST(Form, AWindowGivesTheFocusToItsControlAndTheControlShowsIt) {
+    BoxWindow w;
+    auto* button = new CommandButton(&w.form);
+    button->setCaption("&Save");
+    button->Move(1500, 120, 1200, 400);
+    ASSERT_TRUE(activate(&w.form));
+    // Nothing focused yet: the first control in the tab order.
+    w.form.SetFocus();
+    EXPECT_EQ(QApplication::focusWidget(), w.boxes[0]);
+    w.boxes[2]->SetFocus();
+    w.form.SetFocus();
+    EXPECT_EQ(QApplication::focusWidget(), w.boxes[2]);
+
+    // A button focused by code looks otherwise than one without the focus.
+    const QImage plain = button->grab().toImage();
+    button->SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    EXPECT_NE(button->grab().toImage(), plain);
+}
+
+TEST(Form, KeysTypedWhileAWindowIsDisabledReachItsFocusedBoxOnceItIsEnabled) {
+    BoxWindow w;
+    ASSERT_TRUE(activate(&w.form));
+    w.boxes[0]->SetFocus();
+    w.form.setEnabled(false);
+    // Keys reach the window itself while no control has the focus.
+    QTest::keyClicks(&w.form, "12");
+    QTest::keyClick(&w.form, Qt::Key_S, Qt::ControlModifier);  // a command is not run late
+    QTest::keyClick(&w.form, Qt::Key_Tab);
+    QTest::keyClicks(&w.form, "3");
+    QApplication::processEvents();
+    EXPECT_EQ(w.boxes[0]->text(), "");
+    w.form.setEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([] { return heldKeyCount() == 0; }));
+    EXPECT_EQ(w.boxes[0]->text(), "12");
+    EXPECT_EQ(w.boxes[1]->text(), "3");
+    EXPECT_EQ(QApplication::focusWidget(), w.boxes[1]);
+}
+
+TEST(Form, KeysTypedWhileAWindowOpensReachTheWindowOpenedAndNoOtherOne) {
+    BoxWindow bystander;
+    ASSERT_TRUE(activate(&bystander.form));
+    bystander.boxes[0]->SetFocus();
+    BoxWindow opener;
+    ASSERT_TRUE(activate(&opener.form));
+    // Keys typed to a disabled window while only a window that was there already is ready.
+    opener.form.setEnabled(false);
+    QTest::keyClicks(&opener.form, "99");
+    ASSERT_TRUE(activate(&bystander.form));
+    EXPECT_TRUE(QTest::qWaitFor([] { return heldKeyCount() == 0; }));
+    EXPECT_EQ(bystander.boxes[0]->text(), "");
+    opener.form.setEnabled(true);
+    ASSERT_TRUE(activate(&opener.form));
+    opener.form.setEnabled(false);  // the opener's busy spell
+    QTest::keyClicks(&opener.form, "45");
+    BoxWindow opened;
+    ASSERT_TRUE(activate(&opened.form));
+    opened.boxes[0]->SetFocus();
+    EXPECT_TRUE(QTest::qWaitFor([] { return heldKeyCount() == 0; }));
+    EXPECT_EQ(opened.boxes[0]->text(), "45");
+    opener.form.setEnabled(true);
+    EXPECT_EQ(opener.boxes[0]->text(), "");
 }

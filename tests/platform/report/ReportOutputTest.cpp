@@ -1,9 +1,12 @@
 // What the reports print: read back from the PDF files they write.
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "ReportTestUtil.h"
 #include "report/PreviewWindow.h"
@@ -519,4 +522,49 @@ TEST_F(ReportOutput, APageBreakAfterASectionStartsWhatFollowsOnANewPageAndAddsNo
     ASSERT_EQ(pdfPages(path), 2);
     EXPECT_EQ(lines(pdfText(path, 1)), (QStringList{"first", "1", "2", "end of group"}));
     EXPECT_EQ(lines(pdfText(path, 2)), (QStringList{"second", "3", "end of group"}));
+}
+
+TEST_F(ReportOutput, ThePreviewIsWorkedByKeyboard) {
+    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+    TestReport rpt(kPaged);
+    rpt.setDataSource(fabricate({{"N", ado::adInteger}}, {{Variant::Long(1)}}));
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    for (const Case& close :
+         {Case{"Esc", Qt::Key_Escape, Qt::NoModifier}, Case{"Alt+C", Qt::Key_C, Qt::AltModifier}}) {
+        SCOPED_TRACE(close.name);
+        TestPresenter presenter;
+        bool closed = false;
+        presenter.answerModal([&](forms::Form& form) {
+            form.show();
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            // Tab reaches every button of the bar.
+            QStringList reached;
+            for (int i = 0; i < 12; ++i) {
+                QWidget* focused = QApplication::focusWidget();
+                ASSERT_NE(focused, nullptr);
+                if (auto* b = qobject_cast<QPushButton*>(focused)) reached << b->text();
+                QTest::keyClick(focused, Qt::Key_Tab);
+            }
+            for (const char* caption : {"&Print...", "&Export...", "&Close"})
+                EXPECT_TRUE(reached.contains(caption)) << caption;
+            // Ctrl+P prints (no printer: into a file, and says where); Alt+E asks for a file.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+            EXPECT_FALSE(rpt.LastPrintFile().isEmpty());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return presenter.calls().size() == 3; }));
+            QTest::keyClick(QApplication::focusWidget(), close.key, close.mods);
+            closed = QTest::qWaitFor([&] { return !form.isVisible(); });
+        });
+        presenter.answerMsgBox(forms::vbOK);  // where the printout went
+        presenter.answerFile(std::nullopt);   // the export's file, cancelled
+        rpt.Show(forms::vbModal);
+        EXPECT_TRUE(closed);
+        ASSERT_EQ(presenter.calls().size(), 3u);
+        EXPECT_EQ(presenter.calls()[2].kind, forms::ScriptedPresenter::Kind::FileDialog);
+    }
 }

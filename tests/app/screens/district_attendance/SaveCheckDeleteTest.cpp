@@ -49,18 +49,19 @@ TEST_F(AttSdScreen, OpensOnZerosWithItsTabsAndTheBoxesOfTheGradeSpan) {
     EXPECT_FALSE(screen.Changed());
 }
 
-TEST_F(AttSdScreen, TabFromTheLastBoxMovesToTheNextPage) {
+TEST_F(AttSdScreen, TabFromTheLastBoxMovesToTheNextPageWithAnOpenBox) {
     statusRows(1);
     app::frmATT_SD& screen = open(context(1, 0, 8));
     page().Box("ELEM_EXT_YEAR_NONPUB_56836")->SetFocus();  // the last open box of the span
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QApplication::processEvents();
-    forms::entry::EntryPage* second = screen.page("ctlATT_SD_22");
+    // An elementary district has nothing to enter on the second page: the Tab goes on to the
+    // third, into its first box.
+    forms::entry::EntryPage* third = screen.page("ctlATT_SD_33");
     EXPECT_FALSE(page().Visible());
-    EXPECT_TRUE(second->Visible());
-    EXPECT_EQ(screen.ctlTabCombo1->CurrentIndex(), 2);
-    // An elementary district is not moved into the second page.
-    EXPECT_TRUE(second->txtDUMMYOnReachEndFocus()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(third->Visible());
+    EXPECT_EQ(screen.ctlTabCombo1->CurrentIndex(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), third->firstOpenControl());
 }
 
 TEST_F(AttSdScreen, SaveAddsTheRowWithItsTotalsKeysAndStatus) {

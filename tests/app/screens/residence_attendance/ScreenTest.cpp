@@ -313,3 +313,73 @@ INSTANTIATE_TEST_SUITE_P(Configurations, ResidenceScreen, ::testing::Values(kBs,
                          [](const auto& info) { return std::string(info.param.table); });
 
 }  // namespace
+
+TEST_P(ResidenceScreen, AfterAddRecordTheFocusIsInTheNewRowsFirstOpenBoxAtTheTopOfItsPage) {
+    addStoredRow(98722, 1);
+    app::ResidenceAttendanceScreen& reopened = open();
+    // The last walk left the page scrolled down.
+    forms::VScrollBar* bar = regular().picParent()->VScroll1();
+    bar->setValue(bar->maximum());
+    ASSERT_GT(bar->value(), 0);
+    reopened.navigator().cmdAddNew->SetFocus();
+    // The dialog takes the activation; the screen gets it back after the dialog has closed.
+    forms::Form dialog;
+    reopened.addRecordDialog = [&](const app::NewRecordRequest&) {
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.hide();
+        app::NewRecordResult r;
+        r.Added = true;
+        r.ResCountyId = 98;
+        r.ResDistrictId = 98733;
+        return r;
+    };
+    QTest::keyClick(reopened.navigator().cmdAddNew, Qt::Key_Space);
+    reopened.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&reopened));
+    QApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName().toStdString(), "txtELEM_REGSCHL_KINDER");
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClicks(focused, "3");
+    EXPECT_EQ(regular().ColumnValue("ELEM_REGSCHL_KINDER"), 3);
+}
+
+TEST_P(ResidenceScreen, EveryButtonOfTheBottomRowHasAKey) {
+    addStoredRow(98722, 1);
+    addStoredRow(98733, 2);
+    app::ResidenceAttendanceScreen& screen = open();
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr);
+    auto press = [&](Qt::Key k, Qt::KeyboardModifiers mods) {
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+        QApplication::processEvents();
+    };
+    struct Move {
+        const char* name;
+        Qt::Key key;
+        const char* counter;
+    };
+    const Move moves[] = {{"last", Qt::Key_End, "2 of 2"},
+                          {"previous", Qt::Key_PageUp, "1 of 2"},
+                          {"next", Qt::Key_PageDown, "2 of 2"},
+                          {"first", Qt::Key_Home, "1 of 2"}};
+    for (const Move& m : moves) {
+        press(m.key, Qt::AltModifier);
+        EXPECT_EQ(counter(), m.counter) << m.name;
+    }
+    // The moves' keys are shown in the File menu and in the buttons' tool tips.
+    EXPECT_EQ(screen.Menu("mnuRecord_First")->action()->shortcut(), QKeySequence("Alt+Home"));
+    EXPECT_TRUE(screen.navigator().cmdMoveLast->ToolTipText().contains("Alt+End"));
+
+    // Delete and Add New by their access keys.
+    presenter_.answerMsgBox(forms::vbNo);
+    press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presenter_.pending() == 0; }));
+    EXPECT_EQ(rows(), 2);
+    choices_ = {98765};
+    press(Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter() == "3 of 3"; }));
+}

@@ -469,3 +469,20 @@ TEST_F(AttCsBgUScreen, DeleteClearsTheDependentCheckAndTheLastRowItsStatus) {
 }
 
 }  // namespace
+
+TEST_F(AttCsBgUScreen, ATabWalkPassesOverThePagesWhereEveryBoxIsClosed) {
+    presenter_.answerMsgBox(forms::vbOK);
+    frmATT_CS_BG_U& screen = open(2);
+    addNew(1);  // an attendance row: the days and hours pages are closed at P-2
+    QApplication::processEvents();
+    std::vector<int> pages;
+    for (int step = 0; step < 80; ++step) {
+        auto* box = dynamic_cast<forms::NumBox*>(QApplication::focusWidget());
+        ASSERT_TRUE(box && box->isEnabled()) << "step " << step;
+        const int page = screen.ctlTabCombo1->CurrentIndex();
+        if (pages.empty() || pages.back() != page) pages.push_back(page);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();  // a pushed Tab
+    }
+    EXPECT_EQ(pages, (std::vector<int>{1, 2, 1}));
+}
