@@ -103,7 +103,7 @@ class DesktopWalk : public ::testing::Test {
 
     // Closes a report preview with its Close button; back in `screen`.
     bool closePreview(const Window& preview, const Window& screen) {
-        return program_.clickControl(preview.id, "actClose") &&
+        return program_.clickControl(preview.id, "cmdClose") &&
                waitUntil([&] { return !desktop_.exists(preview.id); }) &&
                program_.waitActiveInProgram(screen.id);
     }
@@ -114,7 +114,7 @@ class DesktopWalk : public ::testing::Test {
         const auto preview = windowBeside(screen, w);
         ASSERT_TRUE(preview) << "no print preview";
         const size_t shown = program_.boxes().size();
-        ASSERT_TRUE(program_.clickControl(preview->id, "actPrint"));
+        ASSERT_TRUE(program_.clickControl(preview->id, "cmdPrint"));
         const auto told = program_.waitForBox("The report was saved as", shown);
         ASSERT_TRUE(told);
         const QString file = told->text.section('\n', 1).trimmed();

@@ -1,5 +1,7 @@
 #include "app/screens/common/MultiRowScreen.h"
 
+#include <QApplication>
+
 #include <algorithm>
 
 #include "app/data/AppState.h"
@@ -188,7 +190,11 @@ void MultiRowScreen::cmdAddNew_Click() {
         if (first >= pages().size()) return;
         forms::entry::EntryPage* start = pages()[first];
         for (size_t i = 0; i < pages().size() && start->isHidden(); ++i) ctlTabCombo1->NextControl();
-        // The focus into the page's first box (through the entry sentinel where it leads).
+        // The focus into the page's first box (through the entry sentinel where it leads). A page
+        // that kept the focus while the new row's rules closed and opened its boxes is entered
+        // anew, so that its entry leads on as it does for the new row.
+        if (QWidget* f = QApplication::focusWidget(); f && start->isAncestorOf(f))
+            start->setFocus(Qt::OtherFocusReason);
         forms::focusFirstInside(start);
     });
     setChanged(true);

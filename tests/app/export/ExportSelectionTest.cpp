@@ -59,7 +59,8 @@ TEST_F(ExportSelectionTest, DistrictLogonSeesItsDistrictAndCharterAllUnchecked) 
 // A district exports what it files for its charter schools: the charter forms, the basic aid
 // supplement among them (North Larchmere fills it in for Harborview).
 TEST_F(ExportSelectionTest, ADistrictsCharterGroupListsTheFormsOfItsCharterSchools) {
-    ExportSelection sel(logon(3, 98722));
+    const app::clsGlobalParam district = logon(3, 98722);
+    ExportSelection sel(district);
     sel.load();
     const SelectionTree& prog = sel.programTree();
     for (const char* form : {"041:Charter:", "043:Charter:", "045:Charter:", "048:Charter:",
