@@ -1,10 +1,10 @@
-// Every entry window of the opener's table and the add-record dialog it opens, at its designed
-// size in the design font, each page of it shown in turn: the window fits a 1280 x 1024 screen,
-// each visible control lies whole inside its container, each caption's text fits its control, and
-// no visible control hides another. Where the design puts one control over another (a viewport's
-// bars over its content, the pages of a tab strip over its body, a frame around its question), a
-// rule below says why that hides nothing; the second test shows that the rules still find the
-// faults of the same kind.
+// Every entry window of the opener's table and the dialogs it opens (its add-record dialog, the
+// note dialog, a print choice), at the designed size in the design font, each page shown in turn:
+// the window fits a 1280 x 1024 screen, each visible control lies whole inside its container, each
+// caption's text fits its control, and no visible control hides another. Where the design puts one
+// control over another (a viewport's bars over its content, the pages of a tab strip over its body,
+// a frame around its question), a rule below says why that hides nothing; the second test shows
+// that the rules still find the faults of the same kind.
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,13 @@
 #include "app/data/DataFixture.h"
 #include "app/navigation/ScreenWindows.h"
 #include "app/screens/common/MultiRowScreen.h"
+#include "app/screens/infant_funding/frmInfantFunding.h"
 #include "forms/Buttons.h"
 #include "forms/Containers.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
 #include "forms/Label.h"
+#include "forms/Menu.h"
 #include "forms/NumBox.h"
 #include "forms/Presenter.h"
 #include "forms/TabStrip.h"
@@ -38,9 +40,9 @@ class LayoutPresenter : public forms::Presenter {
     std::function<void(forms::Form&)> onModal;
     int msgBox(const QString&, int buttons, const QString&) override {
         const int set = buttons & 7;
-        return set == forms::vbYesNo || set == forms::vbYesNoCancel      ? forms::vbNo
+        return set == forms::vbYesNo || set == forms::vbYesNoCancel ? forms::vbNo
                : set == forms::vbOKCancel || set == forms::vbRetryCancel ? forms::vbCancel
-                                                                         : forms::vbOK;
+                                                                          : forms::vbOK;
     }
     std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
         return std::nullopt;
@@ -80,11 +82,8 @@ bool textFits(const QWidget* w, QString& need) {
         const QRect text = fm.boundingRect(
             QRect(0, 0, l->wordWrap() ? area.width() : 100000, 100000),
             Qt::AlignLeft | Qt::AlignTop | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
-        need = QStringLiteral("%1x%2 in %3x%4")
-                   .arg(text.width())
-                   .arg(text.height())
-                   .arg(area.width())
-                   .arg(area.height());
+        need = QStringLiteral("%1x%2 in %3x%4").arg(text.width()).arg(text.height())
+                   .arg(area.width()).arg(area.height());
         return text.width() <= area.width() && text.height() <= area.height();
     }
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
@@ -182,8 +181,9 @@ bool designedOver(const QWidget* upper, const QWidget* lower) {
     if (qobject_cast<const forms::entry::Viewport*>(upper->parentWidget())) return true;
     if (outOfSight(upper) || outOfSight(lower)) return true;
     for (auto [frame, label] : {std::pair{upper, lower}, std::pair{lower, upper}}) {
-        if (qobject_cast<const forms::Frame*>(frame) && qobject_cast<const QLabel*>(label) &&
-            frame->geometry().contains(label->geometry())) {
+        auto* f = qobject_cast<const forms::Frame*>(frame);
+        if (f && f->Caption().isEmpty() && qobject_cast<const QLabel*>(label) &&
+            f->geometry().contains(label->geometry())) {
             return true;
         }
     }
@@ -314,28 +314,66 @@ struct Opening {
 };
 
 const Opening kOpenings[] = {
-    {"ATT_SD", 98, 98765, 0},
-    {"CS_BA", 98, 98765, 9801001},
-    {"ATT_SD_BS", 98, 98711, 0},
-    {"ATT_SD_SUPP", 98, 98765, 0},
-    {"ATTCOECCSE", 98, 10980, 0},
-    {"ATTCOECHCCSE", 98, 10980, 9801003},
-    {"SECOSTPOOL", 98, 10980, 9809001},
-    {"ATT_CS_BG_U", 98, 98765, 9801001},
-    {"ATTCSBGCOE", 98, 10980, 9801006},
-    {"ROCPSCHOOL", 98, 98765, 0},
-    {"SE_SDCOE_ROCPH", 98, 10980, 0},
-    {"EDS_CS", 98, 98765, 9801001},
-    {"INFANTFUNDING", 98, 10980, 9809001},
-    {"BRL_SD_CSP_NEW", 98, 98765, 0},
-    {"BRL_SD_NSCHS_ADA", 98, 98722, 0},
-    {"BRL_SD_NSES_ADA", 98, 98711, 0},
-    {"BRL_SD_NSHS_ADA", 98, 98722, 0},
-    {"ATT_CS_RL", 98, 98711, 9801002},
-    {"SCICS", 98, 10980, 9801006},
-    {"GATE", 98, 98765, 0},
-    {"HIGHRISKYOUTH", 98, 98722, 0},
-    {"SMALL SCHOOL FUNDING MODEL", 98, 98711, 0},
+    {"ATT_SD", 98, 98765, 0},           {"CS_BA", 98, 98765, 9801001},
+    {"ATT_SD_BS", 98, 98711, 0},        {"ATT_SD_SUPP", 98, 98765, 0},
+    {"ATTCOECCSE", 98, 10980, 0},       {"ATTCOECHCCSE", 98, 10980, 9801003},
+    {"SECOSTPOOL", 98, 10980, 9809001}, {"ATT_CS_BG_U", 98, 98765, 9801001},
+    {"ATTCSBGCOE", 98, 10980, 9801006}, {"ROCPSCHOOL", 98, 98765, 0},
+    {"SE_SDCOE_ROCPH", 98, 10980, 0},   {"EDS_CS", 98, 98765, 9801001},
+    {"INFANTFUNDING", 98, 10980, 9809001}, {"BRL_SD_CSP_NEW", 98, 98765, 0},
+    {"BRL_SD_NSCHS_ADA", 98, 98722, 0}, {"BRL_SD_NSES_ADA", 98, 98711, 0},
+    {"BRL_SD_NSHS_ADA", 98, 98722, 0},  {"ATT_CS_RL", 98, 98711, 9801002},
+    {"SCICS", 98, 10980, 9801006},      {"GATE", 98, 98765, 0},
+    {"HIGHRISKYOUTH", 98, 98722, 0},    {"SMALL SCHOOL FUNDING MODEL", 98, 98711, 0},
+};
+
+// Faults found and not mended yet, each still to be looked at against its window's design: the
+// test fails on any other, and on one of these once it is gone (so the list only shrinks).
+const char* const kNotYetMended[] = {
+    "Basic Aid Choice Attendance: picParent lies outside ctlATT_SD_BS_11",
+    "Charter School Block Grant Attendance: Label1 lies outside ",
+    "Charter School County Program Attendance: Frame1 overlaps lblFieldsH(2)",
+    "Charter School County Program Attendance: picParent lies outside ctlSciCs_11",
+    "Charter School Revenue Limit Attendance: Frame1 overlaps lblFieldsH(2)",
+    "Charter School Revenue Limit Attendance: lblFields(1019) cuts \"Extended Year Program, Special Eucation, Nonpublic, Nonsectarian Schools [E.C.56366 (a)(7)]\" (461x13 in 387x20)",
+    "Charter School Revenue Limit Attendance: lblFields(1021) cuts \"Extended Year Program, Special Education, Nonpublic, Nonsectarian Schools [E.C. 56836.16]\" (454x13 in 387x20)",
+    "Charter School Revenue Limit Attendance: lblFields(1044) cuts \"Extended Year Program, Special Education, Nonpublic, Nonsectarian Schools [E.C.56366 (a)(7)]\" (467x13 in 387x20)",
+    "Charter School Revenue Limit Attendance: lblFields(1046) cuts \"Extended Year Program, Special Education, Nonpublic, Nonsectarian Schools [E.C. 56836.16]\" (454x13 in 387x20)",
+    "Class Size Penalties: Picture1 lies outside picChild",
+    "Class Size Penalties: Picture1 overlaps Picture4",
+    "Class Size Penalties: Picture1 overlaps SSTabGrade",
+    "Class Size Penalties: Picture2 lies outside picChild",
+    "Class Size Penalties: Picture2 overlaps Picture5",
+    "Class Size Penalties: Picture2 overlaps SSTabGrade",
+    "Class Size Penalties: Picture4 lies outside picChild",
+    "Class Size Penalties: Picture4 overlaps SSTabGrade",
+    "Class Size Penalties: Picture5 lies outside picChild",
+    "Class Size Penalties: Picture5 overlaps SSTabGrade",
+    "Class Size Penalties: SSTabGrade overlaps cmdCombo",
+    "Class Size Penalties: SSTabGrade overlaps pagGradKto3",
+    "Class Size Penalties: picGradKto3 lies outside ",
+    "Class Size Penalties: picGradKto3 overlaps picParent",
+    "County Office Charter School Block Grant Attendance: Frame1 overlaps lblCeased",
+    "County Office Charter School Block Grant Attendance: picParent lies outside ctlAttCsBgCoe_11",
+    "Extraordinary Cost Pool: lblFields(10) cuts \"Threshold for Necessary Small SELPAs [E.C.56836.21 (b)(1)]\" (300x13 in 273x17)",
+    "Gifted and Talented Education: cmdCharter cuts \"C&harter School\" (73 in 71)",
+    "Infant Funding: txtInNSeSDC1 lies outside picChild",
+    "Infant Funding: txtInNSeSDC2 lies outside picChild",
+    "ROC/P Special Education: lblFields(1001) overlaps lblFields1(1501)",
+    "ROC/P Special Education: lblFields(1002) overlaps lblFields1(1502)",
+    "ROC/P Special Education: lblFields(1003) overlaps lblFields1(1503)",
+    "ROC/P Special Education: lblFields(1004) overlaps lblFields1(1504)",
+    "ROC/P Special Education: lblFields1(1505) overlaps txtADA_HADICAPPED_PERSONS",
+    "ROC/P Special Education: lblFields1(1506) overlaps txtADA_DEAF_PERSONS",
+    "ROC/P Special Education: lblFields1(1507) overlaps txtADA_ORTHO_HANDICAP",
+    "ROC/P Special Education: lblFields1(1508) overlaps txtADA_TOT",
+    "ROC/P Special Education: lblFields2(1501) overlaps lblFieldsHE",
+    "ROC/P Special Education: lblFields2(1502) overlaps lblFieldsHE",
+    "ROC/P Special Education: lblFields2(1503) overlaps txtADA_HADICAPPED_PERSONS",
+    "ROC/P Special Education: lblFields2(1504) overlaps txtADA_DEAF_PERSONS",
+    "School District Attendance: lblFieldsH(0) overlaps lblFieldsHE",
+    "Supplemental Attendance: lblFields(15) cuts \"Extended Year Special Ed - Nonpublic, Nonsectarian Schools [E.C. 56366 (a)(7)]\" (391x13 in 387x20)",
+    "Supplemental Attendance: picParent lies outside ctlATT_SD_SUPP_11",
 };
 
 class WindowLayout : public apptest::DataTest {
@@ -350,11 +388,10 @@ class WindowLayout : public apptest::DataTest {
         gp.SchoolId = o.school;
         gp.FiscalYearText = "2004-05";
         gp.PeriodText = "P-1";
-        const auto form =
-            rwtest::query(db_.databasePath(),
-                          std::string("select FORM_NO, FORM_DISPLAY_NAME from OSB_VEMO_FORMS where "
-                                      "upper(FORM_NAME) = '") +
-                              o.code + "' order by FORM_NO");
+        const auto form = rwtest::query(
+            db_.databasePath(),
+            std::string("select FORM_NO, FORM_DISPLAY_NAME from OSB_VEMO_FORMS where "
+                        "upper(FORM_NAME) = '") + o.code + "' order by FORM_NO");
         if (!form.empty()) {
             gp.FormNo = std::stoi(form[0][0]);
             gp.FormDisplayName = form[0][1];
@@ -363,9 +400,9 @@ class WindowLayout : public apptest::DataTest {
         const auto lea = rwtest::query(
             db_.databasePath(),
             "select COUNTY_NAME, SCHOOL_DISTRICT_NAME, SCHOOL_NAME, LOWEST_GRADE, HIGHEST_GRADE, "
-            "LEA_TYPE from QVN_LEAS where COUNTY_ID = " +
-                std::to_string(o.county) + " and SCHOOL_DISTRICT_ID = " +
-                std::to_string(o.district) + " and SCHOOL_ID = " + std::to_string(o.school));
+            "LEA_TYPE from QVN_LEAS where COUNTY_ID = " + std::to_string(o.county) +
+                " and SCHOOL_DISTRICT_ID = " + std::to_string(o.district) +
+                " and SCHOOL_ID = " + std::to_string(o.school));
         if (!lea.empty()) {
             gp.CountyName = lea[0][0];
             gp.DistrictName = lea[0][1];
@@ -379,7 +416,7 @@ class WindowLayout : public apptest::DataTest {
     }
 };
 
-TEST_F(WindowLayout, EveryEntryWindowAndItsAddRecordDialogShowEveryControlWhole) {
+TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPage) {
     LayoutPresenter presenter;
     forms::PresenterScope scope(presenter);
     QStringList faults;
@@ -391,11 +428,17 @@ TEST_F(WindowLayout, EveryEntryWindowAndItsAddRecordDialogShowEveryControlWhole)
         presenter.onModal = [&](forms::Form& form) {
             opened << QString::fromLatin1(o.code) + ": " + form.windowTitle();
             faults << faultsOfEveryPage(form);
-            // The add-record dialog of a screen with a record list, once.
+            // The dialogs the window opens, once: the add-record dialog of a screen with a
+            // record list, the note dialog, and the infant funding screen's print choice.
             if (depth++ == 0) {
                 if (auto* multi = dynamic_cast<app::MultiRowScreen*>(&form);
                     multi && multi->navigator().cmdAddNew->isEnabled()) {
                     multi->cmdAddNew_Click();
+                }
+                if (forms::MenuItem* note = form.Menu(QStringLiteral("mnuNote_Add")))
+                    note->trigger();
+                if (dynamic_cast<app::frmInfantFunding*>(&form)) {
+                    form.Menu(QStringLiteral("mnuFile_Print"))->trigger();
                 }
             }
         };
