@@ -346,7 +346,7 @@ PageSpec hoursPageSpec() {
         {"lblHeading", -1,
          "Supplemental Instructional Hours [Summer School/Before School/After "
          "School/Saturday/Intersession]",
-         180, 540, 7995, 255, "", LabelSpec::Bold},
+         180, 540, 8100, 255, "", LabelSpec::Bold},
         {"lblElem", -1, "Elementary", 6820, 300, 1500, 255, "", LabelSpec::BoldCentered},
         {"lblHigh", -1, "High School", 8440, 300, 1500, 255, "", LabelSpec::BoldCentered},
     };

@@ -323,7 +323,8 @@ forms::entry::TrackPageSpec daysPageSpec() {
     t.enabling = &daysAccess;
     PageSpec& spec = t.page;
     spec.module = QStringLiteral("ctlATT_CS_BG_U_3");
-    spec.contentWidth = 10560;
+    // Wide enough for the waiver caption right of its check box (it ends at 10695).
+    spec.contentWidth = 10700;
     spec.contentHeight = 15900;
     spec.frame.exitTabIndex = 37;
     spec.lineLayout.captionLeft = 240;
@@ -398,7 +399,8 @@ forms::entry::TrackPageSpec daysPageSpec() {
 PageSpec ctlATT_CS_BG_U_2::Spec() {
     PageSpec spec;
     spec.module = QStringLiteral("ctlATT_CS_BG_U_2");
-    spec.contentWidth = 10080;
+    // Wide enough for the question's frame (it ends at 10095).
+    spec.contentWidth = 10095;
     spec.contentHeight = 5700;
     spec.frame.exitTabIndex = 45;
     spec.lineLayout.captionLeft = 180;

@@ -131,8 +131,9 @@ EntryScreenSpec frmATT_CS_BG_U::Spec() {
         {"Days of Operation", "ctlATT_CS_BG_U_33", 42,
          [](QWidget* parent) { return new TrackPage(blockgrant::daysPageSpec(), parent); }, {},
          180},
+        // The page ends where the button bar begins: the strip stands 200 below the top.
         {"Supplemental Instructional Hours", "ctlATT_CS_BG_U_22", 62,
-         [](QWidget* parent) { return new ctlATT_CS_BG_U_2(parent); }, {}, 20},
+         [](QWidget* parent) { return new ctlATT_CS_BG_U_2(parent); }, {}, 200},
     };
     return spec;
 }
@@ -457,7 +458,8 @@ void frmATT_CS_BG_U::trackPicked() {
 
 void frmATT_CS_BG_U::Form_Resize() {
     MultiRowScreen::Form_Resize();
-    if (Label1) Label1->setWidth(Width());
+    // The header spans the client area; the window's outer width would run past it.
+    if (Label1) Label1->setWidth(ScaleWidth());
 }
 
 void frmATT_CS_BG_U::Form_QueryUnload(int& Cancel, int UnloadMode) {

@@ -141,6 +141,8 @@ PageSpec sectionAPageSpec() {
         if (n == 25 || n == 50) line.format = kCountFormat;
         // Lines keep their line labels a little to the right.
         if ((n >= 17 && n <= 22) || (n >= 42 && n <= 47)) line.labelLeft = 6195;
+        // The extended-year nonpublic school captions take two rows: their lines leave room.
+        if (n == 19 || n == 21 || n == 44 || n == 46) line.captionHeight = 435;
         LineBox elem{a.elem, a.elemTag, 11 + n, 0, elemTip, a.elemOpen ? Design::Open : Design::Closed};
         LineBox high{a.high, a.highTag, 61 + n, 0, highTip, a.highOpen ? Design::Open : Design::Closed};
         // High school A-9 is reached by Tab from the foot of the elementary column.

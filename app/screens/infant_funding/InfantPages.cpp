@@ -18,9 +18,9 @@ using forms::entry::PageSpec;
 constexpr const char* kSdc1 = "Special Day Class (1 Aide)";
 constexpr const char* kSdc2 = "Special Day Class (2 Aides)";
 constexpr const char* kRsp = "Resource Specialist Programs (1 Aide)";
-constexpr const char* kDis = "Designated Instruction & Services";
+constexpr const char* kDis = "Designated Instruction && Services";
 constexpr const char* kDisTip = "Designated Instruction && Services:";
-constexpr const char* kFte = "Designated Instruction & Services Full-Time Equivalent Employees";
+constexpr const char* kFte = "Designated Instruction && Services Full-Time Equivalent Employees";
 constexpr const char* kFteTip = "Designated Instruction && Services Full-Time Equivalent Employees:";
 
 BoxSpec box(const char* column, const char* tag, int tab, int left, int top, const char* tip,
@@ -91,7 +91,8 @@ PageSpec ctlInfantFunding_1::Spec() {
     s.module = QStringLiteral("ctlInfantFunding_1");
     s.width = 10335;
     s.height = 5715;
-    s.contentWidth = 10320;
+    // Wide enough for the whole non-severe column (its A-2 box ends at 10380).
+    s.contentWidth = 10380;
     s.contentHeight = 5700;
     // Boxes in the order of the page's column properties.
     s.boxes = {

@@ -69,7 +69,8 @@ frmGate::frmGate(ScreenContext context, QWidget* parent)
     cmdCharter = new forms::CommandButton(picControl);
     cmdCharter->setName("cmdCharter");
     cmdCharter->setCaption("C&harter School");
-    cmdCharter->Move(1200, 60, 1152, 312);
+    // Wider than the bar's other buttons, for its longer caption; the gap to Save stays.
+    cmdCharter->Move(1092, 60, 1260, 312);
     // Nothing enables it: the picker is reached through code alone.
     cmdCharter->setEnabled(false);
     cmdCharter->setTabIndex(0);

@@ -93,6 +93,8 @@ PageSpec regularAda(bool bs) {
          {{"ELEM_EXT_YEAR_NONPUB_56836", kElem, 17}, {"HIGH_EXT_YEAR_NONPUB_56836", kHigh, 34}}},
     };
     // clang-format on
+    // The supplemental design's A-16 caption takes the room up to its line label.
+    if (!bs) spec.lines[15].captionWidth = 5925;
     // The high school kindergarten box: never open, and on the basic aid choice page 30 twips
     // below its line.
     spec.boxes.push_back(BoxSpec{"HIGH_REGSCHL_KINDER", "", kKinder, "disabled", 18, 8445,

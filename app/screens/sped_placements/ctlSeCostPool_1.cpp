@@ -19,6 +19,7 @@ struct ShownLine {
     const char* caption;
     const char* tip;
     int top;
+    int height = 255;  // 450: the caption wraps onto a second row
 };
 
 // clang-format off
@@ -33,7 +34,7 @@ const ShownLine kLines[] = {
     {"A-8", "Student Placement Date", "Student Placement Date:", 3180},
     {"A-9", "VELDRIS Student ID", "VELDRIS Student ID:", 3600},
     {"A-10", "Total Nonpublic School Costs for this Student", "Total Nonpublic School Costs for this Student:", 4020},
-    {"A-11", "Threshold for Necessary Small SELPAs [E.C.56836.21 (b)(1)]", "Threshold for Necessary Small SELPAs [E.C.56836.21 (b)(1)]:", 4440},
+    {"A-11", "Threshold for Necessary Small SELPAs [E.C.56836.21 (b)(1)]", "Threshold for Necessary Small SELPAs [E.C.56836.21 (b)(1)]:", 4440, 450},
 };
 
 // The provider's lines: (label, design caption, top, height).
@@ -63,8 +64,8 @@ forms::entry::PageSpec ctlSeCostPool_1::Spec() {
     spec.contentHeight = 5220;
     int index = 0;
     for (const ShownLine& l : kLines) {
-        spec.labels.push_back(
-            {"lblFields", index, l.caption, 180, l.top + 30, 4100, 255, l.tip, LabelSpec::Plain});
+        spec.labels.push_back({"lblFields", index, l.caption, 180, l.top + 30, 4100, l.height, l.tip,
+                               LabelSpec::Plain});
         spec.labels.push_back(
             {"lblFields1", index, l.label, 4440, l.top + 30, 420, 255, "", LabelSpec::BoldCentered});
         ++index;

@@ -47,8 +47,10 @@ EntryPage::EntryPage(PageSpec spec, QWidget* parent)
     exit_ = makeSentinel(this, "txtDUMMYOnReachEnd");
     viewport_ =
         new Viewport(this, spec_.frame, spec_.module, spec_.contentWidth, spec_.contentHeight);
-    for (const BoxSpec& b : spec_.boxes) addBox(b);
+    // The captions first, so that they lie beneath the boxes, buttons and frames: a label's spare
+    // width or height never covers a box or takes its clicks.
     for (const LabelSpec& l : spec_.labels) addLabel(l);
+    for (const BoxSpec& b : spec_.boxes) addBox(b);
     for (const PlaceholderSpec& c : spec_.placeholders) addPlaceholder(c);
     for (const OptionGroupSpec& g : spec_.optionGroups) addOptionGroup(g);
     for (const CheckSpec& c : spec_.checks) addCheck(c);

@@ -1,6 +1,10 @@
-// Every entry window of the opener's table and the add-record dialog it opens, at its designed
-// size in the design font: each visible control lies whole inside its container, each caption's
-// text fits its control, and no two visible controls of one container overlap.
+// Every entry window of the opener's table and the dialogs it opens (its add-record dialog, the
+// note dialog, a print choice), at the designed size in the design font, each page shown in turn:
+// the window fits a 1280 x 1024 screen, each visible control lies whole inside its container, each
+// caption's text fits its control, and no visible control hides another. Where the design puts one
+// control over another (a viewport's bars over its content, the pages of a tab strip over its body,
+// a frame around its question), a rule below says why that hides nothing; the second test shows
+// that the rules still find the faults of the same kind.
 
 #include <gtest/gtest.h>
 
@@ -8,14 +12,23 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTabBar>
 #include <functional>
 
 #include "app/data/DataFixture.h"
 #include "app/navigation/ScreenWindows.h"
 #include "app/screens/common/MultiRowScreen.h"
+#include "app/screens/infant_funding/frmInfantFunding.h"
+#include "forms/Buttons.h"
+#include "forms/Containers.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
+#include "forms/Label.h"
+#include "forms/Menu.h"
+#include "forms/NumBox.h"
 #include "forms/Presenter.h"
+#include "forms/TabStrip.h"
+#include "forms/entry/EntryPage.h"
 #include "forms/entry/Viewport.h"
 #include "support/SqliteQuery.h"
 
@@ -86,48 +99,210 @@ bool textFits(const QWidget* w, QString& need) {
     return true;
 }
 
-// Controls the design puts over others: the page's focus sentinels lie hidden under its
-// viewport, the strip's list button over the end of its tabs, the scroll bars over the page.
-bool designedOver(const QWidget* a, const QWidget* b) {
-    auto is = [](const QWidget* w, const char* prefix) {
-        return w->objectName().startsWith(QLatin1String(prefix));
-    };
-    for (const QWidget* w : {a, b}) {
-        if (is(w, "txtDUMMY")) return true;
+// A caption's single "&" marks the next character as the access key and is not shown: one before
+// a blank loses the "&" the caption means to show ("&&" shows it).
+bool dropsAmpersand(const QWidget* w) {
+    static const QRegularExpression lone(QStringLiteral("(?<!&)(?:&&)*&(?=\\s|$)"));
+    QString caption;
+    if (auto* l = qobject_cast<const forms::Label*>(w)) caption = l->Caption();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) caption = b->text();
+    return caption.contains(lone);
+}
+
+// A plain panel (a borderless picture box without a picture, a page or composite control) is
+// drawn in the colour of what lies around it: all it shows is its controls, so only they can be
+// cut or hidden.
+bool isPlainPanel(const QWidget* w) {
+    if (qobject_cast<const forms::UserControl*>(w)) return true;
+    auto* p = qobject_cast<const forms::PictureBox*>(w);
+    return p && p->BorderStyle() == 0 && p->Picture().isNull();
+}
+
+QList<QWidget*> shownControls(const QWidget* parent) {
+    QList<QWidget*> shown;
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (forms::Control::of(w) && !w->isHidden()) shown << w;
     }
-    auto pair = [&](const char* x, const char* y) {
-        return (is(a, x) && is(b, y)) || (is(a, y) && is(b, x));
-    };
-    return pair("cmdCombo", "tabCtl") || pair("picChild", "VScroll") ||
-           pair("picChild", "HScroll") || pair("picChild", "picDummy");
+    return shown;
+}
+
+// An overlap of more than a hairline (the rounding of twips to pixels).
+bool beyondHairline(const QRect& r) {
+    return r.width() > 2 && r.height() > 2;
+}
+
+QString windowName(const QWidget* window) {
+    return window->windowTitle().section(QLatin1Char('\\'), 0, 0).trimmed();
+}
+
+// Whether anything `w` shows lies outside `bounds` (in the coordinates of its parent).
+bool cutOff(const QWidget* w, const QRect& bounds) {
+    if (bounds.contains(w->geometry())) return false;
+    if (!isPlainPanel(w)) return true;
+    for (const QWidget* c : shownControls(w)) {
+        if (cutOff(c, bounds.translated(-w->pos()))) return true;
+    }
+    return false;
+}
+
+// Where a control must lie in its parent.
+QRect roomFor(const QWidget* w) {
+    QRect room = w->parentWidget()->rect();
+    // A viewport keeps its designed top while its height follows the page's inner height less
+    // the margin: one set above the page's top edge runs past it by that much, one set below it
+    // runs past the page's foot by the difference.
+    if (qobject_cast<const forms::entry::Viewport*>(w)) {
+        if (auto* page = qobject_cast<const forms::entry::EntryPage*>(w->parentWidget())) {
+            const forms::entry::FrameSettings& f = page->spec().frame;
+            room.adjust(0, -std::max(0, (14 - f.viewportTop) / 15), 0,
+                        std::max(0, (f.viewportTop - f.viewportMargin + 14) / 15));
+        }
+    }
+    return room;
+}
+
+// The later child of a parent is drawn over the earlier one.
+bool drawnOver(const QWidget* a, const QWidget* b) {
+    const QObjectList& order = a->parentWidget()->children();
+    return order.indexOf(a) > order.indexOf(b);
+}
+
+// A page's focus sentinels lie out of sight under its viewport.
+bool outOfSight(const QWidget* w) {
+    auto* page = qobject_cast<const forms::entry::EntryPage*>(w->parentWidget());
+    return page && (w == page->txtDUMMYOnReachEndFocus() || w == page->txtDUMMYOnReachEnd()) &&
+           drawnOver(page->picParent(), w) && page->picParent()->geometry().contains(w->geometry());
+}
+
+// Overlaps the design makes: the scroll bars and the corner box of a viewport lie over the
+// content they scroll; the sentinels under the viewport; a captionless frame is drawn around the
+// label of the question it holds.
+bool designedOver(const QWidget* upper, const QWidget* lower) {
+    if (qobject_cast<const forms::entry::Viewport*>(upper->parentWidget())) return true;
+    if (outOfSight(upper) || outOfSight(lower)) return true;
+    for (auto [frame, label] : {std::pair{upper, lower}, std::pair{lower, upper}}) {
+        auto* f = qobject_cast<const forms::Frame*>(frame);
+        if (f && f->Caption().isEmpty() && qobject_cast<const QLabel*>(label) &&
+            f->geometry().contains(label->geometry())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A transparent label shows nothing but its text; this is where it draws it, in its parent's
+// coordinates.
+bool isTransparentLabel(const QWidget* w) {
+    auto* l = qobject_cast<const QLabel*>(w);
+    return l && !l->autoFillBackground() && l->frameShape() == QFrame::NoFrame;
+}
+
+QRect textArea(const QWidget* w) {
+    auto* l = qobject_cast<const QLabel*>(w);
+    const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    return QFontMetrics(l->font())
+        .boundingRect(l->contentsRect(), flags, l->text())
+        .translated(l->pos());
+}
+
+// Whether `upper`, drawn over `lower`, hides anything of it within `area` (in their parent's
+// coordinates). A tab strip shows only its tabs, so what lies over its body (its pages, the
+// button at the end of its row) hides nothing. What lies over a transparent label hides only
+// where its text is; a label over a box covers the box, and takes its clicks, wherever it lies.
+bool hides(const QWidget* upper, const QWidget* lower, QRect area) {
+    area &= lower->geometry();
+    if (!beyondHairline(area)) return false;
+    if (isTransparentLabel(lower)) {
+        area &= textArea(lower);
+        if (isTransparentLabel(upper)) area &= textArea(upper);
+        return beyondHairline(area);
+    }
+    if (isPlainPanel(lower)) {
+        for (const QWidget* c : shownControls(lower)) {
+            if (hides(upper, c, area.translated(-lower->pos()))) return true;
+        }
+        return false;
+    }
+    if (auto* strip = qobject_cast<const QTabBar*>(lower)) {
+        for (int i = 0; i < strip->count(); ++i) {
+            if (beyondHairline(strip->tabRect(i).translated(strip->pos()) & area)) return true;
+        }
+        return false;
+    }
+    return true;
 }
 
 // The faults of one window, one line each.
 QStringList layoutFaults(QWidget* window) {
     QStringList faults;
-    const QString where = window->windowTitle().section(QLatin1Char('\\'), 0, 0).trimmed();
+    const QString where = windowName(window);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!forms::Control::of(w) || !w->isVisibleTo(window) || w->window() != window) continue;
         QWidget* parent = w->parentWidget();
-        // The content of a scrolling page is taller than its viewport by design.
-        const bool scrolls = qobject_cast<forms::entry::Viewport*>(parent) != nullptr;
-        if (!scrolls && !parent->rect().contains(w->geometry())) {
-            faults << QStringLiteral("%1: %2 lies outside %3").arg(where, nameOf(w), nameOf(parent));
+        // The content of a scrolling page is larger than its viewport by design.
+        auto* viewport = qobject_cast<forms::entry::Viewport*>(parent);
+        const bool scrolls = viewport && viewport->picChild() == w;
+        if (!scrolls && cutOff(w, roomFor(w))) {
+            faults
+                << QStringLiteral("%1: %2 lies outside %3").arg(where, nameOf(w), nameOf(parent));
         }
         QString need;
         if (!textFits(w, need)) {
             QString text = w->property("text").toString();
             faults << QStringLiteral("%1: %2 cuts \"%3\" (%4)").arg(where, nameOf(w), text, need);
         }
+        if (dropsAmpersand(w))
+            faults << QStringLiteral("%1: %2 drops an \"&\"").arg(where, nameOf(w));
         for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (other <= w || !forms::Control::of(other) || !other->isVisibleTo(window)) continue;
             const QRect both = w->geometry().intersected(other->geometry());
-            if (both.width() > 2 && both.height() > 2 && !designedOver(w, other)) {
+            if (!beyondHairline(both)) continue;
+            const QWidget* upper = drawnOver(w, other) ? w : other;
+            const QWidget* lower = upper == w ? other : w;
+            if (!designedOver(upper, lower) && hides(upper, lower, both)) {
                 // Named in a fixed order, whatever order the widgets were made in.
                 const QString a = nameOf(w), b = nameOf(other);
-                faults << QStringLiteral("%1: %2 overlaps %3").arg(where, std::min(a, b), std::max(a, b));
+                faults << QStringLiteral("%1: %2 overlaps %3")
+                              .arg(where, std::min(a, b), std::max(a, b));
             }
         }
+    }
+    return faults;
+}
+
+// A window opens whole on a 1280 x 1024 screen: its frame, with a window manager's title bar
+// above it, fits the screen.
+QStringList sizeFaults(const QWidget* window) {
+    constexpr int kTitleBar = 32;
+    QRect frame = window->frameGeometry();
+    frame.setHeight(frame.height() + kTitleBar);
+    if (QRect(0, 0, 1280, 1024).contains(frame)) return {};
+    return {QStringLiteral("%1: the window (%2 x %3 at %4, %5) does not fit a 1280 x 1024 screen")
+                .arg(windowName(window))
+                .arg(frame.width())
+                .arg(frame.height())
+                .arg(frame.left())
+                .arg(frame.top())};
+}
+
+// The faults of each page of a window, shown in turn through its tab strips (the tabs that stay
+// closed until the screen holds a record opened for the look).
+QStringList faultsOfEveryPage(forms::Form& form) {
+    QStringList faults = sizeFaults(&form) + layoutFaults(&form);
+    for (forms::TabStrip* strip : form.findChildren<forms::TabStrip*>()) {
+        if (!strip->isVisibleTo(&form)) continue;
+        for (QWidget* w = strip; w != &form; w = w->parentWidget()) w->setEnabled(true);
+        const int first = strip->SelectedTab();
+        for (int tab = 1; tab <= strip->TabCount(); ++tab) {
+            if (tab == first) continue;
+            strip->setTabEnabled(tab - 1, true);
+            strip->setSelectedTab(tab);
+            QApplication::processEvents();
+            for (const QString& f : layoutFaults(&form)) {
+                if (!faults.contains(f)) faults << QStringLiteral("%1 (tab %2)").arg(f).arg(tab);
+            }
+        }
+        strip->setSelectedTab(first);
     }
     return faults;
 }
@@ -241,7 +416,7 @@ class WindowLayout : public apptest::DataTest {
     }
 };
 
-TEST_F(WindowLayout, EveryEntryWindowAndItsAddRecordDialogShowEveryControlWhole) {
+TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPage) {
     LayoutPresenter presenter;
     forms::PresenterScope scope(presenter);
     QStringList faults;
@@ -252,12 +427,18 @@ TEST_F(WindowLayout, EveryEntryWindowAndItsAddRecordDialogShowEveryControlWhole)
         int depth = 0;
         presenter.onModal = [&](forms::Form& form) {
             opened << QString::fromLatin1(o.code) + ": " + form.windowTitle();
-            faults << layoutFaults(&form);
-            // The add-record dialog of a screen with a record list, once.
+            faults << faultsOfEveryPage(form);
+            // The dialogs the window opens, once: the add-record dialog of a screen with a
+            // record list, the note dialog, and the infant funding screen's print choice.
             if (depth++ == 0) {
                 if (auto* multi = dynamic_cast<app::MultiRowScreen*>(&form);
                     multi && multi->navigator().cmdAddNew->isEnabled()) {
                     multi->cmdAddNew_Click();
+                }
+                if (forms::MenuItem* note = form.Menu(QStringLiteral("mnuNote_Add")))
+                    note->trigger();
+                if (dynamic_cast<app::frmInfantFunding*>(&form)) {
+                    form.Menu(QStringLiteral("mnuFile_Print"))->trigger();
                 }
             }
         };
@@ -267,18 +448,105 @@ TEST_F(WindowLayout, EveryEntryWindowAndItsAddRecordDialogShowEveryControlWhole)
     for (const QString& o : opened) codes << o.section(':', 0, 0);
     codes.removeDuplicates();
     EXPECT_EQ(codes.size(), 22) << opened.join('\n').toStdString();
-    QStringList known;
-    for (const char* k : kNotYetMended) known << QString::fromUtf8(k);
-    QStringList fresh, gone;
-    for (const QString& f : faults) {
-        if (!known.contains(f)) fresh << f;
+    EXPECT_TRUE(presenter.errors.isEmpty()) << presenter.errors.join('\n').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.join('\n').toStdString();
+}
+
+// The check itself, on small windows: what the rules above let pass, and the faults of the same
+// kind that they still find.
+TEST(WindowLayoutCheck, FindsCutAndHiddenControlsWhereTheDesignDoesNotExplainThem) {
+    struct Case {
+        const char* name;
+        std::function<void(QWidget& window)> build;
+        QStringList faults;
+    };
+    auto box = [](QWidget* parent, const char* name, int left, int top) {
+        auto* b = new forms::NumBox(parent);
+        b->setName(QString::fromLatin1(name));
+        b->Move(left, top, 1500, 300);
+    };
+    auto label = [](QWidget* parent, const char* name, const char* caption, int left, int top,
+                    int width = 1500) {
+        auto* l = new forms::Label(parent);
+        l->setName(QString::fromLatin1(name));
+        l->setCaption(QString::fromLatin1(caption));
+        l->Move(left, top, width, 255);
+    };
+    auto panel = [](QWidget* parent, const char* name, int left, int top, int width, int height) {
+        auto* p = new forms::PictureBox(parent);
+        p->setName(QString::fromLatin1(name));
+        p->setBorderStyle(0);
+        p->Move(left, top, width, height);
+        return p;
+    };
+    auto frame = [](QWidget* parent, const char* name, int left, int top, int width, int height) {
+        auto* f = new forms::Frame(parent);
+        f->setName(QString::fromLatin1(name));
+        f->Move(left, top, width, height);
+    };
+    auto button = [](QWidget* parent, const char* name, int left, int top) {
+        auto* b = new forms::CommandButton(parent);
+        b->setName(QString::fromLatin1(name));
+        b->Move(left, top, 600, 300);
+    };
+    const Case cases[] = {
+        {"a plain panel past the window's edge cuts only the box it holds there",
+         [&](QWidget& w) {
+             box(panel(&w, "picCut", 0, 0, 6600, 1200), "txtCut", 4800, 300);
+             box(panel(&w, "picEmptyEnd", 0, 1500, 6000, 600), "txtWhole", 0, 0);
+         },
+         {"Fixture: picCut lies outside frmFixture"}},
+        {"over a tab strip only its tabs count",
+         [&](QWidget& w) {
+             auto* strip = new forms::TabStrip(&w);
+             strip->setName(QStringLiteral("tabStrip"));
+             strip->AddTab(QStringLiteral("One"));
+             strip->AddTab(QStringLiteral("Two"));
+             strip->Move(0, 0, 4500, 2400);
+             button(&w, "cmdOverTab", 150, 0);
+             button(&w, "cmdRowEnd", 3750, 0);
+             box(panel(&w, "picBody", 0, 600, 4500, 1800), "txtBody", 0, 0);
+         },
+         {"Fixture: cmdOverTab overlaps tabStrip"}},
+        {"a frame around its label passes, a frame across one does not",
+         [&](QWidget& w) {
+             label(&w, "lblInside", "Question?", 150, 150);
+             frame(&w, "fraAround", 0, 0, 3000, 600);
+             label(&w, "lblAcross", "Another question", 2400, 900, 1800);
+             frame(&w, "fraAcross", 0, 750, 3000, 600);
+         },
+         {"Fixture: fraAcross overlaps lblAcross"}},
+        {"a box may lie over a label's blank end, not over its text; a label never over a box",
+         [&](QWidget& w) {
+             label(&w, "lblShort", "Caption", 0, 0, 3000);
+             box(&w, "txtAfterShort", 2400, 0);
+             label(&w, "lblLong", "A long caption that runs on", 0, 600, 3000);
+             box(&w, "txtOverText", 600, 600);
+             box(&w, "txtUnder", 0, 1200);
+             label(&w, "lblOverBox", "", 900, 1200);
+         },
+         {"Fixture: lblLong overlaps txtOverText", "Fixture: lblOverBox overlaps txtUnder"}},
+        {"a lone \"&\" before a blank is lost from the caption",
+         [&](QWidget& w) {
+             label(&w, "lblLost", "Instruction & Services", 0, 0, 3000);
+             label(&w, "lblShown", "Instruction && Services", 0, 600, 3000);
+         },
+         {"Fixture: lblLost drops an \"&\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setObjectName(QStringLiteral("frmFixture"));
+        window.setWindowTitle(QStringLiteral("Fixture"));
+        window.resize(300, 200);
+        c.build(window);
+        QStringList found = layoutFaults(&window);
+        found.sort();
+        QStringList expected = c.faults;
+        expected.sort();
+        EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
     }
-    for (const QString& k : known) {
-        if (!faults.contains(k)) gone << k;
-    }
-    EXPECT_TRUE(fresh.isEmpty()) << fresh.size() << " faults:\n" << fresh.join('\n').toStdString();
-    EXPECT_TRUE(gone.isEmpty()) << "mended, to be taken off the list:\n"
-                                << gone.join('\n').toStdString();
 }
 
 }  // namespace
