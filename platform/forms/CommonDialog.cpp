@@ -1,5 +1,7 @@
 #include "forms/CommonDialog.h"
 
+#include <QPrinter>
+
 #include "vb/Err.h"
 
 namespace forms {
@@ -30,9 +32,10 @@ bool CommonDialog::show(bool save) {
 }
 
 bool CommonDialog::ShowPrinter() {
-    auto chosen = presenter().printerDialog(PrinterName);
-    if (!chosen) return cancelled();
-    PrinterName = *chosen;
+    QPrinter printer;
+    if (!PrinterName.isEmpty()) printer.setPrinterName(PrinterName);
+    if (!presenter().printerDialog(printer)) return cancelled();
+    PrinterName = printer.printerName();
     return true;
 }
 

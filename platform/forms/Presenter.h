@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace forms {
@@ -104,9 +105,11 @@ class Presenter {
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
     virtual FileDialogResult fileDialog(const FileDialogRequest& request) = 0;
-    // The printer set-up dialog, opened on `printerName`; the printer chosen, or nullopt when
-    // cancelled.
-    virtual std::optional<QString> printerDialog(const QString& printerName) = 0;
+    // The print dialog, opened on the printer's name and settings. It offers what a print job
+    // of the program honours (printer, copies, collation, sides, colour, page order, the print
+    // system's page set) and leaves the user's choices on `printer`; not a file, a page range
+    // or the paper and orientation, which each report decides. False when cancelled.
+    virtual bool printerDialog(QPrinter& printer) = 0;
     // Returns when the window is hidden or unloaded.
     virtual void showModal(Form& form) = 0;
     // The topmost "Exception" dialog; returns vbAbort, vbRetry or vbIgnore.

@@ -143,13 +143,13 @@ FileDialogResult QtPresenter::fileDialog(const FileDialogRequest& r) {
     return result;
 }
 
-std::optional<QString> QtPresenter::printerDialog(const QString& printerName) {
-    QPrinter printer;
-    if (!printerName.isEmpty()) printer.setPrinterName(printerName);
+bool QtPresenter::printerDialog(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    // Copies with collation and the options pane only: no file, no page range, and no page
+    // setup (the report's own paper and orientation would overrule it).
+    dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies);
     markPresenterDialog(&dialog);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return printer.printerName();
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtPresenter::showModal(Form& form) {

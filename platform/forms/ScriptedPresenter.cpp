@@ -1,5 +1,6 @@
 #include "forms/ScriptedPresenter.h"
 
+#include <QPrinter>
 #include <cstdio>
 #include <cstdlib>
 
@@ -72,8 +73,9 @@ ScriptedPresenter& ScriptedPresenter::answerFile(std::optional<QString> path, in
     return *this;
 }
 
-ScriptedPresenter& ScriptedPresenter::answerPrinter(std::optional<QString> printerName) {
-    answers_.push_back({Kind::PrinterDialog, std::move(printerName)});
+ScriptedPresenter& ScriptedPresenter::answerPrinter(std::optional<QString> printerName,
+                                                    std::function<void(QPrinter&)> choose) {
+    answers_.push_back({Kind::PrinterDialog, std::move(printerName), 1, std::move(choose)});
     return *this;
 }
 
@@ -146,9 +148,15 @@ FileDialogResult ScriptedPresenter::fileDialog(const FileDialogRequest& request)
     return r;
 }
 
-std::optional<QString> ScriptedPresenter::printerDialog(const QString& printerName) {
-    auto a = take(Kind::PrinterDialog, {Kind::PrinterDialog, printerName, {}, 0, {}, {}});
-    return a ? std::get<std::optional<QString>>(a->value) : std::nullopt;
+bool ScriptedPresenter::printerDialog(QPrinter& printer) {
+    auto a = take(Kind::PrinterDialog,
+                  {Kind::PrinterDialog, printer.printerName(), {}, 0, {}, {}});
+    if (!a) return false;
+    const auto& name = std::get<std::optional<QString>>(a->value);
+    if (!name) return false;
+    printer.setPrinterName(*name);
+    if (a->choose) a->choose(printer);
+    return true;
 }
 
 void ScriptedPresenter::showModal(Form& form) {

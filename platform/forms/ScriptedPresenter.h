@@ -37,7 +37,10 @@ class ScriptedPresenter : public Presenter {
     ScriptedPresenter& answerError(int result);  // vbAbort, vbRetry or vbIgnore
     ScriptedPresenter& answerInput(std::optional<QString> text);
     ScriptedPresenter& answerFile(std::optional<QString> path, int filterIndex = 1);
-    ScriptedPresenter& answerPrinter(std::optional<QString> printerName);
+    // The print dialog: the printer picked (nullopt: cancelled); `choose`, when given, then sets
+    // what else the user chose on the dialog's printer (copies, sides, ...).
+    ScriptedPresenter& answerPrinter(std::optional<QString> printerName,
+                                     std::function<void(QPrinter&)> choose = {});
     // Runs in place of the window's event loop, after Load; it should hide or unload the window.
     ScriptedPresenter& answerModal(std::function<void(Form&)> action);
 
@@ -58,7 +61,7 @@ class ScriptedPresenter : public Presenter {
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
     FileDialogResult fileDialog(const FileDialogRequest& request) override;
-    std::optional<QString> printerDialog(const QString& printerName) override;
+    bool printerDialog(QPrinter& printer) override;
     void showModal(Form& form) override;
     int errorDialog(const ErrorReport& report) override;
     void beep() override { ++beeps_; }
@@ -68,6 +71,7 @@ class ScriptedPresenter : public Presenter {
         Kind kind;
         std::variant<int, std::optional<QString>, std::function<void(Form&)>> value;
         int filterIndex = 1;
+        std::function<void(QPrinter&)> choose{};
     };
     std::optional<Answer> take(Kind kind, const Call& call);
     void fail(const QString& message);

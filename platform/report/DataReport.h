@@ -106,9 +106,9 @@ class DataReport {
 
     // Reads the data source anew and lays the pages out again (an open preview shows them).
     void Refresh();
-    // Prints on the program's current printer (win::ConfigurePrinter) in this report's
-    // orientation; with ShowDialog the printer dialog of the presenter chooses first (0 when it
-    // is cancelled). Returns the job's number.
+    // Prints on the program's current printer with Printer Setup's job options, in this report's
+    // orientation (report::printDocument); with ShowDialog the presenter's print dialog chooses
+    // the printer and the job options first (0 when it is cancelled). Returns the job's number.
     long PrintReport(bool ShowDialog = false, int Range = rptRangeAllPages, int PageFrom = 0,
                      int PageTo = 0);
     // Print jobs still running: 0 once PrintReport has returned.

@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPrinter>
 
 #include "forms/Presenter.h"
 #include "report/DataReport.h"
@@ -46,9 +47,8 @@ QPageLayout pageLayoutOf(const QSizeF& paper, bool landscape) {
                        QMarginsF(0, 0, 0, 0));
 }
 
-PrintOutcome save(const Document& doc, bool unreachable) {
-    PrintOutcome o;
-    o.unreachable = unreachable;
+// `o` says why no printer takes the document.
+PrintOutcome save(const Document& doc, PrintOutcome o) {
     const QString folder = PrintoutFolder();
     if (!QDir().mkpath(folder)) {
         o.err = errPathNotFound;
@@ -109,17 +109,24 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     }
     if (printer.isEmpty()) printer = system.defaultName;
     if (!system.reachable || system.names.isEmpty() || printer.isEmpty()) {
-        PrintOutcome saved = save(doc, !system.reachable);
-        saved.chosenGone = o.chosenGone;
-        return saved;
+        o.unreachable = !system.reachable;
+        o.noDefault = system.reachable && !system.names.isEmpty();
+        return save(doc, o);
     }
+    win::JobOptions options = win::PrinterJobOptions();
     if (showDialog) {
-        const std::optional<QString> picked = forms::presenter().printerDialog(printer);
-        if (!picked) {
+        // The dialog opens on the job's printer with Printer Setup's options; what the user
+        // chooses there holds for this job only.
+        QPrinter chooser;
+        chooser.setPrinterName(printer);
+        win::ApplyJobOptions(chooser, options);
+        if (!forms::presenter().printerDialog(chooser)) {
             o.result = PrintOutcome::Result::Cancelled;
             return o;
         }
-        printer = *picked;
+        if (chooser.outputFormat() == QPrinter::NativeFormat && !chooser.printerName().isEmpty())
+            printer = chooser.printerName();
+        options = win::JobOptionsOf(chooser);
     }
     o.printer = printer;
 
@@ -131,7 +138,6 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
         return failed(o, reason);
     }
 
-    const win::JobOptions options = win::PrinterJobOptions();
     printsystem::Job job;
     job.printer = printer;
     job.title = doc.title;
@@ -169,8 +175,11 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
 }
 
 QString savedReason(const PrintOutcome& o) {
-    return o.unreachable ? QStringLiteral("The print system cannot be reached")
-                         : QStringLiteral("No printer is installed");
+    if (o.unreachable) return QStringLiteral("The print system cannot be reached");
+    if (!o.noDefault) return QStringLiteral("No printer is installed");
+    if (!o.chosenGone.isEmpty())
+        return chosenGoneText(o) + QStringLiteral(" and there is no default printer");
+    return QStringLiteral("No printer is chosen in Printer Setup and there is no default printer");
 }
 
 QString failureText(const PrintOutcome& o) {

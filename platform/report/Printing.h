@@ -10,7 +10,8 @@
 //   Waiting    taken, but the printer is stopped and holds it: `printer`, `job`, `reason`
 //   Failed     not printed: `printer` (when one was meant), `reason` in the print system's words,
 //              `err` the runtime's error number
-//   Saved      written as a PDF file: `file`; `unreachable` when no print system answered
+//   Saved      written as a PDF file: `file`; `unreachable` when no print system answered,
+//              `noDefault` when printers are installed but none is chosen or the default
 //   Cancelled  the print dialog was cancelled: nothing else
 // `chosenGone` names the printer chosen in Printer Setup when it is no longer installed; the job
 // then went to the default printer.
@@ -33,6 +34,7 @@ struct PrintOutcome {
     QString reason;
     QString file;
     bool unreachable = false;
+    bool noDefault = false;
     // Failed: the runtime's error number (errPrinter; 76 or 75 when the PDF file could not be
     // written, `reason` then names the folder or file).
     long err = 0;
@@ -55,13 +57,16 @@ struct Document {
 // pages could not be painted or written.
 bool writePdf(const Document& document, QIODevice& out, bool reverse = false);
 
-// Prints the document; with `showDialog` the presenter's printer dialog picks the printer first
-// (only when there is a printer to pick).
+// Prints the document; with `showDialog` the presenter's print dialog first picks the printer
+// and the job options for this job, opening on Printer Setup's (only when there is a printer
+// to pick).
 PrintOutcome printDocument(const Document& document, bool showDialog);
 
 // ---- The outcome in the clerk's words (no line ends)
 
-// "No printer is installed" or "The print system cannot be reached" (Saved).
+// Why the document was saved: "No printer is installed", "The print system cannot be reached",
+// "No printer is chosen in Printer Setup and there is no default printer" (or the chosen
+// printer's gone, with no default printer).
 QString savedReason(const PrintOutcome& outcome);
 // "Print failed on printer \"X\": <reason>" (Failed).
 QString failureText(const PrintOutcome& outcome);

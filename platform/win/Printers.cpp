@@ -92,16 +92,7 @@ void ConfigurePrinter(QPrinter& printer) {
     if (!name.isEmpty() && PrinterNames().contains(name)) printer.setPrinterName(name);
     printer.setPageOrientation(PrinterOrientation() == vbPRORLandscape ? QPageLayout::Landscape
                                                                        : QPageLayout::Portrait);
-    const JobOptions o = PrinterJobOptions();
-    printer.setCopyCount(o.copies);
-    printer.setCollateCopies(o.collate);
-    if (o.sides == QLatin1String("one-sided")) printer.setDuplex(QPrinter::DuplexNone);
-    if (o.sides == QLatin1String("two-sided")) printer.setDuplex(QPrinter::DuplexAuto);
-    if (o.sides == QLatin1String("two-sided-long-edge")) printer.setDuplex(QPrinter::DuplexLongSide);
-    if (o.sides == QLatin1String("two-sided-short-edge"))
-        printer.setDuplex(QPrinter::DuplexShortSide);
-    if (o.monochrome) printer.setColorMode(QPrinter::GrayScale);
-    printer.setPageOrder(o.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    ApplyJobOptions(printer, PrinterJobOptions());
 }
 
 JobOptions PrinterJobOptions() {
@@ -131,7 +122,22 @@ bool decidedByTheReport(const QString& name) {
 
 }  // namespace
 
-void TakePrinterSetup(QPrinter& printer) {
+void ApplyJobOptions(QPrinter& printer, const JobOptions& o) {
+    printer.setCopyCount(o.copies);
+    printer.setCollateCopies(o.collate);
+    if (o.sides == QLatin1String("one-sided")) printer.setDuplex(QPrinter::DuplexNone);
+    if (o.sides == QLatin1String("two-sided")) printer.setDuplex(QPrinter::DuplexAuto);
+    if (o.sides == QLatin1String("two-sided-long-edge")) printer.setDuplex(QPrinter::DuplexLongSide);
+    if (o.sides == QLatin1String("two-sided-short-edge"))
+        printer.setDuplex(QPrinter::DuplexShortSide);
+    if (o.monochrome) printer.setColorMode(QPrinter::GrayScale);
+    printer.setPageOrder(o.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    // The dialog's panes start from the print system's options the job carries.
+    if (QPrintEngine* engine = printer.printEngine(); engine && !o.printSystemOptions.isEmpty())
+        engine->setProperty(kPrintSystemOptions, o.printSystemOptions);
+}
+
+JobOptions JobOptionsOf(QPrinter& printer) {
     JobOptions o;
     o.copies = std::max(1, printer.copyCount());
     o.collate = printer.collateCopies();
@@ -150,7 +156,11 @@ void TakePrinterSetup(QPrinter& printer) {
             o.printSystemOptions << pairs[i] << pairs[i + 1];
         }
     }
-    SetPrinterJobOptions(o);
+    return o;
+}
+
+void TakePrinterSetup(QPrinter& printer) {
+    SetPrinterJobOptions(JobOptionsOf(printer));
     const QString chosen =
         printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
     SetCurrentPrinterName(chosen);

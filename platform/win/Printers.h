@@ -7,9 +7,10 @@
 class QPrinter;
 class QWidget;
 
-// The program's printer: which installed printer its print jobs go to and in which orientation.
-// Both are settings of this process only; the system's printers and their defaults are never
-// changed. Print jobs take them through ConfigurePrinter.
+// The program's printer: which installed printer its print jobs go to, in which orientation and
+// with which job options, as the printer setup dialog chose them. Only the choice of printer
+// outlasts the process (KeepPrinterChoiceIn); the system's printers and their defaults are never
+// changed. Print jobs read them here; ConfigurePrinter puts them on a dialog's printer.
 namespace win {
 
 // Page orientations, as the program's code numbers them.
@@ -59,6 +60,12 @@ struct JobOptions {
 };
 JobOptions PrinterJobOptions();
 void SetPrinterJobOptions(const JobOptions& options);
+// Puts the job options on `printer`, so that a print dialog opens on them; set its printer
+// first, as a change of printer takes back some of them.
+void ApplyJobOptions(QPrinter& printer, const JobOptions& options);
+// The job options a print dialog left on `printer` (the options that would change the paper or
+// the orientation left out).
+JobOptions JobOptionsOf(QPrinter& printer);
 
 // Takes what a printer setup dialog chose on `printer` for the program's jobs: the printer, the
 // orientation and the job options.

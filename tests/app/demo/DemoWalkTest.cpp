@@ -98,7 +98,7 @@ class WalkPresenter : public forms::ScriptedPresenter {
         return std::nullopt;
     }
     forms::FileDialogResult fileDialog(const forms::FileDialogRequest&) override { return {}; }
-    std::optional<QString> printerDialog(const QString&) override { return std::nullopt; }
+    bool printerDialog(QPrinter&) override { return false; }
     int errorDialog(const forms::ErrorReport& report) override {
         exceptions.push_back(forms::exceptionText(report));
         return forms::vbIgnore;

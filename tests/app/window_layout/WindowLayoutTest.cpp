@@ -48,7 +48,7 @@ class LayoutPresenter : public forms::Presenter {
         return std::nullopt;
     }
     forms::FileDialogResult fileDialog(const forms::FileDialogRequest&) override { return {}; }
-    std::optional<QString> printerDialog(const QString&) override { return std::nullopt; }
+    bool printerDialog(QPrinter&) override { return false; }
     int errorDialog(const forms::ErrorReport& report) override {
         errors << report.description;
         return forms::vbIgnore;

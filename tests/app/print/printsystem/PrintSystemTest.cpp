@@ -1,8 +1,9 @@
 // Printing to a print system of the test's own: a report run and an entry screen's preview reach
 // the queue with their pages, paper, orientation and job name, Printer Setup's copies and choice
-// go with the jobs and last to the next start, the status window's log prints as a job of its
-// own; and when the queue refuses jobs, is stopped or removed, or the scheduler is down, the log
-// (or the preview's message) says what happened and nothing the print system did not take is
+// go with the jobs and last to the next start, the copies chosen in a preview's print dialog go
+// with its job, the status window's log prints as a job of its own; and when the queue refuses
+// jobs, is stopped or removed, no printer is the default, or the scheduler is down, the log (or
+// the preview's message) says what happened and nothing the print system did not take is
 // reported printed.
 
 #include <cups/cups.h>
@@ -12,6 +13,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <regex>
 
@@ -135,13 +137,15 @@ class PrintSystem : public shelltest::WindowsTest {
         return log.substr(log.find('\n'));
     }
     // The district attendance screen's print of 98765: its preview, where the user presses
-    // Print and picks `printer`; `messages` message boxes are answered OK after that.
-    void printFromPreview(const QString& printer, int messages = 0) {
+    // Print and picks `printer` (and what `choose` sets) in the print dialog, which does not
+    // open when `printer` is empty; `messages` message boxes are answered OK after that.
+    void printFromPreview(const QString& printer, int messages = 0,
+                          std::function<void(QPrinter&)> choose = {}) {
         presenter_.answerModal([](forms::Form& form) {
             dynamic_cast<report::PreviewWindow&>(form).Print();
             form.Hide();
         });
-        presenter_.answerPrinter(printer);
+        if (!printer.isEmpty()) presenter_.answerPrinter(printer, std::move(choose));
         for (int i = 0; i < messages; ++i) presenter_.answerMsgBox(forms::vbOK);
         app::clsGlobalParam gp;
         app::globalParam().CopyTo(gp);
@@ -227,6 +231,69 @@ TEST_F(PrintSystem, ARunAndAPreviewReachTheQueueWithTheirPagesPaperOrientationAn
     EXPECT_EQ(queued[2].orientation, IPP_ORIENT_LANDSCAPE);
     ASSERT_TRUE(scheduler_->waitDone(queued[2].id));
     EXPECT_EQ(pageSize(scheduler_->keptFile("second")), "792 x 612");
+}
+
+TEST_F(PrintSystem, ThePreviewsPrintDialogOpensOnPrinterSetupsCopiesAndItsOwnChoiceGoesWithItsJob) {
+    choose("keep", 3);
+    int offered = 0;
+    printFromPreview("second", 0, [&](QPrinter& dialog) {
+        offered = dialog.copyCount();
+        dialog.setCopyCount(2);
+    });
+    EXPECT_EQ(offered, 3);
+    // The dialog's choice is this job's; the next print takes Printer Setup's again.
+    printFromPreview("keep");
+    const std::vector<Job> queued = jobs();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0].printer, "second");
+    EXPECT_EQ(queued[0].copies, 2);
+    EXPECT_EQ(queued[1].printer, "keep");
+    EXPECT_EQ(queued[1].copies, 3);
+}
+
+TEST_F(PrintSystem, WithPrintersButNoDefaultAndNoneChosenThePrintIsSavedAndSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string reason;
+        std::string closing;  // before " Print Operation Completed."
+    };
+    const Case cases[] = {
+        {"none chosen",
+         [&] { ASSERT_TRUE(scheduler_->client("lpadmin", {"-x", "keep"})); },
+         "No printer is chosen in Printer Setup and there is no default printer", ""},
+        {"the chosen one removed",
+         [&] {
+             choose("second");
+             ASSERT_TRUE(scheduler_->client("lpadmin", {"-x", "second"}));
+             ASSERT_TRUE(scheduler_->addQueue("third", false, false));
+         },
+         "The printer chosen in Printer Setup, \"second\", is no longer installed and there "
+         "is no default printer",
+         "The printer chosen in Printer Setup, \"second\", is no longer installed.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        ASSERT_TRUE(scheduler_->client("lpstat", {"-d"}));
+        ASSERT_TRUE(scheduler_->lastOutput().contains("no system default"))
+            << scheduler_->lastOutput().toStdString();
+        for (const QString& f : printouts()) QFile::remove(temp_.filePath("Printouts/" + f));
+
+        EXPECT_EQ(runReports(), kHead + "\t- Number of Record(s) Printed = 1\n\t- " + c.reason +
+                                    ": saved as #\n\n\n\n" + c.closing +
+                                    " Print Operation Completed.");
+        ASSERT_EQ(printouts().size(), 1);
+        // From a preview the message says the same and where the file is.
+        printFromPreview(QString(), 1);
+        ASSERT_EQ(printouts().size(), 2);
+        EXPECT_TRUE(QString::fromStdString(presenter_.messages().back())
+                        .startsWith(QString::fromStdString(c.reason) +
+                                    ". The report was saved as\r\n" +
+                                    QDir::toNativeSeparators(temp_.filePath("Printouts/rptATT_SD-"))))
+            << presenter_.messages().back();
+        EXPECT_TRUE(jobs().empty());
+    }
 }
 
 TEST_F(PrintSystem, TheChosenPrinterLastsToTheNextStartAndTheSystemDefaultStays) {
