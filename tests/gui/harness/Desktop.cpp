@@ -47,6 +47,34 @@ void endProcess(QProcess& p) {
     }
 }
 
+// A copy of the staged folder that costs no room for what the program only runs: executables
+// and shared libraries are hard links where the file system allows (a sanitizer build's are
+// hundreds of megabytes, and several walks run at once); every other file is copied, so what
+// the program writes (its database, settings, prints) stays its own.
+bool stageCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    if (ec) return false;
+    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        const fs::path target = to / fs::relative(it->path(), from);
+        if (it->is_directory()) {
+            fs::create_directories(target, ec);
+        } else {
+            const auto perms = it->status().permissions();
+            const bool runs = (perms & fs::perms::owner_exec) != fs::perms::none ||
+                              it->path().extension() == ".so";
+            std::error_code link;
+            if (!runs || (fs::create_hard_link(it->path(), target, link), link)) {
+                fs::copy_file(it->path(), target, ec);
+            }
+        }
+        if (ec) return false;
+    }
+    return !ec;
+}
+
 }  // namespace
 
 bool waitUntil(const std::function<bool()>& condition, int ms) {
@@ -310,8 +338,7 @@ bool Program::start() {
     if (!desktop_.ok() || !root_.isValid()) return false;
     std::error_code ec;
     if (!std::filesystem::exists(folder())) {
-        std::filesystem::copy(RW_STAGE_DIR, folder(), std::filesystem::copy_options::recursive, ec);
-        if (ec) return false;
+        if (!stageCopy(RW_STAGE_DIR, folder())) return false;
     }
     const QString dir = QString::fromStdString(folder().string());
     QProcess reg;
