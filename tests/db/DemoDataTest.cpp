@@ -249,6 +249,38 @@ TEST_F(DemoData, CharterSchoolsExerciseEveryCharterScreen) {
     EXPECT_GT(none, 0);
 }
 
+TEST_F(DemoData, PriorYearRevenueLimitCharterAdaIsThatOfTheDistrictsRevenueLimitCharters) {
+    // The revenue-limit ADA worksheet pays a district on the greater of this figure and its
+    // revenue-limit charter schools' current ADA, on top of its own regular ADA: a district
+    // without such a school has 0, one with them no more than their prior-year enrolment.
+    const std::string charters =
+        "FROM QVN_LEAS c WHERE c.FISCAL_YEAR = p.FISCAL_YEAR AND c.COUNTY_ID = p.COUNTY_ID AND "
+        "c.SCHOOL_DISTRICT_ID = p.SCHOOL_DISTRICT_ID AND c.LEA_TYPE = 4 AND c.CHARTER_ID = 'Y' "
+        "AND c.STAT_TYPE = 'OPEN' AND c.CHARTER_TYPE = 6 AND c.CS_BA_CHARTER_FILL_BY_DIST = 0 "
+        "AND ifnull(c.CharterFundingType, '') NOT IN ('L', 'D', 'X')";
+    Rows districts = q(
+        "SELECT p.SCHOOL_DISTRICT_ID, p.PYADARl, p.PYP2ADAStudent, (SELECT count(*) " + charters +
+        "), (SELECT sum(e.PYTRESKK12) FROM Preload e WHERE e.FISCAL_YEAR = p.FISCAL_YEAR AND "
+        "e.COUNTY_ID = p.COUNTY_ID AND e.LEA_TYPE = 4 AND e.SCHOOL_ID IN (SELECT c.SCHOOL_ID " +
+        charters + ")) FROM Preload p WHERE p.LEA_TYPE = 3");
+    ASSERT_FALSE(districts.empty());
+    int withCharters = 0;
+    for (const auto& d : districts) {
+        SCOPED_TRACE(d[0]);
+        ASSERT_FALSE(d[1].empty());
+        const double py = std::stod(d[1]);
+        if (d[3] == "0") {
+            EXPECT_EQ(py, 0.0);
+            continue;
+        }
+        ++withCharters;
+        EXPECT_GT(py, 0.0);
+        ASSERT_FALSE(d[4].empty());
+        EXPECT_LE(py, std::stod(d[4]));
+    }
+    EXPECT_GT(withCharters, 0);
+}
+
 TEST_F(DemoData, CatalogueHoldsTheHardWiredForms) {
     // Form numbers that the program's code relies on, with their form codes.
     const std::pair<int, const char*> forms[] = {{21, "ATT_SD"},
