@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
+#include <cmath>
 #include <iostream>
 
 #include "gui/Walks.h"
@@ -140,6 +141,149 @@ class DesktopWalk : public ::testing::Test {
         return rows.empty() ? std::string() : rows[0][0];
     }
 
+    // ---- By keyboard, as a clerk who files by the keys alone
+
+    // The control of `window` that has the focus (nullptr for none).
+    static const Control* focused(const Snapshot& s, qulonglong window) {
+        for (const Control* c : s.controlsOf(window)) {
+            if (c->focus) return c;
+        }
+        return nullptr;
+    }
+
+    std::optional<Snapshot> waitForFocus(qulonglong window, const QString& name,
+                                         int ms = kWaitMs) {
+        return program_.waitForSnapshot(
+            [&](const Snapshot& s) {
+                const Control* c = focused(s, window);
+                return c && c->name.compare(name, Qt::CaseInsensitive) == 0;
+            },
+            ms);
+    }
+
+    // Tab until `name` has the focus; false when it never comes.
+    bool tabTo(qulonglong window, const QString& name) {
+        for (int i = 0; i < 40; ++i) {
+            if (waitForFocus(window, name, i == 0 ? 2000 : 300)) return true;
+            desktop_.key("Tab");
+        }
+        return false;
+    }
+
+    // Makes the grid row reading `text` current with the arrow keys and presses Enter on it.
+    bool enterRow(qulonglong window, const QString& grid, const QString& text) {
+        if (!tabTo(window, grid)) return false;
+        const auto s = program_.waitForSnapshot(
+            [&](const Snapshot& s) { return s.row(window, grid, text) != nullptr; });
+        if (!s) return false;
+        QString keys = QStringLiteral("ctrl+Home");
+        for (int r = 0; r < s->row(window, grid, text)->row; ++r) keys += QStringLiteral(" Down");
+        desktop_.key(keys + QStringLiteral(" Return"), 5);
+        return true;
+    }
+
+    // Logs on, makes the walk's LEA current and opens its screen, every step by key; the screen
+    // once its notices are answered with Enter.
+    std::optional<Window> openScreenByKeys(const Walk& w) {
+        if (!program_.start()) return std::nullopt;
+        addContact(program_.database(), w);
+        const auto main = program_.logOn(w.contact);
+        if (!main) return std::nullopt;
+        main_ = *main;
+        if (!enterRow(main_.id, "dgLEA", w.lea)) return std::nullopt;
+        if (!program_.waitForSnapshot([&](const Snapshot& s) {
+                const Control* forms = s.control(main_.id, "dgForms");
+                return forms && forms->enabled && s.row(main_.id, "dgForms", w.screen);
+            })) {
+            return std::nullopt;
+        }
+        if (!enterRow(main_.id, "dgForms", w.screen)) return std::nullopt;
+        const auto screen = desktop_.waitForWindow(
+            QRegularExpression("^" + QRegularExpression::escape(w.title) + " \\\\"));
+        if (!screen) return std::nullopt;
+        for (size_t i = 0; i < w.notices.size(); ++i) {
+            if (!program_.answerBox(QString::fromStdString(w.notices[i]), i)) return std::nullopt;
+        }
+        if (!program_.waitActiveInProgram(screen->id)) return std::nullopt;
+        return screen;
+    }
+
+    // One open box as Tab reaches it, and the figure typed into it.
+    struct Stop {
+        QString box;
+        int decimals = 0;
+        QString typed;
+    };
+
+    // The open boxes from the one with the focus on, in the order Tab reaches them across the
+    // pages, up to the first control that is no box (the bottom row) or a box met before.
+    std::vector<Stop> tabStops(qulonglong window) {
+        std::vector<Stop> stops;
+        auto s = program_.snapshot();
+        for (int i = 0; s && i < 400; ++i) {
+            const Control* at = focused(*s, window);
+            if (!at || at->decimals < 0 || !at->name.startsWith(QLatin1String("txt"))) break;
+            bool seen = false;
+            for (const Stop& stop : stops) seen = seen || stop.box == at->name;
+            if (seen) break;
+            stops.push_back({at->name, at->decimals, {}});
+            const QString was = at->name;
+            desktop_.key("Tab");
+            s = program_.waitForSnapshot(
+                [&](const Snapshot& x) {
+                    const Control* now = focused(x, window);
+                    return !now || now->name != was;
+                },
+                3000);
+        }
+        return stops;
+    }
+
+    // The figure typed into the n-th box: decimals in a decimal box, a whole figure in a
+    // whole-number box, and every fifth past a thousand with its group separator.
+    static QString figureFor(size_t n, int decimals) {
+        const int whole = n % 5 == 4 ? 1000 + 37 * static_cast<int>(n) : 3 + static_cast<int>(n);
+        QString text = QString::number(whole);
+        if (whole >= 1000) text.insert(text.size() - 3, ',');
+        if (decimals > 0) {
+            const int cents = static_cast<int>(n * 13 % 100);
+            text += '.' + QString::number(cents).rightJustified(2, '0').left(std::min(decimals, 2));
+        }
+        return text;
+    }
+
+    // The figures typed, Tab between them, at 5 ms a key.
+    void typeStops(const std::vector<Stop>& stops, size_t from, size_t to, bool tabFirst) {
+        QString text = tabFirst ? QStringLiteral("\t") : QString();
+        for (size_t i = from; i < to; ++i) {
+            if (i > from) text += '\t';
+            text += stops[i].typed;
+        }
+        desktop_.type(text, 5);
+    }
+
+    // Every stored figure of the screen's row equals the one typed into its box.
+    void expectStored(const Walk& w, const std::vector<Stop>& stops, const std::string& where = "") {
+        std::string columns;
+        for (const Stop& stop : stops) {
+            columns += (columns.empty() ? "" : ", ") + stop.box.mid(3).toStdString();
+        }
+        const auto rows =
+            rwtest::query(program_.database(), "select " + columns + " from " + w.table + where);
+        ASSERT_EQ(rows.size(), 1u) << w.table << where;
+        int wrong = 0;
+        for (size_t i = 0; i < stops.size(); ++i) {
+            const double typed = QString(stops[i].typed).remove(QLatin1Char(',')).toDouble();
+            const double got = QString::fromStdString(rows[0][i]).toDouble();
+            if (std::abs(typed - got) > 1e-9 || rows[0][i] == "<null>") {
+                ++wrong;
+                ADD_FAILURE() << stops[i].box.toStdString() << ": typed "
+                              << stops[i].typed.toStdString() << ", stored " << rows[0][i];
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "of " << stops.size() << " figures";
+    }
+
     Desktop desktop_;
     Program program_{desktop_};
     Window main_;
@@ -207,6 +351,67 @@ TEST_P(EveryFrame, OpensWithItsNoticesOnceThenTakesAFigureSavesChecksPrintsAndCl
         return grid && grid->enabled && s.windows.size() == 1;
     }));
 
+}
+
+// The whole filing of a single-record screen by the keys alone, at the speed of a clerk who
+// files hundreds of figures: every open box of its four pages, a save in the middle of the first
+// page, the edit check, the report and the print, and every figure stored where it was typed.
+TEST_F(DesktopWalk, AClerkFilesEveryBoxOfTheDistrictScreenByKeysAndEveryFigureIsStoredAsTyped) {
+    const Walk& w = walk("single-record");
+    const auto screen = openScreenByKeys(w);
+    ASSERT_TRUE(screen) << "no window " << w.title;
+
+    // Where Tab leads, learnt by Tab alone; then back to the first page, its first box.
+    std::vector<Stop> stops = tabStops(screen->id);
+    ASSERT_GT(stops.size(), 20u);
+    for (size_t i = 0; i < stops.size(); ++i) stops[i].typed = figureFor(i, stops[i].decimals);
+    bool back = false;
+    for (int i = 0; i < 6 && !back; ++i) {
+        desktop_.key("ctrl+Prior");
+        back = waitForFocus(screen->id, stops[0].box, 1000).has_value();
+    }
+    ASSERT_TRUE(back) << "Ctrl+PgUp did not lead back to " << stops[0].box.toStdString();
+
+    // Save in the middle of the first page, and go on typing at once.
+    const size_t middle = 6;
+    typeStops(stops, 0, middle, false);
+    desktop_.key("ctrl+s", 5);
+    typeStops(stops, middle, stops.size(), true);
+    // The save stored what was typed before it.
+    EXPECT_TRUE(waitUntil([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
+    expectStored(w, std::vector<Stop>(stops.begin(), stops.begin() + middle));
+
+    const size_t shown = program_.boxes().size();
+    desktop_.key("ctrl+k", 5);
+    std::optional<Window> findings;
+    ASSERT_TRUE(waitUntil([&] {
+        findings = windowBeside(*screen, w, 0);
+        return findings || program_.boxes().size() > shown;
+    })) << "Check/Save showed nothing";
+    if (findings) {
+        ASSERT_TRUE(program_.waitActiveInProgram(findings->id));
+        desktop_.key("Escape");
+        ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(findings->id); }));
+    } else {
+        ASSERT_TRUE(program_.answerBox("The data has passed the edit check process", shown));
+    }
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+
+    desktop_.key("ctrl+p", 5);
+    const auto preview = windowBeside(*screen, w);
+    ASSERT_TRUE(preview) << "no print preview";
+    ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+    const size_t before = program_.boxes().size();
+    desktop_.key("ctrl+p", 5);
+    ASSERT_TRUE(program_.answerBox("The report was saved as", before));
+    ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+    desktop_.key("Escape");
+    ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(preview->id); }));
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+
+    desktop_.key("ctrl+e", 5);
+    ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(screen->id); }));
+    expectStored(w, stops);
 }
 
 TEST_F(DesktopWalk, AScreensNoticeComesAgainWhenTheUserComesBackFromAnotherProgram) {
