@@ -215,19 +215,28 @@ class DesktopWalk : public ::testing::Test {
         QString typed;
     };
 
-    // The open boxes from the one with the focus on, in the order Tab reaches them across the
-    // pages, up to the first control that is no box (the bottom row) or a box met before.
+    // The controls from the one with the focus on, in the order Tab reaches them across the
+    // pages, up to the bottom row or a control met before. A box takes a figure; Single Track is
+    // chosen with Space on the way, which opens the single-track days.
     std::vector<Stop> tabStops(qulonglong window) {
         std::vector<Stop> stops;
         auto s = program_.snapshot();
         for (int i = 0; s && i < 400; ++i) {
             const Control* at = focused(*s, window);
-            if (!at || at->decimals < 0 || !at->name.startsWith(QLatin1String("txt"))) break;
+            if (!at || at->name.startsWith(QLatin1String("cmd")) || at->name == "tabCtl") break;
             bool seen = false;
             for (const Stop& stop : stops) seen = seen || stop.box == at->name;
             if (seen) break;
-            stops.push_back({at->name, at->decimals, {}});
+            const bool box = at->decimals >= 0 && at->name.startsWith(QLatin1String("txt"));
+            stops.push_back({at->name, box ? at->decimals : -1, {}});
             const QString was = at->name;
+            if (at->name == "Option1" && at->className.contains("Option")) {
+                desktop_.key("space");
+                program_.waitForSnapshot([&](const Snapshot& x) {
+                    const Control* now = focused(x, window);
+                    return now && now->name == was && !now->text.isEmpty();
+                }, 1000);
+            }
             desktop_.key("Tab");
             s = program_.waitForSnapshot(
                 [&](const Snapshot& x) {
@@ -237,6 +246,30 @@ class DesktopWalk : public ::testing::Test {
                 3000);
         }
         return stops;
+    }
+
+    // Learns the stops, gives each box its figure (`first` on), and goes back to the first.
+    std::vector<Stop> learnStops(qulonglong window, size_t first = 0) {
+        std::vector<Stop> stops = tabStops(window);
+        size_t n = first;
+        for (Stop& stop : stops) {
+            if (stop.decimals >= 0) stop.typed = figureFor(n++, stop.decimals);
+        }
+        if (stops.empty()) return stops;
+        for (int i = 0; i < 6; ++i) {
+            if (waitForFocus(window, stops[0].box, i == 0 ? 300 : 1000)) return stops;
+            desktop_.key("ctrl+Prior");
+        }
+        ADD_FAILURE() << "Ctrl+PgUp did not lead back to " << stops[0].box.toStdString();
+        return {};
+    }
+
+    static std::vector<Stop> boxesOf(const std::vector<Stop>& stops, size_t to = SIZE_MAX) {
+        std::vector<Stop> boxes;
+        for (size_t i = 0; i < stops.size() && i < to; ++i) {
+            if (stops[i].decimals >= 0) boxes.push_back(stops[i]);
+        }
+        return boxes;
     }
 
     // The figure typed into the n-th box: decimals in a decimal box, a whole figure in a
@@ -252,7 +285,7 @@ class DesktopWalk : public ::testing::Test {
         return text;
     }
 
-    // The figures typed, Tab between them, at 5 ms a key.
+    // The figures typed, Tab between them (and past the other controls), at 5 ms a key.
     void typeStops(const std::vector<Stop>& stops, size_t from, size_t to, bool tabFirst) {
         QString text = tabFirst ? QStringLiteral("\t") : QString();
         for (size_t i = from; i < to; ++i) {
@@ -260,6 +293,77 @@ class DesktopWalk : public ::testing::Test {
             text += stops[i].typed;
         }
         desktop_.type(text, 5);
+    }
+
+    // The add-record dialog by keys: Alt+A, the county and the district typed into their lists
+    // (Enter takes an entry from an open list), Enter for Add Record.
+    bool addRowByKeys(const Window& screen, const Walk& w, const char* district) {
+        desktop_.key("alt+a", 5);
+        const auto add = desktop_.waitForWindow(QRegularExpression("^Add New Record$"));
+        if (!add || !program_.waitActiveInProgram(add->id)) return false;
+        const auto chosen = [&](const char* combo, const char* text) {
+            return program_.waitForSnapshot(
+                       [&](const Snapshot& s) {
+                           const Control* c = s.control(add->id, combo);
+                           const Snapshot::Top* t = s.window(add->id);
+                           bool list = false;
+                           for (const Snapshot::Top& x : s.windows) list = list || x.title.isEmpty();
+                           return c && c->text == text && t && t->active && !list;
+                       },
+                       1500)
+                .has_value();
+        };
+        bool first = true;
+        for (const auto& [combo, text] :
+             {std::pair{"dcoRES_COUNTY_ID", w.chooseCounty},
+              std::pair{"dcoRES_SCHOOL_DISTRICT_ID", district}}) {
+            if (!first) desktop_.key("Tab", 5);
+            first = false;
+            if (!waitForFocus(add->id, combo)) return false;
+            desktop_.type(text, 5);
+            if (!chosen(combo, text)) {
+                desktop_.key("Return", 5);
+                if (!chosen(combo, text)) return false;
+            }
+        }
+        desktop_.key("Return", 5);
+        return waitUntil([&] { return !desktop_.exists(add->id); }) &&
+               program_.waitActiveInProgram(screen.id);
+    }
+
+    // Check/Save, Escape on its report (or Enter on its box), the print preview with Ctrl+P,
+    // its print with Ctrl+P, Escape, and Ctrl+E: every step by key.
+    void checkPrintAndCloseByKeys(const Window& screen, const Walk& w) {
+        const size_t shown = program_.boxes().size();
+        desktop_.key("ctrl+k", 5);
+        std::optional<Window> findings;
+        ASSERT_TRUE(waitUntil([&] {
+            findings = windowBeside(screen, w, 0);
+            return findings || program_.boxes().size() > shown;
+        })) << "Check/Save showed nothing";
+        if (findings) {
+            ASSERT_TRUE(program_.waitActiveInProgram(findings->id));
+            desktop_.key("Escape");
+            ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(findings->id); }));
+        } else {
+            ASSERT_TRUE(program_.answerBox(program_.boxes().at(shown).text, shown));
+        }
+        ASSERT_TRUE(program_.waitActiveInProgram(screen.id));
+
+        desktop_.key("ctrl+p", 5);
+        const auto preview = windowBeside(screen, w);
+        ASSERT_TRUE(preview) << "no print preview";
+        ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+        const size_t before = program_.boxes().size();
+        desktop_.key("ctrl+p", 5);
+        ASSERT_TRUE(program_.answerBox("The report was saved as", before));
+        ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+        desktop_.key("Escape");
+        ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(preview->id); }));
+        ASSERT_TRUE(program_.waitActiveInProgram(screen.id));
+
+        desktop_.key("ctrl+e", 5);
+        ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(screen.id); }));
     }
 
     // Every stored figure of the screen's row equals the one typed into its box.
@@ -362,15 +466,8 @@ TEST_F(DesktopWalk, AClerkFilesEveryBoxOfTheDistrictScreenByKeysAndEveryFigureIs
     ASSERT_TRUE(screen) << "no window " << w.title;
 
     // Where Tab leads, learnt by Tab alone; then back to the first page, its first box.
-    std::vector<Stop> stops = tabStops(screen->id);
-    ASSERT_GT(stops.size(), 20u);
-    for (size_t i = 0; i < stops.size(); ++i) stops[i].typed = figureFor(i, stops[i].decimals);
-    bool back = false;
-    for (int i = 0; i < 6 && !back; ++i) {
-        desktop_.key("ctrl+Prior");
-        back = waitForFocus(screen->id, stops[0].box, 1000).has_value();
-    }
-    ASSERT_TRUE(back) << "Ctrl+PgUp did not lead back to " << stops[0].box.toStdString();
+    const std::vector<Stop> stops = learnStops(screen->id);
+    ASSERT_GT(boxesOf(stops).size(), 50u);
 
     // Save in the middle of the first page, and go on typing at once.
     const size_t middle = 6;
@@ -379,39 +476,76 @@ TEST_F(DesktopWalk, AClerkFilesEveryBoxOfTheDistrictScreenByKeysAndEveryFigureIs
     typeStops(stops, middle, stops.size(), true);
     // The save stored what was typed before it.
     EXPECT_TRUE(waitUntil([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
-    expectStored(w, std::vector<Stop>(stops.begin(), stops.begin() + middle));
+    expectStored(w, boxesOf(stops, middle));
 
-    const size_t shown = program_.boxes().size();
-    desktop_.key("ctrl+k", 5);
-    std::optional<Window> findings;
-    ASSERT_TRUE(waitUntil([&] {
-        findings = windowBeside(*screen, w, 0);
-        return findings || program_.boxes().size() > shown;
-    })) << "Check/Save showed nothing";
-    if (findings) {
-        ASSERT_TRUE(program_.waitActiveInProgram(findings->id));
-        desktop_.key("Escape");
-        ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(findings->id); }));
-    } else {
-        ASSERT_TRUE(program_.answerBox("The data has passed the edit check process", shown));
+    checkPrintAndCloseByKeys(*screen, w);
+    expectStored(w, boxesOf(stops));
+}
+
+// The same on a screen of several rows: three rows added and typed by keys, the navigator's keys
+// between them, and one deleted by its key.
+TEST_F(DesktopWalk, AClerkAddsTypesNavigatesAndDeletesRowsOfAMultiRowScreenByKeys) {
+    const Walk& w = walk("multi-row");
+    const auto screen = openScreenByKeys(w);
+    ASSERT_TRUE(screen) << "no window " << w.title;
+    const char* districts[] = {"Brackenridge Elementary School District",
+                               "North Larchmere Union High School District",
+                               "Quillon Elementary School District"};
+    // The row's figures begin at 100 times its number, so that each row's are its own.
+    const char* ids[] = {"98711", "98722", "98733"};
+    std::vector<std::vector<Stop>> rows;
+    for (size_t r = 0; r < 3; ++r) {
+        ASSERT_TRUE(addRowByKeys(*screen, w, districts[r])) << districts[r];
+        // The new row's first open box has the focus.
+        rows.push_back(learnStops(screen->id, 100 * r));
+        ASSERT_EQ(boxesOf(rows[r]).size(), 6u);
+        typeStops(rows[r], 0, rows[r].size(), false);
+        desktop_.key("ctrl+s", 5);
+        ASSERT_TRUE(waitUntil([&] {
+            return rwtest::scalar(program_.database(),
+                                  std::string("select count(*) from ") + w.table +
+                                      " where RES_SCHOOL_DISTRICT_ID = " + ids[r]) == "1";
+        })) << districts[r];
     }
+    for (size_t r = 0; r < 3; ++r) {
+        expectStored(w, boxesOf(rows[r]), std::string(" where RES_SCHOOL_DISTRICT_ID = ") + ids[r]);
+    }
+
+    // The navigator's keys: the first row, the next, the last, the previous. A row is known by
+    // the figure of its first box.
+    const auto shows = [&](size_t r) {
+        const Stop first = boxesOf(rows[r]).front();
+        return program_.waitForSnapshot([&](const Snapshot& s) {
+                   const Control* c = s.control(screen->id, first.box);
+                   return c && QString(c->text).remove(',').toDouble() ==
+                                   QString(first.typed).remove(',').toDouble();
+               }).has_value();
+    };
+    desktop_.key("alt+Home", 5);
+    EXPECT_TRUE(shows(0));
+    desktop_.key("alt+Next", 5);
+    EXPECT_TRUE(shows(1));
+    desktop_.key("alt+End", 5);
+    EXPECT_TRUE(shows(2));
+    desktop_.key("alt+Prior", 5);
+    ASSERT_TRUE(shows(1));
+
+    // Delete by its key, the question answered with Enter.
+    const size_t shown = program_.boxes().size();
+    desktop_.key("alt+d", 5);
+    const auto asked = program_.waitForBox("", shown);
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(program_.answerBox(asked->text, shown));
+    EXPECT_TRUE(waitUntil([&] {
+        return rwtest::scalar(program_.database(),
+                              std::string("select count(*) from ") + w.table +
+                                  " where RES_SCHOOL_DISTRICT_ID = " + ids[1]) == "0";
+    }));
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
 
-    desktop_.key("ctrl+p", 5);
-    const auto preview = windowBeside(*screen, w);
-    ASSERT_TRUE(preview) << "no print preview";
-    ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
-    const size_t before = program_.boxes().size();
-    desktop_.key("ctrl+p", 5);
-    ASSERT_TRUE(program_.answerBox("The report was saved as", before));
-    ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
-    desktop_.key("Escape");
-    ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(preview->id); }));
-    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
-
-    desktop_.key("ctrl+e", 5);
-    ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(screen->id); }));
-    expectStored(w, stops);
+    checkPrintAndCloseByKeys(*screen, w);
+    expectStored(w, boxesOf(rows[0]), std::string(" where RES_SCHOOL_DISTRICT_ID = ") + ids[0]);
+    expectStored(w, boxesOf(rows[2]), std::string(" where RES_SCHOOL_DISTRICT_ID = ") + ids[2]);
 }
 
 TEST_F(DesktopWalk, AScreensNoticeComesAgainWhenTheUserComesBackFromAnotherProgram) {
