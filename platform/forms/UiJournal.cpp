@@ -49,6 +49,11 @@ QString textOf(const QWidget* w) {
     return QString();
 }
 
+// A control has the focus also where an unnamed widget of its own (a text box's edit) has it.
+bool hasFocus(const QWidget* w, const QWidget* focus) {
+    return focus && (w == focus || (focus->objectName().isEmpty() && focus->parentWidget() == w));
+}
+
 // The decimals a numeric box takes (its display format's), -1 for any other control.
 int places(QWidget* w) {
     auto* box = qobject_cast<NumBox*>(w);
@@ -99,7 +104,7 @@ void writeSnapshot(const QString& file) {
             }
             out << "control\t" << id << '\t' << name << '\t' << w->metaObject()->className()
                 << '\t' << rect(w, w->rect()) << '\t' << (w->isEnabled() ? 1 : 0) << '\t'
-                << (w == focus ? 1 : 0) << '\t' << escaped(textOf(w)) << '\t' << places(w) << '\n';
+                << (hasFocus(w, focus) ? 1 : 0) << '\t' << escaped(textOf(w)) << '\t' << places(w) << '\n';
             if (auto* view = qobject_cast<QTableView*>(w)) writeRows(out, id, name, view);
         }
     }

@@ -548,6 +548,28 @@ TEST_F(DesktopWalk, AClerkAddsTypesNavigatesAndDeletesRowsOfAMultiRowScreenByKey
     expectStored(w, boxesOf(rows[2]), std::string(" where RES_SCHOOL_DISTRICT_ID = ") + ids[2]);
 }
 
+// The same on a screen with a days-of-operation page: before Annual every box of that page is
+// closed, and Tab passes over it from the last page's end back to the first.
+TEST_F(DesktopWalk, AClerkFilesATrackPageScreenByKeysAndEveryFigureIsStoredAsTyped) {
+    const Walk& w = walk("track page");
+    const auto screen = openScreenByKeys(w);
+    ASSERT_TRUE(screen) << "no window " << w.title;
+    const std::vector<Stop> stops = learnStops(screen->id);
+    ASSERT_EQ(boxesOf(stops).size(), stops.size()) << "Tab led onto a control that is no box";
+    ASSERT_EQ(stops.size(), 80u);
+    for (const Stop& stop : stops) EXPECT_NE(stop.box, "txtNumberOfSchDayST");
+
+    const size_t middle = 6;
+    typeStops(stops, 0, middle, false);
+    desktop_.key("ctrl+s", 5);
+    typeStops(stops, middle, stops.size(), true);
+    EXPECT_TRUE(waitUntil([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
+    expectStored(w, boxesOf(stops, middle));
+
+    checkPrintAndCloseByKeys(*screen, w);
+    expectStored(w, boxesOf(stops));
+}
+
 TEST_F(DesktopWalk, AScreensNoticeComesAgainWhenTheUserComesBackFromAnotherProgram) {
     const Walk& w = walk("residence");
     const auto screen = openScreen(w);
