@@ -362,8 +362,25 @@ class DesktopWalk : public ::testing::Test {
         ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(preview->id); }));
         ASSERT_TRUE(program_.waitActiveInProgram(screen.id));
 
+        closeToMainWindow(screen);
+    }
+
+    // Ctrl+E: the screen waits its second before it goes; the main window then waits its own
+    // second with "Please wait..." and takes the keys again (active, enabled, the LEA grid with
+    // the focus) a few tenths after, with room for the test's own polling on a busy machine.
+    void closeToMainWindow(const Window& screen) {
+        QElapsedTimer closing;
+        closing.start();
         desktop_.key("ctrl+e", 5);
         ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(screen.id); }));
+        EXPECT_LT(closing.elapsed(), kTimed ? 1000 + 600 : 10000);
+        ASSERT_TRUE(desktop_.waitActive(main_.id));
+        ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+            const Snapshot::Top* t = s.window(main_.id);
+            const Control* grid = s.control(main_.id, "dgLEA");
+            return s.windows.size() == 1 && t && t->active && grid && grid->enabled && grid->focus;
+        }));
+        EXPECT_LT(closing.elapsed(), kTimed ? 2000 + 600 : 15000);
     }
 
     // Every stored figure of the screen's row equals the one typed into its box.
@@ -441,20 +458,9 @@ TEST_P(EveryFrame, OpensWithItsNoticesOnceThenTakesAFigureSavesChecksPrintsAndCl
 
     printAndClose(*screen, w);
 
-    // Clos&e's shortcut with the cursor in a box. The screen waits its second before it goes;
-    // the main window then waits its own second with "Please wait..." and takes the keys again.
+    // Clos&e's shortcut with the cursor in a box.
     ASSERT_TRUE(program_.clickInto(screen->id, w.box));
-    QElapsedTimer closing;
-    closing.start();
-    desktop_.key("ctrl+e");
-    EXPECT_TRUE(waitUntil([&] { return !desktop_.exists(screen->id); }));
-    // A few tenths beside the wait, with room for the test's own polling on a busy machine.
-    if (kTimed) EXPECT_LT(closing.elapsed(), 1000 + 600);
-    EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
-        const Control* grid = s.control(main_.id, "dgLEA");
-        return grid && grid->enabled && s.windows.size() == 1;
-    }));
-
+    closeToMainWindow(*screen);
 }
 
 // The whole filing of a single-record screen by the keys alone, at the speed of a clerk who
