@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "forms/Control.h"
+#include "forms/NumBox.h"
 
 namespace forms {
 
@@ -46,6 +47,17 @@ QString textOf(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
     return QString();
+}
+
+// A control has the focus also where an unnamed widget of its own (a text box's edit) has it.
+bool hasFocus(const QWidget* w, const QWidget* focus) {
+    return focus && (w == focus || (focus->objectName().isEmpty() && focus->parentWidget() == w));
+}
+
+// The decimals a numeric box takes (its display format's), -1 for any other control.
+int places(QWidget* w) {
+    auto* box = qobject_cast<NumBox*>(w);
+    return box ? box->DecimalPlaces() : -1;
 }
 
 void writeRows(QTextStream& out, const QString& id, const QString& name, const QTableView* view) {
@@ -92,7 +104,7 @@ void writeSnapshot(const QString& file) {
             }
             out << "control\t" << id << '\t' << name << '\t' << w->metaObject()->className()
                 << '\t' << rect(w, w->rect()) << '\t' << (w->isEnabled() ? 1 : 0) << '\t'
-                << (w == focus ? 1 : 0) << '\t' << escaped(textOf(w)) << '\n';
+                << (hasFocus(w, focus) ? 1 : 0) << '\t' << escaped(textOf(w)) << '\t' << places(w) << '\n';
             if (auto* view = qobject_cast<QTableView*>(w)) writeRows(out, id, name, view);
         }
     }

@@ -6,8 +6,8 @@
 // - while the file "<journal>.ask" exists, the program writes a snapshot of its visible windows
 //   into "<journal>.snap" (written whole, then renamed) and removes the request:
 //   "window<TAB>id<TAB>title<TAB>x<TAB>y<TAB>w<TAB>h<TAB>active",
-//   "control<TAB>window id<TAB>name<TAB>class<TAB>x<TAB>y<TAB>w<TAB>h<TAB>enabled<TAB>focus<TAB>text"
-//   for each visible named control (a tool bar's button by its action's name), and for each row in view of a table
+//   "control<TAB>window id<TAB>name<TAB>class<TAB>x<TAB>y<TAB>w<TAB>h<TAB>enabled<TAB>focus<TAB>text<TAB>decimals"
+//   for each visible named control (decimals: those a numeric box takes, -1 for other controls) (a tool bar's button by its action's name), and for each row in view of a table
 //   "row<TAB>window id<TAB>table name<TAB>row<TAB>x<TAB>y<TAB>w<TAB>h<TAB>cells", the rectangle
 //   being the row's record selector. Positions are screen pixels; tabs, line ends and
 //   backslashes in texts are written as \t, \n and \\.

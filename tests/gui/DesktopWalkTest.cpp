@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
+#include <cmath>
 #include <iostream>
 
 #include "gui/Walks.h"
@@ -140,6 +141,270 @@ class DesktopWalk : public ::testing::Test {
         return rows.empty() ? std::string() : rows[0][0];
     }
 
+    // ---- By keyboard, as a clerk who files by the keys alone
+
+    // The control of `window` that has the focus (nullptr for none).
+    static const Control* focused(const Snapshot& s, qulonglong window) {
+        for (const Control* c : s.controlsOf(window)) {
+            if (c->focus) return c;
+        }
+        return nullptr;
+    }
+
+    std::optional<Snapshot> waitForFocus(qulonglong window, const QString& name,
+                                         int ms = kWaitMs) {
+        return program_.waitForSnapshot(
+            [&](const Snapshot& s) {
+                const Control* c = focused(s, window);
+                return c && c->name.compare(name, Qt::CaseInsensitive) == 0;
+            },
+            ms);
+    }
+
+    // Tab until `name` has the focus; false when it never comes.
+    bool tabTo(qulonglong window, const QString& name) {
+        for (int i = 0; i < 40; ++i) {
+            if (waitForFocus(window, name, i == 0 ? 2000 : 300)) return true;
+            desktop_.key("Tab");
+        }
+        return false;
+    }
+
+    // Makes the grid row reading `text` current with the arrow keys and presses Enter on it.
+    bool enterRow(qulonglong window, const QString& grid, const QString& text) {
+        if (!tabTo(window, grid)) return false;
+        const auto s = program_.waitForSnapshot(
+            [&](const Snapshot& s) { return s.row(window, grid, text) != nullptr; });
+        if (!s) return false;
+        QString keys = QStringLiteral("ctrl+Home");
+        for (int r = 0; r < s->row(window, grid, text)->row; ++r) keys += QStringLiteral(" Down");
+        desktop_.key(keys + QStringLiteral(" Return"), 5);
+        return true;
+    }
+
+    // Logs on, makes the walk's LEA current and opens its screen, every step by key; the screen
+    // once its notices are answered with Enter.
+    std::optional<Window> openScreenByKeys(const Walk& w) {
+        if (!program_.start()) return std::nullopt;
+        addContact(program_.database(), w);
+        const auto main = program_.logOn(w.contact);
+        if (!main) return std::nullopt;
+        main_ = *main;
+        if (!enterRow(main_.id, "dgLEA", w.lea)) return std::nullopt;
+        if (!program_.waitForSnapshot([&](const Snapshot& s) {
+                const Control* forms = s.control(main_.id, "dgForms");
+                return forms && forms->enabled && s.row(main_.id, "dgForms", w.screen);
+            })) {
+            return std::nullopt;
+        }
+        if (!enterRow(main_.id, "dgForms", w.screen)) return std::nullopt;
+        const auto screen = desktop_.waitForWindow(
+            QRegularExpression("^" + QRegularExpression::escape(w.title) + " \\\\"));
+        if (!screen) return std::nullopt;
+        for (size_t i = 0; i < w.notices.size(); ++i) {
+            if (!program_.answerBox(QString::fromStdString(w.notices[i]), i)) return std::nullopt;
+        }
+        if (!program_.waitActiveInProgram(screen->id)) return std::nullopt;
+        return screen;
+    }
+
+    // One open box as Tab reaches it, and the figure typed into it.
+    struct Stop {
+        QString box;
+        int decimals = 0;
+        QString typed;
+    };
+
+    // The controls from the one with the focus on, in the order Tab reaches them across the
+    // pages, up to the bottom row or a control met before. A box takes a figure; Single Track is
+    // chosen with Space on the way, which opens the single-track days.
+    std::vector<Stop> tabStops(qulonglong window) {
+        std::vector<Stop> stops;
+        auto s = program_.snapshot();
+        for (int i = 0; s && i < 400; ++i) {
+            const Control* at = focused(*s, window);
+            if (!at || at->name.startsWith(QLatin1String("cmd")) || at->name == "tabCtl") break;
+            bool seen = false;
+            for (const Stop& stop : stops) seen = seen || stop.box == at->name;
+            if (seen) break;
+            const bool box = at->decimals >= 0 && at->name.startsWith(QLatin1String("txt"));
+            stops.push_back({at->name, box ? at->decimals : -1, {}});
+            const QString was = at->name;
+            if (at->name == "Option1" && at->className.contains("Option")) {
+                desktop_.key("space");
+                program_.waitForSnapshot([&](const Snapshot& x) {
+                    const Control* now = focused(x, window);
+                    return now && now->name == was && !now->text.isEmpty();
+                }, 1000);
+            }
+            desktop_.key("Tab");
+            s = program_.waitForSnapshot(
+                [&](const Snapshot& x) {
+                    const Control* now = focused(x, window);
+                    return !now || now->name != was;
+                },
+                3000);
+        }
+        return stops;
+    }
+
+    // Learns the stops, gives each box its figure (`first` on), and goes back to the first.
+    std::vector<Stop> learnStops(qulonglong window, size_t first = 0) {
+        std::vector<Stop> stops = tabStops(window);
+        size_t n = first;
+        for (Stop& stop : stops) {
+            if (stop.decimals >= 0) stop.typed = figureFor(n++, stop.decimals);
+        }
+        if (stops.empty()) return stops;
+        for (int i = 0; i < 6; ++i) {
+            if (waitForFocus(window, stops[0].box, i == 0 ? 300 : 1000)) return stops;
+            desktop_.key("ctrl+Prior");
+        }
+        ADD_FAILURE() << "Ctrl+PgUp did not lead back to " << stops[0].box.toStdString();
+        return {};
+    }
+
+    static std::vector<Stop> boxesOf(const std::vector<Stop>& stops, size_t to = SIZE_MAX) {
+        std::vector<Stop> boxes;
+        for (size_t i = 0; i < stops.size() && i < to; ++i) {
+            if (stops[i].decimals >= 0) boxes.push_back(stops[i]);
+        }
+        return boxes;
+    }
+
+    // The figure typed into the n-th box: decimals in a decimal box, a whole figure in a
+    // whole-number box, and every fifth past a thousand with its group separator.
+    static QString figureFor(size_t n, int decimals) {
+        const int whole = n % 5 == 4 ? 1000 + 37 * static_cast<int>(n) : 3 + static_cast<int>(n);
+        QString text = QString::number(whole);
+        if (whole >= 1000) text.insert(text.size() - 3, ',');
+        if (decimals > 0) {
+            const int cents = static_cast<int>(n * 13 % 100);
+            text += '.' + QString::number(cents).rightJustified(2, '0').left(std::min(decimals, 2));
+        }
+        return text;
+    }
+
+    // The figures typed, Tab between them (and past the other controls), at 5 ms a key.
+    void typeStops(const std::vector<Stop>& stops, size_t from, size_t to, bool tabFirst) {
+        QString text = tabFirst ? QStringLiteral("\t") : QString();
+        for (size_t i = from; i < to; ++i) {
+            if (i > from) text += '\t';
+            text += stops[i].typed;
+        }
+        desktop_.type(text, 5);
+    }
+
+    // The add-record dialog by keys: Alt+A, the county and the district typed into their lists
+    // (Enter takes an entry from an open list), Enter for Add Record.
+    bool addRowByKeys(const Window& screen, const Walk& w, const char* district) {
+        desktop_.key("alt+a", 5);
+        const auto add = desktop_.waitForWindow(QRegularExpression("^Add New Record$"));
+        if (!add || !program_.waitActiveInProgram(add->id)) return false;
+        const auto chosen = [&](const char* combo, const char* text) {
+            return program_.waitForSnapshot(
+                       [&](const Snapshot& s) {
+                           const Control* c = s.control(add->id, combo);
+                           const Snapshot::Top* t = s.window(add->id);
+                           bool list = false;
+                           for (const Snapshot::Top& x : s.windows) list = list || x.title.isEmpty();
+                           return c && c->text == text && t && t->active && !list;
+                       },
+                       1500)
+                .has_value();
+        };
+        bool first = true;
+        for (const auto& [combo, text] :
+             {std::pair{"dcoRES_COUNTY_ID", w.chooseCounty},
+              std::pair{"dcoRES_SCHOOL_DISTRICT_ID", district}}) {
+            if (!first) desktop_.key("Tab", 5);
+            first = false;
+            if (!waitForFocus(add->id, combo)) return false;
+            desktop_.type(text, 5);
+            if (!chosen(combo, text)) {
+                desktop_.key("Return", 5);
+                if (!chosen(combo, text)) return false;
+            }
+        }
+        desktop_.key("Return", 5);
+        return waitUntil([&] { return !desktop_.exists(add->id); }) &&
+               program_.waitActiveInProgram(screen.id);
+    }
+
+    // Check/Save, Escape on its report (or Enter on its box), the print preview with Ctrl+P,
+    // its print with Ctrl+P, Escape, and Ctrl+E: every step by key.
+    void checkPrintAndCloseByKeys(const Window& screen, const Walk& w) {
+        const size_t shown = program_.boxes().size();
+        desktop_.key("ctrl+k", 5);
+        std::optional<Window> findings;
+        ASSERT_TRUE(waitUntil([&] {
+            findings = windowBeside(screen, w, 0);
+            return findings || program_.boxes().size() > shown;
+        })) << "Check/Save showed nothing";
+        if (findings) {
+            ASSERT_TRUE(program_.waitActiveInProgram(findings->id));
+            desktop_.key("Escape");
+            ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(findings->id); }));
+        } else {
+            ASSERT_TRUE(program_.answerBox(program_.boxes().at(shown).text, shown));
+        }
+        ASSERT_TRUE(program_.waitActiveInProgram(screen.id));
+
+        desktop_.key("ctrl+p", 5);
+        const auto preview = windowBeside(screen, w);
+        ASSERT_TRUE(preview) << "no print preview";
+        ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+        const size_t before = program_.boxes().size();
+        desktop_.key("ctrl+p", 5);
+        ASSERT_TRUE(program_.answerBox("The report was saved as", before));
+        ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+        desktop_.key("Escape");
+        ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(preview->id); }));
+        ASSERT_TRUE(program_.waitActiveInProgram(screen.id));
+
+        closeToMainWindow(screen);
+    }
+
+    // Ctrl+E: the screen waits its second before it goes; the main window then waits its own
+    // second with "Please wait..." and takes the keys again (active, enabled, the LEA grid with
+    // the focus) a few tenths after, with room for the test's own polling on a busy machine.
+    void closeToMainWindow(const Window& screen) {
+        QElapsedTimer closing;
+        closing.start();
+        desktop_.key("ctrl+e", 5);
+        ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(screen.id); }));
+        EXPECT_LT(closing.elapsed(), kTimed ? 1000 + 600 : 10000);
+        ASSERT_TRUE(desktop_.waitActive(main_.id));
+        ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+            const Snapshot::Top* t = s.window(main_.id);
+            const Control* grid = s.control(main_.id, "dgLEA");
+            return s.windows.size() == 1 && t && t->active && grid && grid->enabled && grid->focus;
+        }));
+        EXPECT_LT(closing.elapsed(), kTimed ? 2000 + 600 : 15000);
+    }
+
+    // Every stored figure of the screen's row equals the one typed into its box.
+    void expectStored(const Walk& w, const std::vector<Stop>& stops, const std::string& where = "") {
+        std::string columns;
+        for (const Stop& stop : stops) {
+            columns += (columns.empty() ? "" : ", ") + stop.box.mid(3).toStdString();
+        }
+        const auto rows =
+            rwtest::query(program_.database(), "select " + columns + " from " + w.table + where);
+        ASSERT_EQ(rows.size(), 1u) << w.table << where;
+        int wrong = 0;
+        for (size_t i = 0; i < stops.size(); ++i) {
+            const double typed = QString(stops[i].typed).remove(QLatin1Char(',')).toDouble();
+            const double got = QString::fromStdString(rows[0][i]).toDouble();
+            if (std::abs(typed - got) > 1e-9 || rows[0][i] == "<null>") {
+                ++wrong;
+                ADD_FAILURE() << stops[i].box.toStdString() << ": typed "
+                              << stops[i].typed.toStdString() << ", stored " << rows[0][i];
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "of " << stops.size() << " figures";
+    }
+
     Desktop desktop_;
     Program program_{desktop_};
     Window main_;
@@ -193,20 +458,122 @@ TEST_P(EveryFrame, OpensWithItsNoticesOnceThenTakesAFigureSavesChecksPrintsAndCl
 
     printAndClose(*screen, w);
 
-    // Clos&e's shortcut with the cursor in a box. The screen waits its second before it goes;
-    // the main window then waits its own second with "Please wait..." and takes the keys again.
+    // Clos&e's shortcut with the cursor in a box.
     ASSERT_TRUE(program_.clickInto(screen->id, w.box));
-    QElapsedTimer closing;
-    closing.start();
-    desktop_.key("ctrl+e");
-    EXPECT_TRUE(waitUntil([&] { return !desktop_.exists(screen->id); }));
-    // A few tenths beside the wait, with room for the test's own polling on a busy machine.
-    if (kTimed) EXPECT_LT(closing.elapsed(), 1000 + 600);
-    EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
-        const Control* grid = s.control(main_.id, "dgLEA");
-        return grid && grid->enabled && s.windows.size() == 1;
-    }));
+    closeToMainWindow(*screen);
+}
 
+// The whole filing of a single-record screen by the keys alone, at the speed of a clerk who
+// files hundreds of figures: every open box of its four pages, a save in the middle of the first
+// page, the edit check, the report and the print, and every figure stored where it was typed.
+TEST_F(DesktopWalk, AClerkFilesEveryBoxOfTheDistrictScreenByKeysAndEveryFigureIsStoredAsTyped) {
+    const Walk& w = walk("single-record");
+    const auto screen = openScreenByKeys(w);
+    ASSERT_TRUE(screen) << "no window " << w.title;
+
+    // Where Tab leads, learnt by Tab alone; then back to the first page, its first box.
+    const std::vector<Stop> stops = learnStops(screen->id);
+    ASSERT_GT(boxesOf(stops).size(), 50u);
+
+    // Save in the middle of the first page, and go on typing at once.
+    const size_t middle = 6;
+    typeStops(stops, 0, middle, false);
+    desktop_.key("ctrl+s", 5);
+    typeStops(stops, middle, stops.size(), true);
+    // The save stored what was typed before it.
+    EXPECT_TRUE(waitUntil([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
+    expectStored(w, boxesOf(stops, middle));
+
+    checkPrintAndCloseByKeys(*screen, w);
+    expectStored(w, boxesOf(stops));
+}
+
+// The same on a screen of several rows: three rows added and typed by keys, the navigator's keys
+// between them, and one deleted by its key.
+TEST_F(DesktopWalk, AClerkAddsTypesNavigatesAndDeletesRowsOfAMultiRowScreenByKeys) {
+    const Walk& w = walk("multi-row");
+    const auto screen = openScreenByKeys(w);
+    ASSERT_TRUE(screen) << "no window " << w.title;
+    const char* districts[] = {"Brackenridge Elementary School District",
+                               "North Larchmere Union High School District",
+                               "Quillon Elementary School District"};
+    // The row's figures begin at 100 times its number, so that each row's are its own.
+    const char* ids[] = {"98711", "98722", "98733"};
+    std::vector<std::vector<Stop>> rows;
+    for (size_t r = 0; r < 3; ++r) {
+        ASSERT_TRUE(addRowByKeys(*screen, w, districts[r])) << districts[r];
+        // The new row's first open box has the focus.
+        rows.push_back(learnStops(screen->id, 100 * r));
+        ASSERT_EQ(boxesOf(rows[r]).size(), 6u);
+        typeStops(rows[r], 0, rows[r].size(), false);
+        desktop_.key("ctrl+s", 5);
+        ASSERT_TRUE(waitUntil([&] {
+            return rwtest::scalar(program_.database(),
+                                  std::string("select count(*) from ") + w.table +
+                                      " where RES_SCHOOL_DISTRICT_ID = " + ids[r]) == "1";
+        })) << districts[r];
+    }
+    for (size_t r = 0; r < 3; ++r) {
+        expectStored(w, boxesOf(rows[r]), std::string(" where RES_SCHOOL_DISTRICT_ID = ") + ids[r]);
+    }
+
+    // The navigator's keys: the first row, the next, the last, the previous. A row is known by
+    // the figure of its first box.
+    const auto shows = [&](size_t r) {
+        const Stop first = boxesOf(rows[r]).front();
+        return program_.waitForSnapshot([&](const Snapshot& s) {
+                   const Control* c = s.control(screen->id, first.box);
+                   return c && QString(c->text).remove(',').toDouble() ==
+                                   QString(first.typed).remove(',').toDouble();
+               }).has_value();
+    };
+    desktop_.key("alt+Home", 5);
+    EXPECT_TRUE(shows(0));
+    desktop_.key("alt+Next", 5);
+    EXPECT_TRUE(shows(1));
+    desktop_.key("alt+End", 5);
+    EXPECT_TRUE(shows(2));
+    desktop_.key("alt+Prior", 5);
+    ASSERT_TRUE(shows(1));
+
+    // Delete by its key, the question answered with Enter.
+    const size_t shown = program_.boxes().size();
+    desktop_.key("alt+d", 5);
+    const auto asked = program_.waitForBox("", shown);
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(program_.answerBox(asked->text, shown));
+    EXPECT_TRUE(waitUntil([&] {
+        return rwtest::scalar(program_.database(),
+                              std::string("select count(*) from ") + w.table +
+                                  " where RES_SCHOOL_DISTRICT_ID = " + ids[1]) == "0";
+    }));
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+
+    checkPrintAndCloseByKeys(*screen, w);
+    expectStored(w, boxesOf(rows[0]), std::string(" where RES_SCHOOL_DISTRICT_ID = ") + ids[0]);
+    expectStored(w, boxesOf(rows[2]), std::string(" where RES_SCHOOL_DISTRICT_ID = ") + ids[2]);
+}
+
+// The same on a screen with a days-of-operation page: before Annual every box of that page is
+// closed, and Tab passes over it from the last page's end back to the first.
+TEST_F(DesktopWalk, AClerkFilesATrackPageScreenByKeysAndEveryFigureIsStoredAsTyped) {
+    const Walk& w = walk("track page");
+    const auto screen = openScreenByKeys(w);
+    ASSERT_TRUE(screen) << "no window " << w.title;
+    const std::vector<Stop> stops = learnStops(screen->id);
+    ASSERT_EQ(boxesOf(stops).size(), stops.size()) << "Tab led onto a control that is no box";
+    ASSERT_EQ(stops.size(), 80u);
+    for (const Stop& stop : stops) EXPECT_NE(stop.box, "txtNumberOfSchDayST");
+
+    const size_t middle = 6;
+    typeStops(stops, 0, middle, false);
+    desktop_.key("ctrl+s", 5);
+    typeStops(stops, middle, stops.size(), true);
+    EXPECT_TRUE(waitUntil([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
+    expectStored(w, boxesOf(stops, middle));
+
+    checkPrintAndCloseByKeys(*screen, w);
+    expectStored(w, boxesOf(stops));
 }
 
 TEST_F(DesktopWalk, AScreensNoticeComesAgainWhenTheUserComesBackFromAnotherProgram) {

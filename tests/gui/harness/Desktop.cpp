@@ -237,12 +237,14 @@ void Desktop::click(QPoint at) const {
     run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 
-void Desktop::key(const QString& keys) const {
-    run("xdotool", QStringList{"key", "--delay", "40"} + keys.split(' ', Qt::SkipEmptyParts));
+void Desktop::key(const QString& keys, int delayMs) const {
+    run("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} +
+                       keys.split(' ', Qt::SkipEmptyParts),
+        60000);
 }
 
-void Desktop::type(const QString& text) const {
-    run("xdotool", {"type", "--delay", "25", text}, 60000);
+void Desktop::type(const QString& text, int delayMs) const {
+    run("xdotool", {"type", "--delay", QString::number(delayMs), text}, 60000);
 }
 
 bool Desktop::screenshot(const QString& png, qulonglong window) const {
@@ -415,7 +417,8 @@ std::optional<Snapshot> Program::snapshot(int ms) const {
             s.windows.push_back({id, unescaped(f.value(2)), rectAt(f, 3), f.value(7) == "1"});
         } else if (kind == "control") {
             s.controls.push_back({id, f.value(2), f.value(3), rectAt(f, 4), f.value(8) == "1",
-                                  f.value(9) == "1", unescaped(f.value(10))});
+                                  f.value(9) == "1", unescaped(f.value(10)),
+                                  f.value(11, QStringLiteral("-1")).toInt()});
         } else if (kind == "row") {
             s.rows.push_back({id, f.value(2), f.value(3).toInt(), rectAt(f, 4),
                               unescaped(f.value(8))});

@@ -81,9 +81,10 @@ class Desktop {
 
     // Input through the X server, to the window that has the focus.
     void click(QPoint at) const;
-    // xdotool key names, one or several: "Return", "ctrl+e", "Tab Tab".
-    void key(const QString& keys) const;
-    void type(const QString& text) const;
+    // xdotool key names, one or several: "Return", "ctrl+e", "Tab Tab"; `delayMs` between keys
+    // (a fast clerk: 5).
+    void key(const QString& keys, int delayMs = 40) const;
+    void type(const QString& text, int delayMs = 25) const;
 
     // The screen (or one window) as a PNG file.
     bool screenshot(const QString& png, qulonglong window = 0) const;
@@ -113,6 +114,7 @@ struct Control {
     bool enabled = false;
     bool focus = false;
     QString text;
+    int decimals = -1;  // the decimals a numeric box takes; -1 for other controls
 };
 
 struct GridRow {
