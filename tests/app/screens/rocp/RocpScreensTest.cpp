@@ -155,7 +155,8 @@ TEST_F(RocpScreens, AWindowResizeReturnsThePagesToTheirLeftEdge) {
     forms::entry::Viewport* v = page.picParent();
     forms::NumBox* box = page.Box("TotalGrades9to12ADASmallHighSchool");
     ASSERT_TRUE(box->isEnabled());
-    screen.resize(screen.width() / 2, screen.height());
+    // Narrower than the page, so the box scrolls into view.
+    screen.resize(v->picChild()->width() / 2, screen.height());
     QApplication::processEvents();
     box->SetFocus();
     QApplication::processEvents();
