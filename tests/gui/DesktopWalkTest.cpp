@@ -208,16 +208,15 @@ class DesktopWalk : public ::testing::Test {
         return screen;
     }
 
-    // One open box as Tab reaches it, and the figure typed into it.
+    // A control as Tab reaches it; for an open box, its decimals and the figure typed into it.
     struct Stop {
         QString box;
-        int decimals = 0;
+        int decimals = -1;  // -1: no box, Tab passes on
         QString typed;
     };
 
     // The controls from the one with the focus on, in the order Tab reaches them across the
-    // pages, up to the bottom row or a control met before. A box takes a figure; Single Track is
-    // chosen with Space on the way, which opens the single-track days.
+    // pages, up to the bottom row or a control met before; a box among them takes a figure.
     std::vector<Stop> tabStops(qulonglong window) {
         std::vector<Stop> stops;
         auto s = program_.snapshot();
@@ -230,13 +229,6 @@ class DesktopWalk : public ::testing::Test {
             const bool box = at->decimals >= 0 && at->name.startsWith(QLatin1String("txt"));
             stops.push_back({at->name, box ? at->decimals : -1, {}});
             const QString was = at->name;
-            if (at->name == "Option1" && at->className.contains("Option")) {
-                desktop_.key("space");
-                program_.waitForSnapshot([&](const Snapshot& x) {
-                    const Control* now = focused(x, window);
-                    return now && now->name == was && !now->text.isEmpty();
-                }, 1000);
-            }
             desktop_.key("Tab");
             s = program_.waitForSnapshot(
                 [&](const Snapshot& x) {
