@@ -258,11 +258,11 @@ TEST_F(DemoData, PriorYearRevenueLimitCharterAdaIsThatOfTheDistrictsRevenueLimit
         "c.SCHOOL_DISTRICT_ID = p.SCHOOL_DISTRICT_ID AND c.LEA_TYPE = 4 AND c.CHARTER_ID = 'Y' "
         "AND c.STAT_TYPE = 'OPEN' AND c.CHARTER_TYPE = 6 AND c.CS_BA_CHARTER_FILL_BY_DIST = 0 "
         "AND ifnull(c.CharterFundingType, '') NOT IN ('L', 'D', 'X')";
-    Rows districts = q(
-        "SELECT p.SCHOOL_DISTRICT_ID, p.PYADARl, p.PYP2ADAStudent, (SELECT count(*) " + charters +
-        "), (SELECT sum(e.PYTRESKK12) FROM Preload e WHERE e.FISCAL_YEAR = p.FISCAL_YEAR AND "
-        "e.COUNTY_ID = p.COUNTY_ID AND e.LEA_TYPE = 4 AND e.SCHOOL_ID IN (SELECT c.SCHOOL_ID " +
-        charters + ")) FROM Preload p WHERE p.LEA_TYPE = 3");
+    Rows districts =
+        q("SELECT p.SCHOOL_DISTRICT_ID, p.PYADARl, p.PYP2ADAStudent, (SELECT count(*) " + charters +
+          "), (SELECT sum(e.PYTRESKK12) FROM Preload e WHERE e.FISCAL_YEAR = p.FISCAL_YEAR AND "
+          "e.COUNTY_ID = p.COUNTY_ID AND e.LEA_TYPE = 4 AND e.SCHOOL_ID IN (SELECT c.SCHOOL_ID " +
+          charters + ")) FROM Preload p WHERE p.LEA_TYPE = 3");
     ASSERT_FALSE(districts.empty());
     int withCharters = 0;
     for (const auto& d : districts) {

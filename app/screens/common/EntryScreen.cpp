@@ -2,6 +2,8 @@
 // Print, Help and Add Note. The data operations are in EntryScreenData.cpp.
 #include "app/screens/common/EntryScreen.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeySequence>
 
@@ -355,8 +357,11 @@ void EntryScreen::Form_Load() {
         setEnabled(false);
     });
     proc.step([&] {
-        Move(Left(), Top(), spec_.widthPixels * forms::kTwipsPerPixel,
-             spec_.heightPixels * forms::kTwipsPerPixel);
+        // Never narrower than its row of buttons: Resize centres the row on the window's width,
+        // and in a narrower window its first buttons would lie outside it.
+        int width = std::max(spec_.widthPixels * forms::kTwipsPerPixel, picFormheader->Width());
+        for (const forms::PictureBox* row : buttonRows_) width = std::max(width, row->Width());
+        Move(Left(), Top(), width, spec_.heightPixels * forms::kTwipsPerPixel);
     });
     proc.step([&] {
         const clsGlobalParam& gp = GParam();

@@ -150,6 +150,25 @@ TEST_F(AllocationDialog, TabRunsThroughTheLinesAndFromTheLastOnToTheTabStrip) {
     EXPECT_TRUE(p.isVisible());
 }
 
+TEST_F(AllocationDialog, EveryButtonOfTheBottomRowLiesWholeInsideTheDialog) {
+    // The dialog is narrower than the other entry windows; the row of record and window buttons
+    // centred in it must still show every button whole.
+    addStoredRow(98711, 1);
+    app::frmAttCoeBgADA& dialog = openDialog();
+    QApplication::processEvents();
+    const app::RecordNavigator& n = dialog.navigator();
+    for (QWidget* b : std::initializer_list<QWidget*>{
+             n.cmdMoveFirst, n.cmdMovePrevious, n.cmdMoveNext, n.cmdMoveLast, n.cmdAddNew,
+             dialog.cmdRecalculate, dialog.cmdDelete, dialog.cmdCancel, dialog.cmdClose}) {
+        if (!b->isVisibleTo(&dialog)) continue;
+        const QPoint at = b->mapTo(&dialog, QPoint(0, 0));
+        EXPECT_GE(at.x(), 0) << b->objectName().toStdString();
+        EXPECT_LE(at.x() + b->width(), dialog.width()) << b->objectName().toStdString();
+    }
+    // Widened to fit the row, not beyond the other entry windows.
+    EXPECT_LE(dialog.width(), 740);
+}
+
 TEST_F(AllocationDialog, SaveFoldsBothTablesIntoForm49AndKeepsItsCheck) {
     addStatusRow();
     presenter_.answerMsgBox(forms::vbOK);
