@@ -357,13 +357,10 @@ void EntryScreen::Form_Load() {
         setEnabled(false);
     });
     proc.step([&] {
-        // Never narrower than its row of buttons: Resize centres the row, and in a narrower
-        // window its first buttons would lie outside it.
-        int width = spec_.widthPixels * forms::kTwipsPerPixel;
-        const int frame = Width() - ScaleWidth();
-        width = std::max(width, picFormheader->Width() + frame);
-        for (const forms::PictureBox* row : buttonRows_)
-            width = std::max(width, row->Width() + frame);
+        // Never narrower than its row of buttons: Resize centres the row on the window's width,
+        // and in a narrower window its first buttons would lie outside it.
+        int width = std::max(spec_.widthPixels * forms::kTwipsPerPixel, picFormheader->Width());
+        for (const forms::PictureBox* row : buttonRows_) width = std::max(width, row->Width());
         Move(Left(), Top(), width, spec_.heightPixels * forms::kTwipsPerPixel);
     });
     proc.step([&] {

@@ -165,6 +165,8 @@ TEST_F(AllocationDialog, EveryButtonOfTheBottomRowLiesWholeInsideTheDialog) {
         EXPECT_GE(at.x(), 0) << b->objectName().toStdString();
         EXPECT_LE(at.x() + b->width(), dialog.width()) << b->objectName().toStdString();
     }
+    // Widened to fit the row, not beyond the other entry windows.
+    EXPECT_LE(dialog.width(), 740);
 }
 
 TEST_F(AllocationDialog, SaveFoldsBothTablesIntoForm49AndKeepsItsCheck) {
