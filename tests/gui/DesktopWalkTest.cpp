@@ -184,27 +184,34 @@ class DesktopWalk : public ::testing::Test {
 
     // Logs on, makes the walk's LEA current and opens its screen, every step by key; the screen
     // once its notices are answered with Enter.
+    // A step of a walk that did not come about, named in the test's failure.
+    std::optional<Window> failed(const std::string& why) {
+        ADD_FAILURE() << why;
+        return std::nullopt;
+    }
+
     std::optional<Window> openScreenByKeys(const Walk& w) {
-        if (!program_.start()) return std::nullopt;
+        if (!program_.start()) return failed("the program did not start");
         addContact(program_.database(), w);
         const auto main = program_.logOn(w.contact);
-        if (!main) return std::nullopt;
+        if (!main) return failed("no main window after the logon");
         main_ = *main;
-        if (!enterRow(main_.id, "dgLEA", w.lea)) return std::nullopt;
+        if (!enterRow(main_.id, "dgLEA", w.lea)) return failed("the LEA row was not reached");
         if (!program_.waitForSnapshot([&](const Snapshot& s) {
                 const Control* forms = s.control(main_.id, "dgForms");
                 return forms && forms->enabled && s.row(main_.id, "dgForms", w.screen);
             })) {
-            return std::nullopt;
+            return failed("the screen list did not list the screen");
         }
-        if (!enterRow(main_.id, "dgForms", w.screen)) return std::nullopt;
+        if (!enterRow(main_.id, "dgForms", w.screen)) return failed("the screen row was not reached");
         const auto screen = desktop_.waitForWindow(
             QRegularExpression("^" + QRegularExpression::escape(w.title) + " \\\\"));
-        if (!screen) return std::nullopt;
+        if (!screen) return failed("Enter on the screen row opened no window");
         for (size_t i = 0; i < w.notices.size(); ++i) {
-            if (!program_.answerBox(QString::fromStdString(w.notices[i]), i)) return std::nullopt;
+            if (!program_.answerBox(QString::fromStdString(w.notices[i]), i))
+                return failed("no notice " + w.notices[i]);
         }
-        if (!program_.waitActiveInProgram(screen->id)) return std::nullopt;
+        if (!program_.waitActiveInProgram(screen->id)) return failed("the screen did not become active");
         return screen;
     }
 
