@@ -182,14 +182,14 @@ class DesktopWalk : public ::testing::Test {
         return true;
     }
 
-    // Logs on, makes the walk's LEA current and opens its screen, every step by key; the screen
-    // once its notices are answered with Enter.
     // A step of a walk that did not come about, named in the test's failure.
     std::optional<Window> failed(const std::string& why) {
         ADD_FAILURE() << why;
         return std::nullopt;
     }
 
+    // Logs on, makes the walk's LEA current and opens its screen, every step by key; the screen
+    // once its notices are answered with Enter.
     std::optional<Window> openScreenByKeys(const Walk& w) {
         if (!program_.start()) return failed("the program did not start");
         addContact(program_.database(), w);
@@ -198,8 +198,14 @@ class DesktopWalk : public ::testing::Test {
         main_ = *main;
         if (!enterRow(main_.id, "dgLEA", w.lea)) return failed("the LEA row was not reached");
         if (!program_.waitForSnapshot([&](const Snapshot& s) {
+                // The screen list is open, and the "Please Wait" of making the LEA current is
+                // over: keys typed before then would reach the main window in the middle of it.
                 const Control* forms = s.control(main_.id, "dgForms");
-                return forms && forms->enabled && s.row(main_.id, "dgForms", w.screen);
+                const Snapshot::Top* main = s.window(main_.id);
+                for (const Snapshot::Top& t : s.windows)
+                    if (t.title.startsWith(QLatin1String("Please Wait"))) return false;
+                return forms && forms->enabled && main && main->active &&
+                       s.row(main_.id, "dgForms", w.screen);
             })) {
             return failed("the screen list did not list the screen");
         }
