@@ -9,12 +9,16 @@
 #include <QTest>
 #include <functional>
 
+#include <iostream>
 #include "app/data/AppState.h"
 #include "app/data/DataFixture.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/navigation/NavigationState.h"
 #include "app/screens/charter_rl/RevenueLimitPages.h"
 #include "app/screens/charter_rl/frmATT_CS_RL.h"
+#include "app/status/ctlTabCombo.h"
+#include "forms/PushKeys.h"
+#include "forms/TabStrip.h"
 #include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
 #include "vb/Conversion.h"
@@ -616,3 +620,54 @@ TEST_F(AttCsRlScreen, OneSaveOnTheDemoSchoolReadsBackWhole) {
 }
 
 }  // namespace
+
+// At Annual, before a choice, the days page's only open controls are the track choices behind
+// its end: Tab and the page keys lead onto them (never onto the page's hidden end boxes), Space
+// picks one, and Tab goes on from them into the box the choice opened or on to the next page.
+TEST_F(AttCsRlScreen, AtAnnualTabAndThePageKeysReachTheTrackChoicesAndTabGoesOnFromThem) {
+    frmATT_CS_RL& screen = open(3);
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+        QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+        QApplication::processEvents();
+    };
+    QWidget* single = days().Option("Option1");
+    ASSERT_TRUE(single && single->isEnabled());
+    forms::NumBox* lastHours = screen.pages()[1]->Box("HIGH_SUMMERSCHL_RET_7TO9");
+    forms::NumBox* a1 = sectionA().Box("ELEM_REGSCHL_KINDER");
+
+    // Tab off the last box of the hours page, then Tab off the choices: the first page.
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(screen.pages()[1]->isVisible());
+    lastHours->SetFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), single);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), a1);
+
+    // Ctrl+PgUp from the first page (round to the last) and Ctrl+PgDn from the hours page.
+    for (const int from : {0, 1}) {
+        SCOPED_TRACE(from);
+        if (from == 1) {
+            press(Qt::Key_PageUp, Qt::ControlModifier);
+            ASSERT_TRUE(screen.pages()[1]->isVisible());
+        }
+        press(from == 0 ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_TRUE(days().isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), single);
+        // Shift+Tab stays on the choices: nothing before them is open.
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), single);
+    }
+
+    // Space picks Single Track; Tab goes into its days box, and on from there to the first page.
+    press(Qt::Key_Space);
+    ASSERT_TRUE(days().SingleTrack());
+    press(Qt::Key_Tab);
+    forms::NumBox* daysBox = days().Box("NumberOfSchDayST");
+    ASSERT_EQ(QApplication::focusWidget(), daysBox);
+    QTest::keyClicks(daysBox, "180");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), a1);
+    EXPECT_DOUBLE_EQ(days().ColumnValue("NumberOfSchDayST"), 180);
+}
