@@ -9,16 +9,13 @@
 #include <QTest>
 #include <functional>
 
-#include <iostream>
 #include "app/data/AppState.h"
 #include "app/data/DataFixture.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/navigation/NavigationState.h"
 #include "app/screens/charter_rl/RevenueLimitPages.h"
 #include "app/screens/charter_rl/frmATT_CS_RL.h"
-#include "app/status/ctlTabCombo.h"
 #include "forms/PushKeys.h"
-#include "forms/TabStrip.h"
 #include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
 #include "vb/Conversion.h"
