@@ -152,7 +152,12 @@ void EntryScreen::buildControls() {
                 keptPage_ = p;
                 return;
             }
-            if (!TabsIntoPage(*p, index)) return;
+            // An entry that does not move on still leaves no focus on the hidden entry box: the
+            // first open box takes it, as the next Tab would give it.
+            if (!TabsIntoPage(*p, index)) {
+                focusBeforeEnd(*p, false);
+                return;
+            }
             // A page picked on the strip with nothing open keeps the focus on its entry. A walk
             // off the page before goes through it to the next page, as the Tab from the entry
             // leads.
@@ -350,16 +355,23 @@ bool EntryScreen::eventFilter(QObject* watched, QEvent* event) {
         forms::Control* at = forms::Control::of(widget);
         const int end = page.txtDUMMYOnReachEnd()->TabIndex();
         if (!at || at->TabIndex() <= end) return false;
-        // The open controls behind the end in tab order; of an option group only the one that
-        // is on (or the one with the focus), as the toolkit takes a group as one stop.
+        // The open controls behind the end in tab order. The toolkit takes an option group as
+        // one stop: the option that is on, the one with the focus, or else the first.
         auto* option = qobject_cast<QRadioButton*>(widget);
+        const auto groupIsOn = [](const QRadioButton& o) {
+            for (const QRadioButton* r : o.parentWidget()->findChildren<QRadioButton*>(
+                     QString(), Qt::FindDirectChildrenOnly)) {
+                if (r->autoExclusive() && r->isChecked()) return true;
+            }
+            return false;
+        };
         std::vector<forms::Control*> stops;
         for (forms::Control* c : page.Controls()) {
             if (c->TabIndex() <= end || !takesTab(*c, page)) continue;
             auto* other = qobject_cast<QRadioButton*>(c->asWidget());
-            if (other && other != widget && option &&
-                other->parentWidget() == option->parentWidget() && other->autoExclusive() &&
-                !other->isChecked()) {
+            if (other && other != widget && other->autoExclusive() && !other->isChecked() &&
+                ((option && option->parentWidget() == other->parentWidget()) ||
+                 groupIsOn(*other))) {
                 continue;
             }
             stops.push_back(c);

@@ -273,8 +273,8 @@ class EntryScreen : public forms::Form {
 
     // The page's entry and exit sentinels took the focus. By default the entry moves on into the
     // page's first box (unless its slot's tabOnEnter says no) and the exit picks the next page.
-    // A page the user picked whose boxes before the exit are all closed keeps the focus instead,
-    // on its first open control after the exit (the track choices of a days page).
+    // A page whose boxes before the exit are all closed gives the focus to its first open control
+    // after the exit (the track choices of a days page) however it was reached, before either.
     virtual bool TabsIntoPage(const forms::entry::EntryPage& page, size_t index);
     virtual void PageEndReached(forms::entry::EntryPage& page, size_t index);
     // The walk off a page's end on to the next page (the strip's NextControl).

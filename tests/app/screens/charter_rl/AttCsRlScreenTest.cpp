@@ -667,4 +667,21 @@ TEST_F(AttCsRlScreen, AtAnnualTabAndThePageKeysReachTheTrackChoicesAndTabGoesOnF
     press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), a1);
     EXPECT_DOUBLE_EQ(days().ColumnValue("NumberOfSchDayST"), 180);
+
+    // Back on the page, its days box takes the focus, not the hidden entry box. Down on the
+    // choices picks Multi Track; the option group is one stop: Shift+Tab leads to the waiver box
+    // behind it, Tab back to the option that is on, and from there into the track list.
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), daysBox);
+    single->setFocus();
+    press(Qt::Key_Down);
+    ASSERT_TRUE(days().MultiTrack());
+    QWidget* multi = days().Option("Option2");
+    EXPECT_EQ(QApplication::focusWidget(), multi);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), days().Check("CHECKSBEAppWa"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), multi);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), days().List("cboTrack"));
 }
