@@ -172,8 +172,9 @@ void EntryScreen::buildControls() {
         QObject::connect(p, &forms::entry::EntryPage::OnReachEnd, this,
                          [this, p, index] { goOnFromEnd(*p, index); });
         // Tab and Shift+Tab on the controls behind the page's end stay among them, and Tab off
-        // the last goes on as from the page's end (the toolkit's own order leads round through
-        // the strip back into the page, or onto the end sentinel).
+        // the last goes into the page's first open box, else on as from the page's end (the
+        // toolkit's own order leads round through the strip back into the page, or onto the
+        // end sentinel).
         for (forms::Control* c : p->Controls()) {
             if (c->TabIndex() > p->txtDUMMYOnReachEnd()->TabIndex())
                 c->asWidget()->installEventFilter(this);
