@@ -189,13 +189,23 @@ class DesktopWalk : public ::testing::Test {
     }
 
     // Logs on, makes the walk's LEA current and opens its screen, every step by key; the screen
-    // once its notices are answered with Enter.
-    std::optional<Window> openScreenByKeys(const Walk& w) {
+    // once its notices are answered with Enter. `annual`: the Annual period is chosen first, from
+    // the Period menu by its keys.
+    std::optional<Window> openScreenByKeys(const Walk& w, bool annual = false) {
         if (!program_.start()) return failed("the program did not start");
         addContact(program_.database(), w);
         const auto main = program_.logOn(w.contact);
         if (!main) return failed("no main window after the logon");
         main_ = *main;
+        if (annual) {
+            desktop_.key("alt+p a");
+            if (!program_.waitForSnapshot([&](const Snapshot& s) {
+                    const Snapshot::Top* t = s.window(main_.id);
+                    return t && t->title.endsWith(QLatin1String("\\ Annual"));
+                })) {
+                return failed("Alt+P, A did not make Annual the period");
+            }
+        }
         if (!enterRow(main_.id, "dgLEA", w.lea)) return failed("the LEA row was not reached");
         if (!program_.waitForSnapshot([&](const Snapshot& s) {
                 // The screen list is open, and the "Please Wait" of making the LEA current is
@@ -579,6 +589,37 @@ TEST_F(DesktopWalk, AClerkFilesATrackPageScreenByKeysAndEveryFigureIsStoredAsTyp
 
     checkPrintAndCloseByKeys(*screen, w);
     expectStored(w, boxesOf(stops));
+}
+
+// At Annual, before a track is chosen, the days page's only open controls are its track
+// choices: Tab from the last page before it stops on Single Track, Space picks it, Tab goes into
+// the days box it opened and from there on to the first page; every figure is stored as typed.
+TEST_F(DesktopWalk, AtAnnualAClerkReachesTheTrackChoiceByTabPicksItByKeyAndGoesOn) {
+    const Walk& w = walk("track page");
+    const auto screen = openScreenByKeys(w, true);
+    ASSERT_TRUE(screen) << "no window " << w.title;
+    std::vector<Stop> stops = learnStops(screen->id);
+    ASSERT_GT(stops.size(), 50u);
+    ASSERT_EQ(stops.back().box, "Option1") << "Tab did not stop on the track choice";
+    stops.pop_back();
+    ASSERT_EQ(boxesOf(stops).size(), stops.size()) << "Tab led onto a control that is no box";
+
+    typeStops(stops, 0, stops.size(), false);
+    desktop_.key("Tab", 5);
+    ASSERT_TRUE(waitForFocus(screen->id, "Option1"));
+    desktop_.key("space", 5);
+    desktop_.key("Tab", 5);
+    ASSERT_TRUE(waitForFocus(screen->id, "txtNumberOfSchDayST"));
+    const Stop days{"txtNumberOfSchDayST", 0, "180"};
+    desktop_.type(days.typed + "\t", 5);
+    ASSERT_TRUE(waitForFocus(screen->id, stops.front().box))
+        << "Tab did not go on to the first page";
+
+    desktop_.key("ctrl+s", 5);
+    EXPECT_TRUE(waitUntil([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
+    stops.push_back(days);
+    expectStored(w, stops);
+    closeToMainWindow(*screen);
 }
 
 TEST_F(DesktopWalk, AScreensNoticeComesAgainWhenTheUserComesBackFromAnotherProgram) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QRadioButton>
 
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
@@ -143,23 +145,40 @@ void EntryScreen::buildControls() {
                 nextPage();
                 return;
             }
-            if (!TabsIntoPage(*p, index)) return;
-            // A page picked on the strip with nothing open before its end keeps the focus: on
-            // its first open control after the end, or on its entry. A walk off the page before
-            // goes through it to the next page, as the Tab from the entry leads.
+            // A page whose only open controls stand behind its end (the track choices of a days
+            // page) gives the focus to the first of them, whether Tab, a page key or the strip
+            // led there: its entry and end sentinels are no stops a user can see.
+            if (!opensBeforeEnd(*p) && focusAfterEnd(*p)) {
+                keptPage_ = p;
+                return;
+            }
+            // An entry that does not move on still leaves no focus on the hidden entry box: the
+            // first open box takes it, as the next Tab would give it.
+            if (!TabsIntoPage(*p, index)) {
+                focusBeforeEnd(*p, false);
+                return;
+            }
+            // A page picked on the strip with nothing open keeps the focus on its entry. A walk
+            // off the page before goes through it to the next page, as the Tab from the entry
+            // leads.
             const bool fromOutside = !lastFocus_ || !p->isAncestorOf(lastFocus_);
             if (!walking_ && (fromOutside || keptPage_ == p) && !opensBeforeEnd(*p)) {
                 keptPage_ = p;
-                return focusAfterEnd(*p);
+                return;
             }
             // One Tab moves into the page; the strip giving the page the focus again pushes none.
             if (forms::pendingPushedKeys() == 0) MySendKeyForm();
         });
-        QObject::connect(p, &forms::entry::EntryPage::OnReachEnd, this, [this, p, index] {
-            ++tabbingOn_;
-            PageEndReached(*p, index);
-            if (--tabbingOn_ == 0) passedOver_ = 0;
-        });
+        QObject::connect(p, &forms::entry::EntryPage::OnReachEnd, this,
+                         [this, p, index] { goOnFromEnd(*p, index); });
+        // Tab and Shift+Tab on the controls behind the page's end stay among them, and Tab off
+        // the last goes into the page's first open box, else on as from the page's end (the
+        // toolkit's own order leads round through the strip back into the page, or onto the
+        // end sentinel).
+        for (forms::Control* c : p->Controls()) {
+            if (c->TabIndex() > p->txtDUMMYOnReachEnd()->TabIndex())
+                c->asWidget()->installEventFilter(this);
+        }
         QObject::connect(p, &forms::entry::EntryPage::PropChanged, this, [this] {
             changed_ = true;
             Edited();
@@ -304,7 +323,7 @@ bool EntryScreen::opensBeforeEnd(const forms::entry::EntryPage& page) const {
     return false;
 }
 
-void EntryScreen::focusAfterEnd(forms::entry::EntryPage& page) {
+bool EntryScreen::focusAfterEnd(forms::entry::EntryPage& page) {
     const int end = page.txtDUMMYOnReachEnd()->TabIndex();
     forms::Control* first = nullptr;
     for (forms::Control* c : page.Controls()) {
@@ -312,6 +331,89 @@ void EntryScreen::focusAfterEnd(forms::entry::EntryPage& page) {
         if (!first || c->TabIndex() < first->TabIndex()) first = c;
     }
     if (first) first->SetFocus();
+    return first != nullptr;
+}
+
+void EntryScreen::goOnFromEnd(forms::entry::EntryPage& page, size_t index) {
+    ++tabbingOn_;
+    PageEndReached(page, index);
+    if (--tabbingOn_ == 0) passedOver_ = 0;
+}
+
+bool EntryScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return forms::Form::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool back = key->key() == Qt::Key_Backtab ||
+                      (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if ((key->key() != Qt::Key_Tab && !back) ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        return forms::Form::eventFilter(watched, event);
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    for (size_t index = 0; index < pages_.size(); ++index) {
+        forms::entry::EntryPage& page = *pages_[index];
+        if (!widget || !page.isAncestorOf(widget)) continue;
+        forms::Control* at = forms::Control::of(widget);
+        const int end = page.txtDUMMYOnReachEnd()->TabIndex();
+        if (!at || at->TabIndex() <= end) return false;
+        // The open controls behind the end in tab order. The toolkit takes an option group as
+        // one stop: the option that is on, the one with the focus, or else the first.
+        auto* option = qobject_cast<QRadioButton*>(widget);
+        const auto groupIsOn = [](const QRadioButton& o) {
+            for (const QRadioButton* r : o.parentWidget()->findChildren<QRadioButton*>(
+                     QString(), Qt::FindDirectChildrenOnly)) {
+                if (r->autoExclusive() && r->isChecked()) return true;
+            }
+            return false;
+        };
+        std::vector<forms::Control*> stops;
+        for (forms::Control* c : page.Controls()) {
+            if (c->TabIndex() <= end || !takesTab(*c, page)) continue;
+            auto* other = qobject_cast<QRadioButton*>(c->asWidget());
+            if (other && other != widget && other->autoExclusive() && !other->isChecked() &&
+                ((option && option->parentWidget() == other->parentWidget()) ||
+                 groupIsOn(*other))) {
+                continue;
+            }
+            stops.push_back(c);
+        }
+        std::sort(stops.begin(), stops.end(), [](forms::Control* a, forms::Control* b) {
+            return a->TabIndex() < b->TabIndex();
+        });
+        forms::Control* next = nullptr;
+        for (forms::Control* c : stops) {
+            if (back ? c->TabIndex() < at->TabIndex() : c->TabIndex() > at->TabIndex()) {
+                if (!next || back) next = c;
+                if (!back) break;
+            }
+        }
+        if (next) {
+            next->asWidget()->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        } else if (back) {
+            // Shift+Tab off the first: the last open control before the end, if any.
+            focusBeforeEnd(page, true);
+        } else if (!focusBeforeEnd(page, false)) {
+            // Tab off the last: the first open box before the end (a choice may just have
+            // opened it), else on as from the page's end.
+            goOnFromEnd(page, index);
+        }
+        return true;
+    }
+    return forms::Form::eventFilter(watched, event);
+}
+
+bool EntryScreen::focusBeforeEnd(forms::entry::EntryPage& page, bool last) {
+    const int entry = page.txtDUMMYOnReachEndFocus()->TabIndex();
+    const int end = page.txtDUMMYOnReachEnd()->TabIndex();
+    forms::Control* found = nullptr;
+    for (forms::Control* c : page.Controls()) {
+        if (c->TabIndex() <= entry || c->TabIndex() >= end || !takesTab(*c, page)) continue;
+        if (!found ||
+            (last ? c->TabIndex() > found->TabIndex() : c->TabIndex() < found->TabIndex()))
+            found = c;
+    }
+    if (found) found->asWidget()->setFocus(last ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return found != nullptr;
 }
 
 void EntryScreen::SetPagesUp() {

@@ -273,8 +273,8 @@ class EntryScreen : public forms::Form {
 
     // The page's entry and exit sentinels took the focus. By default the entry moves on into the
     // page's first box (unless its slot's tabOnEnter says no) and the exit picks the next page.
-    // A page the user picked whose boxes before the exit are all closed keeps the focus instead,
-    // on its first open control after the exit (the track choices of a days page).
+    // A page whose boxes before the exit are all closed gives the focus to its first open control
+    // after the exit (the track choices of a days page) however it was reached, before either.
     virtual bool TabsIntoPage(const forms::entry::EntryPage& page, size_t index);
     virtual void PageEndReached(forms::entry::EntryPage& page, size_t index);
     // The walk off a page's end on to the next page (the strip's NextControl).
@@ -312,6 +312,8 @@ class EntryScreen : public forms::Form {
 
     void Form_Load() override;
     void Form_Resize() override;
+    // Tab and Shift+Tab on the controls behind a page's end.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Activate() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
@@ -332,7 +334,12 @@ class EntryScreen : public forms::Form {
     // Whether a control between the page's entry and end sentinels takes Tab; the page's first
     // open control after its end in tab order takes the focus (none: the focus stays).
     bool opensBeforeEnd(const forms::entry::EntryPage& page) const;
-    void focusAfterEnd(forms::entry::EntryPage& page);
+    // The focus to the page's first open control after its end; false when none is open.
+    bool focusAfterEnd(forms::entry::EntryPage& page);
+    // The focus to the page's first (or last) open control between its sentinels; false: none.
+    bool focusBeforeEnd(forms::entry::EntryPage& page, bool last);
+    // The walk on from the page's end (its OnReachEnd, or Tab off its controls behind the end).
+    void goOnFromEnd(forms::entry::EntryPage& page, size_t index);
     void clearEditCheckStatus(const std::vector<int32_t>& forms);
     void resetEditCheckResults();
     ado::RecordsetPtr readRows();

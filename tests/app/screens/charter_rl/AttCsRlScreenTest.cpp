@@ -15,6 +15,7 @@
 #include "app/navigation/NavigationState.h"
 #include "app/screens/charter_rl/RevenueLimitPages.h"
 #include "app/screens/charter_rl/frmATT_CS_RL.h"
+#include "forms/PushKeys.h"
 #include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
 #include "vb/Conversion.h"
@@ -616,3 +617,71 @@ TEST_F(AttCsRlScreen, OneSaveOnTheDemoSchoolReadsBackWhole) {
 }
 
 }  // namespace
+
+// At Annual, before a choice, the days page's only open controls are the track choices behind
+// its end: Tab and the page keys lead onto them (never onto the page's hidden end boxes), Space
+// picks one, and Tab goes on from them into the box the choice opened or on to the next page.
+TEST_F(AttCsRlScreen, AtAnnualTabAndThePageKeysReachTheTrackChoicesAndTabGoesOnFromThem) {
+    frmATT_CS_RL& screen = open(3);
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+        QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+        QApplication::processEvents();
+    };
+    QWidget* single = days().Option("Option1");
+    ASSERT_TRUE(single && single->isEnabled());
+    forms::NumBox* lastHours = screen.pages()[1]->Box("HIGH_SUMMERSCHL_RET_7TO9");
+    forms::NumBox* a1 = sectionA().Box("ELEM_REGSCHL_KINDER");
+
+    // Tab off the last box of the hours page, then Tab off the choices: the first page.
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(screen.pages()[1]->isVisible());
+    lastHours->SetFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), single);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), a1);
+
+    // Ctrl+PgUp from the first page (round to the last) and Ctrl+PgDn from the hours page.
+    for (const int from : {0, 1}) {
+        SCOPED_TRACE(from);
+        if (from == 1) {
+            press(Qt::Key_PageUp, Qt::ControlModifier);
+            ASSERT_TRUE(screen.pages()[1]->isVisible());
+        }
+        press(from == 0 ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_TRUE(days().isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), single);
+        // Shift+Tab stays on the choices: nothing before them is open.
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), single);
+    }
+
+    // Space picks Single Track; Tab goes into its days box, and on from there to the first page.
+    press(Qt::Key_Space);
+    ASSERT_TRUE(days().SingleTrack());
+    press(Qt::Key_Tab);
+    forms::NumBox* daysBox = days().Box("NumberOfSchDayST");
+    ASSERT_EQ(QApplication::focusWidget(), daysBox);
+    QTest::keyClicks(daysBox, "180");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), a1);
+    EXPECT_DOUBLE_EQ(days().ColumnValue("NumberOfSchDayST"), 180);
+
+    // Back on the page, its days box takes the focus, not the hidden entry box. Down on the
+    // choices picks Multi Track; the option group is one stop: Shift+Tab leads to the waiver box
+    // behind it, Tab back to the option that is on, and from there into the track list.
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), daysBox);
+    single->setFocus();
+    press(Qt::Key_Down);
+    ASSERT_TRUE(days().MultiTrack());
+    QWidget* multi = days().Option("Option2");
+    EXPECT_EQ(QApplication::focusWidget(), multi);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), days().Check("CHECKSBEAppWa"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), multi);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), days().List("cboTrack"));
+}
