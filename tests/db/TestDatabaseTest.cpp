@@ -47,25 +47,34 @@ TEST(TestDatabase, ProgramFolderHasTheStagedLayout) {
 
 TEST(TestDatabase, FoldersOfATestProcessThatDiedGoWithTheNextTestProcess) {
     TestDatabase mine;
+    // The child stays alive until its folder is seen: other test processes running meanwhile
+    // sweep a dead process's folders at their start too.
     int pipeFds[2];
+    int goFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
+    ASSERT_EQ(::pipe(goFds), 0);
     const pid_t child = ::fork();
     if (child == 0) {
+        ::close(goFds[1]);
         // Dies as a crashed test does: no destructor runs.
         TestDatabase left(TestDatabase::ProgramFolder);
         const std::string path = left.folder().string();
         [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], path.data(), path.size());
+        char go = 0;
+        [[maybe_unused]] const ssize_t g = ::read(goFds[0], &go, 1);
         ::_exit(1);
     }
     ::close(pipeFds[1]);
+    ::close(goFds[0]);
     char buf[4096];
     const ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
     ::close(pipeFds[0]);
+    const fs::path left(std::string(buf, static_cast<size_t>(n > 0 ? n : 0)));
+    const bool made = n > 0 && fs::exists(left / "Data" / "RADUZU.mdb");
+    ::close(goFds[1]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_GT(n, 0);
-    const fs::path left(std::string(buf, static_cast<size_t>(n)));
-    ASSERT_TRUE(fs::exists(left / "Data" / "RADUZU.mdb"));
+    ASSERT_TRUE(made) << left;
     const fs::path foreign = fs::temp_directory_path() / ("rwtest-" + std::to_string(child));
     fs::create_directory(foreign);
 
