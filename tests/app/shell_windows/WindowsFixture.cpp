@@ -1,9 +1,12 @@
 #include "WindowsFixture.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QPointer>
 
 #include "app/data/AppState.h"
+#include "app/data/clsGlobalParam.h"
 #include "app/data/frmWait.h"
 #include "app/shell/frmLogon.h"
 #include "app/shell/frmMain.h"
@@ -80,6 +83,35 @@ void WindowsTest::logOnAs(const QString& contact) {
 void WindowsTest::logOut() {
     app::appState().gstrLogOut = "LogOut";
     ASSERT_TRUE(app::frmMain::Instance().Unload());
+}
+
+app::frmMain& WindowsTest::showCountyDistrictList() {
+    app::clsGlobalParam& g = app::globalParam();
+    g.Username = "County Clerk";
+    g.LogonUserGroup = 2;
+    g.UserGroup = 2;
+    g.CountyID = 98;
+    g.DistrictID = 10980;
+    g.SchoolId = 0;
+    g.ReportYear = 2004;
+    g.ReportPeriod = 2;
+    g.PeriodText = "P-2";
+    g.FiscalYearText = "FY 2004-05";
+    app::frmMain& main = app::frmMain::Instance();
+    main.Show();
+    main.mnuLEA_SD_Attendance_Click();
+    return main;
+}
+
+void WindowsTest::markRows(const ado::RecordsetPtr& rs, const char* key,
+                           const std::vector<int>& keys) {
+    ASSERT_TRUE(rs);
+    const long at = rs->AbsolutePosition();
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
+        const bool on = std::find(keys.begin(), keys.end(), vb::CLng(rs->Value(key))) != keys.end();
+        rs->setValue("SELECTED", vb::Variant(on ? "Yes" : "No"));
+    }
+    if (at > 0) rs->setAbsolutePosition(at);
 }
 
 }  // namespace shelltest

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "ado/Recordset.h"
 #include "support/SharedConnection.h"
 #include "vb/ErrorHandler.h"
 #include "vb/Variant.h"
@@ -38,6 +39,11 @@ class WindowsTest : public ShellTest, public rwtest::SharedConnectionAccess {
     void closeWindows();
     // Deletes the logon windows only.
     void closeLogons();
+    // The county office's clerk at P-2 of 2004, with the district attendance list shown.
+    app::frmMain& showCountyDistrictList();
+    // SELECTED "Yes" on the rows whose `key` is among `keys`, "No" on the others; the current
+    // row stays.
+    static void markRows(const ado::RecordsetPtr& rs, const char* key, const std::vector<int>& keys);
 
     std::unique_ptr<rwtest::TestDatabase> db_;
     std::vector<int> exitCodes_;

@@ -98,29 +98,10 @@ class PrintSystem : public shelltest::WindowsTest {
 
     // District 98765 and form 21 marked in the county office's lists.
     frmMain& logOn() {
-        app::clsGlobalParam& g = app::globalParam();
-        g.Username = "County Clerk";
-        g.LogonUserGroup = 2;
-        g.UserGroup = 2;
-        g.CountyID = 98;
-        g.DistrictID = 10980;
-        g.SchoolId = 0;
-        g.ReportYear = 2004;
-        g.ReportPeriod = 2;
-        g.PeriodText = "P-2";
-        g.FiscalYearText = "FY 2004-05";
-        frmMain& main = frmMain::Instance();
-        main.Show();
-        main.mnuLEA_SD_Attendance_Click();
-        mark(main.rsDist, "DISTRICT_ID", 98765);
-        mark(main.rsForm, "FORM_NO", 21);
+        frmMain& main = showCountyDistrictList();
+        markRows(main.rsDist, "DISTRICT_ID", {98765});
+        markRows(main.rsForm, "FORM_NO", {21});
         return main;
-    }
-    static void mark(const ado::RecordsetPtr& rs, const char* key, int value) {
-        const long at = rs->AbsolutePosition();
-        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
-            rs->setValue("SELECTED", vb::Variant(vb::CLng(rs->Value(key)) == value ? "Yes" : "No"));
-        if (at > 0) rs->setAbsolutePosition(at);
     }
     // The log of File > Print > Reports over the marks, without CR and with each saved file's
     // path as "#".

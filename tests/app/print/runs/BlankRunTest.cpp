@@ -45,19 +45,7 @@ class BlankRun : public shelltest::WindowsTest {
     }
 
     frmMain& show(const std::vector<int>& districts, const std::vector<int>& forms) {
-        app::clsGlobalParam& g = app::globalParam();
-        g.Username = "County Clerk";
-        g.LogonUserGroup = 2;
-        g.UserGroup = 2;
-        g.CountyID = 98;
-        g.DistrictID = 10980;
-        g.ReportYear = 2004;
-        g.ReportPeriod = 2;
-        g.PeriodText = "P-2";
-        g.FiscalYearText = "FY 2004-05";
-        frmMain& main = frmMain::Instance();
-        main.Show();
-        main.mnuLEA_SD_Attendance_Click();
+        frmMain& main = showCountyDistrictList();
         main.GParam.ReportPeriod = 2;
         main.GParam.PeriodText = "P-2";
         main.GParam.FiscalYearText = "FY 2004-05";
@@ -66,11 +54,7 @@ class BlankRun : public shelltest::WindowsTest {
         return main;
     }
     static void mark(const ado::RecordsetPtr& rs, const char* key, const std::vector<int>& keys) {
-        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
-            const bool on =
-                std::find(keys.begin(), keys.end(), vb::CLng(rs->Value(key))) != keys.end();
-            rs->setValue("SELECTED", vb::Variant(on ? "Yes" : "No"));
-        }
+        markRows(rs, key, keys);
         rs->MoveFirst();
     }
     std::string run(frmMain& main) {

@@ -102,33 +102,10 @@ class ReportRun : public shelltest::WindowsTest {
 
     // The county office's district attendance list at P-2, with `districts` and `forms` marked.
     frmMain& logOnWithMarks(const std::vector<int>& districts, const std::vector<int>& forms) {
-        app::clsGlobalParam& g = app::globalParam();
-        g.Username = "County Clerk";
-        g.LogonUserGroup = 2;
-        g.UserGroup = 2;
-        g.CountyID = 98;
-        g.DistrictID = 10980;
-        g.SchoolId = 0;
-        g.ReportYear = 2004;
-        g.ReportPeriod = 2;
-        g.PeriodText = "P-2";
-        g.FiscalYearText = "FY 2004-05";
-        frmMain& main = frmMain::Instance();
-        main.Show();
-        main.mnuLEA_SD_Attendance_Click();
-        mark(main.rsDist, "DISTRICT_ID", districts);
-        mark(main.rsForm, "FORM_NO", forms);
+        frmMain& main = showCountyDistrictList();
+        markRows(main.rsDist, "DISTRICT_ID", districts);
+        markRows(main.rsForm, "FORM_NO", forms);
         return main;
-    }
-    static void mark(const ado::RecordsetPtr& rs, const char* key, const std::vector<int>& keys) {
-        ASSERT_TRUE(rs);
-        const long at = rs->AbsolutePosition();
-        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
-            const bool on = std::find(keys.begin(), keys.end(), vb::CLng(rs->Value(key))) !=
-                            keys.end();
-            rs->setValue("SELECTED", vb::Variant(on ? "Yes" : "No"));
-        }
-        if (at > 0) rs->setAbsolutePosition(at);
     }
     // Runs the command, answering the status window; its text without CR.
     std::string runReports(frmMain& main) {
@@ -153,8 +130,8 @@ TEST_F(ReportRun, NothingMarkedSaysWhatIsMissingAndPrintsNothing) {
     presenter_.answerMsgBox(forms::vbOK);
     main.mnu("mnuNew_Reports").trigger();
     EXPECT_EQ(presenter_.messages().back(), kPrograms);
-    mark(main.rsDist, "DISTRICT_ID", {});
-    mark(main.rsForm, "FORM_NO", {21});
+    markRows(main.rsDist, "DISTRICT_ID", {});
+    markRows(main.rsForm, "FORM_NO", {21});
     presenter_.answerMsgBox(forms::vbOK);
     main.mnu("mnuNew_Reports").trigger();
     EXPECT_EQ(presenter_.messages().back(), kLeas);

@@ -58,19 +58,7 @@ class SummaryRun : public shelltest::WindowsTest {
         return n < pdfs.size() ? rwtest::lines(rwtest::pdfText(pdfs[n])).join('\n') : QString();
     }
     frmMain& show(const std::vector<int>& forms) {
-        app::clsGlobalParam& g = app::globalParam();
-        g.Username = "County Clerk";
-        g.LogonUserGroup = 2;
-        g.UserGroup = 2;
-        g.CountyID = 98;
-        g.DistrictID = 10980;
-        g.ReportYear = 2004;
-        g.ReportPeriod = 2;
-        g.PeriodText = "P-2";
-        g.FiscalYearText = "FY 2004-05";
-        frmMain& main = frmMain::Instance();
-        main.Show();
-        main.mnuLEA_SD_Attendance_Click();
+        frmMain& main = showCountyDistrictList();
         ado::RecordsetPtr rs = main.rsForm;
         for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
             const bool on = std::find(forms.begin(), forms.end(), vb::CLng(rs->Value("FORM_NO"))) !=
