@@ -420,6 +420,21 @@ class DesktopWalk : public ::testing::Test {
         EXPECT_EQ(wrong, 0) << "of " << stops.size() << " figures";
     }
 
+    // Types every stop's figure with a save in the middle of the first page and typing on at
+    // once, then checks, prints and closes by keys; every figure is stored as typed.
+    void fileByKeys(const Window& screen, const Walk& w, const std::vector<Stop>& stops) {
+        const size_t middle = 6;
+        typeStops(stops, 0, middle, false);
+        desktop_.key("ctrl+s", 5);
+        typeStops(stops, middle, stops.size(), true);
+        // The save stored what was typed before it.
+        EXPECT_TRUE(waitUntil([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
+        expectStored(w, boxesOf(stops, middle));
+
+        checkPrintAndCloseByKeys(screen, w);
+        expectStored(w, boxesOf(stops));
+    }
+
     Desktop desktop_;
     Program program_{desktop_};
     Window main_;
@@ -490,17 +505,7 @@ TEST_F(DesktopWalk, AClerkFilesEveryBoxOfTheDistrictScreenByKeysAndEveryFigureIs
     const std::vector<Stop> stops = learnStops(screen->id);
     ASSERT_GT(boxesOf(stops).size(), 50u);
 
-    // Save in the middle of the first page, and go on typing at once.
-    const size_t middle = 6;
-    typeStops(stops, 0, middle, false);
-    desktop_.key("ctrl+s", 5);
-    typeStops(stops, middle, stops.size(), true);
-    // The save stored what was typed before it.
-    EXPECT_TRUE(waitUntil([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
-    expectStored(w, boxesOf(stops, middle));
-
-    checkPrintAndCloseByKeys(*screen, w);
-    expectStored(w, boxesOf(stops));
+    fileByKeys(*screen, w, stops);
 }
 
 // The same on a screen of several rows: three rows added and typed by keys, the navigator's keys
@@ -580,15 +585,7 @@ TEST_F(DesktopWalk, AClerkFilesATrackPageScreenByKeysAndEveryFigureIsStoredAsTyp
     ASSERT_EQ(stops.size(), 80u);
     for (const Stop& stop : stops) EXPECT_NE(stop.box, "txtNumberOfSchDayST");
 
-    const size_t middle = 6;
-    typeStops(stops, 0, middle, false);
-    desktop_.key("ctrl+s", 5);
-    typeStops(stops, middle, stops.size(), true);
-    EXPECT_TRUE(waitUntil([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
-    expectStored(w, boxesOf(stops, middle));
-
-    checkPrintAndCloseByKeys(*screen, w);
-    expectStored(w, boxesOf(stops));
+    fileByKeys(*screen, w, stops);
 }
 
 // At Annual, before a track is chosen, the days page's only open controls are its track
