@@ -108,7 +108,8 @@ void frmImportAscii::cmdAction_Click() {
                                   g.LogonUserGroup, g.DistrictID, g.SchoolId};
     ascii::CheckedFile file;
     try {
-        file = ascii::checkAsciiFile(adoUtils().Conn(), ascii::readLines(path), scope);
+        ascii::LineReader lines(path);
+        file = ascii::checkAsciiFile(adoUtils().Conn(), lines, scope);
     } catch (const vb::Err& e) {
         file.rule = e.Description;
     }
