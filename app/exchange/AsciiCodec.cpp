@@ -2,8 +2,13 @@
 
 #include "app/exchange/AsciiCodec.h"
 
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "app/data/ParamQuery.h"
@@ -164,12 +169,54 @@ std::string unwritableColumn(ado::Recordset& rs, const std::vector<std::string>&
     return {};
 }
 
+namespace {
+
+// Why a file could not be written, in words, with the number VB gives the failure.
+[[noreturn]] void cannotWrite(const std::filesystem::path& target, int error) {
+    long number = 75;  // path/file access error
+    std::string why;
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            number = 61;  // disk full
+            why = "the disk is full";
+            break;
+        case EACCES:
+        case EPERM:
+            number = vb::errnum::PermissionDenied;
+            why = "the program may not write in that folder";
+            break;
+        case EROFS:
+            number = vb::errnum::PermissionDenied;
+            why = "the disk is read-only";
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            number = vb::errnum::PathNotFound;
+            why = "the folder does not exist";
+            break;
+        case EIO:
+            why = "the disk could not be written";
+            break;
+        default:
+            why = std::strerror(error);
+            if (!why.empty())
+                why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    }
+    throw WriteFailure(number,
+                       "The file \"" + target.filename().string() +
+                           "\" could not be written in the folder " + target.parent_path().string() +
+                           ": " + why + ". Nothing was exported.",
+                       "AsciiCodec");
+}
+
+}  // namespace
+
 FileWriter::FileWriter(std::filesystem::path target) : target_(std::move(target)) {
     temp_ = target_;
     temp_ += ".partial";
     file_ = std::fopen(temp_.c_str(), "wb");
-    if (!file_)
-        throw vb::Err(75, "The file " + target_.string() + " cannot be written", "AsciiCodec");
+    if (!file_) cannotWrite(target_, errno);
 }
 
 FileWriter::~FileWriter() {
@@ -182,17 +229,17 @@ FileWriter::~FileWriter() {
 
 void FileWriter::writeLine(const std::string& line) {
     const std::string bytes = vb::toWindows1252(line) + "\r\n";
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        throw vb::Err(75, "The file " + target_.string() + " cannot be written", "AsciiCodec");
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) cannotWrite(target_, errno);
 }
 
 void FileWriter::commit() {
-    const bool closed = std::fclose(file_) == 0;
+    // The last buffered lines reach the disk before the file takes the target's place: a disk
+    // that fills up now is a failure like any other, and the earlier file stays.
+    if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) cannotWrite(target_, errno);
+    const int closed = std::fclose(file_);
     file_ = nullptr;
-    std::error_code ec;
-    if (closed) std::filesystem::rename(temp_, target_, ec);
-    if (!closed || ec)
-        throw vb::Err(75, "The file " + target_.string() + " cannot be written", "AsciiCodec");
+    if (closed != 0) cannotWrite(target_, errno);
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) cannotWrite(target_, errno);
     committed_ = true;
 }
 

@@ -25,6 +25,7 @@
 
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "vb/Err.h"
 #include "vb/Variant.h"
 
 namespace app::ascii {
@@ -74,11 +75,19 @@ std::string dataLine(const std::string& table, ado::Recordset& rs,
 // or LF, or a character outside Windows-1252. Empty when every value can be written.
 std::string unwritableColumn(ado::Recordset& rs, const std::vector<std::string>& columns);
 
+// A file that could not be written (FileWriter); its description names file, folder and reason.
+class WriteFailure : public vb::Err {
+  public:
+    using vb::Err::Err;
+};
+
 // Writes the file under a temporary name in the target's folder and puts it in place on commit();
 // a writer destroyed without commit() removes what it wrote, so no partial file is ever left.
+// A failure to write raises WriteFailure naming the file, its folder and the reason in words
+// ("the disk is full"), as Err 61 for a full disk, 70 for a folder the program may not write in, 76 for a missing folder
+// and 75 for any other.
 class FileWriter {
   public:
-    // Err 75 when the temporary file cannot be created.
     explicit FileWriter(std::filesystem::path target);
     ~FileWriter();
     FileWriter(const FileWriter&) = delete;
@@ -86,7 +95,7 @@ class FileWriter {
 
     // One line (UTF-8 in, Windows-1252 out) with its CR LF.
     void writeLine(const std::string& line);
-    // Closes the file and renames it to the target, replacing an earlier file. Err 75 on failure.
+    // Puts the file on the disk and in the target's place, replacing an earlier file.
     void commit();
 
   private:

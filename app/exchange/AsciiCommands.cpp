@@ -102,7 +102,7 @@ void mnuNew_ExportASCII_Click(frmMain& main) {
         main.setEnabled(true);
         if (!result.failure.empty()) {
             const forms::FailureText why = forms::describeFailure(result.failure);
-            if (why.database) {
+            if (why.database && !result.fileFailure) {
                 forms::MsgBox(
                     QStringLiteral("The export failed; no file was written.\r\n") + why.sentence(),
                     forms::vbCritical, title(), why.detail);

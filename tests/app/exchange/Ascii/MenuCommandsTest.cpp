@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "FullFolder.h"
 #include "WindowsFixture.h"
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
@@ -24,7 +25,24 @@ namespace {
 using app::frmMain;
 using Kind = forms::ScriptedPresenter::Kind;
 
-class TransferCommands : public shelltest::WindowsTest {};
+class TransferCommands : public shelltest::WindowsTest {
+  protected:
+    // A district logon with an attendance row of its report year and period, and the district
+    // attendance screen marked in the entry-screen list for the ASCII export.
+    frmMain& attendanceMarkedForExport() {
+        logOnAs("Dana Whitfield");
+        frmMain& main = frmMain::Instance();
+        const app::clsGlobalParam& g = app::globalParam();
+        exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+             "SCHOOL_ID, ELEM_REGSCHL_KINDER) VALUES (" +
+             std::to_string(g.ReportYear) + ", " + std::to_string(g.ReportPeriod) +
+             ", 98, 98765, 0, 12.5)");
+        for (main.rsForm->MoveFirst(); !main.rsForm->IsEOF(); main.rsForm->MoveNext())
+            if (vb::CStr(main.rsForm->Value("FORM_NAME")) == "ATT_SD")
+                main.rsForm->setValue("SELECTED", vb::Variant(std::string("Yes")));
+        return main;
+    }
+};
 
 TEST_F(TransferCommands, EachCommandOpensItsWindowOrShowsItsNotice) {
     logOnAs("Dana Whitfield");
@@ -105,18 +123,7 @@ TEST_F(TransferCommands, EachCommandOpensItsWindowOrShowsItsNotice) {
 }
 
 TEST_F(TransferCommands, TheAsciiExportSavesAsTextSoThatTheImportListsIt) {
-    logOnAs("Dana Whitfield");
-    frmMain& main = frmMain::Instance();
-    const app::clsGlobalParam& g = app::globalParam();
-    exec(
-        "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-        "ELEM_REGSCHL_KINDER) VALUES (" +
-        std::to_string(g.ReportYear) + ", " + std::to_string(g.ReportPeriod) +
-        ", 98, 98765, 0, 12.5)");
-    // The district attendance screen marked in the entry-screen list.
-    for (main.rsForm->MoveFirst(); !main.rsForm->IsEOF(); main.rsForm->MoveNext())
-        if (vb::CStr(main.rsForm->Value("FORM_NAME")) == "ATT_SD")
-            main.rsForm->setValue("SELECTED", vb::Variant(std::string("Yes")));
+    frmMain& main = attendanceMarkedForExport();
     // The name typed without an extension.
     const std::string typed = (temp() / "attendance").string();
     presenter_.answerFile(QString::fromStdString(typed));
@@ -135,6 +142,29 @@ TEST_F(TransferCommands, TheAsciiExportSavesAsTextSoThatTheImportListsIt) {
     EXPECT_TRUE(std::filesystem::is_regular_file(typed + ".txt"));
     EXPECT_FALSE(std::filesystem::exists(typed));
     EXPECT_NE(log.find(typed + ".txt"), std::string::npos) << log;
+    EXPECT_TRUE(trappedErrors_.empty()) << trappedErrors_.front();
+}
+
+// On a full disk the box names the folder and says why; the window is ready for the next command.
+TEST_F(TransferCommands, AnAsciiExportToAFullDiskSaysWhichFolderAndWhy) {
+    frmMain& main = attendanceMarkedForExport();
+    rwtest::FullFolder full(temp() / "full");
+    if (!full.ready()) GTEST_SKIP() << full.why;
+    full.fill();
+    presenter_.answerFile(QString::fromStdString((full.path() / "attendance.txt").string()))
+        .answerMsgBox(forms::vbOK);
+
+    emit main.mnu("mnuNew_ExportASCII").Click();
+
+    const auto boxes = presenter_.of(Kind::MsgBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "The file \"attendance.txt\" could not be written in the folder " +
+                  full.path().string() + ": the disk is full. Nothing was exported.");
+    EXPECT_EQ(boxes[0].buttons, forms::vbCritical);
+    EXPECT_TRUE(presenter_.of(Kind::ModalForm).empty()) << "no log of a file not written";
+    EXPECT_FALSE(std::filesystem::exists(full.path() / "attendance.txt"));
+    EXPECT_TRUE(main.isEnabled());
     EXPECT_TRUE(trappedErrors_.empty()) << trappedErrors_.front();
 }
 
