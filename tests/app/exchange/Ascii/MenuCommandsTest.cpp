@@ -9,6 +9,7 @@
 
 #include "FullFolder.h"
 #include "WindowsFixture.h"
+#include "app/exchange/AsciiCommands.h"
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/import/frmReconciliation.h"
@@ -18,7 +19,10 @@
 #include "forms/Form.h"
 #include "forms/Menu.h"
 #include "forms/RichTextBox.h"
+#include "forms/Screen.h"
 #include "vb/Conversion.h"
+#include "vb/Procedure.h"
+#include "win/Settings.h"
 
 namespace {
 
@@ -166,6 +170,49 @@ TEST_F(TransferCommands, AnAsciiExportToAFullDiskSaysWhichFolderAndWhy) {
     EXPECT_FALSE(std::filesystem::exists(full.path() / "attendance.txt"));
     EXPECT_TRUE(main.isEnabled());
     EXPECT_TRUE(trappedErrors_.empty()) << trappedErrors_.front();
+}
+
+// An error that leaves a command half way (here the central handler's Abort, which carries it out
+// of the command as any error the command does not handle would) leaves the main window enabled
+// and the default pointer: the clerk can go on with the next command.
+TEST_F(TransferCommands, AnErrorLeavingACommandLeavesTheMainWindowReady) {
+    frmMain& main = attendanceMarkedForExport();
+    struct Case {
+        const char* name;
+        std::function<void()> provoke;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the export's own connection cannot be opened",
+         [&] {
+             presenter_.answerFile(QString::fromStdString((temp() / "attendance.txt").string()));
+             win::SaveSetting("OSB-QVN", "Setting", "Database",
+                              QString::fromStdString((temp() / "gone" / "RADUZU.mdb").string()));
+         },
+         [&] { app::mnuNew_ExportASCII_Click(main); }},
+        {"the funding model window fails",
+         [&] {
+             presenter_.answerModal(
+                 [](forms::Form&) { throw vb::Err(vb::errnum::InternalError, "the window failed"); });
+         },
+         [&] { app::mnuSchoolFundingModel_Click(main); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter_.clear();
+        c.provoke();
+        std::vector<std::string> reported;
+        {
+            vb::ScopedErrorHandler abort([&](const vb::Err& e, std::string_view, std::string_view) {
+                reported.push_back(e.Description);
+                return vb::ErrAction::Abort;
+            });
+            EXPECT_THROW(c.run(), vb::Abort);
+        }
+        EXPECT_EQ(reported.size(), 1u);
+        EXPECT_TRUE(main.isEnabled());
+        EXPECT_EQ(forms::screenMousePointer(), forms::vbDefault);
+    }
 }
 
 }  // namespace
