@@ -222,7 +222,7 @@ class Run {
     void importGroup(std::vector<Contents>& contents, size_t first, size_t end) {
         const std::string& group = contents[first].group;
         const std::string code = upper(group);
-        const std::string display = getFormDetails(group);
+        const std::string display = displayName(contents, first, end);
         Tally tally;
         bool askAllowed = true;
         std::string failure;
@@ -266,6 +266,24 @@ class Run {
         log_ += "\tNumber of Records Copied = " + std::to_string(tally.copied) + kCrLf;
         log_ += "\tNumber of Records Overwritten = " + std::to_string(tally.overwritten) + kCrLf +
                 kCrLf;
+    }
+
+    // The group's name as the log and the question give it: the name of the form that the file's
+    // status row holds (a unified charter school's block grant is form 45, not form 43 of the
+    // same code), taken from the group's first LEA that has one.
+    std::string displayName(const std::vector<Contents>& contents, size_t first, size_t end) {
+        const std::string& group = contents[first].group;
+        for (size_t i = first; i < end; ++i) {
+            ado::RecordsetPtr status;
+            try {
+                status = fileStatusRow(upper(group), contents[i]);
+            } catch (const vb::Err&) {
+                continue;
+            }
+            const std::string name = getFormDetails(group, vb::CLng(status->Value("FORM_NO")));
+            if (!name.empty()) return name;
+        }
+        return getFormDetails(group);
     }
 
     void copyGroupRows(const std::string& code, const std::string& display,

@@ -363,5 +363,40 @@ TEST_F(ImportRunTest, DistrictWideGroupsTakeEverySchoolAndAGradeFRowMeetsTheLeas
     EXPECT_EQ(working("select NUM_RECORD from LEA_FORMS_STATUS where FORM_NO = 111")[0][0], "2");
 }
 
+// Forms 43 and 45 share the code ATT_CS_BG_U: the log names the one the file's status row holds.
+TEST_F(ImportRunTest, TheLogNamesTheFormThatTheFilesStatusRowHolds) {
+    struct Case {
+        int32_t formNo;
+        const char* name;
+    };
+    const Case cases[] = {
+        {45, "Charter School Block Grant Attendance"},
+        {43, "Charter School Block Grant Attendance - Elementary/High School"},
+    };
+    const Lea school = charter(98765, 9801001);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formNo);
+        ExportingDatabase x;
+        x.exec("insert into ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+               "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TYPE, FORM_NO, Kinder1) values "
+               "(2004, 2, 98, 98765, 9801001, 98, 98765, 1, " + std::to_string(c.formNo) + ", 20)");
+        x.certify("ATT_CS_BG_U", c.formNo, school);
+        x.stamp("ATT_CS_BG_U");
+        const auto sealed = file("block-grant-" + std::to_string(c.formNo));
+        x.seal(sealed);
+        exec("delete from ATT_CS_BG_U where FISCAL_YEAR = 2004 and PERIOD_ID = 2 and COUNTY_ID = 98 "
+             "and SCHOOL_DISTRICT_ID = 98765 and SCHOOL_ID = 9801001");
+        const auto outcome = import(sealed);
+        ASSERT_TRUE(outcome.admitted) << outcome.refusal;
+        EXPECT_EQ(outcome.log, logBlock(c.name, 1, 0));
+        EXPECT_EQ(working("select FORM_NO from LEA_FORMS_STATUS where FISCAL_YEAR = 2004 and "
+                          "PERIOD_ID = 2 and COUNTY_ID = 98 and SCHOOL_DISTRICT_ID = 98765 and "
+                          "SCHOOL_ID = 9801001 and FORM_NO in (43, 45)"),
+                  (rwtest::Rows{{std::to_string(c.formNo)}}));
+        exec("delete from LEA_FORMS_STATUS where FISCAL_YEAR = 2004 and PERIOD_ID = 2 and "
+             "COUNTY_ID = 98 and SCHOOL_DISTRICT_ID = 98765 and SCHOOL_ID = 9801001");
+    }
+}
+
 }  // namespace
 }  // namespace importtest
