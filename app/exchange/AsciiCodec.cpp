@@ -264,7 +264,7 @@ bool LineReader::readLine(std::string& line) {
         return true;
     }
     int c = std::getc(file_);
-    if (c == EOF) return false;
+    if (c == EOF && !std::ferror(file_)) return false;
     ++physical_;
     for (; c != EOF; c = std::getc(file_)) {
         if (c == '\n') break;
@@ -279,6 +279,10 @@ bool LineReader::readLine(std::string& line) {
                           "AsciiCodec");
         line.push_back(static_cast<char>(c));
     }
+    // A disk that fails part-way is no end of the file: the rest would be lost without a word.
+    if (std::ferror(file_))
+        throw vb::Err(57, "line " + std::to_string(physical_) + " could not be read from the disk",
+                      "AsciiCodec");
     if (decode_) line = vb::fromWindows1252(line);
     return true;
 }

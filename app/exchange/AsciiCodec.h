@@ -110,7 +110,8 @@ class FileWriter {
 // held whole. Lines come Windows-1252 decoded, without their line ends. Blank lines after the last
 // line of text are no lines (atEnd() is true before them); a blank line before text is one.
 // Reading a line longer than kMaxLineLength raises Err 5 naming the line, as soon as that many
-// characters of it are read.
+// characters of it are read; a read that fails raises Err 57 naming the line (it is no end of the
+// file).
 class LineReader {
   public:
     // Err 53 when the file cannot be opened.

@@ -72,6 +72,14 @@ TEST(AsciiCodec, ReadsLinesEndedCrLfLfOrCrAndIgnoresTrailingBlankLines) {
         std::ofstream(path, std::ios::binary) << c.bytes;
         EXPECT_EQ(readLines(path), c.lines);
     }
+    // A read the system refuses (a folder read as a file) is a failure, never an end of file.
+    try {
+        readLines(dir);
+        ADD_FAILURE() << "a folder read as an empty file";
+    } catch (const vb::Err& e) {
+        EXPECT_EQ(e.Number, 57);
+        EXPECT_EQ(e.Description, "line 1 could not be read from the disk");
+    }
     std::filesystem::remove_all(dir);
 }
 
