@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -170,10 +169,11 @@ TEST_F(Package, HoldsTheStrippedProgramFolderTheLauncherAndTheDesktopFiles) {
 }
 
 TEST_F(Package, HelpAndVersionNeedNoDisplayAndAWrongOptionIsAnError) {
-    QTemporaryDir home;
+    const QString home = QString::fromStdString((*folder_ / "answers").string());
+    QDir().mkpath(home);
     QProcessEnvironment env;
     env.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
-    env.insert("HOME", home.path());
+    env.insert("HOME", home);
     env.insert("QT_QPA_PLATFORM", "xcb");  // a window would need a display: there is none
     struct Case {
         QStringList args;
@@ -200,7 +200,7 @@ TEST_F(Package, HelpAndVersionNeedNoDisplayAndAWrongOptionIsAnError) {
         EXPECT_TRUE(help.output.contains(variable)) << variable;
     }
     // An answer on the command line makes no user's folder.
-    EXPECT_FALSE(fs::exists(home.path().toStdString() + "/.local/share/Rollwerk"));
+    EXPECT_FALSE(fs::exists(home.toStdString() + "/.local/share/Rollwerk"));
 }
 
 // Two users, each on a first start: the second with XDG_DATA_HOME set. Each gets a folder of
