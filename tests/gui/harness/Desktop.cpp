@@ -61,6 +61,9 @@ bool stageCopy(const std::filesystem::path& from, const std::filesystem::path& t
         const fs::path target = to / fs::relative(it->path(), from);
         if (it->is_directory()) {
             fs::create_directories(target, ec);
+            // The staged working database may hold a developer's own rows: the copy starts
+            // from the shipped one.
+            if (it->path() == from / "Data") it.disable_recursion_pending();
         } else {
             const auto perms = it->status().permissions();
             const bool runs = (perms & fs::perms::owner_exec) != fs::perms::none ||
@@ -72,6 +75,8 @@ bool stageCopy(const std::filesystem::path& from, const std::filesystem::path& t
         }
         if (ec) return false;
     }
+    if (ec) return false;
+    fs::copy_file(from / "Template" / "RADUZU.mdb", to / "Data" / "RADUZU.mdb", ec);
     return !ec;
 }
 
