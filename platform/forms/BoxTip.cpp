@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <algorithm>
 
 #include "forms/Presenter.h"
@@ -17,8 +16,6 @@ namespace forms {
 namespace {
 
 constexpr const char* kTipName = "boxTip";
-// Long enough to read a few words after the beep.
-constexpr int kShownMs = 5000;
 
 class BoxTip : public QLabel {
   public:
@@ -34,9 +31,6 @@ class BoxTip : public QLabel {
         p.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
         p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::ToolTipText));
         setPalette(p);
-        timer_.setSingleShot(true);
-        timer_.setInterval(kShownMs);
-        connect(&timer_, &QTimer::timeout, this, &BoxTip::dismiss);
         hide();
     }
 
@@ -64,11 +58,9 @@ class BoxTip : public QLabel {
         place();
         raise();
         show();
-        timer_.start();
     }
 
     void dismiss() {
-        timer_.stop();
         hide();
         unwatch();
     }
@@ -120,7 +112,6 @@ class BoxTip : public QLabel {
 
     QPointer<QWidget> box_;
     QPointer<QWidget> edit_;
-    QTimer timer_;
 };
 
 }  // namespace

@@ -6,8 +6,8 @@
 //
 // One tip per window: a label over the window's controls, to the right of the box, or below it
 // (above it at the window's foot) where the window has no room on the right. It takes no focus
-// and no clicks. It goes with the next key pressed in the box (a key the box refuses shows it
-// again), when the focus leaves the box or the box is hidden, and after a few seconds.
+// and no clicks. It stays until the next key pressed in the box (a key the box refuses shows it
+// again), until the focus leaves the box, or the box is hidden.
 
 #include <QString>
 
