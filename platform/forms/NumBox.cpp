@@ -280,6 +280,7 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
     }
     const int code = keyAscii(event);
     if (code == 0) {
+        if (refusedDeletion(event)) return;
         const QString before = QLineEdit::text();
         const int caret = cursorPosition();
         QLineEdit::keyPressEvent(event);
@@ -308,8 +309,31 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
     typeChar(event, typed[0], changed == code);
 }
 
+// Backspace or Delete that would leave no figure of the box (the point taken out of "123.45" in a
+// box of 3 whole digits) is refused as a typed key is.
+bool NumBox::refusedDeletion(QKeyEvent* event) {
+    const bool back = event->key() == Qt::Key_Backspace;
+    if ((!back && event->key() != Qt::Key_Delete) || (event->modifiers() & ~Qt::KeypadModifier)) {
+        return false;
+    }
+    QString left = QLineEdit::text();
+    if (hasSelectedText()) {
+        left.remove(selectionStart(), static_cast<int>(selectedText().size()));
+    } else {
+        const int at = back ? cursorPosition() - 1 : cursorPosition();
+        if (at < 0 || at >= left.size()) return false;
+        left.remove(at, 1);
+    }
+    const QString refusal = refusalOf(left);
+    if (refusal.isEmpty()) return false;
+    event->accept();
+    refuse(false, refusal);
+    return true;
+}
+
 void NumBox::passOn(QKeyEvent* event, const QString& text, bool asTyped) {
     if (asTyped) {
+        if (refusedDeletion(event)) return;
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -355,11 +379,12 @@ QString NumBox::refusalOf(const QString& candidate) const {
     if (dot >= 0 && decimals == 0) return QStringLiteral("Whole numbers only");
     if (body.count('.') > 1) return QStringLiteral("One decimal point only");
     if (dot >= 0 && body.size() - dot - 1 > decimals) {
-        return decimals == 1 ? QStringLiteral("At most 1 decimal") : QStringLiteral("At most %1 decimals").arg(decimals);
+        if (decimals == 1) return QStringLiteral("At most 1 decimal");
+        return QStringLiteral("At most %1 decimals").arg(decimals);
     }
     if ((dot < 0 ? body.size() : dot) > integerDigits_) {
-        return decimals == 0 ? QStringLiteral("At most %1 digits").arg(integerDigits_)
-                             : QStringLiteral("At most %1 digits before the decimal point").arg(integerDigits_);
+        if (decimals == 0) return QStringLiteral("At most %1 digits").arg(integerDigits_);
+        return QStringLiteral("At most %1 digits before the decimal point").arg(integerDigits_);
     }
     if (!holdsExactly(candidate, storedAs_)) {
         if (storedAs_ == StoredAs::Double) return QStringLiteral("At most 15 digits in all");
@@ -367,7 +392,8 @@ QString NumBox::refusalOf(const QString& candidate) const {
         QString whole = QStringLiteral("922337203685477");
         for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, ',');
         const QString fraction = QStringLiteral("5807").left(decimals);
-        return QStringLiteral("Figures up to %1").arg(fraction.isEmpty() ? whole : whole + '.' + fraction);
+        if (!fraction.isEmpty()) whole += '.' + fraction;
+        return QStringLiteral("Figures up to %1").arg(whole);
     }
     return QString();
 }

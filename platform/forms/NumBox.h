@@ -112,6 +112,7 @@ class NumBox : public Ctl<QLineEdit> {
     void selectWhole();
     void typeChar(QKeyEvent* event, QChar c, bool asTyped);
     void passOn(QKeyEvent* event, const QString& text, bool asTyped);
+    bool refusedDeletion(QKeyEvent* event);
     // Beeps and shows why; with restToo the keys after it are refused for the same reason.
     void refuse(bool restToo, const QString& why);
     // Decimals that may be typed, within what the column holds.

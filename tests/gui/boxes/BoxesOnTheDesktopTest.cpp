@@ -74,7 +74,8 @@ TEST_F(BoxesOnTheDesktop, ThePhoneAndFaxBoxesTakeTheDigitsTypedAfterAClickAnywhe
         w.txtContact->SetFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.txtContact->hasFocus(); })) << what;
         const int y = c.box->height() / 2;
-        const int x = c.where == Left ? 3 : c.where == Middle ? c.box->width() / 2 : c.box->width() - 3;
+        const int w = c.box->width();
+        const int x = c.where == Left ? 3 : c.where == Middle ? w / 2 : w - 3;
         d.click(onScreen(c.box, QPoint(x, y)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->hasFocus(); })) << what;
         d.type(c.typed);
@@ -118,7 +119,8 @@ TEST_F(BoxesOnTheDesktop, ARefusalShowsItsTipBesideTheBoxOnTheScreen) {
                                                  c.box == QApplication::focusWidget(); }))
             << c.journaled;
         d.key(c.keys);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return forms::shownTip(c.box) == c.tip; })) << c.journaled;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return forms::shownTip(c.box) == c.tip; }))
+            << c.journaled;
         EXPECT_TRUE(journal().contains(c.journaled)) << journal().toStdString();
 
         // Beside the box on the screen, and drawn there: its background colour fills it.

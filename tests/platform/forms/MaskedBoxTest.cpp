@@ -76,11 +76,13 @@ TEST_F(MaskedBoxClicks, DigitsTypedAfterAClickAnywhereFillTheFirstOpenPlaces) {
         {Middle, true, "(916) 555-____ x ____", "0199", "(916) 555-0199 x ____"},
     };
     for (const Case& c : cases) {
-        const std::string what = std::to_string(c.where) + (c.focused ? " focused " : " ") + c.start;
+        const std::string what =
+            std::to_string(c.where) + (c.focused ? " focused " : " ") + c.start;
         phone->setText(c.start);
         (c.focused ? phone : other)->SetFocus();
         QCoreApplication::processEvents();
-        const int x = c.where == Left ? 3 : c.where == Middle ? phone->width() / 2 : phone->width() - 3;
+        const int w = phone->width();
+        const int x = c.where == Left ? 3 : c.where == Middle ? w / 2 : w - 3;
         click(phone, x);
         ASSERT_TRUE(phone->hasFocus()) << what;
         QTest::keyClicks(phone, c.typed);

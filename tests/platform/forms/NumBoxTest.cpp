@@ -126,6 +126,19 @@ TEST_F(NumBoxForm, DigitLimitsAndCancelledKeys) {
     EXPECT_EQ(typeNotingTip(b, "12345.6"), "At most 3 digits");
     EXPECT_EQ(b->Text(), "123");
 
+    // Taking the point out would join the digits around it beyond the limit.
+    NumBox* ada = focus("txtELEM_REG_ADA");
+    ada->setIntegerDigits(3);
+    ada->setText("123.45");
+    ada->setSelStart(4);
+    QTest::keyClick(ada, Qt::Key_Backspace);
+    EXPECT_EQ(ada->Text(), "123.45");
+    EXPECT_EQ(forms::shownTip(ada), "At most 3 digits before the decimal point");
+    QTest::keyClick(ada, Qt::Key_Delete);
+    EXPECT_EQ(ada->Text(), "123.5");
+    EXPECT_EQ(forms::shownTip(ada), "");
+    focus("txtHIGH_REG_ADA");
+
     QObject::connect(b, &NumBox::KeyPress, [](int& key) {
         if (key == '2') key = 0;    // swallowed
         if (key == '9') key = '8';  // replaced
