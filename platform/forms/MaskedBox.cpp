@@ -1,5 +1,6 @@
 #include "forms/MaskedBox.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 
@@ -228,6 +229,7 @@ void MaskedBox::keyPressEvent(QKeyEvent* event) {
 void MaskedBox::mousePressEvent(QMouseEvent* event) {
     passedLiteral_ = false;
     keepSelection_ = (event->modifiers() & Qt::ShiftModifier) != 0;
+    pressedAt_ = event->position().toPoint();
     QLineEdit::mousePressEvent(event);
     // The click that brought the focus has placed the caret: GotFocus now, so that a handler that
     // pumps events (and with them this click's release) sees the click's own order.
@@ -238,7 +240,12 @@ void MaskedBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void MaskedBox::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) keepSelection_ = true;  // a selection dragged
+    // A selection dragged; the hand's tremble during a click is none.
+    if ((event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - pressedAt_).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        keepSelection_ = true;
+    }
     QLineEdit::mouseMoveEvent(event);
 }
 

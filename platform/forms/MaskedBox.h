@@ -86,6 +86,7 @@ class MaskedBox : public Ctl<QLineEdit> {
     bool restoring_ = false;
     bool gotFocusPending_ = false;  // focus came by a press not yet handled
     bool keepSelection_ = false;    // the click in hand selects (drag, double click, Shift)
+    QPoint pressedAt_;
 };
 
 }  // namespace forms
