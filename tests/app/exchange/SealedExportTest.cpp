@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -274,6 +275,9 @@ TEST_F(SealedExport, FailuresOnTheWayLeaveNeitherFileNorTemporary) {
         ADD_FAILURE() << "sealed past the file size limit";
     } catch (const SealError& e) {
         EXPECT_EQ(e.kind(), SealError::FileFailure) << e.what();
+        // The folder written into and the system's reason, for the clerk's message.
+        EXPECT_EQ(e.folder(), exportDir_.toStdString());
+        EXPECT_EQ(e.systemError(), EFBIG);
     }
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
