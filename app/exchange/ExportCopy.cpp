@@ -82,52 +82,20 @@ bool refusedWrite(sqlite3* h) {
 
 ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workingDb_(workingDb) {
     const std::string locked = workingDb + " is currently open and locked by another process.";
-    // The file takes the working database's page size, vacuum setting and version numbers, as
-    // a copy of it would.
-    std::string settings;
-    {
-        Db src;
-        int rc = sqlite3_open_v2(workingDb.c_str(), &src.h, SQLITE_OPEN_READONLY, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(src.h, busyTimeoutMs);
-            for (const char* name : {"page_size", "auto_vacuum", "user_version", "application_id"}) {
-                sqlite3_stmt* st = nullptr;
-                rc = sqlite3_prepare_v2(src.h, (std::string("PRAGMA ") + name).c_str(), -1, &st,
-                                        nullptr);
-                if (rc == SQLITE_OK) rc = sqlite3_step(st);
-                if (rc == SQLITE_ROW) {
-                    settings += "PRAGMA " + std::string(name) + " = " +
-                                std::to_string(sqlite3_column_int64(st, 0)) + "; ";
-                    rc = SQLITE_OK;
-                }
-                sqlite3_finalize(st);
-                if (rc != SQLITE_OK) break;
-            }
-        }
-        if (rc != SQLITE_OK) {
-            if (busy(rc) || busy(sqlite3_errcode(src.h))) throw SealError(SealError::Locked, locked);
-            throw SealError(SealError::FileFailure,
-                            workingDb + ": " + (src.h ? sqlite3_errmsg(src.h) : "out of memory"));
-        }
-    }
     folder_ = MakePrivateFolder("rollwerk-export-");
     path_ = folder_ + "/export.db";
     try {
         {
-            // Already in write-ahead mode, so that the connection below finds it so and writes
-            // nothing to switch; without a journal and unsynced, as the file's whole life is.
+            // Made in write-ahead mode, so that the connection below finds it so and writes
+            // nothing to switch; unsynced, as the file's whole life is.
             Db out;
-            if (sqlite3_open_v2(path_.c_str(), &out.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                nullptr) != SQLITE_OK) {
-                if (out.h && refusedWrite(out.h)) throwRefusedWrite(out.h, path_);
-                throw SealError(path_ + ": " + (out.h ? sqlite3_errmsg(out.h) : "out of memory"),
-                                TemporaryFolder(), out.h ? sqlite3_system_errno(out.h) : ENOMEM);
-            }
             char* err = nullptr;
-            const std::string sql = "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; " +
-                                    settings + "PRAGMA journal_mode = WAL;";
-            if (sqlite3_exec(out.h, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            if (sqlite3_open_v2(path_.c_str(), &out.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                nullptr) != SQLITE_OK ||
+                sqlite3_exec(out.h, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL", nullptr,
+                             nullptr, &err) != SQLITE_OK) {
                 sqlite3_free(err);
+                if (!out.h) throw SealError(path_ + ": out of memory", TemporaryFolder(), ENOMEM);
                 throwRefusedWrite(out.h, path_);
             }
         }
@@ -137,6 +105,7 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
         exec("PRAGMA main.synchronous = OFF; PRAGMA main.journal_mode = MEMORY; "
              "PRAGMA temp_store = MEMORY; PRAGMA main.secure_delete = ON",
              "the export file's settings");
+        sqlite3_busy_timeout(handle(), busyTimeoutMs);
         {
             sqlite3_stmt* st = nullptr;
             int rc = sqlite3_prepare_v2(handle(), "ATTACH DATABASE ?1 AS working", -1, &st, nullptr);
@@ -147,50 +116,67 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
             }
             sqlite3_finalize(st);
             if (rc != SQLITE_DONE) {
-                if (busy(rc)) throw SealError(SealError::Locked, locked);
+                if (busy(rc) || busy(sqlite3_errcode(handle())))
+                    throw SealError(SealError::Locked, locked);
                 throw SealError(SealError::FileFailure, workingDb + ": " + sqlite3_errmsg(handle()));
             }
         }
         exec("BEGIN", "BEGIN");
         open_ = true;
-        // The first read: from here on the build sees the working database as it is now.
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(
-            handle(),
-            "SELECT l.name, l.wr, m.sql FROM pragma_table_list AS l JOIN working.sqlite_master AS m "
-            "ON m.name = l.name AND m.type = 'table' WHERE l.schema = 'working' AND l.type = "
-            "'table' AND m.sql IS NOT NULL AND l.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-            -1, &st, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            Table t;
-            t.name = text(st, 0);
-            t.rowid = sqlite3_column_int(st, 1) == 0;
-            t.sql = text(st, 2);
-            tables_[upper(t.name)] = std::move(t);
-            rc = SQLITE_OK;
-        }
-        sqlite3_finalize(st);
-        if (rc == SQLITE_DONE) {
-            rc = sqlite3_prepare_v2(handle(),
-                                    "SELECT type, name, tbl_name, sql FROM working.sqlite_master "
-                                    "WHERE type IN ('index', 'trigger', 'view') ORDER BY rowid",
-                                    -1, &st, nullptr);
+        // The first read: from here on the build sees the working database as it is now. The
+        // file takes its version numbers, and at compaction its page size and vacuum setting,
+        // as a copy of it would.
+        std::map<std::string, std::string> sql;
+        std::vector<std::pair<std::string, std::string>> extras;  // table, statement
+        int rc = SQLITE_OK;
+        auto read = [&](const char* query, const std::function<void(sqlite3_stmt*)>& row) {
+            sqlite3_stmt* st = nullptr;
+            if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(handle(), query, -1, &st, nullptr);
             while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-                if (text(st, 0) == "view") {
-                    views_.insert(upper(text(st, 1)));
-                } else if (sqlite3_column_type(st, 3) != SQLITE_NULL) {
-                    auto t = tables_.find(upper(text(st, 2)));
-                    if (t != tables_.end()) t->second.extras.push_back(text(st, 3));
-                }
+                row(st);
                 rc = SQLITE_OK;
             }
             sqlite3_finalize(st);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        };
+        read("SELECT type, name, tbl_name, sql FROM working.sqlite_master ORDER BY rowid",
+             [&](sqlite3_stmt* st) {
+                 const std::string type = text(st, 0);
+                 if (type == "view") views_.insert(upper(text(st, 1)));
+                 if (sqlite3_column_type(st, 3) == SQLITE_NULL) return;
+                 if (type == "table") sql[upper(text(st, 1))] = text(st, 3);
+                 if (type == "index" || type == "trigger")
+                     extras.emplace_back(upper(text(st, 2)), text(st, 3));
+             });
+        read("PRAGMA working.table_list", [&](sqlite3_stmt* st) {
+            // schema, name, type, ncol, wr (without row ids), strict
+            const std::string name = text(st, 1), key = upper(name);
+            if (text(st, 2) != "table" || key.rfind("SQLITE_", 0) == 0 || !sql.count(key)) return;
+            Table t;
+            t.name = name;
+            t.rowid = sqlite3_column_int(st, 4) == 0;
+            t.sql = sql[key];
+            tables_[key] = std::move(t);
+        });
+        for (auto& [table, statement] : extras) {
+            auto t = tables_.find(table);
+            if (t != tables_.end()) t->second.extras.push_back(std::move(statement));
         }
-        if (rc != SQLITE_DONE) {
+        for (const char* name : {"page_size", "auto_vacuum", "user_version", "application_id"}) {
+            read((std::string("PRAGMA working.") + name).c_str(), [&](sqlite3_stmt* st) {
+                const std::string pragma =
+                    "PRAGMA main." + std::string(name) + " = " + text(st, 0);
+                (std::string(name) == "page_size" || std::string(name) == "auto_vacuum"
+                     ? compaction_
+                     : versions_) += pragma + "; ";
+            });
+        }
+        if (rc != SQLITE_OK) {
             if (busy(rc) || busy(sqlite3_errcode(handle())))
                 throw SealError(SealError::Locked, locked);
             throw SealError(SealError::FileFailure, workingDb + ": " + sqlite3_errmsg(handle()));
         }
+        exec(versions_, versions_);
     } catch (...) {
         closeConnection();
         RemovePrivateFolder(folder_);
@@ -308,7 +294,7 @@ void ExportCopy::seal(const std::string& targetPath, const std::string& password
     open_ = false;
     exec("DETACH DATABASE working", "DETACH DATABASE working");
     // One self-contained file without free pages.
-    exec("VACUUM", "VACUUM");
+    exec(compaction_ + "VACUUM", "VACUUM");
     closeConnection();
     SealFile(path_, targetPath, password);
     RemovePrivateFolder(folder_);

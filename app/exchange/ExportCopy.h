@@ -86,6 +86,7 @@ class ExportCopy {
     void closeConnection();
 
     std::string workingDb_, folder_, path_;
+    std::string versions_, compaction_;  // the working database's settings, as statements
     ado::ConnectionPtr conn_;
     std::map<std::string, Table> tables_;  // by upper-case name
     std::set<std::string> views_, carried_;  // upper-case names
