@@ -101,9 +101,8 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
         }
         conn_ = std::make_shared<ado::Connection>();
         conn_->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_);
-        // The rows that the build deletes leave nothing behind in the file's free space.
         exec("PRAGMA main.synchronous = OFF; PRAGMA main.journal_mode = MEMORY; "
-             "PRAGMA temp_store = MEMORY; PRAGMA main.secure_delete = ON",
+             "PRAGMA temp_store = MEMORY",
              "the export file's settings");
         sqlite3_busy_timeout(handle(), busyTimeoutMs);
         {
@@ -293,7 +292,8 @@ void ExportCopy::seal(const std::string& targetPath, const std::string& password
     exec("COMMIT", "COMMIT");
     open_ = false;
     exec("DETACH DATABASE working", "DETACH DATABASE working");
-    // One self-contained file without free pages.
+    // One self-contained file without free pages: nothing is left of the rows the build
+    // deleted.
     exec(compaction_ + "VACUUM", "VACUUM");
     closeConnection();
     SealFile(path_, targetPath, password);
