@@ -31,7 +31,7 @@ struct ExportPair {
 
 struct ExportFileInput {
     // The pairs the run accepted, in order, and the evaluated pairs it turned down (their status
-    // rows leave the copy).
+    // rows stay out of the file).
     std::vector<ExportPair> pairs;
     std::vector<ExportPair> turnedDown;
     vb::Date stamp;  // whole seconds

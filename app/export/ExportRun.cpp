@@ -263,7 +263,8 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
             }
         });
         if (refused || !built) {
-            // A failed build has said so through the error dialog; nothing was written.
+            // A failed build has said so, through the error dialog or the message; nothing was
+            // written.
             ShowWaitMsg("");
             if (refused) inform(*refused);
             return result;
