@@ -98,10 +98,11 @@ Statement BlankRow(const std::string& table, const BlankLea& lea);
 
 // The heading of one blank form: the LEA's names and ids from the report's current row (or the
 // captions alone without an LEA), the form title, fiscal year and period from `record`, the
-// footer, and the caption.
+// footer, and the caption, which names the job: the program's display name, fiscal year,
+// period and the LEA printed (never the last screen or LEA the main window's record saw).
 void BlankReportsClick1(report::DataReport& report, const ado::RecordsetPtr& rows,
                         const clsGlobalParam& record, const std::string& formTitle,
-                        bool withoutLea);
+                        const std::string& displayName, bool withoutLea);
 
 // ---- "&Summary"
 //

@@ -66,16 +66,6 @@ report::Document statusDocument(const QString& text, const QString& jobName) {
     return doc;
 }
 
-void printerProblem(const QString& detail) {
-    forms::MsgBox(
-        QStringLiteral("Cannot print due to a problem with the current printer setup.") + kCrLf +
-            QStringLiteral("Try one or more of the following:") + kCrLf +
-            QStringLiteral("*Check the printer by printing a test page from Windows.") + kCrLf +
-            QStringLiteral("*Make sure the printer is turned on and online.") + kCrLf +
-            QStringLiteral("*Reinstall the printer driver."),
-        forms::vbInformation, title(), detail);
-}
-
 }  // namespace
 
 QByteArray StatusFileContents(const QString& text) {
@@ -185,11 +175,8 @@ void frmStatus::cmdPrint_Click() {
                               forms::vbInformation, title());
                 break;
             case Result::Failed:
-                if (job.err == report::errPrinter) {
-                    forms::MsgBox(report::failureText(job), forms::vbExclamation, title());
-                } else {
-                    printerProblem(job.reason);
-                }
+                // A printer's refusal, or a PDF that could not be written, said in words.
+                forms::MsgBox(report::failedText(job), forms::vbExclamation, title());
                 break;
             case Result::Printed:
             case Result::Cancelled: break;

@@ -7,7 +7,12 @@
 // `folder`/out/<queue>.pdf (its driver's one filter copies the PDF); any other queue sends its
 // jobs to /dev/null.
 //
-// Needs Qt6::Core and libcups (the job attributes are read over IPP).
+// A SchedulerProxy stands between the program and the scheduler: it passes every byte on, and
+// asks the test about each piece the program sends before it does, so that a test can act at a
+// given step of a print (reject the queue, kill the scheduler, cancel the job) or hold the step
+// until the scheduler has done something.
+//
+// Needs Qt6::Core, Qt6::Network and libcups (the job attributes are read over IPP).
 
 #include <cups/cups.h>
 #include <signal.h>
@@ -17,12 +22,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -118,6 +128,16 @@ class PrintScheduler {
         return !makeDefault || client("lpadmin", {"-d", name});
     }
     QString keptFile(const QString& queue) const { return dir_.filePath("out/" + queue + ".pdf"); }
+    // A queue with a driver whose one filter is `filterLine` (as a PPD's cupsFilter gives it,
+    // "application/pdf 0 /path") and the device `device`, plus lpadmin's `more` arguments.
+    bool addQueue(const QString& name, const QString& filterLine, const QString& device,
+                  const QStringList& more) {
+        const QString file = "ppd-" + name + ".ppd";
+        write(file.toUtf8().constData(), ppd(filterLine));
+        return client("lpadmin", QStringList{"-p", name, "-E", "-v", device, "-P",
+                                             dir_.filePath(file)} + more);
+    }
+    QString folder() const { return dir_.path(); }
 
     // Runs a client tool (lpadmin, cupsreject, cupsdisable, ...) against the scheduler.
     bool client(const QString& name, const QStringList& args) const {
@@ -204,14 +224,15 @@ class PrintScheduler {
         QFile f(dir_.filePath(QString::fromLatin1(name)));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text.toUtf8());
     }
-    QString ppd() const {
+    QString ppd(QString filterLine = QString()) const {
+        if (filterLine.isEmpty()) filterLine = "application/pdf 0 " + dir_.filePath("bin/keep");
         QString t = QStringLiteral(
             "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
             "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"KEEP.PPD\"\n"
             "*Manufacturer: \"Test\"\n*Product: \"(Keep)\"\n*ModelName: \"Keep\"\n"
             "*ShortNickName: \"Keep\"\n*NickName: \"Keep\"\n*PSVersion: \"(3010.000) 0\"\n"
-            "*cupsVersion: 2.4\n*cupsFilter: \"application/pdf 0 %1\"\n");
-        t = t.arg(dir_.filePath("bin/keep"));
+            "*cupsVersion: 2.4\n*cupsFilter: \"%1\"\n");
+        t = t.arg(filterLine);
         for (const char* option : {"PageSize", "PageRegion"}) {
             t += QStringLiteral("*OpenUI *%1: PickOne\n*OrderDependency: 10 AnySetup *%1\n"
                                 "*Default%1: A4\n"
@@ -230,6 +251,75 @@ class PrintScheduler {
     QDir dir_;
     QProcess daemon_;
     mutable QString output_;
+};
+
+class SchedulerProxy {
+  public:
+    enum class Step { Pass, Hold, Cut };
+    // What to do with the bytes the program has sent and the proxy has not passed on yet: pass
+    // them, hold them (asked again a moment later), or cut the connection.
+    std::function<Step(const QByteArray& pending)> hook;
+
+    // Listens on `folder`/proxy.sock and passes on to the scheduler's socket `target`.
+    SchedulerProxy(const QString& folder, const QString& target)
+        : path_(QDir(folder).filePath("proxy.sock")), target_(target) {
+        QFile::remove(path_);
+        server_.listen(path_);
+        QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
+            while (QLocalSocket* client = server_.nextPendingConnection()) join(client);
+        });
+    }
+    QString socket() const { return path_; }
+    bool listening() const { return server_.isListening(); }
+
+  private:
+    struct Pair {
+        QPointer<QLocalSocket> client, up;
+        QByteArray pending;
+        QTimer retry;
+    };
+    void join(QLocalSocket* client) {
+        auto* pair = new Pair;
+        pair->client = client;
+        pair->up = new QLocalSocket(client);
+        pair->up->connectToServer(target_);
+        pair->up->waitForConnected(5000);
+        pair->retry.setSingleShot(true);
+        pair->retry.setInterval(20);
+        QObject::connect(&pair->retry, &QTimer::timeout, client, [this, pair] { pass(*pair); });
+        QObject::connect(client, &QLocalSocket::readyRead, client, [this, pair] {
+            pair->pending += pair->client->readAll();
+            pass(*pair);
+        });
+        QObject::connect(pair->up, &QLocalSocket::readyRead, client, [pair] {
+            if (pair->client) pair->client->write(pair->up->readAll());
+        });
+        QObject::connect(pair->up, &QLocalSocket::disconnected, client, [pair] {
+            if (pair->client) pair->client->disconnectFromServer();
+        });
+        QObject::connect(client, &QLocalSocket::disconnected, client, [client] {
+            client->deleteLater();
+        });
+        QObject::connect(client, &QObject::destroyed, [pair] { delete pair; });
+    }
+    void pass(Pair& pair) {
+        if (pair.pending.isEmpty() || !pair.client || !pair.up) return;
+        switch (hook ? hook(pair.pending) : Step::Pass) {
+            case Step::Pass:
+                pair.up->write(pair.pending);
+                pair.pending.clear();
+                break;
+            case Step::Hold: pair.retry.start(); break;
+            case Step::Cut:
+                pair.pending.clear();
+                pair.up->abort();
+                pair.client->abort();
+                break;
+        }
+    }
+
+    QString path_, target_;
+    QLocalServer server_;
 };
 
 }  // namespace rwtest
