@@ -274,7 +274,8 @@ Submitted Session::submit(const Job& job) {
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  c_->user.constData());
-    static const char* const wanted[] = {"job-state", "job-state-reasons"};
+    static const char* const wanted[] = {"job-state", "job-state-reasons",
+                                         "job-printer-state-message"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(std::size(wanted)), nullptr, wanted);
     const Ipp response = c_->ask(request);
@@ -285,10 +286,12 @@ Submitted Session::submit(const Job& job) {
         out.state = ippGetInteger(a, 0);
     out.stateReasons = joined(response.get(), "job-state-reasons");
     if (out.state == IPP_JSTATE_CANCELED || out.state == IPP_JSTATE_ABORTED) {
-        out.error = QStringLiteral("the job was %1 (%2)")
+        // The printer's own words when it gave any ("The device does not answer").
+        const QString said = joined(response.get(), "job-printer-state-message").trimmed();
+        out.error = QStringLiteral("the job was %1")
                         .arg(out.state == IPP_JSTATE_CANCELED ? QStringLiteral("cancelled")
-                                                              : QStringLiteral("aborted"),
-                             out.stateReasons);
+                                                              : QStringLiteral("aborted"));
+        if (!said.isEmpty()) out.error += QStringLiteral(": ") + said;
         out.id = 0;
     }
     return out;

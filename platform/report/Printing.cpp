@@ -238,7 +238,7 @@ PrintOutcome outcomeOf(const Document& doc, PrintOutcome o, const Exchange& x) {
         return o;
     }
     o.result = PrintOutcome::Result::Printed;
-    qCInfo(lcReport).noquote() << doc.name << "printed on" << o.printer << "as" << jobText(o);
+    qCInfo(lcReport).noquote() << doc.name << "printed as" << jobText(o);
     return o;
 }
 

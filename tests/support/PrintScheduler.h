@@ -5,7 +5,7 @@
 // user. The scheduler goes with the object. Queues are added and changed with the client tools
 // (cups-client) pointed at it. A "keeping" queue writes each job's document, unchanged, to
 // `folder`/out/<queue>.pdf (its driver's one filter copies the PDF); any other queue sends its
-// jobs to /dev/null.
+// jobs to /dev/null, or to the device "fail:" (kFailingDevice), which fails every job at once.
 //
 // A SchedulerProxy stands between the program and the scheduler: it passes every byte on, and
 // asks the test about each piece the program sends before it does, so that a test can act at a
@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMutex>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -51,8 +52,18 @@ class PrintScheduler {
     };
 
     explicit PrintScheduler(const QString& folder) : dir_(folder) {
-        for (const char* sub : {"spool", "cache", "state", "log", "root", "out", "bin"})
+        for (const char* sub : {"spool", "cache", "state", "log", "root", "out", "bin",
+                                "serverbin/backend"})
             QDir().mkpath(dir_.filePath(sub));
+        // The scheduler's programs are the system's, with one backend more.
+        const QDir system("/usr/lib/cups");
+        for (const QString& entry : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry == "backend") continue;
+            QFile::link(system.filePath(entry), dir_.filePath("serverbin/" + entry));
+        }
+        const QDir backends(system.filePath("backend"));
+        for (const QString& entry : backends.entryList(QDir::Files | QDir::NoDotAndDotDot))
+            QFile::link(backends.filePath(entry), dir_.filePath("serverbin/backend/" + entry));
         // The scheduler runs filters as its own user when it runs as root: they must reach
         // the folder (and pass through the one it is in).
         const QString parent = QFileInfo(folder).absolutePath();
@@ -63,7 +74,7 @@ class PrintScheduler {
               QStringLiteral("ServerRoot %1/root\nRequestRoot %1/spool\nCacheDir %1/cache\n"
                              "StateDir %1/state\nTempDir %1/spool\nAccessLog %1/log/access_log\n"
                              "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\n"
-                             "Printcap %1/printcap\nFileDevice Yes\n")
+                             "Printcap %1/printcap\nFileDevice Yes\nServerBin %1/serverbin\n")
                   .arg(folder));
         write("cupsd.conf", QStringLiteral("Listen %1\nLogLevel info\nBrowsing No\n"
                                            "DefaultAuthType None\nWebInterface No\n"
@@ -72,10 +83,14 @@ class PrintScheduler {
                                            "Order allow,deny\nAllow all\n</Limit>\n</Policy>\n")
                                 .arg(socket()));
         write("bin/keep", "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n");
-        QFile::setPermissions(dir_.filePath("bin/keep"), QFile::ReadOwner | QFile::WriteOwner |
-                                                             QFile::ExeOwner | QFile::ReadGroup |
-                                                             QFile::ExeGroup | QFile::ReadOther |
-                                                             QFile::ExeOther);
+        write("serverbin/backend/fail",
+              "#!/bin/sh\nif [ $# -eq 0 ]; then echo 'direct fail \"Unknown\" \"Failing device\"'; "
+              "exit 0; fi\necho 'ERROR: The device does not answer' >&2\nexit 1\n");
+        for (const char* program : {"bin/keep", "serverbin/backend/fail"})
+            QFile::setPermissions(dir_.filePath(program),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::ExeOther);
         write("keep.ppd", ppd());
         start();
     }
@@ -106,6 +121,11 @@ class PrintScheduler {
             QThread::msleep(20);
         }
         return false;
+    }
+    // The scheduler killed at once, as a crash would; any thread may call it. stop() or start()
+    // afterwards, on the test's thread, tidies up.
+    void kill() const {
+        if (const qint64 pid = daemon_.processId(); pid > 0) ::kill(pid_t(pid), SIGKILL);
     }
     // The scheduler down: it no longer answers.
     void stop() {
@@ -138,6 +158,8 @@ class PrintScheduler {
                                              dir_.filePath(file)} + more);
     }
     QString folder() const { return dir_.path(); }
+    // A device that fails every job at once ("The device does not answer").
+    static constexpr const char* kFailingDevice = "fail:/device";
 
     // Runs a client tool (lpadmin, cupsreject, cupsdisable, ...) against the scheduler.
     bool client(const QString& name, const QStringList& args) const {
@@ -253,37 +275,86 @@ class PrintScheduler {
     mutable QString output_;
 };
 
+// Runs on a thread of its own: the program's and Qt's own questions to the scheduler may come
+// from the test's thread and wait there.
 class SchedulerProxy {
   public:
     enum class Step { Pass, Hold, Cut };
-    // What to do with the bytes the program has sent and the proxy has not passed on yet: pass
-    // them, hold them (asked again a moment later), or cut the connection.
-    std::function<Step(const QByteArray& pending)> hook;
+    // What to do with a request the program has sent and the proxy has not passed on yet (its
+    // IPP operation: 0x0005 Create-Job, 0x0006 Send-Document, 0x0009 Get-Job-Attributes,
+    // 0x000B Get-Printer-Attributes): pass it, hold it (asked again a moment later), or cut the
+    // connection. Bytes that begin no request (a document's data) always pass. The hook runs on
+    // the proxy's thread.
+    using Hook = std::function<Step(int operation)>;
+    void setHook(Hook hook) {
+        QMutexLocker lock(&mutex_);
+        hook_ = std::move(hook);
+    }
 
     // Listens on `folder`/proxy.sock and passes on to the scheduler's socket `target`.
     SchedulerProxy(const QString& folder, const QString& target)
         : path_(QDir(folder).filePath("proxy.sock")), target_(target) {
         QFile::remove(path_);
-        server_.listen(path_);
-        QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
-            while (QLocalSocket* client = server_.nextPendingConnection()) join(client);
-        });
+        context_.moveToThread(&thread_);
+        thread_.start();
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                server_ = new QLocalServer(&context_);
+                listening_ = server_->listen(path_);
+                QObject::connect(server_, &QLocalServer::newConnection, server_, [this] {
+                    while (QLocalSocket* client = server_->nextPendingConnection()) join(client);
+                });
+            },
+            Qt::BlockingQueuedConnection);
     }
+    ~SchedulerProxy() {
+        QMetaObject::invokeMethod(
+            &context_, [this] { qDeleteAll(context_.children()); }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    SchedulerProxy(const SchedulerProxy&) = delete;
+    SchedulerProxy& operator=(const SchedulerProxy&) = delete;
+
     QString socket() const { return path_; }
-    bool listening() const { return server_.isListening(); }
+    bool listening() const { return listening_; }
 
   private:
+    // The IPP operation of the request that `pending` begins with, -1 while its head has not
+    // all come.
+    static int operation(const QByteArray& pending) {
+        const qsizetype end = pending.indexOf("\r\n\r\n");
+        if (end < 0) return -1;
+        qsizetype body = end + 4;
+        // A request sent in chunks begins its body with the first chunk's size line.
+        if (pending.left(end).toLower().contains("transfer-encoding: chunked")) {
+            const qsizetype line = pending.indexOf("\r\n", body);
+            if (line < 0) return -1;
+            body = line + 2;
+        }
+        if (pending.size() < body + 4) return -1;
+        return (uchar(pending[body + 2]) << 8) | uchar(pending[body + 3]);
+    }
+
     struct Pair {
         QPointer<QLocalSocket> client, up;
         QByteArray pending;
         QTimer retry;
     };
     void join(QLocalSocket* client) {
+        client->setParent(&context_);
+        auto* up = new QLocalSocket(client);
+        up->connectToServer(target_);
+        // No scheduler behind: the program finds no one there, as without the proxy.
+        if (!up->waitForConnected(5000)) {
+            client->abort();
+            client->deleteLater();
+            return;
+        }
         auto* pair = new Pair;
         pair->client = client;
-        pair->up = new QLocalSocket(client);
-        pair->up->connectToServer(target_);
-        pair->up->waitForConnected(5000);
+        pair->up = up;
         pair->retry.setSingleShot(true);
         pair->retry.setInterval(20);
         QObject::connect(&pair->retry, &QTimer::timeout, client, [this, pair] { pass(*pair); });
@@ -304,7 +375,16 @@ class SchedulerProxy {
     }
     void pass(Pair& pair) {
         if (pair.pending.isEmpty() || !pair.client || !pair.up) return;
-        switch (hook ? hook(pair.pending) : Step::Pass) {
+        const bool request = pair.pending.startsWith("POST ");
+        const int op = request ? operation(pair.pending) : -1;
+        // The rest of a request's head comes at once: wait for it.
+        if (request && op < 0) return;
+        Hook hook;
+        {
+            QMutexLocker lock(&mutex_);
+            hook = hook_;
+        }
+        switch (hook && request ? hook(op) : Step::Pass) {
             case Step::Pass:
                 pair.up->write(pair.pending);
                 pair.pending.clear();
@@ -319,7 +399,12 @@ class SchedulerProxy {
     }
 
     QString path_, target_;
-    QLocalServer server_;
+    QThread thread_;
+    QObject context_;
+    QLocalServer* server_ = nullptr;
+    bool listening_ = false;
+    QMutex mutex_;
+    Hook hook_;
 };
 
 }  // namespace rwtest
