@@ -290,6 +290,13 @@ class SchedulerProxy {
         QMutexLocker lock(&mutex_);
         hook_ = std::move(hook);
     }
+    // The status the scheduler's answer to a request of `operation` is given instead of its
+    // own (IPP status code), or -1 to leave it as it is. Runs on the proxy's thread.
+    using Answer = std::function<int(int operation)>;
+    void setAnswer(Answer answer) {
+        QMutexLocker lock(&mutex_);
+        answer_ = std::move(answer);
+    }
 
     // Listens on `folder`/proxy.sock and passes on to the scheduler's socket `target`.
     SchedulerProxy(const QString& folder, const QString& target)
@@ -324,23 +331,29 @@ class SchedulerProxy {
     // The IPP operation of the request that `pending` begins with, -1 while its head has not
     // all come.
     static int operation(const QByteArray& pending) {
-        const qsizetype end = pending.indexOf("\r\n\r\n");
+        const qsizetype body = ippStart(pending);
+        return body < 0 ? -1 : (uchar(pending[body + 2]) << 8) | uchar(pending[body + 3]);
+    }
+
+    // Where the IPP message of `bytes` begins (after the HTTP head and a chunk's size line),
+    // -1 when `bytes` do not hold one whole.
+    static qsizetype ippStart(const QByteArray& bytes) {
+        const qsizetype end = bytes.indexOf("\r\n\r\n");
         if (end < 0) return -1;
         qsizetype body = end + 4;
-        // A request sent in chunks begins its body with the first chunk's size line.
-        if (pending.left(end).toLower().contains("transfer-encoding: chunked")) {
-            const qsizetype line = pending.indexOf("\r\n", body);
+        if (bytes.left(end).toLower().contains("transfer-encoding: chunked")) {
+            const qsizetype line = bytes.indexOf("\r\n", body);
             if (line < 0) return -1;
             body = line + 2;
         }
-        if (pending.size() < body + 4) return -1;
-        return (uchar(pending[body + 2]) << 8) | uchar(pending[body + 3]);
+        return bytes.size() >= body + 4 ? body : -1;
     }
 
     struct Pair {
         QPointer<QLocalSocket> client, up;
         QByteArray pending;
         QTimer retry;
+        int lastOp = -1;  // the operation of the request passed last
     };
     void join(QLocalSocket* client) {
         client->setParent(&context_);
@@ -362,8 +375,19 @@ class SchedulerProxy {
             pair->pending += pair->client->readAll();
             pass(*pair);
         });
-        QObject::connect(pair->up, &QLocalSocket::readyRead, client, [pair] {
-            if (pair->client) pair->client->write(pair->up->readAll());
+        QObject::connect(pair->up, &QLocalSocket::readyRead, client, [this, pair] {
+            QByteArray bytes = pair->up->readAll();
+            Answer answer;
+            {
+                QMutexLocker lock(&mutex_);
+                answer = answer_;
+            }
+            const int status = answer && bytes.startsWith("HTTP/") ? answer(pair->lastOp) : -1;
+            if (const qsizetype at = status >= 0 ? ippStart(bytes) : -1; at >= 0) {
+                bytes[at + 2] = char((status >> 8) & 0xff);
+                bytes[at + 3] = char(status & 0xff);
+            }
+            if (pair->client) pair->client->write(bytes);
         });
         QObject::connect(pair->up, &QLocalSocket::disconnected, client, [pair] {
             if (pair->client) pair->client->disconnectFromServer();
@@ -386,6 +410,7 @@ class SchedulerProxy {
         }
         switch (hook && request ? hook(op) : Step::Pass) {
             case Step::Pass:
+                if (request) pair.lastOp = op;
                 pair.up->write(pair.pending);
                 pair.pending.clear();
                 break;
@@ -405,6 +430,7 @@ class SchedulerProxy {
     bool listening_ = false;
     QMutex mutex_;
     Hook hook_;
+    Answer answer_;
 };
 
 }  // namespace rwtest

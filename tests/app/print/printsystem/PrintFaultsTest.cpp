@@ -1,8 +1,9 @@
 // Faults of the print system at each step of a job, through a proxy the test steers: a document
 // no filter takes, a job cancelled or aborted at once, a scheduler that dies while the document
-// goes or stalls; a summary run broken part-way; options the printer cannot honour; a job named
-// for what it prints. Each is told in the clerk's words, no job is left waiting for its
-// document, and nothing the scheduler did not keep counts as printed.
+// goes or stalls; every step takes the scheduler's "ok, attributes ignored" as success; a
+// summary run broken part-way; options the printer cannot honour; a job named for what it
+// prints. Each is told in the clerk's words, no job is left waiting for its document, and
+// nothing the scheduler did not keep counts as printed.
 
 #include <QTimer>
 #include <regex>
@@ -131,6 +132,21 @@ TEST_F(PrintFaults, EveryStepThatFailsIsToldInWordsAndNoJobIsLeftWaitingForItsDo
         }
     }
     EXPECT_TRUE(printouts().isEmpty());
+}
+
+TEST_F(PrintFaults, EveryStepTakesTheSchedulersOkWithAttributesIgnoredAsSuccess) {
+    rwtest::SchedulerProxy& proxy = throughProxy();
+    for (const int op : {kCreateJob, kSendDocument, kGetJobAttributes}) {
+        SCOPED_TRACE(op);
+        proxy.setAnswer([op](int asked) {
+            return asked == op ? int(IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED) : -1;
+        });
+        const report::PrintOutcome o = printOne();
+        proxy.setAnswer(nullptr);
+        EXPECT_EQ(o.result, report::PrintOutcome::Result::Printed) << report::failedText(o).toStdString();
+        ASSERT_TRUE(scheduler_->waitDone(o.job));
+        EXPECT_EQ(lastJobState(), IPP_JSTATE_COMPLETED);
+    }
 }
 
 TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {

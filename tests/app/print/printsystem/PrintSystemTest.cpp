@@ -7,6 +7,7 @@
 // reported printed.
 
 #include "PrintSystemFixture.h"
+#include "app/data/WindowUtilities.h"
 
 namespace {
 
@@ -237,6 +238,18 @@ TEST_F(PrintSystem, WithTheSchedulerDownEveryPrintIsSavedInPrintoutsAndSaysWhy) 
     EXPECT_TRUE(QString::fromStdString(presenter_.messages().back())
                     .startsWith("The print system cannot be reached. The status was saved as\r\n" +
                                 QDir::toNativeSeparators(temp_.filePath("Printouts/Status-"))));
+
+    // Printer Setup has nothing to offer: it says why, and where the reports go meanwhile.
+    bool dialog = false;
+    win::SetPrinterSetupHandler([&](QWidget*) { dialog = true; });
+    presenter_.answerMsgBox(forms::vbOK);
+    app::ShowPrinterSetup();
+    win::SetPrinterSetupHandler(nullptr);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(presenter_.messages().back(),
+              "The print system cannot be reached: no printer can be chosen now. Until it "
+              "answers, reports are saved as PDF files in\r\n" +
+                  QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString());
 }
 
 }  // namespace
