@@ -433,7 +433,8 @@ std::unique_ptr<report::DataReport> makeSummaryReport(std::string_view name) {
 // where the report is one of a series, the section its footer names ("School District
 // Attendance Summary, Section 2").
 std::string summaryTitle(report::DataReport& r, const Summary& s) {
-    std::string title = s.displayName + " Summary";
+    std::string title = s.displayName;
+    if (title.size() < 8 || title.compare(title.size() - 8, 8, " Summary") != 0) title += " Summary";
     report::Section* footerSection = r.Sections().find(QStringLiteral("Sec45"));
     report::Control* label =
         footerSection ? footerSection->Controls().find(QStringLiteral("Label10")) : nullptr;

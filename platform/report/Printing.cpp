@@ -60,6 +60,9 @@ QString writeFailure(const QFileDevice& file, const QString& folder, qint64 need
         text.contains(QLatin1String("quota"), Qt::CaseInsensitive) ||
         (storage.isValid() && storage.bytesAvailable() < needed))
         return QStringLiteral("the disk is full");
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("the folder ") + QDir::toNativeSeparators(folder) +
+               QStringLiteral(" does not exist");
     if (text.contains(QLatin1String("Read-only file system"), Qt::CaseInsensitive))
         return QStringLiteral("the disk is read-only");
     if (text.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive) ||
@@ -119,7 +122,6 @@ PrintOutcome save(const Document& doc, PrintOutcome o, std::optional<QByteArray>
         o.result = PrintOutcome::Result::Failed;
         o.err = errPathNotFound;
         o.reason = QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder));
-        o.file = folder;
         qCWarning(lcReport).noquote() << failedText(o);
         return o;
     }
