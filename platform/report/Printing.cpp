@@ -13,7 +13,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <optional>
 #include <thread>
@@ -83,18 +82,32 @@ std::optional<QByteArray> pdfBytes(const Document& doc, bool reverse) {
     return pdf;
 }
 
-// Writes the bytes as the file, whole or not at all; "" or why not.
-QString writeWhole(const QString& path, const QByteArray& bytes) {
+}  // namespace
+
+// They go into a file of their own beside it first, which takes the file's name only once all of
+// it is on the disk. (QSaveFile is not used: on a full disk it can leave an empty file and
+// answer success.)
+QString writeFileWhole(const QString& path, const QByteArray& bytes) {
     const QString folder = QFileInfo(path).absolutePath();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return writeFailure(file, folder, bytes.size());
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString why = writeFailure(file, folder, bytes.size());
-        file.cancelWriting();
-        return why;
+    QString part = path + QStringLiteral(".part");
+    for (int n = 2; QFileInfo::exists(part); ++n) part = path + QStringLiteral(".part%1").arg(n);
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return writeFailure(file, folder, bytes.size());
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    QString why = written ? QString() : writeFailure(file, folder, bytes.size());
+    file.close();
+    if (why.isEmpty() && file.error() != QFileDevice::NoError)
+        why = writeFailure(file, folder, bytes.size());
+    if (why.isEmpty()) {
+        QFile::remove(path);
+        if (!file.rename(path)) why = writeFailure(file, folder, bytes.size());
     }
-    return QString();
+    if (!why.isEmpty()) QFile::remove(part);
+    return why;
 }
+
+namespace {
 
 // Runs the print system's part of a print off the window's thread: the windows keep painting
 // meanwhile, take no input and show the hourglass. The work bounds its own wait.
@@ -127,7 +140,7 @@ PrintOutcome save(const Document& doc, PrintOutcome o, std::optional<QByteArray>
     }
     const QString path = newPrintoutPath(folder, doc.name);
     if (!pdf) pdf = pdfBytes(doc, false);
-    const QString why = pdf ? writeWhole(path, *pdf) : QStringLiteral("the pages could not be made");
+    const QString why = pdf ? writeFileWhole(path, *pdf) : QStringLiteral("the pages could not be made");
     if (!why.isEmpty()) {
         o.result = PrintOutcome::Result::Failed;
         o.err = errFileAccess;
@@ -258,7 +271,7 @@ bool writePdf(const Document& doc, QIODevice& out, bool reverse) {
 QString writePdfFile(const Document& doc, const QString& path) {
     const std::optional<QByteArray> pdf = pdfBytes(doc, false);
     if (!pdf) return QStringLiteral("the pages could not be made");
-    return writeWhole(path, *pdf);
+    return writeFileWhole(path, *pdf);
 }
 
 PrintOutcome printDocument(const Document& doc, bool showDialog) {

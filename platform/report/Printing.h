@@ -73,6 +73,8 @@ bool writePdf(const Document& document, QIODevice& out, bool reverse = false);
 // left). "" when written, else why not in words: "the disk is full", "the program may not write
 // in the folder ...", "the pages could not be made".
 QString writePdfFile(const Document& document, const QString& path);
+// Writes the bytes as the file `path`, whole or not at all; "" or why not, in words.
+QString writeFileWhole(const QString& path, const QByteArray& bytes);
 
 // Prints the document; with `showDialog` the presenter's print dialog first picks the printer
 // and the job options for this job, opening on Printer Setup's (only when there is a printer
