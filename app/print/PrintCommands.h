@@ -107,8 +107,11 @@ void BlankReportsClick1(report::DataReport& report, const ado::RecordsetPtr& row
 // ---- "&Summary"
 //
 // The summaries of the marked programs for the LEA current in the LEA grid: one line per
-// program, " - Report Printed" only once its last report has printed; a program whose summary
-// fails says so on its line and the run goes on.
+// program (" - Report Printed" only when the print system took every one of its reports, " -
+// Report Saved as PDF" when all went to PDF files), and under it one line per report with its
+// title ("School District Attendance Summary, Section 2") and what became of it, with the job
+// number; a program whose summary fails says so on its line, the reports before stay said, and
+// the run goes on.
 
 void mnuNew_SummaryPrint_Click(frmMain& main);
 
