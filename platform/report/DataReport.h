@@ -138,7 +138,8 @@ class DataReport {
     // Paints a page (0-based) on a painter working in twips.
     void paintPage(QPainter& painter, int index);
     // The preview's Print: the printer dialog, or with no printer a PDF file and a message
-    // that says where it is; a message too when the job waits at a stopped printer.
+    // that says where it is; a message too when the job waits at a stopped printer, or when the
+    // printer ignored or changed what the job asked (two-sided printing, the paper).
     void printInteractive();
 
   protected:

@@ -250,6 +250,17 @@ TEST_F(PrintFaults, WhatThePrinterCannotHonourIsSaidWithItsJob) {
     EXPECT_EQ(report::jobText(o).toStdString(),
               "job " + std::to_string(o.job) +
                   " on \"keep\"; the printer ignored or changed: printing on both sides");
+
+    // A run's line says it; so does a message after the preview's print.
+    const std::string log = runReports();
+    EXPECT_NE(log.find("\t- Number of Record(s) Printed = 1 (job " + std::to_string(jobs().back().id) +
+                       " on \"keep\"; the printer ignored or changed: printing on both sides)\n"),
+              std::string::npos)
+        << log;
+    printFromPreview("keep", 1);
+    EXPECT_EQ(presenter_.messages().back(),
+              "The report was printed as job " + std::to_string(jobs().back().id) +
+                  " on \"keep\"; the printer ignored or changed: printing on both sides.");
 }
 
 TEST_F(PrintFaults, ABlankFormsJobIsNamedForTheFormAndLeaItPrintsWhateverTheMainWindowSawBefore) {
