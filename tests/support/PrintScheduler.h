@@ -149,11 +149,12 @@ class PrintScheduler {
     }
     QString keptFile(const QString& queue) const { return dir_.filePath("out/" + queue + ".pdf"); }
     // A queue with a driver whose one filter is `filterLine` (as a PPD's cupsFilter gives it,
-    // "application/pdf 0 /path") and the device `device`, plus lpadmin's `more` arguments.
+    // "application/pdf 0 /path"; "" the keeping one) and the device `device`, plus lpadmin's
+    // `more` arguments; `letter` false: its paper is A4 alone.
     bool addQueue(const QString& name, const QString& filterLine, const QString& device,
-                  const QStringList& more) {
+                  const QStringList& more, bool letter = true) {
         const QString file = "ppd-" + name + ".ppd";
-        write(file.toUtf8().constData(), ppd(filterLine));
+        write(file.toUtf8().constData(), ppd(filterLine, letter));
         return client("lpadmin", QStringList{"-p", name, "-E", "-v", device, "-P",
                                              dir_.filePath(file)} + more);
     }
@@ -246,7 +247,7 @@ class PrintScheduler {
         QFile f(dir_.filePath(QString::fromLatin1(name)));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text.toUtf8());
     }
-    QString ppd(QString filterLine = QString()) const {
+    QString ppd(QString filterLine = QString(), bool letter = true) const {
         if (filterLine.isEmpty()) filterLine = "application/pdf 0 " + dir_.filePath("bin/keep");
         QString t = QStringLiteral(
             "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
@@ -255,18 +256,21 @@ class PrintScheduler {
             "*ShortNickName: \"Keep\"\n*NickName: \"Keep\"\n*PSVersion: \"(3010.000) 0\"\n"
             "*cupsVersion: 2.4\n*cupsFilter: \"%1\"\n");
         t = t.arg(filterLine);
+        const QString letterSize = letter ? "*%1 Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+                                          : "";
         for (const char* option : {"PageSize", "PageRegion"}) {
             t += QStringLiteral("*OpenUI *%1: PickOne\n*OrderDependency: 10 AnySetup *%1\n"
-                                "*Default%1: A4\n"
-                                "*%1 Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
-                                "*%1 A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
-                                "*CloseUI: *%1\n")
-                     .arg(QString::fromLatin1(option));
+                                "*Default%1: A4\n") +
+                 letterSize +
+                 QStringLiteral("*%1 A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                                "*CloseUI: *%1\n");
+            t = t.arg(QString::fromLatin1(option));
         }
-        t += QStringLiteral(
-            "*DefaultImageableArea: A4\n*ImageableArea Letter/US Letter: \"0 0 612 792\"\n"
-            "*ImageableArea A4/A4: \"0 0 595 842\"\n*DefaultPaperDimension: A4\n"
-            "*PaperDimension Letter/US Letter: \"612 792\"\n*PaperDimension A4/A4: \"595 842\"\n");
+        t += QStringLiteral("*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+                            "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n");
+        if (letter)
+            t += QStringLiteral("*ImageableArea Letter/US Letter: \"0 0 612 792\"\n"
+                                "*PaperDimension Letter/US Letter: \"612 792\"\n");
         return t;
     }
 
@@ -353,7 +357,8 @@ class SchedulerProxy {
         QPointer<QLocalSocket> client, up;
         QByteArray pending;
         QTimer retry;
-        int lastOp = -1;  // the operation of the request passed last
+        int status = -1;     // the status the answer to the request passed last is to get
+        QByteArray answer;   // that answer, while its IPP head has not all come
     };
     void join(QLocalSocket* client) {
         client->setParent(&context_);
@@ -375,19 +380,31 @@ class SchedulerProxy {
             pair->pending += pair->client->readAll();
             pass(*pair);
         });
-        QObject::connect(pair->up, &QLocalSocket::readyRead, client, [this, pair] {
-            QByteArray bytes = pair->up->readAll();
-            Answer answer;
-            {
-                QMutexLocker lock(&mutex_);
-                answer = answer_;
+        QObject::connect(pair->up, &QLocalSocket::readyRead, client, [pair] {
+            if (!pair->client) return;
+            if (pair->status < 0) {
+                pair->client->write(pair->up->readAll());
+                return;
             }
-            const int status = answer && bytes.startsWith("HTTP/") ? answer(pair->lastOp) : -1;
-            if (const qsizetype at = status >= 0 ? ippStart(bytes) : -1; at >= 0) {
-                bytes[at + 2] = char((status >> 8) & 0xff);
-                bytes[at + 3] = char(status & 0xff);
+            // The answer whose status is to be changed: held until its IPP head has come, the
+            // interim "100 Continue" answers passed as they are.
+            pair->answer += pair->up->readAll();
+            QByteArray out;
+            while (pair->answer.startsWith("HTTP/1.1 1") || pair->answer.startsWith("HTTP/1.0 1")) {
+                const qsizetype end = pair->answer.indexOf("\r\n\r\n");
+                if (end < 0) break;
+                out += pair->answer.left(end + 4);
+                pair->answer.remove(0, end + 4);
             }
-            if (pair->client) pair->client->write(bytes);
+            if (const qsizetype at = pair->answer.startsWith("HTTP/") ? ippStart(pair->answer) : -1;
+                at >= 0) {
+                pair->answer[at + 2] = char((pair->status >> 8) & 0xff);
+                pair->answer[at + 3] = char(pair->status & 0xff);
+                out += pair->answer;
+                pair->answer.clear();
+                pair->status = -1;
+            }
+            pair->client->write(out);
         });
         QObject::connect(pair->up, &QLocalSocket::disconnected, client, [pair] {
             if (pair->client) pair->client->disconnectFromServer();
@@ -410,7 +427,14 @@ class SchedulerProxy {
         }
         switch (hook && request ? hook(op) : Step::Pass) {
             case Step::Pass:
-                if (request) pair.lastOp = op;
+                if (request) {
+                    Answer answer;
+                    {
+                        QMutexLocker lock(&mutex_);
+                        answer = answer_;
+                    }
+                    pair.status = answer ? answer(op) : -1;
+                }
                 pair.up->write(pair.pending);
                 pair.pending.clear();
                 break;

@@ -257,10 +257,15 @@ TEST_F(PrintFaults, WhatThePrinterCannotHonourIsSaidWithItsJob) {
                        " on \"keep\"; the printer ignored or changed: printing on both sides)\n"),
               std::string::npos)
         << log;
-    printFromPreview("keep", 1);
+    // A printer without the report's paper, from the preview.
+    ASSERT_TRUE(scheduler_->addQueue("a4", QString(), "file:///dev/null", {}, false))
+        << scheduler_->lastOutput().toStdString();
+    win::SetPrinterJobOptions(win::JobOptions());
+    printFromPreview("a4", 1);
+    ASSERT_FALSE(presenter_.messages().empty());
     EXPECT_EQ(presenter_.messages().back(),
               "The report was printed as job " + std::to_string(jobs().back().id) +
-                  " on \"keep\"; the printer ignored or changed: printing on both sides.");
+                  " on \"a4\"; the printer ignored or changed: the paper (Letter).");
 }
 
 TEST_F(PrintFaults, ABlankFormsJobIsNamedForTheFormAndLeaItPrintsWhateverTheMainWindowSawBefore) {
