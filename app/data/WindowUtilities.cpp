@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "forms/PushKeys.h"
-#include "report/Printing.h"
 #include "forms/Screen.h"
+#include "report/Printing.h"
 #include "vb/Procedure.h"
 #include "win/Printers.h"
 

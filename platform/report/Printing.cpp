@@ -2,11 +2,11 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPageLayout>
@@ -14,7 +14,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStorageInfo>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "forms/Presenter.h"
@@ -100,8 +102,11 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes) {
     if (why.isEmpty() && file.error() != QFileDevice::NoError)
         why = writeFailure(file, folder, bytes.size());
     if (why.isEmpty()) {
-        QFile::remove(path);
-        if (!file.rename(path)) why = writeFailure(file, folder, bytes.size());
+        // In one step: a file of that name is replaced only by the whole new one.
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(part).constData(),
+                                QFile::encodeName(path).constData(), error);
+        if (error) why = QString::fromStdString(error.message()).toLower();
     }
     if (!why.isEmpty()) QFile::remove(part);
     return why;

@@ -1,11 +1,11 @@
 // The status window's log on a full disk: saved as a text file, or printed as a PDF in place of
 // a printer. Each is refused with the reason in words and leaves no empty file. Without the right
-// to mount a disk of the test's own (tests/support/FullDisk.h), it is skipped.
+// to mount a disk of the test's own (tests/support/FullFolder.h), it is skipped.
 
 #include "PrintFixture.h"
 #include "app/shell/frmStatus.h"
 #include "forms/Buttons.h"
-#include "support/FullDisk.h"
+#include "support/FullFolder.h"
 
 namespace printtest {
 namespace {
@@ -14,8 +14,10 @@ using StatusWindowFullDisk = PrintTest;
 
 TEST_F(StatusWindowFullDisk, ItsSaveAndItsPrintoutSayTheDiskIsFullAndLeaveNoFile) {
     const QString folder = temp.filePath("disk");
-    rwtest::FullDisk disk(folder);
-    if (!disk.full()) GTEST_SKIP() << "no right to mount a disk of the test's own";
+    rwtest::FullFolder disk(folder.toStdString());
+    if (!disk.ready()) GTEST_SKIP() << disk.why;
+    QDir().mkpath(QDir(folder).filePath("Printouts"));
+    disk.fill();
     if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
     report::setPrintoutFolder(QDir(folder).filePath("Printouts"));
     struct Case {
@@ -54,7 +56,11 @@ TEST_F(StatusWindowFullDisk, ItsSaveAndItsPrintoutSayTheDiskIsFullAndLeaveNoFile
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes[0].text.startsWith(c.text)) << boxes[0].text.toStdString();
         EXPECT_EQ(boxes[0].detail, c.detail);
-        EXPECT_TRUE(disk.files().isEmpty()) << disk.files().join(", ").toStdString();
+        QStringList left;
+        for (const QString& sub : {QString("."), QString("Printouts")})
+            for (const QString& f : QDir(QDir(folder).filePath(sub)).entryList(QDir::Files))
+                if (f != "filler") left << sub + "/" + f;
+        EXPECT_EQ(left, QStringList());
     }
 }
 

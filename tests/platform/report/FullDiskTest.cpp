@@ -1,19 +1,29 @@
 // A PDF written to a full disk (the preview's export, or the printout that stands in for a
 // printer): the clerk is told the disk is full, once, and no empty or partial file is left.
-// Without the right to mount a disk of the test's own (tests/support/FullDisk.h), it is skipped.
+// Without the right to mount a disk of the test's own (tests/support/FullFolder.h), it is
+// skipped.
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "ReportTestUtil.h"
-#include "support/FullDisk.h"
+#include "support/FullFolder.h"
 #include "support/TestPresenter.h"
 #include "win/Printers.h"
 
 using namespace rpttest;
 
 namespace {
+
+// The files on the disk besides the filler, in the folder and in Printouts/.
+QStringList filesBesidesTheFiller(const QString& folder) {
+    QStringList out;
+    for (const QString& sub : {QString("."), QString("Printouts")})
+        for (const QString& f : QDir(QDir(folder).filePath(sub)).entryList(QDir::Files))
+            if (f != "filler") out << sub + "/" + f;
+    return out;
+}
 
 const char* kPage = R"({"name": "rptPage", "caption": "Page", "sections": [
     {"name": "Section1", "kind": "Detail", "height": 300, "controls": [
@@ -23,8 +33,11 @@ TEST(FullDiskPdf, SaysTheDiskIsFullOnceAndLeavesNoFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = QDir(dir.path()).filePath("disk");
-    rwtest::FullDisk disk(folder);
-    if (!disk.full()) GTEST_SKIP() << "no right to mount a disk of the test's own";
+    rwtest::FullFolder disk(folder.toStdString());
+    if (!disk.ready()) GTEST_SKIP() << disk.why;
+    // A folder for printouts, made while there is room.
+    QDir().mkpath(QDir(folder).filePath("Printouts"));
+    disk.fill();
     report::setPrintoutFolder(QDir(folder).filePath("Printouts"));
 
     struct Case {
@@ -54,7 +67,7 @@ TEST(FullDiskPdf, SaysTheDiskIsFullOnceAndLeavesNoFile) {
         ASSERT_EQ(presenter.calls().size(), 1u);
         EXPECT_TRUE(presenter.last().text.startsWith("The PDF could not be written: the disk is full ("))
             << presenter.last().text.toStdString();
-        EXPECT_TRUE(disk.files().isEmpty()) << disk.files().join(", ").toStdString();
+        EXPECT_EQ(filesBesidesTheFiller(folder), QStringList());
     }
     report::setPrintoutFolder(QString());
 }
