@@ -5,7 +5,7 @@
 #include <map>
 
 #include "AsciiFixture.h"
-#include "FullFolder.h"
+#include "support/FullFolder.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/clsTableCols.h"
 #include "app/exchange/AsciiCodec.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "FullFolder.h"
+#include "support/FullFolder.h"
 #include "WindowsFixture.h"
 #include "app/exchange/AsciiCommands.h"
 #include "app/data/AppState.h"
