@@ -381,7 +381,7 @@ class DesktopWalk : public ::testing::Test {
     }
 
     // Ctrl+E: the screen waits its second before it goes; the main window then waits its own
-    // second with "Please wait..." and takes the keys again (active, enabled, the LEA grid with
+    // second with "Please wait..." and takes the keys again (active, enabled, the screen list with
     // the focus) a few tenths after, with room for the test's own polling on a busy machine.
     void closeToMainWindow(const Window& screen) {
         QElapsedTimer closing;
@@ -392,7 +392,7 @@ class DesktopWalk : public ::testing::Test {
         ASSERT_TRUE(desktop_.waitActive(main_.id));
         ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
             const Snapshot::Top* t = s.window(main_.id);
-            const Control* grid = s.control(main_.id, "dgLEA");
+            const Control* grid = s.control(main_.id, "dgForms");
             return s.windows.size() == 1 && t && t->active && grid && grid->enabled && grid->focus;
         }));
         EXPECT_LT(closing.elapsed(), kTimed ? 2000 + 600 : 15000);
