@@ -47,24 +47,7 @@ class DesktopWalk : public ::testing::Test {
     }
 
     // Starts the program, logs on as the walk's contact and opens its screen; the screen.
-    std::optional<Window> openScreen(const Walk& w) {
-        if (!program_.start()) return std::nullopt;
-        addContact(program_.database(), w);
-        const auto main = program_.logOn(w.contact);
-        if (!main) return std::nullopt;
-        main_ = *main;
-        if (!program_.clickRow(main_.id, "dgLEA", w.lea)) return std::nullopt;
-        // The forms grid opens once the LEA is current.
-        if (!program_.waitForSnapshot([&](const Snapshot& s) {
-                const Control* forms = s.control(main_.id, "dgForms");
-                return forms && forms->enabled && s.row(main_.id, "dgForms", w.screen);
-            })) {
-            return std::nullopt;
-        }
-        if (!program_.clickRow(main_.id, "dgForms", w.screen)) return std::nullopt;
-        return desktop_.waitForWindow(
-            QRegularExpression("^" + QRegularExpression::escape(w.title) + " \\\\"));
-    }
+    std::optional<Window> openScreen(const Walk& w) { return openByClicks(program_, w, main_); }
 
     // The add-record dialog answered with the walk's choices.
     bool addRow(const Window& screen, const Walk& w) {
