@@ -45,6 +45,20 @@ class AddRecordDialogsTest : public NavTest {
         request.SelpaId = "SR98";
         return frmNewRec::AddNewRecord(request);
     }
+    // The residence dialog of a unified district's screen, shown and active, the county of
+    // residence chosen; `use` plays the user.
+    NewRecordResult askShown(std::function<void(frmNewRec&)> use) {
+        app::clsGlobalParam& p = atLea(3, 3, 98765);
+        p.FormNo = 22;
+        p.DistrictType = "UNIF";
+        return ask([use](frmNewRec& d) {
+            d.show();
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            d.dcoRES_COUNTY_ID->setText("Larchmere County");
+            use(d);
+        });
+    }
     // Presses Add Record expecting the message.
     void addRefused(frmNewRec& d, const char* message) {
         presenter_.answerMsgBox(forms::vbOK);
@@ -92,14 +106,7 @@ TEST_F(AddRecordDialogsTest, ResidenceChoiceIsCheckedRefusedAsDuplicateAndHanded
 }
 
 TEST_F(AddRecordDialogsTest, EnterInAListPressesAddRecord) {
-    app::clsGlobalParam& p = atLea(3, 3, 98765);
-    p.FormNo = 22;
-    p.DistrictType = "UNIF";
-    NewRecordResult r = ask([&](frmNewRec& d) {
-        d.show();
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-        d.dcoRES_COUNTY_ID->setText("Larchmere County");
+    NewRecordResult r = askShown([&](frmNewRec& d) {
         d.dcoRES_SCHOOL_DISTRICT_ID->setText("North Larchmere Union High School District");
         d.dcoRES_SCHOOL_DISTRICT_ID->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -113,14 +120,7 @@ TEST_F(AddRecordDialogsTest, EnterInAListPressesAddRecord) {
 // (as the toolkit delivers a typed key), to the combo, or to the window (as keys typed ahead are
 // delivered once the window is ready); with the list closed it is the dialog's Cancel.
 TEST_F(AddRecordDialogsTest, EscapeOnTheOpenListClosesTheListOnly) {
-    app::clsGlobalParam& p = atLea(3, 3, 98765);
-    p.FormNo = 22;
-    p.DistrictType = "UNIF";
-    NewRecordResult r = ask([&](frmNewRec& d) {
-        d.show();
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-        d.dcoRES_COUNTY_ID->setText("Larchmere County");
+    NewRecordResult r = askShown([&](frmNewRec& d) {
         QComboBox* list = d.dcoRES_SCHOOL_DISTRICT_ID;
         list->setFocus();
         const std::pair<const char*, QWidget*> deliveries[] = {
