@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <csignal>
 
 namespace gui {
 
@@ -144,6 +145,7 @@ Desktop::Desktop(QSize screen) : screen_(screen) {
 
 Desktop::~Desktop() {
     // Programs started with launch() are ended by their owners first.
+    holdWindowManager(false);
     endProcess(wm_);
     endProcess(xvfb_);
 }
@@ -291,6 +293,11 @@ const GridRow* Snapshot::row(qulonglong window, const QString& grid, const QStri
         }
     }
     return nullptr;
+}
+
+bool Desktop::holdWindowManager(bool held) const {
+    const qint64 pid = wm_.processId();
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), held ? SIGSTOP : SIGCONT) == 0;
 }
 
 // ---- Program
