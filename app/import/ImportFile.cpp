@@ -2,6 +2,8 @@
 
 #include "app/import/ImportFile.h"
 
+#include <sqlite3.h>
+
 #include <memory>
 
 #include "app/data/ParamQuery.h"
@@ -28,8 +30,17 @@ ImportLogon ImportLogon::from(const clsGlobalParam& program, const clsGlobalPara
 }
 
 ado::ConnectionPtr openDatabase(const std::string& path) {
+    // Put in write-ahead mode beforehand, unsynced, so that the connection finds it so and its
+    // open writes nothing. A file that refuses is left to the connection, which says why.
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(raw, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL", nullptr, nullptr,
+                     nullptr);
+    sqlite3_close(raw);
     auto conn = std::make_shared<ado::Connection>();
     conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
+    // Nor do its writes or its return to rollback mode at the close wait on the disk.
+    paramquery::execute(conn, "PRAGMA synchronous = OFF");
     return conn;
 }
 

@@ -37,7 +37,8 @@ struct ImportLogon {
                             bool priorYearMode);
 };
 
-// A connection of its own on a plain database file.
+// A connection of its own on the plain copy of a sealed file. The copy lives only as long as the
+// import and nothing of it needs to outlast a crash, so nothing written to it is synced.
 ado::ConnectionPtr openDatabase(const std::string& path);
 
 // The names of the plain tables of a database, as it spells them.
