@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <utility>
 
 #include "app/data/ParamQuery.h"
 #include "app/data/clsGlobalParam.h"
@@ -53,9 +54,7 @@ std::vector<std::string> tableNames(const ado::ConnectionPtr& conn) {
 }
 
 std::optional<std::string> findTable(const ado::ConnectionPtr& conn, const std::string& name) {
-    for (const std::string& t : tableNames(conn))
-        if (vb::UCase(t) == vb::UCase(name)) return t;
-    return std::nullopt;
+    return TableList(conn).find(name);
 }
 
 std::vector<std::string> columnNames(const ado::ConnectionPtr& conn, const std::string& table) {
@@ -63,6 +62,22 @@ std::vector<std::string> columnNames(const ado::ConnectionPtr& conn, const std::
     std::vector<std::string> names;
     for (int i = 0; i < rs->Fields().Count(); ++i) names.push_back(rs->Fields().Item(i).Name());
     return names;
+}
+
+TableList::TableList(ado::ConnectionPtr conn) : conn_(std::move(conn)) {
+    for (const std::string& t : tableNames(conn_)) names_.emplace(vb::UCase(t), t);
+}
+
+std::optional<std::string> TableList::find(const std::string& name) const {
+    const auto it = names_.find(vb::UCase(name));
+    if (it == names_.end()) return std::nullopt;
+    return it->second;
+}
+
+const std::vector<std::string>& TableList::columns(const std::string& table) {
+    auto it = columns_.find(table);
+    if (it == columns_.end()) it = columns_.emplace(table, columnNames(conn_, table)).first;
+    return it->second;
 }
 
 }  // namespace app::importing

@@ -6,6 +6,7 @@
 // or re-keying made in it go with the folder when the import ends.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,5 +48,21 @@ std::vector<std::string> tableNames(const ado::ConnectionPtr& conn);
 std::optional<std::string> findTable(const ado::ConnectionPtr& conn, const std::string& name);
 // The column names of a table in their order.
 std::vector<std::string> columnNames(const ado::ConnectionPtr& conn, const std::string& table);
+
+// The same answers as findTable and columnNames, for the many lookups of one admission or run:
+// the database's tables listed once, each table's columns read once, on a schema that does not
+// change meanwhile.
+class TableList {
+  public:
+    explicit TableList(ado::ConnectionPtr conn);
+    std::optional<std::string> find(const std::string& name) const;
+    // `table` as find answers it.
+    const std::vector<std::string>& columns(const std::string& table);
+
+  private:
+    ado::ConnectionPtr conn_;
+    std::map<std::string, std::string> names_;  // upper case: the first name listed
+    std::map<std::string, std::vector<std::string>> columns_;
+};
 
 }  // namespace app::importing
