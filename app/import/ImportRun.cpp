@@ -2,6 +2,7 @@
 
 #include "app/import/ImportRun.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -122,42 +123,49 @@ std::string reasonOf(const std::string& description) {
     return why.reason.toStdString() + " (" + first + ")";
 }
 
-// The working database's facts of a table, looked up once per run. They come from the schema
-// rowsets of the run's own connection, as the table-columns object reads them on a connection it
-// opens for each question.
+// The working database's facts of a table, looked up once per run: its columns in their order
+// and its key columns in key order, as the connection's schema rowsets give them, read by one
+// statement for every table.
 class Schema {
   public:
     explicit Schema(ado::ConnectionPtr working) : working_(std::move(working)) {}
     const std::vector<std::string>& columns(const std::string& table) {
-        auto it = columns_.find(upper(table));
-        if (it != columns_.end()) return it->second;
-        std::vector<std::string> names = read(ado::adSchemaColumns, table);
-        if (names.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No table " + table);
-        return columns_.emplace(upper(table), std::move(names)).first->second;
+        const Facts& f = facts(table);
+        if (f.columns.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No table " + table);
+        return f.columns;
     }
     const std::vector<std::string>& keys(const std::string& table) {
-        auto it = keys_.find(upper(table));
-        if (it != keys_.end()) return it->second;
-        std::vector<std::string> names = read(ado::adSchemaPrimaryKeys, table);
-        if (names.empty())
+        const Facts& f = facts(table);
+        if (f.keys.empty())
             throw vb::Err(vb::errnum::InvalidProcedureCall, "The table " + table + " has no key");
-        return keys_.emplace(upper(table), std::move(names)).first->second;
+        return f.keys;
     }
 
   private:
-    // COLUMN_NAME of the table's rows of a schema rowset; columns in their order.
-    std::vector<std::string> read(int schema, const std::string& table) {
-        auto rs = working_->OpenSchema(schema, {vb::Variant(), vb::Variant(), vb::Variant(table)});
-        if (schema == ado::adSchemaColumns) rs->setSort("ORDINAL_POSITION");
-        std::vector<std::string> names;
-        if (rs->IsBOF() && rs->IsEOF()) return names;
-        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
-            names.push_back(vb::CStr(rs->Value("COLUMN_NAME")));
-        return names;
+    struct Facts {
+        std::vector<std::string> columns, keys;
+    };
+    const Facts& facts(const std::string& table) {
+        auto it = facts_.find(upper(table));
+        if (it != facts_.end()) return it->second;
+        Facts f;
+        std::vector<std::pair<int32_t, std::string>> keys;  // position in the key, name
+        for (auto rs = paramquery::query(working_,
+                                         "select name, pk from pragma_table_info(?) order by cid",
+                                         {vb::Variant(table)});
+             !rs->IsEOF(); rs->MoveNext()) {
+            const std::string name = vb::CStr(rs->Fields().Item(0).Value());
+            const int32_t position = vb::CLng(rs->Fields().Item(1).Value());
+            f.columns.push_back(name);
+            if (position > 0) keys.emplace_back(position, name);
+        }
+        std::sort(keys.begin(), keys.end());
+        for (auto& [position, name] : keys) f.keys.push_back(std::move(name));
+        return facts_.emplace(upper(table), std::move(f)).first->second;
     }
 
     ado::ConnectionPtr working_;
-    std::map<std::string, std::vector<std::string>> columns_, keys_;
+    std::map<std::string, Facts> facts_;
 };
 
 Condition keyOf(const std::vector<std::string>& keys, ado::Recordset& row,
