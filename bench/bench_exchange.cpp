@@ -393,10 +393,11 @@ double programImport(const std::string& file) {
 
 // The file's rows written over the working database's by a raw program: the plain file
 // attached, one transaction, each table's rows replacing those of the same key, the status row
-// stamped.
-double rawImportRows(const std::string& working, const std::string& plain) {
+// stamped. `working` stays open from round to round, as the program's connection does: a
+// connection opened anew reads the whole schema and syncs the folder at its first commit, which
+// is no work on the rows and which the program's import does not do.
+double rawImportRows(sqlite3* db, const std::string& plain) {
     const auto start = Clock::now();
-    sqlite3* db = rawOpen(working);
     rawExec(db, "ATTACH '" + plain + "' AS f; BEGIN IMMEDIATE");
     for (const std::string& t :
          rawColumn(db, "SELECT name FROM f.sqlite_master WHERE type = 'table' AND name NOT LIKE "
@@ -407,7 +408,6 @@ double rawImportRows(const std::string& working, const std::string& plain) {
                 "' WHERE FISCAL_YEAR = 2004 AND PERIOD_ID = 2 AND COUNTY_ID = 98 AND "
                 "SCHOOL_DISTRICT_ID = 98765 AND SCHOOL_ID = 0 AND FORM_NO = 21;"
                 "COMMIT; DETACH f");
-    sqlite3_close(db);
     return secondsSince(start);
 }
 
@@ -474,6 +474,7 @@ int main() {
         state.gAdoUtils->CloseConn();
         fs::copy_file(county, importing);
         useDatabase(importing);
+        sqlite3* rawWorking = rawOpen(importing);
 
         std::vector<double> exports, largerExports, imports;
         Limit exportLimit, largerLimit, importLimit;
@@ -496,7 +497,7 @@ int main() {
                 [&] { imports.push_back(programImport(target)); },
                 [&] {
                     importLimit.seal.push_back(rawUnseal(rawSealed, rawOpened));
-                    importLimit.rows.push_back(rawImportRows(importing, rawOpened));
+                    importLimit.rows.push_back(rawImportRows(rawWorking, rawOpened));
                 },
             };
             if (round % 2) std::reverse(works.begin(), works.end());
@@ -513,6 +514,7 @@ int main() {
                 if (rawCount(opened.path(), t) != rawCount(rawPlain, t))
                     die(std::string("the raw export made other rows of ") + t);
         }
+        sqlite3_close(rawWorking);
         app::adoUtils().CloseConn();
 
         line("export", exports, exportLimit);

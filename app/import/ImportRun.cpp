@@ -2,9 +2,12 @@
 
 #include "app/import/ImportRun.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ado/Transaction.h"
@@ -13,7 +16,6 @@
 #include "app/data/RecordKey.h"
 #include "app/data/WideRowWriter.h"
 #include "app/data/clsMyAdoUtils.h"
-#include "app/data/clsTableCols.h"
 #include "app/exchange/Seal.h"
 #include "app/import/Admission.h"
 #include "app/import/ImportGroups.h"
@@ -36,6 +38,7 @@ struct Contents {
     bool imported = false;
     bool empty = false;     // the file holds no rows of the group for the LEA
     bool withheld = false;  // rows of the file were not taken: declined, or the group failed
+    ado::RecordsetPtr fileStatus;  // the file's status row, once read (fileStatusRow)
 };
 
 // The LEAs whose figures the walk kept as they stood: a contents row of theirs was withheld and
@@ -91,6 +94,14 @@ Statement select(const std::string& table, const Condition& c) {
     return Statement{"select * from " + table + c.sql, c.values};
 }
 
+// The key columns alone, where a row is only looked for (a wide row's other columns are many).
+Statement selectKeys(const std::string& table, const std::vector<std::string>& keys,
+                     const Condition& c) {
+    std::string names;
+    for (const std::string& k : keys) names += (names.empty() ? "" : ", ") + k;
+    return Statement{"select " + names + " from " + table + c.sql, c.values};
+}
+
 ado::RecordsetPtr readOn(const ado::ConnectionPtr& conn, const Statement& s) {
     return paramquery::readDetached(conn, s.sql, s.values);
 }
@@ -112,29 +123,49 @@ std::string reasonOf(const std::string& description) {
     return why.reason.toStdString() + " (" + first + ")";
 }
 
-// The working database's facts of a table, looked up once per run.
+// The working database's facts of a table, looked up once per run: its columns in their order
+// and its key columns in key order, as the connection's schema rowsets give them, read by one
+// statement for every table.
 class Schema {
   public:
+    explicit Schema(ado::ConnectionPtr working) : working_(std::move(working)) {}
     const std::vector<std::string>& columns(const std::string& table) {
-        auto it = columns_.find(upper(table));
-        if (it != columns_.end()) return it->second;
-        auto cols = clsTableCols().getCols(table);
-        std::vector<std::string> names = cols ? cols->texts() : std::vector<std::string>();
-        if (names.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No table " + table);
-        return columns_.emplace(upper(table), std::move(names)).first->second;
+        const Facts& f = facts(table);
+        if (f.columns.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No table " + table);
+        return f.columns;
     }
     const std::vector<std::string>& keys(const std::string& table) {
-        auto it = keys_.find(upper(table));
-        if (it != keys_.end()) return it->second;
-        auto cols = clsTableCols().getPKeys(table);
-        std::vector<std::string> names = cols ? cols->texts() : std::vector<std::string>();
-        if (names.empty())
+        const Facts& f = facts(table);
+        if (f.keys.empty())
             throw vb::Err(vb::errnum::InvalidProcedureCall, "The table " + table + " has no key");
-        return keys_.emplace(upper(table), std::move(names)).first->second;
+        return f.keys;
     }
 
   private:
-    std::map<std::string, std::vector<std::string>> columns_, keys_;
+    struct Facts {
+        std::vector<std::string> columns, keys;
+    };
+    const Facts& facts(const std::string& table) {
+        auto it = facts_.find(upper(table));
+        if (it != facts_.end()) return it->second;
+        Facts f;
+        std::vector<std::pair<int32_t, std::string>> keys;  // position in the key, name
+        for (auto rs = paramquery::query(working_,
+                                         "select name, pk from pragma_table_info(?) order by cid",
+                                         {vb::Variant(table)});
+             !rs->IsEOF(); rs->MoveNext()) {
+            const std::string name = vb::CStr(rs->Fields().Item(0).Value());
+            const int32_t position = vb::CLng(rs->Fields().Item(1).Value());
+            f.columns.push_back(name);
+            if (position > 0) keys.emplace_back(position, name);
+        }
+        std::sort(keys.begin(), keys.end());
+        for (auto& [position, name] : keys) f.keys.push_back(std::move(name));
+        return facts_.emplace(upper(table), std::move(f)).first->second;
+    }
+
+    ado::ConnectionPtr working_;
+    std::map<std::string, Facts> facts_;
 };
 
 Condition keyOf(const std::vector<std::string>& keys, ado::Recordset& row,
@@ -180,7 +211,7 @@ struct Tally {
 
 class Run {
   public:
-    explicit Run(const ImportRun& in) : in_(in), working_(adoUtils().Conn()) {}
+    explicit Run(const ImportRun& in) : in_(in), working_(adoUtils().Conn()), schema_(working_) {}
 
     std::string go() {
         std::vector<Contents> contents = readContents();
@@ -203,7 +234,7 @@ class Run {
                           "Qn2Comments", "Qn3", "Qn3Comments", "Qn4", "Qn4Comments"});
         });
         afterWalk("The county funding models were not imported", [&] {
-            if (!findTable(in_.file, "COUNTYMODEL")) return;
+            if (!fileTables().find("COUNTYMODEL")) return;
             upsertListed(keptModels, "COUNTYMODEL",
                          {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
                           "PERIOD_ID"},
@@ -320,7 +351,7 @@ class Run {
     // The group's name as the log and the question give it: the name of the form that the file's
     // status row holds (a unified charter school's block grant is form 45, not form 43 of the
     // same code), taken from the group's first LEA that has one.
-    std::string displayName(const std::vector<Contents>& contents, size_t first, size_t end) {
+    std::string displayName(std::vector<Contents>& contents, size_t first, size_t end) {
         const std::string& group = contents[first].group;
         for (size_t i = first; i < end; ++i) {
             ado::RecordsetPtr status;
@@ -349,7 +380,7 @@ class Run {
                 for (const std::string& k : keys)
                     if (!kept.count(upper(k))) leftOut.insert(upper(k));
             }
-            auto existing = readOn(working_, select(code, keyOf(keys, source, leftOut)));
+            auto existing = readOn(working_, selectKeys(code, keys, keyOf(keys, source, leftOut)));
             const bool exists = paramquery::hasRows(existing);
             if (exists && (answer_ == kYes || answer_ == kNo) && askAllowed) {
                 const int16_t pressed = in_.ask ? in_.ask("Record for " + display +
@@ -390,8 +421,7 @@ class Run {
     // The companion rows that belong to one main row.
     void copyCompanions(const std::string& code, ado::Recordset& mainRow, Tally& tally) {
         for (const std::string& table : companionTables(code)) {
-            const auto inFile = findTable(in_.file, table);
-            if (!inFile) continue;
+            if (!fileTables().find(table)) continue;
             Condition scope;
             if (code == "INFANTFUNDING") {
                 scope = keyOf(schema_.keys(code), mainRow);
@@ -412,7 +442,7 @@ class Run {
             const std::vector<std::string>& keys = schema_.keys(table);
             const std::vector<std::string>& columns = schema_.columns(table);
             for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
-                auto existing = readOn(working_, select(table, keyOf(keys, *rows)));
+                auto existing = readOn(working_, selectKeys(table, keys, keyOf(keys, *rows)));
                 if (paramquery::hasRows(existing)) {
                     existing->MoveFirst();
                     updateRow(working_, table, columns, *rows, keyOf(keys, *existing));
@@ -430,35 +460,38 @@ class Run {
             c.school);
     }
 
-    // The file's status row of the contents row: of a catalogue form of the group's code.
-    ado::RecordsetPtr fileStatusRow(const std::string& code, const Contents& c) {
+    // The file's status row of the contents row: of a catalogue form of the group's code. Read
+    // once: the file does not change during the run.
+    ado::RecordsetPtr fileStatusRow(const std::string& code, Contents& c) {
+        if (c.fileStatus) {
+            c.fileStatus->MoveFirst();
+            return c.fileStatus;
+        }
         // The catalogue is the working database's: the file's copy need not hold it.
+        if (!catalogue_) catalogue_.emplace(working_);
         std::string list;
-        for (auto forms = paramquery::query(working_,
-                                            "select FORM_NO from OSB_VEMO_FORMS where FORM_NAME = ? "
-                                            "order by FORM_NO",
-                                            {vb::Variant(code)});
-             !forms->IsEOF(); forms->MoveNext())
-            list += (list.empty() ? "" : ", ") + paramquery::num(vb::CLng(forms->Fields().Item(0).Value()));
+        for (const int32_t form : catalogue_->forms(code))
+            list += (list.empty() ? "" : ", ") + paramquery::num(form);
         Statement s = leaKey(c).where("select * from LEA_FORMS_STATUS");
         s.sql += " and FORM_NO in (" + (list.empty() ? std::string("-1") : list) + ") order by FORM_NO";
         auto rs = readOn(in_.file, s);
         if (!paramquery::hasRows(rs))
             throw vb::Err(vb::errnum::InvalidProcedureCall, "The file holds no status row of " + code);
         rs->MoveFirst();
+        c.fileStatus = rs;
         return rs;
     }
 
-    void writeStatusRow(const std::string& code, const Contents& c, bool hadRows) {
+    void writeStatusRow(const std::string& code, Contents& c, bool hadRows) {
         auto readBack = readOn(working_, groupRows(code, c));
-        const GroupNumber number = groupNumber(code, readBack, working_);
+        const GroupNumber number = groupNumber(code, readBack, working_, sortOrders_);
         auto file = fileStatusRow(code, c);
         const int32_t formNo = vb::CLng(file->Value("FORM_NO"));
         const int kind = GetFormECtype(code);
         const bool takeOver = code == "ATT_SD_BS" || code == "ATT_SD_SUPP" || kind == 1 ||
                               kind == 3 || (kind == 2 && !hadRows);
 
-        Statement find = leaKey(c).where("select * from LEA_FORMS_STATUS");
+        Statement find = leaKey(c).where("select FORM_NO from LEA_FORMS_STATUS");
         find.append(" and FORM_NO = ?", {vb::Variant::Long(formNo)});
         const bool exists = anyRow(working_, find);
 
@@ -503,7 +536,7 @@ class Run {
         }
     }
 
-    void importFormNote(const std::string& group, const Contents& c) {
+    void importFormNote(const std::string& group, Contents& c) {
         auto status = fileStatusRow(upper(group), c);
         Condition key;
         for (const char* column :
@@ -513,11 +546,12 @@ class Run {
         auto note = readOn(in_.file, select("VEMO_FORM_NOTES", key));
         if (!paramquery::hasRows(note)) return;
         note->MoveFirst();
-        auto existing = readOn(working_, select("VEMO_FORM_NOTES", key));
+        const std::vector<std::string>& noteKeys = schema_.keys("VEMO_FORM_NOTES");
+        auto existing = readOn(working_, selectKeys("VEMO_FORM_NOTES", noteKeys, key));
         if (paramquery::hasRows(existing)) {
             existing->MoveFirst();
             Statement update{"update VEMO_FORM_NOTES set FORM_NOTE = ?", {note->Value("FORM_NOTE")}};
-            Condition at = keyOf(schema_.keys("VEMO_FORM_NOTES"), *existing);
+            Condition at = keyOf(noteKeys, *existing);
             update.append(at.sql, at.values);
             paramquery::execute(working_, update.sql, update.values);
         } else {
@@ -595,7 +629,7 @@ class Run {
                       const std::vector<std::string>& keys, const std::vector<std::string>& copied) {
         const std::optional<Condition> scope = travellingScope();
         if (!scope) return;
-        const auto inFile = findTable(in_.file, table);
+        const auto inFile = fileTables().find(table);
         if (!inFile) throw vb::Err(vb::errnum::InvalidProcedureCall, "The file lacks " + table);
         auto rows = readOn(in_.file, select(*inFile, *scope));
         if (!paramquery::hasRows(rows)) return;
@@ -603,7 +637,7 @@ class Run {
         for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
             if (kept.keeps(*rows)) continue;
             const Condition key = keyOf(keys, *rows);
-            if (anyRow(working_, select(table, key))) {
+            if (anyRow(working_, selectKeys(table, keys, key))) {
                 updateRow(working_, table, copied, *rows, key);
             } else {
                 std::vector<std::string> all = keys;
@@ -626,9 +660,18 @@ class Run {
         }
     }
 
+    // The file's tables, listed at the first question.
+    TableList& fileTables() {
+        if (!fileTables_) fileTables_.emplace(in_.file);
+        return *fileTables_;
+    }
+
     const ImportRun& in_;
     ado::ConnectionPtr working_;
     Schema schema_;
+    std::optional<TableList> fileTables_;
+    std::optional<FormCatalogue> catalogue_;
+    SortOrders sortOrders_;
     int16_t answer_ = kYes;
     std::set<std::string> companionScopes_;
     std::string log_;
