@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/Twips.h"
+#include "forms/focus/PageFocus.h"
 
 namespace forms {
 
@@ -139,6 +140,10 @@ void applyPendingTabOrder() {
 }
 
 void focusFirstInside(QWidget* container) {
+    if (auto* page = dynamic_cast<focus::FocusPage*>(container)) {
+        focus::enter(*page);
+        return;
+    }
     if (container->focusPolicy() != Qt::NoFocus) {
         container->setFocus(Qt::OtherFocusReason);
         return;
@@ -153,6 +158,15 @@ void focusFirstInside(QWidget* container) {
             return;
         }
     }
+}
+
+std::vector<QWidget*> focus::controlsInTabOrder(QWidget* owner) {
+    std::vector<QWidget*> controls;
+    TabOrderList* list = listOf(owner, false);
+    if (!list) return controls;
+    compact(list);
+    for (const auto& p : list->items) controls.push_back(p.data());
+    return controls;
 }
 
 Control::Control(QWidget* self) : self_(self) {

@@ -19,6 +19,7 @@
 #include "forms/TabStrip.h"
 #include "forms/Twips.h"
 #include "forms/TypeAhead.h"
+#include "forms/focus/PageFocus.h"
 
 namespace forms {
 
@@ -240,6 +241,10 @@ bool Form::restoreFocus(Qt::FocusReason reason) {
     }
     if (!last || last->window() != this) return false;
     // The control was closed or hidden meanwhile: the next one in the tab order, as Tab goes.
+    if (focus::FocusPage* page = focus::pageOf(last); page && page->pageWidget()->isVisible()) {
+        focus::passOn(*page, last);
+        return true;
+    }
     applyPendingTabOrder();
     int guard = 0;
     for (QWidget* w = last->nextInFocusChain(); w && w != last && guard < 10000;
