@@ -1,5 +1,6 @@
 #include "forms/entry/EntryPage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
@@ -58,6 +59,23 @@ EntryPage::EntryPage(PageSpec spec, QWidget* parent)
     for (const TextBoxSpec& t : spec_.textBoxes) addTextBox(t);
     for (const ListSpec& l : spec_.lists) addList(l);
     setDesignTabOrder();
+    for (const LabelSpec& l : spec_.labels) {
+        if (!l.buddy || !*l.buddy) continue;
+        auto* label = dynamic_cast<Label*>(ControlCollection(this).find(QString::fromUtf8(l.name), l.index));
+        if (!label) continue;
+        label->setAccessKeyTarget([this, buddy = QString::fromUtf8(l.buddy)] {
+            Control* c = ControlCollection(this).find(buddy);
+            if (!c) return;
+            // The label of a button without a caption of its own is that button's caption.
+            auto* option = qobject_cast<QAbstractButton*>(c->asWidget());
+            if (option && option->text().isEmpty()) {
+                if (option->isEnabled() && option->isVisibleTo(this))
+                    option->setFocus(Qt::ShortcutFocusReason);
+                return;
+            }
+            focus::focusStop(*this, c->asWidget());
+        });
+    }
 
     // The toolkit's own order (Tab from the window's controls before the page, Shift+Tab round
     // from those after it) reaches the page through its hidden boxes.

@@ -39,16 +39,20 @@ class WalkScope {
     Walk walk_;
 };
 
-bool isOpen(const QWidget* w, const QWidget* page) {
-    return w->isEnabled() && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus);
-}
-
 // The exclusive group an option button belongs to (nullptr for any other control).
 const QObject* groupOf(const QWidget* w) {
     const auto* radio = qobject_cast<const QRadioButton*>(w);
     if (!radio) return nullptr;
     if (const QButtonGroup* g = radio->group(); g && g->exclusive()) return g;
     return radio->autoExclusive() ? radio->parentWidget() : nullptr;
+}
+
+bool isOpen(const QWidget* w, const QWidget* page) {
+    if (!w->isEnabled() || !w->isVisibleTo(page)) return false;
+    // The toolkit keeps Tab on the button of a group that had the focus last and takes it off
+    // the others; the group's stop is the policy's to choose.
+    if (groupOf(w)) return w->focusPolicy() != Qt::NoFocus;
+    return (w->focusPolicy() & Qt::TabFocus) != 0;
 }
 
 struct Stop {
@@ -203,6 +207,17 @@ void passOn(FocusPage& page, QWidget* from) {
         }
     }
     page.pageWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool focusStop(FocusPage& page, QWidget* control) {
+    const QObject* group = control ? groupOf(control) : nullptr;
+    for (const Stop& s : stopsOf(page, page.stopOrder())) {
+        if (s.widget == control || (group && s.group == group)) {
+            s.widget->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void enter(FocusPage& page, bool forward) {

@@ -48,6 +48,10 @@ void tab(FocusPage& page, QWidget* from, bool forward);
 // raising nothing (the page itself holds it when no other control is open).
 void passOn(FocusPage& page, QWidget* from);
 
+// The focus to the stop `control` belongs to (an option group's: its chosen button), as a
+// question's access key gives it; false when that stop is closed.
+bool focusStop(FocusPage& page, QWidget* control);
+
 // The focus comes into the page from outside: onto its first stop (its last, when a Shift+Tab
 // walk reaches it); a page without an open stop is passed over during a walk.
 void enter(FocusPage& page, bool forward = true);

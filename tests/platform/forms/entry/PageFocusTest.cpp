@@ -47,6 +47,8 @@ PageSpec pageC() {
     spec.optionGroups = {{{{"CYes", "Yes", 240, 1380, 735, "", 2},
                            {"CMaybe", "Maybe", 1240, 1380, 735, "", 3},
                            {"CNo", "No", 2240, 1380, 735, "", 4}}}};
+    spec.labels = {{"lblQuestion", -1, "Is this the &question?", 240, 1000, 4000, 255, "",
+                    forms::entry::LabelSpec::Plain, "CYes"}};
     return spec;
 }
 
@@ -191,6 +193,25 @@ TEST_F(PagedWindow, TabLandsOnTheChosenButtonOfAGroup) {
     EXPECT_TRUE(pages[2]->OptionValue("CNo"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "txtC2");
+}
+
+// A question's access key gives the focus to its answers: the chosen one, else the first; only
+// while its page is shown.
+TEST_F(PagedWindow, AQuestionsAccessKeyFocusesItsAnswer) {
+    const auto altQ = [this] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier); };
+    pages[0]->Box("A1")->SetFocus();
+    altQ();
+    EXPECT_EQ(focusedName(), "txtA1");  // page C is not shown
+    strip->setSelectedTab(3);
+    altQ();
+    EXPECT_EQ(focusedName(), "CYes");
+    EXPECT_FALSE(pages[2]->OptionValue("CYes"));  // the key picks nothing
+    pages[2]->setOptionValue("CNo", true);
+    ASSERT_TRUE(pages[2]->OptionValue("CNo"));
+    ASSERT_FALSE(pages[2]->OptionValue("CYes"));
+    pages[2]->Box("C2")->SetFocus();
+    altQ();
+    EXPECT_EQ(focusedName(), "CNo");
 }
 
 // The page's entry event is raised whenever the focus comes into it, also on a page passed over.
