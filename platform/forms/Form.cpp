@@ -1,6 +1,8 @@
 #include "forms/Form.h"
 
 #include <QApplication>
+#include <QChildEvent>
+#include <QHash>
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "forms/Buttons.h"
 #include "forms/Menu.h"
@@ -25,69 +28,6 @@ namespace forms {
 
 namespace {
 
-// Whether the window that was active before the one being activated now is one of the
-// presenter's dialogs: closing a message box gives the activation back to its window, and that
-// is no new activation of the window. Followed through the activation events, which every
-// platform sends in the order the windows change; the focus-window signal comes before them
-// under some window managers and after them elsewhere. No window of the program active (the user
-// is in another program) counts as coming from outside.
-class ActivationTracker : public QObject {
-  public:
-    static ActivationTracker& instance() {
-        static auto* tracker = new ActivationTracker;
-        return *tracker;
-    }
-    bool cameFromPresenterDialog() const { return previousWasPresenter_; }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow()) {
-                previousWasPresenter_ = lastWasPresenter_;
-                lastWasPresenter_ = isPresenterDialog(w);
-            }
-        }
-        return false;
-    }
-
-  private:
-    ActivationTracker() : QObject(qApp) {
-        qApp->installEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-            if (!w) lastWasPresenter_ = false;
-        });
-    }
-    bool lastWasPresenter_ = false;      // the window active now (or last) is a presenter dialog
-    bool previousWasPresenter_ = false;  // the one active before it was
-};
-
-// A window's menu shortcuts come before the editing keys of the box that has the focus: under
-// X11 a line edit takes Ctrl+E (end of line) for itself and the window's Clos&e never ran.
-class MenuShortcutsFirst : public QObject {
-  public:
-    static void install() { static auto* filter = new MenuShortcutsFirst; (void)filter; }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
-        auto* form = qobject_cast<Form*>(static_cast<QWidget*>(watched)->window());
-        if (!form || !form->hasMenus()) return false;
-        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        for (QAction* a : form->findChildren<QAction*>()) {
-            if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed)) {
-                // Left unaccepted, the key goes on to the window's shortcut.
-                event->ignore();
-                return true;
-            }
-        }
-        return false;
-    }
-
-  private:
-    MenuShortcutsFirst() : QObject(qApp) { qApp->installEventFilter(this); }
-};
-
 // Whether the control can take the focus in its window now.
 bool canTakeFocus(const QWidget* w, const QWidget* window) {
     return w && w != window && w->window() == window && w->isEnabled() && w->isVisibleTo(window) &&
@@ -96,31 +36,62 @@ bool canTakeFocus(const QWidget* w, const QWidget* window) {
 
 }  // namespace
 
-// Follows the focus into every window, and turns the focus loss of a disabled window's control
-// into a loss of activation (see Form.h).
-class FocusKeeper : public QObject {
+// The one program-wide filter of the windows' events, made by the first window. Each event kind
+// has one concern, so no concern depends on another's place in an order of filters:
+//  - activations (WindowActivate): whether the window active before the one being activated is
+//    one of the presenter's dialogs. Closing a message box gives the activation back to its
+//    window, and that is no new activation of the window. Followed through the activation
+//    events, which every platform sends in the order the windows change; the focus-window signal
+//    comes before them under some window managers and after them elsewhere. No window of the
+//    program active (the user is in another program) counts as coming from outside.
+//  - key presses: keys typed before a window is ready are held (TypeAhead.h).
+//  - shortcut overrides: a window's menu shortcuts come before the editing keys of the box that
+//    has the focus (under X11 a line edit takes Ctrl+E, end of line, for itself and the window's
+//    Clos&e never ran). Each window's actions are looked up once and kept until an action is
+//    added or removed.
+//  - focus losses: the focus loss of a disabled window's control is a loss of activation (see
+//    Form.h); and every focus change is remembered by the control's window.
+class WindowEvents : public QObject {
   public:
-    static FocusKeeper& instance() {
-        static auto* keeper = new FocusKeeper;
-        return *keeper;
+    static WindowEvents& instance() {
+        static auto* events = new WindowEvents;
+        return *events;
     }
+    bool cameFromPresenterDialog() const { return previousWasPresenter_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusOut || !watched->isWidgetType()) return false;
-        auto* focusOut = static_cast<QFocusEvent*>(event);
-        if (focusOut->reason() == Qt::ActiveWindowFocusReason) return false;
-        auto* w = static_cast<QWidget*>(watched);
-        auto* form = qobject_cast<Form*>(w->window());
-        if (!form || form == w || form->isEnabled()) return false;
-        QFocusEvent asDeactivation(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-        QCoreApplication::sendEvent(w, &asDeactivation);
-        return true;
+        switch (event->type()) {
+            case QEvent::WindowActivate:
+                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                    previousWasPresenter_ = lastWasPresenter_;
+                    lastWasPresenter_ = isPresenterDialog(static_cast<QWidget*>(watched));
+                }
+                return false;
+            case QEvent::Show:
+            case QEvent::KeyPress:
+                return holdEarlyKey(watched, event);
+            case QEvent::ShortcutOverride:
+                return menuShortcutFirst(watched, event);
+            case QEvent::FocusOut:
+                return focusOutOfDisabledWindow(watched, event);
+            case QEvent::ChildAdded:
+            case QEvent::ChildRemoved:
+                // A menu item or a button's key made or removed: the windows' actions anew.
+                if (qobject_cast<QAction*>(static_cast<QChildEvent*>(event)->child()))
+                    actions_.clear();
+                return false;
+            default:
+                return false;
+        }
     }
 
   private:
-    FocusKeeper() : QObject(qApp) {
+    WindowEvents() : QObject(qApp) {
         qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            if (!w) lastWasPresenter_ = false;
+        });
         connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
             if (!now) return;
             auto* form = qobject_cast<Form*>(now->window());
@@ -131,16 +102,54 @@ class FocusKeeper : public QObject {
             form->setAttribute(Qt::WA_KeyboardFocusChange);
         });
     }
+
+    bool menuShortcutFirst(QObject* watched, QEvent* event) {
+        if (!watched->isWidgetType()) return false;
+        auto* form = qobject_cast<Form*>(static_cast<QWidget*>(watched)->window());
+        if (!form || !form->hasMenus()) return false;
+        auto it = actions_.find(form);
+        if (it == actions_.end()) {
+            std::vector<QPointer<QAction>> found;
+            for (QAction* a : form->findChildren<QAction*>()) {
+                if (!a->shortcuts().isEmpty()) found.emplace_back(a);
+            }
+            it = actions_.insert(form, found);
+            connect(form, &QObject::destroyed, this, [this, form] { actions_.remove(form); },
+                    Qt::UniqueConnection);
+        }
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QPointer<QAction>& a : *it) {
+            if (a && a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed)) {
+                // Left unaccepted, the key goes on to the window's shortcut.
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static bool focusOutOfDisabledWindow(QObject* watched, QEvent* event) {
+        if (!watched->isWidgetType()) return false;
+        auto* focusOut = static_cast<QFocusEvent*>(event);
+        if (focusOut->reason() == Qt::ActiveWindowFocusReason) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        auto* form = qobject_cast<Form*>(w->window());
+        if (!form || form == w || form->isEnabled()) return false;
+        QFocusEvent asDeactivation(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(w, &asDeactivation);
+        return true;
+    }
+
+    bool lastWasPresenter_ = false;      // the window active now (or last) is a presenter dialog
+    bool previousWasPresenter_ = false;  // the one active before it was
+    QHash<const QObject*, std::vector<QPointer<QAction>>> actions_;
 };
 
 Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     // A window with a close box and a title, no "?" button.
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(false);
-    ActivationTracker::instance();
-    MenuShortcutsFirst::install();
-    FocusKeeper::instance();
-    holdEarlyKeys();
+    WindowEvents::instance();
     const std::pair<const char*, int> pageKeys[] = {{"Ctrl+Tab", 1},
                                                     {"Ctrl+PgDown", 1},
                                                     {"Ctrl+Shift+Tab", -1},
@@ -296,7 +305,7 @@ bool Form::event(QEvent* event) {
             }
             // Once the activation is complete: a message box that Form_Activate shows in the
             // middle of it takes no key or click under a window manager.
-            if (!ActivationTracker::instance().cameFromPresenterDialog()) {
+            if (!WindowEvents::instance().cameFromPresenterDialog()) {
                 QMetaObject::invokeMethod(
                     this,
                     [this] {

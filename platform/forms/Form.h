@@ -24,7 +24,7 @@ class QMenuBar;
 
 namespace forms {
 
-class FocusKeeper;
+class WindowEvents;
 class MenuBar;
 class MenuItem;
 
@@ -108,7 +108,7 @@ class Form : public Ctl<QDialog>, public ControlOwner {
 
   private:
     friend class ScriptedPresenter;
-    friend class FocusKeeper;
+    friend class WindowEvents;
     bool unloadWith(int mode);
     // The focus back on lastFocus_ (or on the next control that takes it) when no control of the
     // window has it; false when no control can take it.
