@@ -40,15 +40,7 @@ QString qs(const std::string& s) {
 
 }  // namespace
 
-EntryScreen::Busy::Busy(EntryScreen& screen) : screen_(screen) {
-    ScreenMouseEnabled(false);
-    screen_.setEnabled(false);
-}
-
-EntryScreen::Busy::~Busy() {
-    screen_.setEnabled(true);
-    ScreenMouseEnabled(true);
-}
+EntryScreen::Busy::Busy(EntryScreen& screen) : forms::BusySpell(screen, &ScreenMouseEnabled) {}
 
 EntryScreen::EntryScreen(EntryScreenSpec spec, ScreenContext context, QWidget* parent)
     : forms::Form(parent), spec_(std::move(spec)), context_(std::move(context)) {
@@ -287,10 +279,8 @@ ado::RecordsetPtr EntryScreen::readRows() {
 
 void EntryScreen::Form_Load() {
     vb::Procedure proc(module(), "Form_Load");
-    proc.step([&] {
-        ScreenMouseEnabled(false);
-        setEnabled(false);
-    });
+    // Enabled again with the mouse on at the end, however the load ends.
+    Busy busy(*this);
     proc.step([&] {
         // Never narrower than its row of buttons: Resize centres the row on the window's width,
         // and in a narrower window its first buttons would lie outside it.
@@ -318,8 +308,6 @@ void EntryScreen::Form_Load() {
         changed_ = false;
         pendingWrite_ = false;
         if (!spec_.ownerFormDialog) statusFlags().PYCorrectionPending = false;
-        ScreenMouseEnabled(true);
-        setEnabled(true);
     });
 }
 

@@ -35,6 +35,7 @@
 #include "forms/Buttons.h"
 #include "forms/Containers.h"
 #include "forms/Form.h"
+#include "forms/Scoped.h"
 #include "forms/entry/EntryPage.h"
 #include "interfaces/ParamCollection.h"
 
@@ -180,15 +181,9 @@ class EntryScreen : public forms::Form {
 
     // While an operation runs: the hourglass, and the window disabled so that no second command
     // begins.
-    class Busy {
+    class Busy : public forms::BusySpell {
       public:
         explicit Busy(EntryScreen& screen);
-        ~Busy();
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-
-      private:
-        EntryScreen& screen_;
     };
 
     // A further button row that the layout keeps centred at the bottom like the first.
