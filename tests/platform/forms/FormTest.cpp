@@ -229,3 +229,28 @@ TEST(Form, KeysTypedWhileAWindowOpensReachTheWindowOpenedAndNoOtherOne) {
     opener.form.setEnabled(true);
     EXPECT_EQ(opener.boxes[0]->text(), "");
 }
+
+namespace {
+
+// Keys typed to a notice shown without activation (the wait window) wait for the window that
+// follows it; a window deleted is forgotten by the holding.
+TEST(Form, KeysTypedToTheWaitNoticeReachTheWindowThatFollowsIt) {
+    const int remembered = windowsShownForKeys();
+    {
+        forms::Form notice;
+        notice.setAttribute(Qt::WA_ShowWithoutActivating);
+        notice.show();
+        ASSERT_TRUE(activate(&notice));
+        QTest::keyClicks(&notice, "7");
+        EXPECT_EQ(heldKeyCount(), 1);
+        notice.hide();
+        BoxWindow next;
+        ASSERT_TRUE(activate(&next.form));
+        next.boxes[0]->SetFocus();
+        EXPECT_TRUE(QTest::qWaitFor([] { return heldKeyCount() == 0; }));
+        EXPECT_EQ(next.boxes[0]->text(), "7");
+    }
+    EXPECT_EQ(windowsShownForKeys(), remembered);
+}
+
+}  // namespace

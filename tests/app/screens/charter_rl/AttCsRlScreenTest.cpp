@@ -642,6 +642,8 @@ TEST_F(AttCsRlScreen, AtAnnualTabAndThePageKeysReachTheTrackChoicesAndTabGoesOnF
     EXPECT_EQ(QApplication::focusWidget(), single);
     press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), single);
+    press(Qt::Key_PageDown, Qt::ControlModifier);  // round to the first page
+    ASSERT_EQ(QApplication::focusWidget(), a1);
 
     // Ctrl+PgUp from the first page (round to the last) and Ctrl+PgDn from the hours page.
     for (const int from : {0, 1}) {
