@@ -15,12 +15,20 @@ namespace forms {
 
 namespace {
 
+// One control of an owner's tab order, with the parent it had when its owner was last found:
+// its owner is looked for again only when that parent changed.
+struct TabItem {
+    QPointer<QWidget> widget;
+    QWidget* parent;
+    bool operator==(const QWidget* w) const { return widget.data() == w; }
+};
+
 // The tab order of one owner, kept on the owner widget as a child object.
 class TabOrderList : public QObject {
   public:
     explicit TabOrderList(QWidget* root) : QObject(root), root(root) {}
     QWidget* root;
-    std::vector<QPointer<QWidget>> items;
+    std::vector<TabItem> items;
 };
 
 constexpr const char* kTabOrderProperty = "_rwTabOrder";
@@ -70,8 +78,12 @@ TabOrderList* listOf(QWidget* root, bool create) {
 void compact(TabOrderList* list) {
     auto& v = list->items;
     v.erase(std::remove_if(v.begin(), v.end(),
-                           [&](const QPointer<QWidget>& w) {
-                               return w.isNull() || ownerOf(w.data()) != list->root;
+                           [&](TabItem& item) {
+                               QWidget* w = item.widget.data();
+                               if (!w) return true;
+                               if (w->parentWidget() == item.parent) return false;
+                               item.parent = w->parentWidget();
+                               return ownerOf(w) != list->root;
                            }),
             v.end());
 }
@@ -97,8 +109,8 @@ QWidget* applyChain(QWidget* root, QWidget* prev) {
     TabOrderList* list = listOf(root, false);
     if (!list) return prev;
     compact(list);
-    for (const auto& p : list->items) {
-        QWidget* w = p.data();
+    for (const auto& item : list->items) {
+        QWidget* w = item.widget.data();
         if (w->focusPolicy() != Qt::NoFocus) {
             if (prev) QWidget::setTabOrder(prev, w);
             prev = w;
@@ -123,7 +135,7 @@ TabOrderList* registered(QWidget* self) {
     compact(list);
     auto it = std::find(list->items.begin(), list->items.end(), self);
     if (it == list->items.end()) {
-        list->items.emplace_back(self);
+        list->items.push_back({QPointer<QWidget>(self), self->parentWidget()});
         markDirty(root);
     }
     return list;
@@ -165,7 +177,7 @@ std::vector<QWidget*> focus::controlsInTabOrder(QWidget* owner) {
     TabOrderList* list = listOf(owner, false);
     if (!list) return controls;
     compact(list);
-    for (const auto& p : list->items) controls.push_back(p.data());
+    for (const auto& item : list->items) controls.push_back(item.widget.data());
     return controls;
 }
 
@@ -255,7 +267,7 @@ void Control::setTabIndex(int index) {
     auto& v = list->items;
     v.erase(std::find(v.begin(), v.end(), self_));
     int at = std::clamp(index, 0, static_cast<int>(v.size()));
-    v.insert(v.begin() + at, QPointer<QWidget>(self_));
+    v.insert(v.begin() + at, TabItem{QPointer<QWidget>(self_), self_->parentWidget()});
     markDirty(list->root);
 }
 
