@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QHash>
+#include <QSet>
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -114,8 +115,14 @@ class WindowEvents : public QObject {
                 if (!a->shortcuts().isEmpty()) found.emplace_back(a);
             }
             it = actions_.insert(form, found);
-            connect(form, &QObject::destroyed, this, [this, form] { actions_.remove(form); },
-                    Qt::UniqueConnection);
+            // Once per window, however often its actions are looked up anew.
+            if (!watched_.contains(form)) {
+                watched_.insert(form);
+                connect(form, &QObject::destroyed, this, [this, form] {
+                    actions_.remove(form);
+                    watched_.remove(form);
+                });
+            }
         }
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         for (const QPointer<QAction>& a : *it) {
@@ -143,6 +150,7 @@ class WindowEvents : public QObject {
     bool lastWasPresenter_ = false;      // the window active now (or last) is a presenter dialog
     bool previousWasPresenter_ = false;  // the one active before it was
     QHash<const QObject*, std::vector<QPointer<QAction>>> actions_;
+    QSet<const QObject*> watched_;  // the windows whose end forgets their actions
 };
 
 Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {

@@ -279,6 +279,15 @@ class DesktopWalk : public ::testing::Test {
         return {};
     }
 
+    // The stops that are no box, by name, for a failure message.
+    static std::string notBoxes(const std::vector<Stop>& stops) {
+        std::string names;
+        for (const Stop& stop : stops) {
+            if (stop.decimals < 0) names += " " + stop.box.toStdString();
+        }
+        return names;
+    }
+
     static std::vector<Stop> boxesOf(const std::vector<Stop>& stops, size_t to = SIZE_MAX) {
         std::vector<Stop> boxes;
         for (size_t i = 0; i < stops.size() && i < to; ++i) {
@@ -575,14 +584,16 @@ TEST_F(DesktopWalk, AClerkAddsTypesNavigatesAndDeletesRowsOfAMultiRowScreenByKey
 }
 
 // The same on a screen with a days-of-operation page: before Annual every box of that page is
-// closed, and Tab passes over it from the last page's end back to the first.
+// closed, and Tab passes over it from the last page's end back to the first. Besides the boxes
+// Tab stops once on the cease-operation question, on its chosen answer.
 TEST_F(DesktopWalk, AClerkFilesATrackPageScreenByKeysAndEveryFigureIsStoredAsTyped) {
     const Walk& w = walk("track page");
     const auto screen = openScreenByKeys(w);
     ASSERT_TRUE(screen) << "no window " << w.title;
     const std::vector<Stop> stops = learnStops(screen->id);
-    ASSERT_EQ(boxesOf(stops).size(), stops.size()) << "Tab led onto a control that is no box";
-    ASSERT_EQ(stops.size(), 80u);
+    ASSERT_EQ(notBoxes(stops), " OpDayNo") << "Tab led onto a control that is no box, or passed "
+                                              "over the cease-operation question";
+    ASSERT_EQ(boxesOf(stops).size(), 80u);
     for (const Stop& stop : stops) EXPECT_NE(stop.box, "txtNumberOfSchDayST");
 
     fileByKeys(*screen, w, stops);
@@ -599,7 +610,8 @@ TEST_F(DesktopWalk, AtAnnualAClerkReachesTheTrackChoiceByTabPicksItByKeyAndGoesO
     ASSERT_GT(stops.size(), 50u);
     ASSERT_EQ(stops.back().box, "Option1") << "Tab did not stop on the track choice";
     stops.pop_back();
-    ASSERT_EQ(boxesOf(stops).size(), stops.size()) << "Tab led onto a control that is no box";
+    ASSERT_EQ(boxesOf(stops).size(), stops.size())
+        << "Tab led onto a control that is no box:" << notBoxes(stops);
 
     typeStops(stops, 0, stops.size(), false);
     desktop_.key("Tab", 5);

@@ -18,6 +18,9 @@ namespace {
 struct Walk {
     bool forward;
     int passes = 0;
+    // The page the walk came into last: a screen that shows that page again on the way (its
+    // strip taking the focus for a moment) raises no second entry.
+    const FocusPage* entered = nullptr;
 };
 thread_local Walk* walk = nullptr;
 
@@ -221,7 +224,8 @@ bool focusStop(FocusPage& page, QWidget* control) {
 }
 
 void enter(FocusPage& page, bool forward) {
-    page.entered();
+    if (!walk || walk->entered != &page) page.entered();
+    if (walk) walk->entered = &page;
     const bool ahead = walk ? walk->forward : forward;
     const std::vector<QWidget*> open =
         walk && !page.stopsWalk() ? std::vector<QWidget*>{} : openStops(page);

@@ -12,7 +12,8 @@
 // - Tab off the last stop raises the page's end (FocusPage::endReached): the window goes on to
 //   its next page. Shift+Tab off the first stop steps to the previous page. Either way the focus
 //   lands on the first (last) stop of the page it reaches, and pages without an open control are
-//   passed over, in the same direction, as long as there is a page to go on to.
+//   passed over, in the same direction, as long as there is a page to go on to. A walk raises a
+//   page's entry once, however often the screen shows the page on the way.
 // - A page whose end leaves the focus where it was (the page keeps it) takes it round to its
 //   first stop: the focus never rests on a control a clerk cannot see.
 // - A page shown by a switch (not by a walk) without an open control leaves the focus where it
