@@ -1,6 +1,7 @@
 #include "forms/Control.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -47,14 +48,19 @@ double contrast(const QColor& a, const QColor& b) {
 }
 
 // The style's grey for disabled text, darkened (or lightened on a dark back colour) until it
-// reads against `back`: a closed box still shows its figure, as a total box must.
+// reads against `back`: a closed box still shows its figure, as a total box must. Worked out once
+// per pair of colours: a page colours hundreds of boxes with the same two.
 QColor readableDisabledText(QColor text, const QColor& back) {
+    static QHash<std::pair<QRgb, QRgb>, QColor> found;
+    const std::pair<QRgb, QRgb> key{text.rgba(), back.rgba()};
+    if (auto it = found.constFind(key); it != found.constEnd()) return *it;
     constexpr double kMinimum = 4.5;
     const bool darken = luminance(back) > 0.18;
     for (int step = 0; step < 40 && contrast(text, back) < kMinimum; ++step) {
         text = darken ? text.darker(110) : text.lighter(110);
         if (!darken && text.value() == 0) text = QColor(0x40, 0x40, 0x40);
     }
+    found.insert(key, text);
     return text;
 }
 
@@ -141,7 +147,47 @@ TabOrderList* registered(QWidget* self) {
     return list;
 }
 
+// A control just made: at the end of its owner's tab order (it cannot be in it yet).
+void enlist(QWidget* self) {
+    QWidget* root = ownerOf(self);
+    if (!root) return;
+    listOf(root, true)->items.push_back({QPointer<QWidget>(self), self->parentWidget()});
+    markDirty(root);
+}
+
 }  // namespace
+
+void setTabOrder(const std::vector<Control*>& order) {
+    if (order.empty()) return;
+    TabOrderList* list = registered(order.front()->asWidget());
+    if (!list) return;
+    // As setTabIndex(0), setTabIndex(1), ... would leave it, in one pass over the list.
+    QHash<const QWidget*, size_t> at;
+    for (size_t i = 0; i < list->items.size(); ++i) at.insert(list->items[i].widget.data(), i);
+    std::vector<bool> taken(list->items.size(), false);
+    std::vector<TabItem> items;
+    items.reserve(list->items.size() + order.size());
+    for (Control* c : order) {
+        QWidget* w = c->asWidget();
+        auto it = at.constFind(w);
+        if (it == at.constEnd()) {
+            if (ownerOf(w) != list->root) continue;
+            at.insert(w, list->items.size() + items.size());
+            items.push_back({QPointer<QWidget>(w), w->parentWidget()});
+            continue;
+        }
+        if (*it < taken.size()) {
+            if (taken[*it]) continue;
+            taken[*it] = true;
+            items.push_back(list->items[*it]);
+        }
+    }
+    for (size_t i = 0; i < list->items.size(); ++i) {
+        if (!taken[i]) items.push_back(list->items[i]);
+    }
+    list->items = std::move(items);
+    markDirty(list->root);
+}
 
 void applyPendingTabOrder() {
     auto roots = dirtyRoots();
@@ -182,7 +228,7 @@ std::vector<QWidget*> focus::controlsInTabOrder(QWidget* owner) {
 }
 
 Control::Control(QWidget* self) : self_(self) {
-    registered(self_);
+    enlist(self_);
 }
 
 Control::~Control() = default;
@@ -217,6 +263,9 @@ OleColor Control::BackColor() const {
 }
 
 void Control::setBackColor(OleColor color) {
+    // A page opens and closes its boxes again and again as its rules run; the palette is only
+    // made anew when the colour is another.
+    if (back_ == color) return;
     back_ = color;
     QPalette pal = self_->palette();
     QColor c = toQColor(color, QApplication::palette());

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QHash>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QStyleOptionFrame>
@@ -72,7 +73,12 @@ class NumberValidator : public QValidator {
   public:
     explicit NumberValidator(QObject* parent) : QValidator(parent) {}
     void set(const QString& pattern, StoredAs type) {
-        pattern_.setPattern(pattern);
+        // The boxes share a handful of patterns: each is compiled once for all of them, not
+        // once per box a page makes.
+        static QHash<QString, QRegularExpression> compiled;
+        auto it = compiled.constFind(pattern);
+        if (it == compiled.constEnd()) it = compiled.insert(pattern, QRegularExpression(pattern));
+        pattern_ = *it;
         type_ = type;
     }
     State validate(QString& input, int&) const override {

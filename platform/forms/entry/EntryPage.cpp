@@ -313,10 +313,9 @@ void EntryPage::addTextBox(const TextBoxSpec& t) {
 }
 
 void EntryPage::addList(const ListSpec& l) {
-    auto* list = new ComboBox(viewport_->picChild());
+    auto* list = new ComboBox(viewport_->picChild(), ComboBox::DropdownList);
     const QString name = QString::fromUtf8(l.name);
     list->setName(name);
-    list->setStyle(ComboBox::DropdownList);
     list->setTag(QString::fromUtf8(l.tag));
     list->setToolTipText(QString::fromUtf8(l.tip));
     for (const char* entry : l.entries) list->AddItem(QString::fromUtf8(entry));
@@ -374,7 +373,7 @@ void EntryPage::setDesignTabOrder() {
     for (const auto& c : controls) {
         if (exitAt != 0 && c.first > exitAt) order.push_back(c.second);
     }
-    for (size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
+    forms::setTabOrder(order);
 }
 
 void EntryPage::endReached() {
