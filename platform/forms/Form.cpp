@@ -351,15 +351,32 @@ void Form::reject() {
     unloadWith(vbFormControlMenu);
 }
 
+CommandButton* Form::escapeButton() const {
+    // The caption without its access key mark, as a clerk reads it.
+    const auto reads = [](const CommandButton* b, const char* word) {
+        return QString(b->text()).remove(QLatin1Char('&')).trimmed().compare(
+                   QLatin1String(word), Qt::CaseInsensitive) == 0;
+    };
+    const auto open = [this](const CommandButton* b) {
+        return b->window() == this && b->isVisible() && b->isEnabled();
+    };
+    const QList<CommandButton*> buttons = findChildren<CommandButton*>();
+    for (CommandButton* b : buttons) {
+        if (b->Cancel() && open(b)) return b;
+    }
+    // A window's Close before its Cancel: where a window has both (an entry screen), Cancel
+    // throws the typed figures away, and Close asks first.
+    for (const char* word : {"Close", "Cancel"}) {
+        for (CommandButton* b : buttons) {
+            if (open(b) && reads(b, word)) return b;
+        }
+    }
+    return nullptr;
+}
+
 void Form::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        // Esc clicks the Cancel button; a window without one stays open.
-        for (auto* b : findChildren<CommandButton*>()) {
-            if (b->Cancel() && b->window() == this && b->isVisible() && b->isEnabled()) {
-                b->click();
-                return;
-            }
-        }
+        if (CommandButton* b = escapeButton()) b->click();
         event->accept();
         return;
     }

@@ -13,6 +13,8 @@
 // window is inactive is entered (GotFocus) when the window is activated again. The window itself
 // never holds the focus, and the focused control shows its focus mark whether the focus came by
 // key, by click or by code.
+//
+// Esc clicks the window's way out (escapeButton).
 
 #include <QDialog>
 #include <QPointer>
@@ -25,6 +27,7 @@ class QMenuBar;
 namespace forms {
 
 class WindowEvents;
+class CommandButton;
 class MenuBar;
 class MenuItem;
 
@@ -78,6 +81,11 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     void SetFocus() override;
     // The control that had the focus last while the window is loaded (nullptr for none).
     QWidget* lastFocus() const { return lastFocus_.data(); }
+
+    // The button Esc clicks: the one marked Cancel, else the window's Close button, else its
+    // Cancel button (by caption); nullptr for a window without any, which Esc leaves open. Only
+    // a button that is shown and open counts.
+    CommandButton* escapeButton() const;
 
     // Ctrl+Tab and Ctrl+PgDn (1), Ctrl+Shift+Tab and Ctrl+PgUp (-1): the next or previous page,
     // as a click on its tab (after the last the first). By default the first tab strip of the

@@ -14,6 +14,12 @@ RichTextBox::RichTextBox(QWidget* parent) : Ctl<QTextEdit>(parent) {
     connect(this, &QTextEdit::textChanged, this, [this] { emit Change(); });
 }
 
+void RichTextBox::setLocked(bool locked) {
+    setReadOnly(locked);
+    // Read-only, the toolkit hides the caret and lets the mouse alone select.
+    if (locked) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
 void RichTextBox::setText(const QString& text) {
     setPlainText(text);
 }
