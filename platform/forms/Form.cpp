@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -386,6 +387,28 @@ void Form::keyPressEvent(QKeyEvent* event) {
 void Form::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     Form_Resize();
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (leastSizeKept_ || event->spontaneous()) return;
+    leastSizeKept_ = true;
+    // A window of one size, or one whose controls' area has a least size already, is left as it
+    // is (the menus' layout gives a window with menus a least size of its own: its area counts).
+    QWidget* area = client();
+    if (minimumSize() == maximumSize() || !area->minimumSize().isNull()) return;
+    QRect buttons;
+    for (CommandButton* b : area->findChildren<CommandButton*>()) {
+        if (b->window() != this || !b->isVisibleTo(this)) continue;
+        bool nested = false;
+        for (QWidget* w = b->parentWidget(); w && w != area && !nested; w = w->parentWidget())
+            nested = dynamic_cast<ControlOwner*>(w) != nullptr;
+        if (!nested) buttons |= QRect(b->mapTo(area, QPoint(0, 0)), b->size());
+    }
+    if (buttons.isNull()) return;
+    // Never more than the window's own size: the rule makes no window larger than designed.
+    area->setMinimumSize(std::min(buttons.right() + 1, area->width()),
+                         std::min(buttons.bottom() + 1, area->height()));
 }
 
 }  // namespace forms

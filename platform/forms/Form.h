@@ -14,7 +14,9 @@
 // never holds the focus, and the focused control shows its focus mark whether the focus came by
 // key, by click or by code.
 //
-// Esc clicks the window's way out (escapeButton).
+// Esc clicks the window's way out (escapeButton). However small a clerk makes a window, its
+// buttons stay whole inside it: a window that sets no least size of its own gets the box around
+// the buttons it shows when it is first shown (those inside its pages, which scroll, excepted).
 
 #include <QDialog>
 #include <QPointer>
@@ -112,6 +114,7 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void reject() override;
 
   private:
@@ -124,6 +127,7 @@ class Form : public Ctl<QDialog>, public ControlOwner {
 
     bool loaded_ = false;
     bool deleteOnUnload_ = false;
+    bool leastSizeKept_ = false;
     int pointer_ = 0;
     int modalDepth_ = 0;
     MenuBar* menus_ = nullptr;

@@ -255,7 +255,24 @@ void EntryScreen::reloadRows() {
 
 void EntryScreen::addButtonRow(forms::PictureBox* row) {
     buttonRows_.push_back(row);
-    if (built_) Resize();
+    if (!built_) return;
+    keepButtonRowsReachable();
+    Resize();
+}
+
+void EntryScreen::keepButtonRowsReachable() {
+    // Room for the window's frame either side of a centred row, and for a few lines of the page.
+    constexpr int kSideRoom = 240;
+    constexpr int kLeastPage = 1500;
+    int width = picFormheader->Width();
+    int height = picFormheader->Height();
+    for (const forms::PictureBox* row : buttonRows_) {
+        width = std::max(width, row->Width());
+        height = std::max(height, row->Height());
+    }
+    height += spec_.stripTop + ctlTabCombo1->Height() + kLeastPage;
+    client()->setMinimumSize(forms::twipsToPixels(width + kSideRoom),
+                             forms::twipsToPixels(height));
 }
 
 void EntryScreen::showButtonRow(forms::PictureBox* row) {
@@ -288,6 +305,7 @@ void EntryScreen::Form_Load() {
         for (const forms::PictureBox* row : buttonRows_) width = std::max(width, row->Width());
         Move(Left(), Top(), width, spec_.heightPixels * forms::kTwipsPerPixel);
     });
+    proc.step([&] { keepButtonRowsReachable(); });
     proc.step([&] {
         const clsGlobalParam& gp = GParam();
         if (!spec_.caption.empty()) {

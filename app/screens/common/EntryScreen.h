@@ -325,6 +325,9 @@ class EntryScreen : public forms::Form {
   private:
     void buildMenus();
     void buildControls();
+    // The least size a clerk can give the window: every bottom row of buttons whole inside it,
+    // with a few lines of the page above.
+    void keepButtonRowsReachable();
     void clearEditCheckStatus(const std::vector<int32_t>& forms);
     void resetEditCheckResults();
     ado::RecordsetPtr readRows();
