@@ -143,45 +143,6 @@ class DesktopWalk : public ::testing::Test {
 
     // ---- By keyboard, as a clerk who files by the keys alone
 
-    // The control of `window` that has the focus (nullptr for none).
-    static const Control* focused(const Snapshot& s, qulonglong window) {
-        for (const Control* c : s.controlsOf(window)) {
-            if (c->focus) return c;
-        }
-        return nullptr;
-    }
-
-    std::optional<Snapshot> waitForFocus(qulonglong window, const QString& name,
-                                         int ms = kWaitMs) {
-        return program_.waitForSnapshot(
-            [&](const Snapshot& s) {
-                const Control* c = focused(s, window);
-                return c && c->name.compare(name, Qt::CaseInsensitive) == 0;
-            },
-            ms);
-    }
-
-    // Tab until `name` has the focus; false when it never comes.
-    bool tabTo(qulonglong window, const QString& name) {
-        for (int i = 0; i < 40; ++i) {
-            if (waitForFocus(window, name, i == 0 ? 2000 : 300)) return true;
-            desktop_.key("Tab");
-        }
-        return false;
-    }
-
-    // Makes the grid row reading `text` current with the arrow keys and presses Enter on it.
-    bool enterRow(qulonglong window, const QString& grid, const QString& text) {
-        if (!tabTo(window, grid)) return false;
-        const auto s = program_.waitForSnapshot(
-            [&](const Snapshot& s) { return s.row(window, grid, text) != nullptr; });
-        if (!s) return false;
-        QString keys = QStringLiteral("ctrl+Home");
-        for (int r = 0; r < s->row(window, grid, text)->row; ++r) keys += QStringLiteral(" Down");
-        desktop_.key(keys + QStringLiteral(" Return"), 5);
-        return true;
-    }
-
     // A step of a walk that did not come about, named in the test's failure.
     std::optional<Window> failed(const std::string& why) {
         ADD_FAILURE() << why;
@@ -206,7 +167,8 @@ class DesktopWalk : public ::testing::Test {
                 return failed("Alt+P, A did not make Annual the period");
             }
         }
-        if (!enterRow(main_.id, "dgLEA", w.lea)) return failed("the LEA row was not reached");
+        if (!program_.enterRow(main_.id, "dgLEA", w.lea))
+            return failed("the LEA row was not reached");
         if (!program_.waitForSnapshot([&](const Snapshot& s) {
                 // The screen list is open, and the "Please Wait" of making the LEA current is
                 // over: keys typed before then would reach the main window in the middle of it.
@@ -219,7 +181,8 @@ class DesktopWalk : public ::testing::Test {
             })) {
             return failed("the screen list did not list the screen");
         }
-        if (!enterRow(main_.id, "dgForms", w.screen)) return failed("the screen row was not reached");
+        if (!program_.enterRow(main_.id, "dgForms", w.screen))
+            return failed("the screen row was not reached");
         const auto screen = desktop_.waitForWindow(
             QRegularExpression("^" + QRegularExpression::escape(w.title) + " \\\\"));
         if (!screen) return failed("Enter on the screen row opened no window");
@@ -244,7 +207,7 @@ class DesktopWalk : public ::testing::Test {
         std::vector<Stop> stops;
         auto s = program_.snapshot();
         for (int i = 0; s && i < 400; ++i) {
-            const Control* at = focused(*s, window);
+            const Control* at = s->focused(window);
             if (!at || at->name.startsWith(QLatin1String("cmd")) || at->name == "tabCtl") break;
             bool seen = false;
             for (const Stop& stop : stops) seen = seen || stop.box == at->name;
@@ -255,7 +218,7 @@ class DesktopWalk : public ::testing::Test {
             desktop_.key("Tab");
             s = program_.waitForSnapshot(
                 [&](const Snapshot& x) {
-                    const Control* now = focused(x, window);
+                    const Control* now = x.focused(window);
                     return !now || now->name != was;
                 },
                 3000);
@@ -272,7 +235,7 @@ class DesktopWalk : public ::testing::Test {
         }
         if (stops.empty()) return stops;
         for (int i = 0; i < 6; ++i) {
-            if (waitForFocus(window, stops[0].box, i == 0 ? 300 : 1000)) return stops;
+            if (program_.waitForFocus(window, stops[0].box, i == 0 ? 300 : 1000)) return stops;
             desktop_.key("ctrl+Prior");
         }
         ADD_FAILURE() << "Ctrl+PgUp did not lead back to " << stops[0].box.toStdString();
@@ -343,7 +306,7 @@ class DesktopWalk : public ::testing::Test {
               std::pair{"dcoRES_SCHOOL_DISTRICT_ID", district}}) {
             if (!first) desktop_.key("Tab", 5);
             first = false;
-            if (!waitForFocus(add->id, combo)) return false;
+            if (!program_.waitForFocus(add->id, combo)) return false;
             desktop_.type(text, 5);
             if (!chosen(combo, text)) {
                 desktop_.key("Return", 5);
@@ -615,13 +578,13 @@ TEST_F(DesktopWalk, AtAnnualAClerkReachesTheTrackChoiceByTabPicksItByKeyAndGoesO
 
     typeStops(stops, 0, stops.size(), false);
     desktop_.key("Tab", 5);
-    ASSERT_TRUE(waitForFocus(screen->id, "Option1"));
+    ASSERT_TRUE(program_.waitForFocus(screen->id, "Option1"));
     desktop_.key("space", 5);
     desktop_.key("Tab", 5);
-    ASSERT_TRUE(waitForFocus(screen->id, "txtNumberOfSchDayST"));
+    ASSERT_TRUE(program_.waitForFocus(screen->id, "txtNumberOfSchDayST"));
     const Stop days{"txtNumberOfSchDayST", 0, "180"};
     desktop_.type(days.typed + "\t", 5);
-    ASSERT_TRUE(waitForFocus(screen->id, stops.front().box))
+    ASSERT_TRUE(program_.waitForFocus(screen->id, stops.front().box))
         << "Tab did not go on to the first page";
 
     desktop_.key("ctrl+s", 5);

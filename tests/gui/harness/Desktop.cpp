@@ -278,6 +278,13 @@ std::vector<const Control*> Snapshot::controlsOf(qulonglong window) const {
     return out;
 }
 
+const Control* Snapshot::focused(qulonglong window) const {
+    for (const Control& c : controls) {
+        if (c.window == window && c.focus) return &c;
+    }
+    return nullptr;
+}
+
 const GridRow* Snapshot::row(qulonglong window, const QString& grid, const QString& text) const {
     for (const GridRow& r : rows) {
         if (r.window == window && r.grid.compare(grid, Qt::CaseInsensitive) == 0 &&
@@ -474,6 +481,35 @@ bool Program::clickRow(qulonglong window, const QString& grid, const QString& te
         waitForSnapshot([&](const Snapshot& s) { return s.row(window, grid, text) != nullptr; });
     if (!s) return false;
     desktop_.click(s->row(window, grid, text)->selector.center());
+    return true;
+}
+
+std::optional<Snapshot> Program::waitForFocus(qulonglong window, const QString& name,
+                                              int ms) const {
+    return waitForSnapshot(
+        [&](const Snapshot& s) {
+            const Control* c = s.focused(window);
+            return c && c->name.compare(name, Qt::CaseInsensitive) == 0;
+        },
+        ms);
+}
+
+bool Program::tabTo(qulonglong window, const QString& name) const {
+    for (int i = 0; i < 40; ++i) {
+        if (waitForFocus(window, name, i == 0 ? 2000 : 300)) return true;
+        desktop_.key(QStringLiteral("Tab"));
+    }
+    return false;
+}
+
+bool Program::enterRow(qulonglong window, const QString& grid, const QString& text) const {
+    if (!tabTo(window, grid)) return false;
+    const auto s =
+        waitForSnapshot([&](const Snapshot& s) { return s.row(window, grid, text) != nullptr; });
+    if (!s) return false;
+    QString keys = QStringLiteral("ctrl+Home");
+    for (int r = 0; r < s->row(window, grid, text)->row; ++r) keys += QStringLiteral(" Down");
+    desktop_.key(keys + QStringLiteral(" Return"), 5);
     return true;
 }
 

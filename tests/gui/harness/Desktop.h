@@ -140,6 +140,8 @@ struct Snapshot {
     // The visible control of that window by name ("cmdSave", "lblFields(3)").
     const Control* control(qulonglong window, const QString& name) const;
     std::vector<const Control*> controlsOf(qulonglong window) const;
+    // The control of that window that has the focus (nullptr for none).
+    const Control* focused(qulonglong window) const;
     // The first row in view of that grid whose cells contain `text`.
     const GridRow* row(qulonglong window, const QString& grid, const QString& text) const;
 };
@@ -194,6 +196,16 @@ class Program {
     // Chooses the entry of a list combo box that reads `text`: a click opens its list, the text
     // typed finds the entry, Enter takes it; false when the combo did not take it.
     bool chooseInCombo(qulonglong window, const QString& name, const QString& text) const;
+    // ---- By keys alone
+    // Waits until the control `name` (without regard to case) of `window` has the focus.
+    std::optional<Snapshot> waitForFocus(qulonglong window, const QString& name,
+                                         int ms = kWaitMs) const;
+    // Tab until the control `name` of `window` has the focus; false when it never comes.
+    bool tabTo(qulonglong window, const QString& name) const;
+    // Makes the row of the grid that reads `text` current with Ctrl+Home and the arrow keys
+    // (Tab first leads to the grid) and presses Enter on it; false when it is not there.
+    bool enterRow(qulonglong window, const QString& grid, const QString& text) const;
+
     // Waits for a message box, checks that it says `text`, and answers it with Enter; false when
     // no such box came.
     bool answerBox(const QString& text, size_t after = 0, int ms = kWaitMs) const;
