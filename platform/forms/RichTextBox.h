@@ -35,6 +35,7 @@ class RichTextBox : public Ctl<QTextEdit> {
     void LostFocus();
 
   protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };

@@ -235,7 +235,7 @@ TEST(Form, EscapeClicksTheMarkedCancelElseCloseElseCancelAndNothingInAWindowWith
     }
 }
 
-// A locked box with the focus shows its caret, and the arrow keys move it.
+// A locked box with the focus shows it (its frame and its caret), and the arrow keys move it.
 TEST(Form, ALockedLogBoxShowsThatItHasTheFocus) {
     const int flash = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);  // a caret that does not blink, for the picture
@@ -250,10 +250,14 @@ TEST(Form, ALockedLogBoxShowsThatItHasTheFocus) {
     ASSERT_TRUE(activate(&form));
     close->SetFocus();
     QApplication::processEvents();
-    const QImage unfocused = log->viewport()->grab().toImage();
+    const QImage unfocused = log->grab().toImage();
+    const QImage unfocusedText = log->viewport()->grab().toImage();
     log->SetFocus();
     QApplication::processEvents();
-    EXPECT_NE(log->viewport()->grab().toImage(), unfocused);
+    const QRect frameTop(0, 0, log->width(), 1);
+    EXPECT_NE(log->grab().toImage().copy(frameTop), unfocused.copy(frameTop))
+        << "no mark on the frame";
+    EXPECT_NE(log->viewport()->grab().toImage(), unfocusedText) << "no caret";
     const int at = log->textCursor().position();
     QTest::keyClick(log, Qt::Key_Down);
     EXPECT_NE(log->textCursor().position(), at);
