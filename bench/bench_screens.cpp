@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "RawSqlite.h"
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -85,11 +86,6 @@ const std::vector<Opening>& openings() {
          "Small School Funding Model", 3, 98765, 0, 1},
     };
     return table;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // Shows each window as the program's presenter does and times it once it has been drawn; the
@@ -174,7 +170,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) picked.emplace_back(argv[i]);
 
     std::string dir = (fs::temp_directory_path() / "bench-screens-XXXXXX").string();
-    if (!mkdtemp(dir.data())) return 1;
+    if (!mkdtemp(dir.data())) bench::die("cannot make a folder for the database");
     const std::string database = dir + "/RADUZU.mdb";
     rwdb::buildDatabase(RW_DB_SOURCE_DIR, database);
     win::SetSettingsDir(QString::fromStdString(dir));
@@ -213,7 +209,7 @@ int main(int argc, char** argv) {
             std::printf("%-28s did not open\n", o.code);
             continue;
         }
-        const double ms = median(ours), district = median(base);
+        const double ms = bench::median(ours), district = bench::median(base);
         std::printf("%-28s %10.1f %10.1f %7.2f %6.0f%s\n", o.code, ms, district, ms / district,
                     kGoalMs, ms < kGoalMs ? "" : "  (over)");
     }

@@ -89,6 +89,16 @@ std::string getFormDetails(const std::string& formName) {
     return name.isNull() ? std::string() : vb::CStr(name);
 }
 
+std::string getFormDetails(const std::string& formName, int32_t formNo) {
+    auto rs = paramquery::readReported(
+        "select FORM_DISPLAY_NAME from OSB_VEMO_FORMS where FORM_NAME = ? and FORM_NO = ?",
+        {vb::Variant(formName), vb::Variant::Long(formNo)});
+    if (!paramquery::hasRows(rs)) return {};
+    rs->MoveFirst();
+    const vb::Variant name = rs->Value("FORM_DISPLAY_NAME");
+    return name.isNull() ? std::string() : vb::CStr(name);
+}
+
 GroupNumber groupNumber(const std::string& code, const ado::RecordsetPtr& mainRows,
                         const ado::ConnectionPtr& conn) {
     GroupNumber result;

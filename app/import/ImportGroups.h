@@ -32,7 +32,10 @@ bool isWideRowGroup(const std::string& code);
 int GetFormECtype(const std::string& formName);
 
 // FORM_DISPLAY_NAME of the catalogue row whose FORM_NAME is the code; "" when there is none.
+// A code that several forms share (ATT_CS_BG_U: 43 and 45) gives the first form's name.
 std::string getFormDetails(const std::string& formName);
+// FORM_DISPLAY_NAME of the catalogue row of the code and form number; "" when there is none.
+std::string getFormDetails(const std::string& formName, int32_t formNo);
 
 // A group's certificate number and the record count its status row stores.
 struct GroupNumber {

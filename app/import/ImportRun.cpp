@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "ado/Transaction.h"
@@ -33,6 +34,47 @@ struct Contents {
     std::string group;  // as stored
     int32_t year = 0, period = 0, county = 0, district = 0, school = 0;
     bool imported = false;
+    bool empty = false;     // the file holds no rows of the group for the LEA
+    bool withheld = false;  // rows of the file were not taken: declined, or the group failed
+};
+
+// The LEAs whose figures the walk kept as they stood: a contents row of theirs was withheld and
+// none was imported. What travels with their figures (the signers' answers, the contact and its
+// certified date) is kept too, so that the answers stored speak of the figures stored.
+class KeptFigures {
+  public:
+    // `group`: only contents rows of that form code count (empty: every form).
+    KeptFigures(const std::vector<Contents>& contents, const std::string& group, bool byDistrict)
+        : byDistrict_(byDistrict) {
+        for (const Contents& c : contents) {
+            if (!group.empty() && vb::UCase(c.group) != group) continue;
+            State& s = leas_[key(c.county, c.district, c.school, c.year, c.period)];
+            s.imported = s.imported || c.imported;
+            s.withheld = s.withheld || c.withheld;
+        }
+    }
+    // True when the file's row (its county_id, school_district_id, school_id, FISCAL_YEAR,
+    // PERIOD_ID) belongs to figures that were kept.
+    bool keeps(ado::Recordset& row) const {
+        auto id = [&](const char* column) {
+            const vb::Variant v = row.Value(column);
+            return v.isNull() ? int64_t{-1} : int64_t{vb::CLng(v)};
+        };
+        auto it = leas_.find(key(id("county_id"), id("school_district_id"), id("school_id"),
+                                 id("FISCAL_YEAR"), id("PERIOD_ID")));
+        return it != leas_.end() && it->second.withheld && !it->second.imported;
+    }
+
+  private:
+    struct State {
+        bool imported = false, withheld = false;
+    };
+    using Key = std::tuple<int64_t, int64_t, int64_t, int64_t, int64_t>;
+    Key key(int64_t county, int64_t district, int64_t school, int64_t year, int64_t period) const {
+        return {county, district, byDistrict_ ? 0 : school, year, period};
+    }
+    bool byDistrict_;
+    std::map<Key, State> leas_;
 };
 
 // A condition of bound terms.
@@ -151,8 +193,10 @@ class Run {
         }
         afterWalk("The dependent forms' edit checks were not reset",
                   [&] { resetDependentForms(contents); });
+        const KeptFigures keptLeas(contents, "", false);
+        const KeptFigures keptModels(contents, "COUNTYMODEL", true);
         afterWalk("The certification answers were not imported", [&] {
-            upsertListed("VemoLeaNotes",
+            upsertListed(keptLeas, "VemoLeaNotes",
                          {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
                           "PERIOD_ID", "Type"},
                          {"SCHOOL_DISTRICT_NAME", "SCHOOL_NAME", "Qn1", "Qn1Comments", "Qn2",
@@ -160,13 +204,13 @@ class Run {
         });
         afterWalk("The county funding models were not imported", [&] {
             if (!findTable(in_.file, "COUNTYMODEL")) return;
-            upsertListed("COUNTYMODEL",
+            upsertListed(keptModels, "COUNTYMODEL",
                          {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
                           "PERIOD_ID"},
                          {"FundingModel"});
         });
         afterWalk("The contact details were not imported", [&] {
-            upsertListed("ImportContactInfo",
+            upsertListed(keptLeas, "ImportContactInfo",
                          {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
                           "PERIOD_ID"},
                          {"SCHOOL_DISTRICT_NAME", "SCHOOL_NAME", "CERTIFIED_DATE", "CONTACT",
@@ -222,7 +266,7 @@ class Run {
     void importGroup(std::vector<Contents>& contents, size_t first, size_t end) {
         const std::string& group = contents[first].group;
         const std::string code = upper(group);
-        const std::string display = getFormDetails(group);
+        const std::string display = displayName(contents, first, end);
         Tally tally;
         bool askAllowed = true;
         std::string failure;
@@ -232,7 +276,10 @@ class Run {
                 if (answer_ == kNoToAll) break;
                 Contents& c = contents[i];
                 auto source = readOn(in_.file, groupRows(code, c));
-                if (!paramquery::hasRows(source)) continue;
+                if (!paramquery::hasRows(source)) {
+                    c.empty = true;
+                    continue;
+                }
                 bool hadRows = false;
                 if (GetFormECtype(code) == 2) {
                     Statement probe = groupRows(code, c);
@@ -253,6 +300,8 @@ class Run {
             failure = reasonOf(e.what());
         }
         if (answer_ == kNo) answer_ = kYes;
+        for (size_t i = first; i < end; ++i)
+            contents[i].withheld = (!failure.empty() || !contents[i].imported) && !contents[i].empty;
         log_ += "Import Group: " + display + kCrLf;
         if (!failure.empty()) {
             failed_ = true;
@@ -266,6 +315,24 @@ class Run {
         log_ += "\tNumber of Records Copied = " + std::to_string(tally.copied) + kCrLf;
         log_ += "\tNumber of Records Overwritten = " + std::to_string(tally.overwritten) + kCrLf +
                 kCrLf;
+    }
+
+    // The group's name as the log and the question give it: the name of the form that the file's
+    // status row holds (a unified charter school's block grant is form 45, not form 43 of the
+    // same code), taken from the group's first LEA that has one.
+    std::string displayName(const std::vector<Contents>& contents, size_t first, size_t end) {
+        const std::string& group = contents[first].group;
+        for (size_t i = first; i < end; ++i) {
+            ado::RecordsetPtr status;
+            try {
+                status = fileStatusRow(upper(group), contents[i]);
+            } catch (const vb::Err&) {
+                continue;
+            }
+            const std::string name = getFormDetails(group, vb::CLng(status->Value("FORM_NO")));
+            if (!name.empty()) return name;
+        }
+        return getFormDetails(group);
     }
 
     void copyGroupRows(const std::string& code, const std::string& display,
@@ -522,9 +589,10 @@ class Run {
         }
     }
 
-    // Adds the rows the working database lacks and overwrites the listed columns of the others.
-    void upsertListed(const std::string& table, const std::vector<std::string>& keys,
-                      const std::vector<std::string>& copied) {
+    // Adds the rows the working database lacks and overwrites the listed columns of the others;
+    // a row that belongs to figures the walk kept is left as the working database has it.
+    void upsertListed(const KeptFigures& kept, const std::string& table,
+                      const std::vector<std::string>& keys, const std::vector<std::string>& copied) {
         const std::optional<Condition> scope = travellingScope();
         if (!scope) return;
         const auto inFile = findTable(in_.file, table);
@@ -533,6 +601,7 @@ class Run {
         if (!paramquery::hasRows(rows)) return;
         ado::Transaction transaction(working_);
         for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
+            if (kept.keeps(*rows)) continue;
             const Condition key = keyOf(keys, *rows);
             if (anyRow(working_, select(table, key))) {
                 updateRow(working_, table, copied, *rows, key);

@@ -6,7 +6,9 @@
 // (the lesser of two ADA figures, a divisor equal to 0, an ADA band) and round amounts at halves.
 // Binary doubles get those wrong in the last digit (10.1 + 20.2 is not 30.3), so every value read
 // from a row or an input is taken as the Decimal it stands for (CDec: the double's 15
-// significant digits), the arithmetic is Decimal, and rounding is vb::RoundValue on the Decimal.
+// significant digits), the arithmetic is Decimal, and rounding is vb::RoundValue on the Decimal,
+// which adds its 0.00000000001 to the Decimal's double (so from 131072 up an exact half goes to
+// the even neighbour) and answers a Decimal again.
 
 #include <functional>
 #include <initializer_list>

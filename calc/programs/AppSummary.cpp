@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "ado/Recordset.h"
 #include "calc/front/GeneralRoutines.h"
@@ -66,16 +67,24 @@ class Amounts {
   public:
     Amounts(WorksheetConnection& db, ado::Recordset& rs) : db_(db), rs_(rs) {}
 
-    // The first row's value of each alias; no row or Null counts as 0.
+    // The first row's value of each alias; no row or Null counts as 0. A required row is read
+    // when an assignment takes the amount, so that its absence fails that assignment and the
+    // columns assigned before it keep their values.
     void read(const std::string& sql, std::initializer_list<const char*> aliases,
               const std::string& prefix = "", bool rowRequired = false) {
         auto rows = db_.query(sql);
-        if (rowRequired && rows->IsEOF()) throw vb::Err(vb::errnum::InvalidUseOfNull);
+        if (rowRequired && rows->IsEOF()) {
+            for (const char* alias : aliases) missing_[prefix + alias] = {rows, alias};
+            return;  // closed with the connection
+        }
         for (const char* alias : aliases) values_[prefix + alias] = ZeroIfMissing(*rows, alias);
         db_.close(rows);
     }
     // An amount the call row's kind did not read (a row of another kind) cannot be taken.
     Variant operator[](const std::string& key) const {
+        const auto noRow = missing_.find(key);
+        if (noRow != missing_.end())  // fails as a field read without a current row does
+            return Dec(NullToZero(noRow->second.first->Fields().Item(noRow->second.second)));
         const auto found = values_.find(key);
         if (found == values_.end()) throw vb::Err(vb::errnum::ObjectNotSet);
         return found->second;
@@ -118,6 +127,7 @@ class Amounts {
     WorksheetConnection& db_;
     ado::Recordset& rs_;
     std::map<std::string, Variant> values_;
+    std::map<std::string, std::pair<std::shared_ptr<ado::Recordset>, std::string>> missing_;
 };
 
 const char* const kSuppInsSums =

@@ -1,5 +1,6 @@
 #include "forms/Form.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QChildEvent>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -45,7 +47,12 @@ bool canTakeFocus(const QWidget* w, const QWidget* window) {
 //    window, and that is no new activation of the window. Followed through the activation
 //    events, which every platform sends in the order the windows change; the focus-window signal
 //    comes before them under some window managers and after them elsewhere. No window of the
-//    program active (the user is in another program) counts as coming from outside.
+//    program active (the user is in another program) counts as coming from outside, except while
+//    a box's return to its window is under way: a window manager slow to hand the activation back
+//    after a box closed leaves the program a moment without an active window (before the window
+//    is activated, or after the toolkit activated it itself and before the manager does so
+//    again). Where the window system reports its own focus (X11), the return is under way until
+//    it has focused that window.
 //  - key presses: keys typed before a window is ready are held (TypeAhead.h).
 //  - shortcut overrides: a window's menu shortcuts come before the editing keys of the box that
 //    has the focus (under X11 a line edit takes Ctrl+E, end of line, for itself and the window's
@@ -53,7 +60,7 @@ bool canTakeFocus(const QWidget* w, const QWidget* window) {
 //    added or removed.
 //  - focus losses: the focus loss of a disabled window's control is a loss of activation (see
 //    Form.h); and every focus change is remembered by the control's window.
-class WindowEvents : public QObject {
+class WindowEvents : public QObject, public QAbstractNativeEventFilter {
   public:
     static WindowEvents& instance() {
         static auto* events = new WindowEvents;
@@ -66,8 +73,12 @@ class WindowEvents : public QObject {
         switch (event->type()) {
             case QEvent::WindowActivate:
                 if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                    auto* w = static_cast<QWidget*>(watched);
                     previousWasPresenter_ = lastWasPresenter_;
-                    lastWasPresenter_ = isPresenterDialog(static_cast<QWidget*>(watched));
+                    lastWasPresenter_ = isPresenterDialog(w);
+                    lastActive_ = w;
+                    returning_ = previousWasPresenter_ && !lastWasPresenter_ &&
+                                 systemFocusSeen_ && systemFocus_ != w->internalWinId();
                 }
                 return false;
             case QEvent::Show:
@@ -88,11 +99,29 @@ class WindowEvents : public QObject {
         }
     }
 
+    // An X11 FocusIn (wire code 9; the detail byte 5 is a focus that only follows the pointer):
+    // the window system has focused that window.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* bytes = static_cast<const unsigned char*>(message);
+        if ((bytes[0] & 0x7f) != 9 || bytes[1] == 5) return false;
+        quint32 window = 0;
+        std::memcpy(&window, bytes + 4, sizeof window);
+        systemFocusSeen_ = true;
+        systemFocus_ = window;
+        if (lastActive_ && lastActive_->internalWinId() == window) returning_ = false;
+        return false;
+    }
+
   private:
     WindowEvents() : QObject(qApp) {
         qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-            if (!w) lastWasPresenter_ = false;
+            // A window that has gone (a box that closed) leaves the activation to the next one;
+            // a window still shown has lost it, unless its return from a box is under way.
+            if (w || !lastActive_ || !lastActive_->isVisible()) return;
+            lastWasPresenter_ = returning_;
         });
         connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
             if (!now) return;
@@ -148,8 +177,12 @@ class WindowEvents : public QObject {
         return true;
     }
 
-    bool lastWasPresenter_ = false;      // the window active now (or last) is a presenter dialog
+    QPointer<QWidget> lastActive_;       // the window active now (or last)
+    bool lastWasPresenter_ = false;      // it is a presenter dialog
     bool previousWasPresenter_ = false;  // the one active before it was
+    bool returning_ = false;             // it came back from a box; not yet focused by the system
+    bool systemFocusSeen_ = false;       // the window system reports its focus
+    WId systemFocus_ = 0;                // the window it focused last
     QHash<const QObject*, std::vector<QPointer<QAction>>> actions_;
     QSet<const QObject*> watched_;  // the windows whose end forgets their actions
 };

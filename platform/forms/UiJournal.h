@@ -3,6 +3,8 @@
 // (key presses and clicks through the X server). Off unless ROLLWERK_UI_JOURNAL names a file:
 // - every message box, input box and "Exception" dialog the presenter shows appends a line
 //   "box<TAB>title<TAB>text" (input boxes "input", file dialogs "file");
+// - every tip a box shows for a refused key or paste (BoxTip.h) appends
+//   "tip<TAB>box name<TAB>text";
 // - while the file "<journal>.ask" exists, the program writes a snapshot of its visible windows
 //   into "<journal>.snap" (written whole, then renamed) and removes the request:
 //   "window<TAB>id<TAB>title<TAB>x<TAB>y<TAB>w<TAB>h<TAB>active",

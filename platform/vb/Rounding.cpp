@@ -1,5 +1,6 @@
 #include "vb/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,11 +57,54 @@ Variant Round(const Variant& value, int places) {
     }
 }
 
+namespace {
+
+// 10 to the power of `places` as a double (exact up to 22).
+double powerOfTen(int places) {
+    static const double p10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return places <= 22 ? p10[places] : std::pow(10.0, places);
+}
+
+}  // namespace
+
 Variant RoundValue(const Variant& value, int16_t places) {
     if (places < 0) throw Err(errnum::InvalidProcedureCall);
-    // The IEEE double nearest to 1e-11 (bits 3DA5FD7FE1796495).
-    static const Variant kNudge(0.00000000001);
-    return Round(value + kNudge, places);
+    if (value.isNull()) return value;
+    // The double nearest to 1e-11 (bits 3DA5FD7FE1796495), added to the value's double whatever
+    // kind the value has: from 131072 upwards it is lost, and an exact half goes to the even
+    // neighbour there for a Decimal or a Currency just as for a Double.
+    const double sum = CDbl(value) + 0.00000000001;
+    const double scale = powerOfTen(places);
+    const double scaled = sum * scale;
+    // Beyond 2^52 the scaled double holds no fraction: there is nothing to drop at that place.
+    const bool rounds = std::isfinite(scaled) && std::fabs(scaled) < 4503599627370496.0;
+    const double whole = rounds ? std::nearbyint(scaled) : scaled;  // ties to even
+    double result = rounds ? whole / scale : sum;
+    if (result == 0) result = 0.0;  // no negative zero
+    // The result keeps the kind that VB's sum of the value and a Double has: an exact Decimal or
+    // Currency stays one (later sums and comparisons of the figure stay exact), a Date a Date;
+    // every other kind gives a Double.
+    switch (value.type()) {
+        case VarType::Decimal:
+            if (!rounds || places > 28)
+                return Variant(value.asDecimal().round(std::min<int>(places, 28)));
+            return Variant(Decimal::fromScaled(static_cast<int64_t>(whole), places));
+        case VarType::Currency: {
+            if (places >= 4) return value;
+            if (!rounds) return Round(value, places);
+            int64_t scaled4 = 0;
+            if (__builtin_mul_overflow(static_cast<int64_t>(whole),
+                                       static_cast<int64_t>(powerOfTen(4 - places)), &scaled4))
+                throw Err(errnum::Overflow);
+            return Variant(Currency{scaled4});
+        }
+        case VarType::Date:
+            return Variant(Date{result});
+        default:
+            return Variant(result);
+    }
 }
 
 Variant NullToZero(const Variant& value, int adoType) {

@@ -6,13 +6,14 @@
 
 namespace vb {
 
-// RoundValue: the value plus the double 0.00000000001, added with Variant arithmetic (a Null
-// value stays Null, Empty counts as 0, a numeric text is converted; an integer, Single or Double
-// sum is a Double, a Decimal sum is an exact Decimal, a Currency sum a Currency), then rounded to
-// `places` decimals with an exact half going to the even neighbour. So a Double 2.5 gives 3 and
-// -2.5 gives -2, but 1000000.5 gives 1000000 (the constant is lost in a Double that large),
-// whereas the Decimal 1000000.5 gives 1000001. Err 5 when places is negative, Err 13 for a text
-// that is no number.
+// RoundValue: the value taken as a double (a Null value stays Null, Empty counts as 0, a numeric
+// text is converted), plus the double 0.00000000001 in double precision, then scaled by
+// 10^places, rounded to the nearest integer with an exact half going to the even neighbour and
+// scaled back. So 2.5 gives 3, -3.5 gives -3 and 0.125 to 2 places 0.13, but from 131072 upwards
+// the added amount is lost and 131072.5 gives 131072, whatever kind the value has: a Decimal or
+// Currency 924796.5 gives 924796 as the Double does. A Decimal result is a Decimal, a Currency a
+// Currency, a Date a Date, every other kind a Double. Err 5 when places is negative, Err 13 for a
+// text that is no number.
 Variant RoundValue(const Variant& value, int16_t places);
 
 // VB's Round(value, places): half to even on the exact value of the number, kind kept (integers

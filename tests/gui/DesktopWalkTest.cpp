@@ -47,24 +47,7 @@ class DesktopWalk : public ::testing::Test {
     }
 
     // Starts the program, logs on as the walk's contact and opens its screen; the screen.
-    std::optional<Window> openScreen(const Walk& w) {
-        if (!program_.start()) return std::nullopt;
-        addContact(program_.database(), w);
-        const auto main = program_.logOn(w.contact);
-        if (!main) return std::nullopt;
-        main_ = *main;
-        if (!program_.clickRow(main_.id, "dgLEA", w.lea)) return std::nullopt;
-        // The forms grid opens once the LEA is current.
-        if (!program_.waitForSnapshot([&](const Snapshot& s) {
-                const Control* forms = s.control(main_.id, "dgForms");
-                return forms && forms->enabled && s.row(main_.id, "dgForms", w.screen);
-            })) {
-            return std::nullopt;
-        }
-        if (!program_.clickRow(main_.id, "dgForms", w.screen)) return std::nullopt;
-        return desktop_.waitForWindow(
-            QRegularExpression("^" + QRegularExpression::escape(w.title) + " \\\\"));
-    }
+    std::optional<Window> openScreen(const Walk& w) { return openByClicks(program_, w, main_); }
 
     // The add-record dialog answered with the walk's choices.
     bool addRow(const Window& screen, const Walk& w) {
@@ -353,7 +336,7 @@ class DesktopWalk : public ::testing::Test {
     }
 
     // Ctrl+E: the screen waits its second before it goes; the main window then waits its own
-    // second with "Please wait..." and takes the keys again (active, enabled, the LEA grid with
+    // second with "Please wait..." and takes the keys again (active, enabled, the screen list with
     // the focus) a few tenths after, with room for the test's own polling on a busy machine.
     void closeToMainWindow(const Window& screen) {
         QElapsedTimer closing;
@@ -364,7 +347,7 @@ class DesktopWalk : public ::testing::Test {
         ASSERT_TRUE(desktop_.waitActive(main_.id));
         ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
             const Snapshot::Top* t = s.window(main_.id);
-            const Control* grid = s.control(main_.id, "dgLEA");
+            const Control* grid = s.control(main_.id, "dgForms");
             return s.windows.size() == 1 && t && t->active && grid && grid->enabled && grid->focus;
         }));
         EXPECT_LT(closing.elapsed(), kTimed ? 2000 + 600 : 15000);

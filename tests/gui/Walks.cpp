@@ -67,4 +67,23 @@ void addContact(const std::filesystem::path& database, const Walk& w) {
                                 ", '', '', '', max(FISCAL_YEAR) from CONTACTS");
 }
 
+std::optional<Window> openByClicks(Program& program, const Walk& w, Window& main) {
+    if (!program.start()) return std::nullopt;
+    addContact(program.database(), w);
+    const auto logged = program.logOn(w.contact);
+    if (!logged) return std::nullopt;
+    main = *logged;
+    if (!program.clickRow(main.id, "dgLEA", w.lea)) return std::nullopt;
+    // The forms grid opens once the LEA is current.
+    if (!program.waitForSnapshot([&](const Snapshot& s) {
+            const Control* forms = s.control(main.id, "dgForms");
+            return forms && forms->enabled && s.row(main.id, "dgForms", w.screen);
+        })) {
+        return std::nullopt;
+    }
+    if (!program.clickRow(main.id, "dgForms", w.screen)) return std::nullopt;
+    return program.desktop().waitForWindow(
+        QRegularExpression("^" + QRegularExpression::escape(w.title) + " \\\\"));
+}
+
 }  // namespace gui

@@ -5,8 +5,11 @@
 
 #include <QString>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "gui/harness/Desktop.h"
 
 namespace gui {
 
@@ -41,5 +44,9 @@ const Walk& walk(const char* name);
 
 // Adds the walk's contact to the database unless one of that name is there.
 void addContact(const std::filesystem::path& database, const Walk& w);
+
+// Starts the program, logs on as the walk's contact (kept in `main`'s window) and opens its screen
+// by clicks on the record selectors of the LEA's row and of the screen's; the screen's window.
+std::optional<Window> openByClicks(Program& program, const Walk& w, Window& main);
 
 }  // namespace gui

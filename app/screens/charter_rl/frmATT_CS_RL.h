@@ -45,7 +45,6 @@ class frmATT_CS_RL : public EntryScreen {
     void PageToRow(forms::entry::EntryPage& page) override;
     forms::entry::LeaFacts PageFacts(const forms::entry::EntryPage& page) const override;
     void RowShown() override;
-    void Edited() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
   private:
@@ -62,10 +61,6 @@ class frmATT_CS_RL : public EntryScreen {
     QString shownTrack_;
     // What was typed on the days page since its track was shown.
     TrackEdits* trackEdits_ = nullptr;
-    // A track pick marks the page changed after itself; on a screen without unsaved figures
-    // that is no change of the row.
-    bool pickChange_ = false;
-    bool changedBeforePick_ = false;
 };
 
 void OpenATT_CS_RL(ScreenContext context, QWidget* owner);

@@ -74,7 +74,7 @@ TEST_F(CharterBlockGrantPrint, EachTypeWithRowsGoesToThePrinterHeadedFromItsRows
         const std::string log = app::printState().PrintRunLog;
         if (reportRun) {
             EXPECT_TRUE(presenter.calls().empty());
-            EXPECT_EQ(log.rfind("\t- Number of Record(s) Printed = 2\r\n", 0), 0u) << log;
+            EXPECT_EQ(log.rfind("\t- Number of Record(s) Saved as PDF = 2\r\n", 0), 0u) << log;
         } else {
             // No preview: one message says where both reports went.
             ASSERT_EQ(presenter.calls().size(), 1u);

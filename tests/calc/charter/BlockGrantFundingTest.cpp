@@ -74,6 +74,26 @@ TEST_F(BlockGrantFunding, UnifiedSingleTrackThenByTrackReduction) {
     expectRow(*rs, {{"TrackBlockGrant", 0}, {"AdjustedInlieu", 12505}, {"STTotStAid", 37495}});
 }
 
+// Exact halves of the span block grants: 4,385 x 210.9 resident K-3 ADA is 924,796.5, which from
+// 131072 up goes to the even 924,796 (the added 0.00000000001 is lost there in double precision);
+// 4,385 x 2.5 non-resident ADA is 10,962.5, below 131072, which goes up to 10,963. Without a
+// Preload row the tax is 0, without factor or track rows nothing is reduced: the totals and the
+// state aid carry the rounded amounts.
+TEST_F(BlockGrantFunding, ExactHalvesOfTheSpanBlockGrants) {
+    rates("4385", "4100");
+    auto rs =
+        baseRows("WSCSBG", kSycamore, kSycamoreSchool, 2, 1, ", GKto3R, GKto3NR", {"210.9, 2.5"});
+    ASSERT_TRUE(calc::DispatchCalculation("WSCSBG", rs, nullptr).isTrue());
+    expectRow(*rs, {{"GKto3BGR", 924796},
+                    {"TotBGR", 924796},
+                    {"GKto3BGNR", 10963},
+                    {"TotBGNR", 10963},
+                    {"TotBG", 935759},
+                    {"TotTax", 0},
+                    {"TotStAid", 935759},
+                    {"STTotStAid", 935759}});
+}
+
 // Elementary/high school of a district that takes its tax from another (75622 from 61259):
 // 0.5 ADA in K-3 and 4-6 at 4,000.80 give 2,000 each; the funding at state rates 4,000.80 is
 // below the tax by ADA 5,000, so the tax is 4,001, capped at 4,000; state aid 0.

@@ -9,7 +9,8 @@
 //   CTYSPCLASS: juvenile court ADA 1 at RV(4000 * 1.05, 2) = 4200: TotSpSchlClass 4200
 //   CTYREVLMT: 4200 + 5000 * 100 + 10000 + 1801 = 516001 = AdjrevLt; less PERS 4913: 511088;
 //     less the local revenue 900: TotStateAid 510188 = GrandTotal (no other county income)
-//   CTYLOCREV (second): AdjRevLt 516001 / (0.5 - 0.1) = 1290002.5 -> 1290003
+//   CTYLOCREV (second): AdjRevLt 516001 / (0.5 - 0.1) = 1290002.5 -> 1290002 (above 131072 the
+//     added 0.00000000001 is lost in double precision, and the half goes to the even neighbour)
 //   CTYREVLMT (second): the same figures, as the second local revenue leaves TotPropOtherSpEd
 
 #include <string>
@@ -157,7 +158,7 @@ TEST_F(CountyRun, TheRunEndsInTheRevenueLimitAndStateAidAndRepeatsItself) {
     expectStored("CtyPersSfty", {{"PersTotPersAdj", 4913}});
     expectStored("CtySpClass", {{"JuvResult", 4200}, {"TotSpSchlClass", 4200}});
     expectStored("CtyLocRev",
-                 {{"TotPropOtherSpEd", 900}, {"AdjRevLt", 516001}, {"TotErafRevLt", 1290003}});
+                 {{"TotPropOtherSpEd", 900}, {"AdjRevLt", 516001}, {"TotErafRevLt", 1290002}});
     expectStored("CtyRevLmt", {{"AdjrevLt", 516001},
                                {"TotRevLt", 511088},
                                {"StateAidPort", 900},

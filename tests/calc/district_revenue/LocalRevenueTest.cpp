@@ -93,6 +93,19 @@ TEST_F(LocalRevenue, LocalRevenueOfADistrict) {
                     {"TotLocRev", 953684.25}});
 }
 
+// An in-lieu tax that is an exact half above 131072: 2109000 over an ADA total of 10000 is 210.90
+// per ADA, times 4385 block-grant charter ADA 924796.5, which goes to the even 924796 (the added
+// 0.00000000001 is lost there in double precision). Total = 924796 - 150.25 = 924645.75.
+TEST_F(LocalRevenue, InLieuTaxOnAnExactHalf) {
+    execute({"UPDATE BRLSDRLADA SET RegChartADA = 9900, TotP2CharterSchlADA = 4385 "
+             "WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98765 AND PERIOD_ID = 2"});
+    auto rs = calculated(2, amounts(Variant("2109000"), Variant("0")));
+    expectRow(*rs, {{"TotalDistChartADA", 10000},
+                    {"TaxPerADA", 210.9},
+                    {"CharterInLieu", 924796},
+                    {"Total", 924645.75}});
+}
+
 // The amounts typed on the batch screen, and the tax tables where none is typed; the Annual
 // period takes half of the miscellaneous funds, the others the preloaded figure.
 TEST_F(LocalRevenue, TypedAmountsAndTaxTables) {

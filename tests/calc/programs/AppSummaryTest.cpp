@@ -139,8 +139,8 @@ TEST_F(AppSummary, EachKindOfRow) {
 }
 
 // A supplemental funding of 0 or below gives the supplemental charter amount; a district without
-// its other worksheets has 0 for them; without its DistRevLt row it fails. An empty recordset
-// succeeds.
+// its other worksheets has 0 for them; without its DistRevLt row it fails when it comes to that
+// column, after CtyRevLt. An empty recordset succeeds.
 TEST_F(AppSummary, MissingAmountsAndTheRequiredRevenueLimit) {
     for (const char* adjusted : {"0", "-200"}) {
         SCOPED_TRACE(adjusted);
@@ -151,8 +151,12 @@ TEST_F(AppSummary, MissingAmountsAndTheRequiredRevenueLimit) {
              "DELETE FROM BasicAidSupplementFunding"});
     expectRow(*run(98765, 0), {{"Rocp", 0}, {"CommDaySchlAddlnFund", 0}, {"AdltEd", 0},
                                {"CountyOfficeFundsTransfer", 0}, {"BasicAidSupplementAdj", 900}});
+    // Without the DistRevLt row the district's second column fails: the first stays assigned.
     execute({"DELETE FROM DistRevLt WHERE SCHOOL_DISTRICT_ID = 98765"});
-    run(98765, 0, false);
+    expectRow(*run(98765, 0, false), {{"CtyRevLt", 0},
+                                      {"DistRevLt", calctest::kNull},
+                                      {"CharterBlkGrntGenPurp", calctest::kNull},
+                                      {"TotalApp", calctest::kNull}});
     EXPECT_TRUE(calc::CalcAPPSUMMARY(worksheet("APPSUMMARY WHERE 0"), nullptr));
 }
 

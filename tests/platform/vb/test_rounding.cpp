@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "VbTestUtil.h"
 #include "vb/Rounding.h"
 
@@ -29,8 +31,8 @@ TEST(RoundValue, WorkedExamples) {
         {Variant("2.5"), 0, "Double:3"},
         {Variant(int16_t{7}), 0, "Double:7"},
         {Variant(2.5f), 0, "Double:3"},
-        // Decimals stay exact: the constant is never lost, so the large half goes up.
-        {Variant(dec("1000000.5")), 0, "Decimal:1000001"},
+        // A Decimal rounds as its double does and stays a Decimal.
+        {Variant(dec("1000000.5")), 0, "Decimal:1000000"},
         {Variant(dec("2.5")), 0, "Decimal:3"},
         {Variant(dec("-2.5")), 0, "Decimal:-2"},
         {Variant(dec("0.125")), 2, "Decimal:0.13"},
@@ -44,13 +46,37 @@ TEST(RoundValue, WorkedExamples) {
     EXPECT_EQ(errNumber([] { vb::RoundValue(Variant("abc"), 0); }), 13);
 }
 
-TEST(RoundValue, DoubleAndDecimalDiffer) {
-    // The same amount held as a Double and as a Decimal rounds differently once the Double is
-    // too large to carry the added constant.
-    Variant asDouble = vb::RoundValue(Variant(1000000.5), 0);
-    Variant asDecimal = vb::RoundValue(Variant(dec("1000000.5")), 0);
-    EXPECT_EQ(vb::CStr(asDouble), "1000000");
-    EXPECT_EQ(vb::CStr(asDecimal), "1000001");
+// Exact halves in each kind that holds them exactly. The added 1e-11 survives in the double
+// below 131072 (half the spacing of doubles there is 7.3e-12), so the half goes up; from 131072
+// on half the spacing is 1.46e-11 and more, the addend is lost and the half goes to the even
+// neighbour, for a Decimal and a Currency as for a Double. At 2 places 131072.285 is a hair
+// above the half as a double, but scaled by 100 it is exactly 13107228.5, which goes to even.
+TEST(RoundValue, ExactHalvesInEveryKind) {
+    struct Case {
+        const char* amount;
+        int16_t places;
+        const char* expected;
+    } cases[] = {
+        {"2.5", 0, "3"},           {"-2.5", 0, "-2"},         {"-3.5", 0, "-3"},
+        {"0.5", 0, "1"},           {"0.125", 2, "0.13"},      {"1310.125", 2, "1310.13"},
+        {"131070.5", 0, "131071"}, {"131071.5", 0, "131072"}, {"131072.5", 0, "131072"},
+        {"131073.5", 0, "131074"}, {"-131072.5", 0, "-131072"}, {"924796.5", 0, "924796"},
+        {"1000000.5", 0, "1000000"}, {"131072.125", 2, "131072.12"},
+        {"131072.285", 2, "131072.28"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " to " + std::to_string(c.places));
+        const vb::Decimal d = dec(c.amount);
+        EXPECT_EQ(show(vb::RoundValue(Variant(d.toDouble()), c.places)),
+                  std::string("Double:") + c.expected);
+        EXPECT_EQ(show(vb::RoundValue(Variant(d), c.places)), std::string("Decimal:") + c.expected);
+        if (d.scale() <= 4)
+            EXPECT_EQ(show(vb::RoundValue(Variant(vb::Currency{d.toScaled(4)}), c.places)),
+                      std::string("Currency:") + c.expected);
+    }
+    // The product as the worksheets form it, exact: 4,385 x 210.9 is 924,796.5.
+    EXPECT_EQ(show(vb::RoundValue(Variant(dec("4385")) * Variant(dec("210.9")), 0)),
+              "Decimal:924796");
 }
 
 TEST(Round, HalfToEvenOnTheExactValue) {

@@ -104,17 +104,33 @@ TEST_F(SummaryRun, DistrictsInOrderWithGrandTotalsAndEveryProgramItsLine) {
     frmMain& main = show({21, 22, 25});
     const std::string log = run(main);
 
-    // It fails on its own line; the run goes on.
+    // Saved, never said printed, each report on its line; the failing one on its own line; the
+    // run goes on.
+    size_t at = log.find("\tSchool District Attendance\t\t\t\t - Report Saved as PDF\n");
+    ASSERT_NE(at, std::string::npos) << log;
+    const char* const reports[] = {"11", "22", "33", "55", "66"};
+    for (int i = 0; i < 5; ++i) {
+        at = log.find('\n', at) + 1;
+        const std::string line =
+            "\t- School District Attendance Summary, Section " + std::to_string(i + 1) +
+            ": saved as " +
+            QDir::toNativeSeparators(temp_.filePath("Printouts/rptATT_SDSUMMARY_")).toStdString() +
+            reports[i];
+        EXPECT_EQ(log.compare(at, line.size(), line), 0) << line << "\n" << log;
+    }
     const std::string lines =
-        "\tSchool District Attendance\t\t\t\t - Report Printed\n\n"
-        "\tBasic Aid Choice Attendance - not printed: ";
+        "(the print system cannot be reached)\n\n\tBasic Aid Choice Attendance - not printed: ";
     const size_t failed = log.find(lines);
     EXPECT_NE(failed, std::string::npos) << log;
     EXPECT_NE(log.find("\n\n\tSupplemental Attendance\t\t\t\t - No Records to Print\n\n", failed),
               std::string::npos)
         << log;
     EXPECT_EQ(log.rfind("Summary Reports Printing.. Date & Time: ", 0), 0u);
-    EXPECT_NE(log.find("\n\n Print Operation Completed."), std::string::npos);
+    EXPECT_NE(log.find("\n\n5 report(s) saved as PDF files in " +
+                       QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString() +
+                       ".\n Print Operation Completed."),
+              std::string::npos)
+        << log;
 
     const QStringList pdfs = files();
     ASSERT_EQ(pdfs.size(), 5);
@@ -189,7 +205,7 @@ TEST_F(SummaryRun, BasicAidByDistrictOfResidenceWithSubtotalsForTheDistrict) {
     main.rsForm->MoveFirst();
     main.rsForm->setValue("SELECTED", vb::Variant("Yes"));
     const std::string log = run(main);
-    EXPECT_NE(log.find("\tBasic Aid Supplement Charter School\t\t\t\t - Report Printed\n\n"),
+    EXPECT_NE(log.find("\tBasic Aid Supplement Charter School\t\t\t\t - Report Saved as PDF\n"),
               std::string::npos)
         << log;
     const QStringList pdfs = files();
@@ -229,7 +245,7 @@ TEST_F(SummaryRun, RocpSmallSchoolsOfTheCountyGroupedWithSubAndGrandTotals) {
     main.rsForm->MoveFirst();
     main.rsForm->setValue("SELECTED", vb::Variant("Yes"));
     const std::string log = run(main);
-    EXPECT_NE(log.find("\tROC/P Small High School Allocation\t - Report Printed\n\n"),
+    EXPECT_NE(log.find("\tROC/P Small High School Allocation\t - Report Saved as PDF\n"),
               std::string::npos)
         << log;
     const QStringList pdfs = files();
@@ -265,7 +281,7 @@ TEST_F(SummaryRun, CommunitySchoolsByDistrictOfResidenceWithTheirGrandTotals) {
     main.rsForm->setValue("SELECTED", vb::Variant("Yes"));
     const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
     const std::string log = run(main);
-    EXPECT_NE(log.find("\t" + display + "\t\t - Report Printed\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\t" + display + "\t\t - Report Saved as PDF\n"), std::string::npos) << log;
     const QStringList pdfs = files();
     ASSERT_EQ(pdfs.size(), 1);
     const QString all = rwtest::lines(rwtest::pdfText(pdfs[0])).join('\n');
@@ -293,8 +309,8 @@ TEST_F(SummaryRun, ResidenceFormsGroupedByDistrictAndCountyOfResidenceWithGrandT
         const char* formNo;
         const char* line;
     };
-    for (const Case& c : {Case{"ATT_SD_BS", "22", "\tBasic Aid Choice Attendance\t\t\t - Report Printed"},
-                          Case{"ATT_SD_SUPP", "25", "\tSupplemental Attendance\t\t\t\t - Report Printed"}}) {
+    for (const Case& c : {Case{"ATT_SD_BS", "22", "\tBasic Aid Choice Attendance\t\t\t - Report Saved as PDF"},
+                          Case{"ATT_SD_SUPP", "25", "\tSupplemental Attendance\t\t\t\t - Report Saved as PDF"}}) {
         SCOPED_TRACE(c.table);
         QDir(temp_.filePath("Printouts")).removeRecursively();
         exec(std::string("INSERT INTO ") + c.table +
@@ -310,7 +326,7 @@ TEST_F(SummaryRun, ResidenceFormsGroupedByDistrictAndCountyOfResidenceWithGrandT
         frmMain& main = show({});
         only(main, c.formNo);
         const std::string log = run(main);
-        EXPECT_NE(log.find(std::string(c.line) + "\n\n"), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string(c.line) + "\n"), std::string::npos) << log;
         ASSERT_EQ(files().size(), 3);
         const QString all = printout(0);
         // Reporting district, then county of residence, then district of residence.
@@ -351,7 +367,7 @@ TEST_F(SummaryRun, ADistrictSeesItsOwnResidenceRowsUnderItsName) {
     g.DistrictName = "Larchmere Unified School District";
     only(main, "25");
     const std::string log = run(main);
-    EXPECT_NE(log.find("\tSupplemental Attendance\t\t\t\t - Report Printed\n\n"), std::string::npos)
+    EXPECT_NE(log.find("\tSupplemental Attendance\t\t\t\t - Report Saved as PDF\n"), std::string::npos)
         << log;
     const QString all = printout(0);
     EXPECT_TRUE(all.contains("District: Larchmere Unified School District")) << all.toStdString();
@@ -375,7 +391,7 @@ TEST_F(SummaryRun, CharterRevenueLimitSchoolsUnderTheirDistrictsWithGrandTotals)
     frmMain& main = show({});
     only(main, "41");
     const std::string log = run(main);
-    EXPECT_NE(log.find("\tCharter School Revenue Limit Attendance\t\t\t - Report Printed\n\n"),
+    EXPECT_NE(log.find("\tCharter School Revenue Limit Attendance\t\t\t - Report Saved as PDF\n"),
               std::string::npos)
         << log;
     ASSERT_EQ(files().size(), 6);
@@ -429,7 +445,7 @@ TEST_F(BlockGrantSummary, ACharterSchoolGetsItsOwnRowsInNineReportsHeadedWithIts
     only(main, "43");
     const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
     const std::string log = run(main);
-    EXPECT_NE(log.find("\t" + display + "\t\t\t - Report Printed\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\t" + display + "\t\t\t - Report Saved as PDF\n"), std::string::npos) << log;
     ASSERT_EQ(files().size(), 9);
     const QString first = printout(0);
     EXPECT_TRUE(first.contains(
@@ -462,9 +478,16 @@ TEST_F(BlockGrantSummary, AnEmptySecondSourceStopsAfterTheFirstSeries) {
     only(main, "43");
     const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
     const std::string log = run(main);
-    EXPECT_NE(log.find("\t" + display + "\t\t\t - No Records to Print\n\n"), std::string::npos)
-        << log;
-    EXPECT_EQ(log.find("Report Printed"), std::string::npos);
+    // The first series is saved, each report on its line, and nothing is said printed.
+    const size_t line = log.find("\t" + display + "\t\t\t - No Records to Print\n");
+    ASSERT_NE(line, std::string::npos) << log;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_NE(log.find("\t- " + display + " Summary, Section " + std::to_string(i) + ": saved as ",
+                           line),
+                  std::string::npos)
+            << log;
+    EXPECT_EQ(log.find("Section 6"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Printed"), std::string::npos);
     EXPECT_EQ(files().size(), 5);
     // The county office sees every district's schools: both groups.
     EXPECT_TRUE(printout(0).contains("98711 Brackenridge Elementary School District"))
@@ -494,7 +517,7 @@ TEST_F(SummaryRun, MiscellaneousTaxesByTypeOfResidenceDistrictWithSubAndGrandTot
     only(main, "30");
     const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
     const std::string log = run(main);
-    EXPECT_NE(log.find("\t" + display + "\t\t - Report Printed\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\t" + display + "\t\t - Report Saved as PDF\n"), std::string::npos) << log;
     ASSERT_EQ(files().size(), 1);
     const QString all = printout(0);
     // The types in the order their first name comes: Ashford's, Brackenridge's, North's.
