@@ -6,8 +6,9 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <utility>
+
+#include "forms/Screen.h"
 
 namespace forms {
 
@@ -27,32 +28,45 @@ class ScopedValue {
     T previous_;
 };
 
-// A window busy for the scope: disabled, with `pointer` told false at the start and true at every
-// exit (the program's mouse; empty for none). A window deleted meanwhile is left alone.
+// A window busy for the scope: disabled (no second command begins) and, unless told to keep the
+// pointer, the program's hourglass on. On every exit, an error's included, the window gets back
+// the enabled state it had and the program the pointer it had: a spell inside another leaves the
+// outer one's state alone, and pointer changes made inside the spell (the default pointer while a
+// question is up) are the spell's own. end() closes the spell early. A window deleted meanwhile
+// is left alone.
 class BusySpell {
   public:
-    explicit BusySpell(QWidget& window, std::function<void(bool on)> pointer = {})
-        : window_(&window), pointer_(std::move(pointer)) {
-        if (pointer_) pointer_(false);
+    enum Pointer { KeepPointer, Hourglass };
+
+    explicit BusySpell(QWidget& window, Pointer pointer = Hourglass)
+        : window_(&window),
+          wasEnabled_(!window.testAttribute(Qt::WA_ForceDisabled)),
+          pointer_(screenMousePointer()) {
         window.setEnabled(false);
+        if (pointer == Hourglass) setScreenMousePointer(vbHourglass);
     }
     ~BusySpell() {
         // What enabling runs (the focus coming back) reports its own errors.
         try {
-            if (window_) window_->setEnabled(true);
-        } catch (...) {
-        }
-        try {
-            if (pointer_) pointer_(true);
+            end();
         } catch (...) {
         }
     }
     BusySpell(const BusySpell&) = delete;
     BusySpell& operator=(const BusySpell&) = delete;
 
+    void end() {
+        if (ended_) return;
+        ended_ = true;
+        if (screenMousePointer() != pointer_) setScreenMousePointer(pointer_);
+        if (window_) window_->setEnabled(wasEnabled_);
+    }
+
   private:
     QPointer<QWidget> window_;
-    std::function<void(bool)> pointer_;
+    bool wasEnabled_;
+    int pointer_;
+    bool ended_ = false;
 };
 
 }  // namespace forms
