@@ -62,20 +62,8 @@ class DesktopWalk : public ::testing::Test {
                program_.waitActiveInProgram(screen.id);
     }
 
-    // A window besides `other` whose title begins as the walk's screen's does (a report preview
-    // carries its screen's name).
     std::optional<Window> windowBeside(const Window& other, const Walk& w, int ms = kWaitMs) {
-        std::optional<Window> found;
-        waitUntil(
-            [&] {
-            for (const Window& x : desktop_.windows(QRegularExpression(
-                     "^" + QRegularExpression::escape(w.title) + " \\\\"))) {
-                if (x.id != other.id) found = x;
-            }
-            return found.has_value();
-            },
-            ms);
-        return found;
+        return desktop_.windowBeside(other.id, w.title, ms);
     }
 
     // With ROLLWERK_GUI_SHOTS set, a picture of the screen (or one window) into that folder.
@@ -304,33 +292,10 @@ class DesktopWalk : public ::testing::Test {
     // Check/Save, Escape on its report (or Enter on its box), the print preview with Ctrl+P,
     // its print with Ctrl+P, Escape, and Ctrl+E: every step by key.
     void checkPrintAndCloseByKeys(const Window& screen, const Walk& w) {
-        const size_t shown = program_.boxes().size();
-        desktop_.key("ctrl+k", 5);
-        std::optional<Window> findings;
-        ASSERT_TRUE(waitUntil([&] {
-            findings = windowBeside(screen, w, 0);
-            return findings || program_.boxes().size() > shown;
-        })) << "Check/Save showed nothing";
-        if (findings) {
-            ASSERT_TRUE(program_.waitActiveInProgram(findings->id));
-            desktop_.key("Escape");
-            ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(findings->id); }));
-        } else {
-            ASSERT_TRUE(program_.answerBox(program_.boxes().at(shown).text, shown));
-        }
-        ASSERT_TRUE(program_.waitActiveInProgram(screen.id));
-
-        desktop_.key("ctrl+p", 5);
-        const auto preview = windowBeside(screen, w);
-        ASSERT_TRUE(preview) << "no print preview";
-        ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
-        const size_t before = program_.boxes().size();
-        desktop_.key("ctrl+p", 5);
-        ASSERT_TRUE(program_.answerBox("The report was saved as", before));
-        ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
-        desktop_.key("Escape");
-        ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(preview->id); }));
-        ASSERT_TRUE(program_.waitActiveInProgram(screen.id));
+        const QString checked = program_.checkByKeys(screen.id, w.title);
+        ASSERT_TRUE(checked.isEmpty()) << checked.toStdString();
+        const QString printed = program_.printByKeys(screen.id, w.title);
+        ASSERT_TRUE(printed.isEmpty()) << printed.toStdString();
 
         closeToMainWindow(screen);
     }

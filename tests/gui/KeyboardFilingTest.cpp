@@ -158,48 +158,13 @@ TEST_P(KeyboardFiling, TheQuestionByItsAccessKeyTheFiguresByTabAndEverySaveCheck
             << boxes[i].toStdString();
     }
 
-    // Check/Save: its findings in a preview (Esc closes it) or its box (Enter answers it).
-    const size_t shown = program_.boxes().size();
-    desktop_.key("ctrl+k", 5);
-    std::optional<Window> findings;
-    const auto beside = [&] {
-        for (const Window& x : desktop_.windows(
-                 QRegularExpression("^" + QRegularExpression::escape(f.screen) + " \\\\"))) {
-            if (x.id != screen->id) return std::optional<Window>(x);
-        }
-        return std::optional<Window>();
-    };
-    ASSERT_TRUE(waitUntil([&] {
-        findings = beside();
-        return findings || program_.boxes().size() > shown;
-    })) << "Check/Save showed nothing";
-    if (findings) {
-        ASSERT_TRUE(program_.waitActiveInProgram(findings->id));
-        desktop_.key("Escape");
-        ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(findings->id); }));
-    } else {
-        ASSERT_TRUE(program_.answerBox(program_.boxes().at(shown).text, shown));
-    }
-    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
-    EXPECT_NE(statusDate(f, "LAST_EDIT_CHECK_DATE"), "<null>");
-
-    // The print from the preview: without a printer a PDF, and the box says where.
-    desktop_.key("ctrl+p", 5);
-    if (*f.reportChoice) {
-        const auto choice = desktop_.waitForWindow(QRegularExpression("^Reports$"));
-        ASSERT_TRUE(choice && program_.waitActiveInProgram(choice->id)) << "no choice of report";
-        desktop_.key(f.reportChoice, 5);
-    }
-    std::optional<Window> preview;
-    ASSERT_TRUE(waitUntil([&] { return (preview = beside()).has_value(); })) << "no preview";
-    ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
-    const size_t before = program_.boxes().size();
-    desktop_.key("ctrl+p", 5);
-    ASSERT_TRUE(program_.answerBox("The report was saved as", before));
-    ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
-    desktop_.key("Escape");
-    ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(preview->id); }));
-    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+    // Check/Save: its findings in a preview (Esc closes it) or its box (Enter answers it); then
+    // the print from the preview, without a printer a PDF, and the box says where.
+    const QString checked = program_.checkByKeys(screen->id, f.screen);
+    ASSERT_TRUE(checked.isEmpty()) << checked.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return statusDate(f, "LAST_EDIT_CHECK_DATE") != "<null>"; }));
+    const QString printed = program_.printByKeys(screen->id, f.screen, f.reportChoice);
+    ASSERT_TRUE(printed.isEmpty()) << printed.toStdString();
 
     // Ctrl+E closes the saved screen without a question; the main window takes the keys again.
     const size_t beforeClose = program_.boxes().size();

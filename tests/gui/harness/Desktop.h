@@ -69,6 +69,10 @@ class Desktop {
     // Visible windows whose title matches.
     std::vector<Window> windows(const QRegularExpression& title) const;
     std::optional<Window> waitForWindow(const QRegularExpression& title, int ms = kWaitMs) const;
+    // A window besides `other` whose title begins with `title` and " \" (a screen's report
+    // preview carries the screen's name).
+    std::optional<Window> windowBeside(qulonglong other, const QString& title,
+                                       int ms = kWaitMs) const;
     bool waitForNoWindow(const QRegularExpression& title, int ms = kWaitMs) const;
     bool exists(qulonglong id) const;
     qulonglong activeWindow() const;
@@ -209,6 +213,14 @@ class Program {
     // Makes the row of the grid that reads `text` current with Ctrl+Home and the arrow keys
     // (Tab first leads to the grid) and presses Enter on it; false when it is not there.
     bool enterRow(qulonglong window, const QString& grid, const QString& text) const;
+    // Check/Save of the screen `screen` (its title begins with `title`) by Ctrl+K: its findings
+    // window closed with Esc, or its box answered with Enter, and the screen active again. Each
+    // returns what did not come about, empty when every step did.
+    QString checkByKeys(qulonglong screen, const QString& title) const;
+    // Its print by Ctrl+P: the keys `choice` answer the screen's choice of report when it asks
+    // one ("Reports"), then in the preview Ctrl+P prints (without a printer the box says where the
+    // PDF went, answered with Enter) and Esc closes it, and the screen is active again.
+    QString printByKeys(qulonglong screen, const QString& title, const QString& choice = {}) const;
 
     // Waits for a message box, checks that it says `text`, and answers it with Enter; false when
     // no such box came.
