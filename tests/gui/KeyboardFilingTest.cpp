@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <cmath>
+#include <QRegularExpression>
+
 #include <iostream>
 #include <string>
 #include <vector>
