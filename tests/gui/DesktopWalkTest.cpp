@@ -62,20 +62,8 @@ class DesktopWalk : public ::testing::Test {
                program_.waitActiveInProgram(screen.id);
     }
 
-    // A window besides `other` whose title begins as the walk's screen's does (a report preview
-    // carries its screen's name).
     std::optional<Window> windowBeside(const Window& other, const Walk& w, int ms = kWaitMs) {
-        std::optional<Window> found;
-        waitUntil(
-            [&] {
-            for (const Window& x : desktop_.windows(QRegularExpression(
-                     "^" + QRegularExpression::escape(w.title) + " \\\\"))) {
-                if (x.id != other.id) found = x;
-            }
-            return found.has_value();
-            },
-            ms);
-        return found;
+        return desktop_.windowBeside(other.id, w.title, ms);
     }
 
     // With ROLLWERK_GUI_SHOTS set, a picture of the screen (or one window) into that folder.
@@ -126,45 +114,6 @@ class DesktopWalk : public ::testing::Test {
 
     // ---- By keyboard, as a clerk who files by the keys alone
 
-    // The control of `window` that has the focus (nullptr for none).
-    static const Control* focused(const Snapshot& s, qulonglong window) {
-        for (const Control* c : s.controlsOf(window)) {
-            if (c->focus) return c;
-        }
-        return nullptr;
-    }
-
-    std::optional<Snapshot> waitForFocus(qulonglong window, const QString& name,
-                                         int ms = kWaitMs) {
-        return program_.waitForSnapshot(
-            [&](const Snapshot& s) {
-                const Control* c = focused(s, window);
-                return c && c->name.compare(name, Qt::CaseInsensitive) == 0;
-            },
-            ms);
-    }
-
-    // Tab until `name` has the focus; false when it never comes.
-    bool tabTo(qulonglong window, const QString& name) {
-        for (int i = 0; i < 40; ++i) {
-            if (waitForFocus(window, name, i == 0 ? 2000 : 300)) return true;
-            desktop_.key("Tab");
-        }
-        return false;
-    }
-
-    // Makes the grid row reading `text` current with the arrow keys and presses Enter on it.
-    bool enterRow(qulonglong window, const QString& grid, const QString& text) {
-        if (!tabTo(window, grid)) return false;
-        const auto s = program_.waitForSnapshot(
-            [&](const Snapshot& s) { return s.row(window, grid, text) != nullptr; });
-        if (!s) return false;
-        QString keys = QStringLiteral("ctrl+Home");
-        for (int r = 0; r < s->row(window, grid, text)->row; ++r) keys += QStringLiteral(" Down");
-        desktop_.key(keys + QStringLiteral(" Return"), 5);
-        return true;
-    }
-
     // A step of a walk that did not come about, named in the test's failure.
     std::optional<Window> failed(const std::string& why) {
         ADD_FAILURE() << why;
@@ -189,7 +138,8 @@ class DesktopWalk : public ::testing::Test {
                 return failed("Alt+P, A did not make Annual the period");
             }
         }
-        if (!enterRow(main_.id, "dgLEA", w.lea)) return failed("the LEA row was not reached");
+        if (!program_.enterRow(main_.id, "dgLEA", w.lea))
+            return failed("the LEA row was not reached");
         if (!program_.waitForSnapshot([&](const Snapshot& s) {
                 // The screen list is open, and the "Please Wait" of making the LEA current is
                 // over: keys typed before then would reach the main window in the middle of it.
@@ -202,7 +152,8 @@ class DesktopWalk : public ::testing::Test {
             })) {
             return failed("the screen list did not list the screen");
         }
-        if (!enterRow(main_.id, "dgForms", w.screen)) return failed("the screen row was not reached");
+        if (!program_.enterRow(main_.id, "dgForms", w.screen))
+            return failed("the screen row was not reached");
         const auto screen = desktop_.waitForWindow(
             QRegularExpression("^" + QRegularExpression::escape(w.title) + " \\\\"));
         if (!screen) return failed("Enter on the screen row opened no window");
@@ -227,7 +178,7 @@ class DesktopWalk : public ::testing::Test {
         std::vector<Stop> stops;
         auto s = program_.snapshot();
         for (int i = 0; s && i < 400; ++i) {
-            const Control* at = focused(*s, window);
+            const Control* at = s->focused(window);
             if (!at || at->name.startsWith(QLatin1String("cmd")) || at->name == "tabCtl") break;
             bool seen = false;
             for (const Stop& stop : stops) seen = seen || stop.box == at->name;
@@ -238,7 +189,7 @@ class DesktopWalk : public ::testing::Test {
             desktop_.key("Tab");
             s = program_.waitForSnapshot(
                 [&](const Snapshot& x) {
-                    const Control* now = focused(x, window);
+                    const Control* now = x.focused(window);
                     return !now || now->name != was;
                 },
                 3000);
@@ -255,11 +206,20 @@ class DesktopWalk : public ::testing::Test {
         }
         if (stops.empty()) return stops;
         for (int i = 0; i < 6; ++i) {
-            if (waitForFocus(window, stops[0].box, i == 0 ? 300 : 1000)) return stops;
+            if (program_.waitForFocus(window, stops[0].box, i == 0 ? 300 : 1000)) return stops;
             desktop_.key("ctrl+Prior");
         }
         ADD_FAILURE() << "Ctrl+PgUp did not lead back to " << stops[0].box.toStdString();
         return {};
+    }
+
+    // The stops that are no box, by name, for a failure message.
+    static std::string notBoxes(const std::vector<Stop>& stops) {
+        std::string names;
+        for (const Stop& stop : stops) {
+            if (stop.decimals < 0) names += " " + stop.box.toStdString();
+        }
+        return names;
     }
 
     static std::vector<Stop> boxesOf(const std::vector<Stop>& stops, size_t to = SIZE_MAX) {
@@ -317,7 +277,7 @@ class DesktopWalk : public ::testing::Test {
               std::pair{"dcoRES_SCHOOL_DISTRICT_ID", district}}) {
             if (!first) desktop_.key("Tab", 5);
             first = false;
-            if (!waitForFocus(add->id, combo)) return false;
+            if (!program_.waitForFocus(add->id, combo)) return false;
             desktop_.type(text, 5);
             if (!chosen(combo, text)) {
                 desktop_.key("Return", 5);
@@ -332,33 +292,10 @@ class DesktopWalk : public ::testing::Test {
     // Check/Save, Escape on its report (or Enter on its box), the print preview with Ctrl+P,
     // its print with Ctrl+P, Escape, and Ctrl+E: every step by key.
     void checkPrintAndCloseByKeys(const Window& screen, const Walk& w) {
-        const size_t shown = program_.boxes().size();
-        desktop_.key("ctrl+k", 5);
-        std::optional<Window> findings;
-        ASSERT_TRUE(waitUntil([&] {
-            findings = windowBeside(screen, w, 0);
-            return findings || program_.boxes().size() > shown;
-        })) << "Check/Save showed nothing";
-        if (findings) {
-            ASSERT_TRUE(program_.waitActiveInProgram(findings->id));
-            desktop_.key("Escape");
-            ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(findings->id); }));
-        } else {
-            ASSERT_TRUE(program_.answerBox(program_.boxes().at(shown).text, shown));
-        }
-        ASSERT_TRUE(program_.waitActiveInProgram(screen.id));
-
-        desktop_.key("ctrl+p", 5);
-        const auto preview = windowBeside(screen, w);
-        ASSERT_TRUE(preview) << "no print preview";
-        ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
-        const size_t before = program_.boxes().size();
-        desktop_.key("ctrl+p", 5);
-        ASSERT_TRUE(program_.answerBox("The report was saved as", before));
-        ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
-        desktop_.key("Escape");
-        ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(preview->id); }));
-        ASSERT_TRUE(program_.waitActiveInProgram(screen.id));
+        const QString checked = program_.checkByKeys(screen.id, w.title);
+        ASSERT_TRUE(checked.isEmpty()) << checked.toStdString();
+        const QString printed = program_.printByKeys(screen.id, w.title);
+        ASSERT_TRUE(printed.isEmpty()) << printed.toStdString();
 
         closeToMainWindow(screen);
     }
@@ -558,14 +495,16 @@ TEST_F(DesktopWalk, AClerkAddsTypesNavigatesAndDeletesRowsOfAMultiRowScreenByKey
 }
 
 // The same on a screen with a days-of-operation page: before Annual every box of that page is
-// closed, and Tab passes over it from the last page's end back to the first.
+// closed, and Tab passes over it from the last page's end back to the first. Besides the boxes
+// Tab stops once on the cease-operation question, on its chosen answer.
 TEST_F(DesktopWalk, AClerkFilesATrackPageScreenByKeysAndEveryFigureIsStoredAsTyped) {
     const Walk& w = walk("track page");
     const auto screen = openScreenByKeys(w);
     ASSERT_TRUE(screen) << "no window " << w.title;
     const std::vector<Stop> stops = learnStops(screen->id);
-    ASSERT_EQ(boxesOf(stops).size(), stops.size()) << "Tab led onto a control that is no box";
-    ASSERT_EQ(stops.size(), 80u);
+    ASSERT_EQ(notBoxes(stops), " OpDayNo") << "Tab led onto a control that is no box, or passed "
+                                              "over the cease-operation question";
+    ASSERT_EQ(boxesOf(stops).size(), 80u);
     for (const Stop& stop : stops) EXPECT_NE(stop.box, "txtNumberOfSchDayST");
 
     fileByKeys(*screen, w, stops);
@@ -582,17 +521,18 @@ TEST_F(DesktopWalk, AtAnnualAClerkReachesTheTrackChoiceByTabPicksItByKeyAndGoesO
     ASSERT_GT(stops.size(), 50u);
     ASSERT_EQ(stops.back().box, "Option1") << "Tab did not stop on the track choice";
     stops.pop_back();
-    ASSERT_EQ(boxesOf(stops).size(), stops.size()) << "Tab led onto a control that is no box";
+    ASSERT_EQ(boxesOf(stops).size(), stops.size())
+        << "Tab led onto a control that is no box:" << notBoxes(stops);
 
     typeStops(stops, 0, stops.size(), false);
     desktop_.key("Tab", 5);
-    ASSERT_TRUE(waitForFocus(screen->id, "Option1"));
+    ASSERT_TRUE(program_.waitForFocus(screen->id, "Option1"));
     desktop_.key("space", 5);
     desktop_.key("Tab", 5);
-    ASSERT_TRUE(waitForFocus(screen->id, "txtNumberOfSchDayST"));
+    ASSERT_TRUE(program_.waitForFocus(screen->id, "txtNumberOfSchDayST"));
     const Stop days{"txtNumberOfSchDayST", 0, "180"};
     desktop_.type(days.typed + "\t", 5);
-    ASSERT_TRUE(waitForFocus(screen->id, stops.front().box))
+    ASSERT_TRUE(program_.waitForFocus(screen->id, stops.front().box))
         << "Tab did not go on to the first page";
 
     desktop_.key("ctrl+s", 5);

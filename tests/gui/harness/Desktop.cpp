@@ -204,6 +204,21 @@ std::optional<Window> Desktop::waitForWindow(const QRegularExpression& title, in
     return w;
 }
 
+std::optional<Window> Desktop::windowBeside(qulonglong other, const QString& title,
+                                            int ms) const {
+    const QRegularExpression titled("^" + QRegularExpression::escape(title) + " \\\\");
+    std::optional<Window> found;
+    waitUntil(
+        [&] {
+            for (const Window& x : windows(titled)) {
+                if (x.id != other) found = x;
+            }
+            return found.has_value();
+        },
+        ms);
+    return found;
+}
+
 bool Desktop::waitForNoWindow(const QRegularExpression& title, int ms) const {
     return waitUntil([&] { return windows(title).empty(); }, ms);
 }
@@ -283,6 +298,13 @@ std::vector<const Control*> Snapshot::controlsOf(qulonglong window) const {
         if (c.window == window) out.push_back(&c);
     }
     return out;
+}
+
+const Control* Snapshot::focused(qulonglong window) const {
+    for (const Control& c : controls) {
+        if (c.window == window && c.focus) return &c;
+    }
+    return nullptr;
 }
 
 const GridRow* Snapshot::row(qulonglong window, const QString& grid, const QString& text) const {
@@ -487,6 +509,80 @@ bool Program::clickRow(qulonglong window, const QString& grid, const QString& te
     if (!s) return false;
     desktop_.click(s->row(window, grid, text)->selector.center());
     return true;
+}
+
+std::optional<Snapshot> Program::waitForFocus(qulonglong window, const QString& name,
+                                              int ms) const {
+    return waitForSnapshot(
+        [&](const Snapshot& s) {
+            const Control* c = s.focused(window);
+            return c && c->name.compare(name, Qt::CaseInsensitive) == 0;
+        },
+        ms);
+}
+
+bool Program::tabTo(qulonglong window, const QString& name) const {
+    for (int i = 0; i < 40; ++i) {
+        if (waitForFocus(window, name, i == 0 ? 2000 : 300)) return true;
+        desktop_.key(QStringLiteral("Tab"));
+    }
+    return false;
+}
+
+bool Program::enterRow(qulonglong window, const QString& grid, const QString& text) const {
+    if (!tabTo(window, grid)) return false;
+    const auto s =
+        waitForSnapshot([&](const Snapshot& s) { return s.row(window, grid, text) != nullptr; });
+    if (!s) return false;
+    QString keys = QStringLiteral("ctrl+Home");
+    for (int r = 0; r < s->row(window, grid, text)->row; ++r) keys += QStringLiteral(" Down");
+    desktop_.key(keys + QStringLiteral(" Return"), 5);
+    return true;
+}
+
+QString Program::checkByKeys(qulonglong screen, const QString& title) const {
+    const size_t shown = boxes().size();
+    desktop_.key(QStringLiteral("ctrl+k"), 5);
+    std::optional<Window> findings;
+    if (!waitUntil([&] {
+            findings = desktop_.windowBeside(screen, title, 0);
+            return findings || boxes().size() > shown;
+        })) {
+        return QStringLiteral("Check/Save showed nothing");
+    }
+    if (findings) {
+        if (!waitActiveInProgram(findings->id)) return QStringLiteral("no active findings");
+        desktop_.key(QStringLiteral("Escape"));
+        if (!waitUntil([&] { return !desktop_.exists(findings->id); }))
+            return QStringLiteral("Esc left the findings open");
+    } else if (!answerBox(boxes().at(shown).text, shown)) {
+        return QStringLiteral("Enter did not answer the check's box");
+    }
+    if (!waitActiveInProgram(screen)) return QStringLiteral("the screen did not come back");
+    return {};
+}
+
+QString Program::printByKeys(qulonglong screen, const QString& title,
+                             const QString& choice) const {
+    desktop_.key(QStringLiteral("ctrl+p"), 5);
+    if (!choice.isEmpty()) {
+        const auto reports = desktop_.waitForWindow(QRegularExpression("^Reports$"));
+        if (!reports || !waitActiveInProgram(reports->id))
+            return QStringLiteral("no choice of report");
+        desktop_.key(choice, 5);
+    }
+    const auto preview = desktop_.windowBeside(screen, title);
+    if (!preview || !waitActiveInProgram(preview->id)) return QStringLiteral("no print preview");
+    const size_t before = boxes().size();
+    desktop_.key(QStringLiteral("ctrl+p"), 5);
+    if (!answerBox(QStringLiteral("The report was saved as"), before))
+        return QStringLiteral("the preview's print said nothing of its PDF");
+    if (!waitActiveInProgram(preview->id)) return QStringLiteral("the preview did not come back");
+    desktop_.key(QStringLiteral("Escape"));
+    if (!waitUntil([&] { return !desktop_.exists(preview->id); }))
+        return QStringLiteral("Esc left the preview open");
+    if (!waitActiveInProgram(screen)) return QStringLiteral("the screen did not come back");
+    return {};
 }
 
 bool Program::clickInto(qulonglong window, const QString& name) const {

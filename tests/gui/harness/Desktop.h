@@ -69,6 +69,10 @@ class Desktop {
     // Visible windows whose title matches.
     std::vector<Window> windows(const QRegularExpression& title) const;
     std::optional<Window> waitForWindow(const QRegularExpression& title, int ms = kWaitMs) const;
+    // A window besides `other` whose title begins with `title` and " \" (a screen's report
+    // preview carries the screen's name).
+    std::optional<Window> windowBeside(qulonglong other, const QString& title,
+                                       int ms = kWaitMs) const;
     bool waitForNoWindow(const QRegularExpression& title, int ms = kWaitMs) const;
     bool exists(qulonglong id) const;
     qulonglong activeWindow() const;
@@ -144,6 +148,8 @@ struct Snapshot {
     // The visible control of that window by name ("cmdSave", "lblFields(3)").
     const Control* control(qulonglong window, const QString& name) const;
     std::vector<const Control*> controlsOf(qulonglong window) const;
+    // The control of that window that has the focus (nullptr for none).
+    const Control* focused(qulonglong window) const;
     // The first row in view of that grid whose cells contain `text`.
     const GridRow* row(qulonglong window, const QString& grid, const QString& text) const;
 };
@@ -198,6 +204,24 @@ class Program {
     // Chooses the entry of a list combo box that reads `text`: a click opens its list, the text
     // typed finds the entry, Enter takes it; false when the combo did not take it.
     bool chooseInCombo(qulonglong window, const QString& name, const QString& text) const;
+    // ---- By keys alone
+    // Waits until the control `name` (without regard to case) of `window` has the focus.
+    std::optional<Snapshot> waitForFocus(qulonglong window, const QString& name,
+                                         int ms = kWaitMs) const;
+    // Tab until the control `name` of `window` has the focus; false when it never comes.
+    bool tabTo(qulonglong window, const QString& name) const;
+    // Makes the row of the grid that reads `text` current with Ctrl+Home and the arrow keys
+    // (Tab first leads to the grid) and presses Enter on it; false when it is not there.
+    bool enterRow(qulonglong window, const QString& grid, const QString& text) const;
+    // Check/Save of the screen `screen` (its title begins with `title`) by Ctrl+K: its findings
+    // window closed with Esc, or its box answered with Enter, and the screen active again. Each
+    // returns what did not come about, empty when every step did.
+    QString checkByKeys(qulonglong screen, const QString& title) const;
+    // Its print by Ctrl+P: the keys `choice` answer the screen's choice of report when it asks
+    // one ("Reports"), then in the preview Ctrl+P prints (without a printer the box says where the
+    // PDF went, answered with Enter) and Esc closes it, and the screen is active again.
+    QString printByKeys(qulonglong screen, const QString& title, const QString& choice = {}) const;
+
     // Waits for a message box, checks that it says `text`, and answers it with Enter; false when
     // no such box came.
     bool answerBox(const QString& text, size_t after = 0, int ms = kWaitMs) const;
