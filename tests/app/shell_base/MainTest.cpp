@@ -208,7 +208,7 @@ TEST_F(ShellStart, SecondStartOfTheProgramEndsAtOnceWithoutAMessage) {
         logon.setCaption(QStringLiteral("Logon"));
         logon.showMinimized();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ROLLWERK_RUNTIME_DIR", native(temp() / "run"));
+        env.insert("ROLLWERK_RUNTIME_DIR", native(runtimeDir()));
         env.insert("ROLLWERK_SETTINGS_DIR", native(secondSettings));
         env.insert("ROLLWERK_COMPONENT_REGISTRY", native(temp() / "second-components.ini"));
         env.insert("QT_QPA_PLATFORM", "offscreen");

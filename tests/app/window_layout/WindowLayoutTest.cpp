@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTabBar>
+#include <algorithm>
 #include <functional>
 
 #include "app/data/DataFixture.h"
@@ -421,12 +422,20 @@ TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPa
     forms::PresenterScope scope(presenter);
     QStringList faults;
     QStringList opened;
-    for (const Opening& o : kOpenings) {
-        const app::ScreenOpener* open = app::findScreenWindow(o.code);
-        ASSERT_TRUE(open) << o.code;
+    // Every window of the opener's table, each with the LEA it is opened for.
+    QStringList windows;
+    for (const app::ScreenWindow& window : app::screenWindows()) {
+        windows << QString::fromLatin1(window.code);
+        const auto o = std::find_if(std::begin(kOpenings), std::end(kOpenings),
+                                    [&](const Opening& x) { return windows.back() == x.code; });
+        if (o == std::end(kOpenings)) {
+            ADD_FAILURE() << window.code << " has no LEA to open it for in kOpenings";
+            continue;
+        }
+        const app::ScreenOpener* open = &window.open;
         int depth = 0;
         presenter.onModal = [&](forms::Form& form) {
-            opened << QString::fromLatin1(o.code) + ": " + form.windowTitle();
+            opened << QString::fromLatin1(o->code) + ": " + form.windowTitle();
             faults << faultsOfEveryPage(form);
             // The dialogs the window opens, once: the add-record dialog of a screen with a
             // record list, the note dialog, and the infant funding screen's print choice.
@@ -442,12 +451,16 @@ TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPa
                 }
             }
         };
-        (*open)(contextFor(o), nullptr);
+        (*open)(contextFor(*o), nullptr);
     }
+    // Each of them opened (a window whose opener shows nothing is not checked at all).
     QStringList codes;
     for (const QString& o : opened) codes << o.section(':', 0, 0);
     codes.removeDuplicates();
-    EXPECT_EQ(codes.size(), 22) << opened.join('\n').toStdString();
+    codes.sort();
+    windows.sort();
+    EXPECT_EQ(codes.join(' ').toStdString(), windows.join(' ').toStdString())
+        << opened.join('\n').toStdString();
     EXPECT_TRUE(presenter.errors.isEmpty()) << presenter.errors.join('\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.join('\n').toStdString();

@@ -21,6 +21,7 @@
 #include "report/DataReport.h"
 #include "report/PreviewWindow.h"
 #include "support/PdfText.h"
+#include "support/StatusWindow.h"
 #include "win/Printers.h"
 
 namespace {
@@ -110,10 +111,7 @@ class ReportRun : public shelltest::WindowsTest {
     // Runs the command, answering the status window; its text without CR.
     std::string runReports(frmMain& main) {
         std::string log;
-        presenter_.answerModal([&](forms::Form& f) {
-            log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
-            f.Unload();
-        });
+        rwtest::answerStatusWindow(presenter_, log);
         main.mnu("mnuNew_Reports").trigger();
         std::erase(log, '\r');
         return log;

@@ -16,6 +16,7 @@
 #include "forms/RichTextBox.h"
 #include "report/DataReport.h"
 #include "support/PdfText.h"
+#include "support/StatusWindow.h"
 #include "win/Printers.h"
 
 namespace {
@@ -70,10 +71,7 @@ class SummaryRun : public shelltest::WindowsTest {
     }
     std::string run(frmMain& main) {
         std::string log;
-        presenter_.answerModal([&](forms::Form& f) {
-            log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
-            f.Unload();
-        });
+        rwtest::answerStatusWindow(presenter_, log);
         main.mnu("mnuNew_SummaryPrint").trigger();
         std::erase(log, '\r');
         return log;
