@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QTabBar>
 #include <QTableView>
 #include <QTextStream>
 #include <QTimer>
@@ -42,6 +43,15 @@ QString rect(const QWidget* w, const QRect& local) {
 }
 
 QString textOf(const QWidget* w) {
+    if (auto* t = qobject_cast<const QTabBar*>(w)) {
+        // Its tabs: "*" before the current one, "-" before one that is closed.
+        QStringList tabs;
+        for (int i = 0; i < t->count(); ++i) {
+            tabs << (i == t->currentIndex() ? QStringLiteral("*") : QString()) +
+                        (t->isTabEnabled(i) ? QString() : QStringLiteral("-")) + t->tabText(i);
+        }
+        return tabs.join(QStringLiteral(" | "));
+    }
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
@@ -58,6 +68,14 @@ bool hasFocus(const QWidget* w, const QWidget* focus) {
 int places(QWidget* w) {
     auto* box = qobject_cast<NumBox*>(w);
     return box ? box->DecimalPlaces() : -1;
+}
+
+// "1" for a checked button that can be checked (an option button, a check box), "0" for one
+// that is not, "" for any other control.
+QString checked(const QWidget* w) {
+    auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b || !b->isCheckable()) return QString();
+    return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 void writeRows(QTextStream& out, const QString& id, const QString& name, const QTableView* view) {
@@ -102,9 +120,10 @@ void writeSnapshot(const QString& file) {
             if (Control* c = Control::of(w); c && c->Index() >= 0) {
                 name += QStringLiteral("(%1)").arg(c->Index());
             }
-            out << "control\t" << id << '\t' << name << '\t' << w->metaObject()->className()
-                << '\t' << rect(w, w->rect()) << '\t' << (w->isEnabled() ? 1 : 0) << '\t'
-                << (hasFocus(w, focus) ? 1 : 0) << '\t' << escaped(textOf(w)) << '\t' << places(w) << '\n';
+            out << "control\t" << id << '\t' << name << '\t' << w->metaObject()->className() << '\t'
+                << rect(w, w->rect()) << '\t' << (w->isEnabled() ? 1 : 0) << '\t'
+                << (hasFocus(w, focus) ? 1 : 0) << '\t' << escaped(textOf(w)) << '\t' << places(w)
+                << '\t' << checked(w) << '\n';
             if (auto* view = qobject_cast<QTableView*>(w)) writeRows(out, id, name, view);
         }
     }
