@@ -2,16 +2,11 @@
 #include "gui/harness/Desktop.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 namespace gui {
 
 namespace {
-
-// How often a wait looks again.
-constexpr int kPollMs = 25;
 
 QString unescaped(const QString& text) {
     QString out;
@@ -47,6 +42,11 @@ void endProcess(QProcess& p) {
     }
 }
 
+// A line of the journal that tells of a shown box (not of an activation or anything else).
+bool isBox(const Box& line) {
+    return line.kind == "box" || line.kind == "input" || line.kind == "file";
+}
+
 // A copy of the staged folder that costs no room for what the program only runs: executables
 // and shared libraries are hard links where the file system allows (a sanitizer build's are
 // hundreds of megabytes, and several walks run at once); every other file is copied, so what
@@ -77,16 +77,6 @@ bool stageCopy(const std::filesystem::path& from, const std::filesystem::path& t
 
 }  // namespace
 
-bool waitUntil(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        if (condition()) return true;
-        if (clock.elapsed() > ms) return false;
-        QThread::msleep(kPollMs);
-    }
-}
-
 // ---- Desktop
 
 Desktop::Desktop(QSize screen) : screen_(screen) {
@@ -106,8 +96,8 @@ Desktop::Desktop(QSize screen) : screen_(screen) {
         return;
     }
     QByteArray number;
-    waitUntil([&] {
-        xvfb_.waitForReadyRead(kPollMs);
+    waitFor([&] {
+        xvfb_.waitForReadyRead(25);
         number += xvfb_.readAllStandardOutput();
         return number.contains('\n') || xvfb_.state() == QProcess::NotRunning;
     });
@@ -127,7 +117,7 @@ Desktop::Desktop(QSize screen) : screen_(screen) {
         return;
     }
     // The manager is up once it has announced itself on the root window.
-    if (!waitUntil([&] {
+    if (!waitFor([&] {
             return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
         })) {
         error_ = QStringLiteral("openbox did not take the screen: ") +
@@ -148,6 +138,9 @@ QProcessEnvironment Desktop::environment(const QString& home) const {
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH", "/usr/bin:/bin"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // The test process's own temporary folder (the test main's), not the machine's.
+    const QString temp = qEnvironmentVariable("TMPDIR");
+    if (!temp.isEmpty()) env.insert(QStringLiteral("TMPDIR"), temp);
     if (!display_.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display_);
     return env;
 }
@@ -187,7 +180,7 @@ std::vector<Window> Desktop::windows(const QRegularExpression& title) const {
 
 std::optional<Window> Desktop::waitForWindow(const QRegularExpression& title, int ms) const {
     std::optional<Window> w;
-    waitUntil(
+    waitFor(
         [&] {
             const auto found = windows(title);
             if (!found.empty()) w = found.front();
@@ -198,7 +191,7 @@ std::optional<Window> Desktop::waitForWindow(const QRegularExpression& title, in
 }
 
 bool Desktop::waitForNoWindow(const QRegularExpression& title, int ms) const {
-    return waitUntil([&] { return windows(title).empty(); }, ms);
+    return waitFor([&] { return windows(title).empty(); }, ms);
 }
 
 bool Desktop::exists(qulonglong id) const {
@@ -210,7 +203,7 @@ qulonglong Desktop::activeWindow() const {
 }
 
 bool Desktop::waitActive(qulonglong id, int ms) const {
-    return waitUntil([&] { return activeWindow() == id; }, ms);
+    return waitFor([&] { return activeWindow() == id; }, ms);
 }
 
 QRect Desktop::geometry(qulonglong id) const {
@@ -293,7 +286,7 @@ const GridRow* Snapshot::row(qulonglong window, const QString& grid, const QStri
 Program::Program(Desktop& desktop) : desktop_(desktop) {
     journal_ = root_.filePath(QStringLiteral("journal"));
     log_ = root_.filePath(QStringLiteral("program.log"));
-    for (const char* dir : {"home", "settings", "config", "data", "cache"}) {
+    for (const char* dir : {"home", "settings", "config", "data", "cache", "tmp"}) {
         QDir().mkpath(root_.filePath(QString::fromLatin1(dir)));
     }
     const QString runtime = root_.filePath(QStringLiteral("runtime"));
@@ -305,6 +298,8 @@ Program::Program(Desktop& desktop) : desktop_(desktop) {
     env_.insert("XDG_DATA_HOME", root_.filePath("data"));
     env_.insert("XDG_CACHE_HOME", root_.filePath("cache"));
     env_.insert("XDG_RUNTIME_DIR", runtime);
+    // Its work files and its start-up sweep of ended runs' work stay in a folder of its own.
+    env_.insert("TMPDIR", root_.filePath("tmp"));
     env_.insert("ROLLWERK_RUNTIME_DIR", runtime);
     env_.insert("ROLLWERK_SETTINGS_DIR", settingsDir());
     env_.insert("ROLLWERK_COMPONENT_REGISTRY", root_.filePath("config/components.ini"));
@@ -373,7 +368,7 @@ QString Program::output() {
     return readAll(log_);
 }
 
-std::vector<Box> Program::boxes() const {
+std::vector<Box> Program::journal() const {
     std::vector<Box> out;
     for (const QString& line : readAll(journal_).split('\n', Qt::SkipEmptyParts)) {
         const QStringList f = line.split('\t');
@@ -382,9 +377,47 @@ std::vector<Box> Program::boxes() const {
     return out;
 }
 
+std::vector<Box> Program::boxes() const {
+    std::vector<Box> out;
+    for (const Box& line : journal()) {
+        if (isBox(line)) out.push_back(line);
+    }
+    return out;
+}
+
+std::optional<size_t> Program::waitForActivation(const QString& title, size_t after,
+                                                 bool back) const {
+    std::optional<size_t> found;
+    bool boxFirst = false;
+    waitFor([&] {
+        const std::vector<Box> all = journal();
+        for (size_t i = after; i < all.size(); ++i) {
+            if (all[i].kind == "activated") {
+                if (all[i].title.startsWith(title) && all[i].text.isEmpty() != back) {
+                    found = i;
+                    return true;
+                }
+            } else if (isBox(all[i])) {
+                boxFirst = true;
+                return true;
+            }
+        }
+        return false;
+    });
+    return boxFirst ? std::nullopt : found;
+}
+
+std::optional<size_t> Program::journalIndexOfBox(size_t n) const {
+    const std::vector<Box> all = journal();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (isBox(all[i]) && n-- == 0) return i;
+    }
+    return std::nullopt;
+}
+
 std::optional<Box> Program::waitForBox(const QString& text, size_t after, int ms) const {
     std::optional<Box> found;
-    waitUntil(
+    waitFor(
         [&] {
             const std::vector<Box> all = boxes();
             for (size_t i = after; i < all.size(); ++i) {
@@ -404,7 +437,7 @@ std::optional<Snapshot> Program::snapshot(int ms) const {
     const QString snap = journal_ + ".snap";
     QFile::remove(snap);
     QFile(ask).open(QIODevice::WriteOnly);
-    if (!waitUntil([&] { return !QFile::exists(ask) && QFile::exists(snap); }, ms)) {
+    if (!waitFor([&] { return !QFile::exists(ask) && QFile::exists(snap); }, ms)) {
         QFile::remove(ask);
         return std::nullopt;
     }
@@ -418,7 +451,7 @@ std::optional<Snapshot> Program::snapshot(int ms) const {
         } else if (kind == "control") {
             s.controls.push_back({id, f.value(2), f.value(3), rectAt(f, 4), f.value(8) == "1",
                                   f.value(9) == "1", unescaped(f.value(10)),
-                                  f.value(11, QStringLiteral("-1")).toInt()});
+                                  f.value(11, QStringLiteral("-1")).toInt(), f.value(12)});
         } else if (kind == "row") {
             s.rows.push_back({id, f.value(2), f.value(3).toInt(), rectAt(f, 4),
                               unescaped(f.value(8))});
@@ -430,7 +463,7 @@ std::optional<Snapshot> Program::snapshot(int ms) const {
 std::optional<Snapshot> Program::waitForSnapshot(
     const std::function<bool(const Snapshot&)>& condition, int ms) const {
     std::optional<Snapshot> last;
-    waitUntil(
+    waitFor(
         [&] {
             last = snapshot(ms);
             return last && condition(*last);
@@ -519,7 +552,7 @@ bool Program::answerBox(const QString& text, size_t after, int ms) const {
     if (!box) return false;
     qulonglong id = 0;
     const QRegularExpression title(QStringLiteral("^%1$").arg(QRegularExpression::escape(box->title)));
-    if (!waitUntil(
+    if (!waitFor(
             [&] {
                 for (const Window& w : desktop_.windows(title)) {
                     if (desktop_.activeWindow() == w.id) id = w.id;
@@ -530,7 +563,7 @@ bool Program::answerBox(const QString& text, size_t after, int ms) const {
         return false;
     }
     desktop_.key("Return");
-    return waitUntil([&] { return !desktop_.exists(id); }, ms);
+    return waitFor([&] { return !desktop_.exists(id); }, ms);
 }
 
 }  // namespace gui

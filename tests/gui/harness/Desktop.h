@@ -30,13 +30,13 @@
 #include <optional>
 #include <vector>
 
+#include "support/Wait.h"
+
 namespace gui {
 
-// How long a wait lasts unless the test says otherwise.
-constexpr int kWaitMs = 20000;
-
-// Polls `condition` every few milliseconds until it holds or `ms` have passed.
-bool waitUntil(const std::function<bool()>& condition, int ms = kWaitMs);
+// Every wait is the tests' one (support/Wait.h), with its deadline.
+using rwtest::kWaitMs;
+using rwtest::waitFor;
 
 struct Window {
     qulonglong id = 0;
@@ -101,7 +101,7 @@ class Desktop {
 
 // A shown box, as the journal holds it.
 struct Box {
-    QString kind;  // "box", "input", "file"
+    QString kind;  // "box", "input", "file" ("activated" in the journal)
     QString title;
     QString text;
 };
@@ -115,6 +115,7 @@ struct Control {
     bool focus = false;
     QString text;
     int decimals = -1;  // the decimals a numeric box takes; -1 for other controls
+    QString checked;    // "1" or "0" for an option button or check box, empty for others
 };
 
 struct GridRow {
@@ -171,6 +172,16 @@ class Program {
 
     // The boxes shown so far, in order.
     std::vector<Box> boxes() const;
+    // Every line of the journal so far, in order: the boxes, and each activation of a window
+    // once the window has dealt with it (kind "activated", the window's title).
+    std::vector<Box> journal() const;
+    // Waits until the program has dealt with an activation of the window whose title begins
+    // with `title` (`back`: one that came back from a box of its own), journaled after the first
+    // `after` lines; the line's index, or nullopt when a box came first or none came.
+    std::optional<size_t> waitForActivation(const QString& title, size_t after,
+                                            bool back = false) const;
+    // The index in the journal of the n-th box (counted from 0) shown.
+    std::optional<size_t> journalIndexOfBox(size_t n) const;
     // Waits for the box after the first `after` boxes whose text contains `text`.
     std::optional<Box> waitForBox(const QString& text, size_t after = 0, int ms = kWaitMs) const;
     // A snapshot of the program's windows (nullopt when the program did not answer).
