@@ -1,5 +1,13 @@
 // rollwerk405: the program's process.
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/data/ProgramFolder.h"
 #include "app/print/PrintServices.h"
 #include "app/shell/Forecasting.h"
 #include "app/shell/Main.h"
@@ -8,10 +16,91 @@
 #include "forms/DesignFont.h"
 #include "forms/Form.h"
 #include "forms/UiJournal.h"
+#include "report/DataReport.h"
+#include "report/Layout.h"
+
+namespace {
+
+constexpr char kVersion[] = "4.0.5";
+
+constexpr char kEnvironment[] =
+    "\nEnvironment:\n"
+    "  ROLLWERK_SETTINGS_DIR        The folder of the settings (period, database, printer).\n"
+    "                               Default: $XDG_CONFIG_HOME/Rollwerk (~/.config/Rollwerk).\n"
+    "  ROLLWERK_COMPONENT_REGISTRY  The component registry, which names the calculation and\n"
+    "                               validation components (rwregsvr writes it). Default:\n"
+    "                               components.ini in $XDG_CONFIG_HOME/Rollwerk.\n"
+    "  ROLLWERK_RUNTIME_DIR         The folder of the lock that lets one copy of this version\n"
+    "                               run. Default: the user's runtime folder ($XDG_RUNTIME_DIR).\n"
+    "\n"
+    "The program works in its folder: Data/RADUZU.mdb (the working database), Import/,\n"
+    "Export/, Printouts/ (prints made without a printer), Help/ and Reports/. Started through\n"
+    "a link to it, it works in the link's folder. Diagnostics go to standard error.\n";
+
+void print(std::FILE* to, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fflush(to);
+}
+
+// --help and --version answered, or a command line refused, before any window or display is
+// needed: the exit status, or -1 when the program goes on to its windows.
+int answerCommandLine(int argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("rollwerk405"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Rollwerk: enter, calculate, check, print, certify and submit the school-finance data\n"
+        "of local education agencies. The program takes no arguments."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    // --help-all (the parser's own) has no options of the toolkit to add: none are taken.
+    if (parsed && (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))) {
+        print(stdout, parser.helpText() + QString::fromLatin1(kEnvironment));
+        return 0;
+    }
+    if (parsed && parser.isSet(version)) {
+        print(stdout, QStringLiteral("Rollwerk %1\n").arg(QString::fromLatin1(kVersion)));
+        return 0;
+    }
+    if (!parsed || !parser.positionalArguments().isEmpty()) {
+        const QString error =
+            parsed ? QStringLiteral("The program takes no arguments.") : parser.errorText();
+        print(stderr, QStringLiteral("rollwerk405: ") + error + QStringLiteral("\n") +
+                          QStringLiteral("Try 'rollwerk405 --help'.\n"));
+        return 2;
+    }
+    return -1;
+}
+
+// Started through a link to its executable (a user's own folder of an installed program links
+// to it), the program works in the link's folder: its Data, Import, Export and Printouts are
+// that user's. Empty when it was started as itself.
+QString linkFolder(const char* startedAs) {
+    namespace fs = std::filesystem;
+    const std::string name = startedAs ? startedAs : "";
+    if (name.find('/') == std::string::npos) return {};
+    std::error_code ec;
+    const fs::path path = fs::absolute(name, ec).lexically_normal();
+    if (ec || !fs::is_symlink(path, ec) || !fs::equivalent(path, "/proc/self/exe", ec) || ec)
+        return {};
+    return QString::fromStdString(path.parent_path().string());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (const int status = answerCommandLine(argc, argv); status >= 0) return status;
+    const QString folder = linkFolder(argc > 0 ? argv[0] : nullptr);
+
     forms::Application application(argc, argv);
-    QCoreApplication::setApplicationVersion(QStringLiteral("4.0.5"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    if (!folder.isEmpty()) {
+        app::setProgramFolder(folder);
+        report::setPrintoutFolder(QDir(folder).filePath(QStringLiteral("Printouts")));
+        report::setLayoutFolder(QDir(folder).filePath(QStringLiteral("Reports")));
+    }
     forms::useDesignFont();
     forms::startUiJournal();
 

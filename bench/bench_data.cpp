@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ado/Command.h"
+#include "RawSqlite.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "app/data/AppState.h"
@@ -50,33 +51,12 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-[[noreturn]] void die(const std::string& what) {
-    std::fprintf(stderr, "bench_data: %s\n", what.c_str());
-    std::exit(1);
-}
-
 // ---- raw SQLite
 
-sqlite3* rawOpen(const std::string& path, int flags = SQLITE_OPEN_READWRITE) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) die("cannot open " + path);
-    sqlite3_busy_timeout(db, 5000);
-    return db;
-}
-
-void rawExec(sqlite3* db, const std::string& sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = err ? err : "?";
-        sqlite3_free(err);
-        die(sql.substr(0, 80) + ": " + msg);
-    }
-}
+using bench::die;
+using bench::median;
+using bench::rawExec;
+using bench::rawOpen;
 
 sqlite3_stmt* rawPrepare(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* st = nullptr;

@@ -1,10 +1,12 @@
 # Helpers shared by the folders' CMakeLists.
 
-# Put a shared library or executable into the staged program folder.
+# Put a shared library or executable into the staged program folder (and so into the package,
+# cmake/Package.cmake).
 function(rw_stage target)
     set_target_properties(${target} PROPERTIES
         LIBRARY_OUTPUT_DIRECTORY ${RW_STAGE_DIR}
         RUNTIME_OUTPUT_DIRECTORY ${RW_STAGE_DIR})
+    set_property(GLOBAL APPEND PROPERTY RW_STAGED_TARGETS ${target})
 endfunction()
 
 # rw_sources(<var> <dir>...): every .cpp below the given folders (relative to the current source dir).

@@ -9,6 +9,7 @@
 
 #include "forms/PushKeys.h"
 #include "forms/Screen.h"
+#include "report/Printing.h"
 #include "vb/Procedure.h"
 #include "win/Printers.h"
 
@@ -51,6 +52,13 @@ void MySendKeyForm() {
 
 void ShowPrinterSetup() {
     vb::Procedure proc("modMain", "ShowPrinterSetup");
+    QString unreachable;
+    proc.step([&] { unreachable = report::PrintSystemProblem(); });
+    // Without a print system the dialog would offer nothing to choose: say why instead.
+    if (!unreachable.isEmpty()) {
+        proc.step([&] { report::ShowPrintSystemProblem(unreachable); });
+        return;
+    }
     proc.step([&] { win::ShowPrinterSetup(QApplication::activeWindow()); });
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/data/ProgramFolder.h"
 #include "vb/Procedure.h"
 #include "win/Settings.h"
 
@@ -15,9 +16,7 @@ constexpr const char* kModule = "clsGlobalParam";
 
 // The folder of the running program (not BasePath), without a trailing separator.
 std::string programFolder() {
-    if (QCoreApplication::instance()) {
-        return QCoreApplication::applicationDirPath().toStdString();
-    }
+    if (QCoreApplication::instance()) return ProgramFolder().toStdString();
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : exe.parent_path().string();

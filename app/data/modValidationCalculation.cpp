@@ -8,6 +8,7 @@
 #include "app/data/AppState.h"
 #include "app/data/ErrorLogList.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/ProgramFolder.h"
 #include "app/data/RecordKey.h"
 #include "app/data/Required.h"
 #include "app/data/clsGlobalParam.h"
@@ -44,6 +45,14 @@ bool canCreate(const std::string& progid, Create create) {
     }
 }
 
+// The end of the message of a component that is not present: how the components are registered
+// for this user (the README's line).
+std::string registrationHint() {
+    return "\rTo register the components for this user, run in the program's folder\r" +
+           ProgramFolder().toStdString() +
+           ":\r./rwregsvr OSBCalculate2004P2.so OSBValidate2004P2.so";
+}
+
 // The connection string of the open shared connection, in the form the provider completed.
 std::string sharedConnectionString() {
     return adoUtils().Conn()->ConnectionString();
@@ -59,6 +68,7 @@ bool ComponentStatus(int32_t year, int32_t period) {
     state.gstrValidateProgID.clear();
     state.gstrCalculateProgID.clear();
     std::string message;
+    bool notPresent = false;
     ado::RecordsetPtr rs;
 
     // Looks up the first row of one kind and proves its component can be created.
@@ -71,7 +81,10 @@ bool ComponentStatus(int32_t year, int32_t period) {
         }
         const std::string name = vb::CStr(rs->Value("ComponentName"));
         progid = vb::Trim(name) + suffix;
-        if (!create(progid)) message += name + " not present\r";
+        if (!create(progid)) {
+            message += name + " not present\r";
+            notPresent = true;
+        }
     };
 
     try {
@@ -104,6 +117,7 @@ bool ComponentStatus(int32_t year, int32_t period) {
     }
 
     if (vb::Trim(message).empty()) return true;
+    if (notPresent) message += registrationHint();
     msgBox(message, forms::vbExclamation | forms::vbOKOnly);
     return false;
 }

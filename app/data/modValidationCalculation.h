@@ -21,7 +21,8 @@ class clsGlobalParam;
 
 // Reads the component configuration of the year and period, keeps the two identifiers in
 // gstrValidateProgID and gstrCalculateProgID and proves that both components can be created.
-// False after showing its one message.
+// False after showing its one message; when a component is not present, the message ends with
+// how to register the components for this user from the program's folder.
 bool ComponentStatus(int32_t year, int32_t period);
 
 // Runs the calculation of TableName over the rows of rs in a new calculation object. The answer

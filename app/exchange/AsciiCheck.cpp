@@ -101,7 +101,7 @@ class Checker {
   public:
     Checker(const ado::ConnectionPtr& conn, const CheckScope& scope) : conn_(conn), s_(scope) {}
 
-    CheckedFile run(const std::vector<std::string>& lines);
+    CheckedFile run(LineReader& in);
 
   private:
     // True when the directory of the report year holds an open row with the conditions.
@@ -514,9 +514,8 @@ void Checker::readSection(LineReader& in, const std::string& expected, CheckedFi
     out.sections.push_back({expected, rows});
 }
 
-CheckedFile Checker::run(const std::vector<std::string>& lines) {
+CheckedFile Checker::run(LineReader& in) {
     CheckedFile out;
-    LineReader in(lines);
     if (in.atEnd()) reject("the file is empty");
     const std::string first = in.next();
     if (first.find(',') == std::string::npos) reject("the first line names no table", 1);
@@ -564,8 +563,7 @@ CheckedFile Checker::run(const std::vector<std::string>& lines) {
     for (size_t k = 0; ended && k < subs.size() && !in.atEnd(); ++k) {
         std::string expected = subs[k];
         if (k == 0 && subs.size() == 2) {
-            LineReader peek = in;
-            if (upper(tableNameOf(peek.next())) == upper(subs[1])) {
+            if (upper(tableNameOf(in.peek())) == upper(subs[1])) {
                 expected = subs[1];
                 k = 1;
             }
@@ -580,11 +578,11 @@ CheckedFile Checker::run(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-CheckedFile checkAsciiFile(const ado::ConnectionPtr& conn, const std::vector<std::string>& lines,
+CheckedFile checkAsciiFile(const ado::ConnectionPtr& conn, LineReader& in,
                            const CheckScope& scope) {
     Checker checker(conn, scope);
     try {
-        return checker.run(lines);
+        return checker.run(in);
     } catch (const Rejected& r) {
         CheckedFile out;
         out.rule = r.rule;
@@ -595,6 +593,12 @@ CheckedFile checkAsciiFile(const ado::ConnectionPtr& conn, const std::vector<std
         out.rule = e.Description;
         return out;
     }
+}
+
+CheckedFile checkAsciiFile(const ado::ConnectionPtr& conn, const std::vector<std::string>& lines,
+                           const CheckScope& scope) {
+    LineReader in(lines);
+    return checkAsciiFile(conn, in, scope);
 }
 
 }  // namespace app::ascii

@@ -7,7 +7,8 @@
 // The stages, each a table of rules:
 //   - the first line names a catalogue form that is no sub-table; every data line carries one
 //     value per column, and one in each column the table declares NOT NULL (its key columns); a
-//     blank line or a main section over 32,767 lines rejects;
+//     blank line, a line over 32,767 characters or a main section over 32,767 lines rejects, as
+//     soon as it is read;
 //   - each value goes into its typed column (a value the type or the declared TEXT(n) refuses
 //     rejects; integer columns take whole numbers only), and the key columns are looked up in the
 //     LEA directory of the report year (key look-ups);
@@ -24,6 +25,7 @@
 
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "app/exchange/AsciiCodec.h"
 
 namespace app::ascii {
 
@@ -50,7 +52,11 @@ struct CheckedFile {
     std::vector<CheckedSection> sections;  // the sections, in file order
 };
 
-// Checks the lines of a file (AsciiCodec readLines). Reads through `conn` only; writes nothing.
+// Checks a file as its lines are read (AsciiCodec LineReader): a rule that fails stops the
+// reading, so the lines after it are never read. Reads the database through `conn` only; writes
+// nothing.
+CheckedFile checkAsciiFile(const ado::ConnectionPtr& conn, LineReader& in, const CheckScope& scope);
+// The same over lines in memory.
 CheckedFile checkAsciiFile(const ado::ConnectionPtr& conn, const std::vector<std::string>& lines,
                            const CheckScope& scope);
 

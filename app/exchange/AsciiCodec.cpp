@@ -2,13 +2,18 @@
 
 #include "app/exchange/AsciiCodec.h"
 
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <set>
 
 #include "app/data/ParamQuery.h"
 #include "app/status/CertKeys.h"
+#include "vb/Conversion.h"
 #include "vb/Err.h"
 #include "vb/Strings.h"
 
@@ -131,10 +136,24 @@ std::string headerLine(const ado::ConnectionPtr& conn, const std::string& table,
     return line;
 }
 
+std::string fileValueText(const vb::Variant& value) {
+    std::string text = certValueText(value);
+    if (value.type() != vb::VarType::Double) return text;
+    // Read back as the import reads it: the column's type converts the text.
+    const double d = value.asDouble();
+    for (int digits = 16; vb::CDbl(vb::Variant(text)) != d && digits <= 17; ++digits) {
+        char buf[40];
+        text.assign(buf, std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, digits).ptr);
+        for (char& c : text)
+            if (c == 'e') c = 'E';
+    }
+    return text;
+}
+
 std::string dataLine(const std::string& table, ado::Recordset& rs,
                      const std::vector<std::string>& columns) {
     std::string line = table;
-    for (const std::string& column : columns) line += "," + certValueText(rs.Value(column));
+    for (const std::string& column : columns) line += "," + fileValueText(rs.Value(column));
     return line;
 }
 
@@ -150,12 +169,54 @@ std::string unwritableColumn(ado::Recordset& rs, const std::vector<std::string>&
     return {};
 }
 
+namespace {
+
+// Why a file could not be written, in words, with the number VB gives the failure.
+[[noreturn]] void cannotWrite(const std::filesystem::path& target, int error) {
+    long number = 75;  // path/file access error
+    std::string why;
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            number = 61;  // disk full
+            why = "the disk is full";
+            break;
+        case EACCES:
+        case EPERM:
+            number = vb::errnum::PermissionDenied;
+            why = "the program may not write in that folder";
+            break;
+        case EROFS:
+            number = vb::errnum::PermissionDenied;
+            why = "the disk is read-only";
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            number = vb::errnum::PathNotFound;
+            why = "the folder does not exist";
+            break;
+        case EIO:
+            why = "the disk could not be written";
+            break;
+        default:
+            why = std::strerror(error);
+            if (!why.empty())
+                why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    }
+    throw WriteFailure(number,
+                       "The file \"" + target.filename().string() +
+                           "\" could not be written in the folder " + target.parent_path().string() +
+                           ": " + why + ". Nothing was exported.",
+                       "AsciiCodec");
+}
+
+}  // namespace
+
 FileWriter::FileWriter(std::filesystem::path target) : target_(std::move(target)) {
     temp_ = target_;
     temp_ += ".partial";
     file_ = std::fopen(temp_.c_str(), "wb");
-    if (!file_)
-        throw vb::Err(75, "The file " + target_.string() + " cannot be written", "AsciiCodec");
+    if (!file_) cannotWrite(target_, errno);
 }
 
 FileWriter::~FileWriter() {
@@ -168,42 +229,108 @@ FileWriter::~FileWriter() {
 
 void FileWriter::writeLine(const std::string& line) {
     const std::string bytes = vb::toWindows1252(line) + "\r\n";
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        throw vb::Err(75, "The file " + target_.string() + " cannot be written", "AsciiCodec");
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) cannotWrite(target_, errno);
 }
 
 void FileWriter::commit() {
-    const bool closed = std::fclose(file_) == 0;
+    // The last buffered lines reach the disk before the file takes the target's place: a disk
+    // that fills up now is a failure like any other, and the earlier file stays.
+    if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) cannotWrite(target_, errno);
+    const int closed = std::fclose(file_);
     file_ = nullptr;
-    std::error_code ec;
-    if (closed) std::filesystem::rename(temp_, target_, ec);
-    if (!closed || ec)
-        throw vb::Err(75, "The file " + target_.string() + " cannot be written", "AsciiCodec");
+    if (closed != 0) cannotWrite(target_, errno);
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) cannotWrite(target_, errno);
     committed_ = true;
 }
 
-std::vector<std::string> readLines(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw vb::Err(vb::errnum::FileNotFound, "File not found: " + path.string(), "AsciiCodec");
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(vb::fromWindows1252(line));
-        start = end + 1;
+LineReader::LineReader(const std::filesystem::path& path) : decode_(true) {
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_)
+        throw vb::Err(vb::errnum::FileNotFound, "File not found: " + path.string(), "AsciiCodec");
+}
+
+LineReader::LineReader(std::vector<std::string> lines) : memory_(std::move(lines)) {}
+
+LineReader::~LineReader() {
+    if (file_) std::fclose(file_);
+}
+
+bool LineReader::readLine(std::string& line) {
+    line.clear();
+    if (!file_) {
+        if (memoryNext_ >= memory_.size()) return false;
+        line = memory_[memoryNext_++];
+        ++physical_;
+        return true;
     }
-    // Blank lines after the last line of text end nothing and are no rows.
-    while (!lines.empty() && isBlank(lines.back())) lines.pop_back();
-    return lines;
+    int c = std::getc(file_);
+    if (c == EOF && !std::ferror(file_)) return false;
+    ++physical_;
+    for (; c != EOF; c = std::getc(file_)) {
+        if (c == '\n') break;
+        if (c == '\r') {
+            const int after = std::getc(file_);
+            if (after != '\n' && after != EOF) std::ungetc(after, file_);
+            break;
+        }
+        if (line.size() == kMaxLineLength)
+            throw vb::Err(vb::errnum::InvalidProcedureCall,
+                          "line " + std::to_string(physical_) + " is longer than 32,767 characters",
+                          "AsciiCodec");
+        line.push_back(static_cast<char>(c));
+    }
+    // A disk that fails part-way is no end of the file: the rest would be lost without a word.
+    if (std::ferror(file_))
+        throw vb::Err(57, "line " + std::to_string(physical_) + " could not be read from the disk",
+                      "AsciiCodec");
+    if (decode_) line = vb::fromWindows1252(line);
+    return true;
+}
+
+void LineReader::lookAhead() {
+    // A run of blank lines is counted, not kept; beyond a main section's worth of them the
+    // file cannot be one this program reads, and the next blank line is given out as a line.
+    while (!haveAhead_ && !sourceEnd_ && blankAhead_ <= 32767) {
+        if (!readLine(ahead_)) {
+            sourceEnd_ = true;
+        } else if (isBlank(ahead_)) {
+            ++blankAhead_;
+        } else {
+            haveAhead_ = true;
+        }
+    }
+}
+
+bool LineReader::atEnd() {
+    lookAhead();
+    // Blank lines count as lines only where text follows them.
+    return !haveAhead_ && (blankAhead_ == 0 || sourceEnd_);
+}
+
+const std::string& LineReader::peek() {
+    if (atEnd()) throw vb::Err(62, "Input past end of file", "AsciiCodec");
+    static const std::string blank;
+    return blankAhead_ > 0 ? blank : ahead_;
 }
 
 const std::string& LineReader::next() {
     if (atEnd()) throw vb::Err(62, "Input past end of file", "AsciiCodec");
-    return lines_[next_++];
+    ++number_;
+    if (blankAhead_ > 0) {
+        --blankAhead_;
+        current_.clear();
+    } else {
+        current_.swap(ahead_);
+        haveAhead_ = false;
+    }
+    return current_;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& path) {
+    LineReader in(path);
+    std::vector<std::string> lines;
+    while (!in.atEnd()) lines.push_back(in.next());
+    return lines;
 }
 
 }  // namespace app::ascii

@@ -11,6 +11,7 @@
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/frmWait.h"
 #include "app/exchange/AsciiExport.h"
+#include "app/exchange/BusySpell.h"
 #include "app/exchange/frmImportAscii.h"
 #include "app/screens/selpa_params/frmLeaSelpaParams.h"
 #include "app/screens/small_school_funding/frmFEFHFundingModel.h"
@@ -94,15 +95,15 @@ void mnuNew_ExportASCII_Click(frmMain& main) {
         r.period = g.ReportPeriod;
         r.logonGroup = g.LogonUserGroup;
         r.file = chosen.fileName.toStdString();
-        main.setEnabled(false);
-        ScreenMouseEnabled(false);
-        clsMyAdoUtils own;  // the export reads through a connection of its own
-        const ascii::ExportResult result = ascii::exportAsciiFile(own.Conn(), r);
-        ScreenMouseEnabled(true);
-        main.setEnabled(true);
+        ascii::ExportResult result;
+        {
+            BusySpell busy(main);
+            clsMyAdoUtils own;  // the export reads through a connection of its own
+            result = ascii::exportAsciiFile(own.Conn(), r);
+        }
         if (!result.failure.empty()) {
             const forms::FailureText why = forms::describeFailure(result.failure);
-            if (why.database) {
+            if (why.database && !result.fileFailure) {
                 forms::MsgBox(
                     QStringLiteral("The export failed; no file was written.\r\n") + why.sentence(),
                     forms::vbCritical, title(), why.detail);
@@ -124,13 +125,14 @@ void mnuNew_ImportASCII_Click(frmMain& main) {
         return;
     }
     vb::Procedure proc(kModule, "mnuNew_ImportASCII_Click", vb::Procedure::ResumeNext);
-    main.setEnabled(false);
-    proc.step([&] {
-        frmImportAscii window;
-        window.Show(forms::vbModal);
-    });
-    proc.step([&] { main.RefreshTopandBottomGrid(false); });
-    main.setEnabled(true);
+    {
+        BusySpell busy(main, BusySpell::KeepPointer);
+        proc.step([&] {
+            frmImportAscii window;
+            window.Show(forms::vbModal);
+        });
+        proc.step([&] { main.RefreshTopandBottomGrid(false); });
+    }
     windowTail(main);
 }
 
@@ -171,11 +173,11 @@ void mnuSelpaParams_Click(frmMain& main) {
 
 void mnuSchoolFundingModel_Click(frmMain& main) {
     vb::Procedure proc(kModule, "mnuSchoolFundingModel_Click");
-    proc.step([&] { main.setEnabled(false); });
+    BusySpell busy(main, BusySpell::KeepPointer);
     proc.step([&] { OpenFundingModel(main.GParam, &main); });
     proc.step([&] { Time_Process(); });
     proc.step([&] {
-        main.setEnabled(true);
+        busy.end();
         forms::DoEvents();
         forms::DoEvents();
     });

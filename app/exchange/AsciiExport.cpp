@@ -144,6 +144,10 @@ ExportResult exportAsciiFile(const ado::ConnectionPtr& conn, const ExportRequest
             writeSection(out, conn, r, s);
         }
         out.commit();
+    } catch (const WriteFailure& e) {
+        result.exported = false;
+        result.failure = e.Description;
+        result.fileFailure = true;
     } catch (const vb::Err& e) {
         result.exported = false;
         result.failure = e.Description;

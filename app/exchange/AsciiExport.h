@@ -38,6 +38,7 @@ struct ExportResult {
     std::string body;         // the per-LEA log lines, each ended by CR LF
     std::string closingNote;  // the note of the SELPA-wide tables
     std::string failure;      // why nothing was written; empty on success
+    bool fileFailure = false;  // the file could not be written: the failure names its folder
 };
 
 // SELPA-wide tables: not limited to a county, labelled with the school in parentheses.

@@ -1,9 +1,15 @@
-// The certified export's working copy; the contract is in ExportCopy.h.
+// The certified export file in the making; the contract is in ExportCopy.h.
 #include "app/exchange/ExportCopy.h"
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+
 #include "app/exchange/Seal.h"
+#include "app/exchange/WorkFiles.h"
+#include "vb/Err.h"
 
 namespace exchange {
 namespace {
@@ -14,10 +20,6 @@ struct Db {
         if (h) sqlite3_close_v2(h);
     }
 };
-
-[[noreturn]] void sqlFailure(sqlite3* h, const std::string& what) {
-    throw SealError(SealError::FileFailure, what + ": " + (h ? sqlite3_errmsg(h) : "out of memory"));
-}
 
 bool busy(int rc) {
     const int primary = rc & 0xff;
@@ -33,30 +35,151 @@ std::string quoted(const std::string& name) {
     return q + "\"";
 }
 
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string text(sqlite3_stmt* st, int column) {
+    const unsigned char* t = sqlite3_column_text(st, column);
+    return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+// The working database as a read-only file name for ATTACH. A library that takes no URI file
+// names gets the plain path: nothing here writes to the schema "working" all the same.
+std::string readOnlyName(const std::string& path) {
+    if (!sqlite3_compileoption_used("USE_URI")) return path;
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : ec ? path : absolute) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?mode=ro";
+}
+
+// Whether the connection's last failure was a write the file system refused.
+bool refusedWrite(sqlite3* h) {
+    const int code = sqlite3_extended_errcode(h);
+    return (code & 0xff) == SQLITE_FULL || code == SQLITE_IOERR_WRITE ||
+           code == SQLITE_IOERR_FSYNC || code == SQLITE_IOERR_TRUNCATE;
+}
+
+[[noreturn]] void throwRefusedWrite(sqlite3* h, const std::string& file) {
+    int err = sqlite3_system_errno(h);
+    if (err == 0) err = ENOSPC;  // the library's own "database or disk is full"
+    throw SealError(file + ": " + sqlite3_errmsg(h), TemporaryFolder(), err);
+}
+
 }  // namespace
 
-ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) {
+ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workingDb_(workingDb) {
     const std::string locked = workingDb + " is currently open and locked by another process.";
-    Db src;
-    int rc = sqlite3_open_v2(workingDb.c_str(), &src.h, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) {
-        if (busy(rc)) throw SealError(SealError::Locked, locked);
-        sqlFailure(src.h, workingDb);
-    }
-    sqlite3_busy_timeout(src.h, busyTimeoutMs);
     folder_ = MakePrivateFolder("rollwerk-export-");
-    path_ = folder_ + "/copy.db";
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(src.h, "VACUUM INTO ?", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_text(stmt, 1, path_.c_str(), -1, SQLITE_TRANSIENT);
-        rc = sqlite3_step(stmt);
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
+    path_ = folder_ + "/export.db";
+    try {
+        {
+            // Made in write-ahead mode, so that the connection below finds it so and writes
+            // nothing to switch; unsynced, as the file's whole life is.
+            Db out;
+            char* err = nullptr;
+            if (sqlite3_open_v2(path_.c_str(), &out.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                nullptr) != SQLITE_OK ||
+                sqlite3_exec(out.h, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL", nullptr,
+                             nullptr, &err) != SQLITE_OK) {
+                sqlite3_free(err);
+                if (!out.h) throw SealError(path_ + ": out of memory", TemporaryFolder(), ENOMEM);
+                throwRefusedWrite(out.h, path_);
+            }
+        }
+        conn_ = std::make_shared<ado::Connection>();
+        conn_->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_);
+        exec("PRAGMA main.synchronous = OFF; PRAGMA main.journal_mode = MEMORY; "
+             "PRAGMA temp_store = MEMORY",
+             "the export file's settings");
+        sqlite3_busy_timeout(handle(), busyTimeoutMs);
+        {
+            sqlite3_stmt* st = nullptr;
+            int rc = sqlite3_prepare_v2(handle(), "ATTACH DATABASE ?1 AS working", -1, &st, nullptr);
+            if (rc == SQLITE_OK) {
+                const std::string name = readOnlyName(workingDb);
+                sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+                rc = sqlite3_step(st);
+            }
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) {
+                if (busy(rc) || busy(sqlite3_errcode(handle())))
+                    throw SealError(SealError::Locked, locked);
+                throw SealError(SealError::FileFailure, workingDb + ": " + sqlite3_errmsg(handle()));
+            }
+        }
+        exec("BEGIN", "BEGIN");
+        open_ = true;
+        // The first read: from here on the build sees the working database as it is now. The
+        // file takes its version numbers, and at compaction its page size and vacuum setting,
+        // as a copy of it would.
+        std::map<std::string, std::string> sql;
+        std::vector<std::pair<std::string, std::string>> extras;  // table, statement
+        int rc = SQLITE_OK;
+        auto read = [&](const char* query, const std::function<void(sqlite3_stmt*)>& row) {
+            sqlite3_stmt* st = nullptr;
+            if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(handle(), query, -1, &st, nullptr);
+            while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+                row(st);
+                rc = SQLITE_OK;
+            }
+            sqlite3_finalize(st);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        };
+        read("SELECT type, name, tbl_name, sql FROM working.sqlite_master ORDER BY rowid",
+             [&](sqlite3_stmt* st) {
+                 const std::string type = text(st, 0);
+                 if (type == "view") views_.insert(upper(text(st, 1)));
+                 if (sqlite3_column_type(st, 3) == SQLITE_NULL) return;
+                 if (type == "table") sql[upper(text(st, 1))] = text(st, 3);
+                 if (type == "index" || type == "trigger")
+                     extras.emplace_back(upper(text(st, 2)), text(st, 3));
+             });
+        read("PRAGMA working.table_list", [&](sqlite3_stmt* st) {
+            // schema, name, type, ncol, wr (without row ids), strict
+            const std::string name = text(st, 1), key = upper(name);
+            if (text(st, 2) != "table" || key.rfind("SQLITE_", 0) == 0 || !sql.count(key)) return;
+            Table t;
+            t.name = name;
+            t.rowid = sqlite3_column_int(st, 4) == 0;
+            t.sql = sql[key];
+            tables_[key] = std::move(t);
+        });
+        for (auto& [table, statement] : extras) {
+            auto t = tables_.find(table);
+            if (t != tables_.end()) t->second.extras.push_back(std::move(statement));
+        }
+        for (const char* name : {"page_size", "auto_vacuum", "user_version", "application_id"}) {
+            read((std::string("PRAGMA working.") + name).c_str(), [&](sqlite3_stmt* st) {
+                const std::string pragma =
+                    "PRAGMA main." + std::string(name) + " = " + text(st, 0);
+                (std::string(name) == "page_size" || std::string(name) == "auto_vacuum"
+                     ? compaction_
+                     : versions_) += pragma + "; ";
+            });
+        }
+        if (rc != SQLITE_OK) {
+            if (busy(rc) || busy(sqlite3_errcode(handle())))
+                throw SealError(SealError::Locked, locked);
+            throw SealError(SealError::FileFailure, workingDb + ": " + sqlite3_errmsg(handle()));
+        }
+        exec(versions_, versions_);
+    } catch (...) {
+        closeConnection();
         RemovePrivateFolder(folder_);
-        if (busy(rc) || busy(sqlite3_errcode(src.h))) throw SealError(SealError::Locked, locked);
-        sqlFailure(src.h, workingDb);
+        throw;
     }
 }
 
@@ -69,47 +192,110 @@ ExportCopy::~ExportCopy() {
     RemovePrivateFolder(folder_);
 }
 
-const ado::ConnectionPtr& ExportCopy::connection() {
-    if (!conn_) {
-        auto conn = std::make_shared<ado::Connection>();
-        conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_);
-        conn_ = std::move(conn);
+sqlite3* ExportCopy::handle() const { return conn_->handle(); }
+
+void ExportCopy::fail(const std::string& what) const {
+    sqlite3* h = handle();
+    if (refusedWrite(h)) throwRefusedWrite(h, path_);
+    throw vb::Err(ado::adErrProvider, std::string(sqlite3_errmsg(h)) + "\nStatement: " + what,
+                  "ado");
+}
+
+void ExportCopy::exec(const std::string& sql, const std::string& what) const {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) fail(what);
+}
+
+bool ExportCopy::has(const std::string& name, DbObject::Kind kind) const {
+    return kind == DbObject::View ? views_.count(upper(name)) > 0 : tables_.count(upper(name)) > 0;
+}
+
+std::vector<std::string> ExportCopy::tables() const {
+    std::vector<std::string> names;
+    for (const auto& [key, t] : tables_) names.push_back(t.name);
+    return names;
+}
+
+bool ExportCopy::carried(const std::string& table) const {
+    return carried_.count(upper(table)) > 0;
+}
+
+void ExportCopy::carry(const std::string& table, const std::string& where,
+                       const std::vector<Value>& values) {
+    const std::string key = upper(table);
+    auto found = tables_.find(key);
+    if (found == tables_.end())
+        throw vb::Err(ado::adErrProvider, "no such table: " + table, "ado");
+    if (carried_.count(key))
+        throw vb::Err(ado::adErrProvider, "table " + table + " already exists", "ado");
+    const Table& t = found->second;
+    exec(t.sql, t.sql);
+
+    // Column by column, with each row's own row id: the rows keep their order and ids.
+    std::string columns, picked;
+    {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = "SELECT name FROM pragma_table_info(?1, 'working') ORDER BY cid";
+        if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
+        sqlite3_bind_text(st, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string c = quoted(text(st, 0));
+            columns += (columns.empty() ? "" : ", ") + c;
+            picked += (picked.empty() ? "w." : ", w.") + c;
+        }
+        sqlite3_finalize(st);
     }
-    return conn_;
+    if (t.rowid) {
+        columns = "rowid, " + columns;
+        picked = "w.rowid, " + picked;
+    }
+    const std::string sql = "INSERT INTO main." + quoted(t.name) + " (" + columns + ") SELECT " +
+                            picked + " FROM working." + quoted(t.name) + " AS w WHERE " + where;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int at = static_cast<int>(i) + 1;
+        if (const auto* n = std::get_if<int64_t>(&values[i]))
+            sqlite3_bind_int64(st, at, *n);
+        else
+            sqlite3_bind_text(st, at, std::get<std::string>(values[i]).c_str(), -1,
+                              SQLITE_TRANSIENT);
+    }
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) fail(sql);
+    for (const std::string& extra : t.extras) exec(extra, extra);
+    carried_.insert(key);
+}
+
+void ExportCopy::throwIfWriteRefused() const {
+    if (conn_ && conn_->State() != 0 && refusedWrite(handle())) throwRefusedWrite(handle(), path_);
 }
 
 void ExportCopy::closeConnection() {
     if (!conn_) return;
     ado::ConnectionPtr conn = std::move(conn_);
     conn_.reset();
-    if (conn->State() != 0) conn->Close();
-}
-
-void ExportCopy::drop(const std::vector<DbObject>& objects) {
-    const ado::ConnectionPtr& conn = connection();
-    for (const DbObject& o : objects) {
-        conn->Execute(std::string(o.kind == DbObject::View ? "DROP VIEW " : "DROP TABLE ") +
-                          quoted(o.name),
-                      nullptr, ado::adExecuteNoRecords);
-    }
+    if (conn->State() == 0) return;
+    sqlite3* h = conn->handle();
+    if (open_) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    open_ = false;
+    // Closing would settle the journal of every attached database: the working one is not this
+    // file's to settle.
+    sqlite3_exec(h, "DETACH DATABASE working", nullptr, nullptr, nullptr);
+    conn->Close();
 }
 
 void ExportCopy::seal(const std::string& targetPath, const std::string& password) {
+    exec("COMMIT", "COMMIT");
+    open_ = false;
+    exec("DETACH DATABASE working", "DETACH DATABASE working");
+    // One self-contained file without free pages: nothing is left of the rows the build
+    // deleted.
+    exec(compaction_ + "VACUUM", "VACUUM");
     closeConnection();
-    {
-        // The file leaves as one self-contained database: no write-ahead log beside it, and no
-        // free pages that still hold dropped rows.
-        Db copy;
-        if (sqlite3_open_v2(path_.c_str(), &copy.h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            sqlFailure(copy.h, path_);
-        char* err = nullptr;
-        if (sqlite3_exec(copy.h, "PRAGMA journal_mode=DELETE; VACUUM;", nullptr, nullptr, &err) !=
-            SQLITE_OK) {
-            const std::string msg = err ? err : "VACUUM failed";
-            sqlite3_free(err);
-            throw SealError(SealError::FileFailure, path_ + ": " + msg);
-        }
-    }
     SealFile(path_, targetPath, password);
     RemovePrivateFolder(folder_);
     folder_.clear();
@@ -119,8 +305,19 @@ void WriteSealedExport(const std::string& workingDb, const std::string& targetPa
                        const std::string& password, const std::vector<DbObject>& drops,
                        const std::function<void(ado::Connection&)>& statements) {
     ExportCopy copy(workingDb);
+    std::set<std::string> left;
+    for (const DbObject& o : drops) {
+        if (!copy.has(o.name, o.kind))
+            throw vb::Err(ado::adErrProvider, "no such " +
+                                                  std::string(o.kind == DbObject::View ? "view"
+                                                                                       : "table") +
+                                                  ": " + o.name,
+                          "ado");
+        left.insert(upper(o.name));
+    }
+    for (const std::string& table : copy.tables())
+        if (!left.count(upper(table))) copy.carry(table);
     if (statements) statements(*copy.connection());
-    copy.drop(drops);
     copy.seal(targetPath, password);
 }
 

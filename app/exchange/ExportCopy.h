@@ -1,19 +1,33 @@
 #pragma once
-// The working copy behind a certified export file: the working database compacted into a private
-// folder, cut down there by the caller, compacted again and sealed into the Export folder.
+// The certified export file in the making: a new database in a private folder (mode 0700) that
+// holds only the tables the export carries, each defined as the working database defines it
+// (indexes and triggers included), with the rows the caller picks copied from the working
+// database. The working database is attached read-only as the schema "working"; a table the new
+// file lacks is read from there by its plain name (the catalogue and the directory).
 //
-// Order: the constructor copies (VACUUM INTO a fresh 0700 folder; a busy working database raises
-// SealError::Locked with "<path> is currently open and locked by another process."); the caller
-// runs its statements on connection() and names what to drop, one DROP per object; seal() closes
-// the connection, compacts the copy (VACUUM) and seals it to the target (Seal.h). The private
-// folder goes with the object, so a failure anywhere leaves neither a copy nor a target file.
+// Order: the constructor makes the file and opens one transaction, whose first read fixes the
+// working database's state for the whole build (a busy working database raises SealError::Locked
+// with "<path> is currently open and locked by another process."); the caller carries tables and
+// runs its statements on connection(); seal() commits, compacts the file and seals it to the
+// target (Seal.h). The private folder goes with the object, so a failure anywhere leaves neither
+// the unsealed file nor a target file. The work file is thrown away on any failure, so it keeps
+// its rollback journal in memory and is never synced: only the sealed file is.
+//
+// A write the file system refuses (a full disk) raises SealError with the temporary folder the
+// file was in and the system's error number, never the working database's path.
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ado/Connection.h"
 #include "ado/Enums.h"
+
+struct sqlite3;
 
 namespace exchange {
 
@@ -25,29 +39,63 @@ struct DbObject {
 
 class ExportCopy {
   public:
-    // `busyTimeoutMs`: how long the copy waits for a writer of the working database to finish.
+    // A value bound into a carry's condition.
+    using Value = std::variant<int64_t, std::string>;
+
+    // `busyTimeoutMs`: how long the build waits for a writer of the working database to finish.
     explicit ExportCopy(const std::string& workingDb, int busyTimeoutMs = 5000);
     ~ExportCopy();
     ExportCopy(const ExportCopy&) = delete;
     ExportCopy& operator=(const ExportCopy&) = delete;
 
-    // The copy's file, inside the private folder.
+    // The new file, inside the private folder.
     const std::string& path() const { return path_; }
-    // A connection of its own on the copy, opened on first use.
-    const ado::ConnectionPtr& connection();
-    // Drops each object by its own statement; a refused drop raises vb::Err.
-    void drop(const std::vector<DbObject>& objects);
-    // Compacts the copy and seals it to `targetPath`; the private folder is gone afterwards.
+    // The file's connection, with the working database attached.
+    const ado::ConnectionPtr& connection() const { return conn_; }
+
+    // Whether the working database has the table or view (names without regard to case).
+    bool has(const std::string& name, DbObject::Kind kind = DbObject::Table) const;
+    // The working database's tables, names as stored.
+    std::vector<std::string> tables() const;
+    // Whether the file has it by now.
+    bool carried(const std::string& table) const;
+    // Makes the working database's table in the file, with the rows whose condition `where`
+    // holds (SQL over the working table as "w", `values` bound in order, "0" for none), each
+    // under its own row id, then the table's indexes and triggers. A table the working database
+    // lacks, or one carried already, raises vb::Err.
+    void carry(const std::string& table, const std::string& where = "1",
+               const std::vector<Value>& values = {});
+
+    // Raises the refused write behind the connection's last failure as SealError, when it was
+    // one; otherwise does nothing (the caller rethrows its own error).
+    void throwIfWriteRefused() const;
+
+    // Commits, compacts the file and seals it to `targetPath`; the private folder is gone
+    // afterwards.
     void seal(const std::string& targetPath, const std::string& password);
 
   private:
+    struct Table {
+        std::string name, sql;
+        bool rowid = true;
+        std::vector<std::string> extras;  // CREATE INDEX and CREATE TRIGGER statements
+    };
+    sqlite3* handle() const;
+    void exec(const std::string& sql, const std::string& what) const;
+    [[noreturn]] void fail(const std::string& what) const;
     void closeConnection();
-    std::string folder_, path_;
+
+    std::string workingDb_, folder_, path_;
+    std::string versions_, compaction_;  // the working database's settings, as statements
     ado::ConnectionPtr conn_;
+    std::map<std::string, Table> tables_;  // by upper-case name
+    std::set<std::string> views_, carried_;  // upper-case names
+    bool open_ = false;                     // the transaction
 };
 
-// The whole step as the export calls it: copy, the caller's statements, the drops, compaction
-// and seal. Throws SealError or vb::Err; nothing is left behind by a failure.
+// A sealed file of every table of the working database but the objects named in `drops` (each
+// must exist), with all their rows, after the caller's statements on it. The tests of the import
+// make their files with it. Throws SealError or vb::Err; nothing is left behind by a failure.
 void WriteSealedExport(const std::string& workingDb, const std::string& targetPath,
                        const std::string& password, const std::vector<DbObject>& drops,
                        const std::function<void(ado::Connection&)>& statements = {});

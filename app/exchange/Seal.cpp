@@ -51,6 +51,17 @@ void sodiumInit() {
     throw SealError(SealError::FileFailure, what + ": " + std::strerror(err));
 }
 
+std::string folderOf(const std::string& path) {
+    const size_t cut = path.find_last_of('/');
+    if (cut == std::string::npos) return ".";
+    return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+// A write into `path` (a file, or with `isFolder` a folder) that the file system refused.
+[[noreturn]] void writeFailure(const std::string& path, int err, bool isFolder = false) {
+    throw SealError(path + ": " + std::strerror(err), isFolder ? path : folderOf(path), err);
+}
+
 void putU16(unsigned char* p, uint16_t v) {
     p[0] = static_cast<unsigned char>(v);
     p[1] = static_cast<unsigned char>(v >> 8);
@@ -77,7 +88,7 @@ struct Fd {
     void closeChecked(const std::string& what) {
         const int f = fd;
         fd = -1;
-        if (::close(f) != 0) fileFailure(what, errno);
+        if (::close(f) != 0) writeFailure(what, errno);
     }
 };
 
@@ -86,7 +97,7 @@ void writeAll(int fd, const unsigned char* data, size_t len, const std::string& 
         const ssize_t w = ::write(fd, data, len);
         if (w < 0) {
             if (errno == EINTR) continue;
-            fileFailure(what, errno);
+            writeFailure(what, errno);
         }
         data += w;
         len -= static_cast<size_t>(w);
@@ -114,12 +125,6 @@ void deriveKey(Key& key, const std::string& password, const unsigned char* salt,
                       static_cast<size_t>(memKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0) {
         throw SealError(SealError::FileFailure, "Not enough memory to derive the export key");
     }
-}
-
-std::string folderOf(const std::string& path) {
-    const size_t cut = path.find_last_of('/');
-    if (cut == std::string::npos) return ".";
-    return cut == 0 ? "/" : path.substr(0, cut);
 }
 
 void syncFolder(const std::string& folder) {
@@ -174,7 +179,7 @@ void sealInto(int in, int out, const std::string& plainPath, const std::string& 
         writeAll(out, sealed.data(), static_cast<size_t>(sealedLen), outName);
     } while (left > 0);
     sodium_memzero(plain.data(), plain.size());
-    if (::fsync(out) != 0) fileFailure(outName, errno);
+    if (::fsync(out) != 0) writeFailure(outName, errno);
 }
 
 // The whole reading, from an open sealed file into an open plain file.
@@ -244,6 +249,18 @@ void openInto(int in, int out, const std::string& sealedPath, const std::string&
 
 }  // namespace
 
+std::string RefusedWriteReason(int systemError) {
+    switch (systemError) {
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EFBIG:
+            return "the file would be larger than the system allows";
+        default:
+            return std::strerror(systemError);
+    }
+}
+
 std::string ExportPassword() {
     return win::GetSetting("OSB-QVN", "Setting", "ExportPassword", kInstallationExportPassword)
         .toStdString();
@@ -280,7 +297,7 @@ std::string MakePrivateFolder(const std::string& prefix) {
     const std::string base = TemporaryFolder();
     // Named for this process, so that a later start knows the folder of a run that was killed.
     std::string tmpl = base + "/" + prefix + std::to_string(::getpid()) + "-XXXXXX";
-    if (::mkdtemp(tmpl.data()) == nullptr) fileFailure(base, errno);
+    if (::mkdtemp(tmpl.data()) == nullptr) writeFailure(base, errno, true);
     ::chmod(tmpl.c_str(), 0700);
     LiveFolders& live = liveFolders();
     std::lock_guard hold(live.lock);
@@ -308,11 +325,11 @@ void SealFile(const std::string& plainPath, const std::string& targetPath,
     if (in.fd < 0) fileFailure(plainPath, errno);
     std::string tmp = HiddenWorkTemplate(targetPath);
     Fd out(::mkostemp(tmp.data(), O_CLOEXEC));
-    if (out.fd < 0) fileFailure(targetPath, errno);
+    if (out.fd < 0) writeFailure(targetPath, errno);
     try {
         sealInto(in.fd, out.fd, plainPath, targetPath, password);
         out.closeChecked(targetPath);
-        if (::rename(tmp.c_str(), targetPath.c_str()) != 0) fileFailure(targetPath, errno);
+        if (::rename(tmp.c_str(), targetPath.c_str()) != 0) writeFailure(targetPath, errno);
     } catch (...) {
         ::unlink(tmp.c_str());
         throw;
@@ -328,7 +345,7 @@ OpenedExport OpenSealed(const std::string& sealedPath, const std::string& passwo
     try {
         std::string path = folder + "/export-XXXXXX";
         Fd out(::mkostemp(path.data(), O_CLOEXEC));
-        if (out.fd < 0) fileFailure(folder, errno);
+        if (out.fd < 0) writeFailure(folder, errno, true);
         openInto(in.fd, out.fd, sealedPath, path, password);
         out.closeChecked(path);
         return OpenedExport(folder, path);

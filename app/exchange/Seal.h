@@ -30,11 +30,26 @@ class SealError : public std::runtime_error {
         Locked,       // the working database is busy and cannot be copied
     };
     SealError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
+    // A write the file system refused (FileFailure): the folder written into and the system's
+    // error number, for a message that names the folder and says why.
+    SealError(const std::string& what, std::string folder, int systemError)
+        : std::runtime_error(what),
+          kind_(FileFailure),
+          folder_(std::move(folder)),
+          systemError_(systemError) {}
     Kind kind() const { return kind_; }
+    // Empty unless a write was refused.
+    const std::string& folder() const { return folder_; }
+    int systemError() const { return systemError_; }
 
   private:
     Kind kind_;
+    std::string folder_;
+    int systemError_ = 0;
 };
+
+// The reason of a refused write in words: "the disk is full".
+std::string RefusedWriteReason(int systemError);
 
 // The export password: setting "ExportPassword" (application "OSB-QVN", section "Setting"),
 // which the installation sets; the installation's value stands in when the setting is absent.

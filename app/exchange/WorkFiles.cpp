@@ -109,7 +109,7 @@ UnrecordedMark::UnrecordedMark(const std::string& file, const std::string& stamp
     if (!ok) {
         const int err = errno;
         ::unlink(path.c_str());
-        throw SealError(SealError::FileFailure, path + ": " + std::strerror(err));
+        throw SealError(path + ": " + std::strerror(err), folder.string(), err);
     }
     path_ = path;
 }

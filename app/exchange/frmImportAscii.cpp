@@ -13,6 +13,7 @@
 #include "app/exchange/AsciiCheck.h"
 #include "app/exchange/AsciiCodec.h"
 #include "app/exchange/AsciiStore.h"
+#include "app/exchange/BusySpell.h"
 #include "app/shell/Main.h"
 #include "app/shell/frmMessageBox.h"
 #include "app/shell/frmStatus.h"
@@ -79,14 +80,7 @@ void frmImportAscii::cmdAction_Click() {
     vb::Procedure proc(kModule, "cmdAction_Click");
     const vb::Date started = vb::Now();
     mstrImportLog.clear();
-    setEnabled(false);
-    struct Enable {
-        QWidget* w;
-        ~Enable() {
-            ScreenMouseEnabled(true);
-            w->setEnabled(true);
-        }
-    } enableAgain{this};
+    BusySpell busy(*this, BusySpell::KeepPointer);  // the hourglass once a file is chosen
 
     forms::FileDialogRequest request;
     request.filter = QStringLiteral("Text (*.txt)|*.txt");
@@ -108,7 +102,8 @@ void frmImportAscii::cmdAction_Click() {
                                   g.LogonUserGroup, g.DistrictID, g.SchoolId};
     ascii::CheckedFile file;
     try {
-        file = ascii::checkAsciiFile(adoUtils().Conn(), ascii::readLines(path), scope);
+        ascii::LineReader lines(path);
+        file = ascii::checkAsciiFile(adoUtils().Conn(), lines, scope);
     } catch (const vb::Err& e) {
         file.rule = e.Description;
     }

@@ -15,10 +15,6 @@ namespace {
 
 using paramquery::num;
 
-// Kept whatever is exported.
-const char* const kKeptTables[] = {"VEMO_FORM_NOTES",   "QVN_LEAS",    "OSB_VEMO_FORMS",
-                                   "IMPORTCONTACTINFO", "VEMOLEANOTES", "EXPORT_FILE_INFO",
-                                   "LEA_FORMS_STATUS"};
 // Tables that travel with a form table, cut to the same LEAs.
 const std::pair<const char*, const char*> kCompanions[] = {
     {"INFANTFUNDING", "INFANTFUNDINGALLOCATION"},
@@ -64,23 +60,6 @@ bool isOneOf(const std::string& upper, const auto& names) {
     return false;
 }
 
-// The copy's tables and views, names as stored.
-struct Inventory {
-    std::vector<std::string> tables, views;
-};
-Inventory inventory(const ado::ConnectionPtr& c) {
-    Inventory inv;
-    auto rs = paramquery::query(
-        c, "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name");
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const std::string name = vb::TextOf(rs->Value("name"));
-        // The engine's own tables stay.
-        if (vb::UCase(name).rfind("SQLITE_", 0) == 0) continue;
-        (vb::TextOf(rs->Value("type")) == "view" ? inv.views : inv.tables).push_back(name);
-    }
-    return inv;
-}
-
 }  // namespace
 
 std::string ContactPhone(const std::string& d) {
@@ -93,8 +72,9 @@ std::string ContactFax(const std::string& d) {
     return "(" + vb::Mid(d, 1, 3) + ")" + vb::Mid(d, 4, 3) + "-" + vb::Mid(d, 7, 4);
 }
 
-PreparedExport PrepareExportCopy(const ado::ConnectionPtr& c, const ExportFileInput& in) {
+PreparedExport PrepareExportCopy(exchange::ExportCopy& file, const ExportFileInput& in) {
     PreparedExport out;
+    const ado::ConnectionPtr& c = file.connection();
     const int32_t C = in.countyId, D = in.districtId, S = in.schoolId;
     const int32_t G = in.logonGroup, Y = in.year, P = in.period;
     const int32_t T = in.logonSchoolId, L = in.logonDistrictId;
@@ -105,7 +85,21 @@ PreparedExport PrepareExportCopy(const ado::ConnectionPtr& c, const ExportFileIn
         return {Y, P, p.countyId, p.districtId, p.schoolId, p.formNo};
     };
 
-    // The status rows of the pairs turned down leave the copy.
+    if (in.pairs.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No pair to export");
+
+    // The file can carry no status rows but those of the accepted pairs.
+    run(c, "CREATE TEMP TABLE export_pairs (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+           "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO)");
+    for (const ExportPair& p : in.pairs)
+        run(c, "INSERT INTO export_pairs VALUES (?, ?, ?, ?, ?, ?)", keyOf(p));
+    file.carry("LEA_FORMS_STATUS",
+               "w.rowid IN (SELECT s.rowid FROM temp.export_pairs k JOIN working.LEA_FORMS_STATUS "
+               "s ON s.FISCAL_YEAR = k.FISCAL_YEAR AND s.PERIOD_ID = k.PERIOD_ID AND s.COUNTY_ID = "
+               "k.COUNTY_ID AND s.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = "
+               "k.SCHOOL_ID AND s.FORM_NO = k.FORM_NO)");
+    run(c, "DROP TABLE export_pairs");
+
+    // The status rows of the pairs turned down stay behind.
     for (const ExportPair& p : in.turnedDown)
         run(c, "DELETE FROM LEA_FORMS_STATUS WHERE" + key6, keyOf(p));
 
@@ -117,27 +111,14 @@ PreparedExport PrepareExportCopy(const ado::ConnectionPtr& c, const ExportFileIn
         addOnce(districts, p.districtId);
         addOnce(schools, p.schoolId);
     }
-    if (in.pairs.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No pair to export");
 
-    // The exported forms' tables, and the companions they take along.
+    // The exported forms' tables, and the companions they take along. The catalogue and the
+    // directory are read from the working database: the file carries neither.
     std::set<std::string> formTables;
     {
         auto rs = paramquery::query(
             c, "SELECT FORM_NAME FROM OSB_VEMO_FORMS WHERE FORM_NO IN " + list(forms));
         for (; !rs->IsEOF(); rs->MoveNext()) formTables.insert(vb::UCase(vb::TextOf(rs->Value("FORM_NAME"))));
-    }
-    std::set<std::string> keptTables = formTables;
-    for (const auto& [form, companion] : kCompanions)
-        if (formTables.count(form)) keptTables.insert(companion);
-
-    const Inventory inv = inventory(c);
-    for (const std::string& v : inv.views) out.drops.push_back({exchange::DbObject::View, v});
-    std::set<std::string> present;
-    for (const std::string& t : inv.tables) {
-        const std::string up = vb::UCase(t);
-        present.insert(up);
-        if (!isOneOf(up, kKeptTables) && !keptTables.count(up))
-            out.drops.push_back({exchange::DbObject::Table, t});
     }
 
     // Districts of other counties administered by this county.
@@ -221,7 +202,7 @@ PreparedExport PrepareExportCopy(const ado::ConnectionPtr& c, const ExportFileIn
     run(c, "DROP TABLE export_keep");
 
     // The table of contents: one row per status row left.
-    run(c, "DELETE FROM EXPORT_FILE_INFO");
+    file.carry("EXPORT_FILE_INFO", "0");
     {
         const vb::Variant stamp(in.stamp);
         const std::string phone = ContactPhone(in.phone), fax = ContactFax(in.fax);
@@ -252,19 +233,39 @@ PreparedExport PrepareExportCopy(const ado::ConnectionPtr& c, const ExportFileIn
     }
 
     // Notes travel for the exported pairs only; other LEAs' notes stay in the installation.
-    run(c,
-        "DELETE FROM VEMO_FORM_NOTES WHERE NOT EXISTS (SELECT 1 FROM EXPORT_FILE_INFO e WHERE "
-        "e.form_group_name = VEMO_FORM_NOTES.FORM_NAME AND e.FISCAL_YEAR = "
-        "VEMO_FORM_NOTES.FISCAL_YEAR AND e.PERIOD_ID = VEMO_FORM_NOTES.PERIOD_ID AND e.COUNTY_ID = "
-        "VEMO_FORM_NOTES.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = VEMO_FORM_NOTES.SCHOOL_DISTRICT_ID "
-        "AND e.SCHOOL_ID = VEMO_FORM_NOTES.SCHOOL_ID)");
+    file.carry("VEMO_FORM_NOTES",
+               "w.rowid IN (SELECT n.rowid FROM main.EXPORT_FILE_INFO e JOIN "
+               "working.VEMO_FORM_NOTES n ON e.form_group_name = n.FORM_NAME AND e.FISCAL_YEAR = "
+               "n.FISCAL_YEAR AND e.PERIOD_ID = n.PERIOD_ID AND e.COUNTY_ID = n.COUNTY_ID AND "
+               "e.SCHOOL_DISTRICT_ID = n.SCHOOL_DISTRICT_ID AND e.SCHOOL_ID = n.SCHOOL_ID)");
 
-    // The form tables keep the rows of the LEAs listed in the contents; the table of a form that
-    // ended without a contents row keeps none.
+    // The form tables take the rows of the LEAs listed in the contents; the table of a form that
+    // ended without a contents row takes none. A table that two groups share (carried for the
+    // first) keeps only the rows that both list.
     auto pruneTable = [&](const std::string& table, const std::string& group) {
-        if (!present.count(vb::UCase(table))) return;
+        if (!file.has(table)) return;
         const std::string t = quotedName(table);
         const bool districtLevel = isOneOf(group, kDistrictLevelGroups);
+        // A county office exporting its whole selection ships every school-level GATE row of
+        // its county.
+        const bool countyGate = group == "GATE" && G == 2 && !in.partialSelection;
+        if (!file.carried(table)) {
+            std::string where =
+                "w.rowid IN (SELECT t.rowid FROM main.EXPORT_FILE_INFO e JOIN working." + t +
+                " t ON e.form_group_name = ? AND e.FISCAL_YEAR = t.FISCAL_YEAR AND e.PERIOD_ID = "
+                "t.PERIOD_ID AND e.COUNTY_ID = t.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = "
+                "t.SCHOOL_DISTRICT_ID" +
+                (districtLevel ? "" : " AND e.SCHOOL_ID = t.SCHOOL_ID");
+            std::vector<exchange::ExportCopy::Value> values{group};
+            if (countyGate) {
+                where += " UNION SELECT rowid FROM working." + t +
+                         " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
+                         "SCHOOL_ID <> 0";
+                values.insert(values.end(), {int64_t{Y}, int64_t{P}, int64_t{C}});
+            }
+            file.carry(table, where + ")", values);
+            return;
+        }
         std::string sql =
             "DELETE FROM " + t + " WHERE NOT EXISTS (SELECT 1 FROM EXPORT_FILE_INFO e WHERE "
             "e.form_group_name = ? AND e.FISCAL_YEAR = " + t + ".FISCAL_YEAR AND e.PERIOD_ID = " +
@@ -272,9 +273,7 @@ PreparedExport PrepareExportCopy(const ado::ConnectionPtr& c, const ExportFileIn
             ".SCHOOL_DISTRICT_ID" + (districtLevel ? "" : " AND e.SCHOOL_ID = " + t + ".SCHOOL_ID") +
             ")";
         vb::VariantArray values{vb::Variant(group)};
-        // A county office exporting its whole selection ships every school-level GATE row of
-        // its county.
-        if (group == "GATE" && G == 2 && !in.partialSelection) {
+        if (countyGate) {
             sql += " AND NOT (FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_ID <> 0)";
             values.insert(values.end(), {Y, P, C});
         }
@@ -307,10 +306,11 @@ PreparedExport PrepareExportCopy(const ado::ConnectionPtr& c, const ExportFileIn
                                        "? AND form_no = 50",
                                        {d0, C, D, s});
                 if (moved > 0) {
-                    run(c,
-                        "UPDATE CS_BA SET school_district_id = ? WHERE county_id = ? AND "
-                        "school_district_id = ? AND school_id = ?",
-                        {d0, C, D, s});
+                    if (file.carried("CS_BA"))
+                        run(c,
+                            "UPDATE CS_BA SET school_district_id = ? WHERE county_id = ? AND "
+                            "school_district_id = ? AND school_id = ?",
+                            {d0, C, D, s});
                     run(c,
                         "UPDATE EXPORT_FILE_INFO SET school_district_id = ? WHERE county_id = ? "
                         "AND school_district_id = ? AND school_id = ? AND form_group_name = "
@@ -324,10 +324,9 @@ PreparedExport PrepareExportCopy(const ado::ConnectionPtr& c, const ExportFileIn
     }
 
     // The signers' answers and the contacts of the period, narrowed by logon group.
-    const std::string notPeriod = "NOT (FISCAL_YEAR = " + num(Y) + " AND PERIOD_ID = " + num(P) + ")";
     auto narrow = [&](const std::string& table, bool notes) {
+        file.carry(table, "w.FISCAL_YEAR = ? AND w.PERIOD_ID = ?", {int64_t{Y}, int64_t{P}});
         auto del = [&](const std::string& where) { run(c, "DELETE FROM " + table + " WHERE " + where); };
-        del(notPeriod);
         const std::string otherCounty = "county_id <> " + num(C);
         if (G == 2) {
             if (!auDistricts.empty())
@@ -375,10 +374,6 @@ PreparedExport PrepareExportCopy(const ado::ConnectionPtr& c, const ExportFileIn
             "EMAIL = ?" + where,
             values);
     }
-
-    // The catalogue and the directory have served.
-    for (const char* t : {"OSB_VEMO_FORMS", "QVN_LEAS"})
-        if (present.count(t)) out.drops.push_back({exchange::DbObject::Table, t});
     return out;
 }
 

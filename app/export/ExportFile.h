@@ -1,8 +1,10 @@
 #pragma once
-// What a certified export file holds, made on the export's private copy of the working database
-// (exchange::ExportCopy): the status rows of the exported (form, LEA) pairs and nothing else,
-// the table of contents EXPORT_FILE_INFO, one table per exported form cut to the listed LEAs, the
-// signers' answers and the contact rows of the period, the notes of the exported pairs only.
+// What a certified export file holds, built table by table in the export's new file
+// (exchange::ExportCopy) from the working database: the status rows of the exported (form, LEA)
+// pairs and nothing else, the table of contents EXPORT_FILE_INFO, one table per exported form
+// with the listed LEAs' rows, the signers' answers and the contact rows of the period, the notes
+// of the exported pairs only. Each table takes the rows of the LEAs in question, and the rules
+// below narrow them further in the file.
 //
 // The working database is not written here: the contents rows are handed back, and the export
 // run writes them (and the export stamps) only once the sealed file exists under its name.
@@ -29,7 +31,7 @@ struct ExportPair {
 
 struct ExportFileInput {
     // The pairs the run accepted, in order, and the evaluated pairs it turned down (their status
-    // rows leave the copy).
+    // rows stay out of the file).
     std::vector<ExportPair> pairs;
     std::vector<ExportPair> turnedDown;
     vb::Date stamp;  // whole seconds
@@ -58,13 +60,11 @@ struct PreparedExport {
     std::vector<Exported> exported;
     // The file's EXPORT_FILE_INFO rows under the working database's keys.
     std::vector<ContentsRow> contents;
-    // What the copy drops before it is sealed, one statement each.
-    std::vector<exchange::DbObject> drops;
 };
 
-// Cuts the copy down for the input. Raises vb::Err when the copy refuses a statement (the charter
-// basic aid re-keying excepted, whose failures are skipped).
-PreparedExport PrepareExportCopy(const ado::ConnectionPtr& copy, const ExportFileInput& in);
+// Fills the file for the input. Raises vb::Err when a statement is refused (the charter basic aid
+// re-keying excepted, whose failures are skipped).
+PreparedExport PrepareExportCopy(exchange::ExportCopy& file, const ExportFileInput& in);
 
 // "(nnn)nnn-nnnn * nnnn" from the digits of a phone number and its extension.
 std::string ContactPhone(const std::string& digits);

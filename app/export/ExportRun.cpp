@@ -56,6 +56,15 @@ std::string leaLead(const std::vector<std::string>& lea, bool selpaLine) {
     return s + "-" + lea[1] + "\t";
 }
 
+// A write the file system refused while the file was made: the folder and why, not the working
+// database (which was only read).
+std::string refusedWriteMessage(const exchange::SealError& e) {
+    const bool temporary = e.folder() == exchange::TemporaryFolder();
+    return "The certified export file could not be written in the " +
+           std::string(temporary ? "temporary folder " : "folder ") + e.folder() + ": " +
+           exchange::RefusedWriteReason(e.systemError()) + ". Nothing was exported.";
+}
+
 QDateTime toQt(const vb::Date& d) {
     int y, mo, da, h, mi, se;
     d.toParts(y, mo, da, h, mi, se);
@@ -219,7 +228,7 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     in.fax = prog.UserFax;
     in.email = prog.UserEMail;
 
-    // The file: copy, cut down, sealed under its name. Retry starts the file over.
+    // The file: built, sealed under its name. Retry starts the file over.
     const std::string target = prog.ExportPath() + fileName;
     PreparedExport prepared;
     bool written = false;
@@ -228,27 +237,36 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     exchange::UnrecordedMark unrecorded;
     if (!in.pairs.empty()) {
         vb::Procedure proc(kModule, kProcedure);
-        std::optional<std::string> locked;
+        std::optional<std::string> refused;
         const bool built = proc.step([&] {
             written = false;
             prepared = PreparedExport();
             try {
-                exchange::ExportCopy copy(prog.RegMDBFile());
-                prepared = PrepareExportCopy(copy.connection(), in);
+                exchange::ExportCopy file(prog.RegMDBFile());
+                try {
+                    prepared = PrepareExportCopy(file, in);
+                } catch (const vb::Err&) {
+                    file.throwIfWriteRefused();
+                    throw;
+                }
                 if (prepared.exported.empty()) return;
-                copy.drop(prepared.drops);
                 unrecorded = exchange::UnrecordedMark(target, stamp.toIso());
-                copy.seal(target, exchange::ExportPassword());
+                file.seal(target, exchange::ExportPassword());
                 written = true;
             } catch (const exchange::SealError& e) {
-                if (e.kind() != exchange::SealError::Locked) throw;
-                locked = e.what();
+                if (e.kind() == exchange::SealError::Locked)
+                    refused = e.what();
+                else if (!e.folder().empty())
+                    refused = refusedWriteMessage(e);
+                else
+                    throw;
             }
         });
-        if (locked || !built) {
-            // A failed build has said so through the error dialog; nothing was written.
+        if (refused || !built) {
+            // A failed build has said so, through the error dialog or the message; nothing was
+            // written.
             ShowWaitMsg("");
-            if (locked) inform(*locked);
+            if (refused) inform(*refused);
             return result;
         }
     }

@@ -3,6 +3,7 @@
 #include "app/import/Admission.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -28,6 +29,31 @@ struct Refused {
 [[noreturn]] void refuse(const std::string& why) {
     throw Refused{why};
 }
+
+// What the checks look up more than once, each read at its first use: the file's tables and
+// columns, the working database's, and the catalogue's forms.
+class Lookups {
+  public:
+    explicit Lookups(ado::ConnectionPtr file) : fileConn_(std::move(file)) {}
+    TableList& file() {
+        if (!file_) file_.emplace(fileConn_);
+        return *file_;
+    }
+    TableList& working() {
+        if (!working_) working_.emplace(adoUtils().Conn());
+        return *working_;
+    }
+    // The form numbers of a group code in the catalogue.
+    const std::set<int32_t>& forms(const std::string& code) {
+        if (!catalogue_) catalogue_.emplace(adoUtils().Conn());
+        return catalogue_->forms(code);
+    }
+
+  private:
+    ado::ConnectionPtr fileConn_;
+    std::optional<TableList> file_, working_;
+    std::optional<FormCatalogue> catalogue_;
+};
 
 int32_t idOf(const vb::Variant& v, const char* column) {
     if (v.isNull() || v.isEmpty()) refuse(std::string("a row without ") + column);
@@ -235,29 +261,23 @@ bool sameNames(std::vector<std::string> a, std::vector<std::string> b) {
 }
 
 // The file's table must be the working table: the same columns.
-void requireTable(const ado::ConnectionPtr& file, const std::string& table, bool required) {
-    const auto inFile = findTable(file, table);
-    const auto inWorking = findTable(adoUtils().Conn(), table);
+void requireTable(Lookups& look, const std::string& table, bool required) {
+    const auto inFile = look.file().find(table);
+    const auto inWorking = look.working().find(table);
     if (!inWorking) refuse("a table the working database does not have: " + table);
     if (!inFile) {
         if (required) refuse("the file lacks the table " + table);
         return;
     }
-    if (!sameNames(columnNames(file, *inFile),
-                   columnNames(adoUtils().Conn(), *inWorking)))
+    if (!sameNames(look.file().columns(*inFile), look.working().columns(*inWorking)))
         refuse("the columns of " + table + " differ from the working database's");
 }
 
-// The form numbers of a group code in the catalogue.
-std::set<int32_t> formNumbers(const std::string& code) {
-    return numbers("select FORM_NO from OSB_VEMO_FORMS where FORM_NAME = ?", {vb::Variant(code)});
-}
-
 // Every row of a stamped table carries the key its values give.
-void requireCertKeys(const ado::ConnectionPtr& file, const std::string& table) {
-    const auto inFile = findTable(file, table);
+void requireCertKeys(const ado::ConnectionPtr& file, Lookups& look, const std::string& table) {
+    const auto inFile = look.file().find(table);
     if (!inFile) return;
-    const std::vector<std::string> columns = columnNames(file, *inFile);
+    const std::vector<std::string>& columns = look.file().columns(*inFile);
     if (std::none_of(columns.begin(), columns.end(),
                      [](const std::string& c) { return vb::UCase(c) == "CERT_KEY"; }))
         return;
@@ -274,7 +294,7 @@ void requireCertKeys(const ado::ConnectionPtr& file, const std::string& table) {
     }
 }
 
-void checkContents(const ado::ConnectionPtr& file, const ImportLogon& logon,
+void checkContents(const ado::ConnectionPtr& file, Lookups& look, const ImportLogon& logon,
                    const std::vector<StatusRow>& status) {
     std::set<std::string> groups;
     auto rs = query(file,
@@ -285,7 +305,7 @@ void checkContents(const ado::ConnectionPtr& file, const ImportLogon& logon,
         const std::string name = nameValue.isNull() ? std::string() : vb::CStr(nameValue);
         if (!isSafeName(name)) refuse("a contents row that names no table");
         const std::string code = vb::UCase(name);
-        const std::set<int32_t> forms = formNumbers(code);
+        const std::set<int32_t>& forms = look.forms(code);
         if (forms.empty()) refuse("a contents row of a form the catalogue does not list: " + name);
         const int32_t year = idOf(rs->Value("FISCAL_YEAR"), "FISCAL_YEAR");
         const int32_t period = idOf(rs->Value("PERIOD_ID"), "PERIOD_ID");
@@ -302,17 +322,18 @@ void checkContents(const ado::ConnectionPtr& file, const ImportLogon& logon,
         groups.insert(code);
     }
     for (const std::string& code : groups) {
-        requireTable(file, code, true);
-        for (const std::string& companion : companionTables(code)) requireTable(file, companion, false);
+        requireTable(look, code, true);
+        for (const std::string& companion : companionTables(code)) requireTable(look, companion, false);
     }
     for (const std::string& code : groups) {
         if (code == "COUNTYMODEL") continue;  // nothing stamps it
-        requireCertKeys(file, code);
-        for (const std::string& companion : companionTables(code)) requireCertKeys(file, companion);
+        requireCertKeys(file, look, code);
+        for (const std::string& companion : companionTables(code))
+            requireCertKeys(file, look, companion);
     }
 }
 
-void rekeySupplement(const ado::ConnectionPtr& file, const ImportLogon& logon,
+void rekeySupplement(const ado::ConnectionPtr& file, Lookups& look, const ImportLogon& logon,
                      const CharterFill& fill) {
     const vb::VariantArray values = {vb::Variant::Long(logon.district),
                                      vb::Variant::Long(logon.county),
@@ -322,7 +343,7 @@ void rekeySupplement(const ado::ConnectionPtr& file, const ImportLogon& logon,
                         "update LEA_FORMS_STATUS set SCHOOL_DISTRICT_ID = ? where COUNTY_ID = ? "
                         "and SCHOOL_DISTRICT_ID = ? and FORM_NO = 50",
                         values);
-    if (findTable(file, "CS_BA"))
+    if (look.file().find("CS_BA"))
         paramquery::execute(file,
                             "update CS_BA set SCHOOL_DISTRICT_ID = ? where COUNTY_ID = ? and "
                             "SCHOOL_DISTRICT_ID = ?",
@@ -346,10 +367,11 @@ Admission bDatabaseValid(const ado::ConnectionPtr& file, const ImportLogon& logo
         auto integrity = query(file, "PRAGMA integrity_check");
         if (integrity->IsEOF() || vb::CStr(integrity->Fields().Item(0).Value()) != "ok")
             refuse("the database is damaged");
+        Lookups look(file);
         for (const char* table : {"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "VEMO_FORM_NOTES",
                                   "VemoLeaNotes", "ImportContactInfo"})
-            requireTable(file, table, true);
-        requireTable(file, "COUNTYMODEL", false);
+            requireTable(look, table, true);
+        requireTable(look, "COUNTYMODEL", false);
 
         const std::vector<StatusRow> status = statusRows(file);
         for (const StatusRow& r : status)
@@ -359,10 +381,10 @@ Admission bDatabaseValid(const ado::ConnectionPtr& file, const ImportLogon& logo
         for (const StatusRow& r : status)
             if (vb::UCase(r.corrected) == (logon.priorYearMode ? "NO" : "YES"))
                 refuse("a status row of the other prior-year correction mode");
-        checkContents(file, logon, status);
+        checkContents(file, look, logon, status);
 
         if (fill) {
-            rekeySupplement(file, logon, *fill);
+            rekeySupplement(file, look, logon, *fill);
             answer.csBaRemapped = true;
         }
         answer.admitted = true;

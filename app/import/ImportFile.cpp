@@ -2,7 +2,10 @@
 
 #include "app/import/ImportFile.h"
 
+#include <sqlite3.h>
+
 #include <memory>
+#include <utility>
 
 #include "app/data/ParamQuery.h"
 #include "app/data/clsGlobalParam.h"
@@ -28,8 +31,17 @@ ImportLogon ImportLogon::from(const clsGlobalParam& program, const clsGlobalPara
 }
 
 ado::ConnectionPtr openDatabase(const std::string& path) {
+    // Put in write-ahead mode beforehand, unsynced, so that the connection finds it so and its
+    // open writes nothing. A file that refuses is left to the connection, which says why.
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(raw, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL", nullptr, nullptr,
+                     nullptr);
+    sqlite3_close(raw);
     auto conn = std::make_shared<ado::Connection>();
     conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
+    // Nor do its writes or its return to rollback mode at the close wait on the disk.
+    paramquery::execute(conn, "PRAGMA synchronous = OFF");
     return conn;
 }
 
@@ -42,9 +54,7 @@ std::vector<std::string> tableNames(const ado::ConnectionPtr& conn) {
 }
 
 std::optional<std::string> findTable(const ado::ConnectionPtr& conn, const std::string& name) {
-    for (const std::string& t : tableNames(conn))
-        if (vb::UCase(t) == vb::UCase(name)) return t;
-    return std::nullopt;
+    return TableList(conn).find(name);
 }
 
 std::vector<std::string> columnNames(const ado::ConnectionPtr& conn, const std::string& table) {
@@ -52,6 +62,22 @@ std::vector<std::string> columnNames(const ado::ConnectionPtr& conn, const std::
     std::vector<std::string> names;
     for (int i = 0; i < rs->Fields().Count(); ++i) names.push_back(rs->Fields().Item(i).Name());
     return names;
+}
+
+TableList::TableList(ado::ConnectionPtr conn) : conn_(std::move(conn)) {
+    for (const std::string& t : tableNames(conn_)) names_.emplace(vb::UCase(t), t);
+}
+
+std::optional<std::string> TableList::find(const std::string& name) const {
+    const auto it = names_.find(vb::UCase(name));
+    if (it == names_.end()) return std::nullopt;
+    return it->second;
+}
+
+const std::vector<std::string>& TableList::columns(const std::string& table) {
+    auto it = columns_.find(table);
+    if (it == columns_.end()) it = columns_.emplace(table, columnNames(conn_, table)).first;
+    return it->second;
 }
 
 }  // namespace app::importing

@@ -6,6 +6,7 @@
 // or re-keying made in it go with the folder when the import ends.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,8 @@ struct ImportLogon {
                             bool priorYearMode);
 };
 
-// A connection of its own on a plain database file.
+// A connection of its own on the plain copy of a sealed file. The copy lives only as long as the
+// import and nothing of it needs to outlast a crash, so nothing written to it is synced.
 ado::ConnectionPtr openDatabase(const std::string& path);
 
 // The names of the plain tables of a database, as it spells them.
@@ -46,5 +48,21 @@ std::vector<std::string> tableNames(const ado::ConnectionPtr& conn);
 std::optional<std::string> findTable(const ado::ConnectionPtr& conn, const std::string& name);
 // The column names of a table in their order.
 std::vector<std::string> columnNames(const ado::ConnectionPtr& conn, const std::string& table);
+
+// The same answers as findTable and columnNames, for the many lookups of one admission or run:
+// the database's tables listed once, each table's columns read once, on a schema that does not
+// change meanwhile.
+class TableList {
+  public:
+    explicit TableList(ado::ConnectionPtr conn);
+    std::optional<std::string> find(const std::string& name) const;
+    // `table` as find answers it.
+    const std::vector<std::string>& columns(const std::string& table);
+
+  private:
+    ado::ConnectionPtr conn_;
+    std::map<std::string, std::string> names_;  // upper case: the first name listed
+    std::map<std::string, std::vector<std::string>> columns_;
+};
 
 }  // namespace app::importing

@@ -27,13 +27,20 @@ std::string keyText(int32_t number) {
     return number == 0 ? std::string() : std::to_string(number);
 }
 
-int32_t tableNumber(const std::string& table, const ado::RecordsetPtr& rows) {
+int32_t tableNumber(const std::string& table, const ado::RecordsetPtr& rows, SortOrders& orders) {
     if (!paramquery::hasRows(rows)) return 0;
-    return GetGroupCertKey(rows, GetSortOrder(clsGlobalParam(), table));
+    return GetGroupCertKey(rows, orders.of(table));
 }
 
 long rowCount(const ado::RecordsetPtr& rows) {
     return paramquery::hasRows(rows) ? rows->RecordCount() : 0;
+}
+
+// The catalogue's names compare as the database's NOCASE does: ASCII letters only.
+std::string asciiUpper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
 }
 
 }  // namespace
@@ -79,6 +86,22 @@ int GetFormECtype(const std::string& formName) {
     return 1;
 }
 
+FormCatalogue::FormCatalogue(const ado::ConnectionPtr& conn) {
+    for (auto rs = paramquery::query(conn, "select FORM_NO, FORM_NAME from OSB_VEMO_FORMS");
+         !rs->IsEOF(); rs->MoveNext()) {
+        const vb::Variant name = rs->Value("FORM_NAME");
+        const vb::Variant number = rs->Value("FORM_NO");
+        if (name.isNull() || number.isNull()) continue;
+        forms_[asciiUpper(vb::CStr(name))].insert(vb::CLng(number));
+    }
+}
+
+const std::set<int32_t>& FormCatalogue::forms(const std::string& code) const {
+    static const std::set<int32_t> none;
+    const auto it = forms_.find(asciiUpper(code));
+    return it == forms_.end() ? none : it->second;
+}
+
 std::string getFormDetails(const std::string& formName) {
     auto rs = paramquery::readReported(
         "select FORM_DISPLAY_NAME from OSB_VEMO_FORMS where FORM_NAME = ? order by FORM_NO",
@@ -89,15 +112,32 @@ std::string getFormDetails(const std::string& formName) {
     return name.isNull() ? std::string() : vb::CStr(name);
 }
 
+std::string getFormDetails(const std::string& formName, int32_t formNo) {
+    auto rs = paramquery::readReported(
+        "select FORM_DISPLAY_NAME from OSB_VEMO_FORMS where FORM_NAME = ? and FORM_NO = ?",
+        {vb::Variant(formName), vb::Variant::Long(formNo)});
+    if (!paramquery::hasRows(rs)) return {};
+    rs->MoveFirst();
+    const vb::Variant name = rs->Value("FORM_DISPLAY_NAME");
+    return name.isNull() ? std::string() : vb::CStr(name);
+}
+
+const std::string& SortOrders::of(const std::string& table) {
+    auto it = orders_.find(vb::UCase(table));
+    if (it == orders_.end())
+        it = orders_.emplace(vb::UCase(table), GetSortOrder(clsGlobalParam(), table)).first;
+    return it->second;
+}
+
 GroupNumber groupNumber(const std::string& code, const ado::RecordsetPtr& mainRows,
-                        const ado::ConnectionPtr& conn) {
+                        const ado::ConnectionPtr& conn, SortOrders& orders) {
     GroupNumber result;
     if (!paramquery::hasRows(mainRows)) return result;
     const std::string upper = vb::UCase(code);
     const std::vector<std::string>& companions = companionTables(upper);
     const long mainCount = rowCount(mainRows);
     if (companions.empty()) {
-        result.number = tableNumber(upper, mainRows);
+        result.number = tableNumber(upper, mainRows, orders);
         result.records = mainCount;
         return result;
     }
@@ -110,13 +150,13 @@ GroupNumber groupNumber(const std::string& code, const ado::RecordsetPtr& mainRo
         .period(vb::CLng(mainRows->Value("PERIOD_ID")))
         .school(vb::CLng(mainRows->Value("SCHOOL_ID")))
         .appendWhere(scope);
-    std::string fold = keyText(tableNumber(upper, mainRows));
+    std::string fold = keyText(tableNumber(upper, mainRows, orders));
     long companionCount = 0;
     for (const std::string& table : companions) {
         Statement read{"select * from " + table + scope.sql, scope.values};
         auto rows = paramquery::readDetached(conn, read.sql, read.values);
         companionCount += rowCount(rows);
-        fold += keyText(tableNumber(table, rows));
+        fold += keyText(tableNumber(table, rows, orders));
     }
     result.number = clsMyCRC32().GetCRC32(fold);
     if (upper == "INFANTFUNDING") {

@@ -2,8 +2,12 @@
 
 #include "app/import/ImportRun.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ado/Transaction.h"
@@ -12,7 +16,6 @@
 #include "app/data/RecordKey.h"
 #include "app/data/WideRowWriter.h"
 #include "app/data/clsMyAdoUtils.h"
-#include "app/data/clsTableCols.h"
 #include "app/exchange/Seal.h"
 #include "app/import/Admission.h"
 #include "app/import/ImportGroups.h"
@@ -33,6 +36,48 @@ struct Contents {
     std::string group;  // as stored
     int32_t year = 0, period = 0, county = 0, district = 0, school = 0;
     bool imported = false;
+    bool empty = false;     // the file holds no rows of the group for the LEA
+    bool withheld = false;  // rows of the file were not taken: declined, or the group failed
+    ado::RecordsetPtr fileStatus;  // the file's status row, once read (fileStatusRow)
+};
+
+// The LEAs whose figures the walk kept as they stood: a contents row of theirs was withheld and
+// none was imported. What travels with their figures (the signers' answers, the contact and its
+// certified date) is kept too, so that the answers stored speak of the figures stored.
+class KeptFigures {
+  public:
+    // `group`: only contents rows of that form code count (empty: every form).
+    KeptFigures(const std::vector<Contents>& contents, const std::string& group, bool byDistrict)
+        : byDistrict_(byDistrict) {
+        for (const Contents& c : contents) {
+            if (!group.empty() && vb::UCase(c.group) != group) continue;
+            State& s = leas_[key(c.county, c.district, c.school, c.year, c.period)];
+            s.imported = s.imported || c.imported;
+            s.withheld = s.withheld || c.withheld;
+        }
+    }
+    // True when the file's row (its county_id, school_district_id, school_id, FISCAL_YEAR,
+    // PERIOD_ID) belongs to figures that were kept.
+    bool keeps(ado::Recordset& row) const {
+        auto id = [&](const char* column) {
+            const vb::Variant v = row.Value(column);
+            return v.isNull() ? int64_t{-1} : int64_t{vb::CLng(v)};
+        };
+        auto it = leas_.find(key(id("county_id"), id("school_district_id"), id("school_id"),
+                                 id("FISCAL_YEAR"), id("PERIOD_ID")));
+        return it != leas_.end() && it->second.withheld && !it->second.imported;
+    }
+
+  private:
+    struct State {
+        bool imported = false, withheld = false;
+    };
+    using Key = std::tuple<int64_t, int64_t, int64_t, int64_t, int64_t>;
+    Key key(int64_t county, int64_t district, int64_t school, int64_t year, int64_t period) const {
+        return {county, district, byDistrict_ ? 0 : school, year, period};
+    }
+    bool byDistrict_;
+    std::map<Key, State> leas_;
 };
 
 // A condition of bound terms.
@@ -47,6 +92,14 @@ struct Condition {
 
 Statement select(const std::string& table, const Condition& c) {
     return Statement{"select * from " + table + c.sql, c.values};
+}
+
+// The key columns alone, where a row is only looked for (a wide row's other columns are many).
+Statement selectKeys(const std::string& table, const std::vector<std::string>& keys,
+                     const Condition& c) {
+    std::string names;
+    for (const std::string& k : keys) names += (names.empty() ? "" : ", ") + k;
+    return Statement{"select " + names + " from " + table + c.sql, c.values};
 }
 
 ado::RecordsetPtr readOn(const ado::ConnectionPtr& conn, const Statement& s) {
@@ -70,29 +123,49 @@ std::string reasonOf(const std::string& description) {
     return why.reason.toStdString() + " (" + first + ")";
 }
 
-// The working database's facts of a table, looked up once per run.
+// The working database's facts of a table, looked up once per run: its columns in their order
+// and its key columns in key order, as the connection's schema rowsets give them, read by one
+// statement for every table.
 class Schema {
   public:
+    explicit Schema(ado::ConnectionPtr working) : working_(std::move(working)) {}
     const std::vector<std::string>& columns(const std::string& table) {
-        auto it = columns_.find(upper(table));
-        if (it != columns_.end()) return it->second;
-        auto cols = clsTableCols().getCols(table);
-        std::vector<std::string> names = cols ? cols->texts() : std::vector<std::string>();
-        if (names.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No table " + table);
-        return columns_.emplace(upper(table), std::move(names)).first->second;
+        const Facts& f = facts(table);
+        if (f.columns.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No table " + table);
+        return f.columns;
     }
     const std::vector<std::string>& keys(const std::string& table) {
-        auto it = keys_.find(upper(table));
-        if (it != keys_.end()) return it->second;
-        auto cols = clsTableCols().getPKeys(table);
-        std::vector<std::string> names = cols ? cols->texts() : std::vector<std::string>();
-        if (names.empty())
+        const Facts& f = facts(table);
+        if (f.keys.empty())
             throw vb::Err(vb::errnum::InvalidProcedureCall, "The table " + table + " has no key");
-        return keys_.emplace(upper(table), std::move(names)).first->second;
+        return f.keys;
     }
 
   private:
-    std::map<std::string, std::vector<std::string>> columns_, keys_;
+    struct Facts {
+        std::vector<std::string> columns, keys;
+    };
+    const Facts& facts(const std::string& table) {
+        auto it = facts_.find(upper(table));
+        if (it != facts_.end()) return it->second;
+        Facts f;
+        std::vector<std::pair<int32_t, std::string>> keys;  // position in the key, name
+        for (auto rs = paramquery::query(working_,
+                                         "select name, pk from pragma_table_info(?) order by cid",
+                                         {vb::Variant(table)});
+             !rs->IsEOF(); rs->MoveNext()) {
+            const std::string name = vb::CStr(rs->Fields().Item(0).Value());
+            const int32_t position = vb::CLng(rs->Fields().Item(1).Value());
+            f.columns.push_back(name);
+            if (position > 0) keys.emplace_back(position, name);
+        }
+        std::sort(keys.begin(), keys.end());
+        for (auto& [position, name] : keys) f.keys.push_back(std::move(name));
+        return facts_.emplace(upper(table), std::move(f)).first->second;
+    }
+
+    ado::ConnectionPtr working_;
+    std::map<std::string, Facts> facts_;
 };
 
 Condition keyOf(const std::vector<std::string>& keys, ado::Recordset& row,
@@ -138,7 +211,7 @@ struct Tally {
 
 class Run {
   public:
-    explicit Run(const ImportRun& in) : in_(in), working_(adoUtils().Conn()) {}
+    explicit Run(const ImportRun& in) : in_(in), working_(adoUtils().Conn()), schema_(working_) {}
 
     std::string go() {
         std::vector<Contents> contents = readContents();
@@ -151,22 +224,24 @@ class Run {
         }
         afterWalk("The dependent forms' edit checks were not reset",
                   [&] { resetDependentForms(contents); });
+        const KeptFigures keptLeas(contents, "", false);
+        const KeptFigures keptModels(contents, "COUNTYMODEL", true);
         afterWalk("The certification answers were not imported", [&] {
-            upsertListed("VemoLeaNotes",
+            upsertListed(keptLeas, "VemoLeaNotes",
                          {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
                           "PERIOD_ID", "Type"},
                          {"SCHOOL_DISTRICT_NAME", "SCHOOL_NAME", "Qn1", "Qn1Comments", "Qn2",
                           "Qn2Comments", "Qn3", "Qn3Comments", "Qn4", "Qn4Comments"});
         });
         afterWalk("The county funding models were not imported", [&] {
-            if (!findTable(in_.file, "COUNTYMODEL")) return;
-            upsertListed("COUNTYMODEL",
+            if (!fileTables().find("COUNTYMODEL")) return;
+            upsertListed(keptModels, "COUNTYMODEL",
                          {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
                           "PERIOD_ID"},
                          {"FundingModel"});
         });
         afterWalk("The contact details were not imported", [&] {
-            upsertListed("ImportContactInfo",
+            upsertListed(keptLeas, "ImportContactInfo",
                          {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
                           "PERIOD_ID"},
                          {"SCHOOL_DISTRICT_NAME", "SCHOOL_NAME", "CERTIFIED_DATE", "CONTACT",
@@ -222,7 +297,7 @@ class Run {
     void importGroup(std::vector<Contents>& contents, size_t first, size_t end) {
         const std::string& group = contents[first].group;
         const std::string code = upper(group);
-        const std::string display = getFormDetails(group);
+        const std::string display = displayName(contents, first, end);
         Tally tally;
         bool askAllowed = true;
         std::string failure;
@@ -232,7 +307,10 @@ class Run {
                 if (answer_ == kNoToAll) break;
                 Contents& c = contents[i];
                 auto source = readOn(in_.file, groupRows(code, c));
-                if (!paramquery::hasRows(source)) continue;
+                if (!paramquery::hasRows(source)) {
+                    c.empty = true;
+                    continue;
+                }
                 bool hadRows = false;
                 if (GetFormECtype(code) == 2) {
                     Statement probe = groupRows(code, c);
@@ -253,6 +331,8 @@ class Run {
             failure = reasonOf(e.what());
         }
         if (answer_ == kNo) answer_ = kYes;
+        for (size_t i = first; i < end; ++i)
+            contents[i].withheld = (!failure.empty() || !contents[i].imported) && !contents[i].empty;
         log_ += "Import Group: " + display + kCrLf;
         if (!failure.empty()) {
             failed_ = true;
@@ -266,6 +346,24 @@ class Run {
         log_ += "\tNumber of Records Copied = " + std::to_string(tally.copied) + kCrLf;
         log_ += "\tNumber of Records Overwritten = " + std::to_string(tally.overwritten) + kCrLf +
                 kCrLf;
+    }
+
+    // The group's name as the log and the question give it: the name of the form that the file's
+    // status row holds (a unified charter school's block grant is form 45, not form 43 of the
+    // same code), taken from the group's first LEA that has one.
+    std::string displayName(std::vector<Contents>& contents, size_t first, size_t end) {
+        const std::string& group = contents[first].group;
+        for (size_t i = first; i < end; ++i) {
+            ado::RecordsetPtr status;
+            try {
+                status = fileStatusRow(upper(group), contents[i]);
+            } catch (const vb::Err&) {
+                continue;
+            }
+            const std::string name = getFormDetails(group, vb::CLng(status->Value("FORM_NO")));
+            if (!name.empty()) return name;
+        }
+        return getFormDetails(group);
     }
 
     void copyGroupRows(const std::string& code, const std::string& display,
@@ -282,7 +380,7 @@ class Run {
                 for (const std::string& k : keys)
                     if (!kept.count(upper(k))) leftOut.insert(upper(k));
             }
-            auto existing = readOn(working_, select(code, keyOf(keys, source, leftOut)));
+            auto existing = readOn(working_, selectKeys(code, keys, keyOf(keys, source, leftOut)));
             const bool exists = paramquery::hasRows(existing);
             if (exists && (answer_ == kYes || answer_ == kNo) && askAllowed) {
                 const int16_t pressed = in_.ask ? in_.ask("Record for " + display +
@@ -323,8 +421,7 @@ class Run {
     // The companion rows that belong to one main row.
     void copyCompanions(const std::string& code, ado::Recordset& mainRow, Tally& tally) {
         for (const std::string& table : companionTables(code)) {
-            const auto inFile = findTable(in_.file, table);
-            if (!inFile) continue;
+            if (!fileTables().find(table)) continue;
             Condition scope;
             if (code == "INFANTFUNDING") {
                 scope = keyOf(schema_.keys(code), mainRow);
@@ -345,7 +442,7 @@ class Run {
             const std::vector<std::string>& keys = schema_.keys(table);
             const std::vector<std::string>& columns = schema_.columns(table);
             for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
-                auto existing = readOn(working_, select(table, keyOf(keys, *rows)));
+                auto existing = readOn(working_, selectKeys(table, keys, keyOf(keys, *rows)));
                 if (paramquery::hasRows(existing)) {
                     existing->MoveFirst();
                     updateRow(working_, table, columns, *rows, keyOf(keys, *existing));
@@ -363,35 +460,38 @@ class Run {
             c.school);
     }
 
-    // The file's status row of the contents row: of a catalogue form of the group's code.
-    ado::RecordsetPtr fileStatusRow(const std::string& code, const Contents& c) {
+    // The file's status row of the contents row: of a catalogue form of the group's code. Read
+    // once: the file does not change during the run.
+    ado::RecordsetPtr fileStatusRow(const std::string& code, Contents& c) {
+        if (c.fileStatus) {
+            c.fileStatus->MoveFirst();
+            return c.fileStatus;
+        }
         // The catalogue is the working database's: the file's copy need not hold it.
+        if (!catalogue_) catalogue_.emplace(working_);
         std::string list;
-        for (auto forms = paramquery::query(working_,
-                                            "select FORM_NO from OSB_VEMO_FORMS where FORM_NAME = ? "
-                                            "order by FORM_NO",
-                                            {vb::Variant(code)});
-             !forms->IsEOF(); forms->MoveNext())
-            list += (list.empty() ? "" : ", ") + paramquery::num(vb::CLng(forms->Fields().Item(0).Value()));
+        for (const int32_t form : catalogue_->forms(code))
+            list += (list.empty() ? "" : ", ") + paramquery::num(form);
         Statement s = leaKey(c).where("select * from LEA_FORMS_STATUS");
         s.sql += " and FORM_NO in (" + (list.empty() ? std::string("-1") : list) + ") order by FORM_NO";
         auto rs = readOn(in_.file, s);
         if (!paramquery::hasRows(rs))
             throw vb::Err(vb::errnum::InvalidProcedureCall, "The file holds no status row of " + code);
         rs->MoveFirst();
+        c.fileStatus = rs;
         return rs;
     }
 
-    void writeStatusRow(const std::string& code, const Contents& c, bool hadRows) {
+    void writeStatusRow(const std::string& code, Contents& c, bool hadRows) {
         auto readBack = readOn(working_, groupRows(code, c));
-        const GroupNumber number = groupNumber(code, readBack, working_);
+        const GroupNumber number = groupNumber(code, readBack, working_, sortOrders_);
         auto file = fileStatusRow(code, c);
         const int32_t formNo = vb::CLng(file->Value("FORM_NO"));
         const int kind = GetFormECtype(code);
         const bool takeOver = code == "ATT_SD_BS" || code == "ATT_SD_SUPP" || kind == 1 ||
                               kind == 3 || (kind == 2 && !hadRows);
 
-        Statement find = leaKey(c).where("select * from LEA_FORMS_STATUS");
+        Statement find = leaKey(c).where("select FORM_NO from LEA_FORMS_STATUS");
         find.append(" and FORM_NO = ?", {vb::Variant::Long(formNo)});
         const bool exists = anyRow(working_, find);
 
@@ -436,7 +536,7 @@ class Run {
         }
     }
 
-    void importFormNote(const std::string& group, const Contents& c) {
+    void importFormNote(const std::string& group, Contents& c) {
         auto status = fileStatusRow(upper(group), c);
         Condition key;
         for (const char* column :
@@ -446,11 +546,12 @@ class Run {
         auto note = readOn(in_.file, select("VEMO_FORM_NOTES", key));
         if (!paramquery::hasRows(note)) return;
         note->MoveFirst();
-        auto existing = readOn(working_, select("VEMO_FORM_NOTES", key));
+        const std::vector<std::string>& noteKeys = schema_.keys("VEMO_FORM_NOTES");
+        auto existing = readOn(working_, selectKeys("VEMO_FORM_NOTES", noteKeys, key));
         if (paramquery::hasRows(existing)) {
             existing->MoveFirst();
             Statement update{"update VEMO_FORM_NOTES set FORM_NOTE = ?", {note->Value("FORM_NOTE")}};
-            Condition at = keyOf(schema_.keys("VEMO_FORM_NOTES"), *existing);
+            Condition at = keyOf(noteKeys, *existing);
             update.append(at.sql, at.values);
             paramquery::execute(working_, update.sql, update.values);
         } else {
@@ -522,19 +623,21 @@ class Run {
         }
     }
 
-    // Adds the rows the working database lacks and overwrites the listed columns of the others.
-    void upsertListed(const std::string& table, const std::vector<std::string>& keys,
-                      const std::vector<std::string>& copied) {
+    // Adds the rows the working database lacks and overwrites the listed columns of the others;
+    // a row that belongs to figures the walk kept is left as the working database has it.
+    void upsertListed(const KeptFigures& kept, const std::string& table,
+                      const std::vector<std::string>& keys, const std::vector<std::string>& copied) {
         const std::optional<Condition> scope = travellingScope();
         if (!scope) return;
-        const auto inFile = findTable(in_.file, table);
+        const auto inFile = fileTables().find(table);
         if (!inFile) throw vb::Err(vb::errnum::InvalidProcedureCall, "The file lacks " + table);
         auto rows = readOn(in_.file, select(*inFile, *scope));
         if (!paramquery::hasRows(rows)) return;
         ado::Transaction transaction(working_);
         for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
+            if (kept.keeps(*rows)) continue;
             const Condition key = keyOf(keys, *rows);
-            if (anyRow(working_, select(table, key))) {
+            if (anyRow(working_, selectKeys(table, keys, key))) {
                 updateRow(working_, table, copied, *rows, key);
             } else {
                 std::vector<std::string> all = keys;
@@ -557,9 +660,18 @@ class Run {
         }
     }
 
+    // The file's tables, listed at the first question.
+    TableList& fileTables() {
+        if (!fileTables_) fileTables_.emplace(in_.file);
+        return *fileTables_;
+    }
+
     const ImportRun& in_;
     ado::ConnectionPtr working_;
     Schema schema_;
+    std::optional<TableList> fileTables_;
+    std::optional<FormCatalogue> catalogue_;
+    SortOrders sortOrders_;
     int16_t answer_ = kYes;
     std::set<std::string> companionScopes_;
     std::string log_;

@@ -18,7 +18,10 @@
 //
 // After the walk: the edit-check dates of forms that depend on the imported attendance forms are
 // cleared; the certification answers, county funding models and contact details of the LEAs in
-// the logon's scope are imported (each step one transaction), whatever the answers were.
+// the logon's scope are imported (each step one transaction), but for those that belong to
+// figures the walk kept: an LEA all of whose groups in the file were declined or failed keeps its
+// answers and its contact (with its certified date), a district whose funding model group was
+// declined keeps its model, so that the answers stored speak of the figures stored.
 
 #include <cstdint>
 #include <functional>

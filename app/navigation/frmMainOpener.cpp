@@ -119,6 +119,7 @@ void frmMain::openEntryScreen() {
         return;
     }
     const std::string code = vb::UCase(g.formname);
+    const int32_t formNo = g.FormNo;
     proc.step([&] { readDistrictFlags(g); });
     const LeaRow lea = rsDist ? LeaRow::fromCurrent(*rsDist) : LeaRow();
     const ScreenRule* rule = findScreenRule(code);
@@ -172,17 +173,33 @@ void frmMain::openEntryScreen() {
     });
     proc.step([&] { setEnabled(true); });
     proc.step([&] { SetFocus(); });
-    proc.step([&] { dgLEA->setFocus(); });
     proc.step([&] {
         if (leaRow >= 0) dgLEA->setRow(leaRow);
     });
     proc.step([&] {
         if (!bookmark.isNull()) dgLEA->addSelBookmark(bookmark);
     });
+    // The clerk goes on from the row of the screen that was open, whatever the lists' refresh
+    // made current.
+    proc.step([&] { backToScreenRow(formNo); });
+    proc.step([&] { dgForms->setFocus(); });
     proc.step([&] {
         forms::DoEvents();
         forms::DoEvents();
     });
+}
+
+void frmMain::backToScreenRow(int32_t formNo) {
+    if (!nav::hasRows(rsForm)) return;
+    ado::RecordsetPtr walk = rsForm->Clone();
+    for (walk->MoveFirst(); !walk->IsEOF(); walk->MoveNext()) {
+        const vb::Variant number = walk->Value("FORM_NO");
+        if (!number.isNull() && vb::CLng(number) == formNo) {
+            const long row = walk->AbsolutePosition();
+            if (rsForm->AbsolutePosition() != row) rsForm->setAbsolutePosition(row);
+            return;
+        }
+    }
 }
 
 void frmMain::correctPriorYear() {

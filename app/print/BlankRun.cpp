@@ -54,11 +54,12 @@ enum class Blank {
     None,          // no blank form
 };
 
+// Each blank form prints in its layout's orientation, as its filled report does, so that every
+// column is on the paper.
 struct BlankForm {
     std::string_view name;  // upper case
     Blank kind;
     std::string_view report = {};
-    int orientation = report::rptOrientPortrait;
     bool hideBoxes = false;  // the detail's bound boxes (names beginning with "T") print nothing
 };
 
@@ -67,14 +68,14 @@ constexpr std::array kBlankForms = {
     BlankForm{"BRL_SD_NSCHS_ADA", Blank::Own, "rptBRL_SD_NSCHS_ADA"},
     BlankForm{"BRL_SD_NSES_ADA", Blank::Own, "rptBRL_SD_NSES_ADA"},
     BlankForm{"BRL_SD_NSHS_ADA", Blank::Own, "rptBRL_SD_NSHS_ADA"},
-    BlankForm{"BRL_SD_CSP_NEW", Blank::Own, "rptJ7_1TO3_BLANK", report::rptOrientLandscape},
+    BlankForm{"BRL_SD_CSP_NEW", Blank::Own, "rptJ7_1TO3_BLANK"},
     BlankForm{"ROCPSCHOOL", Blank::Own, "rptRocpSchool"},
     BlankForm{"ROCPSCHOOLREVLOCAL", Blank::Own, "rptRocpSchoolBlank"},
     BlankForm{"ROCPLOCAL", Blank::EntryRoutine},
-    BlankForm{"ATT_CS_BG_U", Blank::BlockGrant, {}, report::rptOrientPortrait, true},
+    BlankForm{"ATT_CS_BG_U", Blank::BlockGrant, {}, true},
     BlankForm{"CS_BA", Blank::Own, "rptCS_BA_Blank"},
-    BlankForm{"ATT_CS_RL", Blank::Entry, {}, report::rptOrientPortrait, true},
-    BlankForm{"ATTCSBGCOE", Blank::Entry, {}, report::rptOrientPortrait, true},
+    BlankForm{"ATT_CS_RL", Blank::Entry, {}, true},
+    BlankForm{"ATTCSBGCOE", Blank::Entry, {}, true},
     // The county-program report is laid out nowhere.
     BlankForm{"SCICS", Blank::None},
     BlankForm{"INFANTFUNDING", Blank::None},
@@ -254,7 +255,6 @@ Statement& leaConditions(Statement& s, const BlankLea& lea) {
 
 struct Job {
     std::unique_ptr<report::DataReport> report;
-    int orientation;
 };
 
 void hideBoundBoxes(report::DataReport& r) {
@@ -266,7 +266,8 @@ void hideBoundBoxes(report::DataReport& r) {
 
 void print(Job& job, const std::string& program) {
     report::DataReport& r = *job.report;
-    r.setOrientation(job.orientation);
+    // The layout's own orientation; one that leaves it to the program prints portrait.
+    if (r.Orientation() == report::rptOrientDefault) r.setOrientation(report::rptOrientPortrait);
     r.Refresh();
     forms::DoEvents();
     Time_Process();
@@ -287,11 +288,11 @@ std::vector<Job> reportsFor(const ProgramRow& program, const std::string& distri
     std::vector<Job> jobs;
     auto own = [&](std::string_view name) {
         if (!laidOut(name)) return;
-        if (auto r = makeOwn(name)) jobs.push_back({std::move(r), form.orientation});
+        if (auto r = makeOwn(name)) jobs.push_back({std::move(r)});
     };
     switch (form.kind) {
         case Blank::Entry:
-            if (auto r = GetReport(program.formName)) jobs.push_back({std::move(r), form.orientation});
+            if (auto r = GetReport(program.formName)) jobs.push_back({std::move(r)});
             break;
         case Blank::Own:
             own(form.report);
@@ -367,7 +368,7 @@ Statement BlankRow(const std::string& table, const BlankLea& lea) {
 
 void BlankReportsClick1(report::DataReport& report, const ado::RecordsetPtr& rows,
                         const clsGlobalParam& record, const std::string& formTitle,
-                        bool withoutLea) {
+                        const std::string& displayName, bool withoutLea) {
     vb::Procedure proc(kModule, "BlankReportsClick1");
     if (!withoutLea) {
         proc.step([&] {
@@ -411,9 +412,16 @@ void BlankReportsClick1(report::DataReport& report, const ado::RecordsetPtr& row
     proc.step([&] { setLabel(report, "Sec45", "lblVersion", VersionCaption(record.ReportYear)); });
     proc.step([&] { setLabel(report, "Sec45", "label4", TitleLine()); });
     proc.step([&] {
-        report.setCaption(QString::fromStdString(
-            record.FormDisplayName + " \\ " + record.FiscalYearText + " \\ " + record.PeriodText +
-            " \\ " + record.CountyName + " \\ " + record.DistrictName));
+        std::string caption =
+            displayName + " \\ " + record.FiscalYearText + " \\ " + record.PeriodText;
+        if (!withoutLea) {
+            caption += " \\ " + vb::TextOf(rows->Value("county_name")) + " \\ " +
+                       vb::TextOf(rows->Value("school_district_name"));
+            const Variant school = rows->Value("school_id");
+            if (!school.isNull() && vb::CDbl(school) != 0)
+                caption += " : " + vb::TextOf(rows->Value("school_name"));
+        }
+        report.setCaption(QString::fromStdString(caption));
     });
 }
 
@@ -499,11 +507,14 @@ void mnuNew_BlankReports_Click(frmMain& main) {
                 if (rows->RecordCount() == 0) continue;  // the LEA's directory row is not open
                 const bool hide = blankForm(program.formName).hideBoxes;
                 for (Job& job : jobs) {
+                    // A program of several reports names each by its own title.
+                    const std::string name =
+                        jobs.size() > 1 ? job.report->Caption().toStdString() : program.displayName;
                     rows->MoveFirst();
                     job.report->setDataSource(rows);
-                    BlankReportsClick1(*job.report, rows, record, program.title, withoutLea);
+                    BlankReportsClick1(*job.report, rows, record, program.title, name, withoutLea);
                     if (hide) hideBoundBoxes(*job.report);
-                    print(job, program.displayName);
+                    print(job, name);
                 }
             }
             if (withoutLea) break;

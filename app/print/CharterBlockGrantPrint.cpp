@@ -135,7 +135,13 @@ void PrintCharterBlockGrantReports(EntryPrint& p) {
             return j.result != report::PrintOutcome::Result::Failed;
         });
         if (allTaken) {
-            printState().PrintRunLog += "\t- Number of Record(s) Printed = " +
+            // Said printed only of what the print system took.
+            const auto taken = std::count_if(p.jobs.begin(), p.jobs.end(),
+                                             [](const auto& j) { return j.taken(); });
+            const char* what = taken == long(p.jobs.size()) ? "Printed"
+                               : taken == 0                 ? "Saved as PDF"
+                                                            : "Printed or Saved as PDF";
+            printState().PrintRunLog += std::string("\t- Number of Record(s) ") + what + " = " +
                                         std::to_string(nonResident + hours + resident) + kCrLf;
         }
     }

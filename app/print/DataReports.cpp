@@ -30,9 +30,11 @@ void ProgramReport::DataReport_Error(int JobType, long Cookie, const vb::Err& Er
                                      bool& ShowError) {
     (void)JobType;
     (void)Cookie;
-    (void)ErrObj;
-    // Only the printer count decides: without a printer every failure is a set-up problem.
+    // A PDF that could not be written is no printer's problem: the runtime's message says why
+    // in words ("the disk is full"). Else only the printer count decides: without a printer
+    // every failure is a set-up problem.
     if (errors_ == PrinterErrors::None) return;
+    if (ErrObj.Number == report::errFileAccess || ErrObj.Number == report::errPathNotFound) return;
     if (errors_ == PrinterErrors::Compact) {
         if (win::PrinterCount() == 0) {
             ShowPrinterSetupMessage();

@@ -85,11 +85,14 @@ std::string CharterLeaColumns();
 // has the job (or has refused it) and counts it in the run's tally. `quiet`: a job the print
 // system refused is the caller's to tell (a run's log), so the runtime shows no message for it.
 report::PrintOutcome PrintAndWait(report::DataReport& report, bool quiet = true);
-// The lines a run's log gets for one job, each ending in CR LF: `printedLine` when the print
-// system took the job (none when it is empty) and, when the job waits at a stopped printer, a
-// line that says so; `printedLine` and the PDF file the job was saved as; or, in place of
-// `printedLine` and with its leading tabs and dash, why the job was not printed (`subject`, when
-// given, named first).
+// The lines a run's log gets for one job, each ending in CR LF:
+//   printed (or waiting at a stopped printer): `printedLine` and the job in brackets ("(job 14
+//     on \"Office2\")"); without a `printedLine`, "\t- <subject>: printed as job 14 on ..."
+//     (the job's own name when there is no `subject`); a waiting job gets a line that says so;
+//   saved as a PDF file: `printedLine` with "Printed" said "Saved as PDF", then the reason and
+//     the file; without a `printedLine`, "\t- <subject>: saved as <file> (<reason>)";
+//   not printed: in place of `printedLine` and with its leading tabs and dash, why not
+//     (`subject`, when given, named first).
 std::string JobLines(const report::PrintOutcome& job, const std::string& printedLine,
                      const std::string& subject = std::string());
 // Why a job was not printed: the printer and the print system's reason, or the file that could

@@ -1,5 +1,7 @@
 #include "app/print/PrintState.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "app/data/frmWait.h"
@@ -24,7 +26,12 @@ void PrintEngineState::resetRun() {
 void PrintTally::add(const report::PrintOutcome& job) {
     if (!job.chosenGone.isEmpty()) chosenGone = job.chosenGone.toStdString();
     if (job.result == report::PrintOutcome::Result::Failed) ++notPrinted;
+    if (job.result == report::PrintOutcome::Result::Saved) {
+        ++saved;
+        savedFolder = QDir::toNativeSeparators(QFileInfo(job.file).absolutePath()).toStdString();
+    }
     if (!job.taken()) return;
+    ++printed;
     const std::string printer = job.printer.toStdString();
     if (std::find(printers.begin(), printers.end(), printer) == printers.end())
         printers.push_back(printer);
@@ -33,11 +40,15 @@ void PrintTally::add(const report::PrintOutcome& job) {
 std::string PrintTally::closing(const std::string& completed) const {
     const std::string crlf = "\r\n";
     std::string lines;
-    if (!printers.empty()) {
-        lines += "Printed on ";
+    if (printed > 0) {
+        lines += std::to_string(printed) + " report(s) printed on ";
         for (size_t i = 0; i < printers.size(); ++i)
             lines += (i ? ", \"" : "\"") + printers[i] + "\"";
         lines += "." + crlf;
+    }
+    if (saved > 0) {
+        lines += std::to_string(saved) + " report(s) saved as PDF files in " + savedFolder + "." +
+                 crlf;
     }
     if (!chosenGone.empty()) {
         report::PrintOutcome gone;

@@ -18,17 +18,22 @@ struct PrintOutcome;
 
 namespace app {
 
-// What the jobs of one run came to: the printers that took them, the printer chosen in Printer
-// Setup when it was gone, and how many were not printed.
+// What the jobs of one run came to: how many the print system took and on which printers, how
+// many were saved as PDF files instead and where, the printer chosen in Printer Setup when it
+// was gone, and how many were not printed.
 struct PrintTally {
     std::vector<std::string> printers;
+    int printed = 0;
+    int saved = 0;
+    std::string savedFolder;
     std::string chosenGone;
     int notPrinted = 0;
 
     void add(const report::PrintOutcome& job);
-    // The run's last lines: where it printed (when a printer took a job), that the chosen printer
-    // is gone, then `completed`, or, when a job was not printed, a line that says how many were
-    // not (with the leading blanks of `completed`).
+    // The run's last lines: how many printed and where ("2 report(s) printed on \"Office2\"."),
+    // how many were saved as PDF files and where, that the chosen printer is gone, then
+    // `completed`, or, when a job was not printed, a line that says how many were not (with the
+    // leading blanks of `completed`).
     std::string closing(const std::string& completed) const;
 };
 

@@ -135,17 +135,50 @@ report::PrintOutcome PrintAndWait(report::DataReport& report, bool quiet) {
     return report.LastPrint();
 }
 
+namespace {
+
+// "Number of Record(s) Printed = 1" said of a job that was saved as a PDF file instead.
+std::string savedWording(std::string line) {
+    const std::string printed = " Printed";
+    if (const size_t at = line.find(printed); at != std::string::npos)
+        line.replace(at, printed.size(), " Saved as PDF");
+    return line;
+}
+
+std::string lowerFirst(std::string text) {
+    if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+}  // namespace
+
 std::string JobLines(const report::PrintOutcome& job, const std::string& printedLine,
                      const std::string& subject) {
     using Result = report::PrintOutcome::Result;
     const std::string crlf = "\r\n";
-    const std::string printed = printedLine.empty() ? std::string() : printedLine + crlf;
+    // What the line is about when the caller has no line of its own: the subject, else the
+    // job's own name.
+    const std::string about = subject.empty() ? job.title.toStdString() : subject;
+    const std::string jobText = report::jobText(job).toStdString();
     switch (job.result) {
-        case Result::Printed: return printed;
-        case Result::Waiting: return printed + "\t- " + report::waitingText(job).toStdString() + crlf;
-        case Result::Saved:
-            return printed + "\t- " + report::savedReason(job).toStdString() + ": saved as " +
-                   QDir::toNativeSeparators(job.file).toStdString() + crlf;
+        case Result::Printed:
+        case Result::Waiting: {
+            std::string lines = printedLine.empty()
+                                    ? "\t- " + about + ": printed as " + jobText + crlf
+                                    : printedLine + " (" + jobText + ")" + crlf;
+            if (job.result == Result::Waiting)
+                lines += "\t- " + report::waitingText(job).toStdString() + crlf;
+            return lines;
+        }
+        case Result::Saved: {
+            const std::string file = QDir::toNativeSeparators(job.file).toStdString();
+            if (printedLine.empty() && !subject.empty())
+                return "\t- " + subject + ": saved as " + file + " (" +
+                       lowerFirst(report::savedReason(job).toStdString()) + ")" + crlf;
+            const std::string saved = printedLine.empty() ? "" : savedWording(printedLine) + crlf;
+            return saved + "\t- " + report::savedReason(job).toStdString() + ": saved as " + file +
+                   crlf;
+        }
         case Result::Cancelled: return std::string();
         case Result::Failed: break;
     }
@@ -162,7 +195,8 @@ std::string JobLines(const report::PrintOutcome& job, const std::string& printed
 
 std::string NotPrintedText(const report::PrintOutcome& job) {
     const QString why = job.err == report::errPrinter ? report::failureText(job)
-                                                      : QStringLiteral("Not printed: ") + job.reason;
+                                                      : QStringLiteral("Not printed: ") +
+                                                            report::failedText(job);
     return why.toStdString();
 }
 

@@ -429,8 +429,60 @@ std::unique_ptr<report::DataReport> makeSummaryReport(std::string_view name) {
     return report::New<report::DataReport>(QString::fromUtf8(name.data(), qsizetype(name.size())));
 }
 
+// The title a summary report is known by in its job and its log line: the program's summary and,
+// where the report is one of a series, the section its footer names ("School District
+// Attendance Summary, Section 2").
+std::string summaryTitle(report::DataReport& r, const Summary& s) {
+    std::string title = s.displayName;
+    if (title.size() < 8 || title.compare(title.size() - 8, 8, " Summary") != 0) title += " Summary";
+    report::Section* footerSection = r.Sections().find(QStringLiteral("Sec45"));
+    report::Control* label =
+        footerSection ? footerSection->Controls().find(QStringLiteral("Label10")) : nullptr;
+    if (!label) return title;
+    const std::string footer = label->Caption().toStdString();
+    if (footer.rfind("Section ", 0) == 0) {
+        const size_t end = footer.find(' ', 8);
+        title += ", " + footer.substr(0, end);
+    }
+    return title;
+}
+
+// The lines one program's summary leaves in the run's log: its own line (the outcome of the
+// whole) and one line per report it printed or meant to print, so that a run broken part-way
+// says which of its reports were taken.
+struct BranchLog {
+    std::string reports;  // a line per report, in print order
+    int printed = 0, saved = 0, failed = 0;
+
+    void add(const report::PrintOutcome& job, const std::string& title) {
+        reports += JobLines(job, "", title);
+        if (job.taken()) ++printed;
+        else if (job.result == report::PrintOutcome::Result::Saved) ++saved;
+        else ++failed;
+    }
+    // " - Report Printed" when the print system took every report, else what became of them.
+    std::string outcome() const {
+        if (saved == 0 && failed == 0) return " - Report Printed";
+        if (printed == 0 && failed == 0) return " - Report Saved as PDF";
+        std::string parts;
+        auto part = [&](int n, const char* what) {
+            if (n == 0) return;
+            parts += (parts.empty() ? "" : ", ") + std::to_string(n) + " " + what;
+        };
+        part(printed, "printed");
+        part(saved, "saved as PDF");
+        part(failed, "not printed");
+        return " - Not all reports printed: " + parts;
+    }
+    // The program's line (`message` after its tabs), the report lines, the blank line.
+    std::string text(const std::string& displayName, int tabs, const std::string& message) const {
+        return "\t" + displayName + std::string(size_t(tabs), '\t') + message + kCrLf + reports +
+               kCrLf;
+    }
+};
+
 // Runs the passes of one branch; a pass without rows ends it with its line.
-void runBranch(const Branch& b, const Summary& s, std::string& log) {
+void runBranch(const Branch& b, const Summary& s, std::string& log, BranchLog& lines) {
     const std::vector<const char*> reports = b.reports(s);
     for (size_t pass = 0; pass < reports.size(); ++pass) {
         const bool last = pass + 1 == reports.size();
@@ -453,7 +505,8 @@ void runBranch(const Branch& b, const Summary& s, std::string& log) {
         }
         // A logon group without a summary prints nothing, like a period without rows.
         if (!rs || rs->RecordCount() < 1) {
-            log += logLine(s.displayName, b.tabsNoRecords, " - No Records to Print");
+            log += lines.text(s.displayName, b.tabsNoRecords, " - No Records to Print");
+            lines = BranchLog();
             return;
         }
         const QString name = QString::fromLatin1(reports[pass]);
@@ -463,21 +516,21 @@ void runBranch(const Branch& b, const Summary& s, std::string& log) {
         rs->MoveFirst();
         r->setDataSource(rs);
         r->setOrientation(report::rptOrientLandscape);
+        const std::string title = summaryTitle(*r, s);
+        // The job is named for what it prints (the ROC/P summary names itself below).
+        r->setCaption(QString::fromStdString(title));
         setLabel(*r, "Section1", "lblFormName", s.title);
         setLabel(*r, "Section1", "LBLFISCALYEAR", s.fiscalYear);
         setLabel(*r, "Section1", "LBLPERIOD", s.period);
         b.heading(*r, rs, s);
         setLabel(*r, "Sec45", "lblVersion", VersionCaption(s.g.ReportYear));
         setLabel(*r, "Sec45", "Label13", TitleLine());
-        const report::PrintOutcome job = PrintAndWait(*r);
-        // Printed: only now does the log say so, and only when the print system has it.
-        if (job.result == report::PrintOutcome::Result::Failed) {
-            log += logLine(s.displayName, b.tabsPrinted, " - " + NotPrintedText(job));
-        } else {
-            if (last) log += logLine(s.displayName, b.tabsPrinted, " - Report Printed");
-            printState().PrintRunLog += JobLines(job, "");
-        }
+        lines.add(PrintAndWait(*r), title);
         r->Unload();
+        if (last) {
+            log += lines.text(s.displayName, b.tabsPrinted, lines.outcome());
+            lines = BranchLog();
+        }
     }
 }
 
@@ -487,19 +540,20 @@ void mnuFile_Summary_Print_Click(const std::string& formName, const std::string&
     const clsGlobalParam& g = globalParam();
     const Summary s{formName, title, displayName, FiscalYearCaption(g.FiscalYearText),
                     g.PeriodText, g};
+    BranchLog lines;
     try {
         for (const Branch& b : branches()) {
             if (matches(b.name, b.upperCase, formName)) {
-                runBranch(b, s, log);
+                runBranch(b, s, log, lines);
                 ShowWaitMsg("");
                 return;
             }
         }
     } catch (const vb::Err& e) {
-        // The run goes on with the next program.
-        log += "\t" + displayName + " - not printed: " + e.Description + kCrLf + kCrLf;
+        // The run goes on with the next program; the reports printed before stay said.
+        log += lines.text(displayName, 0, " - not printed: " + e.Description);
     } catch (const std::exception& e) {
-        log += "\t" + displayName + " - not printed: " + e.what() + kCrLf + kCrLf;
+        log += lines.text(displayName, 0, std::string(" - not printed: ") + e.what());
     }
     ShowWaitMsg("");
 }
@@ -552,8 +606,6 @@ void mnuNew_SummaryPrint_Click(frmMain& main) {
                 log += notApplicableLine(formNo, display);
             }
         }
-        // Where each report went when no printer is installed.
-        log += printState().PrintRunLog;
         ShowWaitMsg("");
         TransferStatus("Summary Reports Printing.. Date & Time: " + stamp + kCrLf + kCrLf + log +
                        kCrLf + kCrLf +

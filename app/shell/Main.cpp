@@ -1,6 +1,7 @@
 #include "app/shell/Main.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -15,8 +16,10 @@
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
 #include "app/shell/frmStatus.h"
+#include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Presenter.h"
+#include "upgrade/DatabaseUpgrade.h"
 #include "vb/Procedure.h"
 #include "win/Process.h"
 #include "win/Settings.h"
@@ -86,6 +89,61 @@ void showApplicationWindow() {
 
 bool folderExists(const QString& name) {
     return QFileInfo(QDir(ProgramFolder()).filePath(name)).isDir();
+}
+
+// The working database is the program's own and of this program's layout; one of an earlier
+// layout is upgraded first (db/upgrade/DatabaseUpgrade.h). False when the program cannot go on
+// with it: the message naming the file and what is wrong with it was shown.
+bool workingDatabaseUsable(const QString& path) {
+    using Outcome = rwdb::DatabaseCheck::Outcome;
+    const QString shipped = QDir(ProgramFolder()).filePath(QStringLiteral("Template/RADUZU.mdb"));
+    const rwdb::DatabaseCheck r =
+        rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString());
+    const QString version = QString::number(r.version);
+    const QString known = QString::number(rwdb::kSchemaVersion);
+    const QString reason = QString::fromStdString(r.reason);
+    const QString copy = QString::fromStdString(r.copy);
+    QString text;
+    switch (r.outcome) {
+        case Outcome::Current:
+            return true;
+        case Outcome::Upgraded:
+            qInfo().noquote() << QStringLiteral(
+                                     "The database %1 was brought from layout version %2 to %3; "
+                                     "the file as it was is %4")
+                                     .arg(path, version, known, copy);
+            return true;
+        case Outcome::Later:
+            text = QStringLiteral("The database") + kCrLf + path + kCrLf +
+                   QStringLiteral("is of layout version ") + version +
+                   QStringLiteral(", later than this program knows (version ") + known +
+                   QStringLiteral(
+                       "). It is left as it is: use it with the program that made it, "
+                       "or a later one.");
+            break;
+        case Outcome::NotOurs:
+            text = QStringLiteral("The file") + kCrLf + path + kCrLf +
+                   QStringLiteral("is not a Rollwerk database, or it is damaged.");
+            break;
+        case Outcome::Unreadable:
+            text = QStringLiteral("The database") + kCrLf + path + kCrLf +
+                   QStringLiteral("cannot be read: ") + reason + QStringLiteral(".");
+            break;
+        case Outcome::Failed:
+            text =
+                QStringLiteral("The database") + kCrLf + path + kCrLf +
+                QStringLiteral("of layout version ") + version +
+                QStringLiteral(" could not be brought to version ") + known + QStringLiteral(": ") +
+                reason + QStringLiteral(".") + kCrLf +
+                (r.reached == r.version
+                     ? QStringLiteral("It is left as it was.")
+                     : QStringLiteral("It is now of layout version ") + QString::number(r.reached) +
+                           QStringLiteral("; the file as it was is kept as") + kCrLf + copy);
+            break;
+    }
+    forms::MsgBox(text + kCrLf + QStringLiteral("Cannot continue."), forms::vbCritical, title(),
+                  QString::fromStdString(r.detail));
+    return false;
 }
 
 }  // namespace
@@ -170,6 +228,12 @@ StartResult Main(const StartOptions& options) {
                              ProgramFolder());
         });
         step([&] { ReadSettings(); });
+        // The database is the program's own and of its layout (an earlier one is upgraded in
+        // place): a foreign, damaged or later file ends the program before anything opens it.
+        step([&] {
+            if (!workingDatabaseUsable(QString::fromStdString(globalParam().RegMDBFile())))
+                go = false;
+        });
         // 10. The shared connection.
         step([&] {
             st.gAdoUtils = std::make_unique<clsMyAdoUtils>();

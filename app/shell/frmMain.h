@@ -190,6 +190,9 @@ class frmMain : public forms::Form {
     void refreshFormsFor(const std::string& formNoList, const std::string& categoryCode);
     void toggleFormSelection();
     void openEntryScreen();
+    // Makes the entry-screen list's row of that form current (the list stays as it is when the
+    // form is not listed).
+    void backToScreenRow(int32_t formNo);
     void correctPriorYear();
     void notApplicable();
     struct CategoryCommand;

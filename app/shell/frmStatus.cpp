@@ -4,7 +4,7 @@
 #include <QPageLayout>
 #include <QPointer>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTextDocument>
 
 #include "app/data/AppState.h"
@@ -36,16 +36,19 @@ QString title() {
     return QString::fromLatin1(kAppTitle);
 }
 
-bool writeFile(const QString& path, const QByteArray& contents) {
-    QSaveFile file(path);
+// "" when the log is on the disk whole, else why not in words.
+QString writeFile(const QString& path, const QByteArray& contents) {
+    const QString why = report::writeFileWhole(path, contents);
+    const QFileInfo target(path);
     // A file in a folder the user may not create files in can still be replaced in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    if (file.write(contents) != contents.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (why.isEmpty() || !target.exists() || !target.isWritable() ||
+        QFileInfo(target.absolutePath()).isWritable())
+        return why;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+        file.write(contents) == contents.size() && file.flush())
+        return QString();
+    return why;
 }
 
 // The log as a print job on the reports' paper (Letter), named after the window, in the
@@ -64,16 +67,6 @@ report::Document statusDocument(const QString& text, const QString& jobName) {
         return true;
     };
     return doc;
-}
-
-void printerProblem(const QString& detail) {
-    forms::MsgBox(
-        QStringLiteral("Cannot print due to a problem with the current printer setup.") + kCrLf +
-            QStringLiteral("Try one or more of the following:") + kCrLf +
-            QStringLiteral("*Check the printer by printing a test page from Windows.") + kCrLf +
-            QStringLiteral("*Make sure the printer is turned on and online.") + kCrLf +
-            QStringLiteral("*Reinstall the printer driver."),
-        forms::vbInformation, title(), detail);
 }
 
 }  // namespace
@@ -157,11 +150,12 @@ void frmStatus::cmdSave_Click() {
             return;
         }
         const QByteArray contents = StatusFileContents(txtStatus->Text());
-        while (!writeFile(expimpStatus.FileName, contents)) {
+        for (QString why; !(why = writeFile(expimpStatus.FileName, contents)).isEmpty();) {
             const int answer = forms::MsgBox(
                 QStringLiteral(
                     "Unable to write to file. It may be in use or write protected. Try again"),
-                forms::vbOKCancel | forms::vbQuestion, title());
+                forms::vbOKCancel | forms::vbQuestion, title(),
+                QStringLiteral("The file could not be written: ") + why);
             if (answer != forms::vbOK) return;
         }
     });
@@ -185,11 +179,8 @@ void frmStatus::cmdPrint_Click() {
                               forms::vbInformation, title());
                 break;
             case Result::Failed:
-                if (job.err == report::errPrinter) {
-                    forms::MsgBox(report::failureText(job), forms::vbExclamation, title());
-                } else {
-                    printerProblem(job.reason);
-                }
+                // A printer's refusal, or a PDF that could not be written, said in words.
+                forms::MsgBox(report::failedText(job), forms::vbExclamation, title());
                 break;
             case Result::Printed:
             case Result::Cancelled: break;

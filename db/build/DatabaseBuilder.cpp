@@ -14,6 +14,7 @@
 
 #include "build/ColumnType.h"
 #include "build/CsvReader.h"
+#include "build/Sqlite.h"
 
 namespace fs = std::filesystem;
 
@@ -71,60 +72,6 @@ std::size_t statementStart(const std::string& text, std::size_t pos) {
     }
     return pos;
 }
-
-class Database {
-  public:
-    explicit Database(const fs::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK) {
-            std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-            sqlite3_close(db_);
-            db_ = nullptr;
-            throw std::runtime_error("cannot create " + file.string() + ": " + message);
-        }
-    }
-    ~Database() {
-        if (db_) sqlite3_close(db_);
-    }
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
-
-    sqlite3* handle() const { return db_; }
-    std::string error() const { return sqlite3_errmsg(db_); }
-
-    void exec(const std::string& sql) {
-        char* message = nullptr;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-            std::string text = message ? message : error();
-            sqlite3_free(message);
-            throw std::runtime_error(text + " (" + sql + ")");
-        }
-    }
-
-    void close() {
-        if (db_ && sqlite3_close(db_) != SQLITE_OK)
-            throw std::runtime_error("cannot close the database: " + error());
-        db_ = nullptr;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
-
-class Statement {
-  public:
-    Statement(sqlite3* db, const std::string& sql) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " (" + sql + ")");
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return stmt_; }
-
-  private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
 
 struct Column {
     std::string name;
@@ -346,7 +293,7 @@ void buildDatabase(const std::string& dbSourceDir, const std::string& outFile) {
     removeIfPresent(fs::path(temp) += "-journal");
 
     try {
-        Database db(temp);
+        Database db(temp.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         // Nothing of a failed build survives, so the build needs no journal.
         db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
         for (const auto& entry : entries) {

@@ -28,8 +28,22 @@ class BuildError : public std::runtime_error {
 // unwritable folder, ...).
 void buildDatabase(const std::string& dbSourceDir, const std::string& outFile);
 
-// The schema's version, stored as the database's user_version: a database of another version is
-// not the program's working database (a reconciled copy is made permanent only when they agree).
-inline constexpr int kSchemaVersion = 1;
+// The schema's layout version, stored as the database's user_version. The program upgrades a
+// working database of an earlier version at start (upgrade/DatabaseUpgrade.h) and refuses one of a
+// later version; a reconciled copy is made permanent only when the two versions agree.
+//
+// Every change of the layout (a table, column, type, default, index or view of schema/) raises
+// this number by one and comes with three things, or test_db fails:
+//   1. the step from the version before in upgrade/Steps.cpp, which brings a database of that
+//      layout to the new one without losing a row (rename, add, create; never drop a column
+//      that holds data);
+//   2. the new layout recorded as tests/db/layouts/<new version>.sql:
+//          build/db/mkdb --layout build/db/RADUZU.mdb > tests/db/layouts/<new version>.sql
+//      (the file of the version before stays: the tests upgrade a database of each recorded
+//      layout and compare it with the shipped one);
+//   3. the test rows of the step's renamed or moved columns in tests/db/UpgradeTest.cpp.
+// Version 1 is the layout before AttCoeCHCcSe's residence names were renamed, APPSUMMARY got
+// school_name and AeCoe was added (and every earlier layout built with version 1).
+inline constexpr int kSchemaVersion = 2;
 
 }  // namespace rwdb

@@ -162,6 +162,8 @@ detail::Database& Connection::database() {
     return *db_;
 }
 
+sqlite3* Connection::handle() { return database().handle(); }
+
 std::shared_ptr<Recordset> Connection::Execute(const std::string& commandText,
                                                long* recordsAffected, int options) {
     detail::Database& db = database();

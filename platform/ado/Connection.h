@@ -17,6 +17,8 @@
 #include "vb/Err.h"
 #include "vb/Variant.h"
 
+struct sqlite3;
+
 namespace ado {
 
 class Command;
@@ -90,6 +92,9 @@ class Connection : public vb::Object, public std::enable_shared_from_this<Connec
 
     // The absolute path of the open database file; empty when closed.
     const std::string& DataSource() const { return dataSource_; }
+    // The open database's SQLite handle, for work no statement of the layer does (a database
+    // attached beside it); raises like database() when the connection is closed.
+    sqlite3* handle();
 
     // For the layer's own classes: the open database (Err 3709 when the connection is closed)
     // and the notification.

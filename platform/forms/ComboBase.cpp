@@ -1,5 +1,8 @@
 #include "forms/ComboBase.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "forms/KeyEvents.h"
@@ -37,8 +40,39 @@ void ComboBase::setSelLength(int length) {
     if (QLineEdit* e = lineEdit()) forms::setSelLength(e, length);
 }
 
+// Enter on a name the list completed as it was typed takes the completion and goes on to the
+// window (its default button) at once: left to the line edit, the completion would eat that
+// Enter and a second one would be needed.
+void ComboBase::takeInlineCompletion(QKeyEvent* key) {
+    QLineEdit* e = lineEdit();
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter || (key->modifiers() & ~Qt::KeypadModifier) || !e || !e->hasSelectedText()) return;
+    QCompleter* c = e->completer();
+    if (!c || c->completionMode() != QCompleter::InlineCompletion) return;
+    if (e->selectionEnd() != e->text().size() || c->currentCompletion().isEmpty()) return;
+    // The entry as listed, not in the case typed.
+    e->setText(c->currentCompletion());
+}
+
+bool ComboBase::listOpen() const {
+    return view() && view()->isVisible();
+}
+
+bool ComboBase::closesList(QKeyEvent* key) {
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !listOpen()) {
+        return false;
+    }
+    hidePopup();
+    key->accept();
+    return true;
+}
+
 bool ComboBase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::KeyPress) {
+        return closesList(static_cast<QKeyEvent*>(event));
+    }
     if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        takeInlineCompletion(static_cast<QKeyEvent*>(event));
         const int code = keyAscii(static_cast<QKeyEvent*>(event));
         if (code != 0) {
             int changed = code;
@@ -50,7 +84,9 @@ bool ComboBase::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ComboBase::keyPressEvent(QKeyEvent* event) {
+    if (closesList(event)) return;
     if (lineEdit()) {
+        takeInlineCompletion(event);
         QComboBox::keyPressEvent(event);  // the line edit's filter raised KeyPress
         return;
     }
@@ -78,6 +114,9 @@ void ComboBase::focusOutEvent(QFocusEvent* event) {
 void ComboBase::showPopup() {
     emit DropDown();
     QComboBox::showPopup();
+    // An Escape that reaches the window while the list is open (a key typed ahead and delivered
+    // to the window) is the list's too.
+    if (listOpen()) window()->installEventFilter(this);
 }
 
 }  // namespace forms

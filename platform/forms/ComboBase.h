@@ -9,7 +9,9 @@ namespace forms {
 
 // What the combo boxes share: Style 0 dropdown combo (the text can be typed), 1 simple combo,
 // 2 dropdown list (list only); the selection in the typed text; KeyPress, GotFocus, LostFocus
-// and DropDown.
+// and DropDown. Typed text is completed from the list as it is typed; one Enter takes the
+// completion shown and is the window's Enter too (its default button). Escape while the list is
+// open closes the list only, however the key reaches the combo or its window.
 class ComboBase : public Ctl<QComboBox> {
     Q_OBJECT
   public:
@@ -42,6 +44,11 @@ class ComboBase : public Ctl<QComboBox> {
     void showPopup() override;
 
   private:
+    void takeInlineCompletion(QKeyEvent* key);
+    bool listOpen() const;
+    // Escape with the list open: the list closes and the key goes no further.
+    bool closesList(QKeyEvent* key);
+
     int style_ = DropdownCombo;
     QObject* hooked_ = nullptr;
     bool inFocus_ = false;

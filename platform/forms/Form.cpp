@@ -1,5 +1,6 @@
 #include "forms/Form.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QAction>
 #include <QCloseEvent>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "forms/Buttons.h"
@@ -30,8 +32,12 @@ namespace {
 // is no new activation of the window. Followed through the activation events, which every
 // platform sends in the order the windows change; the focus-window signal comes before them
 // under some window managers and after them elsewhere. No window of the program active (the user
-// is in another program) counts as coming from outside.
-class ActivationTracker : public QObject {
+// is in another program) counts as coming from outside, except while a box's return to its
+// window is under way: a window manager slow to hand the activation back after a box closed leaves
+// the program a moment without an active window (before the window is activated, or after the
+// toolkit activated it itself and before the manager does so again). Where the window system
+// reports its own focus (X11), the return is under way until it has focused that window.
+class ActivationTracker : public QObject, public QAbstractNativeEventFilter {
   public:
     static ActivationTracker& instance() {
         static auto* tracker = new ActivationTracker;
@@ -46,20 +52,45 @@ class ActivationTracker : public QObject {
             if (w->isWindow()) {
                 previousWasPresenter_ = lastWasPresenter_;
                 lastWasPresenter_ = isPresenterDialog(w);
+                lastActive_ = w;
+                returning_ = previousWasPresenter_ && !lastWasPresenter_ && systemFocusSeen_ &&
+                             systemFocus_ != w->internalWinId();
             }
         }
+        return false;
+    }
+
+    // An X11 FocusIn (wire code 9; the detail byte 5 is a focus that only follows the pointer):
+    // the window system has focused that window.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* bytes = static_cast<const unsigned char*>(message);
+        if ((bytes[0] & 0x7f) != 9 || bytes[1] == 5) return false;
+        quint32 window = 0;
+        std::memcpy(&window, bytes + 4, sizeof window);
+        systemFocusSeen_ = true;
+        systemFocus_ = window;
+        if (lastActive_ && lastActive_->internalWinId() == window) returning_ = false;
         return false;
     }
 
   private:
     ActivationTracker() : QObject(qApp) {
         qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-            if (!w) lastWasPresenter_ = false;
+            // A window that has gone (a box that closed) leaves the activation to the next one;
+            // a window still shown has lost it, unless its return from a box is under way.
+            if (w || !lastActive_ || !lastActive_->isVisible()) return;
+            lastWasPresenter_ = returning_;
         });
     }
-    bool lastWasPresenter_ = false;      // the window active now (or last) is a presenter dialog
+    QPointer<QWidget> lastActive_;       // the window active now (or last)
+    bool lastWasPresenter_ = false;      // it is a presenter dialog
     bool previousWasPresenter_ = false;  // the one active before it was
+    bool returning_ = false;             // it came back from a box; not yet focused by the system
+    bool systemFocusSeen_ = false;       // the window system reports its focus
+    WId systemFocus_ = 0;                // the window it focused last
 };
 
 // A window's menu shortcuts come before the editing keys of the box that has the focus: under

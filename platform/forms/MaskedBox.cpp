@@ -1,11 +1,11 @@
 #include "forms/MaskedBox.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
+#include "forms/BoxTip.h"
 #include "forms/KeyEvents.h"
-#include "forms/Presenter.h"
 #include "vb/Err.h"
 
 namespace forms {
@@ -43,7 +43,26 @@ bool isQtMeta(QChar c) {
 }  // namespace
 
 MaskedBox::MaskedBox(QWidget* parent) : Ctl<QLineEdit>(parent) {
-    connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    connect(this, &QLineEdit::textChanged, this, [this] { edited(); });
+}
+
+void MaskedBox::edited() {
+    if (restoring_) return;
+    const QString now = QLineEdit::text();
+    if (!byCode_ && slots_.isEmpty() && maxLength_ > 0 && now.size() > maxLength_) {
+        // A user's edit past the limit is refused whole: the text and the caret as before it.
+        qsizetype at = 0;
+        while (at < kept_.size() && at < now.size() && kept_[at] == now[at]) ++at;
+        {
+            QScopedValueRollback<bool> restoring(restoring_, true);
+            QLineEdit::setText(kept_);
+            setCursorPosition(static_cast<int>(at));
+        }
+        refuseBeyondLength(this, maxLength_);
+        return;
+    }
+    kept_ = now;
+    emit Change();
 }
 
 void MaskedBox::setMask(const QString& mask) {
@@ -64,7 +83,9 @@ void MaskedBox::setMask(const QString& mask) {
 
 void MaskedBox::setMaxLength(int length) {
     maxLength_ = std::max(0, length);
-    if (slots_.isEmpty()) QLineEdit::setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    if (slots_.isEmpty() && maxLength_ > 0 && Text().size() > maxLength_) {
+        setText(Text().left(maxLength_));
+    }
 }
 
 void MaskedBox::setPromptChar(const QString& prompt) {
@@ -74,8 +95,11 @@ void MaskedBox::setPromptChar(const QString& prompt) {
 
 void MaskedBox::applyMask() {
     if (slots_.isEmpty()) {
+        QScopedValueRollback<bool> byCode(byCode_, true);
         setInputMask(QString());
-        QLineEdit::setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+        // The limit is the box's own (edited): the line edit's would cut a paste silently.
+        QLineEdit::setMaxLength(32767);
+        kept_ = QLineEdit::text();
         return;
     }
     QString qt;
@@ -129,12 +153,18 @@ QString MaskedBox::Text() const {
 
 void MaskedBox::setText(const QString& text) {
     passedLiteral_ = false;
+    QScopedValueRollback<bool> byCode(byCode_, true);
     if (text.isEmpty()) {
         QLineEdit::clear();
         return;
     }
     if (!fits(text)) throw vb::Err(380, "Invalid property value");
     if (text == Text()) return;
+    if (slots_.isEmpty()) {
+        // Code is no edit of the user's: what runs past the limit is left out.
+        QLineEdit::setText(maxLength_ > 0 ? text.left(maxLength_) : text);
+        return;
+    }
     QString plain = text;
     plain.replace(prompt_[0], ' ');
     QLineEdit::setText(plain);
@@ -187,16 +217,6 @@ void MaskedBox::keyPressEvent(QKeyEvent* event) {
             passedLiteral_ = false;
         },
         [this](QKeyEvent* e) {
-            if (maxLength_ > 0 && slots_.isEmpty()) {
-                const bool paste = e->matches(QKeySequence::Paste);
-                const qsizetype inserted = paste ? QApplication::clipboard()->text().size()
-                                           : keyAscii(e) >= 32 && keyAscii(e) != 127 ? 1
-                                                                                     : 0;
-                if (inserted > 0 && overflowsMaxLength(this, inserted)) {
-                    Beep();
-                    if (!paste) return;  // a paste still takes what fits
-                }
-            }
             const QString before = Text();
             const int from = cursorPosition();
             QLineEdit::keyPressEvent(e);
@@ -208,33 +228,75 @@ void MaskedBox::keyPressEvent(QKeyEvent* event) {
 
 void MaskedBox::mousePressEvent(QMouseEvent* event) {
     passedLiteral_ = false;
+    keepSelection_ = (event->modifiers() & Qt::ShiftModifier) != 0;
+    pressedAt_ = event->position().toPoint();
     QLineEdit::mousePressEvent(event);
+    // The click that brought the focus has placed the caret: GotFocus now, so that a handler that
+    // pumps events (and with them this click's release) sees the click's own order.
+    if (gotFocusPending_) {
+        gotFocusPending_ = false;
+        emit GotFocus();
+    }
+}
+
+void MaskedBox::mouseMoveEvent(QMouseEvent* event) {
+    // A selection dragged; the hand's tremble during a click is none.
+    if ((event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - pressedAt_).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        keepSelection_ = true;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void MaskedBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    keepSelection_ = true;
+    QLineEdit::mouseDoubleClickEvent(event);
 }
 
 void MaskedBox::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
-    if (slots_.isEmpty() || hasSelectedText()) return;
-    // A caret past everything typed would take no digit: it goes to the first open position.
+    if (event->button() != Qt::LeftButton || keepSelection_ || slots_.isEmpty()) return;
+    caretAfterClick(event->position().toPoint());
+}
+
+void MaskedBox::caretAfterClick(QPoint at) {
+    // The first open position, where the next digit goes; in a full box, where the click was
+    // (whatever a GotFocus handler selected meanwhile).
     const QString t = Text();
-    const int caret = cursorPosition();
-    for (int i = caret; i < t.size(); ++i) {
-        if (!isLiteral(i) && t[i] != prompt_[0]) return;
-    }
-    for (int i = 0; i < caret && i < t.size(); ++i) {
+    for (int i = 0; i < t.size(); ++i) {
         if (isOpen(i)) {
             setCursorPosition(i);
             return;
         }
     }
+    setCursorPosition(cursorPositionAt(at));
 }
 
 void MaskedBox::focusInEvent(QFocusEvent* event) {
     passedLiteral_ = false;
     QLineEdit::focusInEvent(event);
-    if (isFocusMove(event)) emit GotFocus();
+    if (!isFocusMove(event)) return;
+    if (event->reason() == Qt::MouseFocusReason) {
+        // The press that gives the focus is handled next (mousePressEvent raises GotFocus); a
+        // focus given by mouse without a press to this box raises it once the events in hand
+        // are through.
+        gotFocusPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!gotFocusPending_) return;
+                gotFocusPending_ = false;
+                emit GotFocus();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    emit GotFocus();
 }
 
 void MaskedBox::focusOutEvent(QFocusEvent* event) {
+    gotFocusPending_ = false;
     QLineEdit::focusOutEvent(event);
     if (isFocusMove(event)) emit LostFocus();
 }

@@ -14,16 +14,19 @@ namespace forms {
 //
 // Typing: a character that fills the input position before a literal moves the caret past the
 // literal (after "09" it stands on the day); passedLiteral() then tells that the caret stands
-// where a typed separator would have put it. A click that leaves the caret past the last typed
-// character puts it on the first open position, where the next digit goes.
+// where a typed separator would have put it. A click anywhere in a box with a mask puts the caret
+// on the first open position, where the next digit goes (a full box keeps it where the click put
+// it; a selection dragged, double-clicked or extended with Shift stays). GotFocus of a click that
+// brings the focus is raised once the press has placed the caret, so that a handler that pumps
+// events cannot take the click's release before its press.
 class MaskedBox : public Ctl<QLineEdit> {
     Q_OBJECT
   public:
     explicit MaskedBox(QWidget* parent = nullptr);
 
     QString Mask() const { return mask_; }
-    // Characters a box without a mask takes (0: no limit); a key or the part of a paste past it
-    // is refused with a beep.
+    // Characters a box without a mask takes (0: no limit); an edit of the user's past it (a key,
+    // a paste) is refused whole with the beep and a tip (BoxTip.h), a text set by code is cut.
     int MaxLength() const { return maxLength_; }
     void setMaxLength(int length);
     void setMask(const QString& mask);
@@ -55,6 +58,8 @@ class MaskedBox : public Ctl<QLineEdit> {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
@@ -63,6 +68,9 @@ class MaskedBox : public Ctl<QLineEdit> {
         QChar kind;     // the mask character of an input position
     };
     void applyMask();
+    // After every change of the text: a user's edit past MaxLength is undone.
+    void edited();
+    void caretAfterClick(QPoint at);
     bool fits(const QString& text) const;
     bool isLiteral(int position) const;
     bool isOpen(int position) const;
@@ -73,6 +81,12 @@ class MaskedBox : public Ctl<QLineEdit> {
     QList<Slot> slots_;
     bool passedLiteral_ = false;
     int maxLength_ = 0;
+    QString kept_;  // the text after the last edit taken (a box without a mask)
+    bool byCode_ = false;
+    bool restoring_ = false;
+    bool gotFocusPending_ = false;  // focus came by a press not yet handled
+    bool keepSelection_ = false;    // the click in hand selects (drag, double click, Shift)
+    QPoint pressedAt_;
 };
 
 }  // namespace forms

@@ -10,8 +10,8 @@
 #include <QValidator>
 #include <cmath>
 
+#include "forms/BoxTip.h"
 #include "forms/KeyEvents.h"
-#include "forms/Presenter.h"
 #include "forms/PushKeys.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
@@ -67,22 +67,17 @@ bool holdsExactly(const QString& plain, StoredAs type) {
 
 }  // namespace
 
-// The box's check of a text: the digit pattern, then what the column holds exactly.
+// The box's check of a text, for what the line edit changes by itself (undo, redo): the box's
+// own rule.
 class NumberValidator : public QValidator {
   public:
-    explicit NumberValidator(QObject* parent) : QValidator(parent) {}
-    void set(const QString& pattern, StoredAs type) {
-        pattern_.setPattern(pattern);
-        type_ = type;
-    }
+    explicit NumberValidator(const NumBox* box) : QValidator(const_cast<NumBox*>(box)), box_(box) {}
     State validate(QString& input, int&) const override {
-        if (!pattern_.match(input).hasMatch()) return Invalid;
-        return holdsExactly(input, type_) ? Acceptable : Invalid;
+        return box_->refusalOf(input).isEmpty() ? Acceptable : Invalid;
     }
 
   private:
-    QRegularExpression pattern_;
-    StoredAs type_ = StoredAs::Double;
+    const NumBox* box_;
 };
 
 QString plainNumber(double value) {
@@ -124,7 +119,6 @@ QString toPlainNumber(const QString& text) {
 NumBox::NumBox(QWidget* parent) : Ctl<QLineEdit>(parent) {
     validator_ = new NumberValidator(this);
     setValidator(validator_);
-    updateValidator();
     setAcceptDrops(false);
     setDragEnabled(false);
     setContextMenuPolicy(Qt::NoContextMenu);  // no paste of arbitrary text past the check
@@ -138,7 +132,6 @@ NumBox::NumBox(QWidget* parent) : Ctl<QLineEdit>(parent) {
 
 void NumBox::setFormat(const QString& format) {
     format_ = format;
-    updateValidator();
     refresh();
 }
 
@@ -148,30 +141,18 @@ int NumBox::DecimalPlaces() const {
 
 void NumBox::setDecimalPlaces(int places) {
     decimalPlaces_ = places;
-    updateValidator();
 }
 
 void NumBox::setIntegerDigits(int digits) {
     integerDigits_ = std::clamp(digits, 1, 15);
-    updateValidator();
 }
 
 void NumBox::setAllowNegative(bool on) {
     allowNegative_ = on;
-    updateValidator();
 }
 
 void NumBox::setStoredAs(StoredAs type) {
     storedAs_ = type;
-    updateValidator();
-}
-
-void NumBox::updateValidator() {
-    int d = DecimalPlaces();
-    if (storedAs_ == StoredAs::Currency) d = std::min(d, 4);
-    QString re = QStringLiteral("%1\\d{0,%2}").arg(allowNegative_ ? "-?" : "").arg(integerDigits_);
-    if (d > 0) re += QStringLiteral("(\\.\\d{0,%1})?").arg(d);
-    validator_->set(QStringLiteral("^%1$").arg(re), storedAs_);
 }
 
 void NumBox::store(const QString& plain) {
@@ -299,6 +280,7 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
     }
     const int code = keyAscii(event);
     if (code == 0) {
+        if (refusedDeletion(event)) return;
         const QString before = QLineEdit::text();
         const int caret = cursorPosition();
         QLineEdit::keyPressEvent(event);
@@ -327,8 +309,31 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
     typeChar(event, typed[0], changed == code);
 }
 
+// Backspace or Delete that would leave no figure of the box (the point taken out of "123.45" in a
+// box of 3 whole digits) is refused as a typed key is.
+bool NumBox::refusedDeletion(QKeyEvent* event) {
+    const bool back = event->key() == Qt::Key_Backspace;
+    if ((!back && event->key() != Qt::Key_Delete) || (event->modifiers() & ~Qt::KeypadModifier)) {
+        return false;
+    }
+    QString left = QLineEdit::text();
+    if (hasSelectedText()) {
+        left.remove(selectionStart(), static_cast<int>(selectedText().size()));
+    } else {
+        const int at = back ? cursorPosition() - 1 : cursorPosition();
+        if (at < 0 || at >= left.size()) return false;
+        left.remove(at, 1);
+    }
+    const QString refusal = refusalOf(left);
+    if (refusal.isEmpty()) return false;
+    event->accept();
+    refuse(false, refusal);
+    return true;
+}
+
 void NumBox::passOn(QKeyEvent* event, const QString& text, bool asTyped) {
     if (asTyped) {
+        if (refusedDeletion(event)) return;
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -337,9 +342,11 @@ void NumBox::passOn(QKeyEvent* event, const QString& text, bool asTyped) {
     event->setAccepted(replaced.isAccepted());
 }
 
-void NumBox::refuse(bool restToo) {
-    Beep();
-    if (restToo) refusing_ = true;
+void NumBox::refuse(bool restToo, const QString& why) {
+    refuseWithTip(this, why);
+    if (!restToo) return;
+    refusing_ = true;
+    runRefusal_ = why;
 }
 
 QString NumBox::withInserted(const QString& inserted) const {
@@ -349,16 +356,56 @@ QString NumBox::withInserted(const QString& inserted) const {
     return candidate;
 }
 
+int NumBox::typedDecimals() const {
+    const int d = DecimalPlaces();
+    return storedAs_ == StoredAs::Currency ? std::min(d, 4) : d;
+}
+
+// What the box takes, said where an edit text is no figure of it; "" where it is one: an
+// optional minus in front (where negatives are taken), at most IntegerDigits digits, a point and
+// the decimals where it has them, and what its column holds exactly. "-" and "." alone are the
+// beginnings of a figure.
+QString NumBox::refusalOf(const QString& candidate) const {
+    for (QChar c : candidate) {
+        if (!c.isDigit() && c != '.' && c != '-') return QStringLiteral("Figures only");
+    }
+    if (candidate.contains('-')) {
+        if (!allowNegative_) return QStringLiteral("No negative figures");
+        if (candidate.lastIndexOf('-') != 0) return QStringLiteral("The minus sign goes in front");
+    }
+    const int decimals = typedDecimals();
+    const QString body = candidate.startsWith('-') ? candidate.mid(1) : candidate;
+    const qsizetype dot = body.indexOf('.');
+    if (dot >= 0 && decimals == 0) return QStringLiteral("Whole numbers only");
+    if (body.count('.') > 1) return QStringLiteral("One decimal point only");
+    if (dot >= 0 && body.size() - dot - 1 > decimals) {
+        if (decimals == 1) return QStringLiteral("At most 1 decimal");
+        return QStringLiteral("At most %1 decimals").arg(decimals);
+    }
+    if ((dot < 0 ? body.size() : dot) > integerDigits_) {
+        if (decimals == 0) return QStringLiteral("At most %1 digits").arg(integerDigits_);
+        return QStringLiteral("At most %1 digits before the decimal point").arg(integerDigits_);
+    }
+    if (!holdsExactly(candidate, storedAs_)) {
+        if (storedAs_ == StoredAs::Double) return QStringLiteral("At most 15 digits in all");
+        // The largest Currency with the decimals the box takes, grouped as the box shows it.
+        QString whole = QStringLiteral("922337203685477");
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, ',');
+        const QString fraction = QStringLiteral("5807").left(decimals);
+        if (!fraction.isEmpty()) whole += '.' + fraction;
+        return QStringLiteral("Figures up to %1").arg(whole);
+    }
+    return QString();
+}
+
 bool NumBox::acceptable(const QString& candidate) const {
-    QString copy = candidate;
-    int pos = 0;
-    return validator_->validate(copy, pos) == QValidator::Acceptable;
+    return refusalOf(candidate).isEmpty();
 }
 
 void NumBox::typeChar(QKeyEvent* event, QChar c, bool asTyped) {
     event->accept();
     if (refusing_) {
-        refuse(true);
+        refuse(true, runRefusal_);
         return;
     }
     const int from = hasSelectedText() ? selectionStart() : cursorPosition();
@@ -366,8 +413,12 @@ void NumBox::typeChar(QKeyEvent* event, QChar c, bool asTyped) {
     QString inserted(c);
     if (c == '(') {
         // The opening bracket of a negative typed as the box shows one.
-        if (!allowNegative_ || !signPlace) {
-            refuse(!allowNegative_ && signPlace);
+        if (!allowNegative_) {
+            refuse(signPlace, QStringLiteral("No negative figures"));
+            return;
+        }
+        if (!signPlace) {
+            refuse(false, QStringLiteral("The minus sign goes in front"));
             return;
         }
         inserted = QStringLiteral("-");
@@ -375,25 +426,33 @@ void NumBox::typeChar(QKeyEvent* event, QChar c, bool asTyped) {
     } else if (c == ')') {
         const bool closes = text_.startsWith('-') && !hasSelectedText() &&
                             cursorPosition() == QLineEdit::text().size();
-        if (!closes) refuse(false);
+        if (!closes) {
+            refuse(false, allowNegative_ ? QStringLiteral("A bracket closes a negative figure only")
+                                         : QStringLiteral("No negative figures"));
+        }
         return;
     } else if (c == ',') {
         // A group separator in the whole part is the box's to show; in the fraction it is none.
-        if (QLineEdit::text().left(from).contains('.')) refuse(true);
+        if (QLineEdit::text().left(from).contains('.')) {
+            refuse(true, QStringLiteral("No comma after the decimal point"));
+        }
         return;
     } else if (!c.isDigit() && c != '.' && c != '-') {
-        refuse(false);
+        refuse(false, QStringLiteral("Figures only"));
         return;
     }
-    if (!acceptable(withInserted(inserted))) {
+    const QString refusal = refusalOf(withInserted(inserted));
+    if (!refusal.isEmpty()) {
         // A digit, the point or a sign that the box cannot take would change what the digits
         // around it mean; a minus anywhere but in front is only a wrong key.
-        refuse(c != '-' || signPlace);
+        refuse(c != '-' || signPlace, refusal);
         return;
     }
     passOn(event, inserted, asTyped);
 }
 
+// A paste is one unit: the whole text goes in as the same keys typed would leave it, or nothing
+// of it does.
 void NumBox::paste(const QString& clip) {
     refusing_ = false;
     QString t = clip.trimmed();
@@ -409,13 +468,21 @@ void NumBox::paste(const QString& clip) {
     QString whole = dot < 0 ? t : t.left(dot);
     whole.remove(',');
     t = whole + (dot < 0 ? QString() : t.mid(dot));
-    bool ok = hasDigit(t) && (!negative || allowNegative_);
+    bool figure = hasDigit(t);
     for (QChar c : t) {
-        if (!c.isDigit() && c != '.') ok = false;
+        if (!c.isDigit() && c != '.') figure = false;
     }
-    if (negative) t.prepend('-');
-    if (!ok || !acceptable(withInserted(t))) {
-        refuse(false);
+    QString refusal;
+    if (!figure) {
+        refusal = QStringLiteral("Figures only");
+    } else if (negative && !allowNegative_) {
+        refusal = QStringLiteral("No negative figures");
+    } else {
+        if (negative) t.prepend('-');
+        refusal = refusalOf(withInserted(t));
+    }
+    if (!refusal.isEmpty()) {
+        refuse(false, refusal);
         return;
     }
     insert(t);

@@ -12,13 +12,20 @@
 //
 // A figure is typed as the box shows it or plainly: "(1,234.50)" and "-1234.50" are -1234.5 in a
 // box that takes negatives (an opening bracket is the minus sign, the closing one is passed
-// over), a group separator in the whole part is left out. A refused key beeps (Beep). A refused
-// key that would change the figure's size or sign (a digit, the decimal point, or a sign in
-// front: "131.25" in a whole-number box, "(5)" in a box without negatives) refuses every key typed
-// after it too, until a key edits or moves the caret, a click, or the focus leaves: the box keeps
-// what was typed before it, never the digits joined across it. A paste (Ctrl+V, Shift+Insert)
-// is taken as the same text typed, its surrounding blanks left out, or refused whole with a beep.
-// The box shows its whole figure: one wider than the box is drawn in a smaller font.
+// over), a group separator in the whole part is left out. A refused key beeps and shows a tip
+// beside the box that says what the box takes ("Whole numbers only", "At most 2 decimals", "No
+// negative figures": refusalOf, BoxTip.h); the figure stays as it was. A refused key that would
+// change the figure's size or sign (a digit, the decimal point, or a sign in front: "131.25" in a
+// whole-number box, "(5)" in a box without negatives) refuses every key typed after it too, with
+// the same tip, until a key edits or moves the caret, a click, or the focus leaves: the box keeps
+// what was typed before it, never the digits joined across it.
+//
+// A paste (Ctrl+V, Shift+Insert, the window system's selection by the middle button) is one
+// unit: its surrounding blanks left out, it is taken whole where the box would take the same text
+// typed to its end, and refused whole otherwise, with the beep and the tip. No part of a paste is
+// kept: "1.234" pasted into a box of 2 decimals leaves the box as it was, where the same keys
+// typed keep "1.23". The box shows its whole figure: one wider than the box is drawn in a smaller
+// font.
 //
 // Code may set Text in either form ("(1.50)" and "1,234.50" are taken as -1.5 and 1234.5); a text
 // with no number in front, or with one its column cannot hold exactly ("999999999999999.99" for a
@@ -75,6 +82,8 @@ class NumBox : public Ctl<QLineEdit> {
     double number() const;                    // 0 for an empty box
     // What the box shows without the focus.
     QString DisplayText() const;
+    // Why the box would refuse `candidate` as its edit text (its tip), "" when it would take it.
+    QString refusalOf(const QString& candidate) const;
 
     // Selection in the shown text (the edit text while focused).
     int SelStart() const;
@@ -100,11 +109,14 @@ class NumBox : public Ctl<QLineEdit> {
   private:
     void store(const QString& plain);
     void refresh();
-    void updateValidator();
     void selectWhole();
     void typeChar(QKeyEvent* event, QChar c, bool asTyped);
     void passOn(QKeyEvent* event, const QString& text, bool asTyped);
-    void refuse(bool restToo);
+    bool refusedDeletion(QKeyEvent* event);
+    // Beeps and shows why; with restToo the keys after it are refused for the same reason.
+    void refuse(bool restToo, const QString& why);
+    // Decimals that may be typed, within what the column holds.
+    int typedDecimals() const;
     void paste(const QString& text);
     // The edit text with the selection (or nothing, at the caret) replaced by `inserted`.
     QString withInserted(const QString& inserted) const;
@@ -124,6 +136,7 @@ class NumBox : public Ctl<QLineEdit> {
     bool clickedInto_ = false;  // entered by a press whose release is still to come
     bool editing_ = false;
     bool refusing_ = false;  // a key that changes the figure's size was refused: the rest too
+    QString runRefusal_;     // why, while refusing_
     bool fitting_ = false;
     bool ownFontSet_ = false;  // a font set on the box itself, not taken from its container
     QFont ownFont_;

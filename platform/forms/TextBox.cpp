@@ -1,12 +1,11 @@
 #include "forms/TextBox.h"
 
-#include <QApplication>
-#include <QClipboard>
+#include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <QTextCursor>
-#include <QTextDocument>
 
+#include "forms/BoxTip.h"
 #include "forms/KeyEvents.h"
-#include "forms/Presenter.h"
 
 namespace forms {
 
@@ -34,24 +33,16 @@ void TextBox::build(const QString& text) {
         plain_->setPlainText(text);
         plain_->setReadOnly(locked_);
         plain_->setTabChangesFocus(true);
-        connect(plain_->document(), &QTextDocument::contentsChange, this,
-                [this](int position, int, int added) {
-                    addedAt_ = position;
-                    added_ = added;
-                });
-        connect(plain_, &QPlainTextEdit::textChanged, this, [this] {
-            enforceMaxLength();
-            emit Change();
-        });
+        connect(plain_, &QPlainTextEdit::textChanged, this, [this] { edited(); });
     } else {
         line_ = new QLineEdit(this);
         line_->setText(text);
         line_->setReadOnly(locked_);
         line_->setFrame(true);
-        if (maxLength_ > 0) line_->setMaxLength(maxLength_);
         if (!password_.isEmpty()) line_->setEchoMode(QLineEdit::Password);
-        connect(line_, &QLineEdit::textChanged, this, [this] { emit Change(); });
+        connect(line_, &QLineEdit::textChanged, this, [this] { edited(); });
     }
+    kept_ = text;
     QWidget* e = editor();
     e->installEventFilter(this);
     e->setGeometry(rect());
@@ -70,41 +61,43 @@ QString TextBox::Text() const {
 
 void TextBox::setText(const QString& text) {
     if (Text() == text) return;
+    // Code is no edit of the user's: what runs past the limit is left out.
+    const QString limited = maxLength_ > 0 ? text.left(maxLength_) : text;
+    QScopedValueRollback<bool> byCode(byCode_, true);
     if (plain_) {
-        plain_->setPlainText(text);
+        plain_->setPlainText(limited);
     } else {
-        line_->setText(text);
+        line_->setText(limited);
     }
 }
 
 void TextBox::setMaxLength(int length) {
     maxLength_ = std::max(0, length);
-    if (line_) line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
-    enforceMaxLength();
+    if (maxLength_ > 0 && Text().size() > maxLength_) setText(Text().left(maxLength_));
 }
 
-void TextBox::enforceMaxLength() {
-    if (!plain_ || maxLength_ <= 0) return;
-    const QString t = plain_->toPlainText();
-    const int excess = static_cast<int>(t.size()) - maxLength_;
-    if (excess <= 0) return;
-    QSignalBlocker block(plain_);
-    if (added_ >= excess && addedAt_ + added_ <= t.size()) {
-        // The end of what was just typed or pasted is refused; the text around it stays.
-        QTextCursor c(plain_->document());
-        c.setPosition(addedAt_ + added_ - excess);
-        c.setPosition(addedAt_ + added_, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        plain_->setTextCursor(c);
-        Beep();
+void TextBox::edited() {
+    if (restoring_) return;
+    const QString now = Text();
+    if (!byCode_ && maxLength_ > 0 && now.size() > maxLength_) {
+        // One edit of the user's (a key, a paste, a drop) that runs past the limit is refused
+        // whole: the text and the caret as they were before it.
+        qsizetype at = 0;
+        while (at < kept_.size() && at < now.size() && kept_[at] == now[at]) ++at;
+        {
+            QScopedValueRollback<bool> restoring(restoring_, true);
+            if (plain_) {
+                plain_->setPlainText(kept_);
+            } else {
+                line_->setText(kept_);
+            }
+            setSelStart(static_cast<int>(at));
+        }
+        refuseBeyondLength(this, maxLength_);
         return;
     }
-    QTextCursor c = plain_->textCursor();
-    const int pos = std::min(c.position(), maxLength_);
-    plain_->setPlainText(t.left(maxLength_));
-    c = plain_->textCursor();
-    c.setPosition(pos);
-    plain_->setTextCursor(c);
+    kept_ = now;
+    emit Change();
 }
 
 void TextBox::setLocked(bool locked) {
@@ -166,10 +159,17 @@ QString TextBox::SelText() const {
 }
 
 void TextBox::setSelText(const QString& text) {
+    QString inserted = text;
+    if (maxLength_ > 0) {
+        inserted.truncate(std::max(0, maxLength_ - static_cast<int>(Text().size()) + SelLength()));
+    }
+    QScopedValueRollback<bool> byCode(byCode_, true);
     if (plain_) {
-        plain_->textCursor().insertText(text);
+        QTextCursor c = plain_->textCursor();
+        c.insertText(inserted);
+        plain_->setTextCursor(c);
     } else {
-        line_->insert(text);
+        line_->insert(inserted);
     }
 }
 
@@ -179,20 +179,10 @@ bool TextBox::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             if (sending_) return false;
             auto* key = static_cast<QKeyEvent*>(event);
-            // A paste past the limit: the line takes what fits, and the box says so.
-            if (key->matches(QKeySequence::Paste) && line_ && maxLength_ > 0 &&
-                overflowsMaxLength(line_, QApplication::clipboard()->text().size())) {
-                Beep();
-            }
             const int code = keyAscii(key);
             if (code == 0) return false;
             int changed = code;
             emit KeyPress(changed);
-            if (changed >= 32 && changed != 127 && line_ && maxLength_ > 0 &&
-                overflowsMaxLength(line_, 1)) {
-                Beep();
-                return true;
-            }
             if (changed == code) return false;  // the editor takes the key as it came
             if (changed != 0) {
                 QKeyEvent replaced(QEvent::KeyPress, 0, key->modifiers() & Qt::ShiftModifier,

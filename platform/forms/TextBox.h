@@ -8,9 +8,12 @@
 namespace forms {
 
 // A text box: single-line, or MultiLine (set before use; switching keeps the text). MaxLength 0
-// means no limit; a key or the part of a paste past MaxLength is refused with a beep, and the text
-// around it stays as it was. Locked makes it read-only. Change is raised for every change of the
-// text, typed or set by code.
+// means no limit (a box bound to a text column has its column's size). An edit of the user's that
+// would run past MaxLength (a key, a paste, whatever pastes it) is refused whole, with the beep
+// and the tip "At most 255 characters" beside the box (BoxTip.h): the text and the caret stay as
+// they were; no part of a paste is kept. A text set by code is cut to MaxLength. Locked makes it
+// read-only. Change is raised for every change of the text, typed or set by code, and not for a
+// refused edit.
 class TextBox : public Ctl<QWidget> {
     Q_OBJECT
   public:
@@ -51,7 +54,8 @@ class TextBox : public Ctl<QWidget> {
   private:
     QWidget* editor() const;
     void build(const QString& text);
-    void enforceMaxLength();
+    // After every change of the editor's text: a user's edit past the limit is undone.
+    void edited();
 
     QPointer<QLineEdit> line_;
     QPointer<QPlainTextEdit> plain_;
@@ -60,9 +64,9 @@ class TextBox : public Ctl<QWidget> {
     QString password_;
     bool sending_ = false;
     bool multi_ = false;
-    // Where the last edit of a box of several lines put its new characters.
-    int addedAt_ = 0;
-    int added_ = 0;
+    QString kept_;  // the text after the last edit taken
+    bool byCode_ = false;
+    bool restoring_ = false;
 };
 
 }  // namespace forms

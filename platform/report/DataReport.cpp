@@ -31,7 +31,6 @@ detail::FolderSetting& printoutFolder() {
     return folder;
 }
 
-constexpr long errFileAccess = 75;
 constexpr int kTwipsPerPixel = 15;
 
 // The levels of the data: one per group header, outermost first, then the detail.
@@ -263,10 +262,9 @@ long DataReport::PrintReport(bool ShowDialog, int Range, int PageFrom, int PageT
     lastPrint_ = printDocument(document(from, to), ShowDialog);
     if (lastPrint_.result == PrintOutcome::Result::Cancelled) return 0;
     if (lastPrint_.result == PrintOutcome::Result::Failed) {
-        const QString text =
-            lastPrint_.err == errPrinter ? failureText(lastPrint_) : lastPrint_.reason;
-        raiseError(rptAsyncPrint, cookie, vb::Err(lastPrint_.err, text.toStdString()),
-                   !(quietPrintFailures_ && lastPrint_.err == errPrinter));
+        raiseError(rptAsyncPrint, cookie,
+                   vb::Err(lastPrint_.err, failedText(lastPrint_).toStdString()),
+                   !quietPrintFailures_);
     }
     return cookie;
 }
@@ -275,17 +273,13 @@ bool DataReport::ExportPdf(const QString& fileName) {
     ready();
     layOut();
     const long cookie = ++lastCookie_;
-    QFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly) &&
-                   writePdf(document(0, int(laid_->pages.size()) - 1), file);
-    written = file.isOpen() && written && file.flush();
-    file.close();
-    if (!written) {
-        raiseError(
-            rptAsyncExport, cookie,
-            vb::Err(
-                errFileAccess,
-                ("Path/File access error: " + QDir::toNativeSeparators(fileName)).toStdString()));
+    const QString why = writePdfFile(document(0, int(laid_->pages.size()) - 1), fileName);
+    if (!why.isEmpty()) {
+        PrintOutcome o;
+        o.err = errFileAccess;
+        o.reason = why;
+        o.file = fileName;
+        raiseError(rptAsyncExport, cookie, vb::Err(errFileAccess, failedText(o).toStdString()));
         return false;
     }
     return true;
@@ -301,6 +295,10 @@ void DataReport::printInteractive() {
                       forms::vbInformation);
     } else if (o.result == PrintOutcome::Result::Waiting) {
         forms::MsgBox(waitingText(o) + QStringLiteral("; it prints when the printer is started."),
+                      forms::vbInformation);
+    } else if (o.result == PrintOutcome::Result::Printed && !o.notHonoured.isEmpty()) {
+        // Printed, but not as asked: the clerk learns how before finding the pages.
+        forms::MsgBox(QStringLiteral("The report was printed as ") + jobText(o) + '.',
                       forms::vbInformation);
     }
 }

@@ -23,12 +23,14 @@
 // file) raise the Error event; unless its handler clears ShowError, the runtime then shows the
 // error's description in a message box.
 //
-// Printing happens within PrintReport (report::printDocument, Printing.h): when it returns the
-// print system has taken the job or refused it, and AsyncCount is 0 again; LastPrint() says
+// Printing happens within PrintReport (report::printDocument, Printing.h): while the print
+// system is asked, AsyncCount is 1 and the windows repaint without taking input; when it returns
+// the print system has taken the job or refused it, and AsyncCount is 0 again; LastPrint() says
 // which. A job the print system did not take raises the Error event (errPrinter, naming the
-// printer and the print system's reason). With no printer installed, or no print system that
+// printer and the reason in words). With no printer installed, or no print system that
 // answers, PrintReport writes the pages as a PDF file into PrintoutFolder() instead, logs where,
-// and LastPrintFile() gives the path.
+// and LastPrintFile() gives the path; a PDF that cannot be written raises the Error event
+// (75 or 76, "The PDF could not be written: the disk is full" and the file) and leaves no file.
 
 #include <QPointer>
 #include <QSizeF>
@@ -117,8 +119,8 @@ class DataReport {
     const PrintOutcome& LastPrint() const { return lastPrint_; }
     // The PDF file the last PrintReport wrote in place of a printer ("" when it printed).
     QString LastPrintFile() const { return lastPrint_.file; }
-    // The caller tells print-system failures itself (a run's log): the runtime then shows no
-    // message of its own for them. The Error event is raised all the same.
+    // The caller tells failed jobs itself (a run's log): the runtime then shows no message of
+    // its own for them. The Error event is raised all the same.
     void setQuietPrintFailures(bool quiet) { quietPrintFailures_ = quiet; }
     // Writes the report as a PDF file; false (after the Error event) when it cannot.
     bool ExportPdf(const QString& fileName);
@@ -136,7 +138,8 @@ class DataReport {
     // Paints a page (0-based) on a painter working in twips.
     void paintPage(QPainter& painter, int index);
     // The preview's Print: the printer dialog, or with no printer a PDF file and a message
-    // that says where it is; a message too when the job waits at a stopped printer.
+    // that says where it is; a message too when the job waits at a stopped printer, or when the
+    // printer ignored or changed what the job asked (two-sided printing, the paper).
     void printInteractive();
 
   protected:

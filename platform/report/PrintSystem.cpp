@@ -3,34 +3,24 @@
 #include <cups/cups.h>
 #include <cups/pwg.h>
 
+#include <atomic>
 #include <memory>
 
 namespace report::printsystem {
 namespace {
 
-// A connection of its own for each question: the scheduler may have been restarted or stopped
-// since the last one, and Qt's print plugin keeps libcups' default connection for itself.
-struct Connection {
-    http_t* http = nullptr;
-    Connection() {
-        http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                            10000, nullptr);
-    }
-    ~Connection() {
-        if (http) httpClose(http);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    explicit operator bool() const { return http != nullptr; }
-};
+constexpr std::chrono::milliseconds kDefaultBudget{20000};
+std::atomic<long long> budgetMs{0};
 
 struct IppDeleter {
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
 using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 
-QString lastError() {
-    return QString::fromUtf8(cupsLastErrorString());
+// The one rule of every step: ok, ok with attributes ignored or substituted, ok with
+// conflicting attributes.
+bool accepted(ipp_status_t status) {
+    return status <= IPP_STATUS_OK_CONFLICTING;
 }
 
 QString printerUri(const QString& printer) {
@@ -61,16 +51,110 @@ constexpr double kHundredthsMmPerTwip = 2540.0 / 1440.0;
 
 }  // namespace
 
-Printers printers() {
+std::chrono::milliseconds waitBudget() {
+    const long long ms = budgetMs.load();
+    return ms > 0 ? std::chrono::milliseconds(ms) : kDefaultBudget;
+}
+
+void setWaitBudget(std::chrono::milliseconds budget) {
+    budgetMs.store(budget.count());
+}
+
+// The connection and what the conversation has learnt so far. The scheduler's address is taken
+// on the thread that makes the session: libcups keeps it per thread.
+struct Session::Conversation {
+    QByteArray server;
+    int port = 0;
+    http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+    QByteArray user;
+    QDeadlineTimer deadline;
+    http_t* http = nullptr;
+    bool tried = false;     // a connection was tried
+    bool answered = false;  // the scheduler answered a question
+
+    ~Conversation() {
+        if (http) httpClose(http);
+    }
+
+    // libcups asks this while it waits for an answer: 0 ends the wait.
+    static int stillWaiting(http_t*, void* data) {
+        return static_cast<Conversation*>(data)->deadline.hasExpired() ? 0 : 1;
+    }
+
+    bool connect() {
+        if (http) return true;
+        if (tried) return false;
+        tried = true;
+        if (deadline.hasExpired()) return false;
+        const int msec = int(std::min<qint64>(deadline.remainingTime(), 60000));
+        http = httpConnect2(server.constData(), port, nullptr, AF_UNSPEC, encryption, 1, msec,
+                            nullptr);
+        if (http) httpSetTimeout(http, 0.2, &Conversation::stillWaiting, this);
+        return http != nullptr;
+    }
+
+    // A question with its answer, or none (the failure is then in `failure()`).
+    Ipp ask(ipp_t* request, const char* resource = "/") {
+        if (!connect()) {
+            ippDelete(request);
+            return nullptr;
+        }
+        Ipp response(cupsDoRequest(http, request, resource));
+        if (response) answered = true;
+        if (!response || !accepted(cupsLastError())) return nullptr;
+        return response;
+    }
+
+    // Why the last step failed, in words the clerk can act on.
+    QString failure() const {
+        if (!http) {
+            return deadline.hasExpired() && tried ? QStringLiteral("the print system stopped answering")
+                                                  : QStringLiteral("the print system cannot be reached");
+        }
+        if (deadline.hasExpired()) return QStringLiteral("the print system stopped answering");
+        const ipp_status_t status = cupsLastError();
+        const QString text = QString::fromUtf8(cupsLastErrorString()).trimmed();
+        // A connection that broke leaves no answer of the scheduler's, only the socket's error
+        // (often none at all: "Success").
+        const bool lost = httpError(http) != 0 || text.isEmpty() ||
+                          text.compare(QLatin1String("Success"), Qt::CaseInsensitive) == 0 ||
+                          status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        if (lost) {
+            return answered ? QStringLiteral("the print system stopped answering")
+                            : QStringLiteral("the print system cannot be reached");
+        }
+        return text;
+    }
+};
+
+Session::Session(QDeadlineTimer deadline) : c_(std::make_unique<Conversation>()) {
+    c_->server = QByteArray(cupsServer());
+    c_->port = ippPort();
+    c_->encryption = cupsEncryption();
+    c_->user = QByteArray(cupsUser());
+    c_->deadline = deadline;
+}
+
+Session::~Session() = default;
+
+void Session::setDeadline(QDeadlineTimer deadline) {
+    c_->deadline = deadline;
+}
+
+Printers Session::printers() {
     Printers out;
-    Connection conn;
-    if (!conn) return out;
-    cups_dest_t* dests = nullptr;
-    const int n = cupsGetDests2(conn.http, &dests);
-    if (n == 0 && cupsLastError() >= IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
-        cupsFreeDests(n, dests);
+    if (!c_->connect()) {
+        out.error = c_->failure();
         return out;
     }
+    cups_dest_t* dests = nullptr;
+    const int n = cupsGetDests2(c_->http, &dests);
+    if (n == 0 && !accepted(cupsLastError())) {
+        cupsFreeDests(n, dests);
+        out.error = c_->failure();
+        return out;
+    }
+    c_->answered = true;
     out.reachable = true;
     for (int i = 0; i < n; ++i) {
         // Instances ("printer/instance") are settings of a printer, not printers of their own.
@@ -83,23 +167,19 @@ Printers printers() {
     return out;
 }
 
-PrinterState printerState(const QString& printer) {
+PrinterState Session::printerState(const QString& printer) {
     PrinterState st;
-    Connection conn;
-    if (!conn) {
-        st.error = QStringLiteral("the print system cannot be reached");
-        return st;
-    }
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  printerUri(printer).toUtf8().constData());
     static const char* const wanted[] = {"printer-is-accepting-jobs", "printer-state",
-                                         "printer-state-reasons", "printer-state-message"};
+                                         "printer-state-reasons", "printer-state-message",
+                                         "sides-supported", "media-supported"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(std::size(wanted)), nullptr, wanted);
-    Ipp response(cupsDoRequest(conn.http, request, "/"));
-    if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-        st.error = lastError();
+    const Ipp response = c_->ask(request);
+    if (!response) {
+        st.error = c_->failure();
         return st;
     }
     st.found = true;
@@ -110,7 +190,16 @@ PrinterState printerState(const QString& printer) {
         st.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
     st.reasons = joined(response.get(), "printer-state-reasons");
     st.message = joined(response.get(), "printer-state-message");
+    const QString sides = joined(response.get(), "sides-supported");
+    const QString media = joined(response.get(), "media-supported");
+    if (!sides.isEmpty()) st.sidesSupported = sides.split(QLatin1Char(','));
+    if (!media.isEmpty()) st.mediaSupported = media.split(QLatin1Char(','));
     return st;
+}
+
+QString paperName(const QString& media) {
+    const pwg_media_t* m = pwgMediaForPWG(media.toUtf8().constData());
+    return m && m->ppd ? QString::fromUtf8(m->ppd) : media;
 }
 
 QString mediaName(const QSizeF& portraitTwips) {
@@ -119,15 +208,11 @@ QString mediaName(const QSizeF& portraitTwips) {
     return media ? QString::fromUtf8(media->pwg) : QString();
 }
 
-Submitted submit(const Job& job) {
+Submitted Session::submit(const Job& job) {
     Submitted out;
-    Connection conn;
-    if (!conn) {
-        out.error = QStringLiteral("the print system cannot be reached");
-        return out;
-    }
     const QByteArray name = job.printer.toUtf8();
     const QByteArray title = job.title.toUtf8();
+    const QByteArray uri = printerUri(job.printer).toUtf8();
     Options options;
     const QString media = mediaName(job.paper);
     if (!media.isEmpty()) options.add(QStringLiteral("media"), media);
@@ -143,44 +228,70 @@ Submitted submit(const Job& job) {
     if (job.monochrome) options.add(QStringLiteral("print-color-mode"), QStringLiteral("monochrome"));
     for (const auto& [n, v] : job.options) options.add(n, v);
 
-    const int id = cupsCreateJob(conn.http, name.constData(), title.constData(), options.count,
-                                 options.list);
-    if (id <= 0) {
-        out.error = lastError();
+    // Create-Job asked directly: its answer names the attributes the printer would not take.
+    ipp_t* create = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 c_->user.constData());
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(create, options.count, options.list, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(create, options.count, options.list, IPP_TAG_JOB);
+    const Ipp created = c_->ask(create, ("/printers/" + name).constData());
+    ipp_attribute_t* idAttr =
+        created ? ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    if (!idAttr || ippGetInteger(idAttr, 0) <= 0) {
+        out.error = created ? QStringLiteral("the print system gave the job no number")
+                            : c_->failure();
         return out;
     }
-    bool sent = cupsStartDocument(conn.http, name.constData(), id, title.constData(),
+    const int id = ippGetInteger(idAttr, 0);
+    QStringList asked;  // "name value" of each attribute the answer says was not taken
+    for (ipp_attribute_t* a = ippFirstAttribute(created.get()); a;
+         a = ippNextAttribute(created.get())) {
+        if (ippGetGroupTag(a) == IPP_TAG_UNSUPPORTED_GROUP && ippGetName(a))
+            asked << QString::fromUtf8(ippGetName(a));
+    }
+    for (const QString& n : asked)
+        out.notHonoured << n + QLatin1Char(' ') +
+                               QString::fromUtf8(cupsGetOption(n.toUtf8().constData(),
+                                                               options.count, options.list));
+
+    bool sent = cupsStartDocument(c_->http, name.constData(), id, title.constData(),
                                   CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
-    sent = sent && cupsWriteRequestData(conn.http, job.pdf.constData(), size_t(job.pdf.size())) ==
+    sent = sent && cupsWriteRequestData(c_->http, job.pdf.constData(), size_t(job.pdf.size())) ==
                        HTTP_STATUS_CONTINUE;
-    sent = sent && cupsFinishDocument(conn.http, name.constData()) == IPP_STATUS_OK;
+    sent = sent && accepted(cupsFinishDocument(c_->http, name.constData()));
     if (!sent) {
-        out.error = lastError();
+        out.error = c_->failure();
         // A job without its document would wait for it for ever.
-        cupsCancelJob2(conn.http, name.constData(), id, 0);
+        if (!c_->deadline.hasExpired()) cupsCancelJob2(c_->http, name.constData(), id, 0);
         return out;
     }
 
     // Taken: the job must exist now, and not be aborted or cancelled already.
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 printerUri(job.printer).toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
-    static const char* const wanted[] = {"job-state", "job-state-reasons"};
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 c_->user.constData());
+    static const char* const wanted[] = {"job-state", "job-state-reasons",
+                                         "job-printer-state-message"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(std::size(wanted)), nullptr, wanted);
-    Ipp response(cupsDoRequest(conn.http, request, "/"));
+    const Ipp response = c_->ask(request);
     out.id = id;
     // A scheduler that keeps no job history may have forgotten a job done at once.
-    if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) return out;
+    if (!response) return out;
     if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM))
         out.state = ippGetInteger(a, 0);
     out.stateReasons = joined(response.get(), "job-state-reasons");
     if (out.state == IPP_JSTATE_CANCELED || out.state == IPP_JSTATE_ABORTED) {
-        out.error = QStringLiteral("the job was %1 (%2)")
+        // The printer's own words when it gave any ("The device does not answer").
+        const QString said = joined(response.get(), "job-printer-state-message").trimmed();
+        out.error = QStringLiteral("the job was %1")
                         .arg(out.state == IPP_JSTATE_CANCELED ? QStringLiteral("cancelled")
-                                                              : QStringLiteral("aborted"),
-                             out.stateReasons);
+                                                              : QStringLiteral("aborted"));
+        if (!said.isEmpty()) out.error += QStringLiteral(": ") + said;
         out.id = 0;
     }
     return out;

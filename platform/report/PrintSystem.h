@@ -5,34 +5,49 @@
 // printed only when the scheduler has given it a job id and has not aborted it.
 //
 // The scheduler is the one libcups finds (CUPS_SERVER, the client configuration, the local
-// socket). Every call asks it anew: printers come and go while the program runs.
+// socket). A Session is one conversation with it: one connection for all of its questions, and
+// one deadline for all of them together, so that a scheduler that accepts and then stalls costs
+// one bounded wait, never one per question. A session asks anew whenever it is made: printers
+// come and go while the program runs.
+//
+// Every step takes the same answers as success: the scheduler's "ok", "ok, some attributes
+// ignored or substituted" and "ok, conflicting attributes". Anything else, a lost connection or
+// the deadline is a failure, told in words ("the print system stopped answering").
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace report::printsystem {
 
+// How long one print may wait for the print system in all. Tests shorten it.
+std::chrono::milliseconds waitBudget();
+void setWaitBudget(std::chrono::milliseconds budget);  // 0: back to the default (20 s)
+
 struct Printers {
     bool reachable = false;  // false: no scheduler answers; the lists below are empty
     QStringList names;
     QString defaultName;  // "" when the scheduler has no default printer
+    QString error;        // why it is not reachable, in words
 };
-Printers printers();
 
-// A printer's state as the scheduler reports it before a job.
+// A printer's state as the scheduler reports it.
 struct PrinterState {
     bool found = false;       // the scheduler knows the printer
     bool accepting = false;   // it takes new jobs
     bool stopped = false;     // its queue is stopped: jobs wait
     QString reasons;          // "paused", "none", ... (comma-separated)
     QString message;          // the administrator's or the printer's last message
-    QString error;            // the scheduler's words when the question failed
+    QStringList sidesSupported;  // "one-sided", ... (empty: not said)
+    QStringList mediaSupported;  // "iso_a4_210x297mm", ... (empty: not said)
+    QString error;            // the reason in words when the question failed
 };
-PrinterState printerState(const QString& printer);
 
 // One job: the pages as PDF and the attributes the job carries.
 struct Job {
@@ -50,14 +65,40 @@ struct Job {
 };
 
 struct Submitted {
-    int id = 0;          // 0: the scheduler did not take the job
-    QString error;       // why not, in the scheduler's words
+    int id = 0;          // 0: the scheduler did not take the job (or cancelled or aborted it)
+    QString error;       // why not, in words
     int state = 0;       // the job's state after it was taken (IPP job-state: 3 pending ... 9)
     QString stateReasons;
+    // The job attributes the scheduler said it ignored or replaced, as "name value" ("sides
+    // two-sided-long-edge"), in the order asked.
+    QStringList notHonoured;
 };
-Submitted submit(const Job& job);
+
+class Session {
+  public:
+    // The scheduler libcups finds, asked until `deadline`.
+    explicit Session(QDeadlineTimer deadline);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A new deadline for the questions still to come (after a dialog the user took time over).
+    void setDeadline(QDeadlineTimer deadline);
+
+    Printers printers();
+    PrinterState printerState(const QString& printer);
+    // Creates the job, sends its document and asks what became of it. A job whose document did
+    // not reach the scheduler is cancelled, so that it does not wait for it for ever.
+    Submitted submit(const Job& job);
+
+  private:
+    struct Conversation;
+    std::unique_ptr<Conversation> c_;
+};
 
 // The PWG name of the paper ("na_letter_8.5x11in"), from its portrait size in twips.
 QString mediaName(const QSizeF& portraitTwips);
+// The paper's common name ("Letter") from its PWG name; the PWG name when it has none.
+QString paperName(const QString& media);
 
 }  // namespace report::printsystem

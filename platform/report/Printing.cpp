@@ -1,14 +1,23 @@
 #include "report/Printing.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QStorageInfo>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "forms/Presenter.h"
 #include "report/DataReport.h"
@@ -19,9 +28,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcReport)
 
 namespace report {
 namespace {
-
-constexpr long errPathNotFound = 76;
-constexpr long errFileAccess = 75;
 
 // A new file name in the folder: "<name>-<date>-<time>.pdf", numbered when taken.
 QString newPrintoutPath(const QString& folder, const QString& name) {
@@ -47,23 +53,105 @@ QPageLayout pageLayoutOf(const QSizeF& paper, bool landscape) {
                        QMarginsF(0, 0, 0, 0));
 }
 
+// Why a file could not be written, in words.
+QString writeFailure(const QFileDevice& file, const QString& folder, qint64 needed) {
+    const QString text = file.errorString();
+    const QStorageInfo storage(folder);
+    if (text.contains(QLatin1String("No space left"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("quota"), Qt::CaseInsensitive) ||
+        (storage.isValid() && storage.bytesAvailable() < needed))
+        return QStringLiteral("the disk is full");
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("the folder ") + QDir::toNativeSeparators(folder) +
+               QStringLiteral(" does not exist");
+    if (text.contains(QLatin1String("Read-only file system"), Qt::CaseInsensitive))
+        return QStringLiteral("the disk is read-only");
+    if (text.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("not permitted"), Qt::CaseInsensitive))
+        return QStringLiteral("the program may not write in the folder ") +
+               QDir::toNativeSeparators(folder);
+    if (text.isEmpty()) return QStringLiteral("the file cannot be written");
+    return text.left(1).toLower() + text.mid(1);
+}
+
+// The pages as PDF bytes; nullopt when they could not be painted.
+std::optional<QByteArray> pdfBytes(const Document& doc, bool reverse) {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writePdf(doc, buffer, reverse)) return std::nullopt;
+    buffer.close();
+    return pdf;
+}
+
+}  // namespace
+
+// They go into a file of their own beside it first, which takes the file's name only once all of
+// it is on the disk. (QSaveFile is not used: on a full disk it can leave an empty file and
+// answer success.)
+QString writeFileWhole(const QString& path, const QByteArray& bytes) {
+    const QString folder = QFileInfo(path).absolutePath();
+    QString part = path + QStringLiteral(".part");
+    for (int n = 2; QFileInfo::exists(part); ++n) part = path + QStringLiteral(".part%1").arg(n);
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return writeFailure(file, folder, bytes.size());
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    QString why = written ? QString() : writeFailure(file, folder, bytes.size());
+    file.close();
+    if (why.isEmpty() && file.error() != QFileDevice::NoError)
+        why = writeFailure(file, folder, bytes.size());
+    if (why.isEmpty()) {
+        // In one step: a file of that name is replaced only by the whole new one.
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(part).constData(),
+                                QFile::encodeName(path).constData(), error);
+        if (error) why = QString::fromStdString(error.message()).toLower();
+    }
+    if (!why.isEmpty()) QFile::remove(part);
+    return why;
+}
+
+namespace {
+
+// Runs the print system's part of a print off the window's thread: the windows keep painting
+// meanwhile, take no input and show the hourglass. The work bounds its own wait.
+template <class F>
+auto inBusySpell(F work) -> decltype(work()) {
+    if (!QCoreApplication::instance()) return work();
+    std::optional<decltype(work())> result;
+    QEventLoop loop;
+    std::thread worker([&] {
+        result.emplace(work());
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (cursor) QGuiApplication::restoreOverrideCursor();
+    return std::move(*result);
+}
+
 // `o` says why no printer takes the document.
-PrintOutcome save(const Document& doc, PrintOutcome o) {
+PrintOutcome save(const Document& doc, PrintOutcome o, std::optional<QByteArray> pdf) {
     const QString folder = PrintoutFolder();
     if (!QDir().mkpath(folder)) {
+        o.result = PrintOutcome::Result::Failed;
         o.err = errPathNotFound;
-        o.reason = QStringLiteral("Path not found: ") + QDir::toNativeSeparators(folder);
+        o.reason = QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder));
+        qCWarning(lcReport).noquote() << failedText(o);
         return o;
     }
     const QString path = newPrintoutPath(folder, doc.name);
-    QFile file(path);
-    bool written = file.open(QIODevice::WriteOnly) && writePdf(doc, file, false);
-    written = file.isOpen() && written && file.flush();
-    file.close();
-    if (!written) {
-        file.remove();
+    if (!pdf) pdf = pdfBytes(doc, false);
+    const QString why = pdf ? writeFileWhole(path, *pdf) : QStringLiteral("the pages could not be made");
+    if (!why.isEmpty()) {
+        o.result = PrintOutcome::Result::Failed;
         o.err = errFileAccess;
-        o.reason = QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(path);
+        o.reason = why;
+        o.file = path;
+        qCWarning(lcReport).noquote() << failedText(o);
         return o;
     }
     o.result = PrintOutcome::Result::Saved;
@@ -88,21 +176,10 @@ PrintOutcome failed(PrintOutcome o, const QString& reason) {
     return o;
 }
 
-}  // namespace
-
-bool writePdf(const Document& doc, QIODevice& out, bool reverse) {
-    QPdfWriter writer(&out);
-    writer.setResolution(1200);
-    writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("Rollwerk"));
-    writer.setPageLayout(pageLayoutOf(doc.paper, doc.landscape));
-    return doc.paint(writer, reverse);
-}
-
-PrintOutcome printDocument(const Document& doc, bool showDialog) {
-    const printsystem::Printers system = printsystem::printers();
-    PrintOutcome o;
-    QString printer = win::ChosenPrinterName();
+// The printer a job goes to: Printer Setup's choice while it is installed, else the default.
+// "" when the print system has none to give; `o` learns why.
+QString pickPrinter(const printsystem::Printers& system, const QString& chosen, PrintOutcome& o) {
+    QString printer = chosen;
     if (!printer.isEmpty() && system.reachable && !system.names.contains(printer)) {
         o.chosenGone = printer;
         printer.clear();
@@ -111,33 +188,41 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     if (!system.reachable || system.names.isEmpty() || printer.isEmpty()) {
         o.unreachable = !system.reachable;
         o.noDefault = system.reachable && !system.names.isEmpty();
-        return save(doc, o);
+        if (o.unreachable) o.reason = system.error;
+        return QString();
     }
-    win::JobOptions options = win::PrinterJobOptions();
-    if (showDialog) {
-        // The dialog opens on the job's printer with Printer Setup's options; what the user
-        // chooses there holds for this job only.
-        QPrinter chooser;
-        chooser.setPrinterName(printer);
-        win::ApplyJobOptions(chooser, options);
-        if (!forms::presenter().printerDialog(chooser)) {
-            o.result = PrintOutcome::Result::Cancelled;
-            return o;
-        }
-        if (chooser.outputFormat() == QPrinter::NativeFormat && !chooser.printerName().isEmpty())
-            printer = chooser.printerName();
-        options = win::JobOptionsOf(chooser);
-    }
-    o.printer = printer;
+    return printer;
+}
 
-    const printsystem::PrinterState before = printsystem::printerState(printer);
-    if (!before.found) return failed(o, before.error);
-    if (!before.accepting) {
-        QString reason = QStringLiteral("the printer does not accept jobs");
-        if (!before.message.isEmpty()) reason += QStringLiteral(" (") + before.message + ')';
-        return failed(o, reason);
-    }
+// What the print system was asked for one job and what it answered.
+struct Exchange {
+    printsystem::PrinterState before;
+    printsystem::Submitted sent;
+    printsystem::PrinterState after;
+    bool submitted = false;
+};
 
+Exchange exchange(printsystem::Session& session, const printsystem::Job& job) {
+    Exchange x;
+    x.before = session.printerState(job.printer);
+    if (!x.before.found || !x.before.accepting) return x;
+    x.sent = session.submit(job);
+    x.submitted = true;
+    // A printer that cannot do what the job asks prints it all the same, its own way: say so.
+    auto note = [&](const char* name, const QString& value, const QStringList& supported) {
+        const QString said = QString::fromLatin1(name) + QLatin1Char(' ') + value;
+        if (!value.isEmpty() && !supported.isEmpty() && !supported.contains(value) &&
+            !x.sent.notHonoured.contains(said))
+            x.sent.notHonoured << said;
+    };
+    note("sides", job.sides, x.before.sidesSupported);
+    note("media", printsystem::mediaName(job.paper), x.before.mediaSupported);
+    // The state after the job: a queue stopped meanwhile holds it too.
+    if (x.sent.id > 0) x.after = session.printerState(job.printer);
+    return x;
+}
+
+printsystem::Job jobOf(const Document& doc, const QString& printer, const win::JobOptions& options) {
     printsystem::Job job;
     job.printer = printer;
     job.title = doc.title;
@@ -153,29 +238,126 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     job.monochrome = options.monochrome;
     for (qsizetype i = 0; i + 1 < options.printSystemOptions.size(); i += 2)
         job.options.emplace_back(options.printSystemOptions[i], options.printSystemOptions[i + 1]);
-    QBuffer buffer(&job.pdf);
-    buffer.open(QIODevice::WriteOnly);
-    if (!writePdf(doc, buffer, options.reverse)) return failed(o, QStringLiteral("the pages could not be made"));
-    buffer.close();
+    return job;
+}
 
-    const printsystem::Submitted sent = printsystem::submit(job);
-    if (sent.id <= 0) return failed(o, sent.error);
-    o.job = sent.id;
-    // The state after the job: a queue stopped meanwhile holds it too.
-    const printsystem::PrinterState after = printsystem::printerState(printer);
-    if (before.stopped || after.stopped) {
+PrintOutcome outcomeOf(const Document& doc, PrintOutcome o, const Exchange& x) {
+    if (!x.before.found) return failed(o, x.before.error);
+    if (!x.before.accepting) {
+        QString reason = QStringLiteral("the printer does not accept jobs");
+        if (!x.before.message.isEmpty()) reason += QStringLiteral(" (") + x.before.message + ')';
+        return failed(o, reason);
+    }
+    if (x.sent.id <= 0) return failed(o, x.sent.error);
+    o.job = x.sent.id;
+    o.notHonoured = x.sent.notHonoured;
+    if (x.before.stopped || x.after.stopped) {
         o.result = PrintOutcome::Result::Waiting;
-        o.reason = stateText(after.found ? after : before);
+        o.reason = stateText(x.after.found ? x.after : x.before);
         qCWarning(lcReport).noquote() << waitingText(o);
         return o;
     }
     o.result = PrintOutcome::Result::Printed;
-    qCInfo(lcReport).noquote() << doc.name << "printed on" << printer << "as job" << o.job;
+    qCInfo(lcReport).noquote() << doc.name << "printed as" << jobText(o);
     return o;
 }
 
+}  // namespace
+
+bool writePdf(const Document& doc, QIODevice& out, bool reverse) {
+    QPdfWriter writer(&out);
+    writer.setResolution(1200);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("Rollwerk"));
+    writer.setPageLayout(pageLayoutOf(doc.paper, doc.landscape));
+    return doc.paint(writer, reverse);
+}
+
+QString writePdfFile(const Document& doc, const QString& path) {
+    const std::optional<QByteArray> pdf = pdfBytes(doc, false);
+    if (!pdf) return QStringLiteral("the pages could not be made");
+    return writeFileWhole(path, *pdf);
+}
+
+PrintOutcome printDocument(const Document& doc, bool showDialog) {
+    using printsystem::Session;
+    Session session{QDeadlineTimer(printsystem::waitBudget())};
+    const QString chosen = win::ChosenPrinterName();
+    win::JobOptions options = win::PrinterJobOptions();
+    PrintOutcome o;
+    o.title = doc.title;
+
+    if (!showDialog) {
+        // The pages first: then one spell asks the print system everything this job needs.
+        const std::optional<QByteArray> pdf = pdfBytes(doc, options.reverse);
+        if (!pdf) return failed(o, QStringLiteral("the pages could not be made"));
+        struct Answer {
+            PrintOutcome o;
+            Exchange x;
+        };
+        Answer a = inBusySpell([&] {
+            Answer in{o, {}};
+            const QString printer = pickPrinter(session.printers(), chosen, in.o);
+            if (printer.isEmpty()) return in;
+            in.o.printer = printer;
+            printsystem::Job job = jobOf(doc, printer, options);
+            job.pdf = *pdf;
+            in.x = exchange(session, job);
+            return in;
+        });
+        if (a.o.printer.isEmpty()) return save(doc, a.o, options.reverse ? std::nullopt : pdf);
+        return outcomeOf(doc, a.o, a.x);
+    }
+
+    const printsystem::Printers system = inBusySpell([&] { return session.printers(); });
+    QString printer = pickPrinter(system, chosen, o);
+    if (printer.isEmpty()) return save(doc, o, std::nullopt);
+    // The dialog opens on the job's printer with Printer Setup's options; what the user
+    // chooses there holds for this job only.
+    QPrinter chooser;
+    chooser.setPrinterName(printer);
+    win::ApplyJobOptions(chooser, options);
+    if (!forms::presenter().printerDialog(chooser)) {
+        o.result = PrintOutcome::Result::Cancelled;
+        return o;
+    }
+    if (chooser.outputFormat() == QPrinter::NativeFormat && !chooser.printerName().isEmpty())
+        printer = chooser.printerName();
+    options = win::JobOptionsOf(chooser);
+    o.printer = printer;
+    const std::optional<QByteArray> pdf = pdfBytes(doc, options.reverse);
+    if (!pdf) return failed(o, QStringLiteral("the pages could not be made"));
+    printsystem::Job job = jobOf(doc, printer, options);
+    job.pdf = *pdf;
+    // The time the user took in the dialog is not the print system's.
+    session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
+    const Exchange x = inBusySpell([&] { return exchange(session, job); });
+    return outcomeOf(doc, o, x);
+}
+
+QString PrintSystemProblem() {
+    printsystem::Session session{QDeadlineTimer(printsystem::waitBudget())};
+    const printsystem::Printers system = inBusySpell([&] { return session.printers(); });
+    if (system.reachable) return QString();
+    PrintOutcome o;
+    o.unreachable = true;
+    o.reason = system.error;
+    return savedReason(o);
+}
+
+void ShowPrintSystemProblem(const QString& problem) {
+    forms::MsgBox(problem + QStringLiteral(": no printer can be chosen now. Until it answers, "
+                                           "reports are saved as PDF files in\r\n") +
+                      QDir::toNativeSeparators(PrintoutFolder()),
+                  forms::vbInformation);
+}
+
 QString savedReason(const PrintOutcome& o) {
-    if (o.unreachable) return QStringLiteral("The print system cannot be reached");
+    if (o.unreachable) {
+        if (o.reason.contains(QLatin1String("stopped answering")))
+            return QStringLiteral("The print system stopped answering");
+        return QStringLiteral("The print system cannot be reached");
+    }
     if (!o.noDefault) return QStringLiteral("No printer is installed");
     if (!o.chosenGone.isEmpty())
         return chosenGoneText(o) + QStringLiteral(" and there is no default printer");
@@ -184,6 +366,44 @@ QString savedReason(const PrintOutcome& o) {
 
 QString failureText(const PrintOutcome& o) {
     return QStringLiteral("Print failed on printer \"%1\": %2").arg(o.printer, o.reason);
+}
+
+QString pdfFailureText(const QString& reason) {
+    return QStringLiteral("The PDF could not be written: ") + reason;
+}
+
+QString failedText(const PrintOutcome& o) {
+    if (o.err == errPrinter) return failureText(o);
+    QString text = pdfFailureText(o.reason);
+    if (!o.file.isEmpty()) text += QStringLiteral(" (") + QDir::toNativeSeparators(o.file) + ')';
+    return text;
+}
+
+QString jobText(const PrintOutcome& o) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"sides", "printing on both sides"},
+        {"media", "the paper"},
+        {"copies", "the number of copies"},
+        {"print-color-mode", "black-and-white printing"},
+        {"orientation-requested", "the orientation"},
+        {"multiple-document-handling", "collating"},
+    };
+    QString text = QStringLiteral("job %1 on \"%2\"").arg(o.job).arg(o.printer);
+    QStringList options;
+    for (const QString& n : o.notHonoured) {
+        const QString name = n.section(QLatin1Char(' '), 0, 0);
+        QString said = name;
+        for (const auto& [option, word] : words)
+            if (name == QLatin1String(option)) said = QString::fromLatin1(word);
+        if (name == QLatin1String("media"))
+            said += QStringLiteral(" (") + printsystem::paperName(n.section(' ', 1)) + ')';
+        if (name == QLatin1String("sides") && n.section(' ', 1) == QLatin1String("one-sided"))
+            said = QStringLiteral("printing on one side");
+        options << said;
+    }
+    if (!options.isEmpty())
+        text += QStringLiteral("; the printer ignored or changed: ") + options.join(QStringLiteral(", "));
+    return text;
 }
 
 QString waitingText(const PrintOutcome& o) {

@@ -5,19 +5,27 @@
 // printed only when the print system has taken it. Without a printer, or without a print system
 // that answers, the pages go into a PDF file in PrintoutFolder() instead.
 //
+// The whole conversation with the print system (printers, the printer's state, the job) runs on
+// one connection with one bounded wait (printsystem::waitBudget) in all, off the window's
+// thread: meanwhile the windows repaint, take no input and show the hourglass.
+//
 // Outcomes, and what holds in each:
-//   Printed    the print system took the job: `printer`, `job` (> 0)
+//   Printed    the print system took the job: `printer`, `job` (> 0); `notHonoured` the job
+//              options the printer ignored or replaced
 //   Waiting    taken, but the printer is stopped and holds it: `printer`, `job`, `reason`
-//   Failed     not printed: `printer` (when one was meant), `reason` in the print system's words,
-//              `err` the runtime's error number
-//   Saved      written as a PDF file: `file`; `unreachable` when no print system answered,
-//              `noDefault` when printers are installed but none is chosen or the default
+//   Failed     not printed: `printer` (when one was meant), `reason` in words, `err` the
+//              runtime's error number (errPrinter; 76 or 75 when the PDF file could not be
+//              written: `reason` then says why, `file` the file meant)
+//   Saved      written as a PDF file: `file`; `unreachable` when no print system answered
+//              (`reason` says how), `noDefault` when printers are installed but none is chosen
+//              or the default
 //   Cancelled  the print dialog was cancelled: nothing else
 // `chosenGone` names the printer chosen in Printer Setup when it is no longer installed; the job
 // then went to the default printer.
 
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QIODevice;
@@ -28,6 +36,7 @@ namespace report {
 struct PrintOutcome {
     enum class Result { Printed, Waiting, Failed, Saved, Cancelled };
     Result result = Result::Failed;
+    QString title;  // the job's name (the document's title)
     QString printer;
     QString chosenGone;
     int job = 0;
@@ -35,9 +44,9 @@ struct PrintOutcome {
     QString file;
     bool unreachable = false;
     bool noDefault = false;
-    // Failed: the runtime's error number (errPrinter; 76 or 75 when the PDF file could not be
-    // written, `reason` then names the folder or file).
     long err = 0;
+    // "sides two-sided-long-edge": the job options the printer ignored or replaced.
+    QStringList notHonoured;
 
     // The print system has the job (printed or waiting).
     bool taken() const { return result == Result::Printed || result == Result::Waiting; }
@@ -53,14 +62,31 @@ struct Document {
     std::function<bool(QPdfWriter& writer, bool reverse)> paint;
 };
 
+constexpr long errPathNotFound = 76;
+constexpr long errFileAccess = 75;
+
 // Writes the document as a PDF (the page layout from its paper and orientation). False when the
 // pages could not be painted or written.
 bool writePdf(const Document& document, QIODevice& out, bool reverse = false);
+
+// Writes the document as the PDF file `path`, whole or not at all (no empty or partial file is
+// left). "" when written, else why not in words: "the disk is full", "the program may not write
+// in the folder ...", "the pages could not be made".
+QString writePdfFile(const Document& document, const QString& path);
+// Writes the bytes as the file `path`, whole or not at all; "" or why not, in words.
+QString writeFileWhole(const QString& path, const QByteArray& bytes);
 
 // Prints the document; with `showDialog` the presenter's print dialog first picks the printer
 // and the job options for this job, opening on Printer Setup's (only when there is a printer
 // to pick).
 PrintOutcome printDocument(const Document& document, bool showDialog);
+
+// Asks the print system whether it answers (one bounded wait, off the window's thread): "" when
+// it does, else why not ("The print system cannot be reached").
+QString PrintSystemProblem();
+// Printer Setup's message when the print system does not answer: why, and where reports go
+// meanwhile.
+void ShowPrintSystemProblem(const QString& problem);
 
 // ---- The outcome in the clerk's words (no line ends)
 
@@ -68,8 +94,15 @@ PrintOutcome printDocument(const Document& document, bool showDialog);
 // "No printer is chosen in Printer Setup and there is no default printer" (or the chosen
 // printer's gone, with no default printer).
 QString savedReason(const PrintOutcome& outcome);
-// "Print failed on printer \"X\": <reason>" (Failed).
+// "Print failed on printer \"X\": <reason>" (Failed, errPrinter).
 QString failureText(const PrintOutcome& outcome);
+// "The PDF could not be written: <reason>" (a PDF file's reason in words).
+QString pdfFailureText(const QString& reason);
+// What a failed job's message says: failureText, or for a PDF file pdfFailureText and the file.
+QString failedText(const PrintOutcome& outcome);
+// "job 14 on \"X\"", and what the printer did not honour ("; the printer ignored or changed:
+// two-sided printing") (Printed, Waiting).
+QString jobText(const PrintOutcome& outcome);
 // "The job waits at printer \"X\", which is stopped (paused: <message>)" (Waiting).
 QString waitingText(const PrintOutcome& outcome);
 // "The printer chosen in Printer Setup, \"Y\", is no longer installed" (chosenGone set).

@@ -130,15 +130,18 @@ TEST(Schema, EveryTableMarkedForTheBatchClearingExists) {
     EXPECT_EQ(joined(missing), "");
 }
 
-// The build stages the same database in the program folder.
-TEST(Schema, StagedDatabaseIsBuilt) {
-    const std::filesystem::path staged =
-        std::filesystem::path(RW_STAGE_DIR) / "Data" / "RADUZU.mdb";
-    ASSERT_TRUE(std::filesystem::exists(staged));
+// The build makes the shipped database from the same sources and puts it into the program folder
+// as its template; the program folder has a working database.
+TEST(Schema, TheShippedDatabaseIsBuiltAndStagedAsTheTemplate) {
+    const std::filesystem::path stage(RW_STAGE_DIR);
+    const std::filesystem::path shipped(RW_DATABASE_TEMPLATE);
+    ASSERT_TRUE(std::filesystem::exists(shipped));
+    ASSERT_TRUE(std::filesystem::exists(stage / "Data" / "RADUZU.mdb"));
     TestDatabase db;
     const char* sql =
         "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master ORDER BY name)";
-    EXPECT_EQ(scalar(staged, sql), scalar(db.databasePath(), sql));
+    EXPECT_EQ(scalar(shipped, sql), scalar(db.databasePath(), sql));
+    EXPECT_EQ(scalar(stage / "Template" / "RADUZU.mdb", sql), scalar(db.databasePath(), sql));
 }
 
 }  // namespace

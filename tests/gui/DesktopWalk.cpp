@@ -502,9 +502,9 @@ void DesktopWalk::closeToMainWindow(const Window& screen) {
     ASSERT_TRUE(desktop_.waitActive(main_.id));
     ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
         const Snapshot::Top* t = s.window(main_.id);
-        const Control* grid = s.control(main_.id, "dgLEA");
-        return s.windows.size() == 1 && t && t->active && grid && grid->enabled && grid->focus;
-    })) << "the main window did not take the keys again";
+        const Control* list = s.control(main_.id, "dgForms");
+        return s.windows.size() == 1 && t && t->active && list && list->enabled && list->focus;
+    })) << "the main window did not take the keys again on its screen list";
 }
 
 // ---- What was stored

@@ -96,7 +96,7 @@ class DesktopWalk : public ::testing::Test {
     void checkByKeys(const Window& screen, const Walk& w);
     void printAndCloseByKeys(const Window& screen, const Walk& w);
     // Ctrl+E: the screen goes, and the main window takes the keys again (active, the only
-    // window, its LEA grid enabled with the focus).
+    // window, its screen list enabled with the focus).
     void closeToMainWindow(const Window& screen);
 
     // ---- What was stored

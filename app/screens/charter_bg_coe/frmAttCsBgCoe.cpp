@@ -112,7 +112,8 @@ frmAttCsBgCoe::frmAttCsBgCoe(ScreenContext context, QWidget* parent)
         if (name == QLatin1String("OpDayNo")) ceasedAnswered(false);
     });
     TrackPage* days = ctlAttCsBgCoe_33();
-    trackEdits_ = new TrackEdits(*days);
+    trackEdits_ = new TrackEdits(
+        *days, {[this] { return Changed(); }, [this](bool on) { setChanged(on); }});
     QObject::connect(days, &TrackPage::SingleTrackCheck, this, [days] {
         if (!days->SingleTrack()) return;
         days->tracks().zero(*days);

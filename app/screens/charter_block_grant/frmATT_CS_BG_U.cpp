@@ -36,9 +36,6 @@ constexpr const char* kCeasedQuestion =
 constexpr const char* kNoSecondPeriod =
     "Data not available for second period. No data should be reported in the tracks.\r\n"
     "Cannot Save Record(s) now.";
-constexpr const char* kTrackNotSaved =
-    "The figures entered for the track shown have not been saved.\r\n"
-    "Do you want to show the other track without them?";
 
 // The pages in tab order.
 enum Page : size_t { Ada = 0, NpsLci = 1, Days = 2, Hours = 3 };
@@ -161,13 +158,8 @@ frmATT_CS_BG_U::frmATT_CS_BG_U(ScreenContext context, QWidget* parent)
         days->setSelectedTrack(QString());
     });
     QObject::connect(days, &TrackPage::MultiTrackClicked, this, [this] { trackPicked(); });
-    QObject::connect(days, &EntryPage::PropChanged, this, [this] {
-        if (pickChange_) {
-            pickChange_ = false;
-            return;
-        }
-        trackEdited_ = true;
-    });
+    trackEdits_ = new TrackEdits(
+        *days, {[this] { return Changed(); }, [this](bool on) { setChanged(on); }});
 }
 
 frmATT_CS_BG_U::~frmATT_CS_BG_U() = default;
@@ -251,7 +243,7 @@ void frmATT_CS_BG_U::RowShown() {
     showAnswers();
     SetPagesUp();
     appState().TrackSwitchFlag = false;
-    trackEdited_ = false;
+    trackEdits_->reset();
 }
 
 void frmATT_CS_BG_U::NewRowChosen(const NewRecordResult& chosen) {
@@ -268,7 +260,7 @@ void frmATT_CS_BG_U::NewRowChosen(const NewRecordResult& chosen) {
     if (recordType_ != 2 && GParam().ReportPeriod == 3) h->setOptionDayYes(true);
     SetPagesUp();
     appState().TrackSwitchFlag = false;
-    trackEdited_ = false;
+    trackEdits_->reset();
 }
 
 size_t frmATT_CS_BG_U::NewRowPage() const {
@@ -432,19 +424,10 @@ void frmATT_CS_BG_U::trackPicked() {
     if (filling_) return;
     TrackPage* days = ctlATT_CS_BG_U_33();
     if (!days->MultiTrack()) return;
-    // A user's pick marks the page changed itself; that is no figure of the track.
-    pickChange_ = !days->suppressFlag();
-    appState().TrackSwitchFlag = false;
-    if (trackEdited_ &&
-        forms::MsgBox(QString::fromLatin1(kTrackNotSaved), forms::vbQuestion | forms::vbYesNo) !=
-            forms::vbYes) {
-        appState().TrackSwitchFlag = true;
-        days->KeepPreviousTrack();
-        return;
-    }
+    if (!trackEdits_->allowPick()) return;
     Guard fill(filling_);
     days->setColumnValue(days->trackSpec().singleDays, 0);
-    trackEdited_ = false;
+    trackEdits_->reset();
     // A row begun by Add New has no stored figures yet.
     if (NewRecord() || !hasRow()) {
         days->tracks().zero(*days);

@@ -25,6 +25,8 @@ class TrackPage;
 
 namespace app {
 
+class TrackEdits;
+
 namespace blockgrant {
 class ctlATT_CS_BG_U_2;
 }
@@ -80,10 +82,8 @@ class frmATT_CS_BG_U : public MultiRowScreen {
     int recordType_ = 0;
     // While the screen fills its pages by code: the pages' answer and track events are its own.
     bool filling_ = false;
-    // Figures were typed on the days page since its track was shown.
-    bool trackEdited_ = false;
-    // The change mark a track pick raises after itself is no typed figure.
-    bool pickChange_ = false;
+    // What was typed on the days page since its track was shown.
+    TrackEdits* trackEdits_ = nullptr;
 };
 
 // The header caption for a record type and district type ("UNIFIED", "ELEMENTARY", "HIGH");

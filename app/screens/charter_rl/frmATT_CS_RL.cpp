@@ -95,7 +95,8 @@ frmATT_CS_RL::frmATT_CS_RL(ScreenContext context, QWidget* parent)
         }
     });
     QObject::connect(days, &TrackPage::MultiTrackClicked, this, [this] { trackPicked(); });
-    trackEdits_ = new TrackEdits(*days);
+    trackEdits_ = new TrackEdits(
+        *days, {[this] { return Changed(); }, [this](bool on) { setChanged(on); }});
 }
 
 frmATT_CS_RL::~frmATT_CS_RL() = default;
@@ -232,13 +233,6 @@ void frmATT_CS_RL::RowShown() {
     appState().TrackSwitchFlag = false;
 }
 
-void frmATT_CS_RL::Edited() {
-    if (!pickChange_) return;
-    pickChange_ = false;
-    // Showing another track's stored figures changes nothing of the row.
-    if (!changedBeforePick_) setChanged(false);
-}
-
 void frmATT_CS_RL::answered(const QString& button) {
     if (filling_) return;
     TrackPage* days = ctlATT_CS_RL_33();
@@ -307,12 +301,8 @@ void frmATT_CS_RL::trackPicked() {
     TrackPage* days = ctlATT_CS_RL_33();
     if (!days->MultiTrack()) return;
     const QString picked = days->SelectedTrack();
-    pickChange_ = !days->suppressFlag();
-    changedBeforePick_ = Changed();
     // Figures typed on the track shown are saved first, or the page stays as it was.
     if (!trackEdits_->allowPick([&] { return saveShownTrack(picked); })) return;
-    // A save just now leaves nothing unsaved.
-    changedBeforePick_ = Changed();
     loadShownTrack();
 }
 

@@ -46,7 +46,6 @@ class frmATT_CS_RL : public EntryScreen {
     forms::entry::LeaFacts PageFacts(const forms::entry::EntryPage& page) const override;
     bool TabsIntoPage(const forms::entry::EntryPage& page, size_t index) override;
     void RowShown() override;
-    void Edited() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
   private:
@@ -63,10 +62,6 @@ class frmATT_CS_RL : public EntryScreen {
     QString shownTrack_;
     // What was typed on the days page since its track was shown.
     TrackEdits* trackEdits_ = nullptr;
-    // A track pick marks the page changed after itself; on a screen without unsaved figures
-    // that is no change of the row.
-    bool pickChange_ = false;
-    bool changedBeforePick_ = false;
 };
 
 void OpenATT_CS_RL(ScreenContext context, QWidget* owner);

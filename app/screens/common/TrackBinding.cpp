@@ -134,17 +134,24 @@ void storeTrackPage(const TrackPage& page, ado::Recordset& rs, const TrackStore&
     }
 }
 
-TrackEdits::TrackEdits(TrackPage& page) : QObject(&page), page_(page) {
+TrackEdits::TrackEdits(TrackPage& page, ChangeMark mark)
+    : QObject(&page), page_(page), mark_(std::move(mark)) {
     const forms::entry::TrackPageSpec& t = page.trackSpec();
     connect(&page, &forms::entry::EntryPage::OptionChosen, this, [this, t](const QString& name) {
         if (name.compare(t.singleOption, Qt::CaseInsensitive) == 0 ||
             name.compare(t.multiOption, Qt::CaseInsensitive) == 0) {
-            skipNext_ = !page_.suppressFlag();
+            choiceChange_ = !page_.suppressFlag();
         }
     });
     connect(&page, &forms::entry::EntryPage::PropChanged, this, [this] {
-        if (skipNext_) {
-            skipNext_ = false;
+        if (pickChange_) {
+            pickChange_ = false;
+            // The screen marked itself changed for the pick a moment ago; the pick is no edit.
+            mark_.set(changedBeforePick_);
+            return;
+        }
+        if (choiceChange_) {
+            choiceChange_ = false;
             return;
         }
         typed_ = true;
@@ -153,7 +160,8 @@ TrackEdits::TrackEdits(TrackPage& page) : QObject(&page), page_(page) {
 
 bool TrackEdits::allowPick(const std::function<bool()>& saveFirst) {
     // A user's pick marks the page changed after itself; that is nothing typed.
-    skipNext_ = !page_.suppressFlag();
+    pickChange_ = !page_.suppressFlag();
+    changedBeforePick_ = mark_.get();
     appState().TrackSwitchFlag = false;
     if (!typed_ || page_.PreviousTrack().isEmpty()) return true;
     bool allowed = false;
@@ -162,6 +170,8 @@ bool TrackEdits::allowPick(const std::function<bool()>& saveFirst) {
                                 forms::vbQuestion | forms::vbYesNo,
                                 QStringLiteral("Save Data?")) == forms::vbYes &&
                   saveFirst();
+        // A save just now leaves nothing unsaved.
+        if (allowed) changedBeforePick_ = mark_.get();
     } else {
         allowed = forms::MsgBox(
                       QStringLiteral("The figures entered for the track shown have not been "

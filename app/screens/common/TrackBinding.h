@@ -59,10 +59,20 @@ struct TrackStore {
 void storeTrackPage(const forms::entry::TrackPage& page, ado::Recordset& rs, const TrackStore& how);
 
 // Watches a track page for what the user changed on it since its track was shown (figures, the
-// waiver; a track pick or a track choice is none), and asks before a pick drops it.
+// waiver; a track pick or a track choice is none), and asks before a pick drops it. A pick that
+// shows another track leaves the screen's change mark as it stood before the pick (showing a
+// track's stored figures changes nothing of the row); a track choice (Single or Multi Track)
+// marks the screen changed as a typed value does.
 class TrackEdits : public QObject {
   public:
-    explicit TrackEdits(forms::entry::TrackPage& page);
+    // The screen's change mark (EntryScreen's Changed and setChanged).
+    struct ChangeMark {
+        std::function<bool()> get;
+        std::function<void(bool)> set;
+    };
+    // Made after the screen's own watch of the page's PropChanged (in the screen's constructor),
+    // so that the page's change signal reaches the screen first and then this.
+    TrackEdits(forms::entry::TrackPage& page, ChangeMark mark);
 
     bool typed() const { return typed_; }
     // A track was shown (loaded, saved or emptied): nothing typed on it yet.
@@ -77,9 +87,13 @@ class TrackEdits : public QObject {
 
   private:
     forms::entry::TrackPage& page_;
+    ChangeMark mark_;
     bool typed_ = false;
-    // The change mark that a pick or choice raises after itself.
-    bool skipNext_ = false;
+    // The change signal that a user's choice or pick raises after itself is coming.
+    bool choiceChange_ = false;
+    bool pickChange_ = false;
+    // The screen's change mark before the pick in hand.
+    bool changedBeforePick_ = false;
 };
 
 }  // namespace app

@@ -19,7 +19,6 @@ class CertificatePrint : public printtest::PrintTest {
   protected:
     void SetUp() override {
         PrintTest::SetUp();
-        if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
         app::globalParam().LogonUserGroup = 3;
         app::globalParam().UserGroup = 3;
     }
@@ -114,7 +113,9 @@ TEST_F(CertificatePrint, TheLetterLogSaysPerLeaWhatCameOut) {
               "\t\tSchool District Attendance: its last edit check found 1 error(s)\r\n"
               "\tLEA: 98765-0234567 - Certificate Not Found\r\n\r\n"
               "Certification Group: Taxes\r\n\r\n\r\n\r\n"
-              "Print Operation Completed.");
+              "1 report(s) saved as PDF files in " +
+                  QDir::toNativeSeparators(temp.filePath("Printouts")).toStdString() +
+                  ".\r\nPrint Operation Completed.");
 }
 
 TEST(CertificationReadyRule, ExportedAfterACleanCheckAndAfterAnyImportOrSaysWhatIsMissing) {
@@ -179,13 +180,16 @@ TEST_F(BlankCertification, APagePerProgramAndLeaInTheLeasWording) {
                                                          vb::Date::fromParts(2005, 3, 4, 8, 9, 10));
     ASSERT_EQ(printouts().size(), 3);
     // Each page saved in place of a printer is named after the LEAs' line (the paths as "#").
-    const std::string saved = "\t- The print system cannot be reached: saved as #\r\n";
-    EXPECT_EQ(std::regex_replace(log, std::regex("saved as [^\r]*"), "saved as #"),
+    const std::string saved = ": saved as # (the print system cannot be reached)\r\n";
+    EXPECT_EQ(std::regex_replace(log, std::regex("saved as /[^\r ]*"), "saved as #"),
               "Reports Printing.. Date & Time: Mar-04-2005 08:09:10\r\n\r\n"
               "School District Attendance\r\n"
-              "\tLEA: 61630\tLEA: 61630-0123456\tLEA: 1012\r\n" + saved + saved + saved + "\r\n"
+              "\tLEA: 61630\tLEA: 61630-0123456\tLEA: 1012\r\n\t- LEA: 61630" + saved +
+                  "\t- LEA: 61630-0123456" + saved + "\t- LEA: 1012" + saved + "\r\n"
               "\r\n"
-              "\r\n Print Operation Completed.");
+              "\r\n3 report(s) saved as PDF files in " +
+                  QDir::toNativeSeparators(temp.filePath("Printouts")).toStdString() +
+                  ".\r\n Print Operation Completed.");
     const QString text = allPrintouts();
     for (const char* part : {"County: Larchmere County", "District: Alder Unified : Fern Charter",
                              "CDS CODE 07 61630 0123456", "CDS CODE 07 01012", "CERTIFIED LEA LIST",
@@ -207,7 +211,9 @@ TEST_F(BlankCertification, WithoutLeaOnePagePerProgramWithoutIds) {
               "\t- The print system cannot be reached: saved as " +
                   QDir::toNativeSeparators(QDir(temp.filePath("Printouts")).filePath(printouts().at(0)))
                       .toStdString() +
-                  "\r\n\r\n\r\n Print Operation Completed.");
+                  "\r\n\r\n\r\n1 report(s) saved as PDF files in " +
+                  QDir::toNativeSeparators(temp.filePath("Printouts")).toStdString() +
+                  ".\r\n Print Operation Completed.");
     const QString text = printout(0);
     EXPECT_FALSE(text.contains("Larchmere")) << text.toStdString();
     EXPECT_FALSE(text.contains("98765"));

@@ -12,6 +12,7 @@
 #include "app/certify/frmQuestions.h"
 #include "forms/Buttons.h"
 #include "forms/Containers.h"
+#include "forms/BoxTip.h"
 #include "forms/TextBox.h"
 
 namespace {
@@ -120,8 +121,9 @@ TEST_F(Questions, YesNeedsACommentAndReopeningShowsTheStoredAnswers) {
     EXPECT_EQ(stored("COUNT(*), SCHOOL_DISTRICT_NAME, Qn1, Qn1Comments, Qn2"), "1|Alder|1|\n|1");
 }
 
-// A comment takes at most what its column holds (255 characters), typed or pasted, also onto a
-// stored comment of full length; OK then stores it instead of failing.
+// A comment takes at most what its column holds (255 characters): a key past it is refused and a
+// paste past it refused whole, also onto a stored comment of full length, with the tip naming the
+// limit; OK then stores it instead of failing.
 TEST_F(Questions, ACommentTakesAtMostWhatItsColumnHolds) {
     const std::string typed(260, 'x');
     withQuestions([&](frmQuestions& q) {
@@ -132,6 +134,7 @@ TEST_F(Questions, ACommentTakesAtMostWhatItsColumnHolds) {
         QTest::keyClicks(box->plainEdit(), QString::fromStdString(typed));
         EXPECT_EQ(box->Text().size(), 255);
         EXPECT_GT(presenter.beeps(), 0);
+        EXPECT_EQ(forms::shownTip(box), "At most 255 characters");
         q.cmdOK->click();
         EXPECT_FALSE(q.Loaded());
     });
@@ -146,6 +149,14 @@ TEST_F(Questions, ACommentTakesAtMostWhatItsColumnHolds) {
         QTest::keyClick(box->plainEdit(), Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(box->Text().toStdString(), std::string(255, 'x'));
         EXPECT_GT(presenter.beeps(), 0);
+        EXPECT_EQ(forms::shownTip(box), "At most 255 characters");
+        // A comment pasted whole that runs past the column is refused whole, not cut.
+        box->setText("");
+        QApplication::clipboard()->setText(QString(300, 'y'));
+        QTest::keyClick(box->plainEdit(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->Text(), "");
+        EXPECT_EQ(forms::shownTip(box), "At most 255 characters");
+        box->setText(QString(255, 'x'));
         click(q.option("Option4"));
         q.cmdOK->click();
         EXPECT_FALSE(q.Loaded());

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DataFixture.h"
+#include "app/data/ProgramFolder.h"
 #include "app/data/modValidationCalculation.h"
 #include "support/StagedComponents.h"
 
@@ -99,7 +100,13 @@ TEST_F(ComponentTest, NamesOutsideTheRegistryAreNotPresent) {
         presenter_.clear();
         if (!c.box.empty()) presenter_.answerMsgBox(forms::vbOK);
         EXPECT_EQ(app::ComponentStatus(2004, 3), c.box.empty());
-        if (!c.box.empty()) expectBox(c.box);
+        // A component not present: the box ends with how to register the components.
+        if (!c.box.empty())
+            expectBox(c.box +
+                      "\rTo register the components for this user, run in the program's "
+                      "folder\r" +
+                      app::ProgramFolder().toStdString() +
+                      ":\r./rwregsvr OSBCalculate2004P2.so OSBValidate2004P2.so");
         EXPECT_EQ(app::appState().gstrValidateProgID, c.validateProgID);
         EXPECT_EQ(app::appState().gstrCalculateProgID, "OSBCalculate2004P2.clsCalculate");
     }

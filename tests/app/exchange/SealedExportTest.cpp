@@ -1,5 +1,5 @@
-// The certified export file: the compacted, cut-down copy sealed into the Export folder and opened
-// again by the reader; refusals of a wrong password, altered bytes and cut files; failures that
+// The certified export file: built from the working database, sealed into the Export folder and
+// opened again by the reader; refusals of a wrong password, altered bytes and cut files; failures that
 // leave neither a file nor a temporary behind.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -140,6 +141,18 @@ TEST_F(SealedExport, ExportOpensInAPrivateFolderWithOnlyWhatThePruningKept) {
     EXPECT_EQ(scalar(working_, "SELECT count(*) FROM LEA_FORMS_STATUS"), "3");
 }
 
+TEST_F(SealedExport, AWorkingDatabaseInAFolderOfAnyNameIsReadWhereItIs) {
+    // Characters that a file name taken as a URI would read otherwise.
+    const QString folder = tmp_.filePath("Data 50% #1 ?mode=rw&x='y'");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string working = (folder + "/RADUZU.mdb").toStdString();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(working_), QString::fromStdString(working)));
+    exchange::WriteSealedExport(working, target(), "KWZ", {{DbObject::View, "Program"}});
+    exchange::OpenedExport opened = exchange::OpenSealed(target(), "KWZ");
+    EXPECT_EQ(scalar(opened.path(), "SELECT name FROM QVN_LEAS"), "Marker district name");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"RADUZU.mdb"});
+}
+
 TEST_F(SealedExport, ContentOfEverySizeAroundTheChunkEdgesComesBackWhole) {
     for (int size : {0, 1, 65535, 65536, 65537, 2 * 65536}) {
         SCOPED_TRACE(size);
@@ -248,6 +261,15 @@ TEST_F(SealedExport, FailuresOnTheWayLeaveNeitherFileNorTemporary) {
                  vb::Err);
     EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
 
+    // A statement on a table the file does not carry reaches the working database, which the
+    // build only reads.
+    EXPECT_THROW(exchange::WriteSealedExport(
+                     working_, target(), "KWZ", {{DbObject::Table, "QVN_LEAS"}},
+                     [](ado::Connection& c) { c.Execute("DELETE FROM QVN_LEAS"); }),
+                 vb::Err);
+    EXPECT_EQ(scalar(working_, "SELECT count(*) FROM QVN_LEAS"), "1");
+    EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
+
     // An object to drop that is not there.
     EXPECT_THROW(exchange::WriteSealedExport(working_, target(), "KWZ",
                                              {{DbObject::Table, "NO_SUCH_TABLE"}}),
@@ -274,6 +296,9 @@ TEST_F(SealedExport, FailuresOnTheWayLeaveNeitherFileNorTemporary) {
         ADD_FAILURE() << "sealed past the file size limit";
     } catch (const SealError& e) {
         EXPECT_EQ(e.kind(), SealError::FileFailure) << e.what();
+        // The folder written into and the system's reason, for the clerk's message.
+        EXPECT_EQ(e.folder(), exportDir_.toStdString());
+        EXPECT_EQ(e.systemError(), EFBIG);
     }
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();

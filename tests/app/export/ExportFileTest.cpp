@@ -49,11 +49,10 @@ class ExportFileTest : public ::testing::Test {
         in.email = "pat@example.org";
         return in;
     }
-    // Prepares, seals and opens the file; the file's rows are then read through `file`.
+    // Builds, seals and opens the file; the file's rows are then read through `file`.
     app::exporting::PreparedExport build(const ExportFileInput& in) {
         exchange::ExportCopy copy(db.databasePath().string());
-        auto prepared = PrepareExportCopy(copy.connection(), in);
-        copy.drop(prepared.drops);
+        auto prepared = PrepareExportCopy(copy, in);
         const std::string target = out.filePath("RollwerkV4_05_2_98_98765").toStdString();
         copy.seal(target, "KWZ");
         opened = exchange::OpenSealed(target, "KWZ");

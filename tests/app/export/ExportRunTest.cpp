@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "FullDisk.h"
 #include "app/certify/CertificationQuestions.h"
 #include "app/certify/frmQuestions.h"
 #include "app/exchange/Seal.h"
@@ -156,6 +157,52 @@ TEST_F(ExportRunTest, ARefusedStampLeavesNeitherFileNorStamp) {
         << presenter.messages()[0];
     EXPECT_TRUE(presenter.last().detail.startsWith("refused\nStatement: UPDATE"))
         << presenter.last().detail.toStdString();
+}
+
+TEST_F(ExportRunTest, AFullDiskUnderTheFileIsNamedWithItsReasonAndLeavesNothing) {
+    status(21, "3", "2004-10-01 10:00:00");
+    const std::string tmp = base.filePath("tmp").toStdString();
+    QDir().mkpath(QString::fromStdString(tmp));
+    const char* old = std::getenv("TMPDIR");
+    const std::string previous = old ? old : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    const struct {
+        const char* name;
+        size_t allowed;
+    } cases[] = {
+        {"full before the file's first page", 0},
+        {"full while the rows are written", 40 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportSelection sel(gp);
+        const ExportRunArgs args = selectDistrictAttendance(sel);
+        answerQuestions();
+        presenter.answerMsgBox(forms::vbOK);
+        app::exporting::ExportRunResult result;
+        {
+            exporttest::FullDisk full(tmp, c.allowed);
+            result = ExportCertified(sel, args);
+        }
+        EXPECT_TRUE(result.fileName.empty());
+        ASSERT_FALSE(presenter.messages().empty());
+        EXPECT_EQ(presenter.messages().back(),
+                  "The certified export file could not be written in the temporary folder " + tmp +
+                      ": the disk is full. Nothing was exported.");
+        EXPECT_TRUE(errors.empty());
+        EXPECT_TRUE(exportFiles().isEmpty()) << exportFiles().join(",").toStdString();
+        EXPECT_TRUE(QDir(QString::fromStdString(tmp))
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .isEmpty());
+        EXPECT_EQ(count("LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE IS NOT NULL"), 0);
+        EXPECT_EQ(count("EXPORT_FILE_INFO"), 0);
+    }
+    if (old) {
+        setenv("TMPDIR", previous.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    EXPECT_EQ(presenter.pending(), 0u);
 }
 
 TEST_F(ExportRunTest, AtStartAnExportFileWithoutItsStampsIsRemovedAndNamedAndARecordedOneStays) {

@@ -363,5 +363,121 @@ TEST_F(ImportRunTest, DistrictWideGroupsTakeEverySchoolAndAGradeFRowMeetsTheLeas
     EXPECT_EQ(working("select NUM_RECORD from LEA_FORMS_STATUS where FORM_NO = 111")[0][0], "2");
 }
 
+// Forms 43 and 45 share the code ATT_CS_BG_U: the log names the one the file's status row holds.
+TEST_F(ImportRunTest, TheLogNamesTheFormThatTheFilesStatusRowHolds) {
+    struct Case {
+        int32_t formNo;
+        const char* name;
+    };
+    const Case cases[] = {
+        {45, "Charter School Block Grant Attendance"},
+        {43, "Charter School Block Grant Attendance - Elementary/High School"},
+    };
+    const Lea school = charter(98765, 9801001);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formNo);
+        ExportingDatabase x;
+        x.exec("insert into ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+               "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TYPE, FORM_NO, Kinder1) values "
+               "(2004, 2, 98, 98765, 9801001, 98, 98765, 1, " + std::to_string(c.formNo) + ", 20)");
+        x.certify("ATT_CS_BG_U", c.formNo, school);
+        x.stamp("ATT_CS_BG_U");
+        const auto sealed = file("block-grant-" + std::to_string(c.formNo));
+        x.seal(sealed);
+        exec("delete from ATT_CS_BG_U where FISCAL_YEAR = 2004 and PERIOD_ID = 2 and COUNTY_ID = 98 "
+             "and SCHOOL_DISTRICT_ID = 98765 and SCHOOL_ID = 9801001");
+        const auto outcome = import(sealed);
+        ASSERT_TRUE(outcome.admitted) << outcome.refusal;
+        EXPECT_EQ(outcome.log, logBlock(c.name, 1, 0));
+        EXPECT_EQ(working("select FORM_NO from LEA_FORMS_STATUS where FISCAL_YEAR = 2004 and "
+                          "PERIOD_ID = 2 and COUNTY_ID = 98 and SCHOOL_DISTRICT_ID = 98765 and "
+                          "SCHOOL_ID = 9801001 and FORM_NO in (43, 45)"),
+                  (rwtest::Rows{{std::to_string(c.formNo)}}));
+        exec("delete from LEA_FORMS_STATUS where FISCAL_YEAR = 2004 and PERIOD_ID = 2 and "
+             "COUNTY_ID = 98 and SCHOOL_DISTRICT_ID = 98765 and SCHOOL_ID = 9801001");
+    }
+}
+
+// The signers' answers and the contact with its certified date come in with their LEA's figures:
+// an LEA whose figures are all kept keeps its answers and contact, and a district whose funding
+// model group is declined keeps its model. An LEA without figures in the file (the county office
+// that certified the file) takes the file's.
+TEST_F(ImportRunTest, AnswersAndContactsComeInWithTheirFiguresAndStayWithFiguresKept) {
+    struct Signer {
+        Lea lea;
+        const char* type;
+    };
+    const Signer signers[] = {{district(98711), "DISTRICT"},
+                              {district(98765), "DISTRICT"},
+                              {charter(98765, 9801001), "CHARTER"},
+                              {district(10980), "COUNTY"}};
+    for (int32_t id : {98711, 98765}) attendance(exporter, district(id), 50);
+    exporter.exec("insert into COUNTYMODEL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                  "SCHOOL_ID, FundingModel) values (2004, 2, 98, 98765, 0, 2)");
+    exporter.certify("COUNTYMODEL", 113, district(98765));
+    supplement(exporter, charter(98765, 9801001), 98765, 7.5);
+    exporter.certify("CS_BA", 50, charter(98765, 9801001));
+    for (const char* table : {"ATT_SD", "COUNTYMODEL", "CS_BA"}) exporter.stamp(table);
+    for (const Signer& s : signers) {
+        exporter.answers(s.lea, s.type, -1);
+        exporter.contact(s.lea, "Ada Exporter");
+    }
+    const auto sealed = file("answers-with-figures");
+    exporter.seal(sealed);
+    countyOfficeLogon();
+
+    struct Case {
+        const char* name;
+        std::deque<int16_t> answers;  // to the attendance, then the funding model question
+        const char* signers;  // per signer in the order above: "new" (the file's) or "kept"
+        const char* model;    // FundingModel of 98765 afterwards
+    };
+    const Case cases[] = {
+        {"Yes to both", {6, 6}, "new|new|new|new|", "2"},
+        {"No to both: the districts keep theirs", {7, 7}, "kept|kept|new|new|", "1"},
+        {"No to All: every LEA with figures keeps its own", {2}, "kept|kept|kept|new|", "1"},
+    };
+    const std::string lea98 = " where FISCAL_YEAR = 2004 and PERIOD_ID = 2 and COUNTY_ID = 98";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"ATT_SD", "COUNTYMODEL", "CS_BA", "LEA_FORMS_STATUS",
+                                  "VemoLeaNotes", "ImportContactInfo"})
+            exec(std::string("delete from ") + table + lea98);
+        for (int32_t id : {98711, 98765})
+            exec("insert into ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                 "SCHOOL_ID, ELEM_REGSCHL_KINDER) values (2004, 2, 98, " + std::to_string(id) +
+                 ", 0, 1)");
+        exec("insert into COUNTYMODEL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+             "SCHOOL_ID, FundingModel) values (2004, 2, 98, 98765, 0, 1)");
+        for (const Signer& s : signers) {
+            const std::string key = std::to_string(s.lea.district) + ", " + std::to_string(s.lea.school);
+            exec("insert into VemoLeaNotes (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                 "SCHOOL_ID, TYPE, Qn1) values (2004, 2, 98, " + key + ", '" + s.type + "', 0)");
+            exec("insert into ImportContactInfo (FISCAL_YEAR, PERIOD_ID, county_id, "
+                 "school_district_id, school_id, CONTACT, CERTIFIED_DATE) values (2004, 2, 98, " +
+                 key + ", 'Bo Before', '2004-12-01 00:00:00')");
+        }
+        answers = c.answers;
+        const auto outcome = import(sealed);
+        ASSERT_TRUE(outcome.admitted) << outcome.refusal;
+        std::string got;
+        for (const Signer& s : signers) {
+            const std::string lea = lea98 + " and SCHOOL_DISTRICT_ID = " +
+                                    std::to_string(s.lea.district) +
+                                    " and SCHOOL_ID = " + std::to_string(s.lea.school);
+            const std::string qn1 =
+                working("select Qn1 from VemoLeaNotes" + lea + " and TYPE = '" + s.type + "'")[0][0];
+            const std::string contact = working("select CONTACT from ImportContactInfo" + lea)[0][0];
+            got += qn1 == "-1" && contact == "Ada Exporter" ? "new|"
+                   : qn1 == "0" && contact == "Bo Before"   ? "kept|"
+                                                            : qn1 + "/" + contact + "|";
+        }
+        EXPECT_EQ(got, c.signers);
+        EXPECT_EQ(working("select FundingModel from COUNTYMODEL" + lea98 +
+                          " and SCHOOL_DISTRICT_ID = 98765 and SCHOOL_ID = 0")[0][0],
+                  c.model);
+    }
+}
+
 }  // namespace
 }  // namespace importtest

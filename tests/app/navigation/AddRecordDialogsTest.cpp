@@ -1,6 +1,7 @@
 // The add-record dialogs as an entry screen opens them: the choice is checked, a choice the
 // screen's table already holds is refused, and the choice comes back as the dialog's result.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QTest>
@@ -43,6 +44,20 @@ class AddRecordDialogsTest : public NavTest {
         request.InfantFundingPage = infantPage;
         request.SelpaId = "SR98";
         return frmNewRec::AddNewRecord(request);
+    }
+    // The residence dialog of a unified district's screen, shown and active, the county of
+    // residence chosen; `use` plays the user.
+    NewRecordResult askShown(std::function<void(frmNewRec&)> use) {
+        app::clsGlobalParam& p = atLea(3, 3, 98765);
+        p.FormNo = 22;
+        p.DistrictType = "UNIF";
+        return ask([use](frmNewRec& d) {
+            d.show();
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            d.dcoRES_COUNTY_ID->setText("Larchmere County");
+            use(d);
+        });
     }
     // Presses Add Record expecting the message.
     void addRefused(frmNewRec& d, const char* message) {
@@ -91,14 +106,7 @@ TEST_F(AddRecordDialogsTest, ResidenceChoiceIsCheckedRefusedAsDuplicateAndHanded
 }
 
 TEST_F(AddRecordDialogsTest, EnterInAListPressesAddRecord) {
-    app::clsGlobalParam& p = atLea(3, 3, 98765);
-    p.FormNo = 22;
-    p.DistrictType = "UNIF";
-    NewRecordResult r = ask([&](frmNewRec& d) {
-        d.show();
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-        d.dcoRES_COUNTY_ID->setText("Larchmere County");
+    NewRecordResult r = askShown([&](frmNewRec& d) {
         d.dcoRES_SCHOOL_DISTRICT_ID->setText("North Larchmere Union High School District");
         d.dcoRES_SCHOOL_DISTRICT_ID->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -106,6 +114,32 @@ TEST_F(AddRecordDialogsTest, EnterInAListPressesAddRecord) {
     });
     EXPECT_TRUE(r.Added);
     EXPECT_EQ(r.ResDistrictId, 98722);
+}
+
+// Escape with the district list open closes the list, wherever the key is delivered: to the list
+// (as the toolkit delivers a typed key), to the combo, or to the window (as keys typed ahead are
+// delivered once the window is ready); with the list closed it is the dialog's Cancel.
+TEST_F(AddRecordDialogsTest, EscapeOnTheOpenListClosesTheListOnly) {
+    NewRecordResult r = askShown([&](frmNewRec& d) {
+        QComboBox* list = d.dcoRES_SCHOOL_DISTRICT_ID;
+        list->setFocus();
+        const std::pair<const char*, QWidget*> deliveries[] = {
+            {"to the list", list->view()},
+            {"to the combo", list},
+            {"to the window", &d},
+        };
+        for (const auto& [name, receiver] : deliveries) {
+            SCOPED_TRACE(name);
+            list->showPopup();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }));
+            QTest::keyClick(receiver, Qt::Key_Escape);
+            EXPECT_FALSE(list->view()->isVisible());
+            ASSERT_TRUE(d.isVisible());
+        }
+        QTest::keyClick(list, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_FALSE(r.Added);
 }
 
 TEST_F(AddRecordDialogsTest, SelpaChoicesComeBackAsWholeIds) {

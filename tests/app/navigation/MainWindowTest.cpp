@@ -16,6 +16,7 @@
 #include "forms/DataGrid.h"
 #include "forms/Label.h"
 #include "forms/Menu.h"
+#include "forms/NumBox.h"
 #include "forms/TextBox.h"
 
 namespace navtest {
@@ -212,6 +213,58 @@ TEST_F(MainWindowTest, EnterOnAGridRowDoesWhatAClickInItsRecordSelectorDoes) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(g().formname, "ATT_SD");
     EXPECT_EQ(formFlag(21), "No");  // Enter opens; it marks nothing
+}
+
+// Back from a screen opened by keys, the clerk goes on from its row of the screen list: the list
+// has the focus and the screen's row is current, however the screen was closed. The block grant
+// screen is listed twice (forms 45 and 43), so the row is the form's, not the first of its table.
+TEST_F(MainWindowTest, AfterAScreenClosesTheFocusIsOnItsRowOfTheScreenList) {
+    struct Case {
+        const char* name;
+        int row;  // of the screen list
+        int formNo;
+        const char* typed;  // typed into the screen's first box before it is closed
+        int saveAnswer;     // the answer to "Save Data?"
+    };
+    const Case cases[] = {
+        {"closed as opened", 2, 48, nullptr, 0},
+        {"Save Data? No", 2, 48, "7", forms::vbNo},
+        {"the second row of a table listed twice", 4, 43, nullptr, 0},
+    };
+    // The block grant screen's stand-in; the additional funding screen is the program's own.
+    app::screenWindows().insert(app::screenWindows().begin(),
+                                {"ATT_CS_BG_U", [](app::ScreenContext, QWidget*) {
+                                     forms::Form window;
+                                     window.Show(forms::vbModal);
+                                 }});
+    frmMain& main = logOn("Robin Ostrander");
+    pressSelector(main.dgLEA, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter_.answerModal([&](forms::Form& screen) {
+            if (c.typed) {
+                auto* box = screen.findChild<forms::NumBox*>(QStringLiteral("txtPUPIL_FREE_MEAL"));
+                ASSERT_NE(box, nullptr);
+                screen.show();
+                screen.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+                box->SetFocus();
+                box->selectAll();
+                QTest::keyClicks(box, c.typed);
+                presenter_.answerMsgBox(c.saveAnswer);
+            }
+            screen.Unload();
+        });
+        main.dgForms->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(main.dgForms, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < c.row; ++i) QTest::keyClick(main.dgForms, Qt::Key_Down);
+        QTest::keyClick(main.dgForms, Qt::Key_Return);
+        EXPECT_EQ(presenter_.pending(), 0u);
+        if (c.typed) EXPECT_EQ(presenter_.last().title, "Save Data?");
+        EXPECT_EQ(main.focusWidget(), main.dgForms);
+        EXPECT_EQ(main.dgForms->currentIndex().row(), c.row);
+        EXPECT_EQ(vb::CLng(main.rsForm->Value("FORM_NO")), c.formNo);
+    }
 }
 
 TEST_F(MainWindowTest, TheFundingModelWorksOnTheMainWindowsOwnRecord) {

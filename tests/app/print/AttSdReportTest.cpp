@@ -245,7 +245,6 @@ TEST_F(AttSdPrint, ReconciliationModeHidesTheCertificateAndNamesTheModeInTheFoot
 }
 
 TEST_F(AttSdPrint, AReportRunWithoutAPrinterWritesAPdfAndLogsWhereItIs) {
-    if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
     app::printState().PrintRunActive = -1;
     print();
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -253,7 +252,7 @@ TEST_F(AttSdPrint, AReportRunWithoutAPrinterWritesAPdfAndLogsWhereItIs) {
     const QStringList files = QDir(temp.filePath("Printouts")).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     const std::string log = app::printState().PrintRunLog;
-    EXPECT_EQ(log.rfind("\t- Number of Record(s) Printed = 1\r\n", 0), 0u) << log;
+    EXPECT_EQ(log.rfind("\t- Number of Record(s) Saved as PDF = 1\r\n", 0), 0u) << log;
     EXPECT_NE(log.find("saved as"), std::string::npos) << log;
     EXPECT_NE(log.find(files[0].toStdString()), std::string::npos) << log;
     const QString text = pdfText(QDir(temp.filePath("Printouts")).filePath(files[0]));

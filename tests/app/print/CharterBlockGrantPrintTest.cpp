@@ -56,7 +56,6 @@ class CharterBlockGrantPrint : public PrintTest {
 };
 
 TEST_F(CharterBlockGrantPrint, EachTypeWithRowsGoesToThePrinterHeadedFromItsRows) {
-    if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
     for (const bool reportRun : {true, false}) {
         SCOPED_TRACE(reportRun ? "report run" : "Print command");
         presenter.clear();
@@ -74,7 +73,7 @@ TEST_F(CharterBlockGrantPrint, EachTypeWithRowsGoesToThePrinterHeadedFromItsRows
         const std::string log = app::printState().PrintRunLog;
         if (reportRun) {
             EXPECT_TRUE(presenter.calls().empty());
-            EXPECT_EQ(log.rfind("\t- Number of Record(s) Printed = 2\r\n", 0), 0u) << log;
+            EXPECT_EQ(log.rfind("\t- Number of Record(s) Saved as PDF = 2\r\n", 0), 0u) << log;
         } else {
             // No preview: one message says where both reports went.
             ASSERT_EQ(presenter.calls().size(), 1u);

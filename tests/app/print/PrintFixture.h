@@ -80,8 +80,6 @@ class PrintTest : public ::testing::Test {
         report::setPrintoutFolder(QString());
     }
 
-    static bool printerInstalled() { return win::PrinterCount() > 0; }
-
     QString layouts() const { return temp.filePath("Reports"); }
     // A layout of the test's own for a report that has none yet.
     void writeLayout(const QString& name, const QByteArray& json) {

@@ -32,32 +32,24 @@ class ReportEvents : public PrintTest {
     }
 };
 
-TEST_F(ReportEvents, WithoutAPrinterAFailedJobShowsOnlyThePrinterSetupMessage) {
-    if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
-    const QString setup = app::PrinterSetupMessage();
-    EXPECT_EQ(setup.size(), 235);
-    struct Case {
-        std::unique_ptr<report::DataReport> report;
-        bool setupMessage;  // else the runtime's own message
-    };
-    std::vector<Case> cases;
-    cases.push_back({report::New<app::rptGATE>(), true});
-    cases.push_back({report::New<app::rptBRL_SD_NSES_ADASUMMARY_11>(), true});
-    cases.push_back({report::New<app::rptCS_BASUMMARY_11>(), false});
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.report->Name().toStdString());
+TEST_F(ReportEvents, APdfThatCannotBeWrittenSaysWhyOnceAndNeverAsAPrinterProblem) {
+    EXPECT_EQ(app::PrinterSetupMessage().size(), 235);
+    // One report of each form of the printer-error event: the full, the compact, none.
+    std::vector<std::unique_ptr<report::DataReport>> reports;
+    reports.push_back(report::New<app::rptGATE>());
+    reports.push_back(report::New<app::rptBRL_SD_NSES_ADASUMMARY_11>());
+    reports.push_back(report::New<app::rptCS_BASUMMARY_11>());
+    const QString folder = QDir::toNativeSeparators(temp.filePath("missing/folder"));
+    for (auto& r : reports) {
+        SCOPED_TRACE(r->Name().toStdString());
         presenter.clear();
         presenter.answerMsgBox(forms::vbOK);
-        failExport(*c.report);
+        failExport(*r);
         ASSERT_EQ(presenter.calls().size(), 1u);
-        if (c.setupMessage) {
-            EXPECT_EQ(presenter.last().text, setup);
-            EXPECT_EQ(presenter.last().title, "Rollwerk");
-            EXPECT_EQ(presenter.last().buttons, forms::vbInformation);
-        } else {
-            EXPECT_TRUE(presenter.last().text.startsWith("Path/File access error"))
-                << presenter.last().text.toStdString();
-        }
+        EXPECT_EQ(presenter.last().text,
+                  "The PDF could not be written: the folder " + folder + " does not exist (" +
+                      QDir::toNativeSeparators(temp.filePath("missing/folder/out.pdf")) + ")");
+        EXPECT_EQ(presenter.last().buttons, forms::vbExclamation);
     }
     EXPECT_TRUE(errors.empty());
 }

@@ -89,7 +89,8 @@ int exportDistrict(const std::string& folder, const std::string& settings, bool 
             std::string go;
             std::getline(std::cin, go);
         } else {
-            limitFileSize(256 * 1024);  // the working database is larger
+            // Above the 32 KiB of a write-ahead index, below the 64 KiB of the export's file.
+            limitFileSize(40 * 1024);
         }
     });
 

@@ -4,7 +4,7 @@
 // the parent:
 //   export-copy   <program folder> <settings>   the certified export of the demo district;
 //                 ended by the file size limit it sets once the signer has answered, while the
-//                 working database is copied
+//                 county's rows are written into the unsealed export file
 //   export-record <program folder> <settings>   the same export, waiting after the answers for a
 //                 line on its input (the parent then holds the database's write lock), so that
 //                 it stops between the file's name and its stamps, where the parent kills it

@@ -137,7 +137,7 @@ TEST_F(CrashLeftovers, ExportsKilledHalfWayLeaveNothingAfterTheNextStart) {
         bool killedBeforeTheName;
     };
     const Case cases[] = {
-        {"killed while the working database is copied", "export-copy", true},
+        {"killed while the export file is written", "export-copy", true},
         {"killed between the file's name and its stamps", "export-record", false},
     };
     for (const Case& c : cases) {

@@ -9,17 +9,22 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "ShellFixture.h"
 #include "ado/Connection.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/shell/Main.h"
 #include "app/shell/Utilities.h"
+#include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
+#include "vb/Conversion.h"
 #include "win/Settings.h"
 #include "win/SingleInstance.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace shelltest {
@@ -125,10 +130,9 @@ TEST_F(ShellStart, ReachesTheLogonWithTheProgramWideStateInPlace) {
 
 TEST_F(ShellStart, AbortInTheExceptionDialogEndsCleanly) {
     rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-    // A file that is there but holds no database: opening the shared connection fails.
-    const fs::path garbage = db.folder() / "Data" / "Garbage.mdb";
-    { std::ofstream(garbage.string()) << "not a database, only text\n"; }
-    win::SaveSetting("OSB-QVN", "Setting", "Database", native(garbage));
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+    // A period setting edited by hand into something that is no period: reading it fails.
+    win::SaveSetting("OSB-QVN", "Setting", "Period", "Second");
     app::setProgramFolder(native(db.folder()));
 
     presenter_.answerError(forms::vbAbort);
@@ -144,36 +148,140 @@ TEST_F(ShellStart, AbortInTheExceptionDialogEndsCleanly) {
     ASSERT_EQ(presenter_.calls().size(), 1u);
     EXPECT_EQ(presenter_.last().kind, forms::ScriptedPresenter::Kind::ErrorDialog);
     const auto& report = presenter_.last().error;
-    EXPECT_EQ(report.procedure, "OpenConn");
+    EXPECT_EQ(report.procedure, "ReadSettings");
     EXPECT_EQ(report.version, "4.05");
     EXPECT_TRUE(presenter_.last().text.contains("Version: 4.05"))
         << presenter_.last().text.toStdString();
     EXPECT_EQ(exitCode, forms::kAbortExitCode);
     EXPECT_FALSE(lockHeldAtExit) << "the lock outlived Abort";
+    EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
 }
 
-TEST_F(ShellStart, ADatabaseThatCannotBeOpenedIsReportedOnce) {
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void execute(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// Whatever file stands where the database should be, the start names it, says what it is not,
+// and ends: no "Exception" dialog, no component check, nothing written to the file.
+TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
+    struct Case {
+        const char* name;
+        // Makes the file; `demo` is a working database of this layout.
+        std::function<void(const fs::path& file, const fs::path& demo)> make;
+        QString says;  // after the file's name
+    };
+    const QString notOurs = QStringLiteral("is not a Rollwerk database, or it is damaged.");
+    const QString later = QString::number(rwdb::kSchemaVersion + 1);
+    const Case cases[] = {
+        {"an empty file", [](const fs::path& f, const fs::path&) { std::ofstream{f.string()}; },
+         notOurs},
+        {"a text file",
+         [](const fs::path& f, const fs::path&) {
+             std::ofstream(f.string()) << "not a database, only text\n";
+         },
+         notOurs},
+        {"another program's database",
+         [](const fs::path& f, const fs::path&) {
+             execute(f, "CREATE TABLE Expenses (Item TEXT, Amount REAL)");
+         },
+         notOurs},
+        {"a database of a later layout",
+         [&](const fs::path& f, const fs::path& demo) {
+             fs::copy_file(demo, f);
+             execute(f, "PRAGMA user_version = " + later.toStdString());
+         },
+         "is of layout version " + later + ", later than this program knows (version " +
+             QString::number(rwdb::kSchemaVersion) +
+             "). It is left as it is: use it with the program that made it, or a later one."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::appState() = app::AppState{};
+        presenter_.clear();
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        const fs::path file = db.folder() / "Data" / "Other.mdb";
+        c.make(file, db.databasePath());
+        const std::string bytes = bytesOf(file);
+        win::SaveSetting("OSB-QVN", "Setting", "Database", native(file));
+        app::setProgramFolder(native(db.folder()));
+        registerComponents();
+
+        presenter_.answerMsgBox(forms::vbOK);
+        bool logonShown = false;
+        app::StartOptions options;
+        options.showLogon = [&] { logonShown = true; };
+        EXPECT_EQ(app::Main(options), app::StartResult::Stopped);
+
+        ASSERT_EQ(presenter_.calls().size(), 1u);
+        const auto& box = presenter_.last();
+        EXPECT_EQ(box.kind, forms::ScriptedPresenter::Kind::MsgBox);
+        const QString lead = c.says == notOurs ? "The file" : "The database";
+        EXPECT_EQ(box.text,
+                  lead + "\r\n" + native(file) + "\r\n" + c.says + "\r\nCannot continue.");
+        EXPECT_EQ(box.buttons, forms::vbCritical);
+        EXPECT_EQ(box.title, "Rollwerk");
+        EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
+        EXPECT_TRUE(app::appState().gstrValidateProgID.empty()) << "the components were checked";
+        EXPECT_FALSE(logonShown);
+        EXPECT_TRUE(bytesOf(file) == bytes) << "the file was written";
+        app::EndApp();
+    }
+}
+
+// A working database of the layout before the residence name renames: the start upgrades it,
+// keeps its copy beside it and goes on to the logon on the upgraded database.
+TEST_F(ShellStart, AnEarlierLayoutIsUpgradedAndTheStartGoesOn) {
     rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-    const fs::path empty = db.folder() / "Data" / "Empty.mdb";
-    { std::ofstream(empty.string()); }
-    win::SaveSetting("OSB-QVN", "Setting", "Database", native(empty));
+    {
+        rwtest::TestDatabase shipped;
+        fs::create_directories(db.folder() / "Template");
+        fs::copy_file(shipped.databasePath(), db.folder() / "Template" / "RADUZU.mdb");
+    }
+    execute(db.databasePath(),
+            "ALTER TABLE AttCoeCHCcSe RENAME COLUMN ResCountyName TO Res_County_Name;"
+            "ALTER TABLE AttCoeCHCcSe RENAME COLUMN ResSchoolDistName TO Res_School_District_Name;"
+            "ALTER TABLE APPSUMMARY DROP COLUMN school_name; DROP TABLE AeCoe;"
+            "INSERT INTO AttCoeCHCcSe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Res_County_Name, "
+            "Res_School_District_Name) VALUES (2004, 2, 98, 10980, 9801003, 98, 98765, "
+            "'Larchmere', 'Larchmere Unified School District');"
+            "PRAGMA user_version = 1");
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
     app::setProgramFolder(native(db.folder()));
     registerComponents();
 
-    // Ignore goes on: the component check then meets the closed connection and ends start-up.
-    presenter_.answerError(forms::vbIgnore);
-    presenter_.answerMsgBox(forms::vbOK);
     bool logonShown = false;
     app::StartOptions options;
     options.showLogon = [&] { logonShown = true; };
-    EXPECT_EQ(app::Main(options), app::StartResult::Stopped);
+    ASSERT_EQ(app::Main(options), app::StartResult::Ran);
+    EXPECT_TRUE(logonShown);
+    EXPECT_TRUE(presenter_.calls().empty());
 
-    const auto errors = presenter_.of(forms::ScriptedPresenter::Kind::ErrorDialog);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].error.procedure, "OpenConn");
-    EXPECT_EQ(presenter_.messages(),
-              std::vector<std::string>{"Unknown Error in ComponentStatus - 3709"});
-    EXPECT_FALSE(logonShown);
+    // The shared connection reads the residence names under their new names.
+    auto rs = app::adoUtils().Conn()->Execute(
+        "SELECT ResCountyName, ResSchoolDistName FROM AttCoeCHCcSe WHERE FISCAL_YEAR = 2004 AND "
+        "PERIOD_ID = 2 AND COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 10980 AND SCHOOL_ID = 9801003 "
+        "AND RES_COUNTY_ID = 98 AND RES_SCHOOL_DISTRICT_ID = 98765");
+    ASSERT_FALSE(rs->IsEOF());
+    EXPECT_EQ(vb::CStr(rs->Value("ResCountyName")), "Larchmere");
+    EXPECT_EQ(vb::CStr(rs->Value("ResSchoolDistName")), "Larchmere Unified School District");
+    int copies = 0;
+    for (const auto& entry : fs::directory_iterator(db.folder() / "Data")) {
+        if (entry.path().filename().string().rfind("RADUZU-version1-", 0) == 0) ++copies;
+    }
+    EXPECT_EQ(copies, 1);
     app::EndApp();
 }
 

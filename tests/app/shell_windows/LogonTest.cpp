@@ -180,26 +180,39 @@ TEST_F(LogonTest, PreselectsANewContactExceptInAMode) {
     EXPECT_EQ(appState().gstrModeCaption, "Forecasting Mode 2004 - 05");
 }
 
-TEST_F(LogonTest, ByKeyTheFirstEnterTakesTheCompletionAndOneEnterLogsOnWithTheWholeName) {
-    for (const char* typed : {"Dana", "dana", "Dana Whitfield"}) {
-        SCOPED_TRACE(typed);
+TEST_F(LogonTest, ByKeyOneEnterLogsOnOnceTheShownNameIsAContacts) {
+    struct Case {
+        const char* typed;
+        const char* contact;  // who is logged on; nullptr: nobody, the name is asked for
+    };
+    const Case cases[] = {
+        {"Dana", "Dana Whitfield"},  // completed by the list
+        {"dana", "Dana Whitfield"},  // completed in the case typed, taken as listed
+        {"Dana Whitfield", "Dana Whitfield"},
+        {"Dana Q", nullptr},  // typed on past the completion: no contact of that name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         app::frmLogon* logon = openLogon();
         logon->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(logon));
         ASSERT_EQ(QApplication::focusWidget(), logon->dcmUser);  // the list comes first
-        QTest::keyClicks(QApplication::focusWidget(), typed);
-        if (std::string(typed) != "Dana Whitfield") {
-            // Completed in the case typed; the Enter takes the name as listed.
-            EXPECT_EQ(logon->dcmUser->Text().compare("Dana Whitfield", Qt::CaseInsensitive), 0);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            EXPECT_TRUE(logon->isVisible()) << "the first Enter only takes the completion";
-            EXPECT_EQ(logon->dcmUser->Text(), "Dana Whitfield");
-        }
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        const size_t asked = presenter_.calls().size();
+        if (!c.contact) presenter_.answerMsgBox(forms::vbOK);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_FALSE(logon->isVisible());
-        ASSERT_TRUE(app::frmMain::Instance().isVisible());
-        EXPECT_EQ(globalParam().Username, "Dana Whitfield");
-        logOut();
+        if (c.contact) {
+            EXPECT_FALSE(logon->isVisible());
+            ASSERT_TRUE(app::frmMain::Instance().isVisible());
+            EXPECT_EQ(globalParam().Username, c.contact);
+            EXPECT_EQ(presenter_.calls().size(), asked);
+            logOut();
+        } else {
+            ASSERT_EQ(presenter_.calls().size(), asked + 1);
+            EXPECT_EQ(presenter_.last().text, "Please select Username");
+            EXPECT_TRUE(logon->isVisible());
+            EXPECT_FALSE(app::frmMain::Existing() && app::frmMain::Existing()->isVisible());
+        }
         closeLogons();
     }
 }

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 
 namespace gui {
 
@@ -61,6 +62,9 @@ bool stageCopy(const std::filesystem::path& from, const std::filesystem::path& t
         const fs::path target = to / fs::relative(it->path(), from);
         if (it->is_directory()) {
             fs::create_directories(target, ec);
+            // The staged working database may hold a developer's own rows: the copy starts
+            // from the shipped one.
+            if (it->path() == from / "Data") it.disable_recursion_pending();
         } else {
             const auto perms = it->status().permissions();
             const bool runs = (perms & fs::perms::owner_exec) != fs::perms::none ||
@@ -72,6 +76,8 @@ bool stageCopy(const std::filesystem::path& from, const std::filesystem::path& t
         }
         if (ec) return false;
     }
+    if (ec) return false;
+    fs::copy_file(from / "Template" / "RADUZU.mdb", to / "Data" / "RADUZU.mdb", ec);
     return !ec;
 }
 
@@ -129,6 +135,7 @@ Desktop::Desktop(QSize screen) : screen_(screen) {
 
 Desktop::~Desktop() {
     // Programs started with launch() are ended by their owners first.
+    holdWindowManager(false);
     endProcess(wm_);
     endProcess(xvfb_);
 }
@@ -279,6 +286,11 @@ const GridRow* Snapshot::row(qulonglong window, const QString& grid, const QStri
         }
     }
     return nullptr;
+}
+
+bool Desktop::holdWindowManager(bool held) const {
+    const qint64 pid = wm_.processId();
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), held ? SIGSTOP : SIGCONT) == 0;
 }
 
 // ---- Program

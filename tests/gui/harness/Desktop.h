@@ -89,6 +89,10 @@ class Desktop {
     // The screen (or one window) as a PNG file.
     bool screenshot(const QString& png, qulonglong window = 0) const;
 
+    // A window manager slow to answer (a busy machine): while held it does nothing, so that a
+    // window that closes leaves the X focus on no window of the program until it is let go.
+    bool holdWindowManager(bool held) const;
+
   private:
     QTemporaryDir home_;
     QSize screen_;

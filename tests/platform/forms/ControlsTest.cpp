@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 
+#include "forms/BoxTip.h"
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
 #include "forms/Containers.h"
@@ -275,8 +277,9 @@ TEST(Controls, OptionGroupsOfNestedContainersHoldOneAnswerEach) {
     EXPECT_EQ(answers(), "1010");
 }
 
-// A box with a limit takes no more than it: a key past it is refused with a beep, and of a paste
-// only what fits is taken, the text around it kept as it was.
+// A box with a limit takes no more than it: a key past it is refused, and a paste is one unit,
+// taken whole or refused whole, by the keys or by the menu's Paste; a refusal beeps and says the
+// limit beside the box, and leaves the text and the caret as they were.
 TEST(Controls, TextBoxesTakeNoMoreThanTheirLimitAndSaySo) {
     rwtest::TestPresenter presenter;
     Form form;
@@ -295,30 +298,39 @@ TEST(Controls, TextBoxesTakeNoMoreThanTheirLimitAndSaySo) {
     lines->setMaxLength(10);
     plain->setMaxLength(10);
 
+    enum How { Typed, PasteKey, PasteMenu };
     struct Case {
         QWidget* box;
         const char* start;
         int caret;
-        bool paste;
+        How how;
         const char* input;
         const char* kept;
-        bool beeps;
+        int caretAfter;
+        bool refused;
     };
     const Case cases[] = {
-        {line, "", 0, false, "abcdefghijkl", "abcdefghij", true},
-        {line, "abcdefgh", 4, true, "XYZ", "abcdXYefgh", true},
-        {line, "abc", 3, true, "XYZ", "abcXYZ", false},
-        {lines, "", 0, false, "abcdefghijkl", "abcdefghij", true},
-        {lines, "abcdefgh", 4, true, "XYZ", "abcdXYefgh", true},
-        {lines, "ab\ncd", 2, true, "XYZ", "abXYZ\ncd", false},
-        {plain, "", 0, false, "abcdefghijkl", "abcdefghij", true},
-        {plain, "abcdefgh", 4, true, "XYZ", "abcdXYefgh", true},
+        {line, "", 0, Typed, "abcdefghijkl", "abcdefghij", 10, true},
+        {line, "abcdefgh", 4, PasteKey, "XYZ", "abcdefgh", 4, true},
+        {line, "abcdefgh", 4, PasteMenu, "XYZ", "abcdefgh", 4, true},
+        {line, "abc", 3, PasteKey, "XYZ", "abcXYZ", 6, false},
+        {lines, "", 0, Typed, "abcdefghijkl", "abcdefghij", 10, true},
+        {lines, "abcdefgh", 4, PasteKey, "XYZ", "abcdefgh", 4, true},
+        {lines, "abcdefgh", 4, PasteMenu, "XYZ", "abcdefgh", 4, true},
+        {lines, "ab\ncd", 2, PasteKey, "XYZ", "abXYZ\ncd", 5, false},
+        {plain, "", 0, Typed, "abcdefghijkl", "abcdefghij", 10, true},
+        {plain, "abcdefgh", 4, PasteKey, "XYZ", "abcdefgh", 4, true},
+        {plain, "abcdefgh", 4, PasteMenu, "XYZ", "abcdefgh", 4, true},
     };
     for (const Case& c : cases) {
         const std::string what = c.box->objectName().toStdString() + " " + c.input;
         auto text = [&] {
             if (auto* t = qobject_cast<TextBox*>(c.box)) return t->Text();
             return static_cast<MaskedBox*>(c.box)->Text();
+        };
+        auto caret = [&] {
+            if (auto* t = qobject_cast<TextBox*>(c.box)) return t->SelStart();
+            return static_cast<MaskedBox*>(c.box)->SelStart();
         };
         if (auto* t = qobject_cast<TextBox*>(c.box)) {
             t->setText(c.start);
@@ -333,13 +345,19 @@ TEST(Controls, TextBoxesTakeNoMoreThanTheirLimitAndSaySo) {
         QApplication::processEvents();
         presenter.clear();
         QWidget* target = QApplication::focusWidget();
-        if (c.paste) {
-            QApplication::clipboard()->setText(c.input);
+        QApplication::clipboard()->setText(c.input);
+        if (c.how == PasteKey) {
             QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        } else if (c.how == PasteMenu) {
+            // What the context menu's Paste runs.
+            if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->paste();
+            if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) edit->paste();
         } else {
             QTest::keyClicks(target, c.input);
         }
         EXPECT_EQ(text().toStdString(), c.kept) << what;
-        EXPECT_EQ(presenter.beeps() > 0, c.beeps) << what;
+        EXPECT_EQ(caret(), c.caretAfter) << what;
+        EXPECT_EQ(presenter.beeps() > 0, c.refused) << what;
+        EXPECT_EQ(forms::shownTip(c.box), c.refused ? "At most 10 characters" : "") << what;
     }
 }

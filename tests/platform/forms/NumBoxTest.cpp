@@ -8,6 +8,7 @@
 #include <QTest>
 #include <span>
 
+#include "forms/BoxTip.h"
 #include "forms/Containers.h"
 #include "forms/Form.h"
 #include "forms/NumBox.h"
@@ -51,6 +52,16 @@ class BoxForm : public forms::Form {
     NumBox* box(const QString& name) const { return Controls().get<NumBox>(name); }
     QMap<QString, int> changes;
 };
+
+// Types `input` key by key into the box; the first tip the box showed ("" when none).
+std::string typeNotingTip(NumBox* box, const QString& input) {
+    std::string tip;
+    for (QChar c : input) {
+        QTest::keyClick(box, c.toLatin1());
+        if (tip.empty()) tip = forms::shownTip(box).toStdString();
+    }
+    return tip;
+}
 
 class NumBoxForm : public ::testing::Test {
   protected:
@@ -112,8 +123,21 @@ TEST_F(NumBoxForm, NonNumericKeysAreRefused) {
 TEST_F(NumBoxForm, DigitLimitsAndCancelledKeys) {
     NumBox* b = focus("txtHIGH_REG_ADA");  // no decimals in its format
     b->setIntegerDigits(3);
-    QTest::keyClicks(b, "12345.6");
+    EXPECT_EQ(typeNotingTip(b, "12345.6"), "At most 3 digits");
     EXPECT_EQ(b->Text(), "123");
+
+    // Taking the point out would join the digits around it beyond the limit.
+    NumBox* ada = focus("txtELEM_REG_ADA");
+    ada->setIntegerDigits(3);
+    ada->setText("123.45");
+    ada->setSelStart(4);
+    QTest::keyClick(ada, Qt::Key_Backspace);
+    EXPECT_EQ(ada->Text(), "123.45");
+    EXPECT_EQ(forms::shownTip(ada), "At most 3 digits before the decimal point");
+    QTest::keyClick(ada, Qt::Key_Delete);
+    EXPECT_EQ(ada->Text(), "123.5");
+    EXPECT_EQ(forms::shownTip(ada), "");
+    focus("txtHIGH_REG_ADA");
 
     QObject::connect(b, &NumBox::KeyPress, [](int& key) {
         if (key == '2') key = 0;    // swallowed
@@ -133,28 +157,30 @@ TEST_F(NumBoxForm, TakesOnlyWhatItsColumnHoldsExactly) {
         forms::StoredAs type;
         const char* typed;
         const char* kept;
+        const char* tip;  // shown at the first key refused
     };
     const Case cases[] = {
         {"15 integer digits leave no decimal", forms::StoredAs::Double, "999999999999999.99",
-         "999999999999999."},
+         "999999999999999.", "At most 15 digits in all"},
         {"14 integer digits leave one", forms::StoredAs::Double, "99999999999999.99",
-         "99999999999999.9"},
+         "99999999999999.9", "At most 15 digits in all"},
         {"a trailing zero is no digit more", forms::StoredAs::Double, "1234567890123.40",
-         "1234567890123.40"},
-        {"leading zeros are none either", forms::StoredAs::Double, "-0.05", "-0.05"},
+         "1234567890123.40", ""},
+        {"leading zeros are none either", forms::StoredAs::Double, "-0.05", "-0.05", ""},
         {"the largest Currency", forms::StoredAs::Currency, "922337203685477.58",
-         "922337203685477.58"},
-        {"just beyond it", forms::StoredAs::Currency, "922337203685477.59", "922337203685477.5"},
+         "922337203685477.58", ""},
+        {"just beyond it", forms::StoredAs::Currency, "922337203685477.59", "922337203685477.5",
+         "Figures up to 922,337,203,685,477.58"},
         {"the most negative", forms::StoredAs::Currency, "-922337203685477.58",
-         "-922337203685477.58"},
+         "-922337203685477.58", ""},
         {"too large a whole number", forms::StoredAs::Currency, "922337203685478",
-         "92233720368547"},
+         "92233720368547", "Figures up to 922,337,203,685,477.58"},
     };
     NumBox* b = focus("txtELEM_REG_ADA");  // two decimals
     for (const Case& c : cases) {
         b->setStoredAs(c.type);
         b->setText("");
-        QTest::keyClicks(b, c.typed);
+        EXPECT_EQ(typeNotingTip(b, c.typed), c.tip) << c.what;
         EXPECT_EQ(b->Text(), c.kept) << c.what;
 
         b->setText("");
@@ -285,9 +311,10 @@ class NumBoxKinds : public ::testing::Test {
 }  // namespace
 
 // What a clerk types or pastes: the figure kept while typing, the value, what the box shows
-// afterwards, and whether a key was refused with a beep. No refused key changes the size or the
-// sign of the figure around it.
-TEST_F(NumBoxKinds, TypedAndPastedFiguresAreTakenAsShownOrRefusedAudibly) {
+// afterwards, and the tip beside the box, with a beep, where a key or the paste was refused. No
+// refused key changes the size or the sign of the figure around it; a paste is one unit, taken
+// whole or refused whole.
+TEST_F(NumBoxKinds, TypedAndPastedFiguresAreTakenAsShownOrRefusedVisibly) {
     enum How { Typed, Pasted };
     struct Case {
         const char* box;
@@ -296,33 +323,35 @@ TEST_F(NumBoxKinds, TypedAndPastedFiguresAreTakenAsShownOrRefusedAudibly) {
         const char* input;
         const char* text;   // the plain text kept
         const char* shown;  // without the focus
-        bool beeps;
+        const char* tip;    // at the first refusal, "" where nothing is refused
     };
     const Case cases[] = {
-        {"txtAda", Typed, "", "(1,234.50)", "-1234.50", "(1,234.50)", false},
-        {"txtAda", Typed, "", "-1234.50", "-1234.50", "(1,234.50)", false},
-        {"txtAda", Typed, "", "1,234.50", "1234.50", "1,234.50", false},
-        {"txtAda", Typed, "", "12.345", "12.34", "12.34", true},
-        {"txtAda", Typed, "", "1a2", "12", "12.00", true},
-        {"txtAda", Typed, "", "1.2,3", "1.2", "1.20", true},
-        {"txtAda", Typed, "", "12(3", "123", "123.00", true},
-        {"txtAda", Pasted, "", "1,234.50", "1234.50", "1,234.50", false},
-        {"txtAda", Pasted, "7", " 42 ", "42", "42.00", false},
-        {"txtAda", Pasted, "", "(1,234.50)", "-1234.50", "(1,234.50)", false},
-        {"txtAda", Pasted, "7", "12abc", "7", "7.00", true},
-        {"txtAda", Pasted, "7", "1.234", "7", "7.00", true},
-        {"txtHours", Typed, "", "131.25", "131", "131", true},
-        {"txtHours", Typed, "", "(1,234)", "-1234", "(1,234)", false},
-        {"txtHours", Pasted, "", "131.25", "", "", true},
-        {"txtHours", Pasted, "", "1,234", "1234", "1,234", false},
-        {"txtBlankSection", Typed, "", "(2.5)", "-2.5", " (2.50)", false},
-        {"txtWhole", Typed, "", "-5", "-5", "-5", false},
-        {"txtWhole", Typed, "", "2.5", "2", "2", true},
-        {"txtPositive", Typed, "", "(1,234.50)", "", "", true},
-        {"txtPositive", Typed, "", "-1234.50", "", "", true},
-        {"txtPositive", Typed, "", "12-3", "123", "123.00", true},
-        {"txtPositive", Pasted, "", "(5)", "", "", true},
-        {"txtPositive", Pasted, "3", "-5", "3", "3.00", true},
+        {"txtAda", Typed, "", "(1,234.50)", "-1234.50", "(1,234.50)", ""},
+        {"txtAda", Typed, "", "-1234.50", "-1234.50", "(1,234.50)", ""},
+        {"txtAda", Typed, "", "1,234.50", "1234.50", "1,234.50", ""},
+        {"txtAda", Typed, "", "12.345", "12.34", "12.34", "At most 2 decimals"},
+        {"txtAda", Typed, "", "1a2", "12", "12.00", "Figures only"},
+        {"txtAda", Typed, "", "1.2,3", "1.2", "1.20", "No comma after the decimal point"},
+        {"txtAda", Typed, "", "12(3", "123", "123.00", "The minus sign goes in front"},
+        {"txtAda", Typed, "", "12)", "12", "12.00", "A bracket closes a negative figure only"},
+        {"txtAda", Pasted, "", "1,234.50", "1234.50", "1,234.50", ""},
+        {"txtAda", Pasted, "7", " 42 ", "42", "42.00", ""},
+        {"txtAda", Pasted, "", "(1,234.50)", "-1234.50", "(1,234.50)", ""},
+        {"txtAda", Pasted, "7", "12abc", "7", "7.00", "Figures only"},
+        // One unit: the paste is refused whole, where the same keys typed keep "1.23".
+        {"txtAda", Pasted, "7", "1.234", "7", "7.00", "At most 2 decimals"},
+        {"txtHours", Typed, "", "131.25", "131", "131", "Whole numbers only"},
+        {"txtHours", Typed, "", "(1,234)", "-1234", "(1,234)", ""},
+        {"txtHours", Pasted, "", "131.25", "", "", "Whole numbers only"},
+        {"txtHours", Pasted, "", "1,234", "1234", "1,234", ""},
+        {"txtBlankSection", Typed, "", "(2.5)", "-2.5", " (2.50)", ""},
+        {"txtWhole", Typed, "", "-5", "-5", "-5", ""},
+        {"txtWhole", Typed, "", "2.5", "2", "2", "Whole numbers only"},
+        {"txtPositive", Typed, "", "(1,234.50)", "", "", "No negative figures"},
+        {"txtPositive", Typed, "", "-1234.50", "", "", "No negative figures"},
+        {"txtPositive", Typed, "", "12-3", "123", "123.00", "No negative figures"},
+        {"txtPositive", Pasted, "", "(5)", "", "", "No negative figures"},
+        {"txtPositive", Pasted, "3", "-5", "3", "3.00", "No negative figures"},
     };
     for (const Case& c : cases) {
         NumBox* b = form.box(c.box);
@@ -333,19 +362,50 @@ TEST_F(NumBoxKinds, TypedAndPastedFiguresAreTakenAsShownOrRefusedAudibly) {
         QCoreApplication::processEvents();
         b->selectAll();
         presenter.clear();
+        std::string tip;
         if (c.how == Typed) {
-            QTest::keyClicks(b, c.input);
+            tip = typeNotingTip(b, c.input);
         } else {
             QApplication::clipboard()->setText(c.input);
             QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+            tip = forms::shownTip(b).toStdString();
         }
         EXPECT_EQ(b->Text().toStdString(), c.text) << what;
-        EXPECT_EQ(presenter.beeps() > 0, c.beeps) << what;
+        EXPECT_EQ(tip, c.tip) << what;
+        EXPECT_EQ(presenter.beeps() > 0, *c.tip != 0) << what;
         form.box("txtOther")->SetFocus();
         QCoreApplication::processEvents();
         EXPECT_EQ(b->text().toStdString(), c.shown) << what;
         EXPECT_DOUBLE_EQ(b->number(), QString(c.text).toDouble()) << what;
     }
+}
+
+// The tip stands beside the box on the window, and goes with the next key the box takes or when
+// the focus leaves; a key refused again shows it again.
+TEST_F(NumBoxKinds, ARefusalTipStandsBesideTheBoxUntilTheNextKeyOrTheFocusLeaves) {
+    NumBox* b = form.box("txtHours");
+    b->SetFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(b, "12.");
+    ASSERT_EQ(forms::shownTip(b), "Whole numbers only");
+    const QWidget* tip = form.findChild<QWidget*>("boxTip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->isVisible());
+    const QRect box(b->mapTo(&form, QPoint(0, 0)), b->size());
+    const QRect at(tip->mapTo(&form, QPoint(0, 0)), tip->size());
+    EXPECT_GT(at.left(), box.right());
+    EXPECT_TRUE(at.top() < box.bottom() && at.bottom() > box.top());
+    EXPECT_TRUE(form.rect().contains(at));
+
+    QTest::keyClick(b, Qt::Key_Backspace);
+    EXPECT_EQ(forms::shownTip(b), "");
+    EXPECT_FALSE(tip->isVisible());
+    QTest::keyClicks(b, "x");
+    EXPECT_EQ(forms::shownTip(b), "Figures only");
+    form.box("txtOther")->SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(forms::shownTip(b), "");
+    EXPECT_FALSE(tip->isVisible());
 }
 
 // After a refused decimal point the digits are refused too, until the clerk edits: then typing

@@ -1,6 +1,13 @@
 // The file check: a table of file texts, each with one fault (or none), accepted or rejected
 // before anything is stored.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 #include "AsciiFixture.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -142,6 +149,59 @@ TEST_F(AsciiCheck, MainSectionHoldsAtMost32767LinesWithItsEndLine) {
             EXPECT_EQ(f.line, 2u);
         }
     }
+}
+
+// A file is refused as it is read: past the line that breaks a rule nothing more is read. The
+// file is a pipe whose writer goes on writing until the reader lets go of it, so what the writer
+// got in tells how far the check read. Reading the whole file first would take all of it.
+TEST_F(AsciiCheck, AFileIsRefusedAsItIsReadWithoutReadingTheRest) {
+    const std::string other = row("InfantFunding", {"2003", "2", "98", "98765", "0"}) + "\r\n";
+    struct Case {
+        const char* name;
+        std::string chunk;  // written again and again after the first line
+        size_t total;       // what the writer would write in all
+        size_t needed;      // what the check has to read to refuse the file
+        std::string rule;
+        size_t line;
+    };
+    const Case cases[] = {
+        {"a line longer than the reader takes", std::string(64 * 1024, 'x'), 32u << 20, 32768,
+         "line 2 is longer than 32,767 characters", 0},
+        {"more lines than a main section holds", other, 200000 * other.size(),
+         32768 * other.size(), "the main section holds more than 32,767 lines", 32769},
+    };
+    std::signal(SIGPIPE, SIG_IGN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = file("pipe.txt");
+        std::filesystem::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        std::atomic<size_t> written{0};
+        std::thread writer([&] {
+            const int fd = ::open(path.c_str(), O_WRONLY);
+            if (fd < 0) return;
+            std::string out = "InfantFunding,x\r\n";
+            while (written < c.total) {
+                if (out.empty()) out = c.chunk;
+                const ssize_t n = ::write(fd, out.data(), out.size());
+                if (n <= 0) break;  // the reader has let go
+                written += static_cast<size_t>(n);
+                out.erase(0, static_cast<size_t>(n));
+            }
+            ::close(fd);
+        });
+        CheckedFile f;
+        {
+            LineReader in(path);
+            f = checkAsciiFile(app::adoUtils().Conn(), in, scope());
+        }
+        writer.join();
+        EXPECT_FALSE(f.accepted);
+        EXPECT_EQ(f.rule, c.rule);
+        EXPECT_EQ(f.line, c.line);
+        EXPECT_LT(written.load(), c.needed + (4u << 20)) << "the check read on past the refused line";
+    }
+    std::signal(SIGPIPE, SIG_DFL);
 }
 
 }  // namespace

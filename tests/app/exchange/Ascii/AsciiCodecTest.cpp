@@ -51,18 +51,35 @@ TEST(AsciiCodec, EndLineIsExactlyEndAfterTheFirstComma) {
     EXPECT_EQ(tableNameOf("ATT_SD,a,b"), "ATT_SD");
 }
 
-TEST(AsciiCodec, ReadsCrLfAndLfLinesAndIgnoresTrailingBlankLines) {
+TEST(AsciiCodec, ReadsLinesEndedCrLfLfOrCrAndIgnoresTrailingBlankLines) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"CR LF and LF, Windows-1252 decoded", "A,1\r\nB,2\nC,\xE9t\xE9\r\n\r\n  \r\n",
+         {"A,1", "B,2", "C,\xC3\xA9t\xC3\xA9"}},
+        {"CR alone among them", "A,1\r\nB,2\rC,3\nD,4\r\r\n", {"A,1", "B,2", "C,3", "D,4"}},
+        {"CR alone throughout, no end after the last", "A,1\rB,2\rEnd", {"A,1", "B,2", "End"}},
+        {"a blank line before text is a line", "A,1\r\n\r\n \rB,2\r\n", {"A,1", "", "", "B,2"}},
+        {"only blank lines", "\r\n  \r\n\r", {}},
+    };
     const auto dir = rwtest::makeTempFolder("ascii-codec");
-    const auto path = dir / "in.txt";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "A,1\r\nB,2\nC,\xE9t\xE9\r\n\r\n  \r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / "in.txt";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        EXPECT_EQ(readLines(path), c.lines);
     }
-    const auto lines = readLines(path);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "A,1");
-    EXPECT_EQ(lines[1], "B,2");
-    EXPECT_EQ(lines[2], "C,\xC3\xA9t\xC3\xA9");  // Windows-1252 decoded
+    // A read the system refuses (a folder read as a file) is a failure, never an end of file.
+    try {
+        readLines(dir);
+        ADD_FAILURE() << "a folder read as an empty file";
+    } catch (const vb::Err& e) {
+        EXPECT_EQ(e.Number, 57);
+        EXPECT_EQ(e.Description, "line 1 could not be read from the disk");
+    }
     std::filesystem::remove_all(dir);
 }
 

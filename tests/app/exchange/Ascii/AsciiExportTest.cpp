@@ -5,6 +5,7 @@
 #include <map>
 
 #include "AsciiFixture.h"
+#include "support/FullFolder.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/clsTableCols.h"
 #include "app/exchange/AsciiCodec.h"
@@ -81,6 +82,35 @@ TEST_F(AsciiExport, TextTheFormatCannotCarryStopsTheExportWithNoFile) {
         EXPECT_FALSE(std::filesystem::exists(r.file));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(db.exportDir()), {}), 0);
     }
+}
+
+// On a full disk the export says which folder and why, and leaves the folder as it was: no
+// partial file, an earlier file of the name unchanged.
+TEST_F(AsciiExport, AFullDiskIsNamedWithItsFolderAndLeavesNoPartialFile) {
+    exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 12.25)");
+    rwtest::FullFolder full(db.exportDir() / "full");
+    if (!full.ready()) GTEST_SKIP() << full.why;
+    auto r = request("ATT_SD", 21, {{"98765", "0000000", "98"}});
+    r.file = full.path() / "attendance.txt";
+    std::ofstream(r.file) << "earlier";
+    full.fill();
+    auto listing = [&] {
+        std::string names;
+        for (const auto& entry : std::filesystem::directory_iterator(full.path()))
+            names += entry.path().filename().string() + " " + std::to_string(entry.file_size()) + "|";
+        return names;
+    };
+    const std::string before = listing();
+
+    const ExportResult result = exportAsciiFile(app::adoUtils().Conn(), r);
+    EXPECT_FALSE(result.exported);
+    EXPECT_TRUE(result.fileFailure);
+    EXPECT_EQ(result.failure, "The file \"attendance.txt\" could not be written in the folder " +
+                                  full.path().string() +
+                                  ": the disk is full. Nothing was exported.");
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(slurp(r.file), "earlier");
 }
 
 TEST_F(AsciiExport, SubTableSectionFollowsWhenALaterLeaHasSubRows) {

@@ -2,6 +2,8 @@
 // equal), the overwrite answers, and a refused row that leaves every table as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 
 #include "AsciiFixture.h"
@@ -231,6 +233,59 @@ TEST_F(AsciiStore, RowRefusedOnTheLastRowLeavesEveryTableAsBefore) {
     EXPECT_TRUE(r.summary.empty());
     EXPECT_EQ(snapshot("ATT_SD"), rows);
     EXPECT_EQ(snapshot("LEA_FORMS_STATUS"), status);
+}
+
+// A figure goes out and comes back as the same double. Totals computed in binary (a sum of ADA
+// figures) often need 16 or 17 digits to be told from their neighbours; 15 digits would bring a
+// neighbour back. A figure that 15 digits give exactly is written as before.
+TEST_F(AsciiStore, AFigureReadsBackAsTheNumberWritten) {
+    struct Case {
+        const char* column;
+        double value;
+        const char* written;  // the field as the file carries it
+    };
+    const Case cases[] = {
+        {"ELEM_ADA_TOT", 0.1 + 0.2, "0.30000000000000004"},
+        {"HIGH_ADA_TOT", 102.35 + 2.35, "104.69999999999999"},
+        {"ELEM_REGSCHL_KINDER", 2.0 / 3.0, "0.6666666666666666"},
+        {"HIGH_REGSCHL_KINDER", -(0.1 + 0.7), "-0.7999999999999999"},
+        {"ELEM_REGSCHL_CONT", 1e21 / 3.0, "3.333333333333333E+20"},
+        {"HIGH_REGSCHL_CONT", 12.25, "12.25"},
+        {"ELEM_REGSCHL_GRADE1TO3", 102.5, "102.5"},
+    };
+    const std::string lea =
+        " WHERE FISCAL_YEAR = 2004 AND PERIOD_ID = 2 AND COUNTY_ID = 98 AND "
+        "SCHOOL_DISTRICT_ID = 98765 AND SCHOOL_ID = 0";
+    exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+         "VALUES (2004, 2, 98, 98765, 0)");
+    for (const Case& c : cases)
+        app::paramquery::execute(app::adoUtils().Conn(),
+                                 std::string("UPDATE ATT_SD SET ") + c.column + " = ?" + lea,
+                                 {vb::Variant(c.value)});
+    ExportRequest r{"ATT_SD", 21, {{"98765", "0000000", "98"}}, 2004, 2, 2,
+                    db.exportDir() / "figures.txt"};
+    ASSERT_TRUE(exportAsciiFile(app::adoUtils().Conn(), r).exported);
+    const std::vector<std::string> lines = readLines(r.file);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::vector<std::string> columns = app::clsTableCols().getCols("ATT_SD")->texts();
+    exec("DELETE FROM ATT_SD" + lea);
+    const CheckedFile f = checkAsciiFile(app::adoUtils().Conn(), lines, scope());
+    ASSERT_TRUE(f.accepted) << f.rule << " line " << f.line;
+    ASSERT_TRUE(storeAsciiFile(app::adoUtils().Conn(), f, [](const std::string&, const std::string&) {
+                    return int16_t{7};
+                }).stored);
+    ado::RecordsetPtr back =
+        app::paramquery::readDetached(app::adoUtils().Conn(), "SELECT * FROM ATT_SD" + lea);
+    ASSERT_FALSE(back->IsEOF());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const size_t at = std::find(columns.begin(), columns.end(), c.column) - columns.begin();
+        ASSERT_LT(at, columns.size());
+        EXPECT_EQ(getColValue(dataPart(lines[1]), ",", static_cast<int>(at) + 1), c.written);
+        const double stored = back->Value(c.column).asDouble();
+        EXPECT_EQ(std::memcmp(&stored, &c.value, sizeof stored), 0)
+            << "stored " << std::hexfloat << stored << " for " << c.value;
+    }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "support/FullFolder.h"
 #include "WindowsFixture.h"
+#include "app/exchange/AsciiCommands.h"
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/import/frmReconciliation.h"
@@ -17,15 +19,35 @@
 #include "forms/Form.h"
 #include "forms/Menu.h"
 #include "forms/RichTextBox.h"
+#include "forms/Screen.h"
 #include "support/StatusWindow.h"
 #include "vb/Conversion.h"
+#include "vb/Procedure.h"
+#include "win/Settings.h"
 
 namespace {
 
 using app::frmMain;
 using Kind = forms::ScriptedPresenter::Kind;
 
-class TransferCommands : public shelltest::WindowsTest {};
+class TransferCommands : public shelltest::WindowsTest {
+  protected:
+    // A district logon with an attendance row of its report year and period, and the district
+    // attendance screen marked in the entry-screen list for the ASCII export.
+    frmMain& attendanceMarkedForExport() {
+        logOnAs("Dana Whitfield");
+        frmMain& main = frmMain::Instance();
+        const app::clsGlobalParam& g = app::globalParam();
+        exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+             "SCHOOL_ID, ELEM_REGSCHL_KINDER) VALUES (" +
+             std::to_string(g.ReportYear) + ", " + std::to_string(g.ReportPeriod) +
+             ", 98, 98765, 0, 12.5)");
+        for (main.rsForm->MoveFirst(); !main.rsForm->IsEOF(); main.rsForm->MoveNext())
+            if (vb::CStr(main.rsForm->Value("FORM_NAME")) == "ATT_SD")
+                main.rsForm->setValue("SELECTED", vb::Variant(std::string("Yes")));
+        return main;
+    }
+};
 
 TEST_F(TransferCommands, EachCommandOpensItsWindowOrShowsItsNotice) {
     logOnAs("Dana Whitfield");
@@ -106,18 +128,7 @@ TEST_F(TransferCommands, EachCommandOpensItsWindowOrShowsItsNotice) {
 }
 
 TEST_F(TransferCommands, TheAsciiExportSavesAsTextSoThatTheImportListsIt) {
-    logOnAs("Dana Whitfield");
-    frmMain& main = frmMain::Instance();
-    const app::clsGlobalParam& g = app::globalParam();
-    exec(
-        "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-        "ELEM_REGSCHL_KINDER) VALUES (" +
-        std::to_string(g.ReportYear) + ", " + std::to_string(g.ReportPeriod) +
-        ", 98, 98765, 0, 12.5)");
-    // The district attendance screen marked in the entry-screen list.
-    for (main.rsForm->MoveFirst(); !main.rsForm->IsEOF(); main.rsForm->MoveNext())
-        if (vb::CStr(main.rsForm->Value("FORM_NAME")) == "ATT_SD")
-            main.rsForm->setValue("SELECTED", vb::Variant(std::string("Yes")));
+    frmMain& main = attendanceMarkedForExport();
     // The name typed without an extension.
     const std::string typed = (temp() / "attendance").string();
     presenter_.answerFile(QString::fromStdString(typed));
@@ -134,6 +145,72 @@ TEST_F(TransferCommands, TheAsciiExportSavesAsTextSoThatTheImportListsIt) {
     EXPECT_FALSE(std::filesystem::exists(typed));
     EXPECT_NE(log.find(typed + ".txt"), std::string::npos) << log;
     EXPECT_TRUE(trappedErrors_.empty()) << trappedErrors_.front();
+}
+
+// On a full disk the box names the folder and says why; the window is ready for the next command.
+TEST_F(TransferCommands, AnAsciiExportToAFullDiskSaysWhichFolderAndWhy) {
+    frmMain& main = attendanceMarkedForExport();
+    rwtest::FullFolder full(temp() / "full");
+    if (!full.ready()) GTEST_SKIP() << full.why;
+    full.fill();
+    presenter_.answerFile(QString::fromStdString((full.path() / "attendance.txt").string()))
+        .answerMsgBox(forms::vbOK);
+
+    emit main.mnu("mnuNew_ExportASCII").Click();
+
+    const auto boxes = presenter_.of(Kind::MsgBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "The file \"attendance.txt\" could not be written in the folder " +
+                  full.path().string() + ": the disk is full. Nothing was exported.");
+    EXPECT_EQ(boxes[0].buttons, forms::vbCritical);
+    EXPECT_TRUE(presenter_.of(Kind::ModalForm).empty()) << "no log of a file not written";
+    EXPECT_FALSE(std::filesystem::exists(full.path() / "attendance.txt"));
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(trappedErrors_.empty()) << trappedErrors_.front();
+}
+
+// An error that leaves a command half way (here the central handler's Abort, which carries it out
+// of the command as any error the command does not handle would) leaves the main window enabled
+// and the default pointer: the clerk can go on with the next command.
+TEST_F(TransferCommands, AnErrorLeavingACommandLeavesTheMainWindowReady) {
+    frmMain& main = attendanceMarkedForExport();
+    struct Case {
+        const char* name;
+        std::function<void()> provoke;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the export's own connection cannot be opened",
+         [&] {
+             presenter_.answerFile(QString::fromStdString((temp() / "attendance.txt").string()));
+             win::SaveSetting("OSB-QVN", "Setting", "Database",
+                              QString::fromStdString((temp() / "gone" / "RADUZU.mdb").string()));
+         },
+         [&] { app::mnuNew_ExportASCII_Click(main); }},
+        {"the funding model window fails",
+         [&] {
+             presenter_.answerModal(
+                 [](forms::Form&) { throw vb::Err(vb::errnum::InternalError, "the window failed"); });
+         },
+         [&] { app::mnuSchoolFundingModel_Click(main); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter_.clear();
+        c.provoke();
+        std::vector<std::string> reported;
+        {
+            vb::ScopedErrorHandler abort([&](const vb::Err& e, std::string_view, std::string_view) {
+                reported.push_back(e.Description);
+                return vb::ErrAction::Abort;
+            });
+            EXPECT_THROW(c.run(), vb::Abort);
+        }
+        EXPECT_EQ(reported.size(), 1u);
+        EXPECT_TRUE(main.isEnabled());
+        EXPECT_EQ(forms::screenMousePointer(), forms::vbDefault);
+    }
 }
 
 }  // namespace

@@ -77,6 +77,33 @@ TEST_F(ImportWindow, AcceptedFileIsStoredAndItsLogShown) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// The program's own export with its CR LF made CR (or LF) on the way is read line by line.
+TEST_F(ImportWindow, AFileWhoseLinesEndInCrOrLfAloneIsReadAsLines) {
+    for (const std::string end : {"\r", "\n"}) {
+        SCOPED_TRACE(end == "\r" ? "CR" : "LF");
+        exec("DELETE FROM ATT_SD WHERE FISCAL_YEAR = 2004 AND PERIOD_ID = 2 AND COUNTY_ID = 98");
+        presenter.clear();
+        const auto path = file("ends.txt");
+        {
+            std::ofstream out(path, std::ios::binary);
+            for (const std::string& l : {std::string("ATT_SD,x"), attSdLine("98765"),
+                                         attSdLine("98711"), std::string("End")})
+                out << l << end;
+        }
+        presenter.answerFile(QString::fromStdString(path.string()))
+            .answerModal([](forms::Form& f) { f.Unload(); });
+        app::frmImportAscii window;
+        window.Load();
+        window.cmdAction_Click();
+        EXPECT_TRUE(presenter.messages().empty()) << presenter.messages().front();
+        for (const char* district : {"98765", "98711"})
+            EXPECT_EQ(count(std::string("ATT_SD WHERE FISCAL_YEAR = 2004 AND PERIOD_ID = 2 AND "
+                                        "COUNTY_ID = 98 AND SCHOOL_ID = 0 AND "
+                                        "SCHOOL_DISTRICT_ID = ") + district),
+                      1);
+    }
+}
+
 TEST_F(ImportWindow, AStoreTheDatabaseRefusesIsToldInWordsWithTheDatabasesTextAsDetail) {
     rwtest::query(db.databasePath(),
                   "CREATE TRIGGER refuse BEFORE INSERT ON ATT_SD BEGIN SELECT "

@@ -6,157 +6,24 @@
 // the preview's message) says what happened and nothing the print system did not take is
 // reported printed.
 
-#include <cups/cups.h>
-
-#include <QDir>
-#include <QFile>
-#include <QPageLayout>
-#include <QPrinter>
-#include <QTemporaryDir>
-#include <functional>
-#include <memory>
-#include <regex>
-
-#include "WindowsFixture.h"
-#include "app/data/clsGlobalParam.h"
-#include "app/print/PrintState.h"
-#include "app/print/modMain.h"
-#include "app/shell/frmMain.h"
-#include "app/shell/frmStatus.h"
-#include "forms/Buttons.h"
-#include "forms/Menu.h"
-#include "forms/RichTextBox.h"
-#include "report/DataReport.h"
-#include "report/PreviewWindow.h"
-#include "support/ParamRecord.h"
-#include "support/PdfText.h"
-#include "support/PrintScheduler.h"
-#include "support/StatusWindow.h"
-#include "win/Printers.h"
-#include "win/Settings.h"
+#include "PrintSystemFixture.h"
+#include "app/data/WindowUtilities.h"
 
 namespace {
 
-using app::frmMain;
-using Job = rwtest::PrintScheduler::JobInfo;
-
-constexpr const char* kLetter = "na_letter_8.5x11in";
-
-// "Page size: 612 x 792 pts (letter)" of the PDF's first page, as "612 x 792".
-QString pageSize(const QString& pdf) {
-    for (const QString& line : rwtest::pdfInfo(pdf).split('\n')) {
-        if (!line.startsWith(QStringLiteral("Page size:"))) continue;
-        const QStringList parts = line.mid(10).simplified().split(' ');
-        return parts.size() > 2 ? parts[0] + " x " + parts[2] : QString();
-    }
-    return QString();
-}
-
-class PrintSystem : public shelltest::WindowsTest {
-  protected:
-    void SetUp() override {
-        WindowsTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        scheduler_ = std::make_unique<rwtest::PrintScheduler>(temp_.filePath("cups"));
-        ASSERT_TRUE(scheduler_->running()) << scheduler_->errorLog().toStdString();
-        // The program finds the scheduler as it finds any: through libcups.
-        previousServer_ = qgetenv("CUPS_SERVER");
-        qputenv("CUPS_SERVER", scheduler_->socket().toUtf8());
-        cupsSetServer(scheduler_->socket().toUtf8().constData());
-        resetPrinterSetup();
-        ASSERT_TRUE(scheduler_->addQueue("keep", true, true)) << scheduler_->lastOutput().toStdString();
-        ASSERT_TRUE(scheduler_->addQueue("second", true, false)) << scheduler_->lastOutput().toStdString();
-
-        report::setPrintoutFolder(temp_.filePath("Printouts"));
-        QDir().mkpath(temp_.filePath("Reports"));
-        const QDir source(RW_SOURCE_DIR "/app/print/reports");
-        for (const QString& f : source.entryList({"*.json"}, QDir::Files))
-            QFile::copy(source.filePath(f), temp_.filePath("Reports/" + f));
-        report::setLayoutFolder(temp_.filePath("Reports"));
-        exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-             "SCHOOL_ID, ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 10)");
-    }
-    void TearDown() override {
-        scheduler_.reset();
-        cupsSetServer(nullptr);
-        qputenv("CUPS_SERVER", previousServer_);
-        resetPrinterSetup();
-        report::setPrintoutFolder(QString());
-        report::setLayoutFolder(QString());
-        WindowsTest::TearDown();
-    }
-    static void resetPrinterSetup() {
-        win::SetCurrentPrinterName(QString());
-        win::SetPrinterJobOptions(win::JobOptions());
-        win::SetPrinterOrientation(win::vbPRORPortrait);
-    }
-    // What the printer setup dialog leaves on its printer when the user chooses.
-    static void choose(const QString& printer, int copies = 1) {
-        QPrinter chosen(QPrinter::HighResolution);
-        chosen.setPrinterName(printer);
-        chosen.setCopyCount(copies);
-        win::TakePrinterSetup(chosen);
-    }
-
-    // District 98765 and form 21 marked in the county office's lists.
-    frmMain& logOn() {
-        frmMain& main = showCountyDistrictList();
-        markRows(main.rsDist, "DISTRICT_ID", {98765});
-        markRows(main.rsForm, "FORM_NO", {21});
-        return main;
-    }
-    // The log of File > Print > Reports over the marks, without CR and with each saved file's
-    // path as "#".
-    std::string runReports() {
-        frmMain& main = logOn();
-        std::string log;
-        rwtest::answerStatusWindow(presenter_, log);
-        main.mnu("mnuNew_Reports").trigger();
-        std::erase(log, '\r');
-        log = std::regex_replace(log, std::regex("saved as [^\n]*"), "saved as #");
-        return log.substr(log.find('\n'));
-    }
-    // The district attendance screen's print of 98765: its preview, where the user presses
-    // Print and picks `printer` (and what `choose` sets) in the print dialog, which does not
-    // open when `printer` is empty; `messages` message boxes are answered OK after that.
-    void printFromPreview(const QString& printer, int messages = 0,
-                          std::function<void(QPrinter&)> choose = {}) {
-        presenter_.answerModal([](forms::Form& form) {
-            dynamic_cast<report::PreviewWindow&>(form).Print();
-            form.Hide();
-        });
-        if (!printer.isEmpty()) presenter_.answerPrinter(printer, std::move(choose));
-        for (int i = 0; i < messages; ++i) presenter_.answerMsgBox(forms::vbOK);
-        app::clsGlobalParam gp =
-            rwtest::ParamRecord()
-                .with([](app::clsGlobalParam& g) { app::globalParam().CopyTo(g); })
-                .period(2)
-                .lea(98, 98765, 0)
-                .form(21, "ATT_SD", "School District Attendance")
-                .intoProgram();
-        std::string table = "ATT_SD";
-        app::mPrintForm(gp, table, false);
-    }
-    std::vector<Job> jobs() const { return scheduler_->jobs(); }
-    QStringList printouts() const {
-        return QDir(temp_.filePath("Printouts")).entryList({"*.pdf"}, QDir::Files);
-    }
-
-    QTemporaryDir temp_;
-    std::unique_ptr<rwtest::PrintScheduler> scheduler_;
-    QByteArray previousServer_;
-};
+using namespace printsystemtest;
 
 // The head of the run's log for district 98765 and form 21.
 const std::string kHead = "\n\nSchool District Attendance\n\tLEA: 98765";
 
 TEST_F(PrintSystem, ARunAndAPreviewReachTheQueueWithTheirPagesPaperOrientationAndName) {
     const std::string log = runReports();
-    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1\n\n\n\n"
-                           "Printed on \"keep\".\n Print Operation Completed.");
     std::vector<Job> queued = jobs();
     ASSERT_EQ(queued.size(), 1u);
     const Job& run = queued[0];
+    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1 (job " + std::to_string(run.id) +
+                       " on \"keep\")\n\n\n\n1 report(s) printed on \"keep\".\n"
+                       " Print Operation Completed.");
     EXPECT_EQ(run.printer, "keep");
     EXPECT_EQ(run.media, kLetter);  // the queue's own default is A4
     EXPECT_EQ(run.orientation, IPP_ORIENT_PORTRAIT);
@@ -254,8 +121,9 @@ TEST_F(PrintSystem, WithPrintersButNoDefaultAndNoneChosenThePrintIsSavedAndSaysS
             << scheduler_->lastOutput().toStdString();
         for (const QString& f : printouts()) QFile::remove(temp_.filePath("Printouts/" + f));
 
-        EXPECT_EQ(runReports(), kHead + "\t- Number of Record(s) Printed = 1\n\t- " + c.reason +
-                                    ": saved as #\n\n\n\n" + c.closing +
+        EXPECT_EQ(runReports(), kHead + "\t- Number of Record(s) Saved as PDF = 1\n\t- " +
+                                    c.reason + ": saved as #\n\n\n\n" +
+                                    "1 report(s) saved as PDF files in Printouts.\n" + c.closing +
                                     " Print Operation Completed.");
         ASSERT_EQ(printouts().size(), 1);
         // From a preview the message says the same and where the file is.
@@ -317,12 +185,14 @@ TEST_F(PrintSystem, ARefusingQueueIsNamedWithItsReasonAndNothingCountsAsPrinted)
 TEST_F(PrintSystem, AStoppedQueueHoldsTheJobAndTheLogSaysWhy) {
     ASSERT_TRUE(scheduler_->client("cupsdisable", {"-r", "Paper jam", "keep"}));
     const std::string log = runReports();
-    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1\n"
-                           "\t- The job waits at printer \"keep\", which is stopped (paused: "
-                           "Paper jam)\n\n\n\n"
-                           "Printed on \"keep\".\n Print Operation Completed.");
     const std::vector<Job> queued = jobs();
     ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1 (job " +
+                       std::to_string(queued[0].id) +
+                       " on \"keep\")\n"
+                       "\t- The job waits at printer \"keep\", which is stopped (paused: "
+                       "Paper jam)\n\n\n\n"
+                       "1 report(s) printed on \"keep\".\n Print Operation Completed.");
     EXPECT_EQ(queued[0].state, IPP_JSTATE_PENDING);
 
     printFromPreview("keep", 1);
@@ -335,21 +205,24 @@ TEST_F(PrintSystem, ARemovedChosenPrinterIsNamedAndTheRunGoesToTheDefault) {
     choose("second");
     ASSERT_TRUE(scheduler_->client("lpadmin", {"-x", "second"}));
     const std::string log = runReports();
-    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1\n\n\n\n"
-                           "Printed on \"keep\".\n"
-                           "The printer chosen in Printer Setup, \"second\", is no longer "
-                           "installed; the reports went to the default printer.\n"
-                           " Print Operation Completed.");
     const std::vector<Job> queued = jobs();
     ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1 (job " +
+                       std::to_string(queued[0].id) +
+                       " on \"keep\")\n\n\n\n"
+                       "1 report(s) printed on \"keep\".\n"
+                       "The printer chosen in Printer Setup, \"second\", is no longer "
+                       "installed; the reports went to the default printer.\n"
+                       " Print Operation Completed.");
     EXPECT_EQ(queued[0].printer, "keep");
 }
 
 TEST_F(PrintSystem, WithTheSchedulerDownEveryPrintIsSavedInPrintoutsAndSaysWhy) {
     scheduler_->stop();
     const std::string log = runReports();
-    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1\n"
+    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Saved as PDF = 1\n"
                            "\t- The print system cannot be reached: saved as #\n\n\n\n"
+                           "1 report(s) saved as PDF files in Printouts.\n"
                            " Print Operation Completed.");
     ASSERT_EQ(printouts().size(), 1);
     EXPECT_TRUE(printouts()[0].startsWith("rptATT_SD-"));
@@ -365,6 +238,18 @@ TEST_F(PrintSystem, WithTheSchedulerDownEveryPrintIsSavedInPrintoutsAndSaysWhy) 
     EXPECT_TRUE(QString::fromStdString(presenter_.messages().back())
                     .startsWith("The print system cannot be reached. The status was saved as\r\n" +
                                 QDir::toNativeSeparators(temp_.filePath("Printouts/Status-"))));
+
+    // Printer Setup has nothing to offer: it says why, and where the reports go meanwhile.
+    bool dialog = false;
+    win::SetPrinterSetupHandler([&](QWidget*) { dialog = true; });
+    presenter_.answerMsgBox(forms::vbOK);
+    app::ShowPrinterSetup();
+    win::SetPrinterSetupHandler(nullptr);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(presenter_.messages().back(),
+              "The print system cannot be reached: no printer can be chosen now. Until it "
+              "answers, reports are saved as PDF files in\r\n" +
+                  QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString());
 }
 
 }  // namespace

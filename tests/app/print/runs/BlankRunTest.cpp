@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "WindowsFixture.h"
 #include "app/data/AppState.h"
@@ -14,7 +15,9 @@
 #include "app/shell/frmStatus.h"
 #include "forms/Menu.h"
 #include "forms/RichTextBox.h"
+#include "report/Control.h"
 #include "report/DataReport.h"
+#include "report/Layout.h"
 #include "support/PdfText.h"
 #include "support/StatusWindow.h"
 #include "win/Printers.h"
@@ -88,7 +91,6 @@ class BlankRun : public shelltest::WindowsTest {
 };
 
 TEST_F(BlankRun, EachMarkedLeaGetsItsHeadingAndNoFigures) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     frmMain& main = show({98765, 98711}, {});
     // Two attendance forms and one that has no blank form.
     main.refreshFormsByNumbers("21,22,133");
@@ -132,7 +134,6 @@ TEST_F(BlankRun, EachMarkedLeaGetsItsHeadingAndNoFigures) {
 }
 
 TEST_F(BlankRun, WithoutAnLeaOneFormHeadedWithTheCaptionsAlone) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     frmMain& main = show({}, {21});
     const std::string log = run(main);
     EXPECT_EQ(log.find("Selected LEA(s)"), std::string::npos) << log;
@@ -162,6 +163,91 @@ TEST_F(BlankRun, AProgramWithoutATableEndsTheRunWithoutAnEntry) {
     EXPECT_EQ(messages[1], "Print job cannot be completed");
     EXPECT_TRUE(main.isEnabled());
     EXPECT_FALSE(main.mnu("mnuNew_BlankReports").Checked());
+}
+
+}  // namespace
+
+namespace {
+
+// The first page's size in points ("612 x 792") from pdfinfo.
+QSizeF pageSizeOf(const QString& pdf) {
+    for (const QString& line : rwtest::pdfInfo(pdf).split('\n')) {
+        if (!line.startsWith(QStringLiteral("Page size:"))) continue;
+        const QStringList parts = line.mid(10).simplified().split(' ');
+        if (parts.size() > 2) return QSizeF(parts[0].toDouble(), parts[2].toDouble());
+    }
+    return QSizeF();
+}
+
+// The right edge of the layout's widest control, from the paper's left edge, twips.
+int rightmostEdge(const report::Definition& d) {
+    int right = 0;
+    for (const auto& section : d.sections)
+        for (const report::Control& c : section->Controls())
+            right = std::max(right, c.Left() + c.Width());
+    return d.page.leftMargin + right;
+}
+
+TEST_F(BlankRun, EveryBlankFormPrintsInItsFilledReportsOrientationWithEveryColumnOnThePage) {
+    // Each blank form the program prints, beside the report the same form prints filled in.
+    struct Form {
+        int formNo;
+        const char* blank;
+        const char* filled;
+    };
+    const Form forms[] = {
+        {21, "rptATT_SD", "rptATT_SD"},
+        {22, "rptATT_SD_BS", "rptATT_SD_BS"},
+        {24, "rptJ7_1TO3_BLANK", "rptBRL_SD_CSP_NEW"},
+        {25, "rptATT_SD_SUPP", "rptATT_SD_SUPP"},
+        {41, "rptATT_CS_RL", "rptATT_CS_RL"},
+        {45, "rptATT_CS_BG_U_11", "rptATT_CS_BG_U_11"},
+        {45, "rptATT_CS_BG_U_22", "rptATT_CS_BG_U_22"},
+        {45, "rptATT_CS_BG_U_33", "rptATT_CS_BG_U_33"},
+        {47, "rptAttCoeCHCcSe", "rptAttCoeCHCcSe"},
+        {48, "rptEDS_CS", "rptEDS_CS"},
+        {49, "rptAttCsBgCoe", "rptAttCsBgCoe"},
+        {50, "rptCS_BA_Blank", "rptCS_BA"},
+        {88, "rptAttCoeCcSe", "rptAttCoeCcSe"},
+        {95, "rptRocpSchool", "rptRocpSchool"},
+        {110, "rptBRL_SD_NSCHS_ADA", "rptBRL_SD_NSCHS_ADA"},
+        {111, "rptBRL_SD_NSES_ADA", "rptBRL_SD_NSES_ADA"},
+        {112, "rptBRL_SD_NSHS_ADA", "rptBRL_SD_NSHS_ADA"},
+        {130, "rptSE_SDCOE_ROCPH", "rptSE_SDCOE_ROCPH"},
+        {132, "rptHighRiskYouth", "rptHighRiskYouth"},
+        {137, "rptRocpSchoolBlank", "rptRocpSchool"},
+    };
+    std::string numbers;
+    std::vector<int> marks;
+    for (const Form& f : forms) {
+        if (std::find(marks.begin(), marks.end(), f.formNo) != marks.end()) continue;
+        numbers += (numbers.empty() ? "" : ",") + std::to_string(f.formNo);
+        marks.push_back(f.formNo);
+    }
+    // Without an LEA: every form prints, the non-resident block grant form too.
+    frmMain& main = show({}, {});
+    main.refreshFormsByNumbers(numbers.c_str());
+    mark(main.rsForm, "FORM_NO", marks);
+    run(main);
+
+    QStringList printed = files();
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.blank);
+        const QString prefix = temp_.filePath(QStringLiteral("Printouts/%1-2").arg(f.blank));
+        const auto pdf = std::find_if(printed.begin(), printed.end(),
+                                      [&](const QString& p) { return p.startsWith(prefix); });
+        ASSERT_NE(pdf, printed.end()) << printed.join('\n').toStdString();
+        const QSizeF page = pageSizeOf(*pdf);
+        printed.erase(pdf);
+        const report::Definition filled = report::loadLayout(QString::fromLatin1(f.filled));
+        ASSERT_NE(filled.orientation, report::rptOrientDefault);
+        EXPECT_EQ(page.width() > page.height(), filled.orientation == report::rptOrientLandscape)
+            << page.width() << " x " << page.height();
+        const report::Definition blank = report::loadLayout(QString::fromLatin1(f.blank));
+        EXPECT_LE(rightmostEdge(blank), page.width() * 20) << page.width() << " x " << page.height();
+    }
+    // No blank form is left out of the table.
+    EXPECT_TRUE(printed.isEmpty()) << printed.join('\n').toStdString();
 }
 
 }  // namespace

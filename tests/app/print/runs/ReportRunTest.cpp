@@ -138,7 +138,6 @@ TEST_F(ReportRun, NothingMarkedSaysWhatIsMissingAndPrintsNothing) {
 }
 
 TEST_F(ReportRun, ProgramsOuterLeasInnerEachJobAFileNamedInTheLog) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 10), (2004, 2, 98, 98711, 0, 20)");
     // The program's own orientation is not the jobs' business.
@@ -152,12 +151,14 @@ TEST_F(ReportRun, ProgramsOuterLeasInnerEachJobAFileNamedInTheLog) {
     const std::string saved = "\t- The print system cannot be reached: saved as ";
     const std::string expected =
         "\n\nSchool District Attendance\n"
-        "\tLEA: 98711\t- Number of Record(s) Printed = 1\n" + saved + "#\n"
-        "\tLEA: 98765\t- Number of Record(s) Printed = 1\n" + saved + "#\n\n\n"
+        "\tLEA: 98711\t- Number of Record(s) Saved as PDF = 1\n" + saved + "#\n"
+        "\tLEA: 98765\t- Number of Record(s) Saved as PDF = 1\n" + saved + "#\n\n\n"
         "Basic Aid Choice Attendance\n"
         "\tLEA: 98711\t- No Records to Print\n"
         "\tLEA: 98765\t- No Records to Print\n\n\n\n"
-        " Print Operation Completed.";
+        "2 report(s) saved as PDF files in " +
+        QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString() +
+        ".\n Print Operation Completed.";
     // The log with each file's path as "#".
     std::string shown = log.substr(log.find('\n'));
     QStringList files;
@@ -221,8 +222,7 @@ TEST_F(ReportRun, AFailingStepIsReportedAndLeavesNoRunBehind) {
     EXPECT_TRUE(previewed);
 }
 
-TEST_F(ReportRun, AJobThatFailsWithoutAPrinterGivesTheSetupMessageOnce) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
+TEST_F(ReportRun, APdfThatCannotBeWrittenIsToldInWordsOnItsLineWithoutABox) {
     exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 10)");
     // No folder can be made there: the job fails.
@@ -231,11 +231,17 @@ TEST_F(ReportRun, AJobThatFailsWithoutAPrinterGivesTheSetupMessageOnce) {
     blocker.close();
     report::setPrintoutFolder(temp_.filePath("blocker/Printouts"));
     frmMain& main = logOnWithMarks({98765}, {21});
-    presenter_.answerMsgBox(forms::vbOK);
     const std::string log = runReports(main);
-    ASSERT_EQ(presenter_.messages().size(), 1u);
-    EXPECT_EQ(QString::fromStdString(presenter_.messages()[0]), app::PrinterSetupMessage());
-    EXPECT_NE(log.find("School District Attendance"), std::string::npos) << log;
+    // Not the printer set-up's advice: the disk is no printer's problem.
+    EXPECT_TRUE(presenter_.messages().empty());
+    const std::string folder =
+        QDir::toNativeSeparators(temp_.filePath("blocker/Printouts")).toStdString();
+    EXPECT_NE(log.find("School District Attendance\n\tLEA: 98765\t- Not printed: The PDF could not "
+                       "be written: the folder " + folder + " cannot be made\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" Print Operation Ended: 1 report(s) not printed."), std::string::npos)
+        << log;
     EXPECT_EQ(app::printState().PrintRunActive, 0);
     EXPECT_TRUE(app::printState().PrintRunLog.empty());
 }
@@ -285,7 +291,7 @@ TEST_F(ReportRun, AnLeaWhoseDirectoryRowIsClosedIsNamedWithTheReasonAndTheRunGoe
                        "(CLOSED)\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("\tLEA: 98765\t- Number of Record(s) Printed = 1\n"), std::string::npos)
+    EXPECT_NE(log.find("\tLEA: 98765\t- Number of Record(s) Saved as PDF = 1\n"), std::string::npos)
         << log;
     EXPECT_NE(log.find(" Print Operation Ended: 1 report(s) not printed."), std::string::npos)
         << log;

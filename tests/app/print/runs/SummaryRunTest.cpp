@@ -87,7 +87,6 @@ class SummaryRun : public shelltest::WindowsTest {
 };
 
 TEST_F(SummaryRun, DistrictsInOrderWithGrandTotalsAndEveryProgramItsLine) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "ELEM_REGSCHL_KINDER, HIGH_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 20.5, 2), "
          "(2004, 2, 98, 98711, 0, 10, 1), (2005, 2, 98, 98711, 0, 700, 70), "
@@ -102,17 +101,33 @@ TEST_F(SummaryRun, DistrictsInOrderWithGrandTotalsAndEveryProgramItsLine) {
     frmMain& main = show({21, 22, 25});
     const std::string log = run(main);
 
-    // It fails on its own line; the run goes on.
+    // Saved, never said printed, each report on its line; the failing one on its own line; the
+    // run goes on.
+    size_t at = log.find("\tSchool District Attendance\t\t\t\t - Report Saved as PDF\n");
+    ASSERT_NE(at, std::string::npos) << log;
+    const char* const reports[] = {"11", "22", "33", "55", "66"};
+    for (int i = 0; i < 5; ++i) {
+        at = log.find('\n', at) + 1;
+        const std::string line =
+            "\t- School District Attendance Summary, Section " + std::to_string(i + 1) +
+            ": saved as " +
+            QDir::toNativeSeparators(temp_.filePath("Printouts/rptATT_SDSUMMARY_")).toStdString() +
+            reports[i];
+        EXPECT_EQ(log.compare(at, line.size(), line), 0) << line << "\n" << log;
+    }
     const std::string lines =
-        "\tSchool District Attendance\t\t\t\t - Report Printed\n\n"
-        "\tBasic Aid Choice Attendance - not printed: ";
+        "(the print system cannot be reached)\n\n\tBasic Aid Choice Attendance - not printed: ";
     const size_t failed = log.find(lines);
     EXPECT_NE(failed, std::string::npos) << log;
     EXPECT_NE(log.find("\n\n\tSupplemental Attendance\t\t\t\t - No Records to Print\n\n", failed),
               std::string::npos)
         << log;
     EXPECT_EQ(log.rfind("Summary Reports Printing.. Date & Time: ", 0), 0u);
-    EXPECT_NE(log.find("\n\n Print Operation Completed."), std::string::npos);
+    EXPECT_NE(log.find("\n\n5 report(s) saved as PDF files in " +
+                       QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString() +
+                       ".\n Print Operation Completed."),
+              std::string::npos)
+        << log;
 
     const QStringList pdfs = files();
     ASSERT_EQ(pdfs.size(), 5);
@@ -155,7 +170,6 @@ TEST_F(SummaryRun, APeriodWithoutRowsGivesOneLineAndNoReport) {
 namespace {
 
 TEST_F(SummaryRun, BasicAidByDistrictOfResidenceWithSubtotalsForTheDistrict) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, "
          "ADA_TOT, ClassADA) VALUES "
@@ -187,7 +201,7 @@ TEST_F(SummaryRun, BasicAidByDistrictOfResidenceWithSubtotalsForTheDistrict) {
     main.rsForm->MoveFirst();
     main.rsForm->setValue("SELECTED", vb::Variant("Yes"));
     const std::string log = run(main);
-    EXPECT_NE(log.find("\tBasic Aid Supplement Charter School\t\t\t\t - Report Printed\n\n"),
+    EXPECT_NE(log.find("\tBasic Aid Supplement Charter School\t\t\t\t - Report Saved as PDF\n"),
               std::string::npos)
         << log;
     const QStringList pdfs = files();
@@ -209,7 +223,6 @@ TEST_F(SummaryRun, BasicAidByDistrictOfResidenceWithSubtotalsForTheDistrict) {
 namespace {
 
 TEST_F(SummaryRun, RocpSmallSchoolsOfTheCountyGroupedWithSubAndGrandTotals) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO RocpSchool (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "ROP, ROP_DISTRICT, ROPNAME, ROPDISTNAME, HIGHSCHOOL, "
          "PriorYearConcurrentlyEnrolledAnnualROCP, TotalGrades9to12ADASmallHighSchool) VALUES "
@@ -227,7 +240,7 @@ TEST_F(SummaryRun, RocpSmallSchoolsOfTheCountyGroupedWithSubAndGrandTotals) {
     main.rsForm->MoveFirst();
     main.rsForm->setValue("SELECTED", vb::Variant("Yes"));
     const std::string log = run(main);
-    EXPECT_NE(log.find("\tROC/P Small High School Allocation\t - Report Printed\n\n"),
+    EXPECT_NE(log.find("\tROC/P Small High School Allocation\t - Report Saved as PDF\n"),
               std::string::npos)
         << log;
     const QStringList pdfs = files();
@@ -249,7 +262,6 @@ TEST_F(SummaryRun, RocpSmallSchoolsOfTheCountyGroupedWithSubAndGrandTotals) {
 namespace {
 
 TEST_F(SummaryRun, CommunitySchoolsByDistrictOfResidenceWithTheirGrandTotals) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     // The county community school form is 88, outside the summary set; the catalogue's row 23
     // of the same table prints its summary.
     exec("INSERT INTO ATTCOECCSE (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
@@ -263,7 +275,7 @@ TEST_F(SummaryRun, CommunitySchoolsByDistrictOfResidenceWithTheirGrandTotals) {
     main.rsForm->setValue("SELECTED", vb::Variant("Yes"));
     const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
     const std::string log = run(main);
-    EXPECT_NE(log.find("\t" + display + "\t\t - Report Printed\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\t" + display + "\t\t - Report Saved as PDF\n"), std::string::npos) << log;
     const QStringList pdfs = files();
     ASSERT_EQ(pdfs.size(), 1);
     const QString all = rwtest::lines(rwtest::pdfText(pdfs[0])).join('\n');
@@ -285,14 +297,13 @@ namespace {
 // The basic aid choice and supplemental forms share their rows' shape: the same rows in either
 // table print the same summary, under the form's own line.
 TEST_F(SummaryRun, ResidenceFormsGroupedByDistrictAndCountyOfResidenceWithGrandTotals) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     struct Case {
         const char* table;
         const char* formNo;
         const char* line;
     };
-    for (const Case& c : {Case{"ATT_SD_BS", "22", "\tBasic Aid Choice Attendance\t\t\t - Report Printed"},
-                          Case{"ATT_SD_SUPP", "25", "\tSupplemental Attendance\t\t\t\t - Report Printed"}}) {
+    for (const Case& c : {Case{"ATT_SD_BS", "22", "\tBasic Aid Choice Attendance\t\t\t - Report Saved as PDF"},
+                          Case{"ATT_SD_SUPP", "25", "\tSupplemental Attendance\t\t\t\t - Report Saved as PDF"}}) {
         SCOPED_TRACE(c.table);
         QDir(temp_.filePath("Printouts")).removeRecursively();
         exec(std::string("INSERT INTO ") + c.table +
@@ -308,7 +319,7 @@ TEST_F(SummaryRun, ResidenceFormsGroupedByDistrictAndCountyOfResidenceWithGrandT
         frmMain& main = show({});
         only(main, c.formNo);
         const std::string log = run(main);
-        EXPECT_NE(log.find(std::string(c.line) + "\n\n"), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string(c.line) + "\n"), std::string::npos) << log;
         ASSERT_EQ(files().size(), 3);
         const QString all = printout(0);
         // Reporting district, then county of residence, then district of residence.
@@ -335,7 +346,6 @@ TEST_F(SummaryRun, ResidenceFormsGroupedByDistrictAndCountyOfResidenceWithGrandT
 }
 
 TEST_F(SummaryRun, ADistrictSeesItsOwnResidenceRowsUnderItsName) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO ATT_SD_SUPP (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, "
          "ELEM_REGSCHL_KINDER) VALUES "
@@ -349,7 +359,7 @@ TEST_F(SummaryRun, ADistrictSeesItsOwnResidenceRowsUnderItsName) {
     g.DistrictName = "Larchmere Unified School District";
     only(main, "25");
     const std::string log = run(main);
-    EXPECT_NE(log.find("\tSupplemental Attendance\t\t\t\t - Report Printed\n\n"), std::string::npos)
+    EXPECT_NE(log.find("\tSupplemental Attendance\t\t\t\t - Report Saved as PDF\n"), std::string::npos)
         << log;
     const QString all = printout(0);
     EXPECT_TRUE(all.contains("District: Larchmere Unified School District")) << all.toStdString();
@@ -363,7 +373,6 @@ TEST_F(SummaryRun, ADistrictSeesItsOwnResidenceRowsUnderItsName) {
 // The charter revenue-limit form, county office: charter schools under their districts, the
 // total lines made of the school's lines, whole numbers where the form counts.
 TEST_F(SummaryRun, CharterRevenueLimitSchoolsUnderTheirDistrictsWithGrandTotals) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "ELEM_REGSCHL_KINDER, HIGH_REGSCHL_GRADE9TO12, ELEM_GRADE1TO12_CUM_ENROLL, "
          "HIGH_GRADE1TO12_CUM_ENROLL, ELEM_SUMMERSCHL_GRADEK12_CORE) VALUES "
@@ -373,7 +382,7 @@ TEST_F(SummaryRun, CharterRevenueLimitSchoolsUnderTheirDistrictsWithGrandTotals)
     frmMain& main = show({});
     only(main, "41");
     const std::string log = run(main);
-    EXPECT_NE(log.find("\tCharter School Revenue Limit Attendance\t\t\t - Report Printed\n\n"),
+    EXPECT_NE(log.find("\tCharter School Revenue Limit Attendance\t\t\t - Report Saved as PDF\n"),
               std::string::npos)
         << log;
     ASSERT_EQ(files().size(), 6);
@@ -416,7 +425,6 @@ class BlockGrantSummary : public SummaryRun {
 };
 
 TEST_F(BlockGrantSummary, ACharterSchoolGetsItsOwnRowsInNineReportsHeadedWithItsName) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     app::clsGlobalParam& g = app::globalParam();
     frmMain& main = show({});
     g.LogonUserGroup = 4;
@@ -427,7 +435,7 @@ TEST_F(BlockGrantSummary, ACharterSchoolGetsItsOwnRowsInNineReportsHeadedWithIts
     only(main, "43");
     const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
     const std::string log = run(main);
-    EXPECT_NE(log.find("\t" + display + "\t\t\t - Report Printed\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\t" + display + "\t\t\t - Report Saved as PDF\n"), std::string::npos) << log;
     ASSERT_EQ(files().size(), 9);
     const QString first = printout(0);
     EXPECT_TRUE(first.contains(
@@ -453,16 +461,22 @@ TEST_F(BlockGrantSummary, ACharterSchoolGetsItsOwnRowsInNineReportsHeadedWithIts
 }
 
 TEST_F(BlockGrantSummary, AnEmptySecondSourceStopsAfterTheFirstSeries) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("DROP VIEW ATT_CS_BG_U_SUMM_2");
     exec("CREATE VIEW ATT_CS_BG_U_SUMM_2 AS SELECT * FROM ATT_CS_BG_U_SUMM_1 WHERE 1 <> 1");
     frmMain& main = show({});
     only(main, "43");
     const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
     const std::string log = run(main);
-    EXPECT_NE(log.find("\t" + display + "\t\t\t - No Records to Print\n\n"), std::string::npos)
-        << log;
-    EXPECT_EQ(log.find("Report Printed"), std::string::npos);
+    // The first series is saved, each report on its line, and nothing is said printed.
+    const size_t line = log.find("\t" + display + "\t\t\t - No Records to Print\n");
+    ASSERT_NE(line, std::string::npos) << log;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_NE(log.find("\t- " + display + " Summary, Section " + std::to_string(i) + ": saved as ",
+                           line),
+                  std::string::npos)
+            << log;
+    EXPECT_EQ(log.find("Section 6"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Printed"), std::string::npos);
     EXPECT_EQ(files().size(), 5);
     // The county office sees every district's schools: both groups.
     EXPECT_TRUE(printout(0).contains("98711 Brackenridge Elementary School District"))
@@ -473,7 +487,6 @@ TEST_F(BlockGrantSummary, AnEmptySecondSourceStopsAfterTheFirstSeries) {
 // Every miscellaneous tax row of the county, whoever asks: grouped by the type of the district
 // of residence in order of the names.
 TEST_F(SummaryRun, MiscellaneousTaxesByTypeOfResidenceDistrictWithSubAndGrandTotals) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO TAXMISC (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RESSCHOOLDISTNAME, ResDistrictType, "
          "RoyaltiesBonuses, FederalStateCountyLieuofTaxe, Total) VALUES "
@@ -492,7 +505,7 @@ TEST_F(SummaryRun, MiscellaneousTaxesByTypeOfResidenceDistrictWithSubAndGrandTot
     only(main, "30");
     const std::string display = vb::CStr(main.rsForm->Value("FORM_DISPLAY_NAME"));
     const std::string log = run(main);
-    EXPECT_NE(log.find("\t" + display + "\t\t - Report Printed\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\t" + display + "\t\t - Report Saved as PDF\n"), std::string::npos) << log;
     ASSERT_EQ(files().size(), 1);
     const QString all = printout(0);
     // The types in the order their first name comes: Ashford's, Brackenridge's, North's.

@@ -631,30 +631,33 @@ TEST_F(CoeScreen, TheAllocationDialogOpensOverAStoredRowWithTheScreensSchool) {
     EXPECT_DOUBLE_EQ(first().ColumnValue("Kinder3"), 2);
 }
 
-// What marks the screen changed: typing in any box (A-3 and A-20 too), an answer, the waiver;
-// loading marks nothing.
+// What marks the screen changed: typing in any box (A-3 and A-20 too), an answer, the waiver, a
+// track choice; loading marks nothing, and neither does a pick that shows another track.
 TEST_F(CoeScreen, UserChangesMarkTheScreenAndLoadsDoNot) {
     store(3, "Dater, ANumberOfSchDayMT", "'__/__/____', 90");
     struct Case {
         const char* name;
         std::function<void(CoeScreen&)> act;
+        bool changed;
     };
     const Case cases[] = {
-        {"A-3", [](CoeScreen& t) { t.type(t.first(), "Grades1to3Elementary", "1"); }},
-        {"A-20", [](CoeScreen& t) { t.type(t.first(), "ClassG9to122", "1"); }},
-        {"first-year answer", [](CoeScreen& t) { t.click(t.first(), "Opt1"); }},
-        {"waiver", [](CoeScreen& t) { t.days().Check("CHECKSBEAppWa")->click(); }},
-        {"track mode", [](CoeScreen& t) { t.click(t.days(), "Option1"); }},
+        {"A-3", [](CoeScreen& t) { t.type(t.first(), "Grades1to3Elementary", "1"); }, true},
+        {"A-20", [](CoeScreen& t) { t.type(t.first(), "ClassG9to122", "1"); }, true},
+        {"first-year answer", [](CoeScreen& t) { t.click(t.first(), "Opt1"); }, true},
+        {"waiver", [](CoeScreen& t) { t.days().Check("CHECKSBEAppWa")->click(); }, true},
+        {"track mode", [](CoeScreen& t) { t.click(t.days(), "Option1"); }, true},
+        {"track pick", [](CoeScreen& t) { t.days().List("cboTrack")->setCurrentIndex(1); }, false},
     };
     for (const Case& c : cases) {
         open(3);
         EXPECT_FALSE(screen_->Changed()) << c.name;
         c.act(*this);
-        EXPECT_TRUE(screen_->Changed()) << c.name;
+        EXPECT_EQ(screen_->Changed(), c.changed) << c.name;
         screen_->cmdCancel->click();
         EXPECT_FALSE(screen_->Changed()) << c.name;
         screen_.reset();
     }
+    EXPECT_TRUE(presenter_.messages().empty());
 }
 
 // The opener's window table opens the screen for the demo charter; a save there reaches the

@@ -422,6 +422,44 @@ TEST_F(AttCsBgUScreen, ATrackSwitchWithUnsavedFiguresAsksFirst) {
     EXPECT_FALSE(app::appState().TrackSwitchFlag);
 }
 
+// A track counts as edited only where a figure of it was typed: Multi Track on a row without
+// tracks and the first pick after it ask nothing and show the picked track; a bare pick on a
+// stored multi-track row leaves the screen unchanged; a typed figure makes the next pick ask.
+TEST_F(AttCsBgUScreen, OnlyATypedFigureMarksATrackEdited) {
+    store(3, 1, "OptionDay", "0");
+    open(3);
+    screen_->ctlTabCombo1->NextControl();
+    screen_->ctlTabCombo1->NextControl();
+    ASSERT_TRUE(days().Option("Option2")->isEnabled());
+    days().Option("Option2")->click();
+    EXPECT_TRUE(screen_->Changed());  // a track choice is a change
+    days().List("cboTrack")->setCurrentIndex(1);  // the user's first pick
+    EXPECT_TRUE(presenter_.messages().empty());
+    EXPECT_EQ(days().SelectedTrack(), "Track B");
+    EXPECT_TRUE(days().Box("KADA")->isEnabled());
+    EXPECT_FALSE(app::appState().TrackSwitchFlag);
+    screen_->cmdCancel->click();
+    screen_.reset();
+
+    execute("DELETE FROM ATT_CS_BG_U WHERE " + lea(3));
+    store(3, 1, "ANumberOfSchDayMT, AKADA, CNumberOfSchDayMT, CKADA", "90, 5.5, 80, 3");
+    open(3);
+    ASSERT_EQ(days().SelectedTrack(), "Track A");
+    forms::ComboBox* list = days().List("cboTrack");
+    list->setCurrentIndex(2);
+    EXPECT_TRUE(presenter_.messages().empty());
+    EXPECT_DOUBLE_EQ(days().ColumnValue("KADA"), 3);
+    EXPECT_FALSE(screen_->Changed());
+    screen_->ctlTabCombo1->NextControl();
+    screen_->ctlTabCombo1->NextControl();
+    type(days(), "KADA", "1");
+    presenter_.answerMsgBox(forms::vbNo);
+    list->setCurrentIndex(0);
+    EXPECT_EQ(presenter_.messages().size(), 1u);
+    EXPECT_EQ(days().SelectedTrack(), "Track C");
+    EXPECT_TRUE(screen_->Changed());
+}
+
 // Check/Save at Annual: the edit check waits for a passed P-2 check; the refusal leaves the
 // saved row and a status row with 0 errors.
 TEST_F(AttCsBgUScreen, CheckSaveAtAnnualNeedsAPassedP2Check) {

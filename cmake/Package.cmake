@@ -1,0 +1,69 @@
+# The staged program folder as one target, and the Debian package made from it.
+#
+#   cmake --build build --target program   everything the staged folder holds (tools/run)
+#   tools/package                          build/rollwerk405_<version>_<arch>.deb
+#
+# The package: the staged folder under /opt/rollwerk405 (binaries stripped) without Data/, Import/
+# or Export/, so never a working database, with the shipped database as Template/RADUZU.mdb; the
+# launcher /usr/bin/rollwerk405 (packaging/rollwerk405), which gives each user a program folder of
+# their own; a desktop entry, an icon and a manual page. All paths are relative to the package's
+# root. The dependencies are those dpkg-shlibdeps finds for the libraries the binaries link, and
+# what the program loads at run time without linking it.
+
+get_property(RW_STAGED_TARGETS GLOBAL PROPERTY RW_STAGED_TARGETS)
+
+add_custom_target(program)
+foreach(target ${RW_STAGED_TARGETS} database rwhelp rwreports)
+    add_dependencies(program ${target})
+    if(TARGET register_${target})
+        add_dependencies(program register_${target})
+    endif()
+endforeach()
+
+set(RW_PACKAGE_FOLDER opt/rollwerk405)
+
+set(RW_MAN_PAGE ${CMAKE_BINARY_DIR}/packaging/rollwerk405.1.gz)
+add_custom_command(
+    OUTPUT ${RW_MAN_PAGE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND sh -c "gzip -9n < '${PROJECT_SOURCE_DIR}/packaging/rollwerk405.1' > '${RW_MAN_PAGE}'"
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/rollwerk405.1
+    COMMENT "Compressing the manual page"
+    VERBATIM)
+# What tools/package needs built before the package is put together.
+add_custom_target(package_files ALL DEPENDS ${RW_MAN_PAGE})
+add_dependencies(package_files program)
+
+install(TARGETS ${RW_STAGED_TARGETS}
+        RUNTIME DESTINATION ${RW_PACKAGE_FOLDER}
+        LIBRARY DESTINATION ${RW_PACKAGE_FOLDER})
+install(DIRECTORY ${RW_STAGE_DIR}/Reports ${RW_STAGE_DIR}/Help DESTINATION ${RW_PACKAGE_FOLDER})
+install(FILES ${RW_DATABASE_TEMPLATE} DESTINATION ${RW_PACKAGE_FOLDER}/Template)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/rollwerk405 DESTINATION usr/bin)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/rollwerk405.desktop
+        DESTINATION usr/share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/rollwerk405.svg
+        DESTINATION usr/share/icons/hicolor/scalable/apps)
+install(FILES ${RW_MAN_PAGE} DESTINATION usr/share/man/man1)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME rollwerk405)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Rollwerk maintainers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "school-finance data of local education agencies: entry, calculation, checks, submission")
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "The desktop program with which the local education agencies of a state enter, calculate,\n"
+    "check, print, certify and submit their attendance, revenue-limit, tax and\n"
+    "special-education data for the state's school-finance apportionment.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The program's own libraries, which its binaries find beside themselves ($ORIGIN).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${RW_STAGE_DIR})
+# Loaded at run time, not linked: the toolkit's X platform, and the fonts the layouts are made for.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

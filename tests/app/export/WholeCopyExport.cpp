@@ -1,0 +1,433 @@
+// The certified export file as the export made it before it was built table by table: the whole
+// working database copied (VACUUM INTO), cut down in the copy by deletes, then every other table
+// and every view dropped one by one and the copy compacted. Kept only as the reference the
+// export's file is compared with, row by row; the statements are those of that method.
+#include "WholeCopyExport.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+#include "app/data/ParamQuery.h"
+#include "vb/Conversion.h"
+#include "vb/Err.h"
+#include "vb/Strings.h"
+
+namespace exporttest {
+
+using app::exporting::ExportFileInput;
+using app::exporting::ExportPair;
+using Object = WholeCopyExport::Object;
+using app::exporting::ContentsRow;
+namespace paramquery = app::paramquery;
+
+namespace {
+
+using paramquery::num;
+
+// Kept whatever is exported.
+const char* const kKeptTables[] = {"VEMO_FORM_NOTES",   "QVN_LEAS",    "OSB_VEMO_FORMS",
+                                   "IMPORTCONTACTINFO", "VEMOLEANOTES", "EXPORT_FILE_INFO",
+                                   "LEA_FORMS_STATUS"};
+// Tables that travel with a form table, cut to the same LEAs.
+const std::pair<const char*, const char*> kCompanions[] = {
+    {"INFANTFUNDING", "INFANTFUNDINGALLOCATION"},
+    {"INFANTFUNDING", "INFANTFUNDINGTRANSFER"},
+    {"ATTCSBGCOE", "ATTCSBGCOEADA"},
+    {"ATTCOE", "AECOE"},
+    {"SCICS", "SCICSTRACK"}};
+// Groups whose rows belong to a district whatever their school id.
+const char* const kDistrictLevelGroups[] = {
+    "BRL_SD_CSP_NEW", "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "GATE_ALL",
+    "ROCPSCHOOL",     "SELPAADAALLOC",    "SPEDTAXALLOC",    "COUNTYMODEL"};
+// The SELPA forms, whose status rows may lie in other counties.
+constexpr char kSelpaForms[] = "(100, 101, 102, 400)";
+
+template <class T>
+std::string list(const std::vector<T>& ids) {
+    std::string out = "(";
+    for (size_t i = 0; i < ids.size(); ++i) out += (i ? ", " : "") + num(ids[i]);
+    return out + ")";
+}
+
+template <class T>
+void addOnce(std::vector<T>& to, T v) {
+    if (std::find(to.begin(), to.end(), v) == to.end()) to.push_back(v);
+}
+
+std::string quotedName(const std::string& name) {
+    std::string q = "\"";
+    for (char c : name) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + "\"";
+}
+
+long run(const ado::ConnectionPtr& c, const std::string& sql, const vb::VariantArray& v = {}) {
+    return paramquery::execute(c, sql, v);
+}
+
+bool isOneOf(const std::string& upper, const auto& names) {
+    for (const char* n : names)
+        if (upper == n) return true;
+    return false;
+}
+
+// The copy's tables and views, names as stored.
+struct Inventory {
+    std::vector<std::string> tables, views;
+};
+Inventory inventory(const ado::ConnectionPtr& c) {
+    Inventory inv;
+    auto rs = paramquery::query(
+        c, "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name");
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::string name = vb::TextOf(rs->Value("name"));
+        // The engine's own tables stay.
+        if (vb::UCase(name).rfind("SQLITE_", 0) == 0) continue;
+        (vb::TextOf(rs->Value("type")) == "view" ? inv.views : inv.tables).push_back(name);
+    }
+    return inv;
+}
+
+}  // namespace
+
+WholeCopyExport prepare(const ado::ConnectionPtr& c, const ExportFileInput& in) {
+    WholeCopyExport out;
+    const int32_t C = in.countyId, D = in.districtId, S = in.schoolId;
+    const int32_t G = in.logonGroup, Y = in.year, P = in.period;
+    const int32_t T = in.logonSchoolId, L = in.logonDistrictId;
+    const std::string key6 =
+        " FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+        "SCHOOL_ID = ? AND FORM_NO = ?";
+    auto keyOf = [&](const ExportPair& p) -> vb::VariantArray {
+        return {Y, P, p.countyId, p.districtId, p.schoolId, p.formNo};
+    };
+
+    // The status rows of the pairs turned down leave the copy.
+    for (const ExportPair& p : in.turnedDown)
+        run(c, "DELETE FROM LEA_FORMS_STATUS WHERE" + key6, keyOf(p));
+
+    // Lists of the accepted pairs.
+    std::vector<int32_t> forms, counties, districts, schools;
+    for (const ExportPair& p : in.pairs) {
+        addOnce(forms, p.formNo);
+        addOnce(counties, p.countyId);
+        addOnce(districts, p.districtId);
+        addOnce(schools, p.schoolId);
+    }
+    if (in.pairs.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No pair to export");
+
+    // The exported forms' tables, and the companions they take along.
+    std::set<std::string> formTables;
+    {
+        auto rs = paramquery::query(
+            c, "SELECT FORM_NAME FROM OSB_VEMO_FORMS WHERE FORM_NO IN " + list(forms));
+        for (; !rs->IsEOF(); rs->MoveNext()) formTables.insert(vb::UCase(vb::TextOf(rs->Value("FORM_NAME"))));
+    }
+    std::set<std::string> keptTables = formTables;
+    for (const auto& [form, companion] : kCompanions)
+        if (formTables.count(form)) keptTables.insert(companion);
+
+    const Inventory inv = inventory(c);
+    for (const std::string& v : inv.views) out.drops.push_back({Object::View, v});
+    std::set<std::string> present;
+    for (const std::string& t : inv.tables) {
+        const std::string up = vb::UCase(t);
+        present.insert(up);
+        if (!isOneOf(up, kKeptTables) && !keptTables.count(up))
+            out.drops.push_back({Object::Table, t});
+    }
+
+    // Districts of other counties administered by this county.
+    std::vector<int32_t> auDistricts;
+    {
+        auto rs = paramquery::query(
+            c,
+            "SELECT school_district_id FROM QVN_LEAS WHERE COUNTY_ID <> ? AND AU_County = ? AND "
+            "FISCAL_YEAR = ? AND lea_type IN (2, 3, 5) AND stat_type = 'OPEN'",
+            {C, C, Y});
+        for (; !rs->IsEOF(); rs->MoveNext()) auDistricts.push_back(vb::CLng(rs->Fields().Item(0).Value()));
+    }
+
+    // The status rows. Rows without a certificate or a count never leave.
+    const std::string B = "(FORM_NO NOT IN " + list(forms) + " OR FISCAL_YEAR <> " + num(Y) +
+                          " OR PERIOD_ID <> " + num(P) + " OR COUNTY_ID NOT IN " +
+                          list(counties) + ")";
+    auto prune = [&](const std::string& where) {
+        run(c, "DELETE FROM LEA_FORMS_STATUS WHERE " + where);
+    };
+    const std::string notDistricts = "SCHOOL_DISTRICT_ID NOT IN " + list(districts);
+    const std::string notSchools = "SCHOOL_ID NOT IN " + list(schools);
+    prune("CERTIFICATE_NUMBER IS NULL OR NUM_RECORD IS NULL");
+    if (G == 2 || G == 7) {
+        prune("COUNTY_ID <> " + num(C) + " AND FORM_NO NOT IN " + kSelpaForms);
+        prune(B);
+        if (in.priorYearCorrection) prune("PY_FORMS_CORRECTED = 'No'");
+        if (!auDistricts.empty())
+            prune("COUNTY_ID <> " + num(C) + " AND SCHOOL_DISTRICT_ID NOT IN " + list(auDistricts));
+        // Charter schools whose basic aid supplement their district fills in go with the
+        // district's export, not the county's.
+        std::string filled = "NUM_RECORD IS NULL";
+        auto rs = paramquery::query(
+            c,
+            "SELECT school_district_id, school_id FROM QVN_LEAS WHERE county_id = ? AND "
+            "school_district_id <> ? AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1",
+            {C, D});
+        for (; !rs->IsEOF(); rs->MoveNext())
+            filled += " OR (SCHOOL_DISTRICT_ID = " + num(vb::CLng(rs->Fields().Item(0).Value())) +
+                      " AND SCHOOL_ID = " + num(vb::CLng(rs->Fields().Item(1).Value())) + ")";
+        prune(filled);
+        if (in.partialSelection) {
+            prune(notDistricts);
+            prune(notSchools);
+        }
+    } else if (G == 3) {
+        prune(B);
+        if (in.selpaAu)
+            prune("SCHOOL_DISTRICT_ID <> " + num(D) + " AND FORM_NO NOT IN " + kSelpaForms);
+        prune(notDistricts);
+        if (in.partialSelection) prune(notSchools);
+    } else if (G == 5) {
+        prune(B);
+        prune(notDistricts);
+        prune("SCHOOL_DISTRICT_ID = " + num(L) + " AND SCHOOL_ID <> " + num(S));
+        prune(notSchools);
+    } else if (G == 4) {
+        prune(B + " OR SCHOOL_DISTRICT_ID <> " + num(D) + " OR SCHOOL_ID <> " + num(T));
+    }
+
+    // The file carries exactly the accepted pairs that are left: a status row nobody evaluated
+    // (an LEA outside the selection trees) has passed no check and stays behind.
+    std::vector<vb::VariantArray> keep;
+    for (const ExportPair& p : in.pairs) {
+        auto rs = paramquery::query(c, "SELECT NUM_RECORD FROM LEA_FORMS_STATUS WHERE" + key6,
+                                    keyOf(p));
+        if (rs->IsEOF()) continue;
+        out.exported.push_back({p, vb::CLng(rs->Fields().Item(0).Value())});
+        keep.push_back(keyOf(p));
+    }
+    run(c, "CREATE TEMP TABLE export_keep (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+           "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO)");
+    for (const vb::VariantArray& k : keep)
+        run(c, "INSERT INTO export_keep VALUES (?, ?, ?, ?, ?, ?)", k);
+    run(c,
+        "DELETE FROM LEA_FORMS_STATUS WHERE NOT EXISTS (SELECT 1 FROM export_keep k WHERE "
+        "k.FISCAL_YEAR = LEA_FORMS_STATUS.FISCAL_YEAR AND k.PERIOD_ID = LEA_FORMS_STATUS.PERIOD_ID "
+        "AND k.COUNTY_ID = LEA_FORMS_STATUS.COUNTY_ID AND k.SCHOOL_DISTRICT_ID = "
+        "LEA_FORMS_STATUS.SCHOOL_DISTRICT_ID AND k.SCHOOL_ID = LEA_FORMS_STATUS.SCHOOL_ID AND "
+        "k.FORM_NO = LEA_FORMS_STATUS.FORM_NO)");
+    run(c, "DROP TABLE export_keep");
+
+    // The table of contents: one row per status row left.
+    run(c, "DELETE FROM EXPORT_FILE_INFO");
+    {
+        const vb::Variant stamp(in.stamp);
+        const std::string phone = app::exporting::ContactPhone(in.phone), fax = app::exporting::ContactFax(in.fax);
+        const std::string email = vb::Trim(in.email).empty() ? std::string() : in.email;
+        auto rs = paramquery::query(
+            c,
+            "SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, "
+            "s.SCHOOL_ID, l.SCHOOL_NAME, l.SCHOOL_DISTRICT_NAME, s.CERTIFICATE_NUMBER "
+            "FROM LEA_FORMS_STATUS s INNER JOIN OSB_VEMO_FORMS f ON f.FORM_NO = s.FORM_NO "
+            "INNER JOIN QVN_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
+            "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID "
+            "ORDER BY f.FORM_NAME, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID");
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            ContentsRow row;
+            for (int i = 0; i < 8; ++i) row.push_back(rs->Fields().Item(i).Value());
+            const vb::Variant cert = rs->Fields().Item(8).Value();
+            row.push_back(cert.isNull() ? vb::Variant(int32_t{0}) : vb::Variant(vb::CLng(cert)));
+            row.push_back(stamp);
+            row.push_back(vb::Variant(in.username));
+            row.push_back(vb::Variant(phone));
+            row.push_back(vb::Variant(fax));
+            row.push_back(vb::Variant(email));
+            row.push_back(vb::Variant(std::string()));
+            run(c, "INSERT INTO EXPORT_FILE_INFO VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                row);
+            out.contents.push_back(std::move(row));
+        }
+    }
+
+    // Notes travel for the exported pairs only; other LEAs' notes stay in the installation.
+    run(c,
+        "DELETE FROM VEMO_FORM_NOTES WHERE NOT EXISTS (SELECT 1 FROM EXPORT_FILE_INFO e WHERE "
+        "e.form_group_name = VEMO_FORM_NOTES.FORM_NAME AND e.FISCAL_YEAR = "
+        "VEMO_FORM_NOTES.FISCAL_YEAR AND e.PERIOD_ID = VEMO_FORM_NOTES.PERIOD_ID AND e.COUNTY_ID = "
+        "VEMO_FORM_NOTES.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = VEMO_FORM_NOTES.SCHOOL_DISTRICT_ID "
+        "AND e.SCHOOL_ID = VEMO_FORM_NOTES.SCHOOL_ID)");
+
+    // The form tables keep the rows of the LEAs listed in the contents; the table of a form that
+    // ended without a contents row keeps none.
+    auto pruneTable = [&](const std::string& table, const std::string& group) {
+        if (!present.count(vb::UCase(table))) return;
+        const std::string t = quotedName(table);
+        const bool districtLevel = isOneOf(group, kDistrictLevelGroups);
+        std::string sql =
+            "DELETE FROM " + t + " WHERE NOT EXISTS (SELECT 1 FROM EXPORT_FILE_INFO e WHERE "
+            "e.form_group_name = ? AND e.FISCAL_YEAR = " + t + ".FISCAL_YEAR AND e.PERIOD_ID = " +
+            t + ".PERIOD_ID AND e.COUNTY_ID = " + t + ".COUNTY_ID AND e.SCHOOL_DISTRICT_ID = " + t +
+            ".SCHOOL_DISTRICT_ID" + (districtLevel ? "" : " AND e.SCHOOL_ID = " + t + ".SCHOOL_ID") +
+            ")";
+        vb::VariantArray values{vb::Variant(group)};
+        // A county office exporting its whole selection ships every school-level GATE row of
+        // its county.
+        if (group == "GATE" && G == 2 && !in.partialSelection) {
+            sql += " AND NOT (FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_ID <> 0)";
+            values.insert(values.end(), {Y, P, C});
+        }
+        run(c, sql, values);
+    };
+    for (const std::string& g : formTables) {
+        pruneTable(g, g);
+        for (const auto& [form, companion] : kCompanions)
+            if (g == form) pruneTable(companion, g);
+    }
+
+    // A district that fills in a charter school's basic aid supplement sends it under the county
+    // office's district id. Failures here are skipped: the file goes without the re-keying.
+    if (G == 3 && !in.selpaAu) {
+        try {
+            auto charter = paramquery::query(
+                c,
+                "SELECT school_id FROM QVN_LEAS WHERE county_id = ? AND school_district_id = ? "
+                "AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1",
+                {C, D});
+            auto office = paramquery::query(
+                c, "SELECT school_district_id FROM QVN_LEAS WHERE county_id = ? AND lea_type = 2",
+                {C});
+            if (!charter->IsEOF() && !office->IsEOF()) {
+                const int32_t s = vb::CLng(charter->Fields().Item(0).Value());
+                const int32_t d0 = vb::CLng(office->Fields().Item(0).Value());
+                const long moved = run(c,
+                                       "UPDATE LEA_FORMS_STATUS SET school_district_id = ? WHERE "
+                                       "county_id = ? AND school_district_id = ? AND school_id = "
+                                       "? AND form_no = 50",
+                                       {d0, C, D, s});
+                if (moved > 0) {
+                    run(c,
+                        "UPDATE CS_BA SET school_district_id = ? WHERE county_id = ? AND "
+                        "school_district_id = ? AND school_id = ?",
+                        {d0, C, D, s});
+                    run(c,
+                        "UPDATE EXPORT_FILE_INFO SET school_district_id = ? WHERE county_id = ? "
+                        "AND school_district_id = ? AND school_id = ? AND form_group_name = "
+                        "'CS_BA'",
+                        {d0, C, D, s});
+                }
+            }
+        } catch (const vb::Err&) {
+            // Skipped as a whole; what ran stays.
+        }
+    }
+
+    // The signers' answers and the contacts of the period, narrowed by logon group.
+    const std::string notPeriod = "NOT (FISCAL_YEAR = " + num(Y) + " AND PERIOD_ID = " + num(P) + ")";
+    auto narrow = [&](const std::string& table, bool notes) {
+        auto del = [&](const std::string& where) { run(c, "DELETE FROM " + table + " WHERE " + where); };
+        del(notPeriod);
+        const std::string otherCounty = "county_id <> " + num(C);
+        if (G == 2) {
+            if (!auDistricts.empty())
+                del(otherCounty + " AND school_district_id NOT IN " + list(auDistricts));
+            else
+                del(otherCounty);
+        } else if (G == 3) {
+            del(notes ? "school_district_id <> " + num(D) + " AND " + notDistricts : notDistricts);
+        } else if (G == 4) {
+            del("school_id <> " + num(S));
+        } else if (G == 7) {
+            del(notes ? "NOT (county_id = " + num(C) + " AND school_district_id = " + num(D) +
+                            " AND Type = 'TAX')"
+                      : "1 = 1");
+        } else if (G == 5) {
+            del("county_id NOT IN " + list(counties));
+            del(notDistricts);
+            del("school_district_id = " + num(L) + " AND school_id <> " + num(S));
+        }
+    };
+    narrow("VemoLeaNotes", true);
+    narrow("ImportContactInfo", false);
+
+    // The exporting LEA's contact: this run's stamp and contact.
+    if (G != 7) {
+        const int32_t school = (G == 4 || G == 5) ? S : 0;
+        const vb::VariantArray key{C, D, school, P, Y};
+        const std::string where =
+            " WHERE county_id = ? AND school_district_id = ? AND school_id = ? AND period_id = ? "
+            "AND FISCAL_YEAR = ?";
+        auto rs = paramquery::query(c, "SELECT COUNT(*) FROM ImportContactInfo" + where, key);
+        if (vb::CLng(rs->Fields().Item(0).Value()) == 0)
+            run(c,
+                "INSERT INTO ImportContactInfo (county_id, school_district_id, "
+                "SCHOOL_DISTRICT_NAME, SCHOOL_NAME, school_id, FISCAL_YEAR, PERIOD_ID) VALUES (?, "
+                "?, ?, ?, ?, ?, ?)",
+                {C, D, vb::Variant(in.districtName), vb::Variant(in.schoolName), school, Y, P});
+        vb::VariantArray values{vb::Variant(in.stamp), vb::Variant(in.username),
+                                vb::Variant(app::exporting::ContactPhone(in.phone)),
+                                vb::Variant(app::exporting::ContactFax(in.fax)),
+                                vb::Variant(vb::Trim(in.email).empty() ? std::string() : in.email)};
+        values.insert(values.end(), key.begin(), key.end());
+        run(c,
+            "UPDATE ImportContactInfo SET CERTIFIED_DATE = ?, CONTACT = ?, PHONE = ?, FAX = ?, "
+            "EMAIL = ?" + where,
+            values);
+    }
+
+    // The catalogue and the directory have served.
+    for (const char* t : {"OSB_VEMO_FORMS", "QVN_LEAS"})
+        if (present.count(t)) out.drops.push_back({Object::Table, t});
+    return out;
+}
+
+
+namespace {
+
+void sqlite(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    char* err = nullptr;
+    const bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) == SQLITE_OK;
+    const std::string message = err ? err : (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_free(err);
+    sqlite3_close(db);
+    if (!ok) throw std::runtime_error(file + ": " + message + " (" + sql + ")");
+}
+
+}  // namespace
+
+WholeCopyExport WriteWholeCopyExport(const std::string& workingDb, const std::string& file,
+                                     const ExportFileInput& in) {
+    {
+        sqlite3* src = nullptr;
+        sqlite3_open_v2(workingDb.c_str(), &src, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(src, "VACUUM INTO ?", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(src);
+        if (rc != SQLITE_DONE) throw std::runtime_error("VACUUM INTO " + file + " failed");
+    }
+    WholeCopyExport out;
+    {
+        auto conn = std::make_shared<ado::Connection>();
+        conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+        out = prepare(conn, in);
+        for (const Object& o : out.drops)
+            conn->Execute(std::string(o.kind == Object::View ? "DROP VIEW " : "DROP TABLE ") +
+                              quotedName(o.name),
+                          nullptr, ado::adExecuteNoRecords);
+        conn->Close();
+    }
+    sqlite(file, "PRAGMA journal_mode=DELETE; VACUUM;");
+    return out;
+}
+
+}  // namespace exporttest

@@ -1,0 +1,162 @@
+#pragma once
+// The print-system tests' fixture: a scheduler of the test's own with two keeping queues
+// ("keep", the default, and "second"), the layouts in a folder of the test's own, the county
+// office's district 98765 with a row of form 21, and the runs and prints a clerk starts.
+
+#include <cups/cups.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <regex>
+
+#include "WindowsFixture.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/print/PrintState.h"
+#include "app/print/modMain.h"
+#include "app/shell/frmMain.h"
+#include "app/shell/frmStatus.h"
+#include "forms/Buttons.h"
+#include "forms/Menu.h"
+#include "forms/RichTextBox.h"
+#include "report/DataReport.h"
+#include "report/PreviewWindow.h"
+#include "report/PrintSystem.h"
+#include "support/PdfText.h"
+#include "support/PrintScheduler.h"
+#include "support/StatusWindow.h"
+#include "support/ParamRecord.h"
+#include "win/Printers.h"
+#include "win/Settings.h"
+
+namespace printsystemtest {
+
+using app::frmMain;
+using Job = rwtest::PrintScheduler::JobInfo;
+
+constexpr const char* kLetter = "na_letter_8.5x11in";
+
+// "Page size: 612 x 792 pts (letter)" of the PDF's first page, as "612 x 792".
+inline QString pageSize(const QString& pdf) {
+    for (const QString& line : rwtest::pdfInfo(pdf).split('\n')) {
+        if (!line.startsWith(QStringLiteral("Page size:"))) continue;
+        const QStringList parts = line.mid(10).simplified().split(' ');
+        return parts.size() > 2 ? parts[0] + " x " + parts[2] : QString();
+    }
+    return QString();
+}
+
+class PrintSystem : public shelltest::WindowsTest {
+  protected:
+    void SetUp() override {
+        WindowsTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        scheduler_ = std::make_unique<rwtest::PrintScheduler>(temp_.filePath("cups"));
+        ASSERT_TRUE(scheduler_->running()) << scheduler_->errorLog().toStdString();
+        // The program finds the scheduler as it finds any: through libcups.
+        previousServer_ = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", scheduler_->socket().toUtf8());
+        cupsSetServer(scheduler_->socket().toUtf8().constData());
+        resetPrinterSetup();
+        ASSERT_TRUE(scheduler_->addQueue("keep", true, true)) << scheduler_->lastOutput().toStdString();
+        ASSERT_TRUE(scheduler_->addQueue("second", true, false)) << scheduler_->lastOutput().toStdString();
+
+        report::setPrintoutFolder(temp_.filePath("Printouts"));
+        QDir().mkpath(temp_.filePath("Reports"));
+        const QDir source(RW_SOURCE_DIR "/app/print/reports");
+        for (const QString& f : source.entryList({"*.json"}, QDir::Files))
+            QFile::copy(source.filePath(f), temp_.filePath("Reports/" + f));
+        report::setLayoutFolder(temp_.filePath("Reports"));
+        exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+             "SCHOOL_ID, ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 10)");
+    }
+    void TearDown() override {
+        proxy_.reset();
+        report::printsystem::setWaitBudget(std::chrono::milliseconds(0));
+        scheduler_.reset();
+        cupsSetServer(nullptr);
+        qputenv("CUPS_SERVER", previousServer_);
+        resetPrinterSetup();
+        report::setPrintoutFolder(QString());
+        report::setLayoutFolder(QString());
+        WindowsTest::TearDown();
+    }
+    static void resetPrinterSetup() {
+        win::SetCurrentPrinterName(QString());
+        win::SetPrinterJobOptions(win::JobOptions());
+        win::SetPrinterOrientation(win::vbPRORPortrait);
+    }
+    // What the printer setup dialog leaves on its printer when the user chooses.
+    static void choose(const QString& printer, int copies = 1) {
+        QPrinter chosen(QPrinter::HighResolution);
+        chosen.setPrinterName(printer);
+        chosen.setCopyCount(copies);
+        win::TakePrinterSetup(chosen);
+    }
+
+    // District 98765 and form 21 marked in the county office's lists.
+    frmMain& logOn() {
+        frmMain& main = showCountyDistrictList();
+        markRows(main.rsDist, "DISTRICT_ID", {98765});
+        markRows(main.rsForm, "FORM_NO", {21});
+        return main;
+    }
+    // The log of File > Print > Reports over the marks, without CR, with each saved file's path
+    // as "#" and the folder of the printouts as "Printouts".
+    std::string runReports() {
+        frmMain& main = logOn();
+        std::string log;
+        rwtest::answerStatusWindow(presenter_, log);
+        main.mnu("mnuNew_Reports").trigger();
+        std::erase(log, '\r');
+        log = std::regex_replace(log, std::regex("saved as /[^\n]*"), "saved as #");
+        const std::string folder = QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString();
+        for (size_t at; (at = log.find(folder)) != std::string::npos;)
+            log.replace(at, folder.size(), "Printouts");
+        return log.substr(log.find('\n'));
+    }
+    // The district attendance screen's print of 98765: its preview, where the user presses
+    // Print and picks `printer` (and what `choose` sets) in the print dialog, which does not
+    // open when `printer` is empty; `messages` message boxes are answered OK after that.
+    void printFromPreview(const QString& printer, int messages = 0,
+                          std::function<void(QPrinter&)> choose = {}) {
+        presenter_.answerModal([](forms::Form& form) {
+            dynamic_cast<report::PreviewWindow&>(form).Print();
+            form.Hide();
+        });
+        if (!printer.isEmpty()) presenter_.answerPrinter(printer, std::move(choose));
+        for (int i = 0; i < messages; ++i) presenter_.answerMsgBox(forms::vbOK);
+        app::clsGlobalParam gp =
+            rwtest::ParamRecord()
+                .with([](app::clsGlobalParam& g) { app::globalParam().CopyTo(g); })
+                .period(2)
+                .lea(98, 98765, 0)
+                .form(21, "ATT_SD", "School District Attendance")
+                .intoProgram();
+        std::string table = "ATT_SD";
+        app::mPrintForm(gp, table, false);
+    }
+    std::vector<Job> jobs() const { return scheduler_->jobs(); }
+    // From here on the program reaches the scheduler through a proxy the test steers.
+    rwtest::SchedulerProxy& throughProxy() {
+        proxy_ = std::make_unique<rwtest::SchedulerProxy>(temp_.path(), scheduler_->socket());
+        EXPECT_TRUE(proxy_->listening());
+        qputenv("CUPS_SERVER", proxy_->socket().toUtf8());
+        cupsSetServer(proxy_->socket().toUtf8().constData());
+        return *proxy_;
+    }
+    QStringList printouts() const {
+        return QDir(temp_.filePath("Printouts")).entryList({"*.pdf"}, QDir::Files);
+    }
+
+    QTemporaryDir temp_;
+    std::unique_ptr<rwtest::PrintScheduler> scheduler_;
+    std::unique_ptr<rwtest::SchedulerProxy> proxy_;
+    QByteArray previousServer_;
+};
+
+}  // namespace printsystemtest

@@ -1,0 +1,296 @@
+// The Debian package as a user gets it: built by CPack from this build, unpacked with dpkg-deb
+// into a root of the test's own, its launcher started for a new user under an X server of the
+// test's own until the logon window shows. The user's folder is made with its database, its own
+// folders and the registered components; nothing in the unpacked root changes; --help and
+// --version answer without a display. The package is built once for the whole process (a
+// minute's work), so the suite runs as one test.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "gui/harness/Desktop.h"
+#include "support/SqliteQuery.h"
+#include "support/TestDatabase.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString output;  // standard output and error
+};
+
+Outcome run(const QString& program, const QStringList& args,
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+            int ms = 240000) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    Outcome r;
+    if (!p.waitForFinished(ms)) {
+        p.kill();
+        p.waitForFinished(5000);
+        r.output = QString::fromLocal8Bit(p.readAll()) + "\n(did not end)";
+        return r;
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.output = QString::fromLocal8Bit(p.readAll());
+    return r;
+}
+
+// Every entry below `root` with what would show a change: type, size, permissions, time, target.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::end(it); ++it) {
+        const fs::file_status st = it->symlink_status();
+        std::string what = std::to_string(static_cast<int>(st.type())) + " " +
+                           std::to_string(static_cast<int>(st.permissions()));
+        if (fs::is_symlink(st)) {
+            what += " -> " + fs::read_symlink(it->path()).string();
+        } else {
+            what +=
+                " " + std::to_string(fs::last_write_time(it->path()).time_since_epoch().count());
+            if (fs::is_regular_file(st)) what += " " + std::to_string(fs::file_size(it->path()));
+        }
+        entries[fs::relative(it->path(), root).string()] = what;
+    }
+    return entries;
+}
+
+class Package : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new fs::path(rwtest::makeTempFolder("rwtest-package-"));
+        const fs::path out = *folder_ / "cpack";
+        const Outcome built = run(QStringLiteral(RW_CPACK_COMMAND),
+                                  {"--config", RW_BINARY_DIR "/CPackConfig.cmake", "-G", "DEB",
+                                   "-B", QString::fromStdString(out.string())});
+        buildLog_ = new QString(built.output);
+        for (const auto& entry : fs::directory_iterator(out)) {
+            if (entry.path().extension() == ".deb") deb_ = new fs::path(entry.path());
+        }
+        if (built.status != 0 || !deb_) return;
+        root_ = new fs::path(*folder_ / "root");
+        unpacked_ = run("dpkg-deb", {"-x", QString::fromStdString(deb_->string()),
+                                     QString::fromStdString(root_->string())})
+                        .status == 0;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(*folder_, ignored);
+        delete folder_;
+        delete deb_;
+        delete root_;
+        delete buildLog_;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(deb_) << buildLog_->toStdString();
+        ASSERT_TRUE(unpacked_);
+    }
+
+    static fs::path root() { return *root_; }
+    static QString launcher() {
+        return QString::fromStdString((root() / "usr/bin/rollwerk405").string());
+    }
+    static fs::path installed() { return root() / "opt/rollwerk405"; }
+    static QString field(const char* name) {
+        return run("dpkg-deb", {"-f", QString::fromStdString(deb_->string()), name})
+            .output.trimmed();
+    }
+
+    static fs::path* folder_;
+    static fs::path* deb_;
+    static fs::path* root_;
+    static QString* buildLog_;
+    static bool unpacked_;
+};
+
+fs::path* Package::folder_ = nullptr;
+fs::path* Package::deb_ = nullptr;
+fs::path* Package::root_ = nullptr;
+QString* Package::buildLog_ = nullptr;
+bool Package::unpacked_ = false;
+
+TEST_F(Package, HoldsTheStrippedProgramFolderTheLauncherAndTheDesktopFiles) {
+    const QString arch = run("dpkg", {"--print-architecture"}).output.trimmed();
+    EXPECT_EQ(deb_->filename().string(),
+              "rollwerk405_" RW_VERSION "_" + arch.toStdString() + ".deb");
+    EXPECT_EQ(field("Package"), "rollwerk405");
+    EXPECT_EQ(field("Version"), RW_VERSION);
+    // Computed from what the binaries link, and what the program loads without linking it.
+    const QString depends = field("Depends");
+    for (const char* package :
+         {"libqt6widgets6", "libqt6printsupport6", "libqt6network6", "libsqlite3-0", "libsodium23",
+          "libcups2", "libcurl4", "libqt6keychain1", "qt6-qpa-plugins", "fonts-liberation2"}) {
+        EXPECT_TRUE(
+            depends.contains(QRegularExpression(QStringLiteral("(^|, )%1[ ,]|%1$").arg(package))))
+            << package << " not in " << depends.toStdString();
+    }
+
+    for (const char* file :
+         {"rollwerk405", "rwregsvr", "OSBCalculate2004P2.so", "OSBValidate2004P2.so",
+          "librwcore.so", "Template/RADUZU.mdb", "Help/kelphelp.html"}) {
+        EXPECT_TRUE(fs::is_regular_file(installed() / file)) << file;
+    }
+    EXPECT_FALSE(fs::is_empty(installed() / "Reports"));
+    // Never a working database, nor the folders of a user's work.
+    for (const char* folder : {"Data", "Import", "Export", "Printouts"})
+        EXPECT_FALSE(fs::exists(installed() / folder)) << folder;
+    for (const char* file : {"usr/share/applications/rollwerk405.desktop",
+                             "usr/share/icons/hicolor/scalable/apps/rollwerk405.svg",
+                             "usr/share/man/man1/rollwerk405.1.gz"}) {
+        EXPECT_TRUE(fs::is_regular_file(root() / file)) << file;
+    }
+    EXPECT_TRUE(fs::status(root() / "usr/bin/rollwerk405").permissions() != fs::perms::none &&
+                (fs::status(root() / "usr/bin/rollwerk405").permissions() &
+                 fs::perms::others_exec) != fs::perms::none);
+
+    // The shipped database is the one the sources describe (its tables).
+    rwtest::TestDatabase demo;
+    const char* tables =
+        "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master ORDER BY name)";
+    EXPECT_EQ(rwtest::scalar(installed() / "Template/RADUZU.mdb", tables),
+              rwtest::scalar(demo.databasePath(), tables));
+
+    // Stripped: no debugging sections left.
+    for (const char* binary : {"rollwerk405", "OSBCalculate2004P2.so", "librwcore.so"}) {
+        const QString sections =
+            run("objdump", {"-h", QString::fromStdString((installed() / binary).string())}).output;
+        EXPECT_FALSE(sections.contains(".debug_info")) << binary;
+    }
+}
+
+TEST_F(Package, HelpAndVersionNeedNoDisplayAndAWrongOptionIsAnError) {
+    const QString home = QString::fromStdString((*folder_ / "answers").string());
+    QDir().mkpath(home);
+    QProcessEnvironment env;
+    env.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
+    env.insert("HOME", home);
+    env.insert("QT_QPA_PLATFORM", "xcb");  // a window would need a display: there is none
+    struct Case {
+        QStringList args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "Rollwerk " RW_VERSION},
+        {{"--help"}, 0, "ROLLWERK_COMPONENT_REGISTRY"},
+        {{"-h"}, 0, "--version"},
+        {{"--help-all"}, 0, "ROLLWERK_RUNTIME_DIR"},
+        {{"--print"}, 2, "Unknown option 'print'"},
+        {{"Data/RADUZU.mdb"}, 2, "takes no arguments"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome r = run(launcher(), c.args, env, 30000);
+        EXPECT_EQ(r.status, c.status) << r.output.toStdString();
+        EXPECT_TRUE(r.output.contains(QString::fromLatin1(c.says))) << r.output.toStdString();
+    }
+    const Outcome help = run(launcher(), {"--help"}, env, 30000);
+    for (const char* variable :
+         {"ROLLWERK_SETTINGS_DIR", "ROLLWERK_COMPONENT_REGISTRY", "ROLLWERK_RUNTIME_DIR"}) {
+        EXPECT_TRUE(help.output.contains(variable)) << variable;
+    }
+    // An answer on the command line makes no user's folder.
+    EXPECT_FALSE(fs::exists(home.toStdString() + "/.local/share/Rollwerk"));
+}
+
+// Two users, each on a first start: the second with XDG_DATA_HOME set. Each gets a folder of
+// their own with the shipped database, the folders of their work and links to the installed
+// program, the components registered in their own registry, and the logon window.
+TEST_F(Package, TheLauncherGivesEachUserAFolderOfTheirOwnAndShowsTheLogon) {
+    gui::Desktop desktop;
+    ASSERT_TRUE(desktop.ok()) << desktop.error().toStdString();
+    const auto before = snapshot(root());
+
+    struct User {
+        const char* name;
+        bool dataHome;  // XDG_DATA_HOME set
+    };
+    const User users[] = {{"first", false}, {"second", true}};
+    std::vector<fs::path> folders;
+    for (const User& u : users) {
+        SCOPED_TRACE(u.name);
+        const fs::path home = *folder_ / u.name;
+        const fs::path runtime = home / "runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        QProcessEnvironment env = desktop.environment(QString::fromStdString(home.string()));
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("FONTCONFIG_FILE", RW_SOURCE_DIR "/tools/fontconfig/fonts.conf");
+        env.insert("CUPS_SERVER", QString::fromStdString((home / "no-print-system").string()));
+        const fs::path user =
+            u.dataHome ? home / "data" / "Rollwerk" : home / ".local" / "share" / "Rollwerk";
+        if (u.dataHome)
+            env.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
+        folders.push_back(user);
+
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(QString::fromStdString(home.string()));
+        program.start(launcher(), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const auto logon = desktop.waitForWindow(QRegularExpression("^Logon$"), 60000);
+        const QString log = QString::fromStdString(user.string()) + "/rollwerk405.log";
+        auto logText = [&] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+        };
+        EXPECT_TRUE(logon.has_value()) << "no logon window; the program's log:\n"
+                                       << logText().toStdString();
+        program.terminate();
+        if (!program.waitForFinished(10000)) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+
+        // The database is the user's own copy of the shipped one.
+        const fs::path database = user / "Data" / "RADUZU.mdb";
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(database))) << database;
+        EXPECT_EQ(rwtest::scalar(database, "PRAGMA user_version"),
+                  rwtest::scalar(installed() / "Template/RADUZU.mdb", "PRAGMA user_version"));
+        EXPECT_EQ(rwtest::scalar(database,
+                                 "SELECT CONTACT FROM CONTACTS WHERE COUNTY_ID = 98 AND "
+                                 "SCHOOL_DISTRICT_ID = 98765 AND SCHOOL_ID = 0"),
+                  "Dana Whitfield");
+        for (const char* own : {"Data", "Import", "Export", "Printouts"}) {
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(user / own))) << own;
+        }
+        for (const char* linked :
+             {"rollwerk405", "rwregsvr", "OSBCalculate2004P2.so", "Help", "Reports", "Template"}) {
+            ASSERT_TRUE(fs::is_symlink(user / linked)) << linked;
+            EXPECT_TRUE(fs::equivalent(user / linked, installed() / linked)) << linked;
+        }
+        // The components are registered in this user's registry (a library names the file it
+        // is, its link resolved).
+        QFile registry(QString::fromStdString((home / ".config/Rollwerk/components.ini").string()));
+        ASSERT_TRUE(registry.open(QIODevice::ReadOnly)) << registry.fileName().toStdString();
+        const QString registered = QString::fromUtf8(registry.readAll());
+        const QString folder = QString::fromStdString(fs::canonical(installed()).string());
+        for (const char* component :
+             {"OSBCalculate2004P2.clsCalculate", "OSBValidate2004P2.clsValidate"}) {
+            const QString name = QString::fromLatin1(component).section('.', 0, 0);
+            EXPECT_TRUE(registered.contains(
+                QStringLiteral("%1=%2/%3.so\n").arg(QString::fromLatin1(component), folder, name)))
+                << registered.toStdString();
+        }
+        // The settings are the user's: the program folder they keep is the user's folder.
+        QFile settings(QString::fromStdString((home / ".config/Rollwerk/OSB-QVN.ini").string()));
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(
+            QString::fromUtf8(settings.readAll()).contains(QString::fromStdString(user.string())));
+    }
+    EXPECT_NE(folders[0], folders[1]);
+    EXPECT_EQ(snapshot(root()), before) << "the unpacked root changed";
+}
+
+}  // namespace
