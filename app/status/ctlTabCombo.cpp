@@ -55,9 +55,8 @@ void focusInto(QWidget* page) {
 
 ctlTabCombo::ctlTabCombo(QWidget* parent) : forms::UserControl(parent) {
     setName("ctlTabCombo");
-    cboCtl = new forms::ComboBox(this);
+    cboCtl = new forms::ComboBox(this, forms::ComboBase::DropdownList);
     cboCtl->setName("cboCtl");
-    cboCtl->setStyle(forms::ComboBase::DropdownList);
     cboCtl->setVisible(false);
     tabCtl = new forms::TabStrip(this);
     tabCtl->setName("tabCtl");

@@ -1,6 +1,7 @@
 // The event boundary (Application.h).
 #include "forms/Application.h"
 
+#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QWidget>
 #include <exception>
@@ -14,6 +15,8 @@
 namespace forms {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcEvents, "rollwerk.events")
 
 QString nameOf(QObject* object) {
     if (!object) return QStringLiteral("?");
@@ -32,9 +35,14 @@ void reportAtEventBoundary(QObject* receiver, const QEvent* event, const vb::Err
     QObject* window = receiver;
     if (auto* w = qobject_cast<QWidget*>(receiver)) window = w->window();
     const char* kind = QMetaEnum::fromType<QEvent::Type>().valueToKey(event ? event->type() : 0);
-    const QString procedure = nameOf(receiver) + QLatin1Char('_') +
-                              QString::fromLatin1(kind ? kind : "Event");
-    // Retry cannot run an event again: it goes on as Ignore does.
+    const QString what = QString::fromLatin1(kind ? kind : "Event");
+    const QString procedure = nameOf(receiver) + QLatin1Char('_') + what;
+    // Logged before the dialog: once the clerk has answered, the error leaves a trace all the same.
+    qCWarning(lcEvents).noquote() << "Error in window" << nameOf(window) << "control"
+                                  << nameOf(receiver) << "event" << what << "- error"
+                                  << err.Number << QString::fromStdString(err.Description);
+    // No step can run an event again: Abort or Ignore.
+    RetryNotOffered noRetry;
     vb::handleError(err, nameOf(window).toStdString(), procedure.toStdString());
 }
 

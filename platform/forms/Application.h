@@ -1,9 +1,11 @@
 #pragma once
 // The program's application object, and with it the event boundary of every window: an error
 // that an event handler lets out (a click, a key, a timer, a queued call) never unwinds through
-// the toolkit, which would end the program. It is shown in the "Exception" dialog through the
-// central error handler, named after the window and the control that got the event, and the
-// program goes on with the next event (Abort ends it, as everywhere).
+// the toolkit, which would end the program. It is logged with the program's other diagnostics
+// (category "rollwerk.events", on the error output: window, control, event, error number and
+// text) and shown in the "Exception" dialog through the central error handler, named after the
+// window and the control that got the event, offering Abort and Ignore (no event can be run
+// again); the program goes on with the next event (Abort ends it, as everywhere).
 
 #include <QApplication>
 

@@ -1,6 +1,9 @@
 #include "forms/Buttons.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
+#include <algorithm>
+#include <vector>
 
 #include "forms/KeyEvents.h"
 #include "vb/Err.h"
@@ -115,6 +118,34 @@ void OptionButton::setValue(bool on) {
     if (g) g->setExclusive(false);
     setChecked(false);
     if (g) g->setExclusive(true);
+}
+
+// The arrows go round the buttons of the question in their tab order, whatever way they are laid
+// out, and pick the one they reach (the toolkit looks for a button in the arrow's direction only).
+void OptionButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
+                       key == Qt::Key_Right;
+    QButtonGroup* g = group();
+    if (!arrow || !g || event->modifiers() != Qt::NoModifier) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    std::vector<OptionButton*> open;
+    for (QAbstractButton* b : g->buttons()) {
+        auto* o = qobject_cast<OptionButton*>(b);
+        if (o && (o == this || (o->isEnabled() && o->isVisibleTo(window())))) open.push_back(o);
+    }
+    std::stable_sort(open.begin(), open.end(), [](OptionButton* a, OptionButton* b) {
+        return a->TabIndex() < b->TabIndex();
+    });
+    const auto at = std::find(open.begin(), open.end(), this) - open.begin();
+    const long n = static_cast<long>(open.size());
+    const long step = key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 1;
+    OptionButton* next = open[static_cast<size_t>(((at + step) % n + n) % n)];
+    if (next == this) return;
+    next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    next->click();
 }
 
 void OptionButton::focusInEvent(QFocusEvent* event) {

@@ -93,6 +93,7 @@ class OptionButton : public Ctl<QRadioButton> {
     OleColor defaultForeColor() const override { return syscolor::ButtonText; }
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
   private:

@@ -10,11 +10,11 @@ namespace {
 constexpr int kItemDataRole = Qt::UserRole + 1;
 }
 
-ComboBox::ComboBox(QWidget* parent) : ComboBase(parent) {
+ComboBox::ComboBox(QWidget* parent, int style) : ComboBase(parent) {
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) emit Click();
     });
-    setStyle(DropdownCombo);
+    setStyle(style);
 }
 
 void ComboBox::lineEditMade(QLineEdit* edit) {

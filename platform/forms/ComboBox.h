@@ -9,7 +9,9 @@ namespace forms {
 class ComboBox : public ComboBase {
     Q_OBJECT
   public:
-    explicit ComboBox(QWidget* parent = nullptr);
+    // A list-only combo is best made as one: making the line edit of a dropdown combo and taking
+    // it away again costs as much as a page's boxes.
+    explicit ComboBox(QWidget* parent = nullptr, int style = DropdownCombo);
 
     bool Sorted() const { return sorted_; }
     void setSorted(bool sorted) { sorted_ = sorted; }

@@ -1,6 +1,7 @@
 #include "forms/Control.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -9,17 +10,26 @@
 #include <vector>
 
 #include "forms/Twips.h"
+#include "forms/focus/PageFocus.h"
 
 namespace forms {
 
 namespace {
+
+// One control of an owner's tab order, with the parent it had when its owner was last found:
+// its owner is looked for again only when that parent changed.
+struct TabItem {
+    QPointer<QWidget> widget;
+    QWidget* parent;
+    bool operator==(const QWidget* w) const { return widget.data() == w; }
+};
 
 // The tab order of one owner, kept on the owner widget as a child object.
 class TabOrderList : public QObject {
   public:
     explicit TabOrderList(QWidget* root) : QObject(root), root(root) {}
     QWidget* root;
-    std::vector<QPointer<QWidget>> items;
+    std::vector<TabItem> items;
 };
 
 constexpr const char* kTabOrderProperty = "_rwTabOrder";
@@ -38,14 +48,19 @@ double contrast(const QColor& a, const QColor& b) {
 }
 
 // The style's grey for disabled text, darkened (or lightened on a dark back colour) until it
-// reads against `back`: a closed box still shows its figure, as a total box must.
+// reads against `back`: a closed box still shows its figure, as a total box must. Worked out once
+// per pair of colours: a page colours hundreds of boxes with the same two.
 QColor readableDisabledText(QColor text, const QColor& back) {
+    static QHash<std::pair<QRgb, QRgb>, QColor> found;
+    const std::pair<QRgb, QRgb> key{text.rgba(), back.rgba()};
+    if (auto it = found.constFind(key); it != found.constEnd()) return *it;
     constexpr double kMinimum = 4.5;
     const bool darken = luminance(back) > 0.18;
     for (int step = 0; step < 40 && contrast(text, back) < kMinimum; ++step) {
         text = darken ? text.darker(110) : text.lighter(110);
         if (!darken && text.value() == 0) text = QColor(0x40, 0x40, 0x40);
     }
+    found.insert(key, text);
     return text;
 }
 
@@ -69,8 +84,12 @@ TabOrderList* listOf(QWidget* root, bool create) {
 void compact(TabOrderList* list) {
     auto& v = list->items;
     v.erase(std::remove_if(v.begin(), v.end(),
-                           [&](const QPointer<QWidget>& w) {
-                               return w.isNull() || ownerOf(w.data()) != list->root;
+                           [&](TabItem& item) {
+                               QWidget* w = item.widget.data();
+                               if (!w) return true;
+                               if (w->parentWidget() == item.parent) return false;
+                               item.parent = w->parentWidget();
+                               return ownerOf(w) != list->root;
                            }),
             v.end());
 }
@@ -96,8 +115,8 @@ QWidget* applyChain(QWidget* root, QWidget* prev) {
     TabOrderList* list = listOf(root, false);
     if (!list) return prev;
     compact(list);
-    for (const auto& p : list->items) {
-        QWidget* w = p.data();
+    for (const auto& item : list->items) {
+        QWidget* w = item.widget.data();
         if (w->focusPolicy() != Qt::NoFocus) {
             if (prev) QWidget::setTabOrder(prev, w);
             prev = w;
@@ -122,13 +141,53 @@ TabOrderList* registered(QWidget* self) {
     compact(list);
     auto it = std::find(list->items.begin(), list->items.end(), self);
     if (it == list->items.end()) {
-        list->items.emplace_back(self);
+        list->items.push_back({QPointer<QWidget>(self), self->parentWidget()});
         markDirty(root);
     }
     return list;
 }
 
+// A control just made: at the end of its owner's tab order (it cannot be in it yet).
+void enlist(QWidget* self) {
+    QWidget* root = ownerOf(self);
+    if (!root) return;
+    listOf(root, true)->items.push_back({QPointer<QWidget>(self), self->parentWidget()});
+    markDirty(root);
+}
+
 }  // namespace
+
+void setTabOrder(const std::vector<Control*>& order) {
+    if (order.empty()) return;
+    TabOrderList* list = registered(order.front()->asWidget());
+    if (!list) return;
+    // As setTabIndex(0), setTabIndex(1), ... would leave it, in one pass over the list.
+    QHash<const QWidget*, size_t> at;
+    for (size_t i = 0; i < list->items.size(); ++i) at.insert(list->items[i].widget.data(), i);
+    std::vector<bool> taken(list->items.size(), false);
+    std::vector<TabItem> items;
+    items.reserve(list->items.size() + order.size());
+    for (Control* c : order) {
+        QWidget* w = c->asWidget();
+        auto it = at.constFind(w);
+        if (it == at.constEnd()) {
+            if (ownerOf(w) != list->root) continue;
+            at.insert(w, list->items.size() + items.size());
+            items.push_back({QPointer<QWidget>(w), w->parentWidget()});
+            continue;
+        }
+        if (*it < taken.size()) {
+            if (taken[*it]) continue;
+            taken[*it] = true;
+            items.push_back(list->items[*it]);
+        }
+    }
+    for (size_t i = 0; i < list->items.size(); ++i) {
+        if (!taken[i]) items.push_back(list->items[i]);
+    }
+    list->items = std::move(items);
+    markDirty(list->root);
+}
 
 void applyPendingTabOrder() {
     auto roots = dirtyRoots();
@@ -139,6 +198,10 @@ void applyPendingTabOrder() {
 }
 
 void focusFirstInside(QWidget* container) {
+    if (auto* page = dynamic_cast<focus::FocusPage*>(container)) {
+        focus::enter(*page);
+        return;
+    }
     if (container->focusPolicy() != Qt::NoFocus) {
         container->setFocus(Qt::OtherFocusReason);
         return;
@@ -155,8 +218,17 @@ void focusFirstInside(QWidget* container) {
     }
 }
 
+std::vector<QWidget*> focus::controlsInTabOrder(QWidget* owner) {
+    std::vector<QWidget*> controls;
+    TabOrderList* list = listOf(owner, false);
+    if (!list) return controls;
+    compact(list);
+    for (const auto& item : list->items) controls.push_back(item.widget.data());
+    return controls;
+}
+
 Control::Control(QWidget* self) : self_(self) {
-    registered(self_);
+    enlist(self_);
 }
 
 Control::~Control() = default;
@@ -191,6 +263,9 @@ OleColor Control::BackColor() const {
 }
 
 void Control::setBackColor(OleColor color) {
+    // A page opens and closes its boxes again and again as its rules run; the palette is only
+    // made anew when the colour is another.
+    if (back_ == color) return;
     back_ = color;
     QPalette pal = self_->palette();
     QColor c = toQColor(color, QApplication::palette());
@@ -241,7 +316,7 @@ void Control::setTabIndex(int index) {
     auto& v = list->items;
     v.erase(std::find(v.begin(), v.end(), self_));
     int at = std::clamp(index, 0, static_cast<int>(v.size()));
-    v.insert(v.begin() + at, QPointer<QWidget>(self_));
+    v.insert(v.begin() + at, TabItem{QPointer<QWidget>(self_), self_->parentWidget()});
     markDirty(list->root);
 }
 

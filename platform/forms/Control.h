@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "forms/OleColor.h"
 
@@ -112,6 +113,11 @@ class Ctl : public W, public Control {
     using Control::setEnabled;
     using Control::setVisible;
 };
+
+// Puts `order`, controls of one owner, first in that owner's tab order, in this order, and the
+// owner's other controls after them in their order: what setting TabIndex 0, 1, 2, ... of each
+// in turn does, in one pass.
+void setTabOrder(const std::vector<Control*>& order);
 
 // The tab order of the owners whose TabIndex changed is put into Qt's focus chain once the
 // current event has been handled; this does it now (before a pushed Tab, in tests).

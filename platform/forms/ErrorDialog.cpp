@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "ado/Enums.h"
 #include "forms/Presenter.h"
@@ -20,7 +21,21 @@ bool contains(const std::string& text, const char* part) {
     return t.contains(QLatin1String(part), Qt::CaseInsensitive);
 }
 
+thread_local bool retryNotOffered = false;
+
 }  // namespace
+
+RetryNotOffered::RetryNotOffered() {
+    retryNotOffered = true;
+}
+
+RetryNotOffered::~RetryNotOffered() {
+    retryNotOffered = false;
+}
+
+bool RetryNotOffered::take() {
+    return std::exchange(retryNotOffered, false);
+}
 
 QString FailureText::sentence() const {
     if (reason.isEmpty()) return reason;
@@ -105,8 +120,10 @@ vb::ErrAction showError(const vb::Err& err, std::string_view module, std::string
         QString::fromUtf8(procedure.data(), static_cast<qsizetype>(procedure.size()));
     report.version =
         settings.version.isEmpty() ? QCoreApplication::applicationVersion() : settings.version;
+    report.retryOffered = !RetryNotOffered::take();
     switch (presenter().errorDialog(report)) {
         case vbRetry:
+            if (!report.retryOffered) return vb::ErrAction::Ignore;
             return vb::ErrAction::Retry;
         case vbAbort:
             break;

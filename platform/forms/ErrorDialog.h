@@ -45,6 +45,19 @@ inline FailureText describeFailure(const std::string& description) {
     return describeFailure(0, description);
 }
 
+// The next "Exception" dialog shown while one lives offers Abort and Ignore only (the event
+// boundary: no step is there to run again). Errors shown while that dialog is open offer Retry
+// as usual.
+class RetryNotOffered {
+  public:
+    RetryNotOffered();
+    ~RetryNotOffered();
+    RetryNotOffered(const RetryNotOffered&) = delete;
+    RetryNotOffered& operator=(const RetryNotOffered&) = delete;
+    // Whether the dialog being shown now is that one (asked once).
+    static bool take();
+};
+
 // Installs the handler as vb's central error handler; the program calls it at start. Returns
 // the previous handler.
 vb::ErrorHandler installErrorHandler(ErrorHandlerSettings settings = {});

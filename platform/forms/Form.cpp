@@ -2,17 +2,22 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QChildEvent>
+#include <QHash>
+#include <QSet>
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QFocusEvent>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "forms/Buttons.h"
 #include "forms/Menu.h"
@@ -22,42 +27,77 @@
 #include "forms/Twips.h"
 #include "forms/TypeAhead.h"
 #include "forms/UiJournal.h"
+#include "forms/focus/PageFocus.h"
 
 namespace forms {
 
 namespace {
 
-// Whether the window that was active before the one being activated now is one of the
-// presenter's dialogs: closing a message box gives the activation back to its window, and that
-// is no new activation of the window. Followed through the activation events, which every
-// platform sends in the order the windows change; the focus-window signal comes before them
-// under some window managers and after them elsewhere. No window of the program active (the user
-// is in another program) counts as coming from outside, except while a box's return to its
-// window is under way: a window manager slow to hand the activation back after a box closed leaves
-// the program a moment without an active window (before the window is activated, or after the
-// toolkit activated it itself and before the manager does so again). Where the window system
-// reports its own focus (X11), the return is under way until it has focused that window.
-class ActivationTracker : public QObject, public QAbstractNativeEventFilter {
+// Whether the control can take the focus in its window now.
+bool canTakeFocus(const QWidget* w, const QWidget* window) {
+    return w && w != window && w->window() == window && w->isEnabled() && w->isVisibleTo(window) &&
+           w->focusPolicy() != Qt::NoFocus;
+}
+
+}  // namespace
+
+// The one program-wide filter of the windows' events, made by the first window. Each event kind
+// has one concern, so no concern depends on another's place in an order of filters:
+//  - activations (WindowActivate): whether the window active before the one being activated is
+//    one of the presenter's dialogs. Closing a message box gives the activation back to its
+//    window, and that is no new activation of the window. Followed through the activation
+//    events, which every platform sends in the order the windows change; the focus-window signal
+//    comes before them under some window managers and after them elsewhere. No window of the
+//    program active (the user is in another program) counts as coming from outside, except while
+//    a box's return to its window is under way: a window manager slow to hand the activation back
+//    after a box closed leaves the program a moment without an active window (before the window
+//    is activated, or after the toolkit activated it itself and before the manager does so
+//    again). Where the window system reports its own focus (X11), the return is under way until
+//    it has focused that window.
+//  - key presses: keys typed before a window is ready are held (TypeAhead.h).
+//  - shortcut overrides: a window's menu shortcuts come before the editing keys of the box that
+//    has the focus (under X11 a line edit takes Ctrl+E, end of line, for itself and the window's
+//    Clos&e never ran). Each window's actions are looked up once and kept until an action is
+//    added or removed.
+//  - focus losses: the focus loss of a disabled window's control is a loss of activation (see
+//    Form.h); and every focus change is remembered by the control's window.
+class WindowEvents : public QObject, public QAbstractNativeEventFilter {
   public:
-    static ActivationTracker& instance() {
-        static auto* tracker = new ActivationTracker;
-        return *tracker;
+    static WindowEvents& instance() {
+        static auto* events = new WindowEvents;
+        return *events;
     }
     bool cameFromPresenterDialog() const { return previousWasPresenter_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow()) {
-                previousWasPresenter_ = lastWasPresenter_;
-                lastWasPresenter_ = isPresenterDialog(w);
-                lastActive_ = w;
-                returning_ = previousWasPresenter_ && !lastWasPresenter_ && systemFocusSeen_ &&
-                             systemFocus_ != w->internalWinId();
-            }
+        switch (event->type()) {
+            case QEvent::WindowActivate:
+                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                    auto* w = static_cast<QWidget*>(watched);
+                    previousWasPresenter_ = lastWasPresenter_;
+                    lastWasPresenter_ = isPresenterDialog(w);
+                    lastActive_ = w;
+                    returning_ = previousWasPresenter_ && !lastWasPresenter_ &&
+                                 systemFocusSeen_ && systemFocus_ != w->internalWinId();
+                }
+                return false;
+            case QEvent::Show:
+            case QEvent::KeyPress:
+                return holdEarlyKey(watched, event);
+            case QEvent::ShortcutOverride:
+                return menuShortcutFirst(watched, event);
+            case QEvent::FocusOut:
+                return focusOutOfDisabledWindow(watched, event);
+            case QEvent::ChildAdded:
+            case QEvent::ChildRemoved:
+                // A menu item or a button's key made or removed: the windows' actions anew.
+                if (qobject_cast<QAction*>(static_cast<QChildEvent*>(event)->child()))
+                    actions_.clear();
+                return false;
+            default:
+                return false;
         }
-        return false;
     }
 
     // An X11 FocusIn (wire code 9; the detail byte 5 is a focus that only follows the pointer):
@@ -75,7 +115,7 @@ class ActivationTracker : public QObject, public QAbstractNativeEventFilter {
     }
 
   private:
-    ActivationTracker() : QObject(qApp) {
+    WindowEvents() : QObject(qApp) {
         qApp->installEventFilter(this);
         qApp->installNativeEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
@@ -84,74 +124,6 @@ class ActivationTracker : public QObject, public QAbstractNativeEventFilter {
             if (w || !lastActive_ || !lastActive_->isVisible()) return;
             lastWasPresenter_ = returning_;
         });
-    }
-    QPointer<QWidget> lastActive_;       // the window active now (or last)
-    bool lastWasPresenter_ = false;      // it is a presenter dialog
-    bool previousWasPresenter_ = false;  // the one active before it was
-    bool returning_ = false;             // it came back from a box; not yet focused by the system
-    bool systemFocusSeen_ = false;       // the window system reports its focus
-    WId systemFocus_ = 0;                // the window it focused last
-};
-
-// A window's menu shortcuts come before the editing keys of the box that has the focus: under
-// X11 a line edit takes Ctrl+E (end of line) for itself and the window's Clos&e never ran.
-class MenuShortcutsFirst : public QObject {
-  public:
-    static void install() { static auto* filter = new MenuShortcutsFirst; (void)filter; }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
-        auto* form = qobject_cast<Form*>(static_cast<QWidget*>(watched)->window());
-        if (!form || !form->hasMenus()) return false;
-        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        for (QAction* a : form->findChildren<QAction*>()) {
-            if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed)) {
-                // Left unaccepted, the key goes on to the window's shortcut.
-                event->ignore();
-                return true;
-            }
-        }
-        return false;
-    }
-
-  private:
-    MenuShortcutsFirst() : QObject(qApp) { qApp->installEventFilter(this); }
-};
-
-// Whether the control can take the focus in its window now.
-bool canTakeFocus(const QWidget* w, const QWidget* window) {
-    return w && w != window && w->window() == window && w->isEnabled() && w->isVisibleTo(window) &&
-           w->focusPolicy() != Qt::NoFocus;
-}
-
-}  // namespace
-
-// Follows the focus into every window, and turns the focus loss of a disabled window's control
-// into a loss of activation (see Form.h).
-class FocusKeeper : public QObject {
-  public:
-    static FocusKeeper& instance() {
-        static auto* keeper = new FocusKeeper;
-        return *keeper;
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusOut || !watched->isWidgetType()) return false;
-        auto* focusOut = static_cast<QFocusEvent*>(event);
-        if (focusOut->reason() == Qt::ActiveWindowFocusReason) return false;
-        auto* w = static_cast<QWidget*>(watched);
-        auto* form = qobject_cast<Form*>(w->window());
-        if (!form || form == w || form->isEnabled()) return false;
-        QFocusEvent asDeactivation(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-        QCoreApplication::sendEvent(w, &asDeactivation);
-        return true;
-    }
-
-  private:
-    FocusKeeper() : QObject(qApp) {
-        qApp->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
             if (!now) return;
             auto* form = qobject_cast<Form*>(now->window());
@@ -162,16 +134,65 @@ class FocusKeeper : public QObject {
             form->setAttribute(Qt::WA_KeyboardFocusChange);
         });
     }
+
+    bool menuShortcutFirst(QObject* watched, QEvent* event) {
+        if (!watched->isWidgetType()) return false;
+        auto* form = qobject_cast<Form*>(static_cast<QWidget*>(watched)->window());
+        if (!form || !form->hasMenus()) return false;
+        auto it = actions_.find(form);
+        if (it == actions_.end()) {
+            std::vector<QPointer<QAction>> found;
+            for (QAction* a : form->findChildren<QAction*>()) {
+                if (!a->shortcuts().isEmpty()) found.emplace_back(a);
+            }
+            it = actions_.insert(form, found);
+            // Once per window, however often its actions are looked up anew.
+            if (!watched_.contains(form)) {
+                watched_.insert(form);
+                connect(form, &QObject::destroyed, this, [this, form] {
+                    actions_.remove(form);
+                    watched_.remove(form);
+                });
+            }
+        }
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QPointer<QAction>& a : *it) {
+            if (a && a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed)) {
+                // Left unaccepted, the key goes on to the window's shortcut.
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static bool focusOutOfDisabledWindow(QObject* watched, QEvent* event) {
+        if (!watched->isWidgetType()) return false;
+        auto* focusOut = static_cast<QFocusEvent*>(event);
+        if (focusOut->reason() == Qt::ActiveWindowFocusReason) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        auto* form = qobject_cast<Form*>(w->window());
+        if (!form || form == w || form->isEnabled()) return false;
+        QFocusEvent asDeactivation(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(w, &asDeactivation);
+        return true;
+    }
+
+    QPointer<QWidget> lastActive_;       // the window active now (or last)
+    bool lastWasPresenter_ = false;      // it is a presenter dialog
+    bool previousWasPresenter_ = false;  // the one active before it was
+    bool returning_ = false;             // it came back from a box; not yet focused by the system
+    bool systemFocusSeen_ = false;       // the window system reports its focus
+    WId systemFocus_ = 0;                // the window it focused last
+    QHash<const QObject*, std::vector<QPointer<QAction>>> actions_;
+    QSet<const QObject*> watched_;  // the windows whose end forgets their actions
 };
 
 Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     // A window with a close box and a title, no "?" button.
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(false);
-    ActivationTracker::instance();
-    MenuShortcutsFirst::install();
-    FocusKeeper::instance();
-    holdEarlyKeys();
+    WindowEvents::instance();
     const std::pair<const char*, int> pageKeys[] = {{"Ctrl+Tab", 1},
                                                     {"Ctrl+PgDown", 1},
                                                     {"Ctrl+Shift+Tab", -1},
@@ -272,6 +293,10 @@ bool Form::restoreFocus(Qt::FocusReason reason) {
     }
     if (!last || last->window() != this) return false;
     // The control was closed or hidden meanwhile: the next one in the tab order, as Tab goes.
+    if (focus::FocusPage* page = focus::pageOf(last); page && page->pageWidget()->isVisible()) {
+        focus::passOn(*page, last);
+        return true;
+    }
     applyPendingTabOrder();
     int guard = 0;
     for (QWidget* w = last->nextInFocusChain(); w && w != last && guard < 10000;
@@ -326,7 +351,7 @@ bool Form::event(QEvent* event) {
             // that this activation is dealt with, notice or none.
             QMetaObject::invokeMethod(
                 this,
-                [this, fromOwnBox = ActivationTracker::instance().cameFromPresenterDialog()] {
+                [this, fromOwnBox = WindowEvents::instance().cameFromPresenterDialog()] {
                     if (!fromOwnBox && isVisible()) Form_Activate();
                     journalShown("activated", windowTitle(),
                                  fromOwnBox ? QStringLiteral("back from its box") : QString());
@@ -362,15 +387,32 @@ void Form::reject() {
     unloadWith(vbFormControlMenu);
 }
 
+CommandButton* Form::escapeButton() const {
+    // The caption without its access key mark, as a clerk reads it.
+    const auto reads = [](const CommandButton* b, const char* word) {
+        return QString(b->text()).remove(QLatin1Char('&')).trimmed().compare(
+                   QLatin1String(word), Qt::CaseInsensitive) == 0;
+    };
+    const auto open = [this](const CommandButton* b) {
+        return b->window() == this && b->isVisible() && b->isEnabled();
+    };
+    const QList<CommandButton*> buttons = findChildren<CommandButton*>();
+    for (CommandButton* b : buttons) {
+        if (b->Cancel() && open(b)) return b;
+    }
+    // A window's Close before its Cancel: where a window has both (an entry screen), Cancel
+    // throws the typed figures away, and Close asks first.
+    for (const char* word : {"Close", "Cancel"}) {
+        for (CommandButton* b : buttons) {
+            if (open(b) && reads(b, word)) return b;
+        }
+    }
+    return nullptr;
+}
+
 void Form::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        // Esc clicks the Cancel button; a window without one stays open.
-        for (auto* b : findChildren<CommandButton*>()) {
-            if (b->Cancel() && b->window() == this && b->isVisible() && b->isEnabled()) {
-                b->click();
-                return;
-            }
-        }
+        if (CommandButton* b = escapeButton()) b->click();
         event->accept();
         return;
     }
@@ -380,6 +422,28 @@ void Form::keyPressEvent(QKeyEvent* event) {
 void Form::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     Form_Resize();
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (leastSizeKept_ || event->spontaneous()) return;
+    leastSizeKept_ = true;
+    // A window of one size, or one whose controls' area has a least size already, is left as it
+    // is (the menus' layout gives a window with menus a least size of its own: its area counts).
+    QWidget* area = client();
+    if (minimumSize() == maximumSize() || !area->minimumSize().isNull()) return;
+    QRect buttons;
+    for (CommandButton* b : area->findChildren<CommandButton*>()) {
+        if (b->window() != this || !b->isVisibleTo(this)) continue;
+        bool nested = false;
+        for (QWidget* w = b->parentWidget(); w && w != area && !nested; w = w->parentWidget())
+            nested = dynamic_cast<ControlOwner*>(w) != nullptr;
+        if (!nested) buttons |= QRect(b->mapTo(area, QPoint(0, 0)), b->size());
+    }
+    if (buttons.isNull()) return;
+    // Never more than the window's own size: the rule makes no window larger than designed.
+    area->setMinimumSize(std::min(buttons.right() + 1, area->width()),
+                         std::min(buttons.bottom() + 1, area->height()));
 }
 
 }  // namespace forms

@@ -13,6 +13,10 @@
 // window is inactive is entered (GotFocus) when the window is activated again. The window itself
 // never holds the focus, and the focused control shows its focus mark whether the focus came by
 // key, by click or by code.
+//
+// Esc clicks the window's way out (escapeButton). However small a clerk makes a window, its
+// buttons stay whole inside it: a window that sets no least size of its own gets the box around
+// the buttons it shows when it is first shown (those inside its pages, which scroll, excepted).
 
 #include <QDialog>
 #include <QPointer>
@@ -24,7 +28,8 @@ class QMenuBar;
 
 namespace forms {
 
-class FocusKeeper;
+class WindowEvents;
+class CommandButton;
 class MenuBar;
 class MenuItem;
 
@@ -79,6 +84,11 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     // The control that had the focus last while the window is loaded (nullptr for none).
     QWidget* lastFocus() const { return lastFocus_.data(); }
 
+    // The button Esc clicks: the one marked Cancel, else the window's Close button, else its
+    // Cancel button (by caption); nullptr for a window without any, which Esc leaves open. Only
+    // a button that is shown and open counts.
+    CommandButton* escapeButton() const;
+
     // Ctrl+Tab and Ctrl+PgDn (1), Ctrl+Shift+Tab and Ctrl+PgUp (-1): the next or previous page,
     // as a click on its tab (after the last the first). By default the first tab strip of the
     // window that is shown and open; false when the window has none.
@@ -104,11 +114,12 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void reject() override;
 
   private:
     friend class ScriptedPresenter;
-    friend class FocusKeeper;
+    friend class WindowEvents;
     bool unloadWith(int mode);
     // The focus back on lastFocus_ (or on the next control that takes it) when no control of the
     // window has it; false when no control can take it.
@@ -116,6 +127,7 @@ class Form : public Ctl<QDialog>, public ControlOwner {
 
     bool loaded_ = false;
     bool deleteOnUnload_ = false;
+    bool leastSizeKept_ = false;
     int pointer_ = 0;
     int modalDepth_ = 0;
     MenuBar* menus_ = nullptr;

@@ -1,6 +1,7 @@
 #include "forms/Label.h"
 
 #include <QMouseEvent>
+#include <QShortcut>
 
 namespace forms {
 
@@ -24,7 +25,44 @@ Label::Label(QWidget* parent) : Ctl<QLabel>(parent) {
 
 void Label::setCaption(const QString& caption) {
     caption_ = caption;
-    setText(stripAccessKey(caption));
+    showCaption();
+    if (accessKey_) accessKey_->setKey(QKeySequence::mnemonic(caption_));
+    fit();
+}
+
+void Label::showCaption() {
+    const QString plain = stripAccessKey(caption_);
+    if (!accessKey_) {
+        setTextFormat(Qt::PlainText);
+        setText(plain);
+        return;
+    }
+    // The letter of the access key underlined, the rest as written.
+    int at = -1;
+    for (int i = 0, shown = 0; i < caption_.size(); ++i, ++shown) {
+        if (caption_[i] != '&') continue;
+        if (i + 1 < caption_.size() && caption_[i + 1] != '&') {
+            at = shown;
+            break;
+        }
+        ++i;
+    }
+    setTextFormat(Qt::RichText);
+    if (at < 0) {
+        setText(plain.toHtmlEscaped());
+        return;
+    }
+    setText(plain.left(at).toHtmlEscaped() + QStringLiteral("<u>") +
+            plain.mid(at, 1).toHtmlEscaped() + QStringLiteral("</u>") +
+            plain.mid(at + 1).toHtmlEscaped());
+}
+
+void Label::setAccessKeyTarget(std::function<void()> onKey) {
+    if (!accessKey_) accessKey_ = new QShortcut(QKeySequence::mnemonic(caption_), this);
+    accessKey_->setContext(Qt::WindowShortcut);
+    QObject::disconnect(accessKey_, nullptr, this, nullptr);
+    connect(accessKey_, &QShortcut::activated, this, [onKey = std::move(onKey)] { onKey(); });
+    showCaption();
     fit();
 }
 

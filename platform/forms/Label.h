@@ -1,5 +1,8 @@
 #pragma once
 #include <QLabel>
+#include <functional>
+
+class QShortcut;
 
 #include "forms/Control.h"
 
@@ -22,6 +25,9 @@ class Label : public Ctl<QLabel> {
     void setWordWrap(bool on);
     int Alignment() const { return alignment_; }
     void setAlignment(int alignment);
+    // The caption's access key (Alt and the letter after its "&", shown underlined) runs `onKey`
+    // while the label is shown: a question's label gives the focus to its answers.
+    void setAccessKeyTarget(std::function<void()> onKey);
     // 0 transparent, 1 opaque (BackColor painted).
     int BackStyle() const { return autoFillBackground() ? 1 : 0; }
     void setBackStyle(int style) { setAutoFillBackground(style != 0); }
@@ -38,7 +44,9 @@ class Label : public Ctl<QLabel> {
 
   private:
     void fit();
+    void showCaption();
     QString caption_;
+    QShortcut* accessKey_ = nullptr;
     bool autoSize_ = false;
     int alignment_ = LeftJustify;
 };

@@ -83,6 +83,9 @@ struct ErrorReport {
     // The technical text behind a description in words (a database's own message, the
     // statement): the dialog's detail, never its main text.
     QString detail;
+    // Whether Retry is offered: an error that reached a window's event boundary cannot run its
+    // event again, so its dialog offers Abort and Ignore only.
+    bool retryOffered = true;
 };
 
 // The text of the "Exception" dialog, one line per item.

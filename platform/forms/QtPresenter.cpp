@@ -161,6 +161,10 @@ int QtPresenter::errorDialog(const ErrorReport& report) {
                     exceptionText(report), QMessageBox::NoButton, QApplication::activeWindow());
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (!report.detail.isEmpty()) box.setDetailedText(plain(report.detail));
+    if (!report.retryOffered) {
+        return runBox(box, {{QMessageBox::Abort, QMessageBox::Ignore}, {vbAbort, vbIgnore}},
+                      vbAbortRetryIgnore | vbSystemModal);
+    }
     return runBox(box, buttonsOf(vbAbortRetryIgnore), vbAbortRetryIgnore | vbSystemModal);
 }
 

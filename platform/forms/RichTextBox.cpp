@@ -1,6 +1,7 @@
 #include "forms/RichTextBox.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QTextCursor>
 
 #include "forms/KeyEvents.h"
@@ -12,6 +13,12 @@ RichTextBox::RichTextBox(QWidget* parent) : Ctl<QTextEdit>(parent) {
     setAcceptRichText(false);
     setTabChangesFocus(true);
     connect(this, &QTextEdit::textChanged, this, [this] { emit Change(); });
+}
+
+void RichTextBox::setLocked(bool locked) {
+    setReadOnly(locked);
+    // Read-only, the toolkit hides the caret and lets the mouse alone select.
+    if (locked) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void RichTextBox::setText(const QString& text) {
@@ -67,12 +74,27 @@ void RichTextBox::SaveFile(const QString& path) const {
 
 void RichTextBox::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
+    update();  // the frame's focus mark
     if (isFocusMove(event)) emit GotFocus();
 }
 
 void RichTextBox::focusOutEvent(QFocusEvent* event) {
     QTextEdit::focusOutEvent(event);
+    update();
     if (isFocusMove(event)) emit LostFocus();
+}
+
+bool RichTextBox::event(QEvent* event) {
+    const bool handled = QTextEdit::event(event);
+    // The style marks a focused line box by its frame, in the highlight colour, and a text box
+    // of several lines not at all: this box is marked as a line box is (its caret alone is a
+    // thin line a clerk looks for).
+    if (event->type() == QEvent::Paint && hasFocus() && frameShape() != QFrame::NoFrame) {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    return handled;
 }
 
 }  // namespace forms

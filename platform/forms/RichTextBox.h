@@ -16,7 +16,9 @@ class RichTextBox : public Ctl<QTextEdit> {
     QString Text() const { return toPlainText(); }
     void setText(const QString& text);
     bool Locked() const { return isReadOnly(); }
-    void setLocked(bool locked) { setReadOnly(locked); }
+    // A locked box still shows that it has the focus: its caret, which the arrow keys move (and
+    // select with) as in any box.
+    void setLocked(bool locked);
     int SelStart() const;
     void setSelStart(int start);
     int SelLength() const;
@@ -33,6 +35,7 @@ class RichTextBox : public Ctl<QTextEdit> {
     void LostFocus();
 
   protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };

@@ -38,10 +38,13 @@ class EarlyKeys : public QObject {
     }
     int count() const { return static_cast<int>(held_.size()); }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool filter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Show && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->isWindow() && qobject_cast<Form*>(watched)) {
+            if (!shownAt_.contains(watched)) {
+                connect(watched, &QObject::destroyed, this,
+                        [this](QObject* gone) { shownAt_.remove(gone); });
+            }
             shownAt_[watched] = ++shows_;
             return false;
         }
@@ -52,7 +55,7 @@ class EarlyKeys : public QObject {
         const bool programWindow = qobject_cast<Form*>(window) != nullptr;
         // A message box (or any other dialog of the toolkit) answers its own keys.
         if (!programWindow) return false;
-        if (held_.empty() && window->isEnabled()) return false;
+        if (held_.empty() && window->isEnabled() && !isNotice(window)) return false;
         auto* k = static_cast<QKeyEvent*>(event);
         held_.push_back({window, shows_, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
                          static_cast<quint16>(k->count())});
@@ -64,17 +67,25 @@ class EarlyKeys : public QObject {
         return true;
     }
 
+    int shownWindows() const { return static_cast<int>(shownAt_.size()); }
+
   private:
     EarlyKeys() : QObject(qApp) {
-        qApp->installEventFilter(this);
         timer_.setInterval(10);
         connect(&timer_, &QTimer::timeout, this, [this] { deliver(); });
     }
 
     // The window that takes the held keys now, or nullptr while none is ready.
+    // A window shown without taking the activation is a notice (the wait window): it takes no
+    // keys of its own.
+    static bool isNotice(const QWidget* window) {
+        return window->testAttribute(Qt::WA_ShowWithoutActivating);
+    }
+
     static QWidget* readyWindow() {
         QWidget* window = QApplication::activeWindow();
-        if (!qobject_cast<Form*>(window) || !window->isEnabled() || !window->isVisible()) {
+        if (!qobject_cast<Form*>(window) || !window->isEnabled() || !window->isVisible() ||
+            isNotice(window)) {
             return nullptr;
         }
         if (pendingPushedKeys() > 0) return nullptr;
@@ -120,8 +131,12 @@ class EarlyKeys : public QObject {
 
 }  // namespace
 
-void holdEarlyKeys() {
-    EarlyKeys::instance();
+bool holdEarlyKey(QObject* watched, QEvent* event) {
+    return EarlyKeys::instance().filter(watched, event);
+}
+
+int windowsShownForKeys() {
+    return EarlyKeys::instance().shownWindows();
 }
 
 int heldKeyCount() {

@@ -8,12 +8,20 @@
 // own keys meanwhile. Keys with Ctrl or Alt (commands and access keys) are not delivered late: a
 // command must act on the window the user saw when giving it.
 
+class QEvent;
+class QObject;
+
 namespace forms {
 
-// Starts holding (called once by the first window made).
-void holdEarlyKeys();
+// The window events filter (Form.cpp) hands every event here first; true when a key was held.
+// Keys typed to a notice shown without activation (the wait window) are held for the window
+// that follows it, as keys typed while a window opens are.
+bool holdEarlyKey(QObject* watched, QEvent* event);
 
 // Keys held and not delivered yet.
 int heldKeyCount();
+
+// The windows whose last show the holding remembers (a window deleted is forgotten).
+int windowsShownForKeys();
 
 }  // namespace forms

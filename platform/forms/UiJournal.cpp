@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "forms/Buttons.h"
 #include "forms/Control.h"
 #include "forms/NumBox.h"
 
@@ -78,6 +80,28 @@ QString checked(const QWidget* w) {
     return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// A control's name in the snapshot: a control array's member with its index ("lblFields(3)").
+QString snapshotName(QWidget* w, QString name) {
+    if (Control* c = Control::of(w); c && c->Index() >= 0) {
+        name += QStringLiteral("(%1)").arg(c->Index());
+    }
+    return name;
+}
+
+// The question an option button answers, by the name of the question's first button in tab
+// order; empty for any other control.
+QString questionOf(QWidget* w) {
+    auto* o = qobject_cast<OptionButton*>(w);
+    QButtonGroup* g = o ? o->group() : nullptr;
+    if (!g) return QString();
+    OptionButton* first = o;
+    for (QAbstractButton* b : g->buttons()) {
+        auto* other = qobject_cast<OptionButton*>(b);
+        if (other && other->TabIndex() < first->TabIndex()) first = other;
+    }
+    return snapshotName(first, first->objectName());
+}
+
 void writeRows(QTextStream& out, const QString& id, const QString& name, const QTableView* view) {
     const QAbstractItemModel* model = view->model();
     const QHeaderView* header = view->verticalHeader();
@@ -117,13 +141,11 @@ void writeSnapshot(const QString& file) {
                 w->window() != top) {
                 continue;
             }
-            if (Control* c = Control::of(w); c && c->Index() >= 0) {
-                name += QStringLiteral("(%1)").arg(c->Index());
-            }
+            name = snapshotName(w, name);
             out << "control\t" << id << '\t' << name << '\t' << w->metaObject()->className() << '\t'
                 << rect(w, w->rect()) << '\t' << (w->isEnabled() ? 1 : 0) << '\t'
                 << (hasFocus(w, focus) ? 1 : 0) << '\t' << escaped(textOf(w)) << '\t' << places(w)
-                << '\t' << checked(w) << '\n';
+                << '\t' << checked(w) << '\t' << escaped(questionOf(w)) << '\n';
             if (auto* view = qobject_cast<QTableView*>(w)) writeRows(out, id, name, view);
         }
     }

@@ -160,7 +160,7 @@ TEST_F(DesktopKeys, EscapeOnTheOpenDistrictListClosesTheListThenTheDialog) {
     const Walk& w = frame("multi-row");
     const auto screen = openScreen(w);
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(answerNotices(*screen, w));
+    ASSERT_TRUE(answerNotices(w));
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
     desktop_.key("alt+a", 5);
     const auto add = desktop_.waitForWindow(QRegularExpression("^Add New Record$"));

@@ -48,7 +48,7 @@ void DesktopWalk::TearDown() {
         for (const Snapshot::Top& t : s->windows) {
             std::cerr << "window: " << t.title.toStdString() << (t.active ? " (active)" : "")
                       << "\n";
-            if (const Control* f = focused(*s, t.id))
+            if (const Control* f = s->focused(t.id))
                 std::cerr << "  focus: " << f->name.toStdString() << "\n";
         }
     }
@@ -103,7 +103,7 @@ std::optional<Window> DesktopWalk::openScreen(const Walk& w) {
 
 std::optional<Window> DesktopWalk::openScreenByKeys(const Walk& w, bool annual) {
     if (!logOnAndChoosePeriod(w, annual)) return std::nullopt;
-    if (!enterRow(main_.id, "dgLEA", w.lea)) return failed("the LEA row was not reached");
+    if (!program_.enterRow(main_.id, "dgLEA", w.lea)) return failed("the LEA row was not reached");
     if (!program_.waitForSnapshot([&](const Snapshot& s) {
             // The screen list is open, and the "Please Wait" of making the LEA current is
             // over: keys typed before then would reach the main window in the middle of it.
@@ -116,16 +116,17 @@ std::optional<Window> DesktopWalk::openScreenByKeys(const Walk& w, bool annual) 
         })) {
         return failed("the screen list did not list the screen");
     }
-    if (!enterRow(main_.id, "dgForms", w.screen)) return failed("the screen row was not reached");
+    if (!program_.enterRow(main_.id, "dgForms", w.screen))
+        return failed("the screen row was not reached");
     const auto screen = desktop_.waitForWindow(titleOf(w));
     if (!screen) return failed("Enter on the screen row opened no window");
-    if (!answerNotices(*screen, w)) return std::nullopt;
+    if (!answerNotices(w)) return std::nullopt;
     if (!program_.waitActiveInProgram(screen->id))
         return failed("the screen did not become active");
     return screen;
 }
 
-bool DesktopWalk::answerNotices(const Window& screen, const Walk& w) {
+bool DesktopWalk::answerNotices(const Walk& w) {
     for (size_t i = 0; i < w.notices.size(); ++i) {
         if (!program_.answerBox(QString::fromStdString(w.notices[i]), i)) {
             ADD_FAILURE() << "no notice " << w.notices[i] << "; shown:" << boxesSince(program_, 0);
@@ -154,50 +155,6 @@ bool DesktopWalk::answerNotices(const Window& screen, const Walk& w) {
 
 // ---- By keys
 
-const Control* DesktopWalk::focused(const Snapshot& s, qulonglong window) {
-    for (const Control* c : s.controlsOf(window)) {
-        if (c->focus) return c;
-    }
-    return nullptr;
-}
-
-std::optional<Snapshot> DesktopWalk::waitForFocus(qulonglong window, const QString& name) {
-    return program_.waitForSnapshot([&](const Snapshot& s) {
-        const Control* c = focused(s, window);
-        return c && c->name.compare(name, Qt::CaseInsensitive) == 0;
-    });
-}
-
-std::optional<Snapshot> DesktopWalk::keyMovingFocus(qulonglong window, const QString& key,
-                                                    const QString& from) {
-    desktop_.key(key, 5);
-    return program_.waitForSnapshot([&](const Snapshot& s) {
-        const Control* now = focused(s, window);
-        return now && now->name != from;
-    });
-}
-
-bool DesktopWalk::tabTo(qulonglong window, const QString& name) {
-    auto s = program_.waitForSnapshot([&](const Snapshot& x) { return focused(x, window); });
-    for (int i = 0; s && i < 40; ++i) {
-        const QString at = focused(*s, window)->name;
-        if (at.compare(name, Qt::CaseInsensitive) == 0) return true;
-        s = keyMovingFocus(window, "Tab", at);
-    }
-    return false;
-}
-
-bool DesktopWalk::enterRow(qulonglong window, const QString& grid, const QString& text) {
-    if (!tabTo(window, grid)) return false;
-    const auto s = program_.waitForSnapshot(
-        [&](const Snapshot& s) { return s.row(window, grid, text) != nullptr; });
-    if (!s) return false;
-    QString keys = QStringLiteral("ctrl+Home");
-    for (int r = 0; r < s->row(window, grid, text)->row; ++r) keys += QStringLiteral(" Down");
-    desktop_.key(keys + QStringLiteral(" Return"), 5);
-    return true;
-}
-
 bool DesktopWalk::addRowByKeys(const Window& screen, const NewRow& row) {
     desktop_.key("alt+a", 5);
     const auto add = desktop_.waitForWindow(QRegularExpression("^Add New Record$"));
@@ -210,7 +167,7 @@ bool DesktopWalk::addRowByKeys(const Window& screen, const NewRow& row) {
     for (const NewRow::Choice& choice : row.choices) {
         const QString combo = QString::fromLatin1(choice.list);
         const QString text = QString::fromLatin1(choice.entry);
-        if (!tabTo(add->id, combo)) {
+        if (!program_.tabTo(add->id, combo)) {
             ADD_FAILURE() << "Tab did not reach " << choice.list;
             return false;
         }
@@ -261,27 +218,32 @@ bool DesktopWalk::addRowByKeys(const Window& screen, const NewRow& row) {
 }
 
 bool DesktopWalk::answerQuestion(qulonglong window, const Walk& w, const Control& at) {
-    // The walk's answer where the window shows one of its answers, else the one Tab reached.
+    // The walk's answer to this question where the table gives one, else the button Tab reached.
     const auto s = program_.snapshot();
     if (!s) return false;
     const Control* answer = nullptr;
     for (const char* a : w.answers) {
-        if (const Control* c = s->control(window, QLatin1String(a)); c && c->enabled) answer = c;
+        if (const Control* c = s->control(window, QLatin1String(a));
+            c && c->enabled && c->question == at.question)
+            answer = c;
     }
     QString on = at.name;
     if (answer && answer->name != at.name) {
-        // The arrows move among a question's answers, the way the answers are laid out.
-        const bool back = answer->rect.x() < at.rect.x() ||
-                          (answer->rect.x() == at.rect.x() && answer->rect.y() < at.rect.y());
-        while (on != answer->name) {
-            const auto moved = keyMovingFocus(window, back ? "Left" : "Right", on);
-            const Control* now = moved ? focused(*moved, window) : nullptr;
-            if (!now || now->className != at.className) {
-                ADD_FAILURE() << "the arrows from " << at.name.toStdString() << " do not reach "
-                              << answer->name.toStdString();
+        // The arrows go round a question's answers in their tab order.
+        for (int i = 0; on != answer->name && i < 10; ++i) {
+            const auto moved = program_.keyMovingFocus(window, "Right", on);
+            const Control* now = moved ? moved->focused(window) : nullptr;
+            if (!now || now->question != at.question) {
+                ADD_FAILURE() << "Right from " << on.toStdString() << " left the question of "
+                              << at.name.toStdString();
                 return false;
             }
             on = now->name;
+        }
+        if (on != answer->name) {
+            ADD_FAILURE() << "the arrows from " << at.name.toStdString() << " do not reach "
+                          << answer->name.toStdString();
+            return false;
         }
     }
     const size_t shown = program_.boxes().size();
@@ -300,22 +262,30 @@ bool DesktopWalk::answerQuestion(qulonglong window, const Walk& w, const Control
 std::vector<DesktopWalk::Stop> DesktopWalk::learnStops(const Window& screen, const Walk& w,
                                                        size_t first) {
     std::vector<Stop> stops;
-    auto s = program_.waitForSnapshot([&](const Snapshot& x) { return focused(x, screen.id); });
+    auto s = program_.waitForSnapshot(
+        [&](const Snapshot& x) { return x.focused(screen.id) != nullptr; });
     for (int i = 0; s && i < 400; ++i) {
-        const Control* at = focused(*s, screen.id);
+        const Control* at = s->focused(screen.id);
         if (outsidePages(*at)) break;
-        if (std::any_of(stops.begin(), stops.end(),
-                        [&](const Stop& x) { return x.name == at->name; }))
+        const Stop stop{at->name, at->className, at->decimals, at->question, {}};
+        const auto met = std::find_if(stops.begin(), stops.end(),
+                                      [&](const Stop& x) { return x.key() == stop.key(); });
+        if (met != stops.end()) {
+            EXPECT_EQ(met, stops.begin())
+                << "Tab came back to " << at->name.toStdString() << " after "
+                << stops.back().name.toStdString() << ", not round to the first stop "
+                << stops.front().name.toStdString();
             break;
-        stops.push_back({at->name, at->className, at->decimals, {}});
+        }
+        stops.push_back(stop);
         QString from = at->name;
-        if (stops.back().question()) {
+        if (stop.isQuestion()) {
             if (!answerQuestion(screen.id, w, *at)) break;
             // The answer's button has the focus now.
             s = program_.snapshot();
-            if (const Control* now = s ? focused(*s, screen.id) : nullptr) from = now->name;
+            if (const Control* now = s ? s->focused(screen.id) : nullptr) from = now->name;
         }
-        s = keyMovingFocus(screen.id, "Tab", from);
+        s = program_.keyMovingFocus(screen.id, "Tab", from);
     }
     if (!s) ADD_FAILURE() << "Tab left the focus nowhere after " << stops.size() << " stops";
     size_t n = first;
@@ -349,8 +319,10 @@ DesktopWalk::OpenControls DesktopWalk::openControls(qulonglong window) {
         for (const Control* c : s->controlsOf(window)) {
             if (!c->enabled) continue;
             if (c->decimals >= 0) open.boxes.push_back(c->name);
-            if (c->className == "forms::OptionButton")
+            if (!c->question.isEmpty()) {
+                open.questions.push_back(c->question);
                 open.answers.push_back({c->name, c->checked == "1"});
+            }
         }
         if (pages == 1) break;
         const std::optional<QString> was = current(*s);
@@ -370,20 +342,30 @@ DesktopWalk::OpenControls DesktopWalk::openControls(qulonglong window) {
 
 void DesktopWalk::expectEveryOpenControlReached(const Walk& w, const std::vector<Stop>& stops,
                                                 const OpenControls& open) {
-    std::set<QString> reached;
-    for (const Stop& s : stops)
-        if (s.box()) reached.insert(s.name);
-    const std::set<QString> openSet(open.boxes.begin(), open.boxes.end());
-    for (const QString& box : openSet)
-        EXPECT_TRUE(reached.count(box)) << "Tab never reaches the open box " << box.toStdString();
-    for (const QString& box : reached)
-        EXPECT_TRUE(openSet.count(box))
-            << "Tab reaches " << box.toStdString() << ", which is no open box of any page";
-    EXPECT_FALSE(openSet.empty()) << "no open box";
+    std::set<QString> boxes, questions;
+    for (const Stop& s : stops) {
+        if (s.box()) boxes.insert(s.name);
+        if (s.isQuestion()) questions.insert(s.question);
+        EXPECT_TRUE(s.box() || s.isQuestion())
+            << "Tab stops on " << s.name.toStdString() << ", which is neither a box nor a question";
+    }
+    const auto expectSame = [](const std::set<QString>& reached, const std::vector<QString>& all,
+                               const char* what) {
+        const std::set<QString> openSet(all.begin(), all.end());
+        for (const QString& c : openSet)
+            EXPECT_TRUE(reached.count(c))
+                << "Tab never reaches the open " << what << " " << c.toStdString();
+        for (const QString& c : reached)
+            EXPECT_TRUE(openSet.count(c)) << "Tab reaches the " << what << " " << c.toStdString()
+                                          << ", which is not open on any page";
+    };
+    expectSame(boxes, open.boxes, "box");
+    expectSame(questions, open.questions, "question");
+    EXPECT_FALSE(open.boxes.empty()) << "no open box";
     for (const char* answer : w.answers) {
         for (const auto& [button, picked] : open.answers) {
             EXPECT_TRUE(button.compare(QLatin1String(answer), Qt::CaseInsensitive) != 0 || picked)
-                << "the question answered by " << answer << " was not answered: no key reached it";
+                << "the question answered by " << answer << " was not answered";
         }
     }
 }
@@ -467,6 +449,12 @@ void DesktopWalk::checkByKeys(const Window& screen, const Walk& w) {
 void DesktopWalk::printAndCloseByKeys(const Window& screen, const Walk& w) {
     const size_t before = program_.boxes().size();
     desktop_.key("ctrl+p", 5);
+    if (*w.reportChoice) {
+        const auto reports = desktop_.waitForWindow(QRegularExpression("^Reports$"));
+        ASSERT_TRUE(reports && program_.waitActiveInProgram(reports->id))
+            << "no choice of report:" << boxesSince(program_, before);
+        desktop_.key(w.reportChoice, 5);
+    }
     std::optional<Window> preview;
     if (w.preview) {
         ASSERT_TRUE(waitFor([&] { return (preview = windowBeside(screen, w)).has_value(); }))
@@ -558,13 +546,6 @@ void DesktopWalk::expectStored(const Walk& w, const std::vector<Stop>& boxes,
 }
 
 // ---- Other windows
-
-std::optional<Window> DesktopWalk::windowBeside(const Window& other, const Walk& w) {
-    for (const Window& x : desktop_.windows(titleOf(w))) {
-        if (x.id != other.id) return x;
-    }
-    return std::nullopt;
-}
 
 bool DesktopWalk::closePreview(const Window& preview, const Window& screen) {
     return program_.clickControl(preview.id, "cmdClose") &&

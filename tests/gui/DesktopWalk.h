@@ -34,20 +34,10 @@ class DesktopWalk : public ::testing::Test {
     std::optional<Window> openScreenByKeys(const Walk& w, bool annual = false);
     // The walk's notices answered with Enter, each once: the screen has dealt with its activation
     // and with its coming back from the last box, and shows no box more.
-    bool answerNotices(const Window& screen, const Walk& w);
+    bool answerNotices(const Walk& w);
 
-    // ---- By keys
+    // ---- By keys (the harness's steps: Program::waitForFocus, keyMovingFocus, tabTo, enterRow)
 
-    // The control of `window` that has the focus (nullptr for none).
-    static const Control* focused(const Snapshot& s, qulonglong window);
-    std::optional<Snapshot> waitForFocus(qulonglong window, const QString& name);
-    // The focus after one key: waits until it is on another control than `from`.
-    std::optional<Snapshot> keyMovingFocus(qulonglong window, const QString& key,
-                                           const QString& from);
-    // Tab, one at a time, until `name` has the focus.
-    bool tabTo(qulonglong window, const QString& name);
-    // Makes the grid row reading `text` current with the arrow keys and presses Enter on it.
-    bool enterRow(qulonglong window, const QString& grid, const QString& text);
     // The add-record dialog by keys: Alt+A, each choice typed into its list (Enter takes an
     // entry of a list that opened), Enter for Add Record; back in the screen.
     bool addRowByKeys(const Window& screen, const NewRow& row);
@@ -57,26 +47,31 @@ class DesktopWalk : public ::testing::Test {
         QString name;
         QString className;
         int decimals = -1;  // -1: no box (Tab passes on)
+        QString question;   // the question of an option button (Control::question)
         QString typed;
         bool box() const { return decimals >= 0; }
-        bool question() const { return className == "forms::OptionButton"; }
+        bool isQuestion() const { return !question.isEmpty(); }
+        // A question is one stop, whichever of its buttons Tab lands on.
+        const QString& key() const { return isQuestion() ? question : name; }
     };
     // Where Tab leads from the control that has the focus, across the pages, until it comes
-    // back to a control met before or leaves the pages; a question met on the way is answered
+    // back round to the first stop or leaves the pages; a question met on the way is answered
     // with the walk's answer (arrows to it, Space). Each box is given its figure (`first` on).
+    // Tab coming back to another stop than the first (a question met twice) fails.
     std::vector<Stop> learnStops(const Window& screen, const Walk& w, size_t first = 0);
     // The open controls of every open page of the window's tab strip, page by page with
     // Ctrl+PgDn from the one shown until it shows again (the focus is then where the page's
-    // entry puts it): its enabled numeric boxes, and its enabled option buttons with whether
-    // each is picked.
+    // entry puts it): its enabled numeric boxes, its questions with an enabled button, and its
+    // enabled option buttons with whether each is picked.
     struct OpenControls {
         std::vector<QString> boxes;
+        std::vector<QString> questions;
         std::vector<std::pair<QString, bool>> answers;
     };
     OpenControls openControls(qulonglong window);
-    // The boxes Tab reached are the open boxes of the window: a box Tab skips, or one Tab reaches
-    // that is not open, fails. Every answer of the walk that the window holds open is picked:
-    // a question that no key reaches fails.
+    // The boxes and questions Tab reached are the open ones of the window: a box or question
+    // Tab skips, one Tab reaches that is not open, or a stop that is neither, fails. Every
+    // answer of the walk that the window holds open is picked.
     void expectEveryOpenControlReached(const Walk& w, const std::vector<Stop>& stops,
                                        const OpenControls& open);
     static std::vector<Stop> boxesOf(const std::vector<Stop>& stops, size_t to = SIZE_MAX);
@@ -90,8 +85,9 @@ class DesktopWalk : public ::testing::Test {
     // once; the save stored what was typed before it.
     void typeAllWithASaveBetween(const Walk& w, const std::vector<Stop>& stops,
                                  const std::string& rowKey);
-    // Check/Save, Escape on its report (or Enter on its box), the print preview with Ctrl+P, its
-    // print with Ctrl+P, Escape, and Ctrl+E: every step by key.
+    // Check/Save, Escape on its report (or Enter on its box), the print preview with Ctrl+P (the
+    // walk's keys answer the screen's choice of report where it asks one), its print with Ctrl+P,
+    // Escape, and Ctrl+E: every step by key.
     void checkPrintAndCloseByKeys(const Window& screen, const Walk& w);
     void checkByKeys(const Window& screen, const Walk& w);
     void printAndCloseByKeys(const Window& screen, const Walk& w);
@@ -114,7 +110,9 @@ class DesktopWalk : public ::testing::Test {
 
     // A window besides `other` whose title begins as the walk's screen's does (a report preview
     // carries its screen's name), as the desktop shows it now.
-    std::optional<Window> windowBeside(const Window& other, const Walk& w);
+    std::optional<Window> windowBeside(const Window& other, const Walk& w) const {
+        return desktop_.windowBeside(other.id, QString::fromLatin1(w.screen));
+    }
     // Closes a report preview with its Close button; back in `screen`.
     bool closePreview(const Window& preview, const Window& screen);
     // Print: the preview, its Print without a printer writes a PDF and says where.

@@ -30,7 +30,7 @@ TEST_P(EveryFrame, OpensWithItsNoticesOnceThenTakesAFigureSavesChecksPrintsAndCl
     const auto screen = openScreen(w);
     ASSERT_TRUE(screen) << "no window " << w.screen;
     // Back in the screen: a closed box is no new activation, so none comes again.
-    ASSERT_TRUE(answerNotices(*screen, w));
+    ASSERT_TRUE(answerNotices(w));
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
 
     const std::string frameName = GetParam();
@@ -100,7 +100,7 @@ TEST_F(DesktopWalk, AClerkAddsTypesNavigatesAndDeletesRowsOfAMultiRowScreenByKey
         // number, so that each row's are its own.
         rows.push_back(learnStops(*screen, w, 100 * r));
         expectEveryOpenControlReached(w, rows[r], openControls(screen->id));
-        ASSERT_TRUE(waitForFocus(screen->id, rows[r].front().name));
+        ASSERT_TRUE(program_.waitForFocus(screen->id, rows[r].front().name));
         typeStops(rows[r], 0, rows[r].size(), false);
         desktop_.key("ctrl+s", 5);
         ASSERT_TRUE(waitFor([&] { return stored(w, "count(*)", added[r].key) == "1"; }))
@@ -158,14 +158,14 @@ TEST_F(DesktopWalk, AtAnnualAClerkReachesTheTrackChoiceByTabPicksItByKeyAndGoesO
     EXPECT_EQ(stops.back().name.toStdString(), "txtNumberOfSchDayST")
         << "Tab from the choice did not go into the days box it opened";
     EXPECT_EQ(boxesOf(stops).size(), stops.size() - 1) << "Tab led onto a control that is no box";
-    ASSERT_TRUE(waitForFocus(screen->id, stops.front().name))
+    ASSERT_TRUE(program_.waitForFocus(screen->id, stops.front().name))
         << "Tab from the days box did not go on to the first page";
     const OpenControls open = openControls(screen->id);
     // With the choice made, where Tab leads now; the figures go there.
-    ASSERT_TRUE(waitForFocus(screen->id, stops.front().name));
+    ASSERT_TRUE(program_.waitForFocus(screen->id, stops.front().name));
     const std::vector<Stop> typed = learnStops(*screen, w);
     expectEveryOpenControlReached(w, typed, open);
-    ASSERT_TRUE(waitForFocus(screen->id, typed.front().name));
+    ASSERT_TRUE(program_.waitForFocus(screen->id, typed.front().name));
 
     typeStops(typed, 0, typed.size(), false);
     desktop_.key("ctrl+s", 5);
@@ -178,7 +178,7 @@ TEST_F(DesktopWalk, AScreensNoticeComesAgainWhenTheUserComesBackFromAnotherProgr
     const Walk& w = frame("residence");
     const auto screen = openScreen(w);
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(answerNotices(*screen, w));
+    ASSERT_TRUE(answerNotices(w));
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
 
     // Another program takes the focus, then a click brings the screen back.
@@ -207,7 +207,7 @@ TEST_F(DesktopWalk, HelpFromAScreenOpensWholeOnTheScreenAboveItAndTakesTheKeys) 
     const Walk& w = frame("residence");
     const auto screen = openScreen(w);
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(answerNotices(*screen, w));
+    ASSERT_TRUE(answerNotices(w));
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
     desktop_.key("F1");
     const auto help = desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$"));

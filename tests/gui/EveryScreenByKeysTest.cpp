@@ -26,18 +26,20 @@ TEST_P(EveryScreenByKeys, AClerkFilesEveryOpenBoxOfEveryPageAndEveryFigureIsStor
     for (size_t r = 0; r < records; ++r) {
         const std::string key = w.rows.empty() ? std::string() : w.rows[r].key;
         SCOPED_TRACE(w.rows.empty() ? "the record" : key);
-        if (!w.rows.empty()) ASSERT_TRUE(addRowByKeys(*screen, w.rows[r])) << "Add New";
+        if (!w.rows.empty()) {
+            ASSERT_TRUE(addRowByKeys(*screen, w.rows[r])) << "Add New";
+        }
         // Tab by Tab through the pages, the questions answered on the way; where the answers
         // changed what is open, once more, as the figures will be typed.
         std::vector<Stop> stops = learnStops(*screen, w, 100 * r);
         ASSERT_FALSE(stops.empty());
         const OpenControls open = openControls(screen->id);
-        if (std::any_of(stops.begin(), stops.end(), [](const Stop& s) { return s.question(); })) {
-            ASSERT_TRUE(waitForFocus(screen->id, stops.front().name));
+        if (std::any_of(stops.begin(), stops.end(), [](const Stop& s) { return s.isQuestion(); })) {
+            ASSERT_TRUE(program_.waitForFocus(screen->id, stops.front().name));
             stops = learnStops(*screen, w, 100 * r);
         }
         expectEveryOpenControlReached(w, stops, open);
-        ASSERT_TRUE(waitForFocus(screen->id, stops.front().name))
+        ASSERT_TRUE(program_.waitForFocus(screen->id, stops.front().name))
             << "the first page's entry does not lead to " << stops.front().name.toStdString();
         if (r == 0) {
             typeAllWithASaveBetween(w, stops, key);
@@ -60,11 +62,7 @@ TEST_P(EveryScreenByKeys, AClerkFilesEveryOpenBoxOfEveryPageAndEveryFigureIsStor
 
 INSTANTIATE_TEST_SUITE_P(Readme, EveryScreenByKeys, ::testing::Range<size_t>(0, walks().size()),
                          [](const auto& info) {
-                             std::string name;
-                             for (const char* c = walks().at(info.param).screen; *c; ++c) {
-                                 if (isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             }
-                             return name;
+                             return testNameOf(walks().at(info.param).screen);
                          });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "gui/Walks.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -144,6 +145,8 @@ const std::vector<Walk>& walks() {
         for (Walk& w : t) {
             if (std::string(w.table) == "EDS_CS") w.editCheck = false;
             if (std::string(w.table) == "ATT_CS_BG_U") w.preview = false;
+            // Its Print asks for one of its reports: Space takes the first, Alt+P prints it.
+            if (std::string(w.table) == "AttCsBgCoe") w.reportChoice = "space alt+p";
         }
         // The frame walks: one screen of each frame, each with the box it types into.
         const auto give = [&](const char* screen, const char* frame, const char* box,
@@ -166,6 +169,21 @@ const std::vector<Walk>& walks() {
         return t;
     }();
     return table;
+}
+
+const Walk& walkOf(const std::string& screen) {
+    for (const Walk& w : walks()) {
+        if (screen == w.screen) return w;
+    }
+    throw std::invalid_argument("no screen " + screen + " in README's table");
+}
+
+std::string testNameOf(const std::string& screen) {
+    std::string name;
+    for (char c : screen) {
+        if (isalnum(static_cast<unsigned char>(c))) name += c;
+    }
+    return name;
 }
 
 std::vector<std::string> frameNames() {

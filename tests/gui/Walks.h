@@ -29,7 +29,7 @@ struct Walk {
     const char* table;             // the screen's table
     std::vector<NewRow> rows;      // the rows a walk adds (none: the screen opens on its record)
     // The answer each question of the screen is given (the option button picked, by name); a
-    // question without one takes the answer its first stop holds.
+    // question without one takes the answer Tab lands on (its chosen one, else its first).
     std::vector<const char*> answers;
     // What the screen's first activation says, in order (each once).
     std::vector<std::string> notices;
@@ -41,6 +41,9 @@ struct Walk {
     bool editCheck = true;
     // False for a screen whose Print prints its reports at once, without a preview.
     bool preview = true;
+    // The keys that answer the screen's choice of report ("Reports") before its preview; empty
+    // for a screen that asks none.
+    const char* reportChoice = "";
     // The frame walks (EveryFrame) by name, each with a box, its column and a figure typed into
     // it; empty for a screen that none of them walks.
     const char* frame = "";
@@ -49,8 +52,11 @@ struct Walk {
     const char* figure = "";
 };
 
-// Every screen of the table, in README's order.
+// Every screen of the table, in README's order; one of them by its README name.
 const std::vector<Walk>& walks();
+const Walk& walkOf(const std::string& screen);
+// A screen's README name as a test's name: its letters and digits.
+std::string testNameOf(const std::string& screen);
 
 // The screens that a frame walk takes, by frame name ("residence", "single-record",
 // "multi-row", "track page").

@@ -223,10 +223,10 @@ PageSpec ctlAttCsBgCoe_1::Spec() {
     spec.optionGroups = {ceased, firstYear};
     spec.labels = {
         {"lblCeased", -1,
-         "Did the charter school cease operation during the current fiscal year?", 240, 120,
-         7900, 255, "", LabelSpec::Bold},
-        {"lblFirstYear", -1, "Is this Charter School in its First Year of Operation?", 240, 480,
-         7900, 255, "", LabelSpec::Bold},
+         "Did the charter school cease &operation during the current fiscal year?", 240, 120,
+         7900, 255, "", LabelSpec::Bold, "OpDayYes"},
+        {"lblFirstYear", -1, "Is this Charter School in its First &Year of Operation?", 240, 480,
+         7900, 255, "", LabelSpec::Bold, "Opt1"},
         {"lblDater", -1, "Enter Date (month, day, year) that instruction commenced", 240, 720,
          7000, 255, "", LabelSpec::Bold},
         {"lblDaterLine", -1, "A", 7980, 720, 300, 255, "", LabelSpec::Bold},
@@ -449,8 +449,8 @@ forms::entry::TrackPageSpec daysPageSpec() {
         line.captionTip = k % 10 == 0 ? forms::entry::keptText(caption) : forms::entry::keptText(caption + ":");
         spec.lines.push_back(line);
     }
-    spec.optionGroups = {{{{"Option1", "Single Track", 300, 240, 2000, "A", 34},
-                           {"Option2", "Multi Track", 300, 1080, 2000, "A", 35}}}};
+    spec.optionGroups = {{{{"Option1", "Sin&gle Track", 300, 240, 2000, "A", 34},
+                           {"Option2", "&Multi Track", 300, 1080, 2000, "A", 35}}}};
     spec.lists = {{"cboTrack",
                    8445,
                    1560,

@@ -364,8 +364,8 @@ forms::entry::TrackPageSpec daysPageSpec() {
                               forms::entry::keptText(std::string(caption) + ":"), tops[k],
                               {{forms::entry::keptText(column), "M", 7 + k}}});
     }
-    spec.optionGroups = {{{{"Option1", "Single Track", 240, 720, 2000, "A", 81},
-                           {"Option2", "Multi Track", 240, 1440, 2000, "A", 82}}}};
+    spec.optionGroups = {{{{"Option1", "Sin&gle Track", 240, 720, 2000, "A", 81},
+                           {"Option2", "&Multi Track", 240, 1440, 2000, "A", 82}}}};
     spec.checks = {{"CHECKSBEAppWa", 7920, 1560, "M", 80}, {"chkJ13", 7920, 360, "chk", 125}};
     spec.lists = {{"cboTrack",
                    8445,
@@ -465,10 +465,10 @@ PageSpec ctlATT_CS_BG_U_2::Spec() {
     spec.optionGroups = {ceased, firstYear};
     spec.labels = {
         {"lblCeased", -1,
-         "Did the charter school cease operation during the current fiscal year?", 200, 120, 8000,
-         255, "", LabelSpec::Bold},
-        {"lblFirstYear", -1, "Is this Charter School in its First Year of Operation?", 180, 600,
-         7000, 255, "", LabelSpec::Bold},
+         "Did the charter school cease &operation during the current fiscal year?", 200, 120, 8000,
+         255, "", LabelSpec::Bold, "OpDayYes"},
+        {"lblFirstYear", -1, "Is this Charter School in its First &Year of Operation?", 180, 600,
+         7000, 255, "", LabelSpec::Bold, "Opt1"},
         {"lblDater", -1, "Enter Date (month, day, year) that instruction commenced", 180, 840,
          7000, 255, "", LabelSpec::Bold},
         {"lblSection", -1,

@@ -281,10 +281,10 @@ PageSpec ctlSciCs_1::Spec() {
     spec.optionGroups = {ceased, firstYear};
     spec.dateBoxes = {{"Dater", 8445, 960, 175}};
     spec.labels = {
-        {"lblFieldsH", 2, "Did the charter school cease operation during the current fiscal year?",
-         125, 480, 5940, 195},
-        {"lblFieldsH", 3, "Is this Charter School in its First Year of Operation?", 120, 720, 4395,
-         195},
+        {"lblFieldsH", 2, "Did the charter school cease &operation during the current fiscal year?",
+         125, 480, 5940, 195, "", LabelSpec::Plain, "OpDayYes"},
+        {"lblFieldsH", 3, "Is this Charter School in its First &Year of Operation?", 120, 720, 4395,
+         195, "", LabelSpec::Plain, "Opt1"},
         {"lblFieldsH", 1, "Enter Date (month, day, year) that instruction commenced", 120, 960,
          4920, 195},
         {"lblFieldsHE", 0, "Elementary", 6825, 1500, 1500, 255, "", LabelSpec::BoldCentered},
@@ -531,8 +531,8 @@ forms::entry::TrackPageSpec daysPageSpec() {
         spec.lines.push_back(program);
         spec.lines.push_back(share);
     }
-    spec.optionGroups = {{{{"Option1", "Single Track", 240, 240, 2000, "A", 1},
-                           {"Option2", "Multi Track", 240, 1080, 2000, "A", 3}}}};
+    spec.optionGroups = {{{{"Option1", "Sin&gle Track", 240, 240, 2000, "A", 1},
+                           {"Option2", "&Multi Track", 240, 1080, 2000, "A", 3}}}};
     spec.checks = {{"CHECKSBEAppWa", 7920, 1200, "AM", 4}};
     spec.lists = {{"cboTrack",
                    8445,

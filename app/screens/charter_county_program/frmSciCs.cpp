@@ -402,12 +402,6 @@ void frmSciCs::NothingToDelete() {
     days->SetLEAType(PageFacts(*days));
 }
 
-bool frmSciCs::TabsIntoPage(const EntryPage& page, size_t index) {
-    if (index != Days) return EntryScreen::TabsIntoPage(page, index);
-    const TrackPage* days = ctlSciCs_44();
-    return GParam().ReportPeriod == 3 && hasRow() && (days->SingleTrack() || days->MultiTrack());
-}
-
 void frmSciCs::Form_QueryUnload(int& Cancel, int UnloadMode) {
     EntryScreen::Form_QueryUnload(Cancel, UnloadMode);
     if (!Cancel) appState().TrackSwitchFlag = false;

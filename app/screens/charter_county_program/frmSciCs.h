@@ -63,7 +63,6 @@ class frmSciCs : public EntryScreen {
     void NothingToDelete() override;
     // Print previews the county-program report of the screen's school.
     void PrintReport(bool flag) override;
-    bool TabsIntoPage(const forms::entry::EntryPage& page, size_t index) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
   private:

@@ -155,8 +155,8 @@ PageSpec sectionAPageSpec() {
                                            "Frame1", 120, 0, 9975, 375, 221};
     spec.optionGroups = {question};
     spec.labels = {
-        {"lblFieldsH", 2, "Did the charter school cease operation during the current fiscal year?",
-         200, 60, 7800, 255, "", LabelSpec::Bold},
+        {"lblFieldsH", 2, "Did the charter school cease &operation during the current fiscal year?",
+         200, 60, 7800, 255, "", LabelSpec::Bold, "OpDayYes"},
         {"lblFieldsHE", -1, "Elementary", 7080, 600, 1200, 255, "", LabelSpec::Bold},
         {"lblFieldsHH", -1, "High School", 8670, 600, 1200, 255, "", LabelSpec::Bold},
         {"lblFieldsH", 0, "Regular Elementary and High School - Resident", 180, 900, 4470, 195, "",
@@ -397,8 +397,8 @@ forms::entry::TrackPageSpec daysPageSpec() {
         "EC 56366(a)(7) and Nonpublic Nonsectarian Schools EC 56836.16 -  Reported At Annual";
     const char* p2 = "Regular and Special Education Special Day Class ADA - Reported at P-2";
     spec.labels = {
-        {"lblSingle", -1, "Single Track", 540, 240, 2000, 255},
-        {"lblMulti", -1, "Multi Track", 600, 1080, 2000, 255},
+        {"lblSingle", -1, "Sin&gle Track", 540, 240, 2000, 255, "", LabelSpec::Plain, "Option1"},
+        {"lblMulti", -1, "&Multi Track", 600, 1080, 2000, 255, "", LabelSpec::Plain, "Option2"},
         {"lblSBE", -1, "SBE Approved Waiver", 8400, 1200, 2000, 255},
         {"lblTrack", -1, "Select Track", 240, 1560, 2000, 255},
         {"lblRes", -1, "RESIDENT", 240, 3000, 10000, 255, "", LabelSpec::BoldCentered},

@@ -219,13 +219,6 @@ forms::entry::LeaFacts frmATT_CS_RL::PageFacts(const EntryPage& page) const {
     return EntryScreen::PageFacts(page);
 }
 
-bool frmATT_CS_RL::TabsIntoPage(const EntryPage& page, size_t index) {
-    if (index != Days) return EntryScreen::TabsIntoPage(page, index);
-    const TrackPage* days = ctlATT_CS_RL_33();
-    return context().param.ReportPeriod == 3 && hasRow() &&
-           (days->SingleTrack() || days->MultiTrack());
-}
-
 void frmATT_CS_RL::RowShown() {
     SetPagesUp();
     // What the days page shows is the row's (or what was just saved).

@@ -44,7 +44,6 @@ class frmATT_CS_RL : public EntryScreen {
     void PageFromRow(forms::entry::EntryPage& page, RowFill why) override;
     void PageToRow(forms::entry::EntryPage& page) override;
     forms::entry::LeaFacts PageFacts(const forms::entry::EntryPage& page) const override;
-    bool TabsIntoPage(const forms::entry::EntryPage& page, size_t index) override;
     void RowShown() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 

@@ -5,9 +5,7 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QKeySequence>
-#include <QRadioButton>
 
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
@@ -28,7 +26,6 @@
 #include "forms/ComboBox.h"
 #include "forms/Menu.h"
 #include "forms/Presenter.h"
-#include "forms/PushKeys.h"
 #include "forms/Screen.h"
 #include "forms/Twips.h"
 #include "vb/Procedure.h"
@@ -43,15 +40,7 @@ QString qs(const std::string& s) {
 
 }  // namespace
 
-EntryScreen::Busy::Busy(EntryScreen& screen) : screen_(screen) {
-    ScreenMouseEnabled(false);
-    screen_.setEnabled(false);
-}
-
-EntryScreen::Busy::~Busy() {
-    screen_.setEnabled(true);
-    ScreenMouseEnabled(true);
-}
+EntryScreen::Busy::Busy(EntryScreen& screen) : forms::BusySpell(screen) {}
 
 EntryScreen::EntryScreen(EntryScreenSpec spec, ScreenContext context, QWidget* parent)
     : forms::Form(parent), spec_(std::move(spec)), context_(std::move(context)) {
@@ -63,10 +52,7 @@ EntryScreen::EntryScreen(EntryScreenSpec spec, ScreenContext context, QWidget* p
     built_ = true;
 }
 
-EntryScreen::~EntryScreen() {
-    // Focus changes while the window's widgets are destroyed come after this object's members.
-    QObject::disconnect(focusWatch_);
-}
+EntryScreen::~EntryScreen() = default;
 
 void EntryScreen::buildMenus() {
     struct Item {
@@ -137,61 +123,14 @@ void EntryScreen::buildControls() {
         hostEntryPage(*p);
         const size_t index = pages_.size();
         pages_.push_back(p);
-        QObject::connect(p, &forms::entry::EntryPage::OnEnter, this, [this, p, index] {
-            // A Tab from a page's end never stops on a page where every box is closed: it goes
-            // on to the next one, as from that page's end.
-            if (tabbingOn_ > 0 && !p->firstOpenControl() && passedOver_ < pages_.size()) {
-                ++passedOver_;
-                nextPage();
-                return;
-            }
-            // A page whose only open controls stand behind its end (the track choices of a days
-            // page) gives the focus to the first of them, whether Tab, a page key or the strip
-            // led there: its entry and end sentinels are no stops a user can see.
-            if (!opensBeforeEnd(*p) && focusAfterEnd(*p)) {
-                keptPage_ = p;
-                return;
-            }
-            // An entry that does not move on still leaves no focus on the hidden entry box: the
-            // first open box takes it, as the next Tab would give it.
-            if (!TabsIntoPage(*p, index)) {
-                focusBeforeEnd(*p, false);
-                return;
-            }
-            // A page picked on the strip with nothing open keeps the focus on its entry. A walk
-            // off the page before goes through it to the next page, as the Tab from the entry
-            // leads.
-            const bool fromOutside = !lastFocus_ || !p->isAncestorOf(lastFocus_);
-            if (!walking_ && (fromOutside || keptPage_ == p) && !opensBeforeEnd(*p)) {
-                keptPage_ = p;
-                return;
-            }
-            // One Tab moves into the page; the strip giving the page the focus again pushes none.
-            if (forms::pendingPushedKeys() == 0) MySendKeyForm();
-        });
         QObject::connect(p, &forms::entry::EntryPage::OnReachEnd, this,
-                         [this, p, index] { goOnFromEnd(*p, index); });
-        // Tab and Shift+Tab on the controls behind the page's end stay among them, and Tab off
-        // the last goes into the page's first open box, else on as from the page's end (the
-        // toolkit's own order leads round through the strip back into the page, or onto the
-        // end sentinel).
-        for (forms::Control* c : p->Controls()) {
-            if (c->TabIndex() > p->txtDUMMYOnReachEnd()->TabIndex())
-                c->asWidget()->installEventFilter(this);
-        }
+                         [this, p, index] { PageEndReached(*p, index); });
+        p->StopsTabWalk = [this, p, index] { return TabsIntoPage(*p, index); };
         QObject::connect(p, &forms::entry::EntryPage::PropChanged, this, [this] {
             changed_ = true;
             Edited();
         });
     }
-    // The widget that had the focus before the one that has it: Qt tells the change after the
-    // focus-in, so a page's entry sees where the focus came from.
-    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this,
-                                   [this](QWidget*, QWidget* now) {
-                                       lastFocus_ = now;
-                                       if (keptPage_ && !(now && keptPage_->isAncestorOf(now)))
-                                           keptPage_ = nullptr;
-                                   });
     ctlTabCombo1->TabClick = [this] {
         ctlTabCombo1->SetFocus();
         TabChanged(ctlTabCombo1->TabNumber());
@@ -299,121 +238,7 @@ void EntryScreen::PageEndReached(forms::entry::EntryPage& /*page*/, size_t /*ind
 }
 
 void EntryScreen::nextPage() {
-    walking_ = true;
     ctlTabCombo1->NextControl();
-    walking_ = false;
-}
-
-namespace {
-
-// Whether the control takes the focus by Tab now.
-bool takesTab(forms::Control& c, const QWidget& page) {
-    const QWidget* w = c.asWidget();
-    return w->isEnabled() && w->isVisibleTo(&page) && (w->focusPolicy() & Qt::TabFocus);
-}
-
-}  // namespace
-
-bool EntryScreen::opensBeforeEnd(const forms::entry::EntryPage& page) const {
-    const int entry = page.txtDUMMYOnReachEndFocus()->TabIndex();
-    const int end = page.txtDUMMYOnReachEnd()->TabIndex();
-    for (forms::Control* c : page.Controls()) {
-        if (c->TabIndex() > entry && c->TabIndex() < end && takesTab(*c, page)) return true;
-    }
-    return false;
-}
-
-bool EntryScreen::focusAfterEnd(forms::entry::EntryPage& page) {
-    const int end = page.txtDUMMYOnReachEnd()->TabIndex();
-    forms::Control* first = nullptr;
-    for (forms::Control* c : page.Controls()) {
-        if (c->TabIndex() <= end || !takesTab(*c, page)) continue;
-        if (!first || c->TabIndex() < first->TabIndex()) first = c;
-    }
-    if (first) first->SetFocus();
-    return first != nullptr;
-}
-
-void EntryScreen::goOnFromEnd(forms::entry::EntryPage& page, size_t index) {
-    ++tabbingOn_;
-    PageEndReached(page, index);
-    if (--tabbingOn_ == 0) passedOver_ = 0;
-}
-
-bool EntryScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return forms::Form::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool back = key->key() == Qt::Key_Backtab ||
-                      (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
-    if ((key->key() != Qt::Key_Tab && !back) ||
-        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        return forms::Form::eventFilter(watched, event);
-    }
-    auto* widget = qobject_cast<QWidget*>(watched);
-    for (size_t index = 0; index < pages_.size(); ++index) {
-        forms::entry::EntryPage& page = *pages_[index];
-        if (!widget || !page.isAncestorOf(widget)) continue;
-        forms::Control* at = forms::Control::of(widget);
-        const int end = page.txtDUMMYOnReachEnd()->TabIndex();
-        if (!at || at->TabIndex() <= end) return false;
-        // The open controls behind the end in tab order. The toolkit takes an option group as
-        // one stop: the option that is on, the one with the focus, or else the first.
-        auto* option = qobject_cast<QRadioButton*>(widget);
-        const auto groupIsOn = [](const QRadioButton& o) {
-            for (const QRadioButton* r : o.parentWidget()->findChildren<QRadioButton*>(
-                     QString(), Qt::FindDirectChildrenOnly)) {
-                if (r->autoExclusive() && r->isChecked()) return true;
-            }
-            return false;
-        };
-        std::vector<forms::Control*> stops;
-        for (forms::Control* c : page.Controls()) {
-            if (c->TabIndex() <= end || !takesTab(*c, page)) continue;
-            auto* other = qobject_cast<QRadioButton*>(c->asWidget());
-            if (other && other != widget && other->autoExclusive() && !other->isChecked() &&
-                ((option && option->parentWidget() == other->parentWidget()) ||
-                 groupIsOn(*other))) {
-                continue;
-            }
-            stops.push_back(c);
-        }
-        std::sort(stops.begin(), stops.end(), [](forms::Control* a, forms::Control* b) {
-            return a->TabIndex() < b->TabIndex();
-        });
-        forms::Control* next = nullptr;
-        for (forms::Control* c : stops) {
-            if (back ? c->TabIndex() < at->TabIndex() : c->TabIndex() > at->TabIndex()) {
-                if (!next || back) next = c;
-                if (!back) break;
-            }
-        }
-        if (next) {
-            next->asWidget()->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-        } else if (back) {
-            // Shift+Tab off the first: the last open control before the end, if any.
-            focusBeforeEnd(page, true);
-        } else if (!focusBeforeEnd(page, false)) {
-            // Tab off the last: the first open box before the end (a choice may just have
-            // opened it), else on as from the page's end.
-            goOnFromEnd(page, index);
-        }
-        return true;
-    }
-    return forms::Form::eventFilter(watched, event);
-}
-
-bool EntryScreen::focusBeforeEnd(forms::entry::EntryPage& page, bool last) {
-    const int entry = page.txtDUMMYOnReachEndFocus()->TabIndex();
-    const int end = page.txtDUMMYOnReachEnd()->TabIndex();
-    forms::Control* found = nullptr;
-    for (forms::Control* c : page.Controls()) {
-        if (c->TabIndex() <= entry || c->TabIndex() >= end || !takesTab(*c, page)) continue;
-        if (!found ||
-            (last ? c->TabIndex() > found->TabIndex() : c->TabIndex() < found->TabIndex()))
-            found = c;
-    }
-    if (found) found->asWidget()->setFocus(last ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    return found != nullptr;
 }
 
 void EntryScreen::SetPagesUp() {
@@ -430,7 +255,24 @@ void EntryScreen::reloadRows() {
 
 void EntryScreen::addButtonRow(forms::PictureBox* row) {
     buttonRows_.push_back(row);
-    if (built_) Resize();
+    if (!built_) return;
+    keepButtonRowsReachable();
+    Resize();
+}
+
+void EntryScreen::keepButtonRowsReachable() {
+    // Room for the window's frame either side of a centred row, and for a few lines of the page.
+    constexpr int kSideRoom = 240;
+    constexpr int kLeastPage = 1500;
+    int width = picFormheader->Width();
+    int height = picFormheader->Height();
+    for (const forms::PictureBox* row : buttonRows_) {
+        width = std::max(width, row->Width());
+        height = std::max(height, row->Height());
+    }
+    height += spec_.stripTop + ctlTabCombo1->Height() + kLeastPage;
+    client()->setMinimumSize(forms::twipsToPixels(width + kSideRoom),
+                             forms::twipsToPixels(height));
 }
 
 void EntryScreen::showButtonRow(forms::PictureBox* row) {
@@ -454,10 +296,8 @@ ado::RecordsetPtr EntryScreen::readRows() {
 
 void EntryScreen::Form_Load() {
     vb::Procedure proc(module(), "Form_Load");
-    proc.step([&] {
-        ScreenMouseEnabled(false);
-        setEnabled(false);
-    });
+    // Enabled again with the mouse on at the end, however the load ends.
+    Busy busy(*this);
     proc.step([&] {
         // Never narrower than its row of buttons: Resize centres the row on the window's width,
         // and in a narrower window its first buttons would lie outside it.
@@ -465,6 +305,7 @@ void EntryScreen::Form_Load() {
         for (const forms::PictureBox* row : buttonRows_) width = std::max(width, row->Width());
         Move(Left(), Top(), width, spec_.heightPixels * forms::kTwipsPerPixel);
     });
+    proc.step([&] { keepButtonRowsReachable(); });
     proc.step([&] {
         const clsGlobalParam& gp = GParam();
         if (!spec_.caption.empty()) {
@@ -485,8 +326,6 @@ void EntryScreen::Form_Load() {
         changed_ = false;
         pendingWrite_ = false;
         if (!spec_.ownerFormDialog) statusFlags().PYCorrectionPending = false;
-        ScreenMouseEnabled(true);
-        setEnabled(true);
     });
 }
 

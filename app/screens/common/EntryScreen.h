@@ -35,6 +35,7 @@
 #include "forms/Buttons.h"
 #include "forms/Containers.h"
 #include "forms/Form.h"
+#include "forms/Scoped.h"
 #include "forms/entry/EntryPage.h"
 #include "interfaces/ParamCollection.h"
 
@@ -47,7 +48,8 @@ struct EntryPageSlot {
     QString instanceName;  // the page's name on the screen ("ctlATT_SD_11")
     int32_t helpContext = 0;
     std::function<forms::entry::EntryPage*(QWidget* parent)> create;
-    // Whether the focus entering the page is moved on into its first box (default: always).
+    // Whether a Tab walk from another page stops on the page (default: always); one that does
+    // not passes over it as over a page with every control closed.
     std::function<bool(const clsGlobalParam& gp)> tabOnEnter{};
     // The room the page leaves below it, above the button panel (twips).
     int heightAllowance = 20;
@@ -179,15 +181,9 @@ class EntryScreen : public forms::Form {
 
     // While an operation runs: the hourglass, and the window disabled so that no second command
     // begins.
-    class Busy {
+    class Busy : public forms::BusySpell {
       public:
         explicit Busy(EntryScreen& screen);
-        ~Busy();
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-
-      private:
-        EntryScreen& screen_;
     };
 
     // A further button row that the layout keeps centred at the bottom like the first.
@@ -271,10 +267,10 @@ class EntryScreen : public forms::Form {
     // row shown then resets the status only when none is left.
     virtual ado::RecordsetPtr StatusRows(const ado::RecordsetPtr& shown) { return shown; }
 
-    // The page's entry and exit sentinels took the focus. By default the entry moves on into the
-    // page's first box (unless its slot's tabOnEnter says no) and the exit picks the next page.
-    // A page whose boxes before the exit are all closed gives the focus to its first open control
-    // after the exit (the track choices of a days page) however it was reached, before either.
+    // Where the focus goes within and between the pages is the page focus policy's (EntryPage.h);
+    // the screen's rules: whether a Tab walk from another page stops on the page (by default its
+    // slot's tabOnEnter), and what Tab past the page's last open control does (its OnReachEnd;
+    // by default the next page).
     virtual bool TabsIntoPage(const forms::entry::EntryPage& page, size_t index);
     virtual void PageEndReached(forms::entry::EntryPage& page, size_t index);
     // The walk off a page's end on to the next page (the strip's NextControl).
@@ -312,8 +308,6 @@ class EntryScreen : public forms::Form {
 
     void Form_Load() override;
     void Form_Resize() override;
-    // Tab and Shift+Tab on the controls behind a page's end.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Activate() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
@@ -331,15 +325,9 @@ class EntryScreen : public forms::Form {
   private:
     void buildMenus();
     void buildControls();
-    // Whether a control between the page's entry and end sentinels takes Tab; the page's first
-    // open control after its end in tab order takes the focus (none: the focus stays).
-    bool opensBeforeEnd(const forms::entry::EntryPage& page) const;
-    // The focus to the page's first open control after its end; false when none is open.
-    bool focusAfterEnd(forms::entry::EntryPage& page);
-    // The focus to the page's first (or last) open control between its sentinels; false: none.
-    bool focusBeforeEnd(forms::entry::EntryPage& page, bool last);
-    // The walk on from the page's end (its OnReachEnd, or Tab off its controls behind the end).
-    void goOnFromEnd(forms::entry::EntryPage& page, size_t index);
+    // The least size a clerk can give the window: every bottom row of buttons whole inside it,
+    // with a few lines of the page above.
+    void keepButtonRowsReachable();
     void clearEditCheckStatus(const std::vector<int32_t>& forms);
     void resetEditCheckResults();
     ado::RecordsetPtr readRows();
@@ -360,20 +348,9 @@ class EntryScreen : public forms::Form {
     std::vector<forms::entry::EntryPage*> pages_;
     std::vector<forms::PictureBox*> buttonRows_;
     bool changed_ = false;
-    // While the walk off a page's end moves on to the next page (nextPage).
-    bool walking_ = false;
-    // The focus before the present one (the present one once its focus-in is handled).
-    QPointer<QWidget> lastFocus_;
-    // A page picked on the strip that keeps the focus, until the focus leaves it: the strip
-    // giving it the focus again keeps it there too.
-    QPointer<forms::entry::EntryPage> keptPage_;
-    QMetaObject::Connection focusWatch_;
     // A write was refused: the recordset holds changes the database does not have.
     bool pendingWrite_ = false;
     bool built_ = false;
-    // While a Tab goes on from a page's end: the pages passed over for having no open box.
-    int tabbingOn_ = 0;
-    size_t passedOver_ = 0;
 };
 
 }  // namespace app

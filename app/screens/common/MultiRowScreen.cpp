@@ -1,6 +1,5 @@
 #include "app/screens/common/MultiRowScreen.h"
 
-#include <QApplication>
 
 #include <algorithm>
 
@@ -190,11 +189,8 @@ void MultiRowScreen::cmdAddNew_Click() {
         if (first >= pages().size()) return;
         forms::entry::EntryPage* start = pages()[first];
         for (size_t i = 0; i < pages().size() && start->isHidden(); ++i) ctlTabCombo1->NextControl();
-        // The focus into the page's first box (through the entry sentinel where it leads). A page
-        // that kept the focus while the new row's rules closed and opened its boxes is entered
-        // anew, so that its entry leads on as it does for the new row.
-        if (QWidget* f = QApplication::focusWidget(); f && start->isAncestorOf(f))
-            start->setFocus(Qt::OtherFocusReason);
+        // The focus into the page's first open control, also where the page kept it while the
+        // new row's rules closed and opened its boxes.
         forms::focusFirstInside(start);
     });
     setChanged(true);

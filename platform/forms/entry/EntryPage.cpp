@@ -1,5 +1,6 @@
 #include "forms/entry/EntryPage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
@@ -58,9 +59,28 @@ EntryPage::EntryPage(PageSpec spec, QWidget* parent)
     for (const TextBoxSpec& t : spec_.textBoxes) addTextBox(t);
     for (const ListSpec& l : spec_.lists) addList(l);
     setDesignTabOrder();
+    for (const LabelSpec& l : spec_.labels) {
+        if (!l.buddy || !*l.buddy) continue;
+        auto* label = dynamic_cast<Label*>(ControlCollection(this).find(QString::fromUtf8(l.name), l.index));
+        if (!label) continue;
+        label->setAccessKeyTarget([this, buddy = QString::fromUtf8(l.buddy)] {
+            Control* c = ControlCollection(this).find(buddy);
+            if (!c) return;
+            // The label of a button without a caption of its own is that button's caption.
+            auto* option = qobject_cast<QAbstractButton*>(c->asWidget());
+            if (option && option->text().isEmpty()) {
+                if (option->isEnabled() && option->isVisibleTo(this))
+                    option->setFocus(Qt::ShortcutFocusReason);
+                return;
+            }
+            focus::focusStop(*this, c->asWidget());
+        });
+    }
 
-    connect(entry_, &TextBox::GotFocus, this, [this] { onEntryFocus(); });
-    connect(exit_, &TextBox::GotFocus, this, [this] { onExitFocus(); });
+    // The toolkit's own order (Tab from the window's controls before the page, Shift+Tab round
+    // from those after it) reaches the page through its hidden boxes.
+    connect(entry_, &TextBox::GotFocus, this, [this] { focus::enter(*this, true); });
+    connect(exit_, &TextBox::GotFocus, this, [this] { focus::enter(*this, false); });
     Move(0, 0, spec_.width, spec_.height);
 }
 
@@ -293,10 +313,9 @@ void EntryPage::addTextBox(const TextBoxSpec& t) {
 }
 
 void EntryPage::addList(const ListSpec& l) {
-    auto* list = new ComboBox(viewport_->picChild());
+    auto* list = new ComboBox(viewport_->picChild(), ComboBox::DropdownList);
     const QString name = QString::fromUtf8(l.name);
     list->setName(name);
-    list->setStyle(ComboBox::DropdownList);
     list->setTag(QString::fromUtf8(l.tag));
     list->setToolTipText(QString::fromUtf8(l.tip));
     for (const char* entry : l.entries) list->AddItem(QString::fromUtf8(entry));
@@ -354,10 +373,10 @@ void EntryPage::setDesignTabOrder() {
     for (const auto& c : controls) {
         if (exitAt != 0 && c.first > exitAt) order.push_back(c.second);
     }
-    for (size_t k = 0; k < order.size(); ++k) order[k]->setTabIndex(static_cast<int>(k));
+    forms::setTabOrder(order);
 }
 
-void EntryPage::onExitFocus() {
+void EntryPage::endReached() {
     vb::Procedure proc(module(), "txtDUMMYOnReachEnd_GotFocus");
     proc.step([&] {
         if (spec_.frame.exitFocusBox && *spec_.frame.exitFocusBox) {
@@ -372,7 +391,7 @@ void EntryPage::onExitFocus() {
     });
 }
 
-void EntryPage::onEntryFocus() {
+void EntryPage::entered() {
     vb::Procedure proc(module(), "txtDUMMYOnReachEndFocus_GotFocus");
     // Positions past the end move the frame controls behind every other control, in this order.
     const std::pair<Control*, int> moves[] = {{viewport_, 1000},
@@ -384,6 +403,45 @@ void EntryPage::onEntryFocus() {
         for (const auto& [control, index] : moves) control->setTabIndex(index);
     });
     proc.step([&] { emit OnEnter(); });
+}
+
+std::vector<QWidget*> EntryPage::stopOrder() const {
+    const std::vector<QWidget*> all = focus::controlsInTabOrder(const_cast<EntryPage*>(this));
+    const QWidget* frame[] = {viewport_, viewport_->HScroll1(), viewport_->VScroll1(),
+                              viewport_->picDummy(), viewport_->picChild()};
+    const auto stop = [&](const QWidget* w) {
+        return w != entry_ && w != exit_ && std::find(std::begin(frame), std::end(frame), w) ==
+                                                std::end(frame);
+    };
+    // The design's cycle read from its end: the controls behind the exit box, then the others.
+    const auto exitAt = std::find(all.begin(), all.end(), exit_);
+    std::vector<QWidget*> order;
+    const auto take = [&](auto from, auto to) {
+        for (auto it = from; it != to; ++it) {
+            if (stop(*it)) order.push_back(*it);
+        }
+    };
+    if (exitAt == all.end()) {
+        take(all.begin(), all.end());
+    } else {
+        take(exitAt + 1, all.end());
+        take(all.begin(), exitAt);
+    }
+    return order;
+}
+
+bool EntryPage::focusNextPrevChild(bool next) {
+    // The toolkit also moves the focus off a control that is being hidden with the page: that is
+    // no Tab of the clerk's.
+    if (!isVisible()) return UserControl::focusNextPrevChild(next);
+    QWidget* from = QApplication::focusWidget();
+    if (from && !from->isEnabled() && isAncestorOf(from)) {
+        // A control closing while it has the focus hands it on, as Tab would, raising nothing.
+        focus::passOn(*this, from);
+        return true;
+    }
+    focus::tab(*this, from && isAncestorOf(from) ? from : this, next);
+    return true;
 }
 
 void EntryPage::resizeEvent(QResizeEvent* event) {
@@ -413,17 +471,8 @@ void EntryPage::SetLEAType(const LeaFacts& facts) {
 }
 
 QWidget* EntryPage::firstOpenControl() const {
-    applyPendingTabOrder();
-    auto sentinel = [this](const QWidget* w) {
-        return w == entry_ || w == exit_ || entry_->isAncestorOf(w) || exit_->isAncestorOf(w);
-    };
-    int guard = 0;
-    for (QWidget* w = entry_->nextInFocusChain(); w && w != entry_ && guard < 10000;
-         w = w->nextInFocusChain(), ++guard) {
-        if (!isAncestorOf(w) || sentinel(w) || qobject_cast<QScrollBar*>(w)) continue;
-        if (w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) return w;
-    }
-    return nullptr;
+    const std::vector<QWidget*> open = focus::openStops(*this);
+    return open.empty() ? nullptr : open.front();
 }
 
 QString EntryPage::residenceId(bool county) const {

@@ -9,8 +9,12 @@
 //  - the events Change (declared, never raised), OnReachEnd (the focus reached the last, hidden
 //    box), OnEnter (the focus reached the first, hidden box) and PropChanged (a box changed while
 //    no property write was in progress: the user's change, or a load through Controls).
-// The focus chain runs from txtDUMMYOnReachEndFocus through the boxes in their tab order to
-// txtDUMMYOnReachEnd; disabled boxes are passed over. Enter moves on as Tab does.
+// Tab and Shift+Tab among the page's controls follow the page focus policy (focus/PageFocus.h):
+// the page's stops are its open controls, those that stand behind txtDUMMYOnReachEnd in the tab
+// order (the page's questions: track choices, first-year answers) first, then those from
+// txtDUMMYOnReachEndFocus on; an option group is one stop. The policy raises OnEnter when the focus
+// comes into the page and OnReachEnd when Tab passes its last stop; the two hidden boxes hand the
+// focus on into the page when the toolkit gives it to them. Enter moves on as Tab does.
 // Besides numeric boxes a page may hold option groups, check boxes, date boxes, text boxes (one line or
 // several) and lists. Every
 // write by code (a column property, an answer, a date, a list pick, a check) runs inside the one
@@ -28,11 +32,12 @@
 #include "forms/NumBox.h"
 #include "forms/TextBox.h"
 #include "forms/entry/PageSpec.h"
+#include "forms/focus/PageFocus.h"
 #include "forms/entry/Viewport.h"
 
 namespace forms::entry {
 
-class EntryPage : public UserControl {
+class EntryPage : public UserControl, public focus::FocusPage {
     Q_OBJECT
   public:
     explicit EntryPage(PageSpec spec, QWidget* parent = nullptr);
@@ -92,9 +97,15 @@ class EntryPage : public UserControl {
     void Enable() { setEnabled(true); }
     void Disable() { setEnabled(false); }
 
-    // The page's first control, in its tab order, that is open for entry (a box, an option, a
-    // check box, a list); nullptr when every one is closed.
+    // The page's first stop that is open for entry (a box, an option, a check box, a list);
+    // nullptr when every one is closed.
     QWidget* firstOpenControl() const;
+
+    // The page focus policy's view of the page.
+    QWidget* pageWidget() override { return this; }
+    std::vector<QWidget*> stopOrder() const override;
+    void entered() override;
+    void endReached() override;
 
     Viewport* picParent() const { return viewport_; }
     TextBox* txtDUMMYOnReachEndFocus() const { return entry_; }
@@ -103,6 +114,10 @@ class EntryPage : public UserControl {
     // Called from every box's KeyPress with the key's character code (the program hands in its
     // key routine); the key then reaches the box unless it was set to 0.
     std::function<void(int& keyAscii)> BoxKeyPress;
+    // Whether a Tab walk from another page stops on this page (the screen's rule); unset or true:
+    // when it has an open control.
+    std::function<bool()> StopsTabWalk;
+    bool stopsWalk() const override { return !StopsTabWalk || StopsTabWalk(); }
     // Where the residence ids come from (the program-wide values); 0 and 0 when not given.
     std::function<std::pair<long, long>()> ResidenceIds;
 
@@ -122,6 +137,8 @@ class EntryPage : public UserControl {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Every Tab among the page's controls: the page focus policy.
+    bool focusNextPrevChild(bool next) override;
 
   private:
     struct Column {
@@ -137,9 +154,7 @@ class EntryPage : public UserControl {
     void addTextBox(const TextBoxSpec& spec);
     void addList(const ListSpec& spec);
     void userChange();
-    void onExitFocus();
     void setDesignTabOrder();
-    void onEntryFocus();
     QString residenceId(bool county) const;
     const Column* find(const QString& column) const;
     const Column& require(const QString& column) const;

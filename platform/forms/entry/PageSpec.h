@@ -65,6 +65,9 @@ struct LabelSpec {
     int height;
     const char* tip = "";
     int style = Plain;
+    // A question's label: the control (by name) its access key gives the focus to, an option
+    // group's stop for one of its buttons ("" for none).
+    const char* buddy = "";
 };
 
 // One box of a line. The line gives it its caption, its top, its format and (unless the box has

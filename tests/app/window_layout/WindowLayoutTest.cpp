@@ -466,6 +466,52 @@ TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPa
                                   << faults.join('\n').toStdString();
 }
 
+// However small a clerk makes an entry window (it keeps a least size of its own), every button of
+// its bottom rows lies whole inside it; the buttons on its pages scroll with them.
+TEST_F(WindowLayout, AtEverySizeAnEntryWindowAllowsItsBottomButtonsLieWholeInsideIt) {
+    LayoutPresenter presenter;
+    forms::PresenterScope scope(presenter);
+    QStringList faults;
+    int looked = 0;
+    for (const Opening& o : kOpenings) {
+        const app::ScreenOpener* open = app::findScreenWindow(o.code);
+        ASSERT_TRUE(open) << o.code;
+        presenter.onModal = [&](forms::Form& form) {
+            if (looked++ && form.windowTitle().isEmpty()) return;
+            const QSize designed = form.size();
+            // The least height at the designed width, the least width at the designed height,
+            // and both.
+            for (const QSize& asked : {QSize(designed.width(), 1), QSize(1, designed.height()),
+                                       QSize(1, 1)}) {
+                form.resize(asked);
+                QApplication::processEvents();
+                for (const forms::CommandButton* b : form.findChildren<forms::CommandButton*>()) {
+                    if (b->window() != &form || !b->isVisibleTo(&form)) continue;
+                    bool onPage = false;
+                    for (const QWidget* w = b; w && w != &form; w = w->parentWidget())
+                        onPage = onPage || qobject_cast<const forms::entry::Viewport*>(w);
+                    if (onPage) continue;
+                    const QRect at(b->mapTo(&form, QPoint(0, 0)), b->size());
+                    if (!form.rect().contains(at)) {
+                        faults << QStringLiteral("%1 at %2x%3: %4 lies at %5,%6 %7x%8")
+                                      .arg(form.windowTitle().section(QLatin1String(" \\"), 0, 0))
+                                      .arg(form.width())
+                                      .arg(form.height())
+                                      .arg(b->objectName())
+                                      .arg(at.x())
+                                      .arg(at.y())
+                                      .arg(at.width())
+                                      .arg(at.height());
+                    }
+                }
+            }
+        };
+        (*open)(contextFor(o), nullptr);
+    }
+    EXPECT_EQ(looked, 22);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 // The check itself, on small windows: what the rules above let pass, and the faults of the same
 // kind that they still find.
 TEST(WindowLayoutCheck, FindsCutAndHiddenControlsWhereTheDesignDoesNotExplainThem) {

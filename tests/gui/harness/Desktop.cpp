@@ -197,6 +197,14 @@ std::optional<Window> Desktop::waitForWindow(const QRegularExpression& title, in
     return w;
 }
 
+std::optional<Window> Desktop::windowBeside(qulonglong other, const QString& title) const {
+    const QRegularExpression titled("^" + QRegularExpression::escape(title) + " \\\\");
+    for (const Window& x : windows(titled)) {
+        if (x.id != other) return x;
+    }
+    return std::nullopt;
+}
+
 bool Desktop::waitForNoWindow(const QRegularExpression& title, int ms) const {
     return waitFor([&] { return windows(title).empty(); }, ms);
 }
@@ -276,6 +284,13 @@ std::vector<const Control*> Snapshot::controlsOf(qulonglong window) const {
         if (c.window == window) out.push_back(&c);
     }
     return out;
+}
+
+const Control* Snapshot::focused(qulonglong window) const {
+    for (const Control& c : controls) {
+        if (c.window == window && c.focus) return &c;
+    }
+    return nullptr;
 }
 
 const GridRow* Snapshot::row(qulonglong window, const QString& grid, const QString& text) const {
@@ -463,7 +478,8 @@ std::optional<Snapshot> Program::snapshot(int ms) const {
         } else if (kind == "control") {
             s.controls.push_back({id, f.value(2), f.value(3), rectAt(f, 4), f.value(8) == "1",
                                   f.value(9) == "1", unescaped(f.value(10)),
-                                  f.value(11, QStringLiteral("-1")).toInt(), f.value(12)});
+                                  f.value(11, QStringLiteral("-1")).toInt(), f.value(12),
+                                  f.value(13)});
         } else if (kind == "row") {
             s.rows.push_back({id, f.value(2), f.value(3).toInt(), rectAt(f, 4),
                               unescaped(f.value(8))});
@@ -519,6 +535,46 @@ bool Program::clickRow(qulonglong window, const QString& grid, const QString& te
         waitForSnapshot([&](const Snapshot& s) { return s.row(window, grid, text) != nullptr; });
     if (!s) return false;
     desktop_.click(s->row(window, grid, text)->selector.center());
+    return true;
+}
+
+std::optional<Snapshot> Program::waitForFocus(qulonglong window, const QString& name,
+                                              int ms) const {
+    return waitForSnapshot(
+        [&](const Snapshot& s) {
+            const Control* c = s.focused(window);
+            return c && c->name.compare(name, Qt::CaseInsensitive) == 0;
+        },
+        ms);
+}
+
+std::optional<Snapshot> Program::keyMovingFocus(qulonglong window, const QString& key,
+                                                const QString& from) const {
+    desktop_.key(key, 5);
+    return waitForSnapshot([&](const Snapshot& s) {
+        const Control* now = s.focused(window);
+        return now && now->name != from;
+    });
+}
+
+bool Program::tabTo(qulonglong window, const QString& name) const {
+    auto s = waitForSnapshot([&](const Snapshot& x) { return x.focused(window) != nullptr; });
+    for (int i = 0; s && i < 40; ++i) {
+        const QString at = s->focused(window)->name;
+        if (at.compare(name, Qt::CaseInsensitive) == 0) return true;
+        s = keyMovingFocus(window, QStringLiteral("Tab"), at);
+    }
+    return false;
+}
+
+bool Program::enterRow(qulonglong window, const QString& grid, const QString& text) const {
+    if (!tabTo(window, grid)) return false;
+    const auto s =
+        waitForSnapshot([&](const Snapshot& s) { return s.row(window, grid, text) != nullptr; });
+    if (!s) return false;
+    QString keys = QStringLiteral("ctrl+Home");
+    for (int r = 0; r < s->row(window, grid, text)->row; ++r) keys += QStringLiteral(" Down");
+    desktop_.key(keys + QStringLiteral(" Return"), 5);
     return true;
 }
 

@@ -69,6 +69,9 @@ class Desktop {
     // Visible windows whose title matches.
     std::vector<Window> windows(const QRegularExpression& title) const;
     std::optional<Window> waitForWindow(const QRegularExpression& title, int ms = kWaitMs) const;
+    // A window besides `other` whose title begins with `title` and " \" (a screen's report
+    // preview carries the screen's name), as the desktop shows it now.
+    std::optional<Window> windowBeside(qulonglong other, const QString& title) const;
     bool waitForNoWindow(const QRegularExpression& title, int ms = kWaitMs) const;
     bool exists(qulonglong id) const;
     qulonglong activeWindow() const;
@@ -120,6 +123,7 @@ struct Control {
     QString text;
     int decimals = -1;  // the decimals a numeric box takes; -1 for other controls
     QString checked;    // "1" or "0" for an option button or check box, empty for others
+    QString question;   // an option button's question: its first button's name; empty for others
 };
 
 struct GridRow {
@@ -145,6 +149,8 @@ struct Snapshot {
     // The visible control of that window by name ("cmdSave", "lblFields(3)").
     const Control* control(qulonglong window, const QString& name) const;
     std::vector<const Control*> controlsOf(qulonglong window) const;
+    // The control of that window that has the focus (nullptr for none).
+    const Control* focused(qulonglong window) const;
     // The first row in view of that grid whose cells contain `text`.
     const GridRow* row(qulonglong window, const QString& grid, const QString& text) const;
 };
@@ -209,6 +215,20 @@ class Program {
     // Chooses the entry of a list combo box that reads `text`: a click opens its list, the text
     // typed finds the entry, Enter takes it; false when the combo did not take it.
     bool chooseInCombo(qulonglong window, const QString& name, const QString& text) const;
+    // ---- By keys alone: one fixed key at a time, each step waiting for what the program shows
+    // Waits until the control `name` (without regard to case) of `window` has the focus.
+    std::optional<Snapshot> waitForFocus(qulonglong window, const QString& name,
+                                         int ms = kWaitMs) const;
+    // Presses `key` and waits until the focus is on another control of `window` than `from`.
+    std::optional<Snapshot> keyMovingFocus(qulonglong window, const QString& key,
+                                           const QString& from) const;
+    // Tab, one at a time, until the control `name` of `window` has the focus; false when it
+    // does not come within a round of 40 stops.
+    bool tabTo(qulonglong window, const QString& name) const;
+    // Makes the row of the grid that reads `text` current with Ctrl+Home and the arrow keys
+    // (Tab first leads to the grid) and presses Enter on it; false when it is not there.
+    bool enterRow(qulonglong window, const QString& grid, const QString& text) const;
+
     // Waits for a message box, checks that it says `text`, and answers it with Enter; false when
     // no such box came.
     bool answerBox(const QString& text, size_t after = 0, int ms = kWaitMs) const;

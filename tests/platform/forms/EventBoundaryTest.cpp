@@ -8,7 +8,10 @@
 #include <stdexcept>
 
 #include "forms/Buttons.h"
+#include "forms/ErrorDialog.h"
 #include "forms/Form.h"
+#include "forms/Presenter.h"
+#include "forms/ScriptedPresenter.h"
 #include "vb/ErrorHandler.h"
 
 namespace {
@@ -59,6 +62,64 @@ TEST(EventBoundary, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn) {
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(reported.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+QStringList* capturedLog = nullptr;
+
+void captureLog(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (capturedLog && QByteArray(context.category) == "rollwerk.events") capturedLog->append(message);
+}
+
+// What reaches the boundary is logged with window, control, event, number and text, and the
+// dialog offers Abort and Ignore: a Retry answered there goes on as Ignore, never again into the
+// handler. A step's own error dialog still offers Retry.
+TEST(EventBoundary, AnErrorIsLoggedAndItsDialogOffersNoRetry) {
+    QStringList log;
+    capturedLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(&captureLog);
+    forms::ScriptedPresenter presenter;
+    forms::PresenterScope scope(presenter);
+    const vb::ErrorHandler before = forms::installErrorHandler();
+    presenter.answerError(forms::vbIgnore).answerError(forms::vbRetry);
+
+    forms::Form form;
+    form.setName("frmAttCsBgCoe");
+    auto* save = new forms::CommandButton(&form);
+    save->setName("cmdRecalculate");
+    save->Move(120, 120, 1215, 375);
+    int clicks = 0;
+    QObject::connect(save, &forms::CommandButton::Click, [&] {
+        ++clicks;
+        throw vb::Err(3021, "Either BOF or EOF is True");
+    });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::mouseClick(save, Qt::LeftButton);
+    qInstallMessageHandler(previous);
+    capturedLog = nullptr;
+    vb::setErrorHandler(before);
+
+    EXPECT_EQ(clicks, 2);  // Retry ran nothing again
+    ASSERT_EQ(presenter.calls().size(), 2u);
+    for (const auto& call : presenter.calls()) EXPECT_FALSE(call.error.retryOffered);
+    ASSERT_EQ(log.size(), 2);
+    for (const char* part : {"frmAttCsBgCoe", "cmdRecalculate", "MouseButtonRelease", "3021",
+                             "Either BOF or EOF is True"}) {
+        EXPECT_TRUE(log[0].contains(QLatin1String(part))) << part << " in " << log[0].toStdString();
+    }
+
+    // An error of a procedure's step, shown afterwards, offers Retry again.
+    forms::ScriptedPresenter steps;
+    forms::PresenterScope stepScope(steps);
+    steps.answerError(forms::vbIgnore);
+    forms::showError(vb::Err(5, "Invalid procedure call"), "frmX", "cmdY_Click", {});
+    ASSERT_EQ(steps.calls().size(), 1u);
+    EXPECT_TRUE(steps.calls()[0].error.retryOffered);
 }
 
 }  // namespace

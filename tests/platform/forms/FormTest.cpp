@@ -10,6 +10,7 @@
 #include "forms/Menu.h"
 #include "forms/NumBox.h"
 #include "forms/Presenter.h"
+#include "forms/RichTextBox.h"
 #include "forms/TypeAhead.h"
 
 using namespace forms;
@@ -186,6 +187,83 @@ TEST(Form, AWindowGivesTheFocusToItsControlAndTheControlShowsIt) {
     EXPECT_NE(button->grab().toImage(), plain);
 }
 
+// Esc is the window's way out, whatever control has the focus: the button marked Cancel, else
+// the window's Close, else its Cancel by caption; a button hidden or closed is none.
+TEST(Form, EscapeClicksTheMarkedCancelElseCloseElseCancelAndNothingInAWindowWithoutThem) {
+    struct Button {
+        const char* caption;
+        bool marked = false;
+        bool open = true;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Button> buttons;
+        QString clicked;  // empty: Esc clicks nothing
+    };
+    const Case cases[] = {
+        {"the marked one before a Close", {{"Clos&e"}, {"&OK", true}}, "&OK"},
+        {"Close before Cancel (an entry screen)", {{"&Cancel"}, {"Clos&e"}}, "Clos&e"},
+        {"Cancel by its caption", {{"&Save"}, {"&Cancel"}}, "&Cancel"},
+        {"a closed Close is passed over", {{"&Close", false, false}, {"Cancel"}}, "Cancel"},
+        {"no way out", {{"&Save"}, {"E&xit"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        // A locked log box has the focus, as in the status window.
+        auto* log = new RichTextBox(&form);
+        log->setLocked(true);
+        log->setText("Export Operation Completed.");
+        log->Move(120, 120, 4000, 1200);
+        QString clicked;
+        int left = 120;
+        for (const Button& b : c.buttons) {
+            auto* button = new CommandButton(&form);
+            button->setCaption(b.caption);
+            button->setCancel(b.marked);
+            button->setEnabled(b.open);
+            button->Move(left, 1500, 1200, 400);
+            left += 1300;
+            QObject::connect(button, &CommandButton::Click, [&clicked, b] { clicked = b.caption; });
+        }
+        ASSERT_TRUE(activate(&form));
+        log->SetFocus();
+        ASSERT_EQ(QApplication::focusWidget(), log);
+        QTest::keyClick(log, Qt::Key_Escape);
+        EXPECT_EQ(clicked, c.clicked);
+        EXPECT_TRUE(form.isVisible());  // the click decides; Esc itself closes nothing
+    }
+}
+
+// A locked box with the focus shows it (its frame and its caret), and the arrow keys move it.
+TEST(Form, ALockedLogBoxShowsThatItHasTheFocus) {
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);  // a caret that does not blink, for the picture
+    Form form;
+    auto* log = new RichTextBox(&form);
+    log->setLocked(true);
+    log->setText("Export Date & Time\nLEA: 10980-9801003");
+    log->Move(120, 120, 4000, 1200);
+    auto* close = new CommandButton(&form);
+    close->setCaption("Clos&e");
+    close->Move(120, 1500, 1200, 400);
+    ASSERT_TRUE(activate(&form));
+    close->SetFocus();
+    QApplication::processEvents();
+    const QImage unfocused = log->grab().toImage();
+    const QImage unfocusedText = log->viewport()->grab().toImage();
+    log->SetFocus();
+    QApplication::processEvents();
+    const QRect frameTop(0, 0, log->width(), 1);
+    EXPECT_NE(log->grab().toImage().copy(frameTop), unfocused.copy(frameTop))
+        << "no mark on the frame";
+    EXPECT_NE(log->viewport()->grab().toImage(), unfocusedText) << "no caret";
+    const int at = log->textCursor().position();
+    QTest::keyClick(log, Qt::Key_Down);
+    EXPECT_NE(log->textCursor().position(), at);
+    QApplication::setCursorFlashTime(flash);
+}
+
 TEST(Form, KeysTypedWhileAWindowIsDisabledReachItsFocusedBoxOnceItIsEnabled) {
     BoxWindow w;
     ASSERT_TRUE(activate(&w.form));
@@ -229,3 +307,28 @@ TEST(Form, KeysTypedWhileAWindowOpensReachTheWindowOpenedAndNoOtherOne) {
     opener.form.setEnabled(true);
     EXPECT_EQ(opener.boxes[0]->text(), "");
 }
+
+namespace {
+
+// Keys typed to a notice shown without activation (the wait window) wait for the window that
+// follows it; a window deleted is forgotten by the holding.
+TEST(Form, KeysTypedToTheWaitNoticeReachTheWindowThatFollowsIt) {
+    const int remembered = windowsShownForKeys();
+    {
+        forms::Form notice;
+        notice.setAttribute(Qt::WA_ShowWithoutActivating);
+        notice.show();
+        ASSERT_TRUE(activate(&notice));
+        QTest::keyClicks(&notice, "7");
+        EXPECT_EQ(heldKeyCount(), 1);
+        notice.hide();
+        BoxWindow next;
+        ASSERT_TRUE(activate(&next.form));
+        next.boxes[0]->SetFocus();
+        EXPECT_TRUE(QTest::qWaitFor([] { return heldKeyCount() == 0; }));
+        EXPECT_EQ(next.boxes[0]->text(), "7");
+    }
+    EXPECT_EQ(windowsShownForKeys(), remembered);
+}
+
+}  // namespace

@@ -721,12 +721,12 @@ TEST_F(CoeScreen, CancelRestoresTheTrackAndARefusedSaveKeepsTheScreenOpen) {
 
 }  // namespace
 
-// A click on the days tab ends on the days page with the focus in it, also where no box before
-// the page's end is open: on the track choice when it can be made (Annual), else on the page.
+// A click on the days tab ends on the days page: the focus on the track choice when it can be
+// made (Annual), else on the strip, where a clerk sees it (nothing on the page is open).
 TEST_F(CoeScreen, AClickOnTheDaysTabKeepsThatPageAndTheFocusInIt) {
     struct Case {
         int period;
-        const char* focus;  // the control that takes the focus; nullptr: one of the page's own
+        const char* focus;  // the control that takes the focus; nullptr: the strip
     } cases[] = {{1, nullptr}, {3, "Option1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
@@ -739,8 +739,11 @@ TEST_F(CoeScreen, AClickOnTheDaysTabKeepsThatPageAndTheFocusInIt) {
         EXPECT_FALSE(first().isVisible());
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
-        EXPECT_TRUE(days().isAncestorOf(focus));
-        if (c.focus) EXPECT_EQ(focus, days().Option(c.focus));
+        if (c.focus) {
+            EXPECT_EQ(focus, days().Option(c.focus));
+        } else {
+            EXPECT_EQ(focus, strip->tabCtl);
+        }
         EXPECT_EQ(strip->CurrentIndex(), 3);
         screen_.reset();
     }

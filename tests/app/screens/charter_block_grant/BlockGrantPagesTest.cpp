@@ -240,7 +240,7 @@ TEST(BlockGrantPages, DaysEndMarkerTellsTheScreenOnlyWithATrackChoiceOnAttendanc
         page.SetLEAType(pageFacts(c.type, 3, false));
         if (c.choose) page.setSingleTrack(true);
         QSignalSpy end(&page, &EntryPage::OnReachEnd);
-        emit page.txtDUMMYOnReachEnd()->GotFocus();
+        page.endReached();  // Tab past the page's last stop
         EXPECT_EQ(end.count(), c.raised ? 1 : 0) << c.type << c.choose;
     }
 }

@@ -618,9 +618,10 @@ TEST_F(AttCsRlScreen, OneSaveOnTheDemoSchoolReadsBackWhole) {
 
 }  // namespace
 
-// At Annual, before a choice, the days page's only open controls are the track choices behind
-// its end: Tab and the page keys lead onto them (never onto the page's hidden end boxes), Space
-// picks one, and Tab goes on from them into the box the choice opened or on to the next page.
+// At Annual, before a choice, the days page's only open controls are the track choices, its first
+// stop: Tab and the page keys lead onto them (never onto the page's hidden end boxes). The page
+// goes on to the next only with a choice made: before, Tab goes round to the choices. Space picks
+// one, and Tab goes on from it into the box the choice opened and from there to the next page.
 TEST_F(AttCsRlScreen, AtAnnualTabAndThePageKeysReachTheTrackChoicesAndTabGoesOnFromThem) {
     frmATT_CS_RL& screen = open(3);
     const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
@@ -633,14 +634,16 @@ TEST_F(AttCsRlScreen, AtAnnualTabAndThePageKeysReachTheTrackChoicesAndTabGoesOnF
     forms::NumBox* lastHours = screen.pages()[1]->Box("HIGH_SUMMERSCHL_RET_7TO9");
     forms::NumBox* a1 = sectionA().Box("ELEM_REGSCHL_KINDER");
 
-    // Tab off the last box of the hours page, then Tab off the choices: the first page.
+    // Tab off the last box of the hours page, then Tab off the choices: round to them.
     press(Qt::Key_PageDown, Qt::ControlModifier);
     ASSERT_TRUE(screen.pages()[1]->isVisible());
     lastHours->SetFocus();
     press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), single);
     press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), a1);
+    EXPECT_EQ(QApplication::focusWidget(), single);
+    press(Qt::Key_PageDown, Qt::ControlModifier);  // round to the first page
+    ASSERT_EQ(QApplication::focusWidget(), a1);
 
     // Ctrl+PgUp from the first page (round to the last) and Ctrl+PgDn from the hours page.
     for (const int from : {0, 1}) {
@@ -652,8 +655,10 @@ TEST_F(AttCsRlScreen, AtAnnualTabAndThePageKeysReachTheTrackChoicesAndTabGoesOnF
         press(from == 0 ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::ControlModifier);
         EXPECT_TRUE(days().isVisible());
         EXPECT_EQ(QApplication::focusWidget(), single);
-        // Shift+Tab stays on the choices: nothing before them is open.
+        // Shift+Tab off the page's first stop: the hours page's last box.
         press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), lastHours);
+        press(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), single);
     }
 
@@ -668,10 +673,13 @@ TEST_F(AttCsRlScreen, AtAnnualTabAndThePageKeysReachTheTrackChoicesAndTabGoesOnF
     EXPECT_EQ(QApplication::focusWidget(), a1);
     EXPECT_DOUBLE_EQ(days().ColumnValue("NumberOfSchDayST"), 180);
 
-    // Back on the page, its days box takes the focus, not the hidden entry box. Down on the
-    // choices picks Multi Track; the option group is one stop: Shift+Tab leads to the waiver box
-    // behind it, Tab back to the option that is on, and from there into the track list.
+    // Back on the page, the choice made takes the focus, not the hidden entry box; Tab leads on
+    // to its days box. Down on the choices picks Multi Track; the option group is one stop:
+    // Shift+Tab leads to the waiver box before it, Tab back to the option that is on, and from
+    // there into the track list.
     press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), single);
+    press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), daysBox);
     single->setFocus();
     press(Qt::Key_Down);

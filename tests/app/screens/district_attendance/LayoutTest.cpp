@@ -17,6 +17,8 @@
 #include "app/screens/district_attendance/ctlATT_SD_4.h"
 #include "forms/Label.h"
 #include "forms/NumBox.h"
+#include "forms/ScrollBar.h"
+#include "forms/entry/Viewport.h"
 
 namespace {
 
@@ -75,6 +77,29 @@ TEST(AttSdLayout, EveryCaptionShowsWhole) {
 
 // The screen at its own size for a unified district: Tab from box to box through all four pages;
 // each box that takes the focus lies wholly inside what its page's viewport shows.
+// A resize of the window lays the pages out as a resize of a page does: the horizontal position
+// back at 0, also when a box scrolled into view has the focus.
+TEST_F(AttSdScreen, AWindowResizeReturnsThePagesToTheirLeftEdge) {
+    app::frmATT_SD& screen = open(context(1, 0, 12));
+    forms::entry::Viewport* v = page().picParent();
+    NumBox* box = page().Box("HIGH_REGSCHL_GRADE9TO12");
+    ASSERT_TRUE(box->isEnabled());
+    // As narrow as the window allows (its row of buttons whole): narrower than its page, so
+    // that the box scrolls into view.
+    screen.resize(1, screen.height());
+    QApplication::processEvents();
+    ASSERT_LT(v->width(), v->picChild()->width());
+    box->SetFocus();
+    QApplication::processEvents();
+    ASSERT_GT(v->HScroll1()->Value(), 0);
+    ASSERT_LT(v->picChild()->Left(), 0);
+    screen.resize(screen.width() + 30, screen.height());
+    QApplication::processEvents();
+    EXPECT_EQ(v->HScroll1()->Value(), 0);
+    EXPECT_EQ(v->picChild()->Left(), 0);
+    EXPECT_TRUE(box->hasFocus());
+}
+
 TEST_F(AttSdScreen, TabShowsEveryOpenBoxWhole) {
     app::frmATT_SD& screen = open(context(1, 0, 12));
     // A resize sets the pages up again; the focus stays in its box, on its page.

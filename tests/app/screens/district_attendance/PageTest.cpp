@@ -10,7 +10,6 @@
 #include "app/screens/district_attendance/ctlATT_SD_1.h"
 #include "forms/Buttons.h"
 #include "forms/Form.h"
-#include "forms/PushKeys.h"
 
 namespace {
 
@@ -77,7 +76,6 @@ TEST(ctlATT_SD_1, TabRunsDownTheElementaryColumnThenTheHighSchoolColumn) {
     app::hostEntryPage(*page);
     page->Move(0, 400, 12615, 10425);
     page->SetLEAType(LeaFacts{0, 12});
-    QObject::connect(page, &forms::entry::EntryPage::OnEnter, [] { forms::pushTab(); });
     form.Move(0, 0, 13000, 11500);
     form.show();
     form.activateWindow();
@@ -88,9 +86,10 @@ TEST(ctlATT_SD_1, TabRunsDownTheElementaryColumnThenTheHighSchoolColumn) {
     for (int i = 0; i < 40 && order.size() < 40; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
-        QWidget* w = QApplication::focusWidget();
-        if (page->txtDUMMYOnReachEnd()->isAncestorOf(w)) break;
-        if (auto* c = forms::Control::of(w)) order << c->Name().mid(3);
+        // The page alone on its window has no next page: Tab off its last box goes round.
+        auto* c = forms::Control::of(QApplication::focusWidget());
+        if (!c || order.contains(c->Name().mid(3))) break;
+        order << c->Name().mid(3);
     }
     const QStringList expected = {"ELEM_REGSCHL_KINDER",
                                   "ELEM_REGSCHL_GRADE1TO3",
@@ -120,7 +119,7 @@ TEST(ctlATT_SD_1, TabRunsDownTheElementaryColumnThenTheHighSchoolColumn) {
                                   "ExtSpEdSNF56836High",
                                   "HIGH_EXT_YEAR_NONPUB_56366",
                                   "HIGH_EXT_YEAR_NONPUB_56836"};
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(order.join(' ').toStdString(), expected.join(' ').toStdString());
 }
 
 }  // namespace

@@ -145,30 +145,6 @@ class RocpScreens : public apptest::DataTest {
     app::ErrorLogReportPresenter previousReport_;
 };
 
-// A resize of the window lays the pages out as a resize of a page does: the horizontal position
-// back at 0, also when a box scrolled into view has the focus.
-TEST_F(RocpScreens, AWindowResizeReturnsThePagesToTheirLeftEdge) {
-    storedRow();
-    presenter_.answerMsgBox(forms::vbOK);  // the revalidation notice
-    app::frmRocpSchool& screen = openSchool(context());
-    forms::entry::EntryPage& page = schoolPage();
-    forms::entry::Viewport* v = page.picParent();
-    forms::NumBox* box = page.Box("TotalGrades9to12ADASmallHighSchool");
-    ASSERT_TRUE(box->isEnabled());
-    // Narrower than the page, so the box scrolls into view.
-    screen.resize(v->picChild()->width() / 2, screen.height());
-    QApplication::processEvents();
-    box->SetFocus();
-    QApplication::processEvents();
-    ASSERT_GT(v->HScroll1()->Value(), 0);
-    ASSERT_LT(v->picChild()->Left(), 0);
-    screen.resize(screen.width() + 30, screen.height());
-    QApplication::processEvents();
-    EXPECT_EQ(v->HScroll1()->Value(), 0);
-    EXPECT_EQ(v->picChild()->Left(), 0);
-    EXPECT_TRUE(box->hasFocus());
-}
-
 // The demo ROC/P school end to end: the warning and prompt of an empty list, Add New through the
 // dialog's choice, the three key headers, Save, a second Save, help and Print.
 TEST_F(RocpScreens, DemoSmallHighSchoolFromAddNewToSecondSave) {

@@ -10,7 +10,6 @@
 #include "forms/Buttons.h"
 #include "forms/Form.h"
 #include "forms/Label.h"
-#include "forms/PushKeys.h"
 #include "forms/entry/BoxLook.h"
 #include "forms/entry/EntryPage.h"
 #include "forms/entry/GradeSpan.h"
@@ -227,7 +226,7 @@ TEST(EntryPage, ColumnPropertiesReadTheNumberAndWriteWithoutPropChanged) {
     EXPECT_EQ(page.RES_SCHOOL_DISTRICT_ID(), "64774");
 }
 
-// A window hosting the page as a screen does: OnEnter pushes the Tab that moves into the page.
+// A window hosting the page as a screen does.
 class PageWindow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -237,10 +236,7 @@ class PageWindow : public ::testing::Test {
         page = new EntryPage(testPage(), &form);
         page->setName("ctlTEST_11");
         page->Move(0, 0, 12000, 6000);
-        QObject::connect(page, &EntryPage::OnEnter, [this] {
-            ++entered;
-            forms::pushTab();
-        });
+        QObject::connect(page, &EntryPage::OnEnter, [this] { ++entered; });
         QObject::connect(page, &EntryPage::OnReachEnd, [this] { ++reachedEnd; });
         QObject::connect(page, &EntryPage::PropChanged, [this] { ++propChanged; });
         page->BoxKeyPress = [this](int& key) { keys << key; };
@@ -273,7 +269,7 @@ class PageWindow : public ::testing::Test {
     QList<int> keys;
 };
 
-TEST_F(PageWindow, TabAndEnterRunThroughTheOpenBoxesBetweenTheSentinels) {
+TEST_F(PageWindow, TabAndEnterRunThroughTheOpenBoxes) {
     page->SetLEAType(LeaFacts{0, 12});
     enterPage();
     EXPECT_EQ(entered, 1);
@@ -287,15 +283,16 @@ TEST_F(PageWindow, TabAndEnterRunThroughTheOpenBoxesBetweenTheSentinels) {
     key(Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "txtHIGH_EXT");
     EXPECT_EQ(reachedEnd, 0);
+    // Off the last box: the page's end; a window that does not move on leaves the focus on the
+    // page's first box, never on its hidden end box.
     key(Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), "txtDUMMYOnReachEnd");
     EXPECT_EQ(reachedEnd, 1);
-
-    // Back from the first box: the entry sentinel, whose OnEnter Tab returns to that box.
-    page->Box("ELEM_K")->SetFocus();
-    key(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(entered, 2);
     EXPECT_EQ(focusedName(), "txtELEM_K");
+
+    // Back from the first box of the only page: round to its last.
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), "txtHIGH_EXT");
+    EXPECT_EQ(entered, 1);
 
     // The frame controls now stand behind every other control, in their order.
     const auto controls = page->Controls();
@@ -325,11 +322,13 @@ TEST_F(PageWindow, SetLEATypeLeavesTheFocusWhereItWas) {
     EXPECT_EQ(focusedName(), "txtHIGH_9TO12");
 }
 
-TEST_F(PageWindow, WithNoBoxOpenTheEntryTabReachesTheEndAtOnce) {
+// With no box open the page is no stop: Tab from the control before it passes it by, onto the
+// window's next control, and the page's entry is raised all the same.
+TEST_F(PageWindow, WithNoBoxOpenTabPassesThePageBy) {
     page->SetLEAType(LeaFacts{9, 8});
     enterPage();
     EXPECT_EQ(entered, 1);
-    EXPECT_EQ(reachedEnd, 1);
+    EXPECT_EQ(focused(), before);
 }
 
 TEST_F(PageWindow, TypingMarksEveryChangeAndAFocusedBoxComesIntoView) {

@@ -1,0 +1,252 @@
+// The page focus policy (PageFocus.h).
+#include "forms/focus/PageFocus.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QPointer>
+#include <QRadioButton>
+
+#include "forms/Form.h"
+
+namespace forms::focus {
+
+namespace {
+
+// A walk from one page's end on to the pages after it (or before it, for Shift+Tab): the pages it
+// reaches give it their first (last) stop, and those without one pass it on.
+struct Walk {
+    bool forward;
+    int passes = 0;
+    // The page the walk came into last: a screen that shows that page again on the way (its
+    // strip taking the focus for a moment) raises no second entry.
+    const FocusPage* entered = nullptr;
+};
+thread_local Walk* walk = nullptr;
+
+// More pages than a switcher holds: a walk that meets no open page ends.
+constexpr int kMaxPasses = 110;
+
+class WalkScope {
+  public:
+    explicit WalkScope(bool forward) : previous_(walk), walk_{forward} {
+        // A page's end raised while a walk is under way belongs to that walk.
+        if (!previous_) walk = &walk_;
+    }
+    ~WalkScope() { walk = previous_; }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+  private:
+    Walk* previous_;
+    Walk walk_;
+};
+
+// The exclusive group an option button belongs to (nullptr for any other control).
+const QObject* groupOf(const QWidget* w) {
+    const auto* radio = qobject_cast<const QRadioButton*>(w);
+    if (!radio) return nullptr;
+    if (const QButtonGroup* g = radio->group(); g && g->exclusive()) return g;
+    return radio->autoExclusive() ? radio->parentWidget() : nullptr;
+}
+
+bool isOpen(const QWidget* w, const QWidget* page) {
+    if (!w->isEnabled() || !w->isVisibleTo(page)) return false;
+    // The toolkit keeps Tab on the button of a group that had the focus last and takes it off
+    // the others; the group's stop is the policy's to choose.
+    if (groupOf(w)) return w->focusPolicy() != Qt::NoFocus;
+    return (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+struct Stop {
+    QWidget* widget;  // the control that takes the focus for the stop
+    size_t position;  // its place in the page's order (a group's: its first open button's)
+    const QObject* group;
+};
+
+std::vector<Stop> stopsOf(const FocusPage& page, const std::vector<QWidget*>& order) {
+    const QWidget* pageWidget = const_cast<FocusPage&>(page).pageWidget();
+    const QWidget* focused = QApplication::focusWidget();
+    std::vector<Stop> stops;
+    for (size_t i = 0; i < order.size(); ++i) {
+        QWidget* w = order[i];
+        if (!w || !isOpen(w, pageWidget)) continue;
+        const QObject* group = groupOf(w);
+        Stop* same = nullptr;
+        if (group) {
+            for (Stop& s : stops) {
+                if (s.group == group) same = &s;
+            }
+        }
+        if (!same) {
+            stops.push_back({w, i, group});
+            continue;
+        }
+        // The group's stop: its chosen button, else the one with the focus, else its first.
+        const auto* held = static_cast<const QAbstractButton*>(same->widget);
+        const auto* candidate = static_cast<const QAbstractButton*>(w);
+        const bool heldWins = held->isChecked() || (held == focused && !candidate->isChecked());
+        if (!heldWins && (candidate->isChecked() || candidate == focused)) same->widget = w;
+    }
+    return stops;
+}
+
+// Where `from` stands in the page's order: its own place, the place of the control it lies in,
+// or its option group's stop; -1 for a control outside the order (a hidden box, the page).
+long placeOf(const std::vector<QWidget*>& order, const std::vector<Stop>& stops, QWidget* from) {
+    if (const QObject* group = from ? groupOf(from) : nullptr) {
+        for (const Stop& s : stops) {
+            if (s.group == group) return static_cast<long>(s.position);
+        }
+    }
+    for (QWidget* w = from; w; w = w->parentWidget()) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (order[i] == w) return static_cast<long>(i);
+        }
+    }
+    return -1;
+}
+
+void focusOn(QWidget* w, bool forward) {
+    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool stepWindow(FocusPage& page, bool forward) {
+    auto* form = qobject_cast<Form*>(page.pageWidget()->window());
+    return form && form->stepPage(forward ? 1 : -1);
+}
+
+// The focus off the page's hidden boxes onto the window's next control outside the page.
+void leave(FocusPage& page, bool forward) {
+    QWidget* pageWidget = page.pageWidget();
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !pageWidget->isAncestorOf(from)) return;
+    QWidget* window = pageWidget->window();
+    int guard = 0;
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain();
+         w && w != from && guard < 10000;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain(), ++guard) {
+        if (w == window || pageWidget->isAncestorOf(w) || w->window() != window) continue;
+        if (isOpen(w, window)) {
+            focusOn(w, forward);
+            return;
+        }
+    }
+}
+
+// The focus is on a control of the page a clerk can see.
+bool onStop(FocusPage& page) {
+    QWidget* now = QApplication::focusWidget();
+    if (!now || !page.pageWidget()->isAncestorOf(now)) return false;
+    for (const Stop& s : stopsOf(page, page.stopOrder())) {
+        if (s.widget == now || (s.group && s.group == groupOf(now))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<QWidget*> openStops(const FocusPage& page) {
+    std::vector<QWidget*> widgets;
+    for (const Stop& s : stopsOf(page, page.stopOrder())) widgets.push_back(s.widget);
+    return widgets;
+}
+
+void tab(FocusPage& page, QWidget* from, bool forward) {
+    const std::vector<QWidget*> order = page.stopOrder();
+    const std::vector<Stop> stops = stopsOf(page, order);
+    const long at = placeOf(order, stops, from);
+    const Stop* next = nullptr;
+    if (forward) {
+        for (const Stop& s : stops) {
+            if (static_cast<long>(s.position) > at) {
+                next = &s;
+                break;
+            }
+        }
+    } else {
+        for (const Stop& s : stops) {
+            if (at < 0 || static_cast<long>(s.position) < at) next = &s;
+        }
+    }
+    if (next) {
+        focusOn(next->widget, forward);
+        return;
+    }
+    QPointer<QWidget> before = QApplication::focusWidget();
+    if (forward) {
+        WalkScope scope(true);
+        page.endReached();
+    } else {
+        WalkScope scope(false);
+        stepWindow(page, false);
+    }
+    // The page kept the focus (or left it on a hidden box): round to its first (last) stop.
+    QWidget* now = QApplication::focusWidget();
+    if (now != before.data() && !(now && page.pageWidget()->isAncestorOf(now) && !onStop(page)))
+        return;
+    const std::vector<QWidget*> open = openStops(page);
+    if (!open.empty()) {
+        focusOn(forward ? open.front() : open.back(), forward);
+    } else {
+        leave(page, forward);
+    }
+}
+
+void passOn(FocusPage& page, QWidget* from) {
+    const std::vector<QWidget*> order = page.stopOrder();
+    const std::vector<Stop> stops = stopsOf(page, order);
+    const long at = placeOf(order, stops, from);
+    for (const Stop& s : stops) {
+        if (static_cast<long>(s.position) > at && s.widget != from) {
+            focusOn(s.widget, true);
+            return;
+        }
+    }
+    for (const Stop& s : stops) {
+        if (s.widget != from) {
+            focusOn(s.widget, true);
+            return;
+        }
+    }
+    page.pageWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool focusStop(FocusPage& page, QWidget* control) {
+    const QObject* group = control ? groupOf(control) : nullptr;
+    for (const Stop& s : stopsOf(page, page.stopOrder())) {
+        if (s.widget == control || (group && s.group == group)) {
+            s.widget->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+void enter(FocusPage& page, bool forward) {
+    if (!walk || walk->entered != &page) page.entered();
+    if (walk) walk->entered = &page;
+    const bool ahead = walk ? walk->forward : forward;
+    const std::vector<QWidget*> open =
+        walk && !page.stopsWalk() ? std::vector<QWidget*>{} : openStops(page);
+    if (!open.empty()) {
+        focusOn(ahead ? open.front() : open.back(), ahead);
+        return;
+    }
+    if (walk) {
+        if (walk->passes++ < kMaxPasses) stepWindow(page, ahead);
+        return;
+    }
+    // Shown by a switch: the switch keeps the focus; none rests on the page's hidden boxes.
+    leave(page, ahead);
+}
+
+FocusPage* pageOf(QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (auto* p = dynamic_cast<FocusPage*>(w)) return p;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
+}  // namespace forms::focus
