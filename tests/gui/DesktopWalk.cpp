@@ -295,6 +295,15 @@ std::vector<DesktopWalk::Stop> DesktopWalk::learnStops(const Window& screen, con
     return stops;
 }
 
+bool DesktopWalk::waitForStop(qulonglong window, const Stop& stop) const {
+    return program_
+        .waitForSnapshot([&](const Snapshot& s) {
+            const Control* c = s.focused(window);
+            return c && (stop.isQuestion() ? c->question == stop.question : c->name == stop.name);
+        })
+        .has_value();
+}
+
 DesktopWalk::OpenControls DesktopWalk::openControls(qulonglong window) {
     // The pages are the tabs of the window's strip ("*" the current one, "-" a closed one);
     // Ctrl+PgDn turns to the next open one, from the last to the first.

@@ -59,6 +59,8 @@ class DesktopWalk : public ::testing::Test {
     // with the walk's answer (arrows to it, Space). Each box is given its figure (`first` on).
     // Tab coming back to another stop than the first (a question met twice) fails.
     std::vector<Stop> learnStops(const Window& screen, const Walk& w, size_t first = 0);
+    // Waits until the focus is on `stop` (a question: on any of its buttons).
+    bool waitForStop(qulonglong window, const Stop& stop) const;
     // The open controls of every open page of the window's tab strip, page by page with
     // Ctrl+PgDn from the one shown until it shows again (the focus is then where the page's
     // entry puts it): its enabled numeric boxes, its questions with an enabled button, and its

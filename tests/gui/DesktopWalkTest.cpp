@@ -100,7 +100,7 @@ TEST_F(DesktopWalk, AClerkAddsTypesNavigatesAndDeletesRowsOfAMultiRowScreenByKey
         // number, so that each row's are its own.
         rows.push_back(learnStops(*screen, w, 100 * r));
         expectEveryOpenControlReached(w, rows[r], openControls(screen->id));
-        ASSERT_TRUE(program_.waitForFocus(screen->id, rows[r].front().name));
+        ASSERT_TRUE(waitForStop(screen->id, rows[r].front()));
         typeStops(rows[r], 0, rows[r].size(), false);
         desktop_.key("ctrl+s", 5);
         ASSERT_TRUE(waitFor([&] { return stored(w, "count(*)", added[r].key) == "1"; }))
@@ -158,14 +158,14 @@ TEST_F(DesktopWalk, AtAnnualAClerkReachesTheTrackChoiceByTabPicksItByKeyAndGoesO
     EXPECT_EQ(stops.back().name.toStdString(), "txtNumberOfSchDayST")
         << "Tab from the choice did not go into the days box it opened";
     EXPECT_EQ(boxesOf(stops).size(), stops.size() - 1) << "Tab led onto a control that is no box";
-    ASSERT_TRUE(program_.waitForFocus(screen->id, stops.front().name))
+    ASSERT_TRUE(waitForStop(screen->id, stops.front()))
         << "Tab from the days box did not go on to the first page";
     const OpenControls open = openControls(screen->id);
     // With the choice made, where Tab leads now; the figures go there.
-    ASSERT_TRUE(program_.waitForFocus(screen->id, stops.front().name));
+    ASSERT_TRUE(waitForStop(screen->id, stops.front()));
     const std::vector<Stop> typed = learnStops(*screen, w);
     expectEveryOpenControlReached(w, typed, open);
-    ASSERT_TRUE(program_.waitForFocus(screen->id, typed.front().name));
+    ASSERT_TRUE(waitForStop(screen->id, typed.front()));
 
     typeStops(typed, 0, typed.size(), false);
     desktop_.key("ctrl+s", 5);

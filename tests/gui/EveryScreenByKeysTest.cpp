@@ -35,11 +35,11 @@ TEST_P(EveryScreenByKeys, AClerkFilesEveryOpenBoxOfEveryPageAndEveryFigureIsStor
         ASSERT_FALSE(stops.empty());
         const OpenControls open = openControls(screen->id);
         if (std::any_of(stops.begin(), stops.end(), [](const Stop& s) { return s.isQuestion(); })) {
-            ASSERT_TRUE(program_.waitForFocus(screen->id, stops.front().name));
+            ASSERT_TRUE(waitForStop(screen->id, stops.front()));
             stops = learnStops(*screen, w, 100 * r);
         }
         expectEveryOpenControlReached(w, stops, open);
-        ASSERT_TRUE(program_.waitForFocus(screen->id, stops.front().name))
+        ASSERT_TRUE(waitForStop(screen->id, stops.front()))
             << "the first page's entry does not lead to " << stops.front().name.toStdString();
         if (r == 0) {
             typeAllWithASaveBetween(w, stops, key);

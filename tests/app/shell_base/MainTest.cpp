@@ -118,8 +118,8 @@ TEST_F(ShellStart, ReachesTheLogonWithTheProgramWideStateInPlace) {
 
     // This copy holds the instance lock under the version's name, and a window titled
     // "Rollwerk" is there for a second copy to find.
-    EXPECT_TRUE(QFileInfo::exists(temp().string().c_str() +
-                                  QStringLiteral("/run/Rollwerk-4.0.5_APPLICATION_MUTEX.lock")));
+    EXPECT_TRUE(QFileInfo::exists(runtimeDir().string().c_str() +
+                                  QStringLiteral("/Rollwerk-4.0.5_APPLICATION_MUTEX.lock")));
     EXPECT_TRUE(win::SingleInstance::isHeld());
     QWidget* found = win::FindTopLevelWindow(QStringLiteral("ROLLWERK"), false);
     ASSERT_NE(found, nullptr);
