@@ -415,6 +415,40 @@ class WindowLayout : public apptest::DataTest {
         }
         return c;
     }
+
+    // Opens every window of the opener's own table, each for its LEA of kOpenings, and hands
+    // `onModal` every form it shows (depth 0: the window, deeper: the dialogs it opens from
+    // there). A window without an LEA fails, and so does one whose opener showed nothing (it
+    // would not be checked at all). `opened`: "code: title" of every form shown.
+    void openEveryWindow(LayoutPresenter& presenter,
+                         const std::function<void(forms::Form&, int depth)>& onModal,
+                         QStringList& opened) {
+        QStringList windows;
+        QStringList codes;
+        for (const app::ScreenWindow& window : app::screenWindows()) {
+            const QString code = QString::fromLatin1(window.code);
+            windows << code;
+            const auto o = std::find_if(std::begin(kOpenings), std::end(kOpenings),
+                                        [&](const Opening& x) { return code == x.code; });
+            if (o == std::end(kOpenings)) {
+                ADD_FAILURE() << window.code << " has no LEA to open it for in kOpenings";
+                continue;
+            }
+            int depth = 0;
+            presenter.onModal = [&](forms::Form& form) {
+                opened << code + ": " + form.windowTitle();
+                codes << code;
+                onModal(form, depth++);
+            };
+            window.open(contextFor(*o), nullptr);
+        }
+        presenter.onModal = nullptr;
+        codes.removeDuplicates();
+        codes.sort();
+        windows.sort();
+        EXPECT_EQ(codes.join(' ').toStdString(), windows.join(' ').toStdString())
+            << opened.join('\n').toStdString();
+    }
 };
 
 TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPage) {
@@ -422,45 +456,23 @@ TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPa
     forms::PresenterScope scope(presenter);
     QStringList faults;
     QStringList opened;
-    // Every window of the opener's table, each with the LEA it is opened for.
-    QStringList windows;
-    for (const app::ScreenWindow& window : app::screenWindows()) {
-        windows << QString::fromLatin1(window.code);
-        const auto o = std::find_if(std::begin(kOpenings), std::end(kOpenings),
-                                    [&](const Opening& x) { return windows.back() == x.code; });
-        if (o == std::end(kOpenings)) {
-            ADD_FAILURE() << window.code << " has no LEA to open it for in kOpenings";
-            continue;
-        }
-        const app::ScreenOpener* open = &window.open;
-        int depth = 0;
-        presenter.onModal = [&](forms::Form& form) {
-            opened << QString::fromLatin1(o->code) + ": " + form.windowTitle();
+    openEveryWindow(
+        presenter,
+        [&](forms::Form& form, int depth) {
             faults << faultsOfEveryPage(form);
             // The dialogs the window opens, once: the add-record dialog of a screen with a
             // record list, the note dialog, and the infant funding screen's print choice.
-            if (depth++ == 0) {
-                if (auto* multi = dynamic_cast<app::MultiRowScreen*>(&form);
-                    multi && multi->navigator().cmdAddNew->isEnabled()) {
-                    multi->cmdAddNew_Click();
-                }
-                if (forms::MenuItem* note = form.Menu(QStringLiteral("mnuNote_Add")))
-                    note->trigger();
-                if (dynamic_cast<app::frmInfantFunding*>(&form)) {
-                    form.Menu(QStringLiteral("mnuFile_Print"))->trigger();
-                }
+            if (depth > 0) return;
+            if (auto* multi = dynamic_cast<app::MultiRowScreen*>(&form);
+                multi && multi->navigator().cmdAddNew->isEnabled()) {
+                multi->cmdAddNew_Click();
             }
-        };
-        (*open)(contextFor(*o), nullptr);
-    }
-    // Each of them opened (a window whose opener shows nothing is not checked at all).
-    QStringList codes;
-    for (const QString& o : opened) codes << o.section(':', 0, 0);
-    codes.removeDuplicates();
-    codes.sort();
-    windows.sort();
-    EXPECT_EQ(codes.join(' ').toStdString(), windows.join(' ').toStdString())
-        << opened.join('\n').toStdString();
+            if (forms::MenuItem* note = form.Menu(QStringLiteral("mnuNote_Add"))) note->trigger();
+            if (dynamic_cast<app::frmInfantFunding*>(&form)) {
+                form.Menu(QStringLiteral("mnuFile_Print"))->trigger();
+            }
+        },
+        opened);
     EXPECT_TRUE(presenter.errors.isEmpty()) << presenter.errors.join('\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.join('\n').toStdString();
@@ -472,12 +484,11 @@ TEST_F(WindowLayout, AtEverySizeAnEntryWindowAllowsItsBottomButtonsLieWholeInsid
     LayoutPresenter presenter;
     forms::PresenterScope scope(presenter);
     QStringList faults;
-    int looked = 0;
-    for (const Opening& o : kOpenings) {
-        const app::ScreenOpener* open = app::findScreenWindow(o.code);
-        ASSERT_TRUE(open) << o.code;
-        presenter.onModal = [&](forms::Form& form) {
-            if (looked++ && form.windowTitle().isEmpty()) return;
+    QStringList opened;
+    openEveryWindow(
+        presenter,
+        [&](forms::Form& form, int depth) {
+            if (depth > 0) return;
             const QSize designed = form.size();
             // The least height at the designed width, the least width at the designed height,
             // and both.
@@ -505,10 +516,8 @@ TEST_F(WindowLayout, AtEverySizeAnEntryWindowAllowsItsBottomButtonsLieWholeInsid
                     }
                 }
             }
-        };
-        (*open)(contextFor(o), nullptr);
-    }
-    EXPECT_EQ(looked, 22);
+        },
+        opened);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
