@@ -271,7 +271,7 @@ std::vector<DesktopWalk::Stop> DesktopWalk::learnStops(const Window& screen, con
         const auto met = std::find_if(stops.begin(), stops.end(),
                                       [&](const Stop& x) { return x.key() == stop.key(); });
         if (met != stops.end()) {
-            EXPECT_EQ(met, stops.begin())
+            EXPECT_TRUE(met == stops.begin())
                 << "Tab came back to " << at->name.toStdString() << " after "
                 << stops.back().name.toStdString() << ", not round to the first stop "
                 << stops.front().name.toStdString();

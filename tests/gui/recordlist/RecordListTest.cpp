@@ -149,7 +149,14 @@ TEST_F(RecordListOnTheDesktop, TheSaveFirstNoticeComesOncePerActivationFromAnoth
         other->waitForFinished(5000);
 
         d.key("ctrl+e");
-        if (!gui::waitFor([&] { return !d.exists(screen->id); })) closeAll();
+        // Where the screen stays (a notice that keeps coming back), the program closes what is
+        // open until it has gone, so that the opener returns and the test ends with its failures.
+        if (!gui::waitFor([&] { return !d.exists(screen->id); })) {
+            gui::waitFor([&] {
+                closeAll();
+                return !d.exists(screen->id);
+            });
+        }
     });
     app::OpenInfantFunding(context(), nullptr);
     clerk.join();
