@@ -419,10 +419,9 @@ class WindowLayout : public apptest::DataTest {
     // Opens every window of the opener's own table, each for its LEA of kOpenings, and hands
     // `onModal` every form it shows (depth 0: the window, deeper: the dialogs it opens from
     // there). A window without an LEA fails, and so does one whose opener showed nothing (it
-    // would not be checked at all). `opened`: "code: title" of every form shown.
-    void openEveryWindow(LayoutPresenter& presenter,
-                         const std::function<void(forms::Form&, int depth)>& onModal,
-                         QStringList& opened) {
+    // would not be checked at all).
+    void openEveryWindow(const std::function<void(forms::Form&, int depth)>& onModal) {
+        QStringList opened;  // "code: title" of every form shown
         QStringList windows;
         QStringList codes;
         for (const app::ScreenWindow& window : app::screenWindows()) {
@@ -435,45 +434,43 @@ class WindowLayout : public apptest::DataTest {
                 continue;
             }
             int depth = 0;
-            presenter.onModal = [&](forms::Form& form) {
+            presenter_.onModal = [&](forms::Form& form) {
                 opened << code + ": " + form.windowTitle();
                 codes << code;
                 onModal(form, depth++);
             };
             window.open(contextFor(*o), nullptr);
         }
-        presenter.onModal = nullptr;
+        presenter_.onModal = nullptr;
         codes.removeDuplicates();
         codes.sort();
         windows.sort();
         EXPECT_EQ(codes.join(' ').toStdString(), windows.join(' ').toStdString())
             << opened.join('\n').toStdString();
     }
+
+    // Answers every box and hands each modal window to openEveryWindow's check.
+    LayoutPresenter presenter_;
+    forms::PresenterScope scope_{presenter_};
 };
 
 TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPage) {
-    LayoutPresenter presenter;
-    forms::PresenterScope scope(presenter);
     QStringList faults;
-    QStringList opened;
-    openEveryWindow(
-        presenter,
-        [&](forms::Form& form, int depth) {
-            faults << faultsOfEveryPage(form);
-            // The dialogs the window opens, once: the add-record dialog of a screen with a
-            // record list, the note dialog, and the infant funding screen's print choice.
-            if (depth > 0) return;
-            if (auto* multi = dynamic_cast<app::MultiRowScreen*>(&form);
-                multi && multi->navigator().cmdAddNew->isEnabled()) {
-                multi->cmdAddNew_Click();
-            }
-            if (forms::MenuItem* note = form.Menu(QStringLiteral("mnuNote_Add"))) note->trigger();
-            if (dynamic_cast<app::frmInfantFunding*>(&form)) {
-                form.Menu(QStringLiteral("mnuFile_Print"))->trigger();
-            }
-        },
-        opened);
-    EXPECT_TRUE(presenter.errors.isEmpty()) << presenter.errors.join('\n').toStdString();
+    openEveryWindow([&](forms::Form& form, int depth) {
+        faults << faultsOfEveryPage(form);
+        // The dialogs the window opens, once: the add-record dialog of a screen with a
+        // record list, the note dialog, and the infant funding screen's print choice.
+        if (depth > 0) return;
+        if (auto* multi = dynamic_cast<app::MultiRowScreen*>(&form);
+            multi && multi->navigator().cmdAddNew->isEnabled()) {
+            multi->cmdAddNew_Click();
+        }
+        if (forms::MenuItem* note = form.Menu(QStringLiteral("mnuNote_Add"))) note->trigger();
+        if (dynamic_cast<app::frmInfantFunding*>(&form)) {
+            form.Menu(QStringLiteral("mnuFile_Print"))->trigger();
+        }
+    });
+    EXPECT_TRUE(presenter_.errors.isEmpty()) << presenter_.errors.join('\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.join('\n').toStdString();
 }
@@ -481,43 +478,37 @@ TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPa
 // However small a clerk makes an entry window (it keeps a least size of its own), every button of
 // its bottom rows lies whole inside it; the buttons on its pages scroll with them.
 TEST_F(WindowLayout, AtEverySizeAnEntryWindowAllowsItsBottomButtonsLieWholeInsideIt) {
-    LayoutPresenter presenter;
-    forms::PresenterScope scope(presenter);
     QStringList faults;
-    QStringList opened;
-    openEveryWindow(
-        presenter,
-        [&](forms::Form& form, int depth) {
-            if (depth > 0) return;
-            const QSize designed = form.size();
-            // The least height at the designed width, the least width at the designed height,
-            // and both.
-            for (const QSize& asked : {QSize(designed.width(), 1), QSize(1, designed.height()),
-                                       QSize(1, 1)}) {
-                form.resize(asked);
-                QApplication::processEvents();
-                for (const forms::CommandButton* b : form.findChildren<forms::CommandButton*>()) {
-                    if (b->window() != &form || !b->isVisibleTo(&form)) continue;
-                    bool onPage = false;
-                    for (const QWidget* w = b; w && w != &form; w = w->parentWidget())
-                        onPage = onPage || qobject_cast<const forms::entry::Viewport*>(w);
-                    if (onPage) continue;
-                    const QRect at(b->mapTo(&form, QPoint(0, 0)), b->size());
-                    if (!form.rect().contains(at)) {
-                        faults << QStringLiteral("%1 at %2x%3: %4 lies at %5,%6 %7x%8")
-                                      .arg(form.windowTitle().section(QLatin1String(" \\"), 0, 0))
-                                      .arg(form.width())
-                                      .arg(form.height())
-                                      .arg(b->objectName())
-                                      .arg(at.x())
-                                      .arg(at.y())
-                                      .arg(at.width())
-                                      .arg(at.height());
-                    }
+    openEveryWindow([&](forms::Form& form, int depth) {
+        if (depth > 0) return;
+        const QSize designed = form.size();
+        // The least height at the designed width, the least width at the designed height,
+        // and both.
+        for (const QSize& asked :
+             {QSize(designed.width(), 1), QSize(1, designed.height()), QSize(1, 1)}) {
+            form.resize(asked);
+            QApplication::processEvents();
+            for (const forms::CommandButton* b : form.findChildren<forms::CommandButton*>()) {
+                if (b->window() != &form || !b->isVisibleTo(&form)) continue;
+                bool onPage = false;
+                for (const QWidget* w = b; w && w != &form; w = w->parentWidget())
+                    onPage = onPage || qobject_cast<const forms::entry::Viewport*>(w);
+                if (onPage) continue;
+                const QRect at(b->mapTo(&form, QPoint(0, 0)), b->size());
+                if (!form.rect().contains(at)) {
+                    faults << QStringLiteral("%1 at %2x%3: %4 lies at %5,%6 %7x%8")
+                                  .arg(form.windowTitle().section(QLatin1String(" \\"), 0, 0))
+                                  .arg(form.width())
+                                  .arg(form.height())
+                                  .arg(b->objectName())
+                                  .arg(at.x())
+                                  .arg(at.y())
+                                  .arg(at.width())
+                                  .arg(at.height());
                 }
             }
-        },
-        opened);
+        }
+    });
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
