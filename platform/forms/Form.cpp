@@ -26,6 +26,7 @@
 #include "forms/TabStrip.h"
 #include "forms/Twips.h"
 #include "forms/TypeAhead.h"
+#include "forms/UiJournal.h"
 #include "forms/focus/PageFocus.h"
 
 namespace forms {
@@ -346,15 +347,16 @@ bool Form::event(QEvent* event) {
                 restoreFocus(Qt::ActiveWindowFocusReason);
             }
             // Once the activation is complete: a message box that Form_Activate shows in the
-            // middle of it takes no key or click under a window manager.
-            if (!WindowEvents::instance().cameFromPresenterDialog()) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        if (isVisible()) Form_Activate();
-                    },
-                    Qt::QueuedConnection);
-            }
+            // middle of it takes no key or click under a window manager. The journal then says
+            // that this activation is dealt with, notice or none.
+            QMetaObject::invokeMethod(
+                this,
+                [this, fromOwnBox = WindowEvents::instance().cameFromPresenterDialog()] {
+                    if (!fromOwnBox && isVisible()) Form_Activate();
+                    journalShown("activated", windowTitle(),
+                                 fromOwnBox ? QStringLiteral("back from its box") : QString());
+                },
+                Qt::QueuedConnection);
             break;
         case QEvent::WindowDeactivate:
             // Losing the activation to a message box of the presenter is no deactivation either.

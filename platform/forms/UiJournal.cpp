@@ -4,17 +4,20 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QTabBar>
 #include <QTableView>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
 
+#include "forms/Buttons.h"
 #include "forms/Control.h"
 #include "forms/NumBox.h"
 
@@ -42,6 +45,15 @@ QString rect(const QWidget* w, const QRect& local) {
 }
 
 QString textOf(const QWidget* w) {
+    if (auto* t = qobject_cast<const QTabBar*>(w)) {
+        // Its tabs: "*" before the current one, "-" before one that is closed.
+        QStringList tabs;
+        for (int i = 0; i < t->count(); ++i) {
+            tabs << (i == t->currentIndex() ? QStringLiteral("*") : QString()) +
+                        (t->isTabEnabled(i) ? QString() : QStringLiteral("-")) + t->tabText(i);
+        }
+        return tabs.join(QStringLiteral(" | "));
+    }
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
@@ -58,6 +70,36 @@ bool hasFocus(const QWidget* w, const QWidget* focus) {
 int places(QWidget* w) {
     auto* box = qobject_cast<NumBox*>(w);
     return box ? box->DecimalPlaces() : -1;
+}
+
+// "1" for a checked button that can be checked (an option button, a check box), "0" for one
+// that is not, "" for any other control.
+QString checked(const QWidget* w) {
+    auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b || !b->isCheckable()) return QString();
+    return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A control's name in the snapshot: a control array's member with its index ("lblFields(3)").
+QString snapshotName(QWidget* w, QString name) {
+    if (Control* c = Control::of(w); c && c->Index() >= 0) {
+        name += QStringLiteral("(%1)").arg(c->Index());
+    }
+    return name;
+}
+
+// The question an option button answers, by the name of the question's first button in tab
+// order; empty for any other control.
+QString questionOf(QWidget* w) {
+    auto* o = qobject_cast<OptionButton*>(w);
+    QButtonGroup* g = o ? o->group() : nullptr;
+    if (!g) return QString();
+    OptionButton* first = o;
+    for (QAbstractButton* b : g->buttons()) {
+        auto* other = qobject_cast<OptionButton*>(b);
+        if (other && other->TabIndex() < first->TabIndex()) first = other;
+    }
+    return snapshotName(first, first->objectName());
 }
 
 void writeRows(QTextStream& out, const QString& id, const QString& name, const QTableView* view) {
@@ -99,12 +141,11 @@ void writeSnapshot(const QString& file) {
                 w->window() != top) {
                 continue;
             }
-            if (Control* c = Control::of(w); c && c->Index() >= 0) {
-                name += QStringLiteral("(%1)").arg(c->Index());
-            }
-            out << "control\t" << id << '\t' << name << '\t' << w->metaObject()->className()
-                << '\t' << rect(w, w->rect()) << '\t' << (w->isEnabled() ? 1 : 0) << '\t'
-                << (hasFocus(w, focus) ? 1 : 0) << '\t' << escaped(textOf(w)) << '\t' << places(w) << '\n';
+            name = snapshotName(w, name);
+            out << "control\t" << id << '\t' << name << '\t' << w->metaObject()->className() << '\t'
+                << rect(w, w->rect()) << '\t' << (w->isEnabled() ? 1 : 0) << '\t'
+                << (hasFocus(w, focus) ? 1 : 0) << '\t' << escaped(textOf(w)) << '\t' << places(w)
+                << '\t' << checked(w) << '\t' << escaped(questionOf(w)) << '\n';
             if (auto* view = qobject_cast<QTableView*>(w)) writeRows(out, id, name, view);
         }
     }

@@ -45,41 +45,36 @@ TEST(TestDatabase, ProgramFolderHasTheStagedLayout) {
     EXPECT_FALSE(fs::exists(folder));
 }
 
-TEST(TestDatabase, FoldersOfATestProcessThatDiedGoWithTheNextTestProcess) {
+// The process's temporary folder is its own (the test main's), so nothing but this test's sweep
+// can take the dead child's folder: the sweep must name it among what it removed.
+TEST(TestDatabase, TheSweepRemovesTheFoldersOfATestProcessThatDiedAndNoOther) {
     TestDatabase mine;
-    // The child stays alive until its folder is seen: other test processes running meanwhile
-    // sweep a dead process's folders at their start too.
     int pipeFds[2];
-    int goFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
-    ASSERT_EQ(::pipe(goFds), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        ::close(goFds[1]);
+        ::close(pipeFds[0]);
         // Dies as a crashed test does: no destructor runs.
         TestDatabase left(TestDatabase::ProgramFolder);
         const std::string path = left.folder().string();
         [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], path.data(), path.size());
-        char go = 0;
-        [[maybe_unused]] const ssize_t g = ::read(goFds[0], &go, 1);
         ::_exit(1);
     }
     ::close(pipeFds[1]);
-    ::close(goFds[0]);
+    std::string path;
     char buf[4096];
-    const ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) path.append(buf, n);
     ::close(pipeFds[0]);
-    const fs::path left(std::string(buf, static_cast<size_t>(n > 0 ? n : 0)));
-    const bool made = n > 0 && fs::exists(left / "Data" / "RADUZU.mdb");
-    ::close(goFds[1]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(made) << left;
+    const fs::path left(path);
+    ASSERT_TRUE(fs::exists(left / "Data" / "RADUZU.mdb")) << left;
     const fs::path foreign = fs::temp_directory_path() / ("rwtest-" + std::to_string(child));
     fs::create_directory(foreign);
 
-    removeEndedTestFolders();
+    const std::vector<std::string> removed = removeEndedTestFolders();
 
+    EXPECT_EQ(removed, std::vector<std::string>{left.string()});
     EXPECT_FALSE(fs::exists(left));
     EXPECT_TRUE(fs::exists(mine.databasePath())) << "a running process's folder went";
     EXPECT_TRUE(fs::exists(foreign)) << "a folder of another name went";

@@ -5,54 +5,38 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <stdexcept>
+#include <string>
 
-#include "gui/Walks.h"
-#include "gui/harness/Desktop.h"
+#include "gui/DesktopWalk.h"
 
 namespace gui {
 namespace {
 
-// A single-record screen below the first row of its contact's screen list.
-const Walk kAdditionalFunding{"additional funding",
-                              "Robin Ostrander",
-                              4,
-                              98,
-                              98765,
-                              9801001,
-                              "Sycamore Ridge Charter Academy",
-                              "Charter School Additional Funding",
-                              "Charter School Additional Funding",
-                              "EDS_CS",
-                              "txtPUPIL_FREE_MEAL",
-                              "PUPIL_FREE_MEAL",
-                              "7",
-                              "",
-                              "",
-                              {}};
+// A single-record screen below the first row of its contact's screen list, with a box to type
+// into.
+Walk additionalFunding() {
+    for (Walk w : walks()) {
+        if (std::string(w.table) != "EDS_CS") continue;
+        w.box = "txtPUPIL_FREE_MEAL";
+        w.column = "PUPIL_FREE_MEAL";
+        w.figure = "7";
+        return w;
+    }
+    throw std::logic_error("no additional funding screen in the walks");
+}
 
-class DesktopKeys : public ::testing::Test {
+class DesktopKeys : public DesktopWalk {
   protected:
-    void SetUp() override { ASSERT_TRUE(desktop_.ok()) << desktop_.error().toStdString(); }
-
     void TearDown() override {
         desktop_.holdWindowManager(false);
-        if (!HasFailure()) return;
-        for (const Box& b : program_.boxes())
-            std::cerr << "shown: [" << b.title.toStdString() << "] " << b.text.toStdString()
-                      << "\n";
-        if (const auto s = program_.snapshot(3000)) {
-            for (const Snapshot::Top& t : s->windows)
-                std::cerr << "window: " << t.title.toStdString() << (t.active ? " (active)" : "")
-                          << "\n";
-        }
-        std::cerr << program_.output().toStdString();
+        DesktopWalk::TearDown();
     }
 
     // A window of the program other than `except` whose title begins with `title`.
     std::optional<Window> otherWindow(const QString& title, qulonglong except) {
         std::optional<Window> found;
-        waitUntil([&] {
+        waitFor([&] {
             for (const Window& x : desktop_.windows(
                      QRegularExpression("^" + QRegularExpression::escape(title) + " \\\\"))) {
                 if (x.id != except) found = x;
@@ -64,7 +48,7 @@ class DesktopKeys : public ::testing::Test {
 
     // The active window is one of the program's boxes (not `window`).
     bool boxActiveOver(qulonglong window) {
-        return waitUntil([&] {
+        return waitFor([&] {
             const qulonglong active = desktop_.activeWindow();
             return active != 0 && active != window;
         });
@@ -80,10 +64,6 @@ class DesktopKeys : public ::testing::Test {
             })
             .has_value();
     }
-
-    Desktop desktop_;
-    Program program_{desktop_};
-    Window main_;
 };
 
 TEST_F(DesktopKeys, OneEnterLogsOnWithTheNameTheListCompleted) {
@@ -113,9 +93,9 @@ TEST_F(DesktopKeys, BackFromAScreenTheFocusIsOnItsRowOfTheScreenList) {
         {"closed as opened", false, nullptr},
         {"Save Data? No", true, "n"},
     };
-    const Walk& w = kAdditionalFunding;
-    auto screen = openByClicks(program_, w, main_);
-    ASSERT_TRUE(screen) << "no window " << w.title;
+    const Walk w = additionalFunding();
+    auto screen = openScreen(w);
+    ASSERT_TRUE(screen) << "no window " << w.screen;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
@@ -129,14 +109,14 @@ TEST_F(DesktopKeys, BackFromAScreenTheFocusIsOnItsRowOfTheScreenList) {
         } else {
             desktop_.key("ctrl+e", 5);
         }
-        ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(screen->id); }));
+        ASSERT_TRUE(waitFor([&] { return !desktop_.exists(screen->id); }));
         ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
             const Snapshot::Top* t = s.window(main_.id);
             const Control* list = s.control(main_.id, "dgForms");
             return s.windows.size() == 1 && t && t->active && list && list->enabled && list->focus;
         })) << "the screen list does not have the focus";
         desktop_.key("Return", 5);
-        screen = otherWindow(w.title, main_.id);
+        screen = otherWindow(w.screen, main_.id);
         ASSERT_TRUE(screen) << "Enter did not open the screen again";
     }
 }
@@ -145,8 +125,8 @@ TEST_F(DesktopKeys, BackFromAScreenTheFocusIsOnItsRowOfTheScreenList) {
 // screen while the window manager is held, and the manager's own activation of the screen once it
 // goes on again is the same return.
 TEST_F(DesktopKeys, ABoxClosedWhileTheWindowManagerIsSlowBringsNoNoticeAgain) {
-    const Walk& w = walk("multi-row");
-    const auto screen = openByClicks(program_, w, main_);
+    const Walk& w = frame("multi-row");
+    const auto screen = openScreen(w);
     ASSERT_TRUE(screen);
     ASSERT_EQ(w.notices.size(), 2u);
     ASSERT_TRUE(program_.answerBox(QString::fromStdString(w.notices[0])));
@@ -164,28 +144,29 @@ TEST_F(DesktopKeys, ABoxClosedWhileTheWindowManagerIsSlowBringsNoNoticeAgain) {
     }));
     ASSERT_TRUE(desktop_.holdWindowManager(false));
 
-    ASSERT_TRUE(waitUntil([&] {
-        return desktop_.activeWindow() == screen->id || program_.boxes().size() > w.notices.size();
-    }));
-    // One more answer from the program: what the screen's activation started has run.
-    ASSERT_TRUE(program_.snapshot());
+    // The activation the notices came with is dealt with, and so is the one the manager gives
+    // back once it goes on, a return from the box: only then would a notice that came again be
+    // in the journal.
+    const auto activated =
+        program_.waitForActivation(w.screen, *program_.journalIndexOfBox(1) + 1);
+    ASSERT_TRUE(activated) << "the screen's activation was not dealt with";
+    EXPECT_TRUE(program_.waitForActivation(w.screen, *activated + 1, true))
+        << "the manager's activation was taken for a new one";
     EXPECT_EQ(program_.boxes().size(), w.notices.size()) << "the notice came again";
     EXPECT_TRUE(program_.waitActiveInProgram(screen->id));
 }
 
 TEST_F(DesktopKeys, EscapeOnTheOpenDistrictListClosesTheListThenTheDialog) {
-    const Walk& w = walk("multi-row");
-    const auto screen = openByClicks(program_, w, main_);
+    const Walk& w = frame("multi-row");
+    const auto screen = openScreen(w);
     ASSERT_TRUE(screen);
-    for (size_t i = 0; i < w.notices.size(); ++i) {
-        ASSERT_TRUE(program_.answerBox(QString::fromStdString(w.notices[i]), i));
-    }
+    ASSERT_TRUE(answerNotices(w));
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
     desktop_.key("alt+a", 5);
     const auto add = desktop_.waitForWindow(QRegularExpression("^Add New Record$"));
     ASSERT_TRUE(add);
     ASSERT_TRUE(program_.waitActiveInProgram(add->id));
-    ASSERT_TRUE(program_.chooseInCombo(add->id, "dcoRES_COUNTY_ID", w.chooseCounty));
+    ASSERT_TRUE(program_.chooseInCombo(add->id, "dcoRES_COUNTY_ID", "Larchmere County"));
     desktop_.key("Tab", 5);
     ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
         const Control* c = s.control(add->id, "dcoRES_SCHOOL_DISTRICT_ID");
@@ -201,7 +182,7 @@ TEST_F(DesktopKeys, EscapeOnTheOpenDistrictListClosesTheListThenTheDialog) {
     // With the list closed, Escape is the dialog's Cancel: no row, and the screen says so.
     const size_t shown = program_.boxes().size();
     desktop_.key("Escape", 5);
-    ASSERT_TRUE(waitUntil([&] { return !desktop_.exists(add->id); }));
+    ASSERT_TRUE(waitFor([&] { return !desktop_.exists(add->id); }));
     ASSERT_TRUE(program_.answerBox("Click Add New", shown));
     EXPECT_TRUE(program_.waitActiveInProgram(screen->id));
 }

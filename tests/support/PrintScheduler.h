@@ -18,7 +18,6 @@
 #include <signal.h>
 #include <sys/prctl.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,11 +30,12 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <algorithm>
 #include <functional>
 #include <string_view>
 #include <vector>
+
+#include "support/Wait.h"
 
 namespace rwtest {
 
@@ -115,12 +115,10 @@ class PrintScheduler {
         daemon_.start(tool("cupsd"), {"-f", "-c", dir_.filePath("cupsd.conf"), "-s",
                                       dir_.filePath("cups-files.conf")});
         if (!daemon_.waitForStarted(10000)) return false;
-        const QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired() && running()) {
-            if (QFileInfo::exists(socket()) && client("lpstat", {"-r"})) return true;
-            QThread::msleep(20);
-        }
-        return false;
+        return waitFor([&] {
+                   return !running() || (QFileInfo::exists(socket()) && client("lpstat", {"-r"}));
+               }) &&
+               running();
     }
     // The scheduler killed at once, as a crash would; any thread may call it. stop() or start()
     // afterwards, on the test's thread, tidies up.
@@ -226,15 +224,13 @@ class PrintScheduler {
         return out;
     }
 
-    // Waits until the job is done (completed, cancelled or aborted); false after 15 s.
+    // Waits until the job is done (completed, cancelled or aborted); false when it never is.
     bool waitDone(int id) const {
-        const QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired()) {
+        return waitFor([&] {
             for (const JobInfo& j : jobs())
                 if (j.id == id && j.state >= IPP_JSTATE_CANCELED) return true;
-            QThread::msleep(20);
-        }
-        return false;
+            return false;
+        });
     }
 
   private:

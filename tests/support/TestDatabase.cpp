@@ -1,17 +1,11 @@
 #include "support/TestDatabase.h"
 
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <mutex>
-#include <regex>
+#include <cctype>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
+#include "app/exchange/Seal.h"
+#include "app/exchange/WorkFiles.h"
 #include "build/DatabaseBuilder.h"
 
 namespace fs = std::filesystem;
@@ -47,46 +41,25 @@ class Template {
     fs::path file_;
 };
 
-// "<prefix>-pid<id>-XXXXXX": the test process that made the folder.
-const std::regex& testFolderName() {
-    static const std::regex name(".+-pid([0-9]+)-[A-Za-z0-9]{6}");
-    return name;
-}
-
 }  // namespace
 
-void removeEndedTestFolders() {
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) return;
-    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::smatch m;
-        if (!std::regex_match(name, m, testFolderName()) || m[1].str().size() > 9) continue;
-        const long id = std::stol(m[1].str());
-        if (id <= 0 || ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM) continue;
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-            st.st_uid != ::getuid())
-            continue;
-        std::error_code ignored;
-        fs::remove_all(it->path(), ignored);
-    }
+std::vector<std::string> removeEndedTestFolders() {
+    return exchange::RemoveLeftovers({}, {}).removed;
 }
 
 fs::path makeTempFolder(const std::string& prefix) {
-    // A test process that crashed or was killed removed nothing: the next one does.
-    static std::once_flag swept;
-    std::call_once(swept, removeEndedTestFolders);
-    std::string name = prefix;
-    if (name.empty() || name.back() != '-') name += '-';
-    name += "pid" + std::to_string(::getpid()) + "-XXXXXX";
-    std::string pattern = (fs::temp_directory_path() / name).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!::mkdtemp(buffer.data()))
-        throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-    return fs::path(buffer.data());
+    // The program's names take a kind of lower-case words between hyphens.
+    std::string kind;
+    for (char c : prefix) {
+        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower >= 'a' && lower <= 'z') {
+            kind += lower;
+        } else if (!kind.empty() && kind.back() != '-') {
+            kind += '-';
+        }
+    }
+    if (!kind.empty() && kind.back() != '-') kind += '-';
+    return fs::path(exchange::MakePrivateFolder("rollwerk-test-" + kind));
 }
 
 fs::path TestDatabase::sourceDir() {

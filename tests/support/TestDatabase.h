@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace rwtest {
 
@@ -45,12 +46,15 @@ class TestDatabase {
     std::filesystem::path database_;
 };
 
-// A new empty temporary folder (removed by the caller), named "<prefix>-pid<id>-XXXXXX" for the
-// test process. The first call of a process removes the folders of test processes that ended
-// without removing theirs (crashed, aborted, killed at a timeout).
+// A new empty temporary folder (removed by the caller) in the process's temporary folder (the
+// test main's own), named as the program names the private folders of its work
+// ("rollwerk-test-<prefix>-<pid>-XXXXXX", app/exchange/WorkFiles.h), so that the program's sweep
+// knows it for the test process's.
 std::filesystem::path makeTempFolder(const std::string& prefix);
 
-// Removes the temporary folders of ended test processes (makeTempFolder).
-void removeEndedTestFolders();
+// The program's sweep of ended runs' work over the process's temporary folder
+// (exchange::RemoveLeftovers): removes what ended processes left there, the folders of ended test
+// processes among it; what it removed.
+std::vector<std::string> removeEndedTestFolders();
 
 }  // namespace rwtest

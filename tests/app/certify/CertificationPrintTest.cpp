@@ -19,7 +19,6 @@ class CertificatePrint : public printtest::PrintTest {
   protected:
     void SetUp() override {
         PrintTest::SetUp();
-        if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
         app::globalParam().LogonUserGroup = 3;
         app::globalParam().UserGroup = 3;
     }

@@ -11,7 +11,7 @@
 #include "forms/Menu.h"
 #include "forms/RichTextBox.h"
 #include "report/DataReport.h"
-#include "win/Printers.h"
+#include "support/StatusWindow.h"
 
 namespace {
 
@@ -34,7 +34,6 @@ class CertificationCommands : public shelltest::WindowsTest {
 };
 
 TEST_F(CertificationCommands, TheLetterRunWantsMarkedLeasAndProgramsAndShowsItsLog) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     logOnAs("Dana Whitfield");
     frmMain& main = frmMain::Instance();
     main.cmdSelection_Click(1);
@@ -61,10 +60,7 @@ TEST_F(CertificationCommands, TheLetterRunWantsMarkedLeasAndProgramsAndShowsItsL
         key + ", 98, 98765, 0, 255, 'Dana Whitfield')");
     main.cmdSelection_Click(0);
     std::string log;
-    presenter_.answerModal([&](forms::Form& f) {
-        log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
-        f.Unload();
-    });
+    rwtest::answerStatusWindow(presenter_, log);
     main.mnu("mnuNew_Certification").trigger();
     // The status window shows the log's lines.
     std::erase(log, '\r');

@@ -1,12 +1,13 @@
 #pragma once
-// The common ground of the data-layer tests: a demo database built by db/, the program-wide
-// record pointed at it through the settings store, the connection holder open on it, a scripted
-// presenter, and a central error handler that records every report and answers as told.
+// The common ground of the data-layer tests: a demo database built by db/, the program's state
+// (support/ProgramState.h) with the connection holder open on it, a scripted presenter, and a
+// central error handler that records every report and answers as told.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "app/data/clsMyAdoUtils.h"
 #include "com/Registry.h"
 #include "support/OwnConnection.h"
+#include "support/ProgramState.h"
 #include "support/TestDatabase.h"
 #include "support/TestPresenter.h"
 #include "vb/Conversion.h"
@@ -35,12 +37,6 @@ struct Report {
 class DataTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        settingsDir_ = rwtest::makeTempFolder("rw-appdata-settings-");
-        win::SetSettingsDir(QString::fromStdString(settingsDir_.string()));
-        win::SaveSetting("OSB-QVN", "Setting", "Database",
-                         QString::fromStdString(db_.databasePath().string()));
-        com::Registry::setPath(settingsDir_ / "components.ini");
-
         handler_ = std::make_unique<vb::ScopedErrorHandler>(
             [this](const vb::Err& e, std::string_view module, std::string_view procedure) {
                 reports_.push_back(
@@ -48,19 +44,14 @@ class DataTest : public ::testing::Test {
                 return answer_;
             });
 
-        app::appState() = app::AppState{};
-        app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
-        app::appState().gAdoUtils = std::make_unique<app::clsMyAdoUtils>();
-        app::adoUtils().OpenConn();
+        state_.emplace();
+        state_->useDatabase(db_);
         ASSERT_EQ(app::adoUtils().Conn()->State(), ado::adStateOpen);
     }
 
     void TearDown() override {
-        app::appState() = app::AppState{};
+        state_.reset();
         handler_.reset();
-        com::Registry::setPath({});
-        win::SetSettingsDir(QString());
-        std::filesystem::remove_all(settingsDir_);
     }
 
     // The stand-in components under the demo configuration's identifiers.
@@ -80,8 +71,9 @@ class DataTest : public ::testing::Test {
     void execute(const std::string& sql) { rwtest::execute(db_.connectionString(), {sql}); }
 
     rwtest::TestDatabase db_;
-    std::filesystem::path settingsDir_;
     rwtest::TestPresenter presenter_;
+    // Made by SetUp, put back by TearDown.
+    std::optional<rwtest::ProgramState> state_;
     std::unique_ptr<vb::ScopedErrorHandler> handler_;
     std::vector<Report> reports_;
     vb::ErrAction answer_ = vb::ErrAction::Ignore;

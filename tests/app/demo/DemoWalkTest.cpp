@@ -53,7 +53,6 @@
 #include "report/PreviewWindow.h"
 #include "support/PdfText.h"
 #include "vb/Conversion.h"
-#include "win/Printers.h"
 
 namespace demotest {
 namespace {
@@ -381,7 +380,9 @@ void DemoWalk::walk(const Window& w) {
                   1)
             << walk.shown();
     }
-    if (!w.printed || win::PrinterCount() > 0) return;
+    // No print system of the machine's (the test main's): the print is a PDF file on every
+    // machine, whose text is checked.
+    if (!w.printed) return;
     QStringList made = printouts();
     for (const QString& f : before) made.removeAll(f);
     ASSERT_EQ(made.size(), 1) << walk.shown();

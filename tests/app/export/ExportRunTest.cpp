@@ -20,6 +20,7 @@
 #include "forms/Buttons.h"
 #include "forms/RichTextBox.h"
 #include "forms/TreeView.h"
+#include "support/StatusWindow.h"
 
 #include <QTest>
 
@@ -77,12 +78,7 @@ class ExportRunTest : public rwtest::StatusTest {
             q.cmdOK->click();
         });
     }
-    void closeStatus() {
-        presenter.answerModal([this](forms::Form& f) {
-            shown = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
-            f.Hide();
-        });
-    }
+    void closeStatus() { rwtest::answerStatusWindow(presenter, shown); }
     QStringList exportFiles() {
         return QDir(base.path() + "/Export").entryList(QDir::Files | QDir::Hidden);
     }

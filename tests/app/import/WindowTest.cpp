@@ -10,6 +10,7 @@
 #include "forms/Label.h"
 #include "forms/RichTextBox.h"
 #include "forms/TextBox.h"
+#include "support/StatusWindow.h"
 #include "support/TestPresenter.h"
 
 namespace importtest {
@@ -97,11 +98,8 @@ TEST_F(ImportWindow, AnImportAsksThroughTheFourButtonBoxAndShowsItsLog) {
             auto& box = dynamic_cast<app::frmMessageBox&>(form);
             question = box.lblMessage->Caption().toStdString();
             box.cmdAction[0]->click();  // "&Yes"
-        })
-        .answerModal([&](forms::Form& form) {
-            log = dynamic_cast<app::frmStatus&>(form).txtStatus->Text().toStdString();
-            form.Unload();
         });
+    rwtest::answerStatusWindow(presenter, log);
     window.cmdfile_Click();
     EXPECT_EQ(question, "Record for School District Attendance already exists, Overwrite?");
     EXPECT_EQ(log.rfind("Import Date & Time: ", 0), 0u) << log;

@@ -14,6 +14,7 @@
 #include "forms/Label.h"
 #include "forms/RichTextBox.h"
 #include "forms/TextBox.h"
+#include "support/StatusWindow.h"
 
 namespace navtest {
 namespace {
@@ -260,16 +261,13 @@ TEST_F(GetLatestTest, ATerminatorRightAfterTheLastRowEndsTheSection) {
 
 TEST_F(GetLatestTest, TheLogonWindowsGetLatestImportsTheChosenFileAndShowsTheLog) {
     const std::string path = file(kGood);
-    QString shownLog;
+    std::string shownLog;
     presenter_.answerModal([&](forms::Form& f) {
         auto& window = dynamic_cast<app::frmUpdateCDS&>(f);
         EXPECT_EQ(window.Caption(), "Importing data for Get Latest");
         presenter_.answerFile(QString::fromStdString(path));
         presenter_.answerMsgBox(forms::vbOK);
-        presenter_.answerModal([&](forms::Form& status) {
-            shownLog = dynamic_cast<app::frmStatus&>(status).txtStatus->Text();
-            status.Unload();
-        });
+        rwtest::answerStatusWindow(presenter_, shownLog);
         window.cmdAction[0]->click();
         EXPECT_EQ(window.txtFile->Text().toStdString(), path);
         window.cmdAction[2]->click();
@@ -277,7 +275,7 @@ TEST_F(GetLatestTest, TheLogonWindowsGetLatestImportsTheChosenFileAndShowsTheLog
     openLogon()->cmdGetLatest->click();
     EXPECT_EQ(presenter_.calls()[2].text,
               "Import process completed. Click OK to see the Status Report.");
-    EXPECT_TRUE(shownLog.contains("taxcoe Imported Successfully"));
+    EXPECT_NE(shownLog.find("taxcoe Imported Successfully"), std::string::npos) << shownLog;
     EXPECT_EQ(count("taxcoe where loc_county_id = 96"), 1);
 }
 

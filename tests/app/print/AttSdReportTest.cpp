@@ -245,7 +245,6 @@ TEST_F(AttSdPrint, ReconciliationModeHidesTheCertificateAndNamesTheModeInTheFoot
 }
 
 TEST_F(AttSdPrint, AReportRunWithoutAPrinterWritesAPdfAndLogsWhereItIs) {
-    if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
     app::printState().PrintRunActive = -1;
     print();
     EXPECT_TRUE(errors.empty()) << errors.front();

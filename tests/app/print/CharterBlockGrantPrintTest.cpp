@@ -56,7 +56,6 @@ class CharterBlockGrantPrint : public PrintTest {
 };
 
 TEST_F(CharterBlockGrantPrint, EachTypeWithRowsGoesToThePrinterHeadedFromItsRows) {
-    if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
     for (const bool reportRun : {true, false}) {
         SCOPED_TRACE(reportRun ? "report run" : "Print command");
         presenter.clear();

@@ -46,7 +46,6 @@ class CharterRevenueLimitPrint : public PrintTest {
 };
 
 TEST_F(CharterRevenueLimitPrint, TheStoredRowPrintsItsAnswerTotalsAndTracks) {
-    if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
     const QString text = printRun();
     for (const char* expected : {
              "A-1 Total Kindergarten 1,234.50",

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@
 #include "app/screens/common/ScreenPrint.h"
 #include "report/DataReport.h"
 #include "report/PreviewWindow.h"
+#include "support/ParamRecord.h"
 #include "support/PdfText.h"
+#include "support/ProgramState.h"
 #include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 #include "support/TestPresenter.h"
@@ -45,54 +48,37 @@ class PrintTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(temp.isValid());
-        win::SetSettingsDir(temp.filePath("settings"));
-        win::SaveSetting("OSB-QVN", "Setting", "Database",
-                         QString::fromStdString(db.databasePath().string()));
+        state_.emplace();
+        state_->useDatabase(db, false);
         QDir().mkpath(layouts());
         for (const QString& f : QDir(kSourceLayouts).entryList({"*.json"}, QDir::Files))
             QFile::copy(QDir(kSourceLayouts).filePath(f), QDir(layouts()).filePath(f));
         report::setLayoutFolder(layouts());
         report::setPrintoutFolder(temp.filePath("Printouts"));
 
-        auto& state = app::appState();
-        state = app::AppState{};
-        state.gstrVersion = "4.05";
-        state.gGlobalParam = std::make_unique<app::clsGlobalParam>();
-        state.gAdoUtils = std::make_unique<app::clsMyAdoUtils>();
+        app::appState().gstrVersion = "4.05";
         app::printState() = app::PrintEngineState{};
         win::SetPrinterOrientation(win::vbPRORPortrait);
 
         // The LEA of the tests: a school district of the demo data, P-2 of 2004.
-        app::clsGlobalParam& g = app::globalParam();
-        g.CountyID = 98;
-        g.DistrictID = 98765;
-        g.SchoolId = 0;
-        g.ReportYear = 2004;
-        g.ReportPeriod = 2;
-        g.FormNo = 21;
-        g.CountyName = "Larchmere County";
-        g.DistrictName = "Larchmere Unified School District";
-        g.formname = "ATT_SD";
-        g.FormDisplayName = "School District Attendance";
-        g.FormDisplayTitle = "School District Average Daily Attendance";
-        g.FiscalYearText = "FY 2004-05";
-        g.PeriodText = "P-2";
-        g.CopyTo(gp);
+        gp = rwtest::ParamRecord(2)
+                 .lea(98, 98765, 0)
+                 .names("Larchmere County", "Larchmere Unified School District")
+                 .form(21, "ATT_SD", "School District Attendance")
+                 .with([](app::clsGlobalParam& g) {
+                     g.FormDisplayTitle = "School District Average Daily Attendance";
+                 })
+                 .intoProgram();
     }
 
     void TearDown() override {
         app::setErrorLogReportPresenter({});
         app::setScreenPrintHandler({});
-        auto& state = app::appState();
-        if (state.gAdoUtils) state.gAdoUtils->CloseConn();
-        state = app::AppState{};
+        state_.reset();
         app::printState() = app::PrintEngineState{};
         report::setLayoutFolder(QString());
         report::setPrintoutFolder(QString());
-        win::SetSettingsDir(QString());
     }
-
-    static bool printerInstalled() { return win::PrinterCount() > 0; }
 
     QString layouts() const { return temp.filePath("Reports"); }
     // A layout of the test's own for a report that has none yet.
@@ -158,6 +144,8 @@ class PrintTest : public ::testing::Test {
     QTemporaryDir temp;
     rwtest::TestDatabase db;
     Presenter presenter;
+    // Made by SetUp, put back by TearDown.
+    std::optional<rwtest::ProgramState> state_;
     app::clsGlobalParam gp;  // the record of the screen printed
     std::vector<std::string> errors;
     vb::ScopedErrorHandler handler{[this](const vb::Err& e, std::string_view module,

@@ -33,7 +33,6 @@ class ReportEvents : public PrintTest {
 };
 
 TEST_F(ReportEvents, APdfThatCannotBeWrittenSaysWhyOnceAndNeverAsAPrinterProblem) {
-    if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
     EXPECT_EQ(app::PrinterSetupMessage().size(), 235);
     // One report of each form of the printer-error event: the full, the compact, none.
     std::vector<std::unique_ptr<report::DataReport>> reports;

@@ -18,7 +18,6 @@ TEST_F(StatusWindowFullDisk, ItsSaveAndItsPrintoutSayTheDiskIsFullAndLeaveNoFile
     if (!disk.ready()) GTEST_SKIP() << disk.why;
     QDir().mkpath(QDir(folder).filePath("Printouts"));
     disk.fill();
-    if (printerInstalled()) GTEST_SKIP() << "a printer is installed";
     report::setPrintoutFolder(QDir(folder).filePath("Printouts"));
     struct Case {
         const char* name;

@@ -16,6 +16,7 @@
 #include "app/shell/frmStatus.h"
 #include "forms/RichTextBox.h"
 #include "support/SqliteQuery.h"
+#include "support/StatusWindow.h"
 #include "win/Settings.h"
 
 namespace shelltest {
@@ -98,10 +99,7 @@ class CrashLeftovers : public ShellTest {
     std::string startAgain(bool statusExpected) {
         std::string shown;
         if (statusExpected) {
-            presenter_.answerModal([&](forms::Form& f) {
-                shown = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
-                f.Hide();
-            });
+            rwtest::answerStatusWindow(presenter_, shown);
         }
         // The children's temporary folder is the program's for this start.
         const char* old = std::getenv("TMPDIR");

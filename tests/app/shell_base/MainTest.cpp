@@ -118,8 +118,8 @@ TEST_F(ShellStart, ReachesTheLogonWithTheProgramWideStateInPlace) {
 
     // This copy holds the instance lock under the version's name, and a window titled
     // "Rollwerk" is there for a second copy to find.
-    EXPECT_TRUE(QFileInfo::exists(temp().string().c_str() +
-                                  QStringLiteral("/run/Rollwerk-4.0.5_APPLICATION_MUTEX.lock")));
+    EXPECT_TRUE(QFileInfo::exists(runtimeDir().string().c_str() +
+                                  QStringLiteral("/Rollwerk-4.0.5_APPLICATION_MUTEX.lock")));
     EXPECT_TRUE(win::SingleInstance::isHeld());
     QWidget* found = win::FindTopLevelWindow(QStringLiteral("ROLLWERK"), false);
     ASSERT_NE(found, nullptr);
@@ -316,7 +316,7 @@ TEST_F(ShellStart, SecondStartOfTheProgramEndsAtOnceWithoutAMessage) {
         logon.setCaption(QStringLiteral("Logon"));
         logon.showMinimized();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ROLLWERK_RUNTIME_DIR", native(temp() / "run"));
+        env.insert("ROLLWERK_RUNTIME_DIR", native(runtimeDir()));
         env.insert("ROLLWERK_SETTINGS_DIR", native(secondSettings));
         env.insert("ROLLWERK_COMPONENT_REGISTRY", native(temp() / "second-components.ini"));
         env.insert("QT_QPA_PLATFORM", "offscreen");

@@ -15,26 +15,16 @@ namespace shelltest {
 namespace fs = std::filesystem;
 
 void ShellTest::SetUp() {
-    temp_ = rwtest::makeTempFolder("shell");
-    fs::create_directories(temp_ / "settings");
-    fs::create_directories(temp_ / "run");
-    win::SetSettingsDir(settingsDir());
-    qputenv("ROLLWERK_RUNTIME_DIR", QByteArray::fromStdString((temp_ / "run").string()));
-    com::Registry::setPath(temp_ / "components.ini");
-    app::appState() = app::AppState{};
+    state_.emplace(false);
 }
 
 void ShellTest::TearDown() {
+    // The program's state goes before the single-instance lock, whose folder is the state's.
     if (app::appState().gAdoUtils) app::appState().gAdoUtils->CloseConn();
     app::appState() = app::AppState{};
     app::EndApp();
-    app::setProgramFolder({});
+    state_.reset();
     vb::setErrorHandler({});
-    com::Registry::setPath({});
-    win::SetSettingsDir({});
-    qunsetenv("ROLLWERK_RUNTIME_DIR");
-    std::error_code ec;
-    fs::remove_all(temp_, ec);
 }
 
 app::clsGlobalParam& ShellTest::makeGlobalParam() {
@@ -43,19 +33,12 @@ app::clsGlobalParam& ShellTest::makeGlobalParam() {
 }
 
 void ShellTest::openDatabase(const rwtest::TestDatabase& db) {
-    win::SaveSetting("OSB-QVN", "Setting", "Database",
-                     QString::fromStdString(db.databasePath().string()));
     makeGlobalParam().BasePath = db.folder().string();
-    app::appState().gAdoUtils = std::make_unique<app::clsMyAdoUtils>();
-    app::appState().gAdoUtils->OpenConn();
+    state_->useDatabase(db);
 }
 
 void ShellTest::registerComponents() {
     rwtest::registerStagedComponents();
-}
-
-QString ShellTest::settingsDir() const {
-    return QString::fromStdString((temp_ / "settings").string());
 }
 
 }  // namespace shelltest

@@ -1,15 +1,16 @@
 #pragma once
-// A clean program state for each test: its own settings folder, lock folder and component
-// registry, a scripted presenter that fails the test on any unscripted dialog, and a fresh
-// application state.
+// A clean program state for each test (support/ProgramState.h, without a parameter record: the
+// start makes it), and a scripted presenter that fails the test on any unscripted dialog.
 
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <filesystem>
+#include <optional>
 
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
+#include "support/ProgramState.h"
 #include "support/TestDatabase.h"
 #include "support/TestPresenter.h"
 
@@ -27,13 +28,13 @@ class ShellTest : public ::testing::Test {
     // Registers the staged calculation and validation components in this test's registry.
     void registerComponents();
 
-    QString settingsDir() const;
-    std::filesystem::path temp() const { return temp_; }
+    QString settingsDir() const { return state_->settingsDir(); }
+    std::filesystem::path temp() const { return state_->folder(); }
+    std::filesystem::path runtimeDir() const { return state_->runtimeDir(); }
 
     rwtest::TestPresenter presenter_;
-
-  private:
-    std::filesystem::path temp_;
+    // Made by SetUp, put back by TearDown.
+    std::optional<rwtest::ProgramState> state_;
 };
 
 }  // namespace shelltest

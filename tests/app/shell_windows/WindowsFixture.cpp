@@ -13,6 +13,7 @@
 #include "app/shell/frmNewUser.h"
 #include "forms/Buttons.h"
 #include "forms/DataCombo.h"
+#include "support/ParamRecord.h"
 
 namespace shelltest {
 
@@ -86,17 +87,16 @@ void WindowsTest::logOut() {
 }
 
 app::frmMain& WindowsTest::showCountyDistrictList() {
-    app::clsGlobalParam& g = app::globalParam();
-    g.Username = "County Clerk";
-    g.LogonUserGroup = 2;
-    g.UserGroup = 2;
-    g.CountyID = 98;
-    g.DistrictID = 10980;
-    g.SchoolId = 0;
-    g.ReportYear = 2004;
-    g.ReportPeriod = 2;
-    g.PeriodText = "P-2";
-    g.FiscalYearText = "FY 2004-05";
+    rwtest::ParamRecord(2)
+        .with([](app::clsGlobalParam& g) { app::globalParam().CopyTo(g); })
+        .period(2)
+        .lea(98, 10980, 0)
+        .with([](app::clsGlobalParam& g) {
+            g.Username = "County Clerk";
+            g.LogonUserGroup = 2;
+            g.UserGroup = 2;
+        })
+        .intoProgram();
     app::frmMain& main = app::frmMain::Instance();
     main.Show();
     main.mnuLEA_SD_Attendance_Click();

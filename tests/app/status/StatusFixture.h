@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "support/ProgramState.h"
 #include "support/SharedConnection.h"
 #include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
@@ -43,23 +45,10 @@ inline app::clsGlobalParam leaRecord(int32_t formNo, const std::string& formName
 class StatusTest : public ::testing::Test, public SharedConnectionAccess {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(settings.isValid());
-        win::SetSettingsDir(settings.path());
-        win::SaveSetting("OSB-QVN", "Setting", "Database",
-                         QString::fromStdString(db.databasePath().string()));
-        auto& state = app::appState();
-        state.gGlobalParam = std::make_unique<app::clsGlobalParam>();
-        state.gAdoUtils = std::make_unique<app::clsMyAdoUtils>();
-        state.gstrPeriod.clear();
-        state.CurrentFormCaption.clear();
+        state_.emplace();
+        state_->useDatabase(db, false);
     }
-    void TearDown() override {
-        auto& state = app::appState();
-        if (state.gAdoUtils) state.gAdoUtils->CloseConn();
-        state.gAdoUtils.reset();
-        state.gGlobalParam.reset();
-        win::SetSettingsDir(QString());
-    }
+    void TearDown() override { state_.reset(); }
 
     ado::ConnectionPtr conn() { return app::adoUtils().Conn(); }
     app::clsGlobalParam& program() { return app::globalParam(); }
@@ -68,7 +57,8 @@ class StatusTest : public ::testing::Test, public SharedConnectionAccess {
     void rawSql(const std::string& sql) { query(db.databasePath(), sql); }
 
     rwtest::TestDatabase db;
-    QTemporaryDir settings;
+    // Made by SetUp, put back by TearDown.
+    std::optional<ProgramState> state_;
     std::vector<std::string> errors;
     vb::ScopedErrorHandler handler{[this](const vb::Err& e, std::string_view module,
                                           std::string_view procedure) {

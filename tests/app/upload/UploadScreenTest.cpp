@@ -24,6 +24,8 @@
 #include "forms/RichTextBox.h"
 #include "forms/TextBox.h"
 #include "support/FtpTestServer.h"
+#include "support/ProgramState.h"
+#include "support/StatusWindow.h"
 #include "support/TestPresenter.h"
 #include "vb/ErrorHandler.h"
 #include "win/Settings.h"
@@ -58,10 +60,8 @@ class UploadScreen : public ::testing::Test {
         QDir().mkpath(root_ + "/incoming");
         QDir().mkpath(tmp_.filePath("program/Export"));
         app::setProgramFolder(tmp_.filePath("program"));
-        win::SetSettingsDir(tmp_.filePath("settings"));
         marker_ = tmp_.filePath("component-loaded");
         qputenv("ROLLWERK_COMPONENT_MARKER", marker_.toUtf8());
-        app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
         app::globalParam().CountyName = "Larchmere";
         server_ = std::make_unique<rwtest::FtpTestServer>(root_, kPassword);
         ASSERT_GT(server_->port(), 0);
@@ -72,12 +72,7 @@ class UploadScreen : public ::testing::Test {
                          QString::fromStdString(state_.publicKey()));
         publish(state_);
     }
-    void TearDown() override {
-        app::appState().gGlobalParam.reset();
-        app::setProgramFolder(QString());
-        win::SetSettingsDir(QString());
-        qunsetenv("ROLLWERK_COMPONENT_MARKER");
-    }
+    void TearDown() override { qunsetenv("ROLLWERK_COMPONENT_MARKER"); }
 
     // The component on the server, signed by `signer`.
     void publish(const uploadtest::Signer& signer) {
@@ -107,7 +102,7 @@ class UploadScreen : public ::testing::Test {
     // Every settings file's text, to show that no password is in any.
     QByteArray allSettings() {
         QByteArray all;
-        QDirIterator it(tmp_.filePath("settings"), QDir::Files | QDir::Hidden);
+        QDirIterator it(program_.settingsDir(), QDir::Files | QDir::Hidden);
         while (it.hasNext()) all += readAll(it.next());
         return all;
     }
@@ -117,6 +112,7 @@ class UploadScreen : public ::testing::Test {
     }
 
     QTemporaryDir tmp_;
+    rwtest::ProgramState program_;
     QString root_, marker_;
     uploadtest::Signer state_;
     app::upload::MemorySecretStore secrets_;
@@ -137,10 +133,8 @@ TEST_F(UploadScreen, AcceptedPasswordUploadsTheChosenFileAndLogsIt) {
     const QByteArray bytes(2345, 'x');
     const QString path = exportFile("RollwerkV405_P-2_19_Sep-30-2004 150507", bytes);
     std::string log;
-    presenter_.answerFile(path).answerMsgBox(forms::vbYes).answerModal([&](forms::Form& f) {
-        log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
-        f.Unload();
-    });
+    presenter_.answerFile(path).answerMsgBox(forms::vbYes);
+    rwtest::answerStatusWindow(presenter_, log);
     frmTransfer w;
     w.Load();
     EXPECT_EQ(w.Caption().toStdString(), "Submit Datafile");

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "app/data/AppState.h"
 #include "app/data/ProgramFolder.h"
@@ -19,7 +18,9 @@
 #include "app/upload/Submission.h"
 #include "app/upload/frmTransfer.h"
 #include "forms/TextBox.h"
+#include "support/ProgramState.h"
 #include "support/TestPresenter.h"
+#include "support/Wait.h"
 #include "win/Settings.h"
 
 namespace {
@@ -43,12 +44,16 @@ QByteArray everyFile(const QString& dir) {
     return all;
 }
 
-bool waitFor(const std::function<bool()>& condition, int ms = 15000) {
-    for (int waited = 0; waited < ms; waited += 25) {
-        if (condition()) return true;
-        QThread::msleep(25);
+// The command lines of every process of the machine that runs now (those of other users that
+// this one may read).
+QByteArray everyCommandLine() {
+    QByteArray all;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        pid.toLong(&number);
+        if (number) all += readAll("/proc/" + pid + "/cmdline") + '\n';
     }
-    return condition();
+    return all;
 }
 
 // A session bus on a socket in the test's folder, and gnome-keyring's secret service on it.
@@ -78,7 +83,8 @@ class PrivateKeyring {
         bus_.setProcessEnvironment(env);
         bus_.setStandardErrorFile(dir + "/bus.log");
         bus_.start("dbus-daemon", {"--config-file=" + dir + "/bus.conf", "--nofork", "--nopidfile"});
-        if (!bus_.waitForStarted(10000) || !waitFor([&] { return QFile::exists(dir + "/bus"); }))
+        if (!bus_.waitForStarted(10000) ||
+            !rwtest::waitFor([&] { return QFile::exists(dir + "/bus"); }))
             return;
         keyring_.setProcessEnvironment(env);
         keyring_.setStandardOutputFile(dir + "/keyring.log");
@@ -89,7 +95,9 @@ class PrivateKeyring {
         if (!keyring_.waitForStarted(10000)) return;
         keyring_.write("keyring-test-login");
         keyring_.closeWriteChannel();
-        ok_ = waitFor([&] { return secretTool({"search", "--all", "nothing", "here"}).ok; });
+        ok_ = rwtest::waitFor([&] {
+            return secretTool({"search", "--all", "nothing", "here"}).ok;
+        });
     }
     ~PrivateKeyring() {
         for (QProcess* p : {&keyring_, &bus_}) {
@@ -101,14 +109,6 @@ class PrivateKeyring {
     bool ok() const { return ok_; }
     QString address() const { return address_; }
     QString logs() const { return readAll(dir_ + "/keyring.log") + readAll(dir_ + "/bus.log"); }
-    // The command lines of both servers.
-    QByteArray commandLines() const {
-        QByteArray all;
-        for (const QProcess* p : {&keyring_, &bus_})
-            all += readAll(QStringLiteral("/proc/%1/cmdline").arg(p->processId()));
-        return all;
-    }
-
     struct Result {
         bool ok = false;
         QByteArray out;
@@ -149,20 +149,16 @@ class KeyringUpload : public ::testing::Test {
         qputenv("DBUS_SESSION_BUS_ADDRESS", keyring_->address().toUtf8());
         QDir().mkpath(tmp_.filePath("program/Export"));
         app::setProgramFolder(tmp_.filePath("program"));
-        win::SetSettingsDir(tmp_.filePath("settings"));
-        app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
         // A new run of the program: nothing kept in memory, the keyring as the store.
         app::upload::setSecretStore(nullptr);
     }
     void TearDown() override {
         app::upload::setSecretStore(nullptr);
-        app::appState().gGlobalParam.reset();
-        app::setProgramFolder(QString());
-        win::SetSettingsDir(QString());
         qputenv("DBUS_SESSION_BUS_ADDRESS", previousBus_);
     }
 
     QTemporaryDir tmp_;
+    rwtest::ProgramState state_;
     std::unique_ptr<PrivateKeyring> keyring_;
     QByteArray previousBus_;
     rwtest::TestPresenter presenter_;
@@ -201,12 +197,13 @@ TEST_F(KeyringUpload, BothPasswordsGoIntoTheKeyringAndALaterRunReadsThemFromTher
     EXPECT_TRUE(listed.contains(kComponentPassword)) << listed.toStdString();
 
     for (const char* secret : {kUploadPassword, kComponentPassword}) {
-        EXPECT_FALSE(everyFile(tmp_.filePath("settings")).contains(secret)) << secret;
+        EXPECT_FALSE(everyFile(state_.settingsDir()).contains(secret)) << secret;
         EXPECT_FALSE(everyFile(tmp_.filePath("program")).contains(secret)) << secret;
         EXPECT_FALSE(everyFile(tmp_.filePath("keyring") + "/home").contains(secret)) << secret;
         EXPECT_FALSE(keyring_->logs().contains(secret)) << secret;
-        EXPECT_FALSE(keyring_->commandLines().contains(secret)) << secret;
-        EXPECT_FALSE(readAll("/proc/self/cmdline").contains(secret)) << secret;
+        // Nothing the program started (a helper, the keyring's own service) shows it to the
+        // other users of the machine.
+        EXPECT_FALSE(everyCommandLine().contains(secret)) << secret;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTabBar>
+#include <algorithm>
 #include <functional>
 
 #include "app/data/DataFixture.h"
@@ -414,41 +415,62 @@ class WindowLayout : public apptest::DataTest {
         }
         return c;
     }
+
+    // Opens every window of the opener's own table, each for its LEA of kOpenings, and hands
+    // `onModal` every form it shows (depth 0: the window, deeper: the dialogs it opens from
+    // there). A window without an LEA fails, and so does one whose opener showed nothing (it
+    // would not be checked at all).
+    void openEveryWindow(const std::function<void(forms::Form&, int depth)>& onModal) {
+        QStringList opened;  // "code: title" of every form shown
+        QStringList windows;
+        QStringList codes;
+        for (const app::ScreenWindow& window : app::screenWindows()) {
+            const QString code = QString::fromLatin1(window.code);
+            windows << code;
+            const auto o = std::find_if(std::begin(kOpenings), std::end(kOpenings),
+                                        [&](const Opening& x) { return code == x.code; });
+            if (o == std::end(kOpenings)) {
+                ADD_FAILURE() << window.code << " has no LEA to open it for in kOpenings";
+                continue;
+            }
+            int depth = 0;
+            presenter_.onModal = [&](forms::Form& form) {
+                opened << code + ": " + form.windowTitle();
+                codes << code;
+                onModal(form, depth++);
+            };
+            window.open(contextFor(*o), nullptr);
+        }
+        presenter_.onModal = nullptr;
+        codes.removeDuplicates();
+        codes.sort();
+        windows.sort();
+        EXPECT_EQ(codes.join(' ').toStdString(), windows.join(' ').toStdString())
+            << opened.join('\n').toStdString();
+    }
+
+    // Answers every box and hands each modal window to openEveryWindow's check.
+    LayoutPresenter presenter_;
+    forms::PresenterScope scope_{presenter_};
 };
 
 TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPage) {
-    LayoutPresenter presenter;
-    forms::PresenterScope scope(presenter);
     QStringList faults;
-    QStringList opened;
-    for (const Opening& o : kOpenings) {
-        const app::ScreenOpener* open = app::findScreenWindow(o.code);
-        ASSERT_TRUE(open) << o.code;
-        int depth = 0;
-        presenter.onModal = [&](forms::Form& form) {
-            opened << QString::fromLatin1(o.code) + ": " + form.windowTitle();
-            faults << faultsOfEveryPage(form);
-            // The dialogs the window opens, once: the add-record dialog of a screen with a
-            // record list, the note dialog, and the infant funding screen's print choice.
-            if (depth++ == 0) {
-                if (auto* multi = dynamic_cast<app::MultiRowScreen*>(&form);
-                    multi && multi->navigator().cmdAddNew->isEnabled()) {
-                    multi->cmdAddNew_Click();
-                }
-                if (forms::MenuItem* note = form.Menu(QStringLiteral("mnuNote_Add")))
-                    note->trigger();
-                if (dynamic_cast<app::frmInfantFunding*>(&form)) {
-                    form.Menu(QStringLiteral("mnuFile_Print"))->trigger();
-                }
-            }
-        };
-        (*open)(contextFor(o), nullptr);
-    }
-    QStringList codes;
-    for (const QString& o : opened) codes << o.section(':', 0, 0);
-    codes.removeDuplicates();
-    EXPECT_EQ(codes.size(), 22) << opened.join('\n').toStdString();
-    EXPECT_TRUE(presenter.errors.isEmpty()) << presenter.errors.join('\n').toStdString();
+    openEveryWindow([&](forms::Form& form, int depth) {
+        faults << faultsOfEveryPage(form);
+        // The dialogs the window opens, once: the add-record dialog of a screen with a
+        // record list, the note dialog, and the infant funding screen's print choice.
+        if (depth > 0) return;
+        if (auto* multi = dynamic_cast<app::MultiRowScreen*>(&form);
+            multi && multi->navigator().cmdAddNew->isEnabled()) {
+            multi->cmdAddNew_Click();
+        }
+        if (forms::MenuItem* note = form.Menu(QStringLiteral("mnuNote_Add"))) note->trigger();
+        if (dynamic_cast<app::frmInfantFunding*>(&form)) {
+            form.Menu(QStringLiteral("mnuFile_Print"))->trigger();
+        }
+    });
+    EXPECT_TRUE(presenter_.errors.isEmpty()) << presenter_.errors.join('\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.join('\n').toStdString();
 }
@@ -456,46 +478,37 @@ TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPa
 // However small a clerk makes an entry window (it keeps a least size of its own), every button of
 // its bottom rows lies whole inside it; the buttons on its pages scroll with them.
 TEST_F(WindowLayout, AtEverySizeAnEntryWindowAllowsItsBottomButtonsLieWholeInsideIt) {
-    LayoutPresenter presenter;
-    forms::PresenterScope scope(presenter);
     QStringList faults;
-    int looked = 0;
-    for (const Opening& o : kOpenings) {
-        const app::ScreenOpener* open = app::findScreenWindow(o.code);
-        ASSERT_TRUE(open) << o.code;
-        presenter.onModal = [&](forms::Form& form) {
-            if (looked++ && form.windowTitle().isEmpty()) return;
-            const QSize designed = form.size();
-            // The least height at the designed width, the least width at the designed height,
-            // and both.
-            for (const QSize& asked : {QSize(designed.width(), 1), QSize(1, designed.height()),
-                                       QSize(1, 1)}) {
-                form.resize(asked);
-                QApplication::processEvents();
-                for (const forms::CommandButton* b : form.findChildren<forms::CommandButton*>()) {
-                    if (b->window() != &form || !b->isVisibleTo(&form)) continue;
-                    bool onPage = false;
-                    for (const QWidget* w = b; w && w != &form; w = w->parentWidget())
-                        onPage = onPage || qobject_cast<const forms::entry::Viewport*>(w);
-                    if (onPage) continue;
-                    const QRect at(b->mapTo(&form, QPoint(0, 0)), b->size());
-                    if (!form.rect().contains(at)) {
-                        faults << QStringLiteral("%1 at %2x%3: %4 lies at %5,%6 %7x%8")
-                                      .arg(form.windowTitle().section(QLatin1String(" \\"), 0, 0))
-                                      .arg(form.width())
-                                      .arg(form.height())
-                                      .arg(b->objectName())
-                                      .arg(at.x())
-                                      .arg(at.y())
-                                      .arg(at.width())
-                                      .arg(at.height());
-                    }
+    openEveryWindow([&](forms::Form& form, int depth) {
+        if (depth > 0) return;
+        const QSize designed = form.size();
+        // The least height at the designed width, the least width at the designed height,
+        // and both.
+        for (const QSize& asked :
+             {QSize(designed.width(), 1), QSize(1, designed.height()), QSize(1, 1)}) {
+            form.resize(asked);
+            QApplication::processEvents();
+            for (const forms::CommandButton* b : form.findChildren<forms::CommandButton*>()) {
+                if (b->window() != &form || !b->isVisibleTo(&form)) continue;
+                bool onPage = false;
+                for (const QWidget* w = b; w && w != &form; w = w->parentWidget())
+                    onPage = onPage || qobject_cast<const forms::entry::Viewport*>(w);
+                if (onPage) continue;
+                const QRect at(b->mapTo(&form, QPoint(0, 0)), b->size());
+                if (!form.rect().contains(at)) {
+                    faults << QStringLiteral("%1 at %2x%3: %4 lies at %5,%6 %7x%8")
+                                  .arg(form.windowTitle().section(QLatin1String(" \\"), 0, 0))
+                                  .arg(form.width())
+                                  .arg(form.height())
+                                  .arg(b->objectName())
+                                  .arg(at.x())
+                                  .arg(at.y())
+                                  .arg(at.width())
+                                  .arg(at.height());
                 }
             }
-        };
-        (*open)(contextFor(o), nullptr);
-    }
-    EXPECT_EQ(looked, 22);
+        }
+    });
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

@@ -2,17 +2,12 @@
 #include "gui/harness/Desktop.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <csignal>
 
 namespace gui {
 
 namespace {
-
-// How often a wait looks again.
-constexpr int kPollMs = 25;
 
 QString unescaped(const QString& text) {
     QString out;
@@ -46,6 +41,11 @@ void endProcess(QProcess& p) {
         p.kill();
         p.waitForFinished(5000);
     }
+}
+
+// A line of the journal that tells of a shown box (not of an activation or anything else).
+bool isBox(const Box& line) {
+    return line.kind == "box" || line.kind == "input" || line.kind == "file";
 }
 
 // A copy of the staged folder that costs no room for what the program only runs: executables
@@ -83,16 +83,6 @@ bool stageCopy(const std::filesystem::path& from, const std::filesystem::path& t
 
 }  // namespace
 
-bool waitUntil(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        if (condition()) return true;
-        if (clock.elapsed() > ms) return false;
-        QThread::msleep(kPollMs);
-    }
-}
-
 // ---- Desktop
 
 Desktop::Desktop(QSize screen) : screen_(screen) {
@@ -112,8 +102,8 @@ Desktop::Desktop(QSize screen) : screen_(screen) {
         return;
     }
     QByteArray number;
-    waitUntil([&] {
-        xvfb_.waitForReadyRead(kPollMs);
+    waitFor([&] {
+        xvfb_.waitForReadyRead(25);
         number += xvfb_.readAllStandardOutput();
         return number.contains('\n') || xvfb_.state() == QProcess::NotRunning;
     });
@@ -133,7 +123,7 @@ Desktop::Desktop(QSize screen) : screen_(screen) {
         return;
     }
     // The manager is up once it has announced itself on the root window.
-    if (!waitUntil([&] {
+    if (!waitFor([&] {
             return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
         })) {
         error_ = QStringLiteral("openbox did not take the screen: ") +
@@ -155,6 +145,9 @@ QProcessEnvironment Desktop::environment(const QString& home) const {
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH", "/usr/bin:/bin"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // The test process's own temporary folder (the test main's), not the machine's.
+    const QString temp = qEnvironmentVariable("TMPDIR");
+    if (!temp.isEmpty()) env.insert(QStringLiteral("TMPDIR"), temp);
     if (!display_.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display_);
     return env;
 }
@@ -194,7 +187,7 @@ std::vector<Window> Desktop::windows(const QRegularExpression& title) const {
 
 std::optional<Window> Desktop::waitForWindow(const QRegularExpression& title, int ms) const {
     std::optional<Window> w;
-    waitUntil(
+    waitFor(
         [&] {
             const auto found = windows(title);
             if (!found.empty()) w = found.front();
@@ -204,23 +197,16 @@ std::optional<Window> Desktop::waitForWindow(const QRegularExpression& title, in
     return w;
 }
 
-std::optional<Window> Desktop::windowBeside(qulonglong other, const QString& title,
-                                            int ms) const {
+std::optional<Window> Desktop::windowBeside(qulonglong other, const QString& title) const {
     const QRegularExpression titled("^" + QRegularExpression::escape(title) + " \\\\");
-    std::optional<Window> found;
-    waitUntil(
-        [&] {
-            for (const Window& x : windows(titled)) {
-                if (x.id != other) found = x;
-            }
-            return found.has_value();
-        },
-        ms);
-    return found;
+    for (const Window& x : windows(titled)) {
+        if (x.id != other) return x;
+    }
+    return std::nullopt;
 }
 
 bool Desktop::waitForNoWindow(const QRegularExpression& title, int ms) const {
-    return waitUntil([&] { return windows(title).empty(); }, ms);
+    return waitFor([&] { return windows(title).empty(); }, ms);
 }
 
 bool Desktop::exists(qulonglong id) const {
@@ -232,7 +218,7 @@ qulonglong Desktop::activeWindow() const {
 }
 
 bool Desktop::waitActive(qulonglong id, int ms) const {
-    return waitUntil([&] { return activeWindow() == id; }, ms);
+    return waitFor([&] { return activeWindow() == id; }, ms);
 }
 
 QRect Desktop::geometry(qulonglong id) const {
@@ -327,7 +313,7 @@ bool Desktop::holdWindowManager(bool held) const {
 Program::Program(Desktop& desktop) : desktop_(desktop) {
     journal_ = root_.filePath(QStringLiteral("journal"));
     log_ = root_.filePath(QStringLiteral("program.log"));
-    for (const char* dir : {"home", "settings", "config", "data", "cache"}) {
+    for (const char* dir : {"home", "settings", "config", "data", "cache", "tmp"}) {
         QDir().mkpath(root_.filePath(QString::fromLatin1(dir)));
     }
     const QString runtime = root_.filePath(QStringLiteral("runtime"));
@@ -339,6 +325,8 @@ Program::Program(Desktop& desktop) : desktop_(desktop) {
     env_.insert("XDG_DATA_HOME", root_.filePath("data"));
     env_.insert("XDG_CACHE_HOME", root_.filePath("cache"));
     env_.insert("XDG_RUNTIME_DIR", runtime);
+    // Its work files and its start-up sweep of ended runs' work stay in a folder of its own.
+    env_.insert("TMPDIR", root_.filePath("tmp"));
     env_.insert("ROLLWERK_RUNTIME_DIR", runtime);
     env_.insert("ROLLWERK_SETTINGS_DIR", settingsDir());
     env_.insert("ROLLWERK_COMPONENT_REGISTRY", root_.filePath("config/components.ini"));
@@ -407,7 +395,7 @@ QString Program::output() {
     return readAll(log_);
 }
 
-std::vector<Box> Program::boxes() const {
+std::vector<Box> Program::journal() const {
     std::vector<Box> out;
     for (const QString& line : readAll(journal_).split('\n', Qt::SkipEmptyParts)) {
         const QStringList f = line.split('\t');
@@ -416,9 +404,47 @@ std::vector<Box> Program::boxes() const {
     return out;
 }
 
+std::vector<Box> Program::boxes() const {
+    std::vector<Box> out;
+    for (const Box& line : journal()) {
+        if (isBox(line)) out.push_back(line);
+    }
+    return out;
+}
+
+std::optional<size_t> Program::waitForActivation(const QString& title, size_t after,
+                                                 bool back) const {
+    std::optional<size_t> found;
+    bool boxFirst = false;
+    waitFor([&] {
+        const std::vector<Box> all = journal();
+        for (size_t i = after; i < all.size(); ++i) {
+            if (all[i].kind == "activated") {
+                if (all[i].title.startsWith(title) && all[i].text.isEmpty() != back) {
+                    found = i;
+                    return true;
+                }
+            } else if (isBox(all[i])) {
+                boxFirst = true;
+                return true;
+            }
+        }
+        return false;
+    });
+    return boxFirst ? std::nullopt : found;
+}
+
+std::optional<size_t> Program::journalIndexOfBox(size_t n) const {
+    const std::vector<Box> all = journal();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (isBox(all[i]) && n-- == 0) return i;
+    }
+    return std::nullopt;
+}
+
 std::optional<Box> Program::waitForBox(const QString& text, size_t after, int ms) const {
     std::optional<Box> found;
-    waitUntil(
+    waitFor(
         [&] {
             const std::vector<Box> all = boxes();
             for (size_t i = after; i < all.size(); ++i) {
@@ -438,7 +464,7 @@ std::optional<Snapshot> Program::snapshot(int ms) const {
     const QString snap = journal_ + ".snap";
     QFile::remove(snap);
     QFile(ask).open(QIODevice::WriteOnly);
-    if (!waitUntil([&] { return !QFile::exists(ask) && QFile::exists(snap); }, ms)) {
+    if (!waitFor([&] { return !QFile::exists(ask) && QFile::exists(snap); }, ms)) {
         QFile::remove(ask);
         return std::nullopt;
     }
@@ -452,7 +478,8 @@ std::optional<Snapshot> Program::snapshot(int ms) const {
         } else if (kind == "control") {
             s.controls.push_back({id, f.value(2), f.value(3), rectAt(f, 4), f.value(8) == "1",
                                   f.value(9) == "1", unescaped(f.value(10)),
-                                  f.value(11, QStringLiteral("-1")).toInt()});
+                                  f.value(11, QStringLiteral("-1")).toInt(), f.value(12),
+                                  f.value(13)});
         } else if (kind == "row") {
             s.rows.push_back({id, f.value(2), f.value(3).toInt(), rectAt(f, 4),
                               unescaped(f.value(8))});
@@ -464,7 +491,7 @@ std::optional<Snapshot> Program::snapshot(int ms) const {
 std::optional<Snapshot> Program::waitForSnapshot(
     const std::function<bool(const Snapshot&)>& condition, int ms) const {
     std::optional<Snapshot> last;
-    waitUntil(
+    waitFor(
         [&] {
             last = snapshot(ms);
             return last && condition(*last);
@@ -521,10 +548,21 @@ std::optional<Snapshot> Program::waitForFocus(qulonglong window, const QString& 
         ms);
 }
 
+std::optional<Snapshot> Program::keyMovingFocus(qulonglong window, const QString& key,
+                                                const QString& from) const {
+    desktop_.key(key, 5);
+    return waitForSnapshot([&](const Snapshot& s) {
+        const Control* now = s.focused(window);
+        return now && now->name != from;
+    });
+}
+
 bool Program::tabTo(qulonglong window, const QString& name) const {
-    for (int i = 0; i < 40; ++i) {
-        if (waitForFocus(window, name, i == 0 ? 2000 : 300)) return true;
-        desktop_.key(QStringLiteral("Tab"));
+    auto s = waitForSnapshot([&](const Snapshot& x) { return x.focused(window) != nullptr; });
+    for (int i = 0; s && i < 40; ++i) {
+        const QString at = s->focused(window)->name;
+        if (at.compare(name, Qt::CaseInsensitive) == 0) return true;
+        s = keyMovingFocus(window, QStringLiteral("Tab"), at);
     }
     return false;
 }
@@ -538,51 +576,6 @@ bool Program::enterRow(qulonglong window, const QString& grid, const QString& te
     for (int r = 0; r < s->row(window, grid, text)->row; ++r) keys += QStringLiteral(" Down");
     desktop_.key(keys + QStringLiteral(" Return"), 5);
     return true;
-}
-
-QString Program::checkByKeys(qulonglong screen, const QString& title) const {
-    const size_t shown = boxes().size();
-    desktop_.key(QStringLiteral("ctrl+k"), 5);
-    std::optional<Window> findings;
-    if (!waitUntil([&] {
-            findings = desktop_.windowBeside(screen, title, 0);
-            return findings || boxes().size() > shown;
-        })) {
-        return QStringLiteral("Check/Save showed nothing");
-    }
-    if (findings) {
-        if (!waitActiveInProgram(findings->id)) return QStringLiteral("no active findings");
-        desktop_.key(QStringLiteral("Escape"));
-        if (!waitUntil([&] { return !desktop_.exists(findings->id); }))
-            return QStringLiteral("Esc left the findings open");
-    } else if (!answerBox(boxes().at(shown).text, shown)) {
-        return QStringLiteral("Enter did not answer the check's box");
-    }
-    if (!waitActiveInProgram(screen)) return QStringLiteral("the screen did not come back");
-    return {};
-}
-
-QString Program::printByKeys(qulonglong screen, const QString& title,
-                             const QString& choice) const {
-    desktop_.key(QStringLiteral("ctrl+p"), 5);
-    if (!choice.isEmpty()) {
-        const auto reports = desktop_.waitForWindow(QRegularExpression("^Reports$"));
-        if (!reports || !waitActiveInProgram(reports->id))
-            return QStringLiteral("no choice of report");
-        desktop_.key(choice, 5);
-    }
-    const auto preview = desktop_.windowBeside(screen, title);
-    if (!preview || !waitActiveInProgram(preview->id)) return QStringLiteral("no print preview");
-    const size_t before = boxes().size();
-    desktop_.key(QStringLiteral("ctrl+p"), 5);
-    if (!answerBox(QStringLiteral("The report was saved as"), before))
-        return QStringLiteral("the preview's print said nothing of its PDF");
-    if (!waitActiveInProgram(preview->id)) return QStringLiteral("the preview did not come back");
-    desktop_.key(QStringLiteral("Escape"));
-    if (!waitUntil([&] { return !desktop_.exists(preview->id); }))
-        return QStringLiteral("Esc left the preview open");
-    if (!waitActiveInProgram(screen)) return QStringLiteral("the screen did not come back");
-    return {};
 }
 
 bool Program::clickInto(qulonglong window, const QString& name) const {
@@ -627,7 +620,7 @@ bool Program::answerBox(const QString& text, size_t after, int ms) const {
     if (!box) return false;
     qulonglong id = 0;
     const QRegularExpression title(QStringLiteral("^%1$").arg(QRegularExpression::escape(box->title)));
-    if (!waitUntil(
+    if (!waitFor(
             [&] {
                 for (const Window& w : desktop_.windows(title)) {
                     if (desktop_.activeWindow() == w.id) id = w.id;
@@ -638,7 +631,7 @@ bool Program::answerBox(const QString& text, size_t after, int ms) const {
         return false;
     }
     desktop_.key("Return");
-    return waitUntil([&] { return !desktop_.exists(id); }, ms);
+    return waitFor([&] { return !desktop_.exists(id); }, ms);
 }
 
 }  // namespace gui

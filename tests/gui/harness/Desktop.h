@@ -30,13 +30,13 @@
 #include <optional>
 #include <vector>
 
+#include "support/Wait.h"
+
 namespace gui {
 
-// How long a wait lasts unless the test says otherwise.
-constexpr int kWaitMs = 20000;
-
-// Polls `condition` every few milliseconds until it holds or `ms` have passed.
-bool waitUntil(const std::function<bool()>& condition, int ms = kWaitMs);
+// Every wait is the tests' one (support/Wait.h), with its deadline.
+using rwtest::kWaitMs;
+using rwtest::waitFor;
 
 struct Window {
     qulonglong id = 0;
@@ -70,9 +70,8 @@ class Desktop {
     std::vector<Window> windows(const QRegularExpression& title) const;
     std::optional<Window> waitForWindow(const QRegularExpression& title, int ms = kWaitMs) const;
     // A window besides `other` whose title begins with `title` and " \" (a screen's report
-    // preview carries the screen's name).
-    std::optional<Window> windowBeside(qulonglong other, const QString& title,
-                                       int ms = kWaitMs) const;
+    // preview carries the screen's name), as the desktop shows it now.
+    std::optional<Window> windowBeside(qulonglong other, const QString& title) const;
     bool waitForNoWindow(const QRegularExpression& title, int ms = kWaitMs) const;
     bool exists(qulonglong id) const;
     qulonglong activeWindow() const;
@@ -109,7 +108,7 @@ class Desktop {
 
 // A shown box, as the journal holds it.
 struct Box {
-    QString kind;  // "box", "input", "file"
+    QString kind;  // "box", "input", "file" ("activated" in the journal)
     QString title;
     QString text;
 };
@@ -123,6 +122,8 @@ struct Control {
     bool focus = false;
     QString text;
     int decimals = -1;  // the decimals a numeric box takes; -1 for other controls
+    QString checked;    // "1" or "0" for an option button or check box, empty for others
+    QString question;   // an option button's question: its first button's name; empty for others
 };
 
 struct GridRow {
@@ -181,6 +182,16 @@ class Program {
 
     // The boxes shown so far, in order.
     std::vector<Box> boxes() const;
+    // Every line of the journal so far, in order: the boxes, and each activation of a window
+    // once the window has dealt with it (kind "activated", the window's title).
+    std::vector<Box> journal() const;
+    // Waits until the program has dealt with an activation of the window whose title begins
+    // with `title` (`back`: one that came back from a box of its own), journaled after the first
+    // `after` lines; the line's index, or nullopt when a box came first or none came.
+    std::optional<size_t> waitForActivation(const QString& title, size_t after,
+                                            bool back = false) const;
+    // The index in the journal of the n-th box (counted from 0) shown.
+    std::optional<size_t> journalIndexOfBox(size_t n) const;
     // Waits for the box after the first `after` boxes whose text contains `text`.
     std::optional<Box> waitForBox(const QString& text, size_t after = 0, int ms = kWaitMs) const;
     // A snapshot of the program's windows (nullopt when the program did not answer).
@@ -204,23 +215,19 @@ class Program {
     // Chooses the entry of a list combo box that reads `text`: a click opens its list, the text
     // typed finds the entry, Enter takes it; false when the combo did not take it.
     bool chooseInCombo(qulonglong window, const QString& name, const QString& text) const;
-    // ---- By keys alone
+    // ---- By keys alone: one fixed key at a time, each step waiting for what the program shows
     // Waits until the control `name` (without regard to case) of `window` has the focus.
     std::optional<Snapshot> waitForFocus(qulonglong window, const QString& name,
                                          int ms = kWaitMs) const;
-    // Tab until the control `name` of `window` has the focus; false when it never comes.
+    // Presses `key` and waits until the focus is on another control of `window` than `from`.
+    std::optional<Snapshot> keyMovingFocus(qulonglong window, const QString& key,
+                                           const QString& from) const;
+    // Tab, one at a time, until the control `name` of `window` has the focus; false when it
+    // does not come within a round of 40 stops.
     bool tabTo(qulonglong window, const QString& name) const;
     // Makes the row of the grid that reads `text` current with Ctrl+Home and the arrow keys
     // (Tab first leads to the grid) and presses Enter on it; false when it is not there.
     bool enterRow(qulonglong window, const QString& grid, const QString& text) const;
-    // Check/Save of the screen `screen` (its title begins with `title`) by Ctrl+K: its findings
-    // window closed with Esc, or its box answered with Enter, and the screen active again. Each
-    // returns what did not come about, empty when every step did.
-    QString checkByKeys(qulonglong screen, const QString& title) const;
-    // Its print by Ctrl+P: the keys `choice` answer the screen's choice of report when it asks
-    // one ("Reports"), then in the preview Ctrl+P prints (without a printer the box says where the
-    // PDF went, answered with Enter) and Esc closes it, and the screen is active again.
-    QString printByKeys(qulonglong screen, const QString& title, const QString& choice = {}) const;
 
     // Waits for a message box, checks that it says `text`, and answers it with Enter; false when
     // no such box came.

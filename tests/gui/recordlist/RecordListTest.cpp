@@ -17,6 +17,7 @@
 #include "forms/Presenter.h"
 #include "forms/QtPresenter.h"
 #include "gui/recordlist/OwnDesktop.h"
+#include "support/ParamRecord.h"
 #include "support/StagedComponents.h"
 
 namespace {
@@ -34,27 +35,50 @@ class RecordListOnTheDesktop : public apptest::DataTest {
 
     app::ScreenContext context() {
         app::ScreenContext c;
-        app::clsGlobalParam& gp = c.param;
-        gp.ReportYear = 2004;
-        gp.ReportPeriod = 1;
-        gp.CountyID = 98;
-        gp.DistrictID = 10980;
-        gp.SchoolId = 9809001;
-        gp.FormNo = 102;
-        gp.formname = "InfantFunding";
-        gp.FormDisplayName = "Infant Funding";
-        gp.FiscalYearText = "2004-05";
-        gp.PeriodText = "P-1";
-        gp.CountyName = "Larchmere County";
-        gp.DistrictName = "Larchmere County SELPA";
+        c.param = rwtest::ParamRecord(1)
+                      .lea(98, 10980, 9809001)
+                      .names("Larchmere County", "Larchmere County SELPA")
+                      .form(102, "InfantFunding", "Infant Funding");
         return c;
     }
 
+    // The journal's lines so far.
+    static QStringList journal() {
+        QFile f(gui::ownJournal);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
     // The boxes shown so far whose text contains `text`.
     static int shown(const char* text) {
-        QFile f(gui::ownJournal);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return 0;
-        return static_cast<int>(QString::fromUtf8(f.readAll()).count(QString::fromLatin1(text)));
+        int n = 0;
+        for (const QString& line : journal()) {
+            if (line.startsWith("box\t") && line.contains(QString::fromLatin1(text))) ++n;
+        }
+        return n;
+    }
+    // Waits until the screen has dealt with the activation its notice came with and with the one
+    // that came back from the notice's box, both after the last box shown; false when a box came
+    // again first.
+    static bool activationsDealtWith() {
+        bool dealt = false;
+        const bool settled = gui::waitFor([&] {
+            const QStringList lines = journal();
+            qsizetype last = -1;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (lines[i].startsWith("box\t")) last = i;
+            }
+            bool real = false;
+            for (qsizetype i = last + 1; i < lines.size(); ++i) {
+                if (!lines[i].startsWith("activated\tInfant Funding")) continue;
+                if (!lines[i].endsWith("back from its box")) {
+                    real = true;
+                } else if (real) {
+                    dealt = true;
+                }
+            }
+            return dealt;
+        });
+        return settled && dealt;
     }
 
     // Runs `work` in the program's event loop (the screen's modal one) and waits for it: once it
@@ -66,14 +90,14 @@ class RecordListOnTheDesktop : public apptest::DataTest {
     // The message box that has the activation answered with Enter; back in `screen`.
     static bool answer(const gui::Desktop& d, qulonglong screen) {
         qulonglong box = 0;
-        if (!gui::waitUntil([&] {
+        if (!gui::waitFor([&] {
                 box = d.activeWindow();
                 return box != 0 && box != screen;
             })) {
             return false;
         }
         d.key("Return");
-        return gui::waitUntil([&] { return !d.exists(box); }) && d.waitActive(screen);
+        return gui::waitFor([&] { return !d.exists(box); }) && d.waitActive(screen);
     }
 
     // Whatever is still open closed by the program itself, so that the opener returns.
@@ -99,10 +123,9 @@ TEST_F(RecordListOnTheDesktop, TheSaveFirstNoticeComesOncePerActivationFromAnoth
         EXPECT_TRUE(screen) << "no window Infant Funding";
         if (!screen) return closeAll();
         // The first activation's notice, once: its box closing is no activation from elsewhere.
-        EXPECT_TRUE(gui::waitUntil([] { return shown(kSaveFirst) == 1; }));
+        EXPECT_TRUE(gui::waitFor([] { return shown(kSaveFirst) == 1; }));
         EXPECT_TRUE(answer(d, screen->id));
-        inProgram([] {});
-        inProgram([] {});
+        EXPECT_TRUE(activationsDealtWith());
         EXPECT_EQ(shown(kSaveFirst), 1);
 
         // Another program takes the activation; a click brings the screen back, with the notice
@@ -111,23 +134,29 @@ TEST_F(RecordListOnTheDesktop, TheSaveFirstNoticeComesOncePerActivationFromAnoth
         const auto elsewhere = d.waitForWindow(QRegularExpression("^otherprogram$"));
         EXPECT_TRUE(elsewhere && d.waitActive(elsewhere->id));
         // The program has seen its window lose the activation.
-        EXPECT_TRUE(gui::waitUntil([] {
+        EXPECT_TRUE(gui::waitFor([] {
             bool active = true;
             inProgram([&] { active = QApplication::activeWindow() != nullptr; });
             return !active;
         }));
         const QRect at = d.geometry(screen->id);
         d.click(at.center());
-        EXPECT_TRUE(gui::waitUntil([] { return shown(kSaveFirst) == 2; }));
+        EXPECT_TRUE(gui::waitFor([] { return shown(kSaveFirst) == 2; }));
         EXPECT_TRUE(answer(d, screen->id));
-        inProgram([] {});
-        inProgram([] {});
+        EXPECT_TRUE(activationsDealtWith());
         EXPECT_EQ(shown(kSaveFirst), 2);
         other->kill();
         other->waitForFinished(5000);
 
         d.key("ctrl+e");
-        if (!gui::waitUntil([&] { return !d.exists(screen->id); })) closeAll();
+        // Where the screen stays (a notice that keeps coming back), the program closes what is
+        // open until it has gone, so that the opener returns and the test ends with its failures.
+        if (!gui::waitFor([&] { return !d.exists(screen->id); })) {
+            gui::waitFor([&] {
+                closeAll();
+                return !d.exists(screen->id);
+            });
+        }
     });
     app::OpenInfantFunding(context(), nullptr);
     clerk.join();

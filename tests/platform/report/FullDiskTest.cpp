@@ -43,23 +43,19 @@ TEST(FullDiskPdf, SaysTheDiskIsFullOnceAndLeavesNoFile) {
     struct Case {
         const char* name;
         std::function<void(TestReport&)> write;
-        bool skipWithPrinter;  // the printout stands in only while no printer is installed
     };
     const QString exported = QDir(folder).filePath("out.pdf");
     const Case cases[] = {
-        {"the preview's export", [&](TestReport& r) { EXPECT_FALSE(r.ExportPdf(exported)); },
-         false},
+        {"the preview's export", [&](TestReport& r) { EXPECT_FALSE(r.ExportPdf(exported)); }},
         {"the printout in place of a printer",
          [](TestReport& r) {
              r.PrintReport(false);
              EXPECT_EQ(r.LastPrint().result, report::PrintOutcome::Result::Failed);
              EXPECT_EQ(r.LastPrint().reason, "the disk is full");
-         },
-         true},
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.skipWithPrinter && win::PrinterCount() > 0) continue;
         rwtest::TestPresenter presenter;
         presenter.answerMsgBox(forms::vbOK);
         TestReport r(kPage);

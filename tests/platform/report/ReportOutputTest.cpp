@@ -330,7 +330,6 @@ TEST_F(ReportOutput, AWordWiderThanItsGrowingBoxBreaksInsideTheBoxAndNothingIsLo
 }
 
 TEST_F(ReportOutput, OrientationIsSetPerJobAndThePrinterKeepsItsOwn) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     ASSERT_EQ(win::PrinterOrientation(), win::vbPRORPortrait);
     TestReport rpt(kList);
     rpt.setDataSource(
@@ -386,19 +385,18 @@ TEST_F(ReportOutput, FailedOutputRaisesTheErrorEventWhoseHandlerMayKeepTheMessag
     ASSERT_EQ(presenter.calls().size(), 1u);
     EXPECT_TRUE(presenter.last().text.contains("missing")) << presenter.last().text.toStdString();
 
-    // So does a print job whose printout folder cannot be made.
-    if (win::PrinterCount() == 0) {
-        report::setPrintoutFolder(QDir(dir.path()).filePath("out.pdf/Printouts"));
-        QFile blocker(QDir(dir.path()).filePath("out.pdf"));
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        rpt.suppressError = true;
-        const long job = rpt.PrintReport(false);
-        ASSERT_EQ(rpt.errors.size(), 3u);
-        EXPECT_EQ(rpt.errors[2].jobType, report::rptAsyncPrint);
-        EXPECT_EQ(rpt.errors[2].cookie, job);
-        EXPECT_TRUE(rpt.LastPrintFile().isEmpty());
-    }
+    // So does a print job whose printout folder cannot be made (no print system takes it: the
+    // test main's).
+    report::setPrintoutFolder(QDir(dir.path()).filePath("out.pdf/Printouts"));
+    QFile blocker(QDir(dir.path()).filePath("out.pdf"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    rpt.suppressError = true;
+    const long job = rpt.PrintReport(false);
+    ASSERT_EQ(rpt.errors.size(), 3u);
+    EXPECT_EQ(rpt.errors[2].jobType, report::rptAsyncPrint);
+    EXPECT_EQ(rpt.errors[2].cookie, job);
+    EXPECT_TRUE(rpt.LastPrintFile().isEmpty());
 }
 
 TEST_F(ReportOutput, AFixedPitchFontIsUsedWhereTheLayoutAsksForOne) {
@@ -414,7 +412,6 @@ TEST_F(ReportOutput, AFixedPitchFontIsUsedWhereTheLayoutAsksForOne) {
 }
 
 TEST_F(ReportOutput, ThePreviewShowsModallyAndPrints) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     TestPresenter presenter;
     TestReport rpt(kPaged);
     std::vector<Row> rows;
@@ -525,7 +522,6 @@ TEST_F(ReportOutput, APageBreakAfterASectionStartsWhatFollowsOnANewPageAndAddsNo
 }
 
 TEST_F(ReportOutput, ThePreviewIsWorkedByKeyboard) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     TestReport rpt(kPaged);
     rpt.setDataSource(fabricate({{"N", ado::adInteger}}, {{Variant::Long(1)}}));
     struct Case {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "app/data/ProgramFolder.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "support/ProgramState.h"
 #include "support/SharedConnection.h"
 #include "support/TestDatabase.h"
 #include "support/TestPresenter.h"
@@ -27,14 +29,9 @@ namespace rwtest {
 class AsciiTest : public ::testing::Test, public SharedConnectionAccess {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(settings.isValid());
-        win::SetSettingsDir(settings.path());
-        win::SaveSetting("OSB-QVN", "Setting", "Database",
-                         QString::fromStdString(db.databasePath().string()));
-        app::setProgramFolder(QString::fromStdString(db.folder().string()));
-        auto& state = app::appState();
-        state.gGlobalParam = std::make_unique<app::clsGlobalParam>();
-        state.gAdoUtils = std::make_unique<app::clsMyAdoUtils>();
+        state_.emplace();
+        state_->useDatabase(db, false);
+        state_->useProgramFolder(db);
         app::clsGlobalParam& g = app::globalParam();
         g.ReportYear = 2004;
         g.ReportPeriod = 2;
@@ -42,14 +39,7 @@ class AsciiTest : public ::testing::Test, public SharedConnectionAccess {
         g.DistrictID = 10980;
         g.LogonUserGroup = 2;
     }
-    void TearDown() override {
-        auto& state = app::appState();
-        if (state.gAdoUtils) state.gAdoUtils->CloseConn();
-        state.gAdoUtils.reset();
-        state.gGlobalParam.reset();
-        app::setProgramFolder(QString());
-        win::SetSettingsDir(QString());
-    }
+    void TearDown() override { state_.reset(); }
 
     std::filesystem::path file(const std::string& name) const { return db.importDir() / name; }
     // Writes the lines, each ended CR LF.
@@ -65,7 +55,8 @@ class AsciiTest : public ::testing::Test, public SharedConnectionAccess {
     }
 
     TestDatabase db{TestDatabase::ProgramFolder};
-    QTemporaryDir settings;
+    // Made by SetUp, put back by TearDown.
+    std::optional<ProgramState> state_;
     std::vector<std::string> errors;
     vb::ScopedErrorHandler handler{[this](const vb::Err& e, std::string_view module,
                                           std::string_view procedure) {

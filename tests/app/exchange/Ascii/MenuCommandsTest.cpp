@@ -20,6 +20,7 @@
 #include "forms/Menu.h"
 #include "forms/RichTextBox.h"
 #include "forms/Screen.h"
+#include "support/StatusWindow.h"
 #include "vb/Conversion.h"
 #include "vb/Procedure.h"
 #include "win/Settings.h"
@@ -132,10 +133,7 @@ TEST_F(TransferCommands, TheAsciiExportSavesAsTextSoThatTheImportListsIt) {
     const std::string typed = (temp() / "attendance").string();
     presenter_.answerFile(QString::fromStdString(typed));
     std::string log;
-    presenter_.answerModal([&](forms::Form& f) {
-        log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
-        f.Hide();
-    });
+    rwtest::answerStatusWindow(presenter_, log);
 
     emit main.mnu("mnuNew_ExportASCII").Click();
 

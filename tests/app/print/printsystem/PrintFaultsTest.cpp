@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "PrintSystemFixture.h"
+#include "support/StatusWindow.h"
 
 namespace {
 
@@ -46,10 +47,7 @@ class PrintFaults : public PrintSystem {
     std::string runSummary() {
         frmMain& main = logOn();
         std::string log;
-        presenter_.answerModal([&](forms::Form& f) {
-            log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
-            f.Unload();
-        });
+        rwtest::answerStatusWindow(presenter_, log);
         main.mnu("mnuNew_SummaryPrint").trigger();
         std::erase(log, '\r');
         log = std::regex_replace(log, std::regex("saved as /[^\n]* \\("), "saved as # (");

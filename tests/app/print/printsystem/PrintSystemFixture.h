@@ -28,6 +28,8 @@
 #include "report/PrintSystem.h"
 #include "support/PdfText.h"
 #include "support/PrintScheduler.h"
+#include "support/StatusWindow.h"
+#include "support/ParamRecord.h"
 #include "win/Printers.h"
 #include "win/Settings.h"
 
@@ -108,10 +110,7 @@ class PrintSystem : public shelltest::WindowsTest {
     std::string runReports() {
         frmMain& main = logOn();
         std::string log;
-        presenter_.answerModal([&](forms::Form& f) {
-            log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
-            f.Unload();
-        });
+        rwtest::answerStatusWindow(presenter_, log);
         main.mnu("mnuNew_Reports").trigger();
         std::erase(log, '\r');
         log = std::regex_replace(log, std::regex("saved as /[^\n]*"), "saved as #");
@@ -131,19 +130,13 @@ class PrintSystem : public shelltest::WindowsTest {
         });
         if (!printer.isEmpty()) presenter_.answerPrinter(printer, std::move(choose));
         for (int i = 0; i < messages; ++i) presenter_.answerMsgBox(forms::vbOK);
-        app::clsGlobalParam gp;
-        app::globalParam().CopyTo(gp);
-        gp.CountyID = 98;
-        gp.DistrictID = 98765;
-        gp.SchoolId = 0;
-        gp.ReportYear = 2004;
-        gp.ReportPeriod = 2;
-        gp.FormNo = 21;
-        gp.formname = "ATT_SD";
-        gp.FormDisplayName = "School District Attendance";
-        gp.FiscalYearText = "FY 2004-05";
-        gp.PeriodText = "P-2";
-        gp.CopyTo(app::globalParam());
+        app::clsGlobalParam gp =
+            rwtest::ParamRecord()
+                .with([](app::clsGlobalParam& g) { app::globalParam().CopyTo(g); })
+                .period(2)
+                .lea(98, 98765, 0)
+                .form(21, "ATT_SD", "School District Attendance")
+                .intoProgram();
         std::string table = "ATT_SD";
         app::mPrintForm(gp, table, false);
     }

@@ -19,6 +19,7 @@
 #include "report/DataReport.h"
 #include "report/Layout.h"
 #include "support/PdfText.h"
+#include "support/StatusWindow.h"
 #include "win/Printers.h"
 
 namespace {
@@ -62,10 +63,7 @@ class BlankRun : public shelltest::WindowsTest {
     }
     std::string run(frmMain& main) {
         std::string log;
-        presenter_.answerModal([&](forms::Form& f) {
-            log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
-            f.Unload();
-        });
+        rwtest::answerStatusWindow(presenter_, log);
         main.mnu("mnuNew_BlankReports").trigger();
         std::erase(log, '\r');
         return log;
@@ -93,7 +91,6 @@ class BlankRun : public shelltest::WindowsTest {
 };
 
 TEST_F(BlankRun, EachMarkedLeaGetsItsHeadingAndNoFigures) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     frmMain& main = show({98765, 98711}, {});
     // Two attendance forms and one that has no blank form.
     main.refreshFormsByNumbers("21,22,133");
@@ -137,7 +134,6 @@ TEST_F(BlankRun, EachMarkedLeaGetsItsHeadingAndNoFigures) {
 }
 
 TEST_F(BlankRun, WithoutAnLeaOneFormHeadedWithTheCaptionsAlone) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     frmMain& main = show({}, {21});
     const std::string log = run(main);
     EXPECT_EQ(log.find("Selected LEA(s)"), std::string::npos) << log;
@@ -193,7 +189,6 @@ int rightmostEdge(const report::Definition& d) {
 }
 
 TEST_F(BlankRun, EveryBlankFormPrintsInItsFilledReportsOrientationWithEveryColumnOnThePage) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     // Each blank form the program prints, beside the report the same form prints filled in.
     struct Form {
         int formNo;

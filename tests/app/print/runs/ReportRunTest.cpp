@@ -21,6 +21,7 @@
 #include "report/DataReport.h"
 #include "report/PreviewWindow.h"
 #include "support/PdfText.h"
+#include "support/StatusWindow.h"
 #include "win/Printers.h"
 
 namespace {
@@ -110,10 +111,7 @@ class ReportRun : public shelltest::WindowsTest {
     // Runs the command, answering the status window; its text without CR.
     std::string runReports(frmMain& main) {
         std::string log;
-        presenter_.answerModal([&](forms::Form& f) {
-            log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
-            f.Unload();
-        });
+        rwtest::answerStatusWindow(presenter_, log);
         main.mnu("mnuNew_Reports").trigger();
         std::erase(log, '\r');
         return log;
@@ -140,7 +138,6 @@ TEST_F(ReportRun, NothingMarkedSaysWhatIsMissingAndPrintsNothing) {
 }
 
 TEST_F(ReportRun, ProgramsOuterLeasInnerEachJobAFileNamedInTheLog) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 10), (2004, 2, 98, 98711, 0, 20)");
     // The program's own orientation is not the jobs' business.
@@ -226,7 +223,6 @@ TEST_F(ReportRun, AFailingStepIsReportedAndLeavesNoRunBehind) {
 }
 
 TEST_F(ReportRun, APdfThatCannotBeWrittenIsToldInWordsOnItsLineWithoutABox) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 10)");
     // No folder can be made there: the job fails.

@@ -16,6 +16,7 @@
 #include "forms/RichTextBox.h"
 #include "report/DataReport.h"
 #include "support/PdfText.h"
+#include "support/StatusWindow.h"
 #include "win/Printers.h"
 
 namespace {
@@ -70,10 +71,7 @@ class SummaryRun : public shelltest::WindowsTest {
     }
     std::string run(frmMain& main) {
         std::string log;
-        presenter_.answerModal([&](forms::Form& f) {
-            log = dynamic_cast<app::frmStatus&>(f).txtStatus->Text().toStdString();
-            f.Unload();
-        });
+        rwtest::answerStatusWindow(presenter_, log);
         main.mnu("mnuNew_SummaryPrint").trigger();
         std::erase(log, '\r');
         return log;
@@ -89,7 +87,6 @@ class SummaryRun : public shelltest::WindowsTest {
 };
 
 TEST_F(SummaryRun, DistrictsInOrderWithGrandTotalsAndEveryProgramItsLine) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "ELEM_REGSCHL_KINDER, HIGH_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 20.5, 2), "
          "(2004, 2, 98, 98711, 0, 10, 1), (2005, 2, 98, 98711, 0, 700, 70), "
@@ -173,7 +170,6 @@ TEST_F(SummaryRun, APeriodWithoutRowsGivesOneLineAndNoReport) {
 namespace {
 
 TEST_F(SummaryRun, BasicAidByDistrictOfResidenceWithSubtotalsForTheDistrict) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, "
          "ADA_TOT, ClassADA) VALUES "
@@ -227,7 +223,6 @@ TEST_F(SummaryRun, BasicAidByDistrictOfResidenceWithSubtotalsForTheDistrict) {
 namespace {
 
 TEST_F(SummaryRun, RocpSmallSchoolsOfTheCountyGroupedWithSubAndGrandTotals) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO RocpSchool (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "ROP, ROP_DISTRICT, ROPNAME, ROPDISTNAME, HIGHSCHOOL, "
          "PriorYearConcurrentlyEnrolledAnnualROCP, TotalGrades9to12ADASmallHighSchool) VALUES "
@@ -267,7 +262,6 @@ TEST_F(SummaryRun, RocpSmallSchoolsOfTheCountyGroupedWithSubAndGrandTotals) {
 namespace {
 
 TEST_F(SummaryRun, CommunitySchoolsByDistrictOfResidenceWithTheirGrandTotals) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     // The county community school form is 88, outside the summary set; the catalogue's row 23
     // of the same table prints its summary.
     exec("INSERT INTO ATTCOECCSE (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
@@ -303,7 +297,6 @@ namespace {
 // The basic aid choice and supplemental forms share their rows' shape: the same rows in either
 // table print the same summary, under the form's own line.
 TEST_F(SummaryRun, ResidenceFormsGroupedByDistrictAndCountyOfResidenceWithGrandTotals) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     struct Case {
         const char* table;
         const char* formNo;
@@ -353,7 +346,6 @@ TEST_F(SummaryRun, ResidenceFormsGroupedByDistrictAndCountyOfResidenceWithGrandT
 }
 
 TEST_F(SummaryRun, ADistrictSeesItsOwnResidenceRowsUnderItsName) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO ATT_SD_SUPP (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, "
          "ELEM_REGSCHL_KINDER) VALUES "
@@ -381,7 +373,6 @@ TEST_F(SummaryRun, ADistrictSeesItsOwnResidenceRowsUnderItsName) {
 // The charter revenue-limit form, county office: charter schools under their districts, the
 // total lines made of the school's lines, whole numbers where the form counts.
 TEST_F(SummaryRun, CharterRevenueLimitSchoolsUnderTheirDistrictsWithGrandTotals) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "ELEM_REGSCHL_KINDER, HIGH_REGSCHL_GRADE9TO12, ELEM_GRADE1TO12_CUM_ENROLL, "
          "HIGH_GRADE1TO12_CUM_ENROLL, ELEM_SUMMERSCHL_GRADEK12_CORE) VALUES "
@@ -434,7 +425,6 @@ class BlockGrantSummary : public SummaryRun {
 };
 
 TEST_F(BlockGrantSummary, ACharterSchoolGetsItsOwnRowsInNineReportsHeadedWithItsName) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     app::clsGlobalParam& g = app::globalParam();
     frmMain& main = show({});
     g.LogonUserGroup = 4;
@@ -471,7 +461,6 @@ TEST_F(BlockGrantSummary, ACharterSchoolGetsItsOwnRowsInNineReportsHeadedWithIts
 }
 
 TEST_F(BlockGrantSummary, AnEmptySecondSourceStopsAfterTheFirstSeries) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("DROP VIEW ATT_CS_BG_U_SUMM_2");
     exec("CREATE VIEW ATT_CS_BG_U_SUMM_2 AS SELECT * FROM ATT_CS_BG_U_SUMM_1 WHERE 1 <> 1");
     frmMain& main = show({});
@@ -498,7 +487,6 @@ TEST_F(BlockGrantSummary, AnEmptySecondSourceStopsAfterTheFirstSeries) {
 // Every miscellaneous tax row of the county, whoever asks: grouped by the type of the district
 // of residence in order of the names.
 TEST_F(SummaryRun, MiscellaneousTaxesByTypeOfResidenceDistrictWithSubAndGrandTotals) {
-    if (win::PrinterCount() > 0) GTEST_SKIP() << "a printer is installed";
     exec("INSERT INTO TAXMISC (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
          "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RESSCHOOLDISTNAME, ResDistrictType, "
          "RoyaltiesBonuses, FederalStateCountyLieuofTaxe, Total) VALUES "

@@ -13,6 +13,7 @@
 #include "app/screens/charter_basicaid/frmCS_BA.h"
 #include "app/screens/common/RecordNavigator.h"
 #include "app/screens/common/ResidenceHeader.h"
+#include "support/ParamRecord.h"
 #include "support/StagedComponents.h"
 #include "vb/Conversion.h"
 
@@ -67,21 +68,12 @@ class CsBaScreen : public apptest::DataTest {
 
     app::ScreenContext context(int period = 1) {
         app::ScreenContext c;
-        app::clsGlobalParam& gp = c.param;
-        gp.ReportYear = 2004;
-        gp.ReportPeriod = period;
-        gp.CountyID = 98;
-        gp.DistrictID = 98765;
-        gp.SchoolId = 5;
-        gp.FormNo = 50;
-        gp.formname = "CS_BA";
-        gp.FormDisplayName = "Basic Aid Supplement Charter School";
-        gp.FiscalYearText = "2004-05";
-        gp.PeriodText = "P-1";
-        gp.CountyName = "Larchmere County";
-        gp.DistrictName = "Larchmere Unified School District";
-        gp.SchoolName = "Larchmere Charter";
-        gp.DistrictType = "UNIF";
+        c.param =
+            rwtest::ParamRecord(period)
+                .lea(98, 98765, 5)
+                .names("Larchmere County", "Larchmere Unified School District", "Larchmere Charter")
+                .form(50, "CS_BA", "Basic Aid Supplement Charter School")
+                .with([](app::clsGlobalParam& g) { g.DistrictType = "UNIF"; });
         return c;
     }
 
@@ -126,7 +118,7 @@ TEST_F(CsBaScreen, EmptyListAddNewSaveCancelMoveAndDelete) {
                   "you must revalidate Basic Aid Supplement Charter School",
                   "Click Add New to add a new record"}));
     EXPECT_EQ(screen.Caption().toStdString(),
-              "Basic Aid Supplement Charter School \\ 2004-05 \\ P-1 \\ Larchmere County \\ "
+              "Basic Aid Supplement Charter School \\ FY 2004-05 \\ P-1 \\ Larchmere County \\ "
               "Larchmere Unified School District \\ Larchmere Charter");
     EXPECT_EQ(counter(), " 0 of 0 ");
     EXPECT_FALSE(page().isEnabled());

@@ -25,6 +25,7 @@
 #include "report/DataReport.h"
 #include "report/Layout.h"
 #include "report/PreviewWindow.h"
+#include "support/ParamRecord.h"
 #include "support/PdfText.h"
 #include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
@@ -99,23 +100,14 @@ class ScicsScreen : public apptest::DataTest {
     frmSciCs& open(int period) {
         EXPECT_TRUE(app::ComponentStatus(2004, period));
         app::ScreenContext c;
-        app::clsGlobalParam& gp = c.param;
-        gp.ReportYear = 2004;
-        gp.ReportPeriod = period;
-        gp.CountyID = 98;
-        gp.DistrictID = 98765;
-        gp.SchoolId = 9801001;
-        gp.FormNo = 55;
-        gp.formname = "SciCs";
-        gp.FormDisplayName = "Charter School County Program Attendance";
-        gp.DistrictType = "UNIFIED";
-        gp.FiscalYearText = "2004-05";
-        gp.PeriodText = period == 3 ? "Annual" : "P-" + std::to_string(period);
-        gp.CountyName = "Larchmere County";
-        gp.DistrictName = "Larchmere Unified School District";
-        gp.SchoolName = "Sycamore Ridge Charter Academy";
         // The opener leaves the program-wide record on the screen's LEA, as the screen's own.
-        gp.CopyTo(app::globalParam());
+        c.param = rwtest::ParamRecord(period)
+                      .lea(98, 98765, 9801001)
+                      .names("Larchmere County", "Larchmere Unified School District",
+                             "Sycamore Ridge Charter Academy")
+                      .form(55, "SciCs", "Charter School County Program Attendance")
+                      .with([](app::clsGlobalParam& g) { g.DistrictType = "UNIFIED"; })
+                      .intoProgram();
         screen_ = std::make_unique<frmSciCs>(c);
         screen_->Show();
         screen_->activateWindow();
@@ -472,9 +464,10 @@ TEST_F(ScicsScreen, DemoSchoolThroughSaveAndCheckSave) {
             shownFindings = errors ? errors->RecordCount() : -2;
         });
     frmSciCs& screen = open(3);
-    EXPECT_EQ(screen.Caption().toStdString(),
-              "Charter School County Program Attendance \\ 2004-05 \\ Annual \\ Larchmere County "
-              "\\ Larchmere Unified School District \\ Sycamore Ridge Charter Academy");
+    EXPECT_EQ(
+        screen.Caption().toStdString(),
+        "Charter School County Program Attendance \\ FY 2004-05 \\ Annual \\ Larchmere County "
+        "\\ Larchmere Unified School District \\ Sycamore Ridge Charter Academy");
     // At Annual days are reported and the cease-operation answer is Yes, locked.
     EXPECT_TRUE(first().OptionDayYes());
     EXPECT_FALSE(first().Option("OpDayNo")->isEnabled());

@@ -16,6 +16,7 @@
 #include "forms/NumBox.h"
 #include "forms/TabStrip.h"
 #include "forms/TextBox.h"
+#include "support/ParamRecord.h"
 
 namespace {
 
@@ -82,20 +83,15 @@ class ClassSizeData : public apptest::DataTest {
         DataTest::TearDown();
     }
     app::clsGlobalParam gp(bool small = false) {
-        app::clsGlobalParam g;
-        g.ReportYear = 2004;
-        g.ReportPeriod = 1;
-        g.CountyID = 98;
-        g.DistrictID = 98765;
-        g.SchoolId = 0;
-        g.FormNo = 24;
-        g.formname = "BRL_SD_CSP_NEW";
-        g.GradeEditLow = 0;
-        g.GradeEditHigh = 12;
-        g.SmallDistrict = small;
-        g.FormDisplayName = "Class Size Penalties";
-        g.CopyTo(app::globalParam());
-        return g;
+        return rwtest::ParamRecord(1)
+            .lea(98, 98765, 0)
+            .form(24, "BRL_SD_CSP_NEW", "Class Size Penalties")
+            .with([small](app::clsGlobalParam& g) {
+                g.GradeEditLow = 0;
+                g.GradeEditHigh = 12;
+                g.SmallDistrict = small;
+            })
+            .intoProgram();
     }
     void row(const char* grade, int32_t school, double size) {
         execute("INSERT INTO BRL_SD_CSP_NEW (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "

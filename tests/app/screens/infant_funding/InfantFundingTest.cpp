@@ -19,6 +19,7 @@
 #include "forms/Label.h"
 #include "forms/Menu.h"
 #include "forms/TabStrip.h"
+#include "support/ParamRecord.h"
 #include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
 
@@ -61,19 +62,10 @@ class InfantFundingScreen : public apptest::DataTest {
 
     app::ScreenContext context() {
         app::ScreenContext c;
-        app::clsGlobalParam& gp = c.param;
-        gp.ReportYear = 2004;
-        gp.ReportPeriod = 1;
-        gp.CountyID = 98;
-        gp.DistrictID = 10980;
-        gp.SchoolId = 9809001;
-        gp.FormNo = 102;
-        gp.formname = "InfantFunding";
-        gp.FormDisplayName = "Infant Funding";
-        gp.FiscalYearText = "2004-05";
-        gp.PeriodText = "P-1";
-        gp.CountyName = "Larchmere County";
-        gp.DistrictName = "Larchmere County SELPA";
+        c.param = rwtest::ParamRecord(1)
+                      .lea(98, 10980, 9809001)
+                      .names("Larchmere County", "Larchmere County SELPA")
+                      .form(102, "InfantFunding", "Infant Funding");
         return c;
     }
 

@@ -9,6 +9,7 @@
 #include "app/data/DataFixture.h"
 #include "app/screens/common/RecordNavigator.h"
 #include "app/screens/sped_placements/frmSeCostPool.h"
+#include "support/ParamRecord.h"
 #include "support/SqliteQuery.h"
 #include "vb/Conversion.h"
 
@@ -38,15 +39,9 @@ class CostPool : public apptest::DataTest {
 
     app::frmSeCostPool& open() {
         app::ScreenContext c;
-        app::clsGlobalParam& gp = c.param;
-        gp.ReportYear = 2004;
-        gp.ReportPeriod = 1;
-        gp.CountyID = 98;
-        gp.DistrictID = 10980;
-        gp.SchoolId = 9809001;
-        gp.FormNo = 100;
-        gp.formname = "SeCostPool";
-        gp.FormDisplayName = "Extraordinary Cost Pool";
+        c.param = rwtest::ParamRecord(1)
+                      .lea(98, 10980, 9809001)
+                      .form(100, "SeCostPool", "Extraordinary Cost Pool");
         c.leaRow = query("SELECT * FROM QVN_LEAS WHERE SCHOOL_ID = 9809001");
         screen_ = std::make_unique<app::frmSeCostPool>(std::move(c));
         screen_->providerDialog = [this](const std::string& table) {
