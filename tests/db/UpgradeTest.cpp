@@ -285,7 +285,9 @@ TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
             rwdb::checkWorkingDatabase(working().string(), useShipped.string());
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
-        if (c.outcome == Outcome::Later) EXPECT_EQ(std::to_string(r.version), later);
+        if (c.outcome == Outcome::Later) {
+            EXPECT_EQ(std::to_string(r.version), later);
+        }
         EXPECT_EQ(r.reached, r.version);
         EXPECT_TRUE(r.copy.empty()) << r.copy;
         EXPECT_TRUE(readAll(working()) == bytes) << "the file was written";

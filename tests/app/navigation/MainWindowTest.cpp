@@ -260,7 +260,9 @@ TEST_F(MainWindowTest, AfterAScreenClosesTheFocusIsOnItsRowOfTheScreenList) {
         for (int i = 0; i < c.row; ++i) QTest::keyClick(main.dgForms, Qt::Key_Down);
         QTest::keyClick(main.dgForms, Qt::Key_Return);
         EXPECT_EQ(presenter_.pending(), 0u);
-        if (c.typed) EXPECT_EQ(presenter_.last().title, "Save Data?");
+        if (c.typed) {
+            EXPECT_EQ(presenter_.last().title, "Save Data?");
+        }
         EXPECT_EQ(main.focusWidget(), main.dgForms);
         EXPECT_EQ(main.dgForms->currentIndex().row(), c.row);
         EXPECT_EQ(vb::CLng(main.rsForm->Value("FORM_NO")), c.formNo);

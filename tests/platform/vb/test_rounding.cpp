@@ -70,9 +70,10 @@ TEST(RoundValue, ExactHalvesInEveryKind) {
         EXPECT_EQ(show(vb::RoundValue(Variant(d.toDouble()), c.places)),
                   std::string("Double:") + c.expected);
         EXPECT_EQ(show(vb::RoundValue(Variant(d), c.places)), std::string("Decimal:") + c.expected);
-        if (d.scale() <= 4)
+        if (d.scale() <= 4) {
             EXPECT_EQ(show(vb::RoundValue(Variant(vb::Currency{d.toScaled(4)}), c.places)),
                       std::string("Currency:") + c.expected);
+        }
     }
     // The product as the worksheets form it, exact: 4,385 x 210.9 is 924,796.5.
     EXPECT_EQ(show(vb::RoundValue(Variant(dec("4385")) * Variant(dec("210.9")), 0)),
