@@ -88,9 +88,10 @@ class CrashLeftovers : public ShellTest {
                    30000) &&
                out.contains("ready\n");
     }
-    // Waits until the child has been ended by the system.
+    // Waits until the child has been ended by the system. It may have ended while its "ready"
+    // was read, and a wait on a child already ended answers false.
     static void expectKilled(QProcess& child) {
-        ASSERT_TRUE(child.waitForFinished(30000));
+        ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit)
             << "the child reached its end: " << child.readAllStandardError().toStdString();
     }
