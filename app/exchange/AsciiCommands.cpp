@@ -11,7 +11,7 @@
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/frmWait.h"
 #include "app/exchange/AsciiExport.h"
-#include "app/exchange/BusySpell.h"
+#include "forms/Scoped.h"
 #include "app/exchange/frmImportAscii.h"
 #include "app/screens/selpa_params/frmLeaSelpaParams.h"
 #include "app/screens/small_school_funding/frmFEFHFundingModel.h"
@@ -97,7 +97,7 @@ void mnuNew_ExportASCII_Click(frmMain& main) {
         r.file = chosen.fileName.toStdString();
         ascii::ExportResult result;
         {
-            BusySpell busy(main);
+            forms::BusySpell busy(main);
             clsMyAdoUtils own;  // the export reads through a connection of its own
             result = ascii::exportAsciiFile(own.Conn(), r);
         }
@@ -126,7 +126,7 @@ void mnuNew_ImportASCII_Click(frmMain& main) {
     }
     vb::Procedure proc(kModule, "mnuNew_ImportASCII_Click", vb::Procedure::ResumeNext);
     {
-        BusySpell busy(main, BusySpell::KeepPointer);
+        forms::BusySpell busy(main, forms::BusySpell::KeepPointer);
         proc.step([&] {
             frmImportAscii window;
             window.Show(forms::vbModal);
@@ -173,7 +173,7 @@ void mnuSelpaParams_Click(frmMain& main) {
 
 void mnuSchoolFundingModel_Click(frmMain& main) {
     vb::Procedure proc(kModule, "mnuSchoolFundingModel_Click");
-    BusySpell busy(main, BusySpell::KeepPointer);
+    forms::BusySpell busy(main, forms::BusySpell::KeepPointer);
     proc.step([&] { OpenFundingModel(main.GParam, &main); });
     proc.step([&] { Time_Process(); });
     proc.step([&] {

@@ -13,7 +13,7 @@
 #include "app/exchange/AsciiCheck.h"
 #include "app/exchange/AsciiCodec.h"
 #include "app/exchange/AsciiStore.h"
-#include "app/exchange/BusySpell.h"
+#include "forms/Scoped.h"
 #include "app/shell/Main.h"
 #include "app/shell/frmMessageBox.h"
 #include "app/shell/frmStatus.h"
@@ -80,7 +80,8 @@ void frmImportAscii::cmdAction_Click() {
     vb::Procedure proc(kModule, "cmdAction_Click");
     const vb::Date started = vb::Now();
     mstrImportLog.clear();
-    BusySpell busy(*this, BusySpell::KeepPointer);  // the hourglass once a file is chosen
+    // The hourglass once a file is chosen.
+    forms::BusySpell busy(*this, forms::BusySpell::KeepPointer);
 
     forms::FileDialogRequest request;
     request.filter = QStringLiteral("Text (*.txt)|*.txt");

@@ -158,10 +158,8 @@ TEST_F(DesktopKeys, ABoxClosedWhileTheWindowManagerIsSlowBringsNoNoticeAgain) {
 
 TEST_F(DesktopKeys, EscapeOnTheOpenDistrictListClosesTheListThenTheDialog) {
     const Walk& w = frame("multi-row");
-    const auto screen = openScreen(w);
+    const auto screen = openScreenPastNotices(w);
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(answerNotices(w));
-    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
     desktop_.key("alt+a", 5);
     const auto add = desktop_.waitForWindow(QRegularExpression("^Add New Record$"));
     ASSERT_TRUE(add);

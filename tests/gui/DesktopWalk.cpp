@@ -126,6 +126,16 @@ std::optional<Window> DesktopWalk::openScreenByKeys(const Walk& w, bool annual) 
     return screen;
 }
 
+std::optional<Window> DesktopWalk::openScreenPastNotices(const Walk& w) {
+    const auto screen = openScreen(w);
+    if (!screen) return failed(std::string("no window ") + w.screen);
+    // Back in the screen: a closed box is no new activation, so none comes again.
+    if (!answerNotices(w)) return failed(std::string("the notices of ") + w.screen);
+    if (!program_.waitActiveInProgram(screen->id))
+        return failed(std::string(w.screen) + " was not active again after its notices");
+    return screen;
+}
+
 bool DesktopWalk::answerNotices(const Walk& w) {
     for (size_t i = 0; i < w.notices.size(); ++i) {
         if (!program_.answerBox(QString::fromStdString(w.notices[i]), i)) {

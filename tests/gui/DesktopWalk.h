@@ -35,6 +35,8 @@ class DesktopWalk : public ::testing::Test {
     // The walk's notices answered with Enter, each once: the screen has dealt with its activation
     // and with its coming back from the last box, and shows no box more.
     bool answerNotices(const Walk& w);
+    // openScreen, its notices answered, and the screen active again.
+    std::optional<Window> openScreenPastNotices(const Walk& w);
 
     // ---- By keys (the harness's steps: Program::waitForFocus, keyMovingFocus, tabTo, enterRow)
 

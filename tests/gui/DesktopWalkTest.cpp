@@ -27,11 +27,8 @@ class EveryFrame : public DesktopWalk, public ::testing::WithParamInterface<std:
 
 TEST_P(EveryFrame, OpensWithItsNoticesOnceThenTakesAFigureSavesChecksPrintsAndCloses) {
     const Walk& w = frame(GetParam());
-    const auto screen = openScreen(w);
-    ASSERT_TRUE(screen) << "no window " << w.screen;
-    // Back in the screen: a closed box is no new activation, so none comes again.
-    ASSERT_TRUE(answerNotices(w));
-    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+    const auto screen = openScreenPastNotices(w);
+    ASSERT_TRUE(screen);
 
     const std::string frameName = GetParam();
     shot(frameName + "-opened", screen->id);
@@ -176,10 +173,8 @@ TEST_F(DesktopWalk, AtAnnualAClerkReachesTheTrackChoiceByTabPicksItByKeyAndGoesO
 
 TEST_F(DesktopWalk, AScreensNoticeComesAgainWhenTheUserComesBackFromAnotherProgram) {
     const Walk& w = frame("residence");
-    const auto screen = openScreen(w);
+    const auto screen = openScreenPastNotices(w);
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(answerNotices(w));
-    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
 
     // Another program takes the focus, then a click brings the screen back.
     auto other = desktop_.launch("xmessage", {"-name", "otherprogram", "another program"});
@@ -205,10 +200,8 @@ TEST_F(DesktopWalk, AScreensNoticeComesAgainWhenTheUserComesBackFromAnotherProgr
 
 TEST_F(DesktopWalk, HelpFromAScreenOpensWholeOnTheScreenAboveItAndTakesTheKeys) {
     const Walk& w = frame("residence");
-    const auto screen = openScreen(w);
+    const auto screen = openScreenPastNotices(w);
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(answerNotices(w));
-    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
     desktop_.key("F1");
     const auto help = desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$"));
     ASSERT_TRUE(help);

@@ -40,8 +40,6 @@ QString qs(const std::string& s) {
 
 }  // namespace
 
-EntryScreen::Busy::Busy(EntryScreen& screen) : forms::BusySpell(screen) {}
-
 EntryScreen::EntryScreen(EntryScreenSpec spec, ScreenContext context, QWidget* parent)
     : forms::Form(parent), spec_(std::move(spec)), context_(std::move(context)) {
     setName(qs(spec_.module));

@@ -181,10 +181,7 @@ class EntryScreen : public forms::Form {
 
     // While an operation runs: the hourglass, and the window disabled so that no second command
     // begins.
-    class Busy : public forms::BusySpell {
-      public:
-        explicit Busy(EntryScreen& screen);
-    };
+    using Busy = forms::BusySpell;
 
     // A further button row that the layout keeps centred at the bottom like the first.
     void addButtonRow(forms::PictureBox* row);

@@ -45,16 +45,7 @@ class PrintFaults : public PrintSystem {
     }
     // File > Print > Summary of form 21 for the county, its log as runReports gives it.
     std::string runSummary() {
-        frmMain& main = logOn();
-        std::string log;
-        rwtest::answerStatusWindow(presenter_, log);
-        main.mnu("mnuNew_SummaryPrint").trigger();
-        std::erase(log, '\r');
-        log = std::regex_replace(log, std::regex("saved as /[^\n]* \\("), "saved as # (");
-        const std::string folder = QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString();
-        for (size_t at; (at = log.find(folder)) != std::string::npos;)
-            log.replace(at, folder.size(), "Printouts");
-        return log.substr(log.find('\n'));
+        return runPrint("mnuNew_SummaryPrint", "saved as /[^\n]* \\(", "saved as # (");
     }
 };
 

@@ -105,19 +105,24 @@ class PrintSystem : public shelltest::WindowsTest {
         markRows(main.rsForm, "FORM_NO", {21});
         return main;
     }
-    // The log of File > Print > Reports over the marks, without CR, with each saved file's path
-    // as "#" and the folder of the printouts as "Printouts".
-    std::string runReports() {
+    // The log of the print command `menu` over the marks, without CR and its first line, with
+    // each saved file's path (what `saved` matches) as `as` and the folder of the printouts as
+    // "Printouts".
+    std::string runPrint(const char* menu, const char* saved, const char* as) {
         frmMain& main = logOn();
         std::string log;
         rwtest::answerStatusWindow(presenter_, log);
-        main.mnu("mnuNew_Reports").trigger();
+        main.mnu(menu).trigger();
         std::erase(log, '\r');
-        log = std::regex_replace(log, std::regex("saved as /[^\n]*"), "saved as #");
+        log = std::regex_replace(log, std::regex(saved), as);
         const std::string folder = QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString();
         for (size_t at; (at = log.find(folder)) != std::string::npos;)
             log.replace(at, folder.size(), "Printouts");
         return log.substr(log.find('\n'));
+    }
+    // File > Print > Reports, each saved file's path as "#".
+    std::string runReports() {
+        return runPrint("mnuNew_Reports", "saved as /[^\n]*", "saved as #");
     }
     // The district attendance screen's print of 98765: its preview, where the user presses
     // Print and picks `printer` (and what `choose` sets) in the print dialog, which does not
