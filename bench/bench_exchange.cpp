@@ -474,11 +474,12 @@ void fillAsciiCounty(const std::string& path, int scale) {
 // One import of the file's rows into the working database that `conn` is open on, check and
 // store; the rows and status rows of the program are emptied first, so that every round copies
 // the same rows. Dies unless every line's row was copied.
-double programAsciiImport(const ado::ConnectionPtr& conn, const std::string& table, int32_t form,
+double programAsciiImport(const ado::ConnectionPtr& conn, const std::string& table,
                           const std::string& file, long rows) {
     app::paramquery::execute(conn, "DELETE FROM [" + table + "]", {});
-    app::paramquery::execute(conn, "DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = ?",
-                             {vb::Variant(form)});
+    app::paramquery::execute(conn, "DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO IN (SELECT FORM_NO "
+                                   "FROM OSB_VEMO_FORMS WHERE FORM_NAME = ?)",
+                             {vb::Variant(table)});
     const auto start = Clock::now();
     app::ascii::LineReader lines(file);
     const app::ascii::CheckedFile checked =
@@ -531,7 +532,7 @@ void asciiImportLine(const std::string& folder, const std::function<void(const s
         for (size_t k = 0; k < scales.size(); ++k) {
             Scale& s = scales[round % 2 ? scales.size() - 1 - k : k];
             use(s.database);
-            s.seconds.push_back(programAsciiImport(app::adoUtils().Conn(), table, form, s.file, s.rows));
+            s.seconds.push_back(programAsciiImport(app::adoUtils().Conn(), table, s.file, s.rows));
         }
         std::fprintf(stderr, "  %s round %d: 1x %.3f s, 5x %.3f s\n", what, round + 1,
                      scales[0].seconds.back(), scales[1].seconds.back());

@@ -186,9 +186,10 @@ class Store {
             writeWideRows(conn_, table, rs, keys, true, static_cast<int>(rs.Fields().Count()) + 1);
         if (!w.written) throw vb::Err(vb::errnum::InvalidProcedureCall, w.failure, "AsciiStore");
     }
-    // The certificate number and row count of an LEA's stored rows of the main table.
+    // The certificate number and row count of an LEA's stored rows of the main table: the number
+    // folds their keys alone.
     std::pair<int32_t, long> leaNumber(ado::Recordset& row) {
-        Statement s{"SELECT * FROM [" + f_.table + "] WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+        Statement s{"SELECT CERT_KEY FROM [" + f_.table + "] WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
                     "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?",
                     {row.Value("FISCAL_YEAR"), row.Value("PERIOD_ID"), row.Value("COUNTY_ID"),
                      row.Value("SCHOOL_DISTRICT_ID")}};
