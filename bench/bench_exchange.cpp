@@ -29,8 +29,8 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "app/data/AppState.h"
-#include "app/data/clsGlobalParam.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/exchange/AsciiCheck.h"
 #include "app/exchange/AsciiCodec.h"
@@ -429,11 +429,12 @@ void fillAsciiCounty(const std::string& path, int scale) {
     rawExec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
     const int districts = kDistricts * scale, charters = kCharters * scale;
     {
-        Statement lea(db, "INSERT INTO QVN_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                          "SCHOOL_ID, LEA_TYPE, COUNTY_NAME, SCHOOL_DISTRICT_NAME, SCHOOL_NAME, "
-                          "STAT_TYPE, DISTRICT_TYPE, CHARTER_ID, CS_BA_CHARTER_FILL_BY_DIST) VALUES "
-                          "(2004, 98, ?1, ?2, ?3, 'Larchmere County', ?4, ?5, 'OPEN', 'UNIFIED', "
-                          "?6, 0)");
+        Statement lea(db,
+                      "INSERT INTO QVN_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                      "SCHOOL_ID, LEA_TYPE, COUNTY_NAME, SCHOOL_DISTRICT_NAME, SCHOOL_NAME, "
+                      "STAT_TYPE, DISTRICT_TYPE, CHARTER_ID, CS_BA_CHARTER_FILL_BY_DIST) VALUES "
+                      "(2004, 98, ?1, ?2, ?3, 'Larchmere County', ?4, ?5, 'OPEN', 'UNIFIED', "
+                      "?6, 0)");
         for (int d = 0; d < districts; ++d) {
             const std::string name = "District " + std::to_string(60001 + d);
             lea.run({60001.0 + d, 0, 3}, {name, name, "N"});
@@ -444,17 +445,20 @@ void fillAsciiCounty(const std::string& path, int scale) {
                      "Charter " + std::to_string(9900001 + c), "Y"});
     }
     Statement district(db, formInsert(db, "ATT_SD"));
-    for (int d = 0; d < districts; ++d) district.run({kYear, kPeriod, kCounty, 60001.0 + d, 0, 12.5 + d});
+    for (int d = 0; d < districts; ++d)
+        district.run({kYear, kPeriod, kCounty, 60001.0 + d, 0, 12.5 + d});
     std::string columns, values;
-    for (const std::string& c : rawColumn(db, "SELECT name FROM pragma_table_info('ATT_CS_BG_U') "
-                                              "WHERE type = 'DOUBLE'")) {
+    for (const std::string& c : rawColumn(db,
+                                          "SELECT name FROM pragma_table_info('ATT_CS_BG_U') "
+                                          "WHERE type = 'DOUBLE'")) {
         columns += ", \"" + c + "\"";
         values += ", ?8";
     }
-    Statement charter(db, "INSERT INTO ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                          "SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, "
-                          "TYPE, FORM_NO" + columns + ") VALUES (?1, ?2, ?3, ?4, ?5, ?3, ?6, ?7, 45" +
-                              values + ")");
+    Statement charter(db,
+                      "INSERT INTO ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                      "SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, "
+                      "TYPE, FORM_NO" +
+                          columns + ") VALUES (?1, ?2, ?3, ?4, ?5, ?3, ?6, ?7, 45" + values + ")");
     for (int c = 0; c < charters; ++c) {
         const double own = 60001.0 + c % districts, next = 60001.0 + (c + 1) % districts;
         const std::vector<double> lea = {kYear, kPeriod, kCounty, own, 9900001.0 + c};
@@ -477,8 +481,9 @@ void fillAsciiCounty(const std::string& path, int scale) {
 double programAsciiImport(const ado::ConnectionPtr& conn, const std::string& table,
                           const std::string& file, long rows) {
     app::paramquery::execute(conn, "DELETE FROM [" + table + "]", {});
-    app::paramquery::execute(conn, "DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO IN (SELECT FORM_NO "
-                                   "FROM OSB_VEMO_FORMS WHERE FORM_NAME = ?)",
+    app::paramquery::execute(conn,
+                             "DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO IN (SELECT FORM_NO "
+                             "FROM OSB_VEMO_FORMS WHERE FORM_NAME = ?)",
                              {vb::Variant(table)});
     const auto start = Clock::now();
     app::ascii::LineReader lines(file);
@@ -506,8 +511,11 @@ void asciiImportLine(const std::string& folder, const std::function<void(const s
     };
     std::vector<Scale> scales;
     for (int times : {1, 5}) {
-        Scale s{times, folder + "/ascii-" + std::to_string(times) + "x.mdb",
-                folder + "/ascii-" + table + "-" + std::to_string(times) + "x.txt", 0, {}};
+        Scale s{times,
+                folder + "/ascii-" + std::to_string(times) + "x.mdb",
+                folder + "/ascii-" + table + "-" + std::to_string(times) + "x.txt",
+                0,
+                {}};
         if (!fs::exists(s.database)) {
             rwdb::buildDatabase(RW_DB_SOURCE_DIR, s.database);
             fillAsciiCounty(s.database, times);
@@ -538,7 +546,8 @@ void asciiImportLine(const std::string& folder, const std::function<void(const s
                      scales[0].seconds.back(), scales[1].seconds.back());
     }
     const double one = median(scales[0].seconds), five = median(scales[1].seconds);
-    std::printf("%s: 1x %.3f s, 5x %.3f s, growth %.2f\n", what, one, five, one > 0 ? five / one : 0);
+    std::printf("%s: 1x %.3f s, 5x %.3f s, growth %.2f\n", what, one, five,
+                one > 0 ? five / one : 0);
 }
 
 // ---- the rounds
@@ -661,8 +670,8 @@ int main() {
 
         // The ASCII import: the charter block grant rows, and the district attendance rows.
         asciiImportLine(dir.path().toStdString(), useDatabase, "ascii import", "ATT_CS_BG_U", 45);
-        asciiImportLine(dir.path().toStdString(), useDatabase, "ascii import of district attendance",
-                        "ATT_SD", 21);
+        asciiImportLine(dir.path().toStdString(), useDatabase,
+                        "ascii import of district attendance", "ATT_SD", 21);
         app::adoUtils().CloseConn();
     } catch (const vb::Err& e) {
         die(e.Description);

@@ -170,7 +170,7 @@ class Checker {
 
     ado::ConnectionPtr conn_;
     CheckScope s_;
-    Name table_;  // as the file writes it
+    Name table_;                                     // as the file writes it
     std::unordered_map<std::string, bool> answers_;  // by question (found)
     // The ids last accepted by the key look-ups.
     int32_t rowDistrict_ = 0, resCounty_ = 0, resDistrict_ = 0;
@@ -214,7 +214,8 @@ std::vector<std::string> Checker::addRow(ado::Recordset& rs, const std::vector<C
 void Checker::keyLookups(const Name& col, const std::string& value, size_t line) {
     const std::string& t = table_.asWritten;
     const std::string& column = col.asWritten;
-    if (isSpecialEducation(table_) && column != "RES_COUNTY_ID" && column != "RES_SCHOOL_DISTRICT_ID")
+    if (isSpecialEducation(table_) && column != "RES_COUNTY_ID" &&
+        column != "RES_SCHOOL_DISTRICT_ID")
         return;
     const int32_t C = s_.county, D = s_.logonDistrict;
     auto id = [&] { return vb::CLng(Variant(value)); };
@@ -229,8 +230,9 @@ void Checker::keyLookups(const Name& col, const std::string& value, size_t line)
         if (!leaFound("SCHOOL_DISTRICT_ID = ? AND COUNTY_ID = ?" + extra, {Variant(v), Variant(C)}))
             fail("2a");
         const bool fillByDistrict =
-            in(table_, {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL",
-                   "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"},
+            in(table_,
+               {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL",
+                "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"},
                {});
         if (!fillByDistrict &&
             leaFound("SCHOOL_DISTRICT_ID = ? AND COUNTY_ID = ? AND CS_BA_CHARTER_FILL_BY_DIST = -1",
@@ -241,8 +243,9 @@ void Checker::keyLookups(const Name& col, const std::string& value, size_t line)
                       {Variant(v), Variant(C)}))
             fail("2c");
         // The GATE rows remember their district too, for the charter look-up of their schools.
-        if (in(table_, {"ATT_CS_RL", "ATT_CS_BG_U", "SELPAADAALLOC", "BRL_SD_NSHS_ADA",
-                   "BRL_SD_NSES_ADA", "BRL_SD_NSCHS_ADA", "GATE_ALL", "SPEDTAXALLOC", "EDS_CS"},
+        if (in(table_,
+               {"ATT_CS_RL", "ATT_CS_BG_U", "SELPAADAALLOC", "BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA",
+                "BRL_SD_NSCHS_ADA", "GATE_ALL", "SPEDTAXALLOC", "EDS_CS"},
                {"SCICS", "ATTCSBGCOE", "GATE"}))
             rowDistrict_ = v;
     } else if (column == "SCHOOL_ID") {
@@ -258,8 +261,9 @@ void Checker::keyLookups(const Name& col, const std::string& value, size_t line)
                                     "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?",
                                     {Variant(v), Variant(C), Variant(district ? D : rowDistrict_)}))
                 fail("4");
-        } else if (in(table_, {"BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSCHS_ADA", "SELPAADAALLOC",
-                          "SPEDTAXALLOC"},
+        } else if (in(table_,
+                      {"BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSCHS_ADA", "SELPAADAALLOC",
+                       "SPEDTAXALLOC"},
                       {})) {
             const bool selpa = t == "SELPAADAALLOC" || t == "SPEDTAXALLOC";
             std::string where = selpa && !district
@@ -273,7 +277,8 @@ void Checker::keyLookups(const Name& col, const std::string& value, size_t line)
         }
     } else if (column == "RES_COUNTY_ID") {
         if (!in(table_, {"ATT_SD_BS", "ATT_SD_SUPP", "CS_BA"},
-                {"AECOE", "ATT_CS_BG_U", "BASICAID", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"}))
+                {"AECOE", "ATT_CS_BG_U", "BASICAID", "TAXMISC", "TAX", "ATTCOECCSE",
+                 "ATTCOECHCCSE"}))
             return;
         const int32_t v = id();
         std::string extra = t == "ATT_SD_SUPP" ? " AND EXCEPTION_ATT_SUPP_LIST = -1" : "";
@@ -566,8 +571,9 @@ CheckedFile Checker::run(LineReader& in) {
     table_ = Name(tableNameOf(first));
     if (isSubTable(table_.asWritten)) reject("the file begins with a sub-table", 1);
     ado::RecordsetPtr form = paramquery::query(
-        conn_, "SELECT FORM_NO, FORM_NAME, FORM_DISPLAY_NAME FROM OSB_VEMO_FORMS WHERE FORM_NAME = ? "
-               "ORDER BY FORM_NO",
+        conn_,
+        "SELECT FORM_NO, FORM_NAME, FORM_DISPLAY_NAME FROM OSB_VEMO_FORMS WHERE FORM_NAME = ? "
+        "ORDER BY FORM_NO",
         {Variant(table_.asWritten)});
     if (form->IsEOF()) reject("the first line names no form of the catalogue", 1);
     out.table = vb::CStr(form->Value("FORM_NAME"));

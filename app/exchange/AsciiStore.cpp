@@ -186,11 +186,14 @@ class Store {
             writeWideRows(conn_, table, rs, keys, true, static_cast<int>(rs.Fields().Count()) + 1);
         if (!w.written) throw vb::Err(vb::errnum::InvalidProcedureCall, w.failure, "AsciiStore");
     }
-    // The certificate number and row count of an LEA's stored rows of the main table: the number
-    // folds their keys alone.
+    // The certificate number and row count of an LEA's stored rows of the main table. The number
+    // folds their keys alone; the rows of a table without keys are read whole, so that the fold
+    // reports the missing column as it always has.
     std::pair<int32_t, long> leaNumber(ado::Recordset& row) {
-        Statement s{"SELECT CERT_KEY FROM [" + f_.table + "] WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
-                    "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?",
+        const char* read = row.Fields().Contains("CERT_KEY") ? "CERT_KEY" : "*";
+        Statement s{std::string("SELECT ") + read + " FROM [" + f_.table +
+                        "] WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                        "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?",
                     {row.Value("FISCAL_YEAR"), row.Value("PERIOD_ID"), row.Value("COUNTY_ID"),
                      row.Value("SCHOOL_DISTRICT_ID")}};
         if (perSchoolForm(f_.formNo) && row.Fields().Contains("SCHOOL_ID"))
@@ -289,8 +292,9 @@ void Store::groupRow(const std::vector<SubTable>& subs, const Lea& lea, int32_t 
     auto part = [](int32_t k) { return k == 0 ? std::string() : std::to_string(k); };
     std::string text = part(mainCert);
     for (const SubTable& sub : subs) {
-        Statement s{"SELECT * FROM [" + sub.name + "] WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-                    "FISCAL_YEAR = ? AND PERIOD_ID = ?",
+        Statement s{"SELECT * FROM [" + sub.name +
+                        "] WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                        "FISCAL_YEAR = ? AND PERIOD_ID = ?",
                     {Variant(county), Variant(district), Variant(year), Variant(period)}};
         if (f_.formNo != 26) s.append(" AND SCHOOL_ID = ?", {Variant(school)});
         ado::RecordsetPtr rs = paramquery::readDetached(conn_, s.sql, s.values);

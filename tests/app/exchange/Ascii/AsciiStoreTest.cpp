@@ -8,16 +8,16 @@
 #include <map>
 
 #include "AsciiFixture.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/clsTableCols.h"
 #include "app/exchange/AsciiCheck.h"
 #include "app/exchange/AsciiCodec.h"
 #include "app/exchange/AsciiExport.h"
 #include "app/exchange/AsciiStore.h"
-#include "support/SqliteQuery.h"
-#include "app/data/ParamQuery.h"
-#include "app/data/clsTableCols.h"
 #include "app/status/CertKeys.h"
 #include "app/status/clsMyCRC32.h"
+#include "support/SqliteQuery.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ class AsciiStore : public rwtest::AsciiTest {
         std::string order;
         for (int i = 1; i <= ordered; ++i) order += (i > 1 ? "," : "") + std::to_string(i);
         std::string out;
-        for (const auto& row : rwtest::query(db.databasePath(),
-                                             "SELECT * FROM " + table + " ORDER BY " + order)) {
+        for (const auto& row :
+             rwtest::query(db.databasePath(), "SELECT * FROM " + table + " ORDER BY " + order)) {
             for (const auto& v : row) out += v + "|";
             out += "\n";
         }
@@ -121,7 +121,7 @@ TEST_F(AsciiStore, ACountysRowsComeBackWithTheirKeysAndCertificateNumbers) {
     struct Case {
         const char* table;
         int32_t exportForm, statusForm;
-        int keyColumns;  // the leading columns
+        int keyColumns;   // the leading columns
         const char* key;  // after the LEA's columns
     };
     const std::string lea = "FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID";
@@ -136,9 +136,9 @@ TEST_F(AsciiStore, ACountysRowsComeBackWithTheirKeysAndCertificateNumbers) {
         const std::string before = snapshot(table, c.keyColumns);
         // By district: the keys' texts joined, the rows.
         std::map<std::string, std::pair<std::string, long>> expected;
-        for (const auto& row : rwtest::query(db.databasePath(),
-                                             "SELECT SCHOOL_DISTRICT_ID, CERT_KEY FROM " +
-                                                 table + " ORDER BY " + lea + c.key)) {
+        for (const auto& row :
+             rwtest::query(db.databasePath(), "SELECT SCHOOL_DISTRICT_ID, CERT_KEY FROM " + table +
+                                                  " ORDER BY " + lea + c.key)) {
             auto& keys = expected[row[0]];
             keys.first += row[1];
             ++keys.second;
@@ -161,7 +161,8 @@ TEST_F(AsciiStore, ACountysRowsComeBackWithTheirKeysAndCertificateNumbers) {
                                              "SELECT SCHOOL_DISTRICT_ID, CERTIFICATE_NUMBER, "
                                              "NUM_RECORD FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = "
                                              "2004 AND PERIOD_ID = 2 AND COUNTY_ID = 98 AND "
-                                             "SCHOOL_ID = 0 AND FORM_NO = " + form))
+                                             "SCHOOL_ID = 0 AND FORM_NO = " +
+                                                 form))
             status[row[0]] = {row[1], std::stol(row[2])};
         for (auto& [unit, keys] : expected)
             keys.first = std::to_string(app::clsMyCRC32().GetCRC32(keys.first));
