@@ -14,9 +14,9 @@ namespace app {
 
 namespace {
 
-bool isKey(const std::vector<std::string>& keys, const std::string& column) {
-    return std::any_of(keys.begin(), keys.end(),
-                       [&](const std::string& key) { return vb::UCase(key) == vb::UCase(column); });
+// `folded`: the key columns upper-cased.
+bool isKey(const std::vector<std::string>& folded, const std::string& column) {
+    return std::find(folded.begin(), folded.end(), vb::UCase(column)) != folded.end();
 }
 
 void writeRow(const ado::ConnectionPtr& conn, const std::string& table, ado::Recordset& rs,
@@ -56,10 +56,11 @@ WideRowWrite writeWideRows(const ado::ConnectionPtr& conn, const std::string& ta
                            ado::Recordset& rs, const std::vector<std::string>& keyColumns,
                            bool onlyCurrentRow, int groupSize) {
     WideRowWrite result;
-    std::vector<std::string> columns;
+    std::vector<std::string> folded, columns;
+    for (const std::string& key : keyColumns) folded.push_back(vb::UCase(key));
     for (int i = 0; i < rs.Fields().Count(); ++i) {
         const std::string name = rs.Fields().Item(i).Name();
-        if (!isKey(keyColumns, name)) columns.push_back(name);
+        if (!isKey(folded, name)) columns.push_back(name);
     }
     const bool empty = rs.IsBOF() && rs.IsEOF();
     const long position = empty ? 0 : rs.AbsolutePosition();

@@ -7,12 +7,14 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "ado/Enums.h"
 #include "ado/Field.h"
 #include "app/data/ParamQuery.h"
 #include "app/data/clsTableCols.h"
 #include "app/exchange/AsciiCodec.h"
+#include "app/status/CertKeys.h"
 #include "vb/Conversion.h"
 #include "vb/Err.h"
 #include "vb/Strings.h"
@@ -38,19 +40,44 @@ std::string upper(const std::string& s) {
     return vb::UCase(s);
 }
 
+// A name as the file writes it and upper-cased, folded once for all the comparisons of a run.
+struct Name {
+    std::string asWritten, folded;
+    explicit Name(std::string name = {}) : asWritten(std::move(name)), folded(upper(asWritten)) {}
+};
+
 // A table of a list: names of `exact` compared as written, names of `anyCase` without regard
 // to case.
-bool in(const std::string& table, std::initializer_list<const char*> exact,
+bool in(const Name& table, std::initializer_list<const char*> exact,
         std::initializer_list<const char*> anyCase) {
     for (const char* n : exact)
-        if (table == n) return true;
+        if (table.asWritten == n) return true;
     for (const char* n : anyCase)
-        if (upper(table) == n) return true;
+        if (table.folded == n) return true;
     return false;
 }
 
-bool isSpecialEducation(const std::string& t) {
+bool isSpecialEducation(const Name& t) {
     return in(t, {}, {"SENPSLCI", "SECOSTPOOL", "INFANTFUNDING"});
+}
+
+// What the line pass needs of a column, read from the recordset once per table.
+struct Column {
+    Name name;
+    int type = 0;
+    long attributes = 0;
+    bool certKey = false;  // CERT_KEY, in any case: recomputed when stored
+};
+
+std::vector<Column> columnsOf(ado::Recordset& rs) {
+    std::vector<Column> columns;
+    for (int i = 0; i < rs.Fields().Count(); ++i) {
+        ado::Field f = rs.Fields().Item(i);
+        Column c{Name(f.Name()), f.Type(), f.Attributes()};
+        c.certKey = c.name.folded == "CERT_KEY";
+        columns.push_back(std::move(c));
+    }
+    return columns;
 }
 
 bool isWholeNumber(const std::string& text) {
@@ -109,10 +136,23 @@ class Checker {
         values.insert(values.begin(), Variant(s_.year));
         return found("QVN_LEAS", "STAT_TYPE = 'OPEN' AND FISCAL_YEAR = ? AND " + where, values);
     }
+    // The database does not change while a file is checked, so each question is asked once per
+    // run: a file's lines repeat the same counties, districts and schools.
     bool found(const std::string& table, const std::string& where, const vb::VariantArray& values) {
+        std::string question = table + '\n' + where;
+        for (const Variant& v : values) {
+            question += '\n';
+            question += std::to_string(static_cast<int>(v.type()));
+            question += ':';
+            question += certValueText(v);
+        }
+        const auto known = answers_.find(question);
+        if (known != answers_.end()) return known->second;
         ado::RecordsetPtr rs = paramquery::query(
             conn_, "SELECT COUNT(*) FROM " + table + " WHERE " + where, values);
-        return vb::CLng(rs->Fields().Item(0).Value()) > 0;
+        const bool answer = vb::CLng(rs->Fields().Item(0).Value()) > 0;
+        answers_.emplace(std::move(question), answer);
+        return answer;
     }
 
     ado::RecordsetPtr emptyRows(const std::string& table) {
@@ -121,46 +161,47 @@ class Checker {
     // Adds the line's values as a row of `rs`; CERT_KEY stays Null. Returns the texts by column.
     // An empty value in a column the table declares NOT NULL (its key columns, most of all)
     // rejects: such a row could never be stored.
-    std::vector<std::string> addRow(ado::Recordset& rs, const std::string& data, size_t line);
-    void keyLookups(const std::string& column, const std::string& value, size_t line);
+    std::vector<std::string> addRow(ado::Recordset& rs, const std::vector<Column>& columns,
+                                    const std::string& data, size_t line);
+    void keyLookups(const Name& column, const std::string& value, size_t line);
     void rowRules(ado::Recordset& rs, size_t line);
     void classSizeRules(ado::Recordset& rs, const std::vector<size_t>& lines);
     void readSection(LineReader& in, const std::string& expected, CheckedFile& out);
 
     ado::ConnectionPtr conn_;
     CheckScope s_;
-    std::string table_;  // as the file writes it
+    Name table_;                                     // as the file writes it
+    std::unordered_map<std::string, bool> answers_;  // by question (found)
     // The ids last accepted by the key look-ups.
     int32_t rowDistrict_ = 0, resCounty_ = 0, resDistrict_ = 0;
 };
 
-std::vector<std::string> Checker::addRow(ado::Recordset& rs, const std::string& data, size_t line) {
-    const long columns = rs.Fields().Count();
+std::vector<std::string> Checker::addRow(ado::Recordset& rs, const std::vector<Column>& columns,
+                                         const std::string& data, size_t line) {
     if (isBlankData(data)) reject("blank line", line);
-    if (countColumns(data, kDelimiter) != columns)
-        reject("the line holds " + std::to_string(countColumns(data, kDelimiter)) +
-                   " values for " + std::to_string(columns) + " columns",
+    std::vector<std::string> texts = valuesOf(data);
+    if (texts.size() != columns.size())
+        reject("the line holds " + std::to_string(texts.size()) + " values for " +
+                   std::to_string(columns.size()) + " columns",
                line);
-    std::vector<std::string> texts;
     rs.AddNew();
-    for (int i = 0; i < columns; ++i) {
-        ado::Field f = rs.Fields().Item(i);
-        std::string v = getColValue(data, kDelimiter, i + 1);
-        if (upper(f.Name()) == "CERT_KEY") v.clear();  // recomputed when stored
-        texts.push_back(v);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        std::string& v = texts[i];
+        if (c.certKey) v.clear();
         if (v.empty()) {
-            const long a = f.Attributes();
-            if (!(a & ado::adFldIsNullable) && upper(f.Name()) != "CERT_KEY")
-                reject(
-                    std::string(a & ado::adFldKeyColumn ? "empty key column " : "empty column ") +
-                        f.Name(),
-                    line);
+            if (!(c.attributes & ado::adFldIsNullable) && !c.certKey)
+                reject(std::string(c.attributes & ado::adFldKeyColumn ? "empty key column "
+                                                                      : "empty column ") +
+                           c.name.asWritten,
+                       line);
             continue;
         }
-        if (isIntegerType(f.Type()) && !isWholeNumber(v))
-            reject("type: " + f.Name() + " takes whole numbers only, not \"" + v + "\"", line);
+        if (isIntegerType(c.type) && !isWholeNumber(v))
+            reject("type: " + c.name.asWritten + " takes whole numbers only, not \"" + v + "\"",
+                   line);
         try {
-            f.setValue(Variant(v));
+            rs.setFieldValue(static_cast<int>(i), Variant(v));
         } catch (const vb::Err& e) {
             reject("type or length: " + e.Description, line);
         }
@@ -170,14 +211,16 @@ std::vector<std::string> Checker::addRow(ado::Recordset& rs, const std::string& 
 }
 
 // The key look-ups of one value, in the order they run; each rejects when its condition fails.
-void Checker::keyLookups(const std::string& column, const std::string& value, size_t line) {
-    const std::string& t = table_;
-    if (isSpecialEducation(t) && column != "RES_COUNTY_ID" && column != "RES_SCHOOL_DISTRICT_ID")
+void Checker::keyLookups(const Name& col, const std::string& value, size_t line) {
+    const std::string& t = table_.asWritten;
+    const std::string& column = col.asWritten;
+    if (isSpecialEducation(table_) && column != "RES_COUNTY_ID" &&
+        column != "RES_SCHOOL_DISTRICT_ID")
         return;
     const int32_t C = s_.county, D = s_.logonDistrict;
     auto id = [&] { return vb::CLng(Variant(value)); };
     auto fail = [&](const char* no) { reject("key look-up " + std::string(no) + " on " + column, line); };
-    const std::string ucol = upper(column);
+    const std::string& ucol = col.folded;
 
     if (column == "COUNTY_ID") {
         if (!leaFound("LEA_TYPE = 2 AND COUNTY_ID = ?", {Variant(C)})) fail("1");
@@ -187,8 +230,9 @@ void Checker::keyLookups(const std::string& column, const std::string& value, si
         if (!leaFound("SCHOOL_DISTRICT_ID = ? AND COUNTY_ID = ?" + extra, {Variant(v), Variant(C)}))
             fail("2a");
         const bool fillByDistrict =
-            in(t, {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL",
-                   "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"},
+            in(table_,
+               {"ATT_SD", "CS_BA", "BRL_SD_CSP_NEW", "SE_SDCOE_ROCPH", "GATE_ALL",
+                "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA"},
                {});
         if (!fillByDistrict &&
             leaFound("SCHOOL_DISTRICT_ID = ? AND COUNTY_ID = ? AND CS_BA_CHARTER_FILL_BY_DIST = -1",
@@ -199,25 +243,27 @@ void Checker::keyLookups(const std::string& column, const std::string& value, si
                       {Variant(v), Variant(C)}))
             fail("2c");
         // The GATE rows remember their district too, for the charter look-up of their schools.
-        if (in(t, {"ATT_CS_RL", "ATT_CS_BG_U", "SELPAADAALLOC", "BRL_SD_NSHS_ADA",
-                   "BRL_SD_NSES_ADA", "BRL_SD_NSCHS_ADA", "GATE_ALL", "SPEDTAXALLOC", "EDS_CS"},
+        if (in(table_,
+               {"ATT_CS_RL", "ATT_CS_BG_U", "SELPAADAALLOC", "BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA",
+                "BRL_SD_NSCHS_ADA", "GATE_ALL", "SPEDTAXALLOC", "EDS_CS"},
                {"SCICS", "ATTCSBGCOE", "GATE"}))
             rowDistrict_ = v;
     } else if (column == "SCHOOL_ID") {
         const int32_t v = id();
         // Groups 4, 5 and 7 look up as the county office does.
         const bool district = s_.logonGroup == 3;
-        if (in(t, {"ATT_CS_RL", "ATT_CS_BG_U", "EDS_CS"}, {"SCICS", "ATTCSBGCOE"})) {
+        if (in(table_, {"ATT_CS_RL", "ATT_CS_BG_U", "EDS_CS"}, {"SCICS", "ATTCSBGCOE"})) {
             if (!leaFound("SCHOOL_ID = ? AND SCHOOL_DISTRICT_ID = ? AND COUNTY_ID = ?",
                           {Variant(v), Variant(district ? D : rowDistrict_), Variant(C)}))
                 fail("3");
-        } else if (upper(t) == "GATE") {
+        } else if (table_.folded == "GATE") {
             if (v != 0 && !leaFound("LEA_TYPE = 4 AND CHARTER_ID = 'Y' AND SCHOOL_ID = ? AND "
                                     "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?",
                                     {Variant(v), Variant(C), Variant(district ? D : rowDistrict_)}))
                 fail("4");
-        } else if (in(t, {"BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSCHS_ADA", "SELPAADAALLOC",
-                          "SPEDTAXALLOC"},
+        } else if (in(table_,
+                      {"BRL_SD_NSHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSCHS_ADA", "SELPAADAALLOC",
+                       "SPEDTAXALLOC"},
                       {})) {
             const bool selpa = t == "SELPAADAALLOC" || t == "SPEDTAXALLOC";
             std::string where = selpa && !district
@@ -230,8 +276,9 @@ void Checker::keyLookups(const std::string& column, const std::string& value, si
                 fail("5");
         }
     } else if (column == "RES_COUNTY_ID") {
-        if (!in(t, {"ATT_SD_BS", "ATT_SD_SUPP", "CS_BA"},
-                {"AECOE", "ATT_CS_BG_U", "BASICAID", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"}))
+        if (!in(table_, {"ATT_SD_BS", "ATT_SD_SUPP", "CS_BA"},
+                {"AECOE", "ATT_CS_BG_U", "BASICAID", "TAXMISC", "TAX", "ATTCOECCSE",
+                 "ATTCOECHCCSE"}))
             return;
         const int32_t v = id();
         std::string extra = t == "ATT_SD_SUPP" ? " AND EXCEPTION_ATT_SUPP_LIST = -1" : "";
@@ -239,7 +286,7 @@ void Checker::keyLookups(const std::string& column, const std::string& value, si
         resCounty_ = v;
     } else if (column == "RES_SCHOOL_DISTRICT_ID") {
         const bool selpa = t == "SELPAADAALLOC" || t == "SPEDTAXALLOC";
-        if (!selpa && !in(t, {"ATT_SD_BS", "ATT_SD_SUPP", "CS_BA"},
+        if (!selpa && !in(table_, {"ATT_SD_BS", "ATT_SD_SUPP", "CS_BA"},
                           {"AECOE", "ATT_CS_BG_U", "BASICAID", "TAXMISC", "TAX", "ATTCOECCSE",
                            "ATTCOECHCCSE"}))
             return;
@@ -254,7 +301,7 @@ void Checker::keyLookups(const std::string& column, const std::string& value, si
         resDistrict_ = v;
     } else if (column == "RES_COUNTY_NAME" || ucol == "RESCOUNTYNAME" ||
                column == "RES_SCHOOL_DISTRICT_NAME" || ucol == "RESSCHOOLDISTNAME") {
-        if (!in(t, {"ATT_SD_BS", "ATT_SD_SUPP", "CS_BA"},
+        if (!in(table_, {"ATT_SD_BS", "ATT_SD_SUPP", "CS_BA"},
                 {"AECOE", "TAXMISC", "TAX", "ATTCOECCSE", "ATTCOECHCCSE"}))
             return;
         std::string extra = t == "ATT_SD_SUPP" ? " AND EXCEPTION_ATT_SUPP_LIST = -1" : "";
@@ -270,8 +317,8 @@ void Checker::keyLookups(const std::string& column, const std::string& value, si
 
 // The rules of one row, in order; each returns when it holds and rejects when it fails.
 void Checker::rowRules(ado::Recordset& rs, size_t line) {
-    const std::string& t = table_;
-    const std::string u = upper(t);
+    const std::string& t = table_.asWritten;
+    const std::string& u = table_.folded;
     auto fail = [&](const std::string& rule) { reject(rule, line); };
 
     // Report period and year, county, logon scope.
@@ -280,7 +327,7 @@ void Checker::rowRules(ado::Recordset& rs, size_t line) {
         fail("the row is not of the report's period and year");
     const auto county = idOf(rs, "COUNTY_ID"), district = idOf(rs, "SCHOOL_DISTRICT_ID"),
                school = idOf(rs, "SCHOOL_ID");
-    if (!isSpecialEducation(t) && (!county || *county != s_.county))
+    if (!isSpecialEducation(table_) && (!county || *county != s_.county))
         fail("the row is not of the selected county");
     if (s_.logonGroup == 3 || s_.logonGroup == 4) {
         if (!district || *district != s_.logonDistrict) fail("the row is outside the logon district");
@@ -296,7 +343,7 @@ void Checker::rowRules(ado::Recordset& rs, size_t line) {
         if (text.empty() || text == "__/__/____" || vb::IsDate(Variant(text))) return;
         fail(std::string("date rule on ") + column);
     };
-    if (in(t, {"ATT_CS_BG_U", "ATT_CS_RL"}, {"ATTCSBGCOE"})) dateRule("DATER");
+    if (in(table_, {"ATT_CS_BG_U", "ATT_CS_RL"}, {"ATTCSBGCOE"})) dateRule("DATER");
     if (t == "BRL_SD_NSCHS_ADA") dateRule("DATERAPPROVED");
     if (u == "SECOSTPOOL") {
         dateRule("StudentBirthDate");
@@ -451,13 +498,14 @@ void Checker::readSection(LineReader& in, const std::string& expected, CheckedFi
     if (upper(named) != upper(expected))
         reject("the section names " + named + " where " + expected + " is expected", headerLine);
     ado::RecordsetPtr rows = emptyRows(expected);
+    const std::vector<Column> columns = columnsOf(*rows);
     std::vector<size_t> lines;
     while (!in.atEnd()) {
         const std::string& line = in.next();
         if (isEndLine(line)) break;
         if (lines.size() >= kMaxSectionLines) reject("the section holds too many lines", in.lineNumber());
         lines.push_back(in.lineNumber());
-        addRow(*rows, dataPart(line), in.lineNumber());
+        addRow(*rows, columns, dataPart(line), in.lineNumber());
     }
     const std::string u = upper(expected);
     size_t i = 0;
@@ -501,14 +549,15 @@ void Checker::readSection(LineReader& in, const std::string& expected, CheckedFi
                 reject("the district of residence is not in the directory", line);
         }
         // Amounts: at most seven characters before the decimal point.
-        for (int c = 0; c < rs.Fields().Count(); ++c) {
-            ado::Field f = rs.Fields().Item(c);
-            if (!isValueType(f.Type()) || upper(f.Name()) == "CERT_KEY") continue;
-            const Variant v = f.Value();
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (!isValueType(columns[c].type) || columns[c].certKey) continue;
+            const Variant v = rs.fieldValue(static_cast<int>(c));
             if (v.isNull()) continue;
             const std::string text = vb::CStr(v);
             if (text.substr(0, text.find('.')).size() > 7)
-                reject("the whole part of " + f.Name() + " is longer than 7 characters", line);
+                reject("the whole part of " + columns[c].name.asWritten +
+                           " is longer than 7 characters",
+                       line);
         }
     }
     out.sections.push_back({expected, rows});
@@ -519,12 +568,13 @@ CheckedFile Checker::run(LineReader& in) {
     if (in.atEnd()) reject("the file is empty");
     const std::string first = in.next();
     if (first.find(',') == std::string::npos) reject("the first line names no table", 1);
-    table_ = tableNameOf(first);
-    if (isSubTable(table_)) reject("the file begins with a sub-table", 1);
+    table_ = Name(tableNameOf(first));
+    if (isSubTable(table_.asWritten)) reject("the file begins with a sub-table", 1);
     ado::RecordsetPtr form = paramquery::query(
-        conn_, "SELECT FORM_NO, FORM_NAME, FORM_DISPLAY_NAME FROM OSB_VEMO_FORMS WHERE FORM_NAME = ? "
-               "ORDER BY FORM_NO",
-        {Variant(table_)});
+        conn_,
+        "SELECT FORM_NO, FORM_NAME, FORM_DISPLAY_NAME FROM OSB_VEMO_FORMS WHERE FORM_NAME = ? "
+        "ORDER BY FORM_NO",
+        {Variant(table_.asWritten)});
     if (form->IsEOF()) reject("the first line names no form of the catalogue", 1);
     out.table = vb::CStr(form->Value("FORM_NAME"));
     out.formNo = vb::CLng(form->Value("FORM_NO"));
@@ -532,6 +582,7 @@ CheckedFile Checker::run(LineReader& in) {
     if (clsTableCols().getCols(out.table)->Count() == 0) reject("the database has no such table", 1);
     out.rows = emptyRows(out.table);
     ado::Recordset& rs = *out.rows;
+    const std::vector<Column> columns = columnsOf(rs);
 
     std::vector<size_t> rowLines;
     bool ended = false;
@@ -545,14 +596,14 @@ CheckedFile Checker::run(LineReader& in) {
             break;
         }
         const size_t number = in.lineNumber();
-        if (upper(table_) == "SPEDTAXALLOC" && s_.logonGroup == 7)
+        if (table_.folded == "SPEDTAXALLOC" && s_.logonGroup == 7)
             reject("a county auditor cannot import this table", number);
-        const std::vector<std::string> texts = addRow(rs, dataPart(line), number);
-        for (int c = 0; c < rs.Fields().Count(); ++c)
-            if (!texts[c].empty()) keyLookups(rs.Fields().Item(c).Name(), texts[c], number);
+        const std::vector<std::string> texts = addRow(rs, columns, dataPart(line), number);
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (!texts[c].empty()) keyLookups(columns[c].name, texts[c], number);
         rowLines.push_back(number);
     }
-    if (table_ == "BRL_SD_CSP_NEW" && !rowLines.empty()) classSizeRules(rs, rowLines);
+    if (table_.asWritten == "BRL_SD_CSP_NEW" && !rowLines.empty()) classSizeRules(rs, rowLines);
     size_t i = 0;
     if (!rowLines.empty())
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext(), ++i) rowRules(rs, rowLines[i]);

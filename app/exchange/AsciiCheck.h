@@ -11,7 +11,8 @@
 //     soon as it is read;
 //   - each value goes into its typed column (a value the type or the declared TEXT(n) refuses
 //     rejects; integer columns take whole numbers only), and the key columns are looked up in the
-//     LEA directory of the report year (key look-ups);
+//     LEA directory of the report year (key look-ups); the database does not change during a
+//     check, so each look-up is asked of it once per run, however many lines repeat it;
 //   - row rules, once per row: period, year, county and logon scope; dates; the rules of TAX,
 //     ATT_CS_BG_U, EDS_CS, TAXMISC, GATE_ALL and the class size penalties table; the code and
 //     name look-ups of the special education and ROC/P tables;

@@ -81,6 +81,18 @@ std::string getColValue(const std::string& line, const std::string& delimiter, i
     return {};
 }
 
+std::vector<std::string> valuesOf(const std::string& line) {
+    std::vector<std::string> values;
+    if (isBlank(line)) return values;
+    size_t start = 0;
+    for (size_t p = line.find(','); p != std::string::npos; p = line.find(',', start)) {
+        values.emplace_back(line, start, p - start);
+        start = p + 1;
+    }
+    values.emplace_back(line, start);
+    return values;
+}
+
 std::string tableNameOf(const std::string& line) {
     const size_t comma = line.find(',');
     if (comma == std::string::npos)

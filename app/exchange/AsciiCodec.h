@@ -49,6 +49,9 @@ int countColumns(const std::string& line, const std::string& delimiter);
 // The n-th value (from 1), exactly as it stands; "" for no value (beyond the last, after a final
 // delimiter, a column below 1, a blank line, a delimiter other than "," or " ").
 std::string getColValue(const std::string& line, const std::string& delimiter, int column);
+// Every value of a comma-separated line at once, each as getColValue gives it, as many as
+// countColumns counts: none for a blank line. The reader splits each data line once with it.
+std::vector<std::string> valuesOf(const std::string& line);
 // The text before the first comma. Err 5 for a line without one (it names no table).
 std::string tableNameOf(const std::string& line);
 // The text after the first comma; the whole line when it holds none.

@@ -98,31 +98,59 @@ std::string doubledQuotes(const std::string& text) {
     return out;
 }
 
-Keyed keyOf(ado::Recordset& rs, const std::vector<std::string>& keys) {
-    Keyed k;
-    for (const std::string& key : keys) {
-        const Variant v = rs.Value(key);
-        k.where += (k.where.empty() ? "" : " AND ") + key + (v.isNull() ? " IS NULL" : " = ?");
-        if (!v.isNull()) k.values.push_back(v);
+// A table's primary key and how the question names it, worked out once per table: the key
+// columns in the question's own order, then any key column it does not name, so that the whole
+// key shows.
+struct TableKey {
+    struct Shown {
+        size_t key;        // of `columns`
+        std::string text;  // before the value
+        bool quoted;
+        bool byValue;  // a column the question does not name: quoted when its value is a text
+    };
+    std::vector<std::string> columns;
+    std::vector<Shown> shown;
+};
+
+TableKey tableKey(const std::string& table) {
+    TableKey t;
+    t.columns = clsTableCols().getPKeys(table)->texts();
+    std::vector<std::string> folded;
+    for (const std::string& key : t.columns) folded.push_back(vb::UCase(key));
+    std::vector<bool> shown(t.columns.size(), false);
+    for (const ShownKey& s : kShownKeys) {
+        const std::string column = vb::UCase(s.column);
+        for (size_t i = 0; i < folded.size(); ++i) {
+            if (shown[i] || folded[i] != column) continue;
+            t.shown.push_back({i, s.text, s.quoted, false});
+            shown[i] = true;
+        }
     }
-    // The question names the key columns in its own order; a key column it does not name comes
-    // after them, so that the whole key shows.
+    for (size_t i = 0; i < folded.size(); ++i)
+        if (!shown[i]) t.shown.push_back({i, " " + folded[i], false, true});
+    return t;
+}
+
+Keyed keyOf(ado::Recordset& rs, const TableKey& key) {
+    Keyed k;
+    vb::VariantArray values;
+    for (const std::string& column : key.columns) {
+        const Variant v = rs.Value(column);
+        k.where += (k.where.empty() ? "" : " AND ") + column + (v.isNull() ? " IS NULL" : " = ?");
+        if (!v.isNull()) k.values.push_back(v);
+        values.push_back(v);
+    }
     auto show = [&](const std::string& text, const Variant& v, bool quoted) {
         k.shown += (k.shown.empty() ? "" : " and ") + text +
                    (quoted ? doubledQuotes(certValueText(v)) + "'" : certValueText(v));
     };
-    std::vector<bool> shown(keys.size(), false);
-    for (const ShownKey& s : kShownKeys) {
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (shown[i] || vb::UCase(keys[i]) != vb::UCase(s.column)) continue;
-            show(s.text, rs.Value(keys[i]), s.quoted);
-            shown[i] = true;
+    for (const TableKey::Shown& s : key.shown) {
+        const Variant& v = values[s.key];
+        if (s.byValue) {
+            show(s.text + (v.isString() ? " = '" : " = "), v, v.isString());
+        } else {
+            show(s.text, v, s.quoted);
         }
-    }
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (shown[i]) continue;
-        const Variant v = rs.Value(keys[i]);
-        show(" " + vb::UCase(keys[i]) + (v.isString() ? " = '" : " = "), v, v.isString());
     }
     return k;
 }
@@ -141,9 +169,9 @@ class Store {
     }
     // Replaces the row of the recordset's current row: its key's row deleted, the row inserted
     // with its key and written whole by the wide-row writer, with a fresh CERT_KEY.
-    void write(const std::string& table, ado::Recordset& rs, const ado::RecordsetPtr& owner,
+    void write(const std::string& table, ado::Recordset& rs, CertKeyStamper& stamper,
                const std::vector<std::string>& keys, const Keyed& k) {
-        SetCertKeysInRs(table, owner, true);
+        stamper.stampCurrentRow();
         paramquery::execute(conn_, "DELETE FROM [" + table + "] WHERE " + k.where, k.values);
         std::string columns, marks;
         vb::VariantArray values;
@@ -158,15 +186,19 @@ class Store {
             writeWideRows(conn_, table, rs, keys, true, static_cast<int>(rs.Fields().Count()) + 1);
         if (!w.written) throw vb::Err(vb::errnum::InvalidProcedureCall, w.failure, "AsciiStore");
     }
-    // The certificate number and row count of an LEA's stored rows of the main table.
+    // The certificate number and row count of an LEA's stored rows of the main table. The number
+    // folds their keys alone; the rows of a table without keys are read whole, so that the fold
+    // reports the missing column as it always has.
     std::pair<int32_t, long> leaNumber(ado::Recordset& row) {
-        Statement s{"SELECT * FROM [" + f_.table + "] WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
-                    "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?",
+        const char* read = row.Fields().Contains("CERT_KEY") ? "CERT_KEY" : "*";
+        Statement s{std::string("SELECT ") + read + " FROM [" + f_.table +
+                        "] WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                        "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?",
                     {row.Value("FISCAL_YEAR"), row.Value("PERIOD_ID"), row.Value("COUNTY_ID"),
                      row.Value("SCHOOL_DISTRICT_ID")}};
         if (perSchoolForm(f_.formNo) && row.Fields().Contains("SCHOOL_ID"))
             s.append(" AND SCHOOL_ID = ?", {row.Value("SCHOOL_ID")});
-        if (!keys_.empty()) s.sql += " ORDER BY " + vb::Join(keys_, ", ");
+        if (!key_.columns.empty()) s.sql += " ORDER BY " + vb::Join(key_.columns, ", ");
         ado::RecordsetPtr rs = paramquery::readDetached(conn_, s.sql, s.values);
         const long n = rs->RecordCount();
         return {genFormCertKey(rs), n};
@@ -183,11 +215,16 @@ class Store {
         paramquery::execute(conn_, s.sql, s.values);
     }
     void afterRow(ado::Recordset& row, int32_t cert, long records);
-    void groupRow(const Lea& lea, int32_t period, int32_t year, int32_t mainCert, long records);
+    // A sub-table of the form that the database has, with the order of its group number.
+    struct SubTable {
+        std::string name, sortOrder;
+    };
+    void groupRow(const std::vector<SubTable>& subs, const Lea& lea, int32_t period, int32_t year,
+                  int32_t mainCert, long records);
 
     ado::ConnectionPtr conn_;
     const CheckedFile& f_;
-    std::vector<std::string> keys_;
+    TableKey key_;  // of the main table
 };
 
 void Store::statusRow(int32_t form, int32_t county, int32_t district, int32_t school,
@@ -249,20 +286,21 @@ void Store::afterRow(ado::Recordset& row, int32_t cert, long records) {
 
 // The group certificate of a multi-table form's LEA: the main number and each sub-table's number
 // as decimal texts, joined, through the checksum; and the rows of all of them.
-void Store::groupRow(const Lea& lea, int32_t period, int32_t year, int32_t mainCert, long records) {
+void Store::groupRow(const std::vector<SubTable>& subs, const Lea& lea, int32_t period,
+                     int32_t year, int32_t mainCert, long records) {
     const auto [county, district, school] = lea;
     auto part = [](int32_t k) { return k == 0 ? std::string() : std::to_string(k); };
     std::string text = part(mainCert);
-    for (const std::string& sub : subTablesOf(f_.table)) {
-        if (clsTableCols().getCols(sub)->Count() == 0) continue;
-        Statement s{"SELECT * FROM [" + sub + "] WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-                    "FISCAL_YEAR = ? AND PERIOD_ID = ?",
+    for (const SubTable& sub : subs) {
+        Statement s{"SELECT * FROM [" + sub.name +
+                        "] WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
+                        "FISCAL_YEAR = ? AND PERIOD_ID = ?",
                     {Variant(county), Variant(district), Variant(year), Variant(period)}};
         if (f_.formNo != 26) s.append(" AND SCHOOL_ID = ?", {Variant(school)});
         ado::RecordsetPtr rs = paramquery::readDetached(conn_, s.sql, s.values);
         if (rs->IsEOF()) continue;
         records += rs->RecordCount();
-        text += part(GetGroupCertKey(rs, GetSortOrder(globalParam(), vb::UCase(sub))));
+        text += part(GetGroupCertKey(rs, sub.sortOrder));
     }
     const int32_t group = clsMyCRC32().GetCRC32(text);
     const int32_t statusSchool = perSchoolForm(f_.formNo) ? school : 0;
@@ -278,18 +316,19 @@ void Store::groupRow(const Lea& lea, int32_t period, int32_t year, int32_t mainC
 }
 
 void Store::run(const OverwriteQuestion& ask, StoreResult& r) {
-    keys_ = clsTableCols().getPKeys(f_.table)->texts();
-    if (keys_.empty())
+    key_ = tableKey(f_.table);
+    if (key_.columns.empty())
         throw vb::Err(vb::errnum::InvalidProcedureCall, f_.table + " has no primary key", "AsciiStore");
     ado::RecordsetPtr rows = f_.rows;
     ado::Recordset& rs = *rows;
+    CertKeyStamper stamper(f_.table, rows);
     int16_t answer = 0;
     std::map<Lea, std::pair<int32_t, long>> written;  // LEA: its last certificate number, rows
     int32_t year = 0, period = 0;
     const bool empty = rs.IsBOF() && rs.IsEOF();
     if (!empty) rs.MoveFirst();
     for (; !empty && !rs.IsEOF(); rs.MoveNext()) {
-        const Keyed k = keyOf(rs, keys_);
+        const Keyed k = keyOf(rs, key_);
         bool store = true;
         if (count(f_.table, k) > 0) {
             if (answer != 1 && answer != 2) {
@@ -304,7 +343,7 @@ void Store::run(const OverwriteQuestion& ask, StoreResult& r) {
             (store ? r.copied : r.skipped)++;
         }
         if (!store) continue;
-        write(f_.table, rs, rows, keys_, k);
+        write(f_.table, rs, stamper, key_.columns, k);
         const auto [cert, n] = leaNumber(rs);
         afterRow(rs, cert, n);
         year = num(rs, "FISCAL_YEAR");
@@ -314,9 +353,10 @@ void Store::run(const OverwriteQuestion& ask, StoreResult& r) {
         written[lea] = {cert, n};
     }
     for (const CheckedSection& section : f_.sections) {
-        const std::vector<std::string> keys = clsTableCols().getPKeys(section.table)->texts();
+        const TableKey key = tableKey(section.table);
         ado::Recordset& sub = *section.rows;
         if (sub.IsBOF() && sub.IsEOF()) continue;
+        CertKeyStamper subStamper(section.table, section.rows);
         for (sub.MoveFirst(); !sub.IsEOF(); sub.MoveNext()) {
             const Lea lea{num(sub, "COUNTY_ID"), num(sub, "SCHOOL_DISTRICT_ID"), num(sub, "SCHOOL_ID")};
             // The county office form's sub-rows belong to its district, whatever their school.
@@ -331,13 +371,18 @@ void Store::run(const OverwriteQuestion& ask, StoreResult& r) {
                 ++r.skipped;
                 continue;
             }
-            const Keyed k = keyOf(sub, keys);
+            const Keyed k = keyOf(sub, key);
             (count(section.table, k) > 0 ? r.overwritten : r.copied)++;
-            write(section.table, sub, section.rows, keys, k);
+            write(section.table, sub, subStamper, key.columns, k);
         }
     }
-    if (!subTablesOf(f_.table).empty())
-        for (const auto& [lea, number] : written) groupRow(lea, period, year, number.first, number.second);
+    if (subTablesOf(f_.table).empty() || written.empty()) return;
+    std::vector<SubTable> subs;
+    for (const std::string& sub : subTablesOf(f_.table))
+        if (clsTableCols().getCols(sub)->Count() > 0)
+            subs.push_back({sub, GetSortOrder(globalParam(), vb::UCase(sub))});
+    for (const auto& [lea, number] : written)
+        groupRow(subs, lea, period, year, number.first, number.second);
 }
 
 }  // namespace

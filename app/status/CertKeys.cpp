@@ -1,5 +1,7 @@
 #include "app/status/CertKeys.h"
 
+#include <optional>
+
 #include "app/data/AppState.h"
 #include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
@@ -147,28 +149,53 @@ std::string fcnGetStringForCertKey(const std::string& table_name, ado::Recordset
     return text;
 }
 
-void SetCertKeysInRs(const std::string& table_name, const ado::RecordsetPtr& rs,
-                     bool currentRowOnly) {
-    vb::Procedure proc("modCOE", "SetCertKeysInRs");
+struct CertKeyStamper::State {
+    ado::RecordsetPtr rs;
+    vb::Procedure proc{"modCOE", "SetCertKeysInRs"};
+    vb::Procedure textProc{"modCOE", "fcnGetStringForCertKey"};
+    TextLayout layout;
+    std::optional<Stamper> stamp;  // once the columns are read
+};
+
+CertKeyStamper::CertKeyStamper(const std::string& table_name, const ado::RecordsetPtr& rs)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.rs = rs;
     std::vector<std::string> columns;
-    if (!proc.step([&] {
+    if (!s.proc.step([&] {
             if (!rs) throw vb::Err(vb::errnum::ObjectNotSet);
             columns = columnsOf(table_name);
         })) {
         return;
     }
-    vb::Procedure textProc("modCOE", "fcnGetStringForCertKey");
-    const TextLayout layout = layoutOf(table_name, columns, *rs);
-    Stamper stamp{*rs, layout, textProc, {}, {}};
-    if (currentRowOnly) {
-        proc.step(std::ref(stamp));
-        return;
+    s.layout = layoutOf(table_name, columns, *rs);
+    s.stamp.emplace(Stamper{*rs, s.layout, s.textProc, {}, {}});
+}
+
+CertKeyStamper::~CertKeyStamper() = default;
+
+void CertKeyStamper::stampCurrentRow() {
+    State& s = *state_;
+    if (s.stamp) s.proc.step(std::ref(*s.stamp));
+}
+
+void CertKeyStamper::stampEveryRow() {
+    State& s = *state_;
+    if (!s.stamp || (s.rs->IsBOF() && s.rs->IsEOF())) return;
+    s.proc.step([&] { s.rs->MoveFirst(); });
+    while (!s.rs->IsEOF()) {
+        s.proc.step(std::ref(*s.stamp));
+        if (!s.proc.step([&] { s.rs->MoveNext(); })) break;
     }
-    if (rs->IsBOF() && rs->IsEOF()) return;
-    proc.step([&] { rs->MoveFirst(); });
-    while (!rs->IsEOF()) {
-        proc.step(std::ref(stamp));
-        if (!proc.step([&] { rs->MoveNext(); })) break;
+}
+
+void SetCertKeysInRs(const std::string& table_name, const ado::RecordsetPtr& rs,
+                     bool currentRowOnly) {
+    CertKeyStamper stamper(table_name, rs);
+    if (currentRowOnly) {
+        stamper.stampCurrentRow();
+    } else {
+        stamper.stampEveryRow();
     }
 }
 

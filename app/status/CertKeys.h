@@ -5,6 +5,7 @@
 // them again, so the text forms are fixed: vb::CStr of each value in its column's type (the
 // database declares the types), Null as nothing.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,27 @@ std::string fcnGetStringForCertKey(const std::string& table_name, ado::Recordset
 // its last row in the second case. Calls no Update and submits nothing: the caller submits.
 void SetCertKeysInRs(const std::string& table_name, const ado::RecordsetPtr& rs,
                      bool currentRowOnly);
+
+// SetCertKeysInRs for a caller that stamps the rows of one recordset one at a time, as it writes
+// each: the table's columns are read once, when it is made, instead of once per row. The keys
+// and the reported failures are those of SetCertKeysInRs; when the columns cannot be read, it
+// stamps nothing.
+class CertKeyStamper {
+  public:
+    CertKeyStamper(const std::string& table_name, const ado::RecordsetPtr& rs);
+    ~CertKeyStamper();
+    CertKeyStamper(const CertKeyStamper&) = delete;
+    CertKeyStamper& operator=(const CertKeyStamper&) = delete;
+
+    // SetCertKeysInRs(table_name, rs, true).
+    void stampCurrentRow();
+    // SetCertKeysInRs(table_name, rs, false).
+    void stampEveryRow();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Stamps every row from the first and updates each one (so a connected recordset writes each key
 // at once). The table is `table_name` upper-cased, or the record's formname when it is empty. A

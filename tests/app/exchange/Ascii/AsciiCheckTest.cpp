@@ -117,6 +117,46 @@ TEST_F(AsciiCheck, AnotherFiscalYearInTheDirectoryChangesNoLookUp) {
     EXPECT_TRUE(check({head, row("ATT_SD", {"2004", "2", "98", "98765", "0"})}, scope()).accepted);
 }
 
+// A county's file at its size with one fault on its last line: what the look-ups answered for the
+// lines before it, of the same county, districts and schools, does not answer for it.
+TEST_F(AsciiCheck, AFaultOnTheLastLineOfACountysFileIsFound) {
+    fillCounty();
+    struct Case {
+        const char* name;
+        const char* table;
+        int32_t formNo;
+        int column;  // of the data part, from 0; -1 for none
+        const char* value;
+        const char* rule;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"charter block grant rows", "ATT_CS_BG_U", 45, -1, "", ""},
+        {"a charter school under another district", "ATT_CS_BG_U", 45, 3, "98765",
+         "key look-up 3 on SCHOOL_ID"},
+        {"a district of residence outside the county", "ATT_CS_BG_U", 45, 6, "12345",
+         "key look-up 8 on RES_SCHOOL_DISTRICT_ID"},
+        {"district attendance rows", "ATT_SD", 21, -1, "", ""},
+        {"a district the directory lacks", "ATT_SD", 21, 3, "12345",
+         "key look-up 2a on SCHOOL_DISTRICT_ID"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = countyFile(c.table, c.formNo);
+        if (c.column >= 0) {
+            std::vector<std::string> values = valuesOf(dataPart(lines.back()));
+            values.at(static_cast<size_t>(c.column)) = c.value;
+            lines.back() = c.table;
+            for (const std::string& v : values) lines.back() += "," + v;
+        }
+        const CheckedFile f = check(lines, scope());
+        EXPECT_EQ(f.rule, c.rule);
+        EXPECT_EQ(f.accepted, std::string(c.rule).empty());
+        if (!f.accepted) {
+            EXPECT_EQ(f.line, lines.size());
+        }
+    }
+}
+
 // The main section holds at most 32,767 lines after the first, its "End" line counted. Rows of
 // another year of a table that looks its keys up only in its row rules pass the line pass; the
 // row rules then reject the first row, so the rule tells whether the limit held. A table of few

@@ -34,6 +34,9 @@ TEST(AsciiCodec, CountsAndSplitsValuesAsTheyStand) {
         EXPECT_EQ(countColumns(c.line, c.delimiter), c.count);
         for (size_t i = 0; i < c.values.size(); ++i)
             EXPECT_EQ(getColValue(c.line, c.delimiter, static_cast<int>(i) + 1), c.values[i]);
+        if (c.delimiter == ",") {
+            EXPECT_EQ(valuesOf(c.line), c.values);
+        }
     }
     EXPECT_EQ(getColValue("a,b", ",", 0), "");
     EXPECT_EQ(getColValue("a,b", ",", 3), "");

@@ -5,17 +5,19 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <map>
 
 #include "AsciiFixture.h"
+#include "app/data/ParamQuery.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/clsTableCols.h"
 #include "app/exchange/AsciiCheck.h"
 #include "app/exchange/AsciiCodec.h"
 #include "app/exchange/AsciiExport.h"
 #include "app/exchange/AsciiStore.h"
-#include "support/SqliteQuery.h"
-#include "app/data/ParamQuery.h"
-#include "app/data/clsTableCols.h"
 #include "app/status/CertKeys.h"
+#include "app/status/clsMyCRC32.h"
+#include "support/SqliteQuery.h"
 
 namespace {
 
@@ -24,10 +26,13 @@ using namespace app::ascii;
 class AsciiStore : public rwtest::AsciiTest {
   protected:
     CheckScope scope() const { return {2004, 2, 98, 2, 10980, 0}; }
-    std::string snapshot(const std::string& table) {
+    // The table's rows, ordered by their first `ordered` columns.
+    std::string snapshot(const std::string& table, int ordered = 7) {
+        std::string order;
+        for (int i = 1; i <= ordered; ++i) order += (i > 1 ? "," : "") + std::to_string(i);
         std::string out;
-        for (const auto& row : rwtest::query(db.databasePath(),
-                                             "SELECT * FROM " + table + " ORDER BY 1,2,3,4,5,6,7")) {
+        for (const auto& row :
+             rwtest::query(db.databasePath(), "SELECT * FROM " + table + " ORDER BY " + order)) {
             for (const auto& v : row) out += v + "|";
             out += "\n";
         }
@@ -46,13 +51,6 @@ class AsciiStore : public rwtest::AsciiTest {
             ADD_FAILURE() << "no row should have a stored match";
             return int16_t{7};
         });
-    }
-    void stampKeys(const std::string& table) {
-        ado::RecordsetPtr rs = app::paramquery::readDetached(app::adoUtils().Conn(),
-                                                             "SELECT * FROM " + table);
-        app::SetCertKeysInRs(table, rs, false);
-        rs->setActiveConnection(app::adoUtils().Conn());
-        rs->UpdateBatch();
     }
 };
 
@@ -112,6 +110,65 @@ TEST_F(AsciiStore, RoundTripOfEachTableFamilyKeepsRowsAndKeys) {
                         "LAST_EDIT_CHECK_DATE IS NULL"),
                   static_cast<long>(f.leas.size()));
     }
+}
+
+// The county's rows at its size come back as they were: every row with its certification key,
+// and the status rows with the number of their rows and the checksum of their keys taken in key
+// order. The charter block grant rows file under the catalogue's first form of their table (43),
+// whose status rows are per district.
+TEST_F(AsciiStore, ACountysRowsComeBackWithTheirKeysAndCertificateNumbers) {
+    fillCounty();
+    struct Case {
+        const char* table;
+        int32_t exportForm, statusForm;
+        int keyColumns;   // the leading columns
+        const char* key;  // after the LEA's columns
+    };
+    const std::string lea = "FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID";
+    const Case cases[] = {
+        {"ATT_CS_BG_U", 45, 43, 9, ", RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TYPE, FORM_NO"},
+        {"ATT_SD", 21, 21, 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::string table = c.table, form = std::to_string(c.statusForm);
+        const std::vector<std::string> file = countyFile(table, c.exportForm);
+        const std::string before = snapshot(table, c.keyColumns);
+        // By district: the keys' texts joined, the rows.
+        std::map<std::string, std::pair<std::string, long>> expected;
+        for (const auto& row :
+             rwtest::query(db.databasePath(), "SELECT SCHOOL_DISTRICT_ID, CERT_KEY FROM " + table +
+                                                  " ORDER BY " + lea + c.key)) {
+            auto& keys = expected[row[0]];
+            keys.first += row[1];
+            ++keys.second;
+        }
+        exec("DELETE FROM " + table);
+        exec("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = " + form);
+
+        const CheckedFile f = checkAsciiFile(app::adoUtils().Conn(), file, scope());
+        ASSERT_TRUE(f.accepted) << f.rule << " line " << f.line;
+        const StoreResult r =
+            storeAsciiFile(app::adoUtils().Conn(), f, [](const std::string&, const std::string&) {
+                ADD_FAILURE() << "no row should have a stored match";
+                return int16_t{7};
+            });
+        ASSERT_TRUE(r.stored) << r.failure;
+        EXPECT_EQ(r.copied, static_cast<int>(file.size()) - 1);
+        EXPECT_EQ(snapshot(table, c.keyColumns), before);
+        std::map<std::string, std::pair<std::string, long>> status;
+        for (const auto& row : rwtest::query(db.databasePath(),
+                                             "SELECT SCHOOL_DISTRICT_ID, CERTIFICATE_NUMBER, "
+                                             "NUM_RECORD FROM LEA_FORMS_STATUS WHERE FISCAL_YEAR = "
+                                             "2004 AND PERIOD_ID = 2 AND COUNTY_ID = 98 AND "
+                                             "SCHOOL_ID = 0 AND FORM_NO = " +
+                                                 form))
+            status[row[0]] = {row[1], std::stol(row[2])};
+        for (auto& [unit, keys] : expected)
+            keys.first = std::to_string(app::clsMyCRC32().GetCRC32(keys.first));
+        EXPECT_EQ(status, expected);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(AsciiStore, OverwriteAnswersDecideEachStoredMatch) {

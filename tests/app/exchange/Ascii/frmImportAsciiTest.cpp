@@ -27,9 +27,16 @@ TEST_F(ImportWindow, RejectedFileShowsTheBoxWithItsRuleAndLineAndStoresNothing) 
         std::vector<std::string> lines;
         std::string detail;
     };
+    // A main section past its 32,767 lines is refused at the first line past them: the line
+    // after that one, longer than the reader takes, is never read.
+    std::vector<std::string> overLong{"ATT_SD,x"};
+    overLong.insert(overLong.end(), 32768, attSdLine("98765"));
+    overLong.push_back("ATT_SD," + std::string(40000, '1'));
+    overLong.insert(overLong.end(), 1000, attSdLine("98711"));
     const Case cases[] = {
         {{"LEA_FORMS_STATUS,x", attSdLine("98765")},
          "the first line names no form of the catalogue (line 1)"},
+        {overLong, "the main section holds more than 32,767 lines (line 32769)"},
         {{"ATT_SD,x", attSdLine("98765"), "ATT_SD,2004,2,98"},
          "the line holds 3 values for " + std::to_string(columns) + " columns (line 3)"},
         // The row could never be stored under its key.
