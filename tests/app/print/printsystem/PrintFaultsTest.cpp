@@ -12,7 +12,6 @@
 
 #include "PrintSystemFixture.h"
 #include "app/certify/CertificationPrints.h"
-#include "app/data/WindowUtilities.h"
 #include "support/StatusWindow.h"
 #include "vb/DateTime.h"
 
@@ -288,13 +287,7 @@ TEST_F(PrintFaults, AFrozenPrintSystemIsWaitedForOnceAndTheRestOfTheRunIsSavedAt
     EXPECT_EQ(printouts().size(), 6);
 
     // Printer Setup says why it offers no printer, and where the reports go meanwhile.
-    bool dialog = false;
-    win::SetPrinterSetupHandler([&](QWidget*) { dialog = true; });
-    presenter_.answerMsgBox(forms::vbOK);
-    app::ShowPrinterSetup();
-    win::SetPrinterSetupHandler(nullptr);
-    EXPECT_FALSE(dialog);
-    EXPECT_EQ(presenter_.messages().back(),
+    EXPECT_EQ(printerSetupRefusal(),
               "The print system stopped answering: no printer can be chosen now. Until it "
               "answers, reports are saved as PDF files in\r\n" +
                   QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString());
@@ -392,29 +385,7 @@ TEST_F(PrintFaults, EveryKindOfPrintNamesItsJobForWhatItPrintsThePeriodAndTheLea
     };
     const std::string district = leaNames(98765, 0);
     const std::string charter = leaNames(98765, 9801001);
-    // The charter school's screen print, from its preview or in a report run.
-    auto charterPrint = [&](bool reportRun) {
-        app::clsGlobalParam gp =
-            rwtest::ParamRecord()
-                .with([](app::clsGlobalParam& g) { app::globalParam().CopyTo(g); })
-                .period(2)
-                .lea(98, 98765, 9801001)
-                .form(50, "CS_BA", "Basic Aid Supplement Charter School")
-                .intoProgram();
-        std::string table = "CS_BA";
-        if (!reportRun) {
-            presenter_.answerModal([](forms::Form& form) {
-                dynamic_cast<report::PreviewWindow&>(form).Print();
-                form.Hide();
-            });
-            presenter_.answerPrinter("keep");
-            app::mPrintForm(gp, table, false);
-            return;
-        }
-        app::PrintRunScope run;
-        app::printState().PrintRunActive = -1;
-        app::mPrintForm(gp, table, false);
-    };
+    const Screen basicAid{98765, 9801001, 50, "CS_BA", "Basic Aid Supplement Charter School"};
     struct Case {
         const char* name;
         std::function<void()> print;
@@ -423,9 +394,9 @@ TEST_F(PrintFaults, EveryKindOfPrintNamesItsJobForWhatItPrintsThePeriodAndTheLea
     const std::string summary = "School District Attendance Summary, Section ";
     const Case cases[] = {
         {"a report run", [&] { runReports(); }, {"School District Attendance" + periodOf() + district}},
-        {"a charter school's preview", [&] { charterPrint(false); },
+        {"a charter school's preview", [&] { printFromPreview("keep", 0, {}, basicAid); },
          {"Basic Aid Supplement Charter School" + periodOf() + charter}},
-        {"a charter school in a report run", [&] { charterPrint(true); },
+        {"a charter school in a report run", [&] { printScreen(basicAid, true); },
          {"Basic Aid Supplement Charter School" + periodOf() + charter}},
         {"a summary", [&] { runSummary(); },
          {summary + "1" + summaryOf(), summary + "2" + summaryOf(), summary + "3" + summaryOf(),

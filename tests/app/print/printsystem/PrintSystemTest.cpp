@@ -7,7 +7,6 @@
 // reported printed.
 
 #include "PrintSystemFixture.h"
-#include "app/data/WindowUtilities.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -251,13 +250,7 @@ TEST_F(PrintSystem, WithTheSchedulerDownEveryPrintIsSavedInPrintoutsAndSaysWhy) 
                                 QDir::toNativeSeparators(temp_.filePath("Printouts/Status-"))));
 
     // Printer Setup has nothing to offer: it says why, and where the reports go meanwhile.
-    bool dialog = false;
-    win::SetPrinterSetupHandler([&](QWidget*) { dialog = true; });
-    presenter_.answerMsgBox(forms::vbOK);
-    app::ShowPrinterSetup();
-    win::SetPrinterSetupHandler(nullptr);
-    EXPECT_FALSE(dialog);
-    EXPECT_EQ(presenter_.messages().back(),
+    EXPECT_EQ(printerSetupRefusal(),
               "The print system cannot be reached: no printer can be chosen now. Until it "
               "answers, reports are saved as PDF files in\r\n" +
                   QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString());
