@@ -86,6 +86,7 @@ std::unique_ptr<report::DataReport> MakeExceptionReport(const clsGlobalParam& ow
     rpt->setCaption(QString::fromStdString(
         "Certification Exception Report \\ " + fiscalYear + " \\ " + own.PeriodText +
         " \\ County : " + own.CountyName + " \\ District : " + own.DistrictName));
+    NameJobs(*rpt, PrintJobName(std::string("Certification Exception Report - ") + typeOf(kind), own));
     rpt->setWidth(740 * 15);
     rpt->setHeight(520 * 15);
     const int32_t group = globalParam().LogonUserGroup;

@@ -53,6 +53,15 @@ void setCaption(report::DataReport& rpt, const char* section, const char* contro
     rpt.Sections(section).Controls(control).setCaption(QString::fromStdString(text));
 }
 
+// What a certification page's job is named for: the screen group's display name.
+std::string certificationOf(const std::string& formGroup) {
+    auto form = paramquery::readDetached(
+        "SELECT FORM_DISPLAY_NAME FROM OSB_VEMO_FORMS WHERE FORM_NAME = ? ORDER BY FORM_NO",
+        {vb::Variant(formGroup)});
+    const std::string name = form->IsEOF() ? std::string() : vb::TextOf(form->Value("FORM_DISPLAY_NAME"));
+    return (name.empty() ? formGroup : name) + " Certification";
+}
+
 }  // namespace
 
 bool CertificationReady(const CertificationStatus& s) {
@@ -109,6 +118,8 @@ bool PrintCertificatePages(clsGlobalParam& own, int32_t countyId, int32_t distri
     setCaption(*rpt, "Section7", "lblperiod", own.PeriodText);
     setCaption(*rpt, "Section3", "lblVersion", VersionCaption(own.ReportYear));
     setCaption(*rpt, "Section3", "Label4", TitleLine());
+    NameJobs(*rpt, PrintJobName(certificationOf(formGroup), own.FiscalYearText, own.PeriodText,
+                           DirectoryLea(own.ReportYear, countyId, districtId, schoolId)));
     ShowWaitMsg("Printing Certificate...");
     rpt->setOrientation(report::rptOrientPortrait);
     const report::PrintOutcome printed = PrintAndWait(*rpt);
@@ -124,6 +135,7 @@ std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& 
                                       const SelectionList& screens, vb::Date stamp) {
     const clsGlobalParam& program = globalParam();
     printState().tally = PrintTally();
+    report::PrintRun run;
     std::string groups;
     for (const auto& screen : screens) {
         std::string lines;
@@ -213,6 +225,7 @@ void setBlankHeader(report::DataReport& rpt, const clsGlobalParam& own,
 std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionList& leas,
                                     const SelectionList& screens, bool withoutLea, vb::Date stamp) {
     printState().tally = PrintTally();
+    report::PrintRun run;
     std::string blocks;
     for (const auto& screen : screens) {
         std::string block;
@@ -238,6 +251,17 @@ std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionLi
                     auto rpt = report::New<report::DataReport>(QString("rptCert"));
                     rpt->setDataSource(texts);
                     setBlankHeader(*rpt, own, lea, withoutLea);
+                    JobLea named;
+                    if (!withoutLea) {
+                        named = DirectoryLea(own.ReportYear, globalParam().CountyID,
+                                             int32_t(numberOf(lea.at(0))),
+                                             int32_t(numberOf(lea.at(1))));
+                    }
+                    NameJobs(*rpt, PrintJobName(vb::TextOf(texts->Value("FORM_DISPLAY_NAME")) +
+                                               " Certification",
+                                           own.FiscalYearText,
+                                           withoutLea ? std::string() : globalParam().PeriodText,
+                                           named));
                     rpt->setOrientation(report::rptOrientPortrait);
                     // Where the page went when no printer took it, after the LEAs' line.
                     jobs += JobLines(PrintAndWait(*rpt), "", name);

@@ -422,6 +422,15 @@ void BlankReportsClick1(report::DataReport& report, const ado::RecordsetPtr& row
                 caption += " : " + vb::TextOf(rows->Value("school_name"));
         }
         report.setCaption(QString::fromStdString(caption));
+        JobLea lea;
+        if (!withoutLea) {
+            lea.county = vb::TextOf(rows->Value("county_name"));
+            lea.district = vb::TextOf(rows->Value("school_district_name"));
+            const Variant school = rows->Value("school_id");
+            if (!school.isNull() && vb::CDbl(school) != 0)
+                lea.school = vb::TextOf(rows->Value("school_name"));
+        }
+        NameJobs(report, PrintJobName(displayName, record.FiscalYearText, record.PeriodText, lea));
     });
 }
 

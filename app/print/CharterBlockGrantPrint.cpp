@@ -57,6 +57,9 @@ void printExtraReport(EntryPrint& p, report::DataReport& r, const ado::Recordset
     setLabel(r, "Sec45", "lblVersion", VersionCaption(p.reportYear));
     if (InSpecialMode()) setLabelVisible(r, "Section1", "lblCertKey", false);
     setLabel(r, "Sec45", "label4", TitleLine());
+    // Named for its own part of the screen ("Charter School Block Grant - Non Resident").
+    NameJobs(r, PrintJobName(r.Caption().toStdString(), p.gp.FiscalYearText, p.periodText,
+                        DirectoryLea(p.reportYear, p.countyId, p.districtId, p.schoolId)));
     p.jobs.push_back(PrintAndWait(r, p.reportRun));
     r.Unload();
 }
@@ -107,6 +110,8 @@ void PrintCharterBlockGrantReports(EntryPrint& p) {
     const long nonResident = p.nonResident->RecordCount();
     const long hours = p.hours->RecordCount();
     const bool any = resident > 0 || nonResident > 0 || hours > 0;
+    // Three jobs of one command: a print system that stopped answering is waited for once.
+    report::PrintRun run;
     if (any) ShowWaitMsg("Printing Reports..");
     if (resident > 0) {
         // From the screen's Print command the reports print portrait, whatever the program's

@@ -28,13 +28,15 @@ ProgramReport::ProgramReport(const char* name, PrinterErrors errors)
 
 void ProgramReport::DataReport_Error(int JobType, long Cookie, const vb::Err& ErrObj,
                                      bool& ShowError) {
-    (void)JobType;
     (void)Cookie;
     // A PDF that could not be written is no printer's problem: the runtime's message says why
     // in words ("the disk is full"). Else only the printer count decides: without a printer
     // every failure is a set-up problem.
     if (errors_ == PrinterErrors::None) return;
     if (ErrObj.Number == report::errFileAccess || ErrObj.Number == report::errPathNotFound) return;
+    // A job the print system refused on a printer it named had a printer: asking for the count
+    // again would wait once more for a print system that may have stopped answering.
+    if (JobType == report::rptAsyncPrint && !LastPrint().printer.isEmpty()) return;
     if (errors_ == PrinterErrors::Compact) {
         if (win::PrinterCount() == 0) {
             ShowPrinterSetupMessage();

@@ -81,6 +81,27 @@ std::string CharterLeaColumns();
 
 // ---- Printing
 
+// The LEA a print job is named for: its county, district and (a charter school's) school names;
+// an empty name is left out.
+struct JobLea {
+    std::string county;
+    std::string district;
+    std::string school;
+};
+// The names of the LEA's directory row of the year; the school's only for a school (school id not
+// 0). Empty names when the directory has no row of it.
+JobLea DirectoryLea(int32_t year, int32_t county, int32_t district, int32_t school);
+// The name a print job goes by in the print system's queue, in one form for every kind of print:
+// what it prints (the screen or report), the fiscal year, the period and the LEA, joined by
+// " \ " ("School District Attendance \ FY 2004-05 \ P-2 \ Larchmere County \ Larchmere Unified
+// School District", a charter school's name after its district's).
+std::string PrintJobName(const std::string& what, const std::string& fiscalYear,
+                    const std::string& period, const JobLea& lea);
+// The same for the record's fiscal year, period and LEA (its directory row).
+std::string PrintJobName(const std::string& what, const clsGlobalParam& record);
+// Names the report's print jobs so (its caption, the preview's title, stays as it is).
+void NameJobs(report::DataReport& report, const std::string& jobName);
+
 // Prints the report on the program's printer without a dialog, waits until the print system
 // has the job (or has refused it) and counts it in the run's tally. `quiet`: a job the print
 // system refused is the caller's to tell (a run's log), so the runtime shows no message for it.
@@ -88,7 +109,8 @@ report::PrintOutcome PrintAndWait(report::DataReport& report, bool quiet = true)
 // The lines a run's log gets for one job, each ending in CR LF:
 //   printed (or waiting at a stopped printer): `printedLine` and the job in brackets ("(job 14
 //     on \"Office2\")"); without a `printedLine`, "\t- <subject>: printed as job 14 on ..."
-//     (the job's own name when there is no `subject`); a waiting job gets a line that says so;
+//     (the job's own name when there is no `subject`); a waiting job gets a line of its own,
+//     "\t- <subject or job name>: job 14 waits at printer ...";
 //   saved as a PDF file: `printedLine` with "Printed" said "Saved as PDF", then the reason and
 //     the file; without a `printedLine`, "\t- <subject>: saved as <file> (<reason>)";
 //   not printed: in place of `printedLine` and with its leading tabs and dash, why not

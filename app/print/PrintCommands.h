@@ -98,8 +98,8 @@ Statement BlankRow(const std::string& table, const BlankLea& lea);
 
 // The heading of one blank form: the LEA's names and ids from the report's current row (or the
 // captions alone without an LEA), the form title, fiscal year and period from `record`, the
-// footer, and the caption, which names the job: the program's display name, fiscal year,
-// period and the LEA printed (never the last screen or LEA the main window's record saw).
+// footer, the caption, and the job's name (PrintJobName): the program's display name, fiscal
+// year, period and the LEA printed (never the last screen or LEA the main window's record saw).
 void BlankReportsClick1(report::DataReport& report, const ado::RecordsetPtr& rows,
                         const clsGlobalParam& record, const std::string& formTitle,
                         const std::string& displayName, bool withoutLea);
@@ -110,8 +110,8 @@ void BlankReportsClick1(report::DataReport& report, const ado::RecordsetPtr& row
 // program (" - Report Printed" only when the print system took every one of its reports, " -
 // Report Saved as PDF" when all went to PDF files), and under it one line per report with its
 // title ("School District Attendance Summary, Section 2") and what became of it, with the job
-// number; a program whose summary fails says so on its line, the reports before stay said, and
-// the run goes on.
+// number; a program whose summary fails says so on its line, the reports before stay said, the
+// run's end counts the reports it did not print, and the run goes on.
 
 void mnuNew_SummaryPrint_Click(frmMain& main);
 

@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace report {
-struct PrintOutcome;
-}
+#include "report/Printing.h"
 
 namespace app {
 
@@ -70,13 +68,17 @@ struct PrintEngineState {
 
 PrintEngineState& printState();
 
-// Holds a run: resets the run context and closes the wait window when it goes out of scope.
+// Holds a run: resets the run context and closes the wait window when it goes out of scope. Its
+// prints are one report::PrintRun: a print system that stopped answering is waited for once.
 class PrintRunScope {
   public:
     PrintRunScope();
     ~PrintRunScope();
     PrintRunScope(const PrintRunScope&) = delete;
     PrintRunScope& operator=(const PrintRunScope&) = delete;
+
+  private:
+    report::PrintRun run_;
 };
 
 }  // namespace app

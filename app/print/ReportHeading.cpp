@@ -127,6 +127,38 @@ ado::RecordsetPtr OpenStatusRow() {
                         .where("select * from lea_forms_status"));
 }
 
+JobLea DirectoryLea(int32_t year, int32_t county, int32_t district, int32_t school) {
+    ado::RecordsetPtr row = OpenRows(Statement{
+        "select county_name, school_district_name, school_name from qvn_leas where fiscal_year = ? "
+        "and county_id = ? and school_district_id = ? and school_id = ? order by lea_type",
+        {vb::Variant::Long(year), vb::Variant::Long(county), vb::Variant::Long(district),
+         vb::Variant::Long(school)}});
+    JobLea lea;
+    if (row->RecordCount() == 0) return lea;
+    lea.county = vb::Trim(vb::TextOf(row->Value("county_name")));
+    lea.district = vb::Trim(vb::TextOf(row->Value("school_district_name")));
+    if (school != 0) lea.school = vb::Trim(vb::TextOf(row->Value("school_name")));
+    return lea;
+}
+
+std::string PrintJobName(const std::string& what, const std::string& fiscalYear,
+                    const std::string& period, const JobLea& lea) {
+    std::string name = what;
+    for (const std::string* part : {&fiscalYear, &period, &lea.county, &lea.district, &lea.school})
+        if (!part->empty()) name += " \\ " + *part;
+    return name;
+}
+
+std::string PrintJobName(const std::string& what, const clsGlobalParam& record) {
+    return PrintJobName(what, record.FiscalYearText, record.PeriodText,
+                   DirectoryLea(record.ReportYear, record.CountyID, record.DistrictID,
+                                record.SchoolId));
+}
+
+void NameJobs(report::DataReport& report, const std::string& jobName) {
+    report.setJobName(QString::fromStdString(jobName));
+}
+
 report::PrintOutcome PrintAndWait(report::DataReport& report, bool quiet) {
     report.setQuietPrintFailures(quiet);
     report.PrintReport(false);
@@ -166,8 +198,11 @@ std::string JobLines(const report::PrintOutcome& job, const std::string& printed
             std::string lines = printedLine.empty()
                                     ? "\t- " + about + ": printed as " + jobText + crlf
                                     : printedLine + " (" + jobText + ")" + crlf;
+            // A held job's own line names its report and job, for the clerk who goes to the
+            // printer.
             if (job.result == Result::Waiting)
-                lines += "\t- " + report::waitingText(job).toStdString() + crlf;
+                lines += "\t- " + about + ": " + lowerFirst(report::waitingText(job).toStdString()) +
+                         crlf;
             return lines;
         }
         case Result::Saved: {

@@ -3,6 +3,8 @@
 // heading as the entry-screen print, without its per-form labels; its outcome goes to the run's
 // log or, in a preview, to a message.
 
+#include <cstring>
+
 #include "app/data/clsGlobalParam.h"
 #include "app/data/frmWait.h"
 #include "app/print/EntryPrint.h"
@@ -130,6 +132,13 @@ void run(const ScreenReport& kind, const ScreenReportArgs& a) {
         const std::string year = kind.infant ? a.fiscalYearCaption : vb::Mid(a.fiscalYearCaption, 14);
         r->setCaption(QString::fromStdString(first + " \\ " + year + " \\ " + a.periodText +
                                              " \\ " + a.countyName + " \\ " + a.districtName));
+        // The fiscal-year text again from its caption ("Fiscal Year: 2004-05": "FY 2004-05").
+        const std::string fiscalYear =
+            "FY " + vb::Trim(vb::Mid(a.fiscalYearCaption, long(std::strlen("Fiscal Year:")) + 1));
+        JobLea lea;
+        if (!generic) lea = DirectoryLea(a.reportYear, a.countyId, a.districtId, a.schoolId);
+        NameJobs(*r, PrintJobName(kind.infant ? kind.title : a.formDisplayName, fiscalYear,
+                             generic ? std::string() : a.periodText, lea));
         r->setWidth(740 * forms::kTwipsPerPixel);
         r->setHeight(520 * forms::kTwipsPerPixel);
     });

@@ -177,6 +177,7 @@ void printSummary(const SummaryPrint& p, int32_t districtId) {
         setLabel(*r, "Section1", "LBLPERIOD", g.PeriodText);
         setModeLines(*r, g.ReportYear);
         r->setCaption(QString::fromStdString(windowCaption(g, fiscalYear)));
+        NameJobs(*r, PrintJobName(p.title, g));
         rs->MoveFirst();
         setLabel(*r, "Section1", "label1",
                  vb::Format(rs->Value("county_id"), "00") + "  " +
@@ -316,11 +317,13 @@ void PrintSciCsReport(int32_t districtId, const std::string& printMode) {
         setLabel(*r, "Section2", "lblFirstYearAnswer", firstYear);
     });
     proc.step([&] {
-        setLabel(*r, "Section1", "lblFormName", "Attendance COE Charter School - Revenue Limit");
+        const std::string title = "Attendance COE Charter School - Revenue Limit";
+        setLabel(*r, "Section1", "lblFormName", title);
         setLabel(*r, "Section1", "LBLFISCALYEAR", fiscalYear);
         setLabel(*r, "Section1", "LBLPERIOD", g.PeriodText);
         setModeLines(*r, g.ReportYear);
         r->setCaption(QString::fromStdString(windowCaption(g, fiscalYear)));
+        NameJobs(*r, PrintJobName(title, g));
         setLabel(*r, "Section1", "lblCountyName", "County: " + g.CountyName);
         setStatusLabels(*r, status, district, g.SchoolName);
     });

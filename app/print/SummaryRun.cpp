@@ -429,6 +429,17 @@ std::unique_ptr<report::DataReport> makeSummaryReport(std::string_view name) {
     return report::New<report::DataReport>(QString::fromUtf8(name.data(), qsizetype(name.size())));
 }
 
+// The LEA a summary is of, as its job names it: the county for the county office, which sums all
+// of it; the district of a district logon, and the school of a charter school's.
+JobLea summaryLea(const clsGlobalParam& g) {
+    const bool district = g.LogonUserGroup == 3 || g.LogonUserGroup == 4;
+    JobLea lea = DirectoryLea(g.ReportYear, g.CountyID, g.DistrictID,
+                              g.LogonUserGroup == 4 ? g.SchoolId : 0);
+    if (lea.county.empty()) lea.county = g.CountyName;
+    if (!district) lea.district.clear();
+    return lea;
+}
+
 // The title a summary report is known by in its job and its log line: the program's summary and,
 // where the report is one of a series, the section its footer names ("School District
 // Attendance Summary, Section 2").
@@ -452,7 +463,12 @@ std::string summaryTitle(report::DataReport& r, const Summary& s) {
 // says which of its reports were taken.
 struct BranchLog {
     std::string reports;  // a line per report, in print order
+    int planned = 0;      // the reports the program's summary has
     int printed = 0, saved = 0, failed = 0;
+
+    // The reports a summary that failed part-way leaves unprinted (at least the one it failed
+    // at); those it printed, saved or named before are counted already.
+    int left() const { return std::max(1, planned - printed - saved - failed); }
 
     void add(const report::PrintOutcome& job, const std::string& title) {
         reports += JobLines(job, "", title);
@@ -484,6 +500,7 @@ struct BranchLog {
 // Runs the passes of one branch; a pass without rows ends it with its line.
 void runBranch(const Branch& b, const Summary& s, std::string& log, BranchLog& lines) {
     const std::vector<const char*> reports = b.reports(s);
+    lines.planned = int(reports.size());
     for (size_t pass = 0; pass < reports.size(); ++pass) {
         const bool last = pass + 1 == reports.size();
         const std::string command = b.command(s, pass);
@@ -517,8 +534,9 @@ void runBranch(const Branch& b, const Summary& s, std::string& log, BranchLog& l
         r->setDataSource(rs);
         r->setOrientation(report::rptOrientLandscape);
         const std::string title = summaryTitle(*r, s);
-        // The job is named for what it prints (the ROC/P summary names itself below).
+        // The job is named for what it prints (the ROC/P summary's caption is its own, below).
         r->setCaption(QString::fromStdString(title));
+        NameJobs(*r, PrintJobName(title, s.g.FiscalYearText, s.period, summaryLea(s.g)));
         setLabel(*r, "Section1", "lblFormName", s.title);
         setLabel(*r, "Section1", "LBLFISCALYEAR", s.fiscalYear);
         setLabel(*r, "Section1", "LBLPERIOD", s.period);
@@ -550,10 +568,13 @@ void mnuFile_Summary_Print_Click(const std::string& formName, const std::string&
             }
         }
     } catch (const vb::Err& e) {
-        // The run goes on with the next program; the reports printed before stay said.
+        // The run goes on with the next program; the reports printed before stay said, and the
+        // run's end counts the rest as not printed.
         log += lines.text(displayName, 0, " - not printed: " + e.Description);
+        printState().tally.notPrinted += lines.left();
     } catch (const std::exception& e) {
         log += lines.text(displayName, 0, std::string(" - not printed: ") + e.what());
+        printState().tally.notPrinted += lines.left();
     }
     ShowWaitMsg("");
 }

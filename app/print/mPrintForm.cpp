@@ -102,6 +102,8 @@ void headerBasics(EntryPrint& p) {
     r.setCaption(QString::fromStdString(p.displayName + " \\ " + p.fiscalYearCaption + " \\ " +
                                         p.periodText + " \\ " + p.countyCaption + " \\ " +
                                         p.districtCaption));
+    NameJobs(r, PrintJobName(p.displayName, p.gp.FiscalYearText, p.periodText,
+                        DirectoryLea(p.reportYear, p.countyId, p.districtId, p.schoolId)));
     r.setWidth(740 * forms::kTwipsPerPixel);
     r.setHeight(520 * forms::kTwipsPerPixel);
 }
@@ -251,10 +253,12 @@ void run(EntryPrint& p, bool& passToCaller) {
     p.report = GetReport(*key);
     if (!p.report) {
         // A report run goes on with the next report: no box waits for an answer meanwhile.
-        if (p.reportRun)
+        if (p.reportRun) {
             printState().PrintRunLog += std::string(" - not printed: no report available") + kCrLf;
-        else
+            ++printState().tally.notPrinted;
+        } else {
             information("No report available");
+        }
         return;
     }
     const EntryReport& row = *entryReport(*key);

@@ -80,6 +80,7 @@ void rptErrorLog::Init() {
         setCaption(QString::fromStdString(gp.FormDisplayName + " \\ " + gp.FiscalYearText + " \\ " +
                                           gp.PeriodText + " \\ " + gp.CountyName + " \\ " +
                                           gp.DistrictName));
+        NameJobs(*this, PrintJobName(gp.FormDisplayName + " Edit Check Report", gp));
     });
     proc.step([&] {
         setWidth(740 * forms::kTwipsPerPixel);

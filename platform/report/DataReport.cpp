@@ -98,6 +98,16 @@ void DataReport::setCaption(const QString& caption) {
     if (window_) window_->setCaption(caption);
 }
 
+QString DataReport::JobName() {
+    ready();
+    return jobName_.isEmpty() ? caption_ : jobName_;
+}
+
+void DataReport::setJobName(const QString& name) {
+    ready();
+    jobName_ = name;
+}
+
 int DataReport::Width() {
     ready();
     return width_;
@@ -227,7 +237,7 @@ void DataReport::paintPages(QPainter& painter, QPagedPaintDevice& device, int fr
 report::Document DataReport::document(int from, int to) {
     Document doc;
     doc.name = def_.name;
-    doc.title = caption_;
+    doc.title = jobName_.isEmpty() ? caption_ : jobName_;
     doc.paper = laid_->paper;
     doc.landscape = laid_->orientation == rptOrientLandscape;
     doc.paint = [this, from, to](QPdfWriter& writer, bool reverse) {

@@ -89,6 +89,9 @@ class DataReport {
     // The preview window's title.
     QString Caption();
     void setCaption(const QString& caption);
+    // The name its print jobs go by in the print system's queue; "" (the default): the caption.
+    QString JobName();
+    void setJobName(const QString& name);
     // The preview window's size, twips.
     int Width();
     void setWidth(int twips);
@@ -169,6 +172,7 @@ class DataReport {
     Definition def_;
     bool initialized_ = false;
     QString caption_;
+    QString jobName_;
     int width_ = 0;
     int height_ = 0;
     int orientation_ = rptOrientDefault;

@@ -141,6 +141,10 @@ void Session::setDeadline(QDeadlineTimer deadline) {
     c_->deadline = deadline;
 }
 
+bool Session::waitedOut() const {
+    return c_->tried && c_->deadline.hasExpired();
+}
+
 Printers Session::printers() {
     Printers out;
     if (!c_->connect()) {
@@ -242,6 +246,8 @@ Submitted Session::submit(const Job& job) {
     if (!idAttr || ippGetInteger(idAttr, 0) <= 0) {
         out.error = created ? QStringLiteral("the print system gave the job no number")
                             : c_->failure();
+        out.notAccepting = !created && c_->http && !c_->deadline.hasExpired() &&
+                           cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS;
         return out;
     }
     const int id = ippGetInteger(idAttr, 0);

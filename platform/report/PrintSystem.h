@@ -67,6 +67,9 @@ struct Job {
 struct Submitted {
     int id = 0;          // 0: the scheduler did not take the job (or cancelled or aborted it)
     QString error;       // why not, in words
+    // The printer stopped taking jobs after it was asked whether it does: the reason is in its
+    // state now, not in the refusal.
+    bool notAccepting = false;
     int state = 0;       // the job's state after it was taken (IPP job-state: 3 pending ... 9)
     QString stateReasons;
     // The job attributes the scheduler said it ignored or replaced, as "name value" ("sides
@@ -84,6 +87,9 @@ class Session {
 
     // A new deadline for the questions still to come (after a dialog the user took time over).
     void setDeadline(QDeadlineTimer deadline);
+
+    // The deadline passed while the session waited for the print system: it stopped answering.
+    bool waitedOut() const;
 
     Printers printers();
     PrinterState printerState(const QString& printer);

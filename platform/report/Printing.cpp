@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStorageInfo>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -113,6 +114,31 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes) {
 }
 
 namespace {
+
+constexpr const char* kStoppedAnswering = "the print system stopped answering";
+
+// What the prints of the open PrintRuns learnt: whether the print system stopped answering one.
+struct RunState {
+    int depth = 0;
+    bool waitedOut = false;
+};
+
+RunState& runState() {
+    static RunState state;
+    return state;
+}
+
+// A print of a run whose print system stopped answering: it is not asked again.
+bool runWaitedOut() {
+    return runState().depth > 0 && runState().waitedOut;
+}
+
+void noteWait(const printsystem::Session& session) {
+    if (runState().depth > 0 && session.waitedOut()) runState().waitedOut = true;
+}
+
+// Printer Setup only asks whether the print system answers: a few seconds tell.
+constexpr std::chrono::milliseconds kQuestionWait{5000};
 
 // Runs the print system's part of a print off the window's thread: the windows keep painting
 // meanwhile, take no input and show the hourglass. The work bounds its own wait.
@@ -217,8 +243,9 @@ Exchange exchange(printsystem::Session& session, const printsystem::Job& job) {
     };
     note("sides", job.sides, x.before.sidesSupported);
     note("media", printsystem::mediaName(job.paper), x.before.mediaSupported);
-    // The state after the job: a queue stopped meanwhile holds it too.
-    if (x.sent.id > 0) x.after = session.printerState(job.printer);
+    // The state after the job: a queue stopped meanwhile holds it too, and a queue that began
+    // refusing meanwhile says why.
+    if (x.sent.id > 0 || x.sent.notAccepting) x.after = session.printerState(job.printer);
     return x;
 }
 
@@ -243,18 +270,24 @@ printsystem::Job jobOf(const Document& doc, const QString& printer, const win::J
 
 PrintOutcome outcomeOf(const Document& doc, PrintOutcome o, const Exchange& x) {
     if (!x.before.found) return failed(o, x.before.error);
-    if (!x.before.accepting) {
+    // The printer's own reason for refusing, when it gives one ("Out for repair").
+    auto notAccepting = [&](const printsystem::PrinterState& st) {
         QString reason = QStringLiteral("the printer does not accept jobs");
-        if (!x.before.message.isEmpty()) reason += QStringLiteral(" (") + x.before.message + ')';
+        if (!st.message.isEmpty()) reason += QStringLiteral(" (") + st.message + ')';
         return failed(o, reason);
-    }
+    };
+    if (!x.before.accepting) return notAccepting(x.before);
+    // Refused between the question and the job: the reason is in the state it has now.
+    if (x.sent.id <= 0 && x.sent.notAccepting && x.after.found && !x.after.accepting)
+        return notAccepting(x.after);
     if (x.sent.id <= 0) return failed(o, x.sent.error);
     o.job = x.sent.id;
     o.notHonoured = x.sent.notHonoured;
     if (x.before.stopped || x.after.stopped) {
         o.result = PrintOutcome::Result::Waiting;
         o.reason = stateText(x.after.found ? x.after : x.before);
-        qCWarning(lcReport).noquote() << waitingText(o);
+        qCWarning(lcReport).noquote() << doc.name + QStringLiteral(" (") + o.title +
+                                             QStringLiteral("): ") + waitingText(o);
         return o;
     }
     o.result = PrintOutcome::Result::Printed;
@@ -286,6 +319,11 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     win::JobOptions options = win::PrinterJobOptions();
     PrintOutcome o;
     o.title = doc.title;
+    if (runWaitedOut()) {
+        o.unreachable = true;
+        o.reason = QString::fromLatin1(kStoppedAnswering);
+        return save(doc, o, std::nullopt);
+    }
 
     if (!showDialog) {
         // The pages first: then one spell asks the print system everything this job needs.
@@ -295,6 +333,8 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
             PrintOutcome o;
             Exchange x;
         };
+        // The time the pages took is not the print system's.
+        session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
         Answer a = inBusySpell([&] {
             Answer in{o, {}};
             const QString printer = pickPrinter(session.printers(), chosen, in.o);
@@ -305,11 +345,13 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
             in.x = exchange(session, job);
             return in;
         });
+        noteWait(session);
         if (a.o.printer.isEmpty()) return save(doc, a.o, options.reverse ? std::nullopt : pdf);
         return outcomeOf(doc, a.o, a.x);
     }
 
     const printsystem::Printers system = inBusySpell([&] { return session.printers(); });
+    noteWait(session);
     QString printer = pickPrinter(system, chosen, o);
     if (printer.isEmpty()) return save(doc, o, std::nullopt);
     // The dialog opens on the job's printer with Printer Setup's options; what the user
@@ -332,11 +374,21 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     // The time the user took in the dialog is not the print system's.
     session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
     const Exchange x = inBusySpell([&] { return exchange(session, job); });
+    noteWait(session);
     return outcomeOf(doc, o, x);
 }
 
+PrintRun::PrintRun() {
+    ++runState().depth;
+}
+
+PrintRun::~PrintRun() {
+    if (--runState().depth == 0) runState().waitedOut = false;
+}
+
 QString PrintSystemProblem() {
-    printsystem::Session session{QDeadlineTimer(printsystem::waitBudget())};
+    printsystem::Session session{
+        QDeadlineTimer(std::min(printsystem::waitBudget(), kQuestionWait))};
     const printsystem::Printers system = inBusySpell([&] { return session.printers(); });
     if (system.reachable) return QString();
     PrintOutcome o;
@@ -407,7 +459,8 @@ QString jobText(const PrintOutcome& o) {
 }
 
 QString waitingText(const PrintOutcome& o) {
-    QString text = QStringLiteral("The job waits at printer \"%1\", which is stopped").arg(o.printer);
+    QString text =
+        QStringLiteral("Job %1 waits at printer \"%2\", which is stopped").arg(o.job).arg(o.printer);
     if (!o.reason.isEmpty()) text += QStringLiteral(" (") + o.reason + ')';
     return text;
 }

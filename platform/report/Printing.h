@@ -7,12 +7,14 @@
 //
 // The whole conversation with the print system (printers, the printer's state, the job) runs on
 // one connection with one bounded wait (printsystem::waitBudget) in all, off the window's
-// thread: meanwhile the windows repaint, take no input and show the hourglass.
+// thread: meanwhile the windows repaint, take no input and show the hourglass. Within a PrintRun
+// the print system that stopped answering one job is not waited for again (see there).
 //
 // Outcomes, and what holds in each:
 //   Printed    the print system took the job: `printer`, `job` (> 0); `notHonoured` the job
 //              options the printer ignored or replaced
-//   Waiting    taken, but the printer is stopped and holds it: `printer`, `job`, `reason`
+//   Waiting    taken, but the printer is stopped and holds it: `printer`, `job`, `reason` (the
+//              printer's state)
 //   Failed     not printed: `printer` (when one was meant), `reason` in words, `err` the
 //              runtime's error number (errPrinter; 76 or 75 when the PDF file could not be
 //              written: `reason` then says why, `file` the file meant)
@@ -81,8 +83,23 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes);
 // to pick).
 PrintOutcome printDocument(const Document& document, bool showDialog);
 
-// Asks the print system whether it answers (one bounded wait, off the window's thread): "" when
-// it does, else why not ("The print system cannot be reached").
+// The prints of one command (a report run, the reports of one screen): while one lives, a print
+// system that stopped answering one of its jobs (its wait ran out) is not asked again by the
+// rest, which are saved as PDF files at once, said "the print system stopped answering"; the
+// command waits for the print system once, never once per report. A print system that refuses
+// or cannot be reached is asked anew by each job: that costs no wait. Runs nest: the outermost
+// one ends what they learnt. On the window's thread only.
+class PrintRun {
+  public:
+    PrintRun();
+    ~PrintRun();
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+};
+
+// Asks the print system whether it answers (off the window's thread, a few seconds at most, less
+// when printsystem::waitBudget is shorter): "" when it does, else why not ("The print system
+// cannot be reached", "The print system stopped answering").
 QString PrintSystemProblem();
 // Printer Setup's message when the print system does not answer: why, and where reports go
 // meanwhile.
@@ -103,7 +120,7 @@ QString failedText(const PrintOutcome& outcome);
 // "job 14 on \"X\"", and what the printer did not honour ("; the printer ignored or changed:
 // two-sided printing") (Printed, Waiting).
 QString jobText(const PrintOutcome& outcome);
-// "The job waits at printer \"X\", which is stopped (paused: <message>)" (Waiting).
+// "Job 14 waits at printer \"X\", which is stopped (paused: <message>)" (Waiting).
 QString waitingText(const PrintOutcome& outcome);
 // "The printer chosen in Printer Setup, \"Y\", is no longer installed" (chosenGone set).
 QString chosenGoneText(const PrintOutcome& outcome);

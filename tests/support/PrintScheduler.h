@@ -31,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -125,9 +126,16 @@ class PrintScheduler {
     void kill() const {
         if (const qint64 pid = daemon_.processId(); pid > 0) ::kill(pid_t(pid), SIGKILL);
     }
+    // The scheduler frozen by its process id (true) or let go on (false): a frozen scheduler
+    // still takes connections, as a hung one does, and answers nothing.
+    bool hold(bool held) const {
+        const qint64 pid = daemon_.processId();
+        return pid > 0 && ::kill(pid_t(pid), held ? SIGSTOP : SIGCONT) == 0;
+    }
     // The scheduler down: it no longer answers.
     void stop() {
         if (daemon_.state() == QProcess::NotRunning) return;
+        hold(false);  // a frozen scheduler would not end when asked
         daemon_.terminate();
         if (!daemon_.waitForFinished(10000)) {
             daemon_.kill();
@@ -326,6 +334,9 @@ class SchedulerProxy {
 
     QString socket() const { return path_; }
     bool listening() const { return listening_; }
+    // How many connections the program has opened through the proxy so far (a session of the
+    // program is one).
+    int connections() const { return connections_.load(); }
 
   private:
     // The IPP operation of the request that `pending` begins with, -1 while its head has not
@@ -357,6 +368,7 @@ class SchedulerProxy {
         QByteArray answer;   // that answer, while its IPP head has not all come
     };
     void join(QLocalSocket* client) {
+        ++connections_;
         client->setParent(&context_);
         auto* up = new QLocalSocket(client);
         up->connectToServer(target_);
@@ -448,6 +460,7 @@ class SchedulerProxy {
     QObject context_;
     QLocalServer* server_ = nullptr;
     bool listening_ = false;
+    std::atomic<int> connections_{0};
     QMutex mutex_;
     Hook hook_;
     Answer answer_;

@@ -7,6 +7,7 @@
 #include "PrintFixture.h"
 #include "app/print/DataReports.h"
 #include "app/print/modMain.h"
+#include "support/LogCapture.h"
 
 namespace printtest {
 namespace {
@@ -54,25 +55,7 @@ const Entry kTable[] = {
     {"", ""},
 };
 
-// The warnings logged while it lives.
-class LogCapture {
-  public:
-    LogCapture() {
-        lines().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
-                if (type == QtWarningMsg) lines() << message;
-            });
-    }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-    static QStringList& lines() {
-        static QStringList captured;
-        return captured;
-    }
-
-  private:
-    QtMessageHandler previous_;
-};
+using rwtest::LogCapture;
 
 class ReportLookup : public PrintTest {
   protected:

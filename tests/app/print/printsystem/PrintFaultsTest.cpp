@@ -1,15 +1,19 @@
 // Faults of the print system at each step of a job, through a proxy the test steers: a document
 // no filter takes, a job cancelled or aborted at once, a scheduler that dies while the document
 // goes or stalls; every step takes the scheduler's "ok, attributes ignored" as success; a
-// summary run broken part-way; options the printer cannot honour; a job named for what it
+// summary run broken part-way; a scheduler frozen under a run; a queue that begins refusing in
+// the middle of a run; options the printer cannot honour; every kind of job named for what it
 // prints. Each is told in the clerk's words, no job is left waiting for its document, and
 // nothing the scheduler did not keep counts as printed.
 
 #include <QTimer>
+#include <atomic>
 #include <regex>
 
 #include "PrintSystemFixture.h"
+#include "app/certify/CertificationPrints.h"
 #include "support/StatusWindow.h"
+#include "vb/DateTime.h"
 
 namespace {
 
@@ -46,6 +50,38 @@ class PrintFaults : public PrintSystem {
     // File > Print > Summary of form 21 for the county, its log as runReports gives it.
     std::string runSummary() {
         return runPrint("mnuNew_SummaryPrint", "saved as /[^\n]* \\(", "saved as # (");
+    }
+    // The directory's names of an LEA of county 98 in 2004 (the school's for a school).
+    std::string leaNames(int district, int school) {
+        ado::RecordsetPtr lea = rows(
+            "select county_name, school_district_name, school_name from QVN_LEAS where "
+            "FISCAL_YEAR = 2004 and COUNTY_ID = 98 and SCHOOL_DISTRICT_ID = " +
+            std::to_string(district) + " and SCHOOL_ID = " + std::to_string(school));
+        EXPECT_EQ(lea->RecordCount(), 1);
+        std::string names = " \\ " + vb::TextOf(lea->Value("county_name")) + " \\ " +
+                            vb::TextOf(lea->Value("school_district_name"));
+        if (school != 0) names += " \\ " + vb::TextOf(lea->Value("school_name"));
+        return names;
+    }
+    // What follows a job's subject in its name: the record's fiscal year and period, and the LEA.
+    static std::string periodOf() {
+        return " \\ " + app::globalParam().FiscalYearText + " \\ " + app::globalParam().PeriodText;
+    }
+    // A county office's summary is of its county.
+    std::string summaryOf() {
+        ado::RecordsetPtr county = rows(
+            "select county_name from QVN_LEAS where FISCAL_YEAR = 2004 and COUNTY_ID = 98 and "
+            "SCHOOL_DISTRICT_ID = 98765 and SCHOOL_ID = 0");
+        return periodOf() + " \\ " + vb::TextOf(county->Value("county_name"));
+    }
+    // The names of the jobs the scheduler got from `print`, in order.
+    std::vector<std::string> jobsOf(const std::function<void()>& print) {
+        const size_t before = jobs().size();
+        print();
+        std::vector<std::string> names;
+        const std::vector<Job> all = jobs();
+        for (size_t i = before; i < all.size(); ++i) names.push_back(all[i].name.toStdString());
+        return names;
     }
 };
 
@@ -158,7 +194,8 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
              return Step::Pass;
          },
          "Not all reports printed: 2 printed, 3 not printed",
-         {"Print failed on printer \"keep\": ",
+         // The third was refused after its printer said it took jobs: its reason all the same.
+         {"Print failed on printer \"keep\": the printer does not accept jobs (Out for repair)",
           "Print failed on printer \"keep\": the printer does not accept jobs (Out for repair)",
           "Print failed on printer \"keep\": the printer does not accept jobs (Out for repair)"},
          "2 report(s) printed on \"keep\".\n Print Operation Ended: 3 report(s) not printed."},
@@ -210,7 +247,7 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
         for (int i = 0; i < 2; ++i) {
             const std::string title = "School District Attendance Summary, Section " +
                                       std::to_string(i + 1);
-            EXPECT_EQ(taken[size_t(i)].name.toStdString(), title);
+            EXPECT_EQ(taken[size_t(i)].name.toStdString(), title + summaryOf());
             expected += report + std::to_string(i + 1) + ": printed as job " +
                         std::to_string(taken[size_t(i)].id) + " on \"keep\"\n";
         }
@@ -227,6 +264,81 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
         }
         EXPECT_EQ(rest, "\n\n\n" + c.closing);
     }
+}
+
+TEST_F(PrintFaults, AFrozenPrintSystemIsWaitedForOnceAndTheRestOfTheRunIsSavedAtOnce) {
+    rwtest::SchedulerProxy& proxy = throughProxy();
+    // The program's own bound on its wait, short here; the test waits for the run to end.
+    report::printsystem::setWaitBudget(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(scheduler_->hold(true));
+    // One print alone: what one wait for the frozen print system takes.
+    EXPECT_EQ(printOne().result, report::PrintOutcome::Result::Saved);
+    const int one = proxy.connections();
+    ASSERT_GT(one, 0);
+    const std::string log = runSummary();
+    // Five reports, and the print system asked as for one of them: the first.
+    EXPECT_EQ(proxy.connections() - one, one);
+    std::string expected = "\n\n\tSchool District Attendance\t\t\t\t - Report Saved as PDF\n";
+    for (int i = 1; i <= 5; ++i)
+        expected += "\t- School District Attendance Summary, Section " + std::to_string(i) +
+                    ": saved as # (the print system stopped answering)\n";
+    expected += "\n\n\n5 report(s) saved as PDF files in Printouts.\n Print Operation Completed.";
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(printouts().size(), 6);
+
+    // Printer Setup says why it offers no printer, and where the reports go meanwhile.
+    EXPECT_EQ(printerSetupRefusal(),
+              "The print system stopped answering: no printer can be chosen now. Until it "
+              "answers, reports are saved as PDF files in\r\n" +
+                  QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString());
+
+    // What a run learnt ends with it: the next run prints on the scheduler that answers again.
+    ASSERT_TRUE(scheduler_->hold(false));
+    EXPECT_TRUE(jobs().empty());
+    const std::string next = runReports();
+    ASSERT_EQ(jobs().size(), 1u);
+    EXPECT_NE(next.find("\t- Number of Record(s) Printed = 1 (job " + std::to_string(jobs()[0].id) +
+                        " on \"keep\")\n"),
+              std::string::npos)
+        << next;
+}
+
+TEST_F(PrintFaults, EveryKindOfRunGivesThePrintersReasonWhenItBeginsToRefuseMidRun) {
+    rwtest::SchedulerProxy& proxy = throughProxy();
+    const std::string refused =
+        "Print failed on printer \"keep\": the printer does not accept jobs (rejected mid-run)\n";
+    struct Case {
+        const char* name;
+        const char* menu;
+        std::string line;  // the first report's
+        std::string closing;
+    };
+    const Case cases[] = {
+        {"reports", "mnuNew_Reports", "\tLEA: 98765\t- " + refused,
+         " Print Operation Ended: 1 report(s) not printed."},
+        {"blank reports", "mnuNew_BlankReports", "\t- School District Attendance: " + refused,
+         "Print Operation Ended: 1 report(s) not printed."},
+        {"summary", "mnuNew_SummaryPrint",
+         "\t- School District Attendance Summary, Section 1: " + refused,
+         " Print Operation Ended: 5 report(s) not printed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(scheduler_->client("cupsaccept", {"keep"}));
+        // The queue is asked whether it takes jobs, says yes, and refuses the job itself.
+        std::atomic<bool> rejected{false};
+        proxy.setHook([&](int op) {
+            if (op == kCreateJob && !rejected)
+                rejected = scheduler_->client("cupsreject", {"-r", "rejected mid-run", "keep"});
+            return Step::Pass;
+        });
+        const std::string log = runPrint(c.menu, "saved as /[^\n]*", "saved as #");
+        proxy.setHook(nullptr);
+        EXPECT_TRUE(rejected);
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_TRUE(log.ends_with(c.closing)) << log;
+    }
+    EXPECT_TRUE(jobs().empty());
 }
 
 TEST_F(PrintFaults, WhatThePrinterCannotHonourIsSaidWithItsJob) {
@@ -257,27 +369,57 @@ TEST_F(PrintFaults, WhatThePrinterCannotHonourIsSaidWithItsJob) {
                   " on \"a4\"; the printer ignored or changed: the paper (Letter).");
 }
 
-TEST_F(PrintFaults, ABlankFormsJobIsNamedForTheFormAndLeaItPrintsWhateverTheMainWindowSawBefore) {
-    frmMain& main = logOn();
-    // What the main window's record kept of an earlier logon.
-    main.GParam.FormDisplayName = "Earlier Screen";
-    main.GParam.CountyName = "Earlier County";
-    main.GParam.DistrictName = "Earlier District";
-    presenter_.answerModal([](forms::Form& f) { f.Unload(); });
-    main.mnu("mnuNew_BlankReports").trigger();
-    const std::vector<Job> queued = jobs();
-    ASSERT_EQ(queued.size(), 1u);
-    ado::RecordsetPtr lea = rows(
-        "select county_name, school_district_name from QVN_LEAS where FISCAL_YEAR = 2004 and "
-        "COUNTY_ID = 98 and SCHOOL_DISTRICT_ID = 98765 and SCHOOL_ID = 0");
-    ASSERT_EQ(lea->RecordCount(), 1);
-    const QString name = queued[0].name;
-    EXPECT_TRUE(name.startsWith("School District Attendance \\ ")) << name.toStdString();
-    EXPECT_TRUE(name.endsWith(QString::fromStdString(" \\ " + vb::TextOf(lea->Value("county_name")) +
-                                                     " \\ " +
-                                                     vb::TextOf(lea->Value("school_district_name")))))
-        << name.toStdString();
-    EXPECT_FALSE(name.contains("Earlier")) << name.toStdString();
+TEST_F(PrintFaults, EveryKindOfPrintNamesItsJobForWhatItPrintsThePeriodAndTheLea) {
+    logOn();
+    // A charter school of the district, with a row of its basic aid supplement form.
+    exec("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, ADA_TOT) VALUES (2004, 2, 98, 98765, 9801001, 98, "
+         "98711, 10)");
+    // The main window with what its record kept of an earlier logon, which names no job.
+    auto earlier = [&]() -> frmMain& {
+        frmMain& main = logOn();
+        main.GParam.FormDisplayName = "Earlier Screen";
+        main.GParam.CountyName = "Earlier County";
+        main.GParam.DistrictName = "Earlier District";
+        return main;
+    };
+    const std::string district = leaNames(98765, 0);
+    const std::string charter = leaNames(98765, 9801001);
+    const Screen basicAid{98765, 9801001, 50, "CS_BA", "Basic Aid Supplement Charter School"};
+    struct Case {
+        const char* name;
+        std::function<void()> print;
+        std::vector<std::string> names;
+    };
+    const std::string summary = "School District Attendance Summary, Section ";
+    const Case cases[] = {
+        {"a report run", [&] { runReports(); }, {"School District Attendance" + periodOf() + district}},
+        {"a charter school's preview", [&] { printFromPreview("keep", 0, {}, basicAid); },
+         {"Basic Aid Supplement Charter School" + periodOf() + charter}},
+        {"a charter school in a report run", [&] { printScreen(basicAid, true); },
+         {"Basic Aid Supplement Charter School" + periodOf() + charter}},
+        {"a summary", [&] { runSummary(); },
+         {summary + "1" + summaryOf(), summary + "2" + summaryOf(), summary + "3" + summaryOf(),
+          summary + "4" + summaryOf(), summary + "5" + summaryOf()}},
+        {"blank forms",
+         [&] {
+             frmMain& main = earlier();
+             presenter_.answerModal([](forms::Form& f) { f.Unload(); });
+             main.mnu("mnuNew_BlankReports").trigger();
+         },
+         {"School District Attendance" + periodOf() + district}},
+        {"a blank certification",
+         [&] {
+             app::PrintBlankCertification(earlier().GParam, {{"98765", "0", "", ""}},
+                                          {{"School District Attendance", "21"}}, false,
+                                          vb::Now());
+         },
+         {"School District Attendance Certification" + periodOf() + district}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(jobsOf(c.print), c.names);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <regex>
 
 #include "WindowsFixture.h"
+#include "app/data/WindowUtilities.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/print/PrintState.h"
 #include "app/print/modMain.h"
@@ -49,6 +50,15 @@ inline QString pageSize(const QString& pdf) {
     }
     return QString();
 }
+
+// An entry screen of an LEA of county 98 at P-2, as its Print command prints it.
+struct Screen {
+    int district = 98765;
+    int school = 0;
+    int formNo = 21;
+    const char* table = "ATT_SD";
+    const char* displayName = "School District Attendance";
+};
 
 class PrintSystem : public shelltest::WindowsTest {
   protected:
@@ -124,26 +134,44 @@ class PrintSystem : public shelltest::WindowsTest {
     std::string runReports() {
         return runPrint("mnuNew_Reports", "saved as /[^\n]*", "saved as #");
     }
-    // The district attendance screen's print of 98765: its preview, where the user presses
-    // Print and picks `printer` (and what `choose` sets) in the print dialog, which does not
-    // open when `printer` is empty; `messages` message boxes are answered OK after that.
+    // The screen's print: in a report run straight to the printer, else its preview.
+    static void printScreen(const Screen& s, bool reportRun) {
+        app::clsGlobalParam gp =
+            rwtest::ParamRecord()
+                .with([](app::clsGlobalParam& g) { app::globalParam().CopyTo(g); })
+                .period(2)
+                .lea(98, s.district, s.school)
+                .form(s.formNo, s.table, s.displayName)
+                .intoProgram();
+        std::string table = s.table;
+        if (!reportRun) return app::mPrintForm(gp, table, false);
+        app::PrintRunScope run;
+        app::printState().PrintRunActive = -1;
+        app::mPrintForm(gp, table, false);
+    }
+    // The screen's print from its preview (the district attendance screen of 98765 unless told),
+    // where the user presses Print and picks `printer` (and what `choose` sets) in the print
+    // dialog, which does not open when `printer` is empty; `messages` message boxes are answered
+    // OK after that.
     void printFromPreview(const QString& printer, int messages = 0,
-                          std::function<void(QPrinter&)> choose = {}) {
+                          std::function<void(QPrinter&)> choose = {}, const Screen& screen = {}) {
         presenter_.answerModal([](forms::Form& form) {
             dynamic_cast<report::PreviewWindow&>(form).Print();
             form.Hide();
         });
         if (!printer.isEmpty()) presenter_.answerPrinter(printer, std::move(choose));
         for (int i = 0; i < messages; ++i) presenter_.answerMsgBox(forms::vbOK);
-        app::clsGlobalParam gp =
-            rwtest::ParamRecord()
-                .with([](app::clsGlobalParam& g) { app::globalParam().CopyTo(g); })
-                .period(2)
-                .lea(98, 98765, 0)
-                .form(21, "ATT_SD", "School District Attendance")
-                .intoProgram();
-        std::string table = "ATT_SD";
-        app::mPrintForm(gp, table, false);
+        printScreen(screen, false);
+    }
+    // Printer Setup when it has no printer to offer: its message (the dialog must not open).
+    std::string printerSetupRefusal() {
+        bool dialog = false;
+        win::SetPrinterSetupHandler([&](QWidget*) { dialog = true; });
+        presenter_.answerMsgBox(forms::vbOK);
+        app::ShowPrinterSetup();
+        win::SetPrinterSetupHandler(nullptr);
+        EXPECT_FALSE(dialog);
+        return presenter_.messages().empty() ? std::string() : presenter_.messages().back();
     }
     std::vector<Job> jobs() const { return scheduler_->jobs(); }
     // From here on the program reaches the scheduler through a proxy the test steers.

@@ -7,7 +7,7 @@
 // reported printed.
 
 #include "PrintSystemFixture.h"
-#include "app/data/WindowUtilities.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -182,23 +182,33 @@ TEST_F(PrintSystem, ARefusingQueueIsNamedWithItsReasonAndNothingCountsAsPrinted)
     EXPECT_TRUE(jobs().empty());
 }
 
-TEST_F(PrintSystem, AStoppedQueueHoldsTheJobAndTheLogSaysWhy) {
+TEST_F(PrintSystem, AStoppedQueueHoldsTheJobAndItsLineNamesTheReportAndTheJob) {
     ASSERT_TRUE(scheduler_->client("cupsdisable", {"-r", "Paper jam", "keep"}));
+    rwtest::LogCapture diagnostics;
     const std::string log = runReports();
     const std::vector<Job> queued = jobs();
     ASSERT_EQ(queued.size(), 1u);
-    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1 (job " +
-                       std::to_string(queued[0].id) +
-                       " on \"keep\")\n"
-                       "\t- The job waits at printer \"keep\", which is stopped (paused: "
-                       "Paper jam)\n\n\n\n"
+    const std::string id = std::to_string(queued[0].id);
+    // The line names the report as its job is named in the queue.
+    const std::string name = queued[0].name.toStdString();
+    EXPECT_TRUE(name.starts_with("School District Attendance \\ ")) << name;
+    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1 (job " + id + " on \"keep\")\n" +
+                       "\t- " + name + ": job " + id +
+                       " waits at printer \"keep\", which is stopped (paused: Paper jam)\n\n\n\n"
                        "1 report(s) printed on \"keep\".\n Print Operation Completed.");
     EXPECT_EQ(queued[0].state, IPP_JSTATE_PENDING);
+    // The program's diagnostics name the report and the job too.
+    const QStringList held = rwtest::LogCapture::lines().filter("waits at printer");
+    ASSERT_EQ(held.size(), 1) << rwtest::LogCapture::lines().join('\n').toStdString();
+    EXPECT_TRUE(held[0].startsWith("rptATT_SD (" + queued[0].name + "): Job " +
+                                   QString::fromStdString(id) + " waits"))
+        << held[0].toStdString();
 
     printFromPreview("keep", 1);
     EXPECT_EQ(presenter_.messages().back(),
-              "The job waits at printer \"keep\", which is stopped (paused: Paper jam); it "
-              "prints when the printer is started.");
+              "Job " + std::to_string(jobs().back().id) +
+                  " waits at printer \"keep\", which is stopped (paused: Paper jam); it "
+                  "prints when the printer is started.");
 }
 
 TEST_F(PrintSystem, ARemovedChosenPrinterIsNamedAndTheRunGoesToTheDefault) {
@@ -240,13 +250,7 @@ TEST_F(PrintSystem, WithTheSchedulerDownEveryPrintIsSavedInPrintoutsAndSaysWhy) 
                                 QDir::toNativeSeparators(temp_.filePath("Printouts/Status-"))));
 
     // Printer Setup has nothing to offer: it says why, and where the reports go meanwhile.
-    bool dialog = false;
-    win::SetPrinterSetupHandler([&](QWidget*) { dialog = true; });
-    presenter_.answerMsgBox(forms::vbOK);
-    app::ShowPrinterSetup();
-    win::SetPrinterSetupHandler(nullptr);
-    EXPECT_FALSE(dialog);
-    EXPECT_EQ(presenter_.messages().back(),
+    EXPECT_EQ(printerSetupRefusal(),
               "The print system cannot be reached: no printer can be chosen now. Until it "
               "answers, reports are saved as PDF files in\r\n" +
                   QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString());

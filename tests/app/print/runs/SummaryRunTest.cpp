@@ -1,6 +1,6 @@
 // File > Print > "&Summary" after a county office logon: the district attendance summary of the
 // county's districts with its grand totals, the lines of programs without a summary, and a
-// program whose summary fails between two others.
+// program whose summary fails between two others, which the run's end counts as not printed.
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -123,11 +123,11 @@ TEST_F(SummaryRun, DistrictsInOrderWithGrandTotalsAndEveryProgramItsLine) {
               std::string::npos)
         << log;
     EXPECT_EQ(log.rfind("Summary Reports Printing.. Date & Time: ", 0), 0u);
-    EXPECT_NE(log.find("\n\n5 report(s) saved as PDF files in " +
-                       QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString() +
-                       ".\n Print Operation Completed."),
-              std::string::npos)
-        << log;
+    // The program that could not be printed is counted at the end: its three reports.
+    const std::string closing = "\n\n5 report(s) saved as PDF files in " +
+                                QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString() +
+                                ".\n Print Operation Ended: 3 report(s) not printed.";
+    EXPECT_TRUE(log.ends_with(closing)) << log;
 
     const QStringList pdfs = files();
     ASSERT_EQ(pdfs.size(), 5);
