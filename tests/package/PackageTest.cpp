@@ -160,11 +160,13 @@ TEST_F(Package, HoldsTheStrippedProgramFolderTheLauncherAndTheDesktopFiles) {
     EXPECT_EQ(rwtest::scalar(installed() / "Template/RADUZU.mdb", tables),
               rwtest::scalar(demo.databasePath(), tables));
 
-    // Stripped: no debugging sections left.
+    // Stripped: no debugging sections left, in a list of sections that objdump did read.
     for (const char* binary : {"rollwerk405", "OSBCalculate2004P2.so", "librwcore.so"}) {
-        const QString sections =
-            run("objdump", {"-h", QString::fromStdString((installed() / binary).string())}).output;
-        EXPECT_FALSE(sections.contains(".debug_info")) << binary;
+        const Outcome sections =
+            run("objdump", {"-h", QString::fromStdString((installed() / binary).string())});
+        ASSERT_EQ(sections.status, 0) << binary << ": " << sections.output.toStdString();
+        EXPECT_TRUE(sections.output.contains(".text")) << binary;
+        EXPECT_FALSE(sections.output.contains(".debug_info")) << binary;
     }
 }
 
