@@ -8,6 +8,7 @@
 
 #include "app/data/DataFixture.h"
 #include "app/screens/class_size/frmBRL_SD_CSP_NEW.h"
+#include "forms/BoxTip.h"
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
 #include "forms/Containers.h"
@@ -346,6 +347,42 @@ TEST_F(ClassSizeScreen, AnUnsavedEditLeavesOnlyItsOwnTabOpen) {
         EXPECT_EQ(tabsOpen(), (std::vector<bool>{true, true, true}));
         EXPECT_TRUE(s.cmdCombo->isEnabled());
         EXPECT_TRUE(s.Menu("mnuFile_Print")->Enabled());
+    }
+}
+
+// Pupils, classes, teachers and a fraction of a period are never below zero (their boxes' format
+// has no negative section): a minus typed into any of the five boxes is refused with its tip, and
+// the figure stays as it was.
+TEST_F(ClassSizeScreen, EveryBoxRefusesANegativeFigureWithItsTip) {
+    classRow("K", 0, 24, 1);
+    classRow("K", 1, 24, 0.5);
+    row("F", 0, 120);
+    app::frmBRL_SD_CSP_NEW& s = open();
+    struct Case {
+        ClassSizeTab tab;
+        int period;  // of the K-3 tab
+        forms::NumBox* box;
+    };
+    const Case cases[] = {
+        {ClassSizeTab::GradesKto3, 0, s.txtAVG_CLASS_ENROLL_SIZE},
+        {ClassSizeTab::GradesKto3, 0, s.txt_NO_CLASSES_SIZE},
+        {ClassSizeTab::GradesKto3, 1, s.txt_FRACTION},
+        {ClassSizeTab::Grades4to8, 0, s.txt_NO_PUPILS_ENROLL},
+        {ClassSizeTab::Grades4to8, 0, s.txt_NO_FULLTIME_TEACHERS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->Name().toStdString());
+        s.showTab(c.tab);
+        if (c.tab == ClassSizeTab::GradesKto3) choose(c.period);
+        const QString before = c.box->Text();
+        type(c.box, "-3");
+        EXPECT_EQ(c.box->Text(), before);
+        EXPECT_EQ(forms::shownTip(c.box).toStdString(), "No negative figures");
+        if (c.tab == ClassSizeTab::GradesKto3) {
+            s.cmdCancel->click();
+        } else {
+            s.cmdCancel2->click();
+        }
     }
 }
 
