@@ -154,6 +154,13 @@ class ClassSizeScreen : public ClassSizeData {
         QApplication::processEvents();
         return *screen_;
     }
+    // The screen over a kindergarten class of each period and a grades 4-8 row.
+    app::frmBRL_SD_CSP_NEW& openWithRowsOnEveryTab() {
+        classRow("K", 0, 24, 1);
+        classRow("K", 1, 24, 0.5);
+        row("F", 0, 120);
+        return open();
+    }
     // Chooses Kindergarten and a period (0 full, 1 less than full) on the K-3 tab.
     void choose(int period, bool expectNotice = false) {
         if (expectNotice) presenter_.answerMsgBox(forms::vbOK);
@@ -354,10 +361,7 @@ TEST_F(ClassSizeScreen, AnUnsavedEditLeavesOnlyItsOwnTabOpen) {
 // has no negative section): a minus typed into any of the five boxes is refused with its tip, and
 // the figure stays as it was.
 TEST_F(ClassSizeScreen, EveryBoxRefusesANegativeFigureWithItsTip) {
-    classRow("K", 0, 24, 1);
-    classRow("K", 1, 24, 0.5);
-    row("F", 0, 120);
-    app::frmBRL_SD_CSP_NEW& s = open();
+    app::frmBRL_SD_CSP_NEW& s = openWithRowsOnEveryTab();
     struct Case {
         ClassSizeTab tab;
         int period;  // of the K-3 tab
@@ -387,10 +391,7 @@ TEST_F(ClassSizeScreen, EveryBoxRefusesANegativeFigureWithItsTip) {
 }
 
 TEST_F(ClassSizeScreen, EnterMovesToTheNextBoxAndMarksTheScreenChanged) {
-    classRow("K", 0, 24, 1);
-    classRow("K", 1, 24, 0.5);
-    row("F", 0, 120);
-    app::frmBRL_SD_CSP_NEW& s = open();
+    app::frmBRL_SD_CSP_NEW& s = openWithRowsOnEveryTab();
     struct Case {
         ClassSizeTab tab;
         int period;  // of the K-3 tab
