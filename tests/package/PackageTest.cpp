@@ -149,6 +149,13 @@ TEST_F(Package, HoldsTheStrippedProgramFolderTheLauncherAndTheDesktopFiles) {
                              "usr/share/man/man1/rollwerk405.1.gz"}) {
         EXPECT_TRUE(fs::is_regular_file(root() / file)) << file;
     }
+    // The manual page is of the version the package is.
+    const Outcome manual = run(
+        "gzip",
+        {"-dc", QString::fromStdString((root() / "usr/share/man/man1/rollwerk405.1.gz").string())});
+    EXPECT_EQ(manual.status, 0) << manual.output.toStdString();
+    EXPECT_TRUE(manual.output.contains("\"Rollwerk " RW_VERSION "\""))
+        << manual.output.toStdString();
     EXPECT_TRUE(fs::status(root() / "usr/bin/rollwerk405").permissions() != fs::perms::none &&
                 (fs::status(root() / "usr/bin/rollwerk405").permissions() &
                  fs::perms::others_exec) != fs::perms::none);
