@@ -11,6 +11,7 @@
 #include "app/print/PrintServices.h"
 #include "app/shell/Forecasting.h"
 #include "app/shell/Main.h"
+#include "app/shell/Version.h"
 #include "app/shell/frmLogon.h"
 #include "forms/Application.h"
 #include "forms/DesignFont.h"
@@ -20,8 +21,6 @@
 #include "report/Layout.h"
 
 namespace {
-
-constexpr char kVersion[] = "4.0.5";
 
 constexpr char kEnvironment[] =
     "\nEnvironment:\n"
@@ -47,7 +46,7 @@ void print(std::FILE* to, const QString& text) {
 int answerCommandLine(int argc, char** argv) {
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rollwerk405"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    QCoreApplication::setApplicationVersion(QString::fromStdString(app::VersionNumber()));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Rollwerk: enter, calculate, check, print, certify and submit the school-finance data\n"
@@ -61,7 +60,8 @@ int answerCommandLine(int argc, char** argv) {
         return 0;
     }
     if (parsed && parser.isSet(version)) {
-        print(stdout, QStringLiteral("Rollwerk %1\n").arg(QString::fromLatin1(kVersion)));
+        print(stdout,
+              QStringLiteral("Rollwerk %1\n").arg(QString::fromStdString(app::VersionNumber())));
         return 0;
     }
     if (!parsed || !parser.positionalArguments().isEmpty()) {
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     const QString folder = linkFolder(argc > 0 ? argv[0] : nullptr);
 
     forms::Application application(argc, argv);
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    QCoreApplication::setApplicationVersion(QString::fromStdString(app::VersionNumber()));
     if (!folder.isEmpty()) {
         app::setProgramFolder(folder);
         report::setPrintoutFolder(QDir(folder).filePath(QStringLiteral("Printouts")));

@@ -22,12 +22,14 @@ endforeach()
 
 set(RW_PACKAGE_FOLDER opt/rollwerk405)
 
+# The manual page names the project's version (its @PROJECT_VERSION@, filled in here).
+configure_file(${PROJECT_SOURCE_DIR}/packaging/rollwerk405.1
+               ${CMAKE_BINARY_DIR}/packaging/rollwerk405.1 @ONLY)
 set(RW_MAN_PAGE ${CMAKE_BINARY_DIR}/packaging/rollwerk405.1.gz)
 add_custom_command(
     OUTPUT ${RW_MAN_PAGE}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND sh -c "gzip -9n < '${PROJECT_SOURCE_DIR}/packaging/rollwerk405.1' > '${RW_MAN_PAGE}'"
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/rollwerk405.1
+    COMMAND sh -c "gzip -9n < '${CMAKE_BINARY_DIR}/packaging/rollwerk405.1' > '${RW_MAN_PAGE}'"
+    DEPENDS ${CMAKE_BINARY_DIR}/packaging/rollwerk405.1
     COMMENT "Compressing the manual page"
     VERBATIM)
 # What tools/package needs built before the package is put together.

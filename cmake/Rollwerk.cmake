@@ -20,14 +20,20 @@ function(rw_sources var)
 endfunction()
 
 # What every registered test process gets in its environment: the fonts the layouts are designed
-# for and a test run's flag. Its temporary folder and its print system are its own, made by the
-# test main (tests/support/TestMain.cpp) for each process, that is for each test: a folder of the
-# process's own in the temporary folder it is given (a short path: sockets are made in it), so that
-# no test takes another's folders. A registration of a test program of another kind (add_test)
-# gives its tests the same with
+# for, a test run's flag, and in the sanitizer build the sanitizers' options, so that plain ctest
+# runs that build as tools/test --sanitize does. Its temporary folder and its print system are its
+# own, made by the test main (tests/support/TestMain.cpp) for each process, that is for each test:
+# a folder of the process's own in the temporary folder it is given (a short path: sockets are made
+# in it), so that no test takes another's folders. A registration of a test program of another
+# kind (add_test) gives its tests the same with
 #   set_tests_properties(<test> PROPERTIES ENVIRONMENT "${RW_TEST_ENVIRONMENT}").
 set(RW_TEST_ENVIRONMENT
-    "ROLLWERK_TEST=1;FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tools/fontconfig/fonts.conf;CUPS_SERVER=${CMAKE_BINARY_DIR}/no-print-system/cups.sock")
+    "ROLLWERK_TEST=1;FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tools/fontconfig/fonts.conf")
+if(RW_SANITIZE)
+    # Qt and fontconfig keep caches for the whole process: leaks at exit are theirs, not ours.
+    list(APPEND RW_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"
+         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
 
 # rw_add_test(<name> LIBS <libs...> [DIR <dir>] [APPLICATION widgets|forms] [DESIGN_FONT]
 #             [CHILD <function> <header>] [DESKTOP]): a GoogleTest executable from every .cpp of

@@ -11,12 +11,13 @@
 #include <cstdint>
 #include <string>
 
+#include "app/shell/Version.h"
 #include "vb/Variant.h"
 
 namespace app::exporting {
 
 struct ExportNameParts {
-    int major = 4, minor = 0, revision = 5;
+    int major = kVersionMajor, minor = kVersionMinor, revision = kVersionRevision;
     bool selpa = false;
     int32_t period = 0;
     bool corrected = false;

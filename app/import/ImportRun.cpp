@@ -33,7 +33,8 @@ constexpr char kCrLf[] = "\r\n";
 constexpr int16_t kYes = 6, kNo = 7, kYesToAll = 1, kNoToAll = 2;
 
 struct Contents {
-    std::string group;  // as stored
+    std::string group;    // as stored
+    std::string display;  // the group's name as the log gives it
     int32_t year = 0, period = 0, county = 0, district = 0, school = 0;
     bool imported = false;
     bool empty = false;     // the file holds no rows of the group for the LEA
@@ -43,9 +44,13 @@ struct Contents {
 
 // The LEAs whose figures the walk kept as they stood: a contents row of theirs was withheld and
 // none was imported. What travels with their figures (the signers' answers, the contact and its
-// certified date) is kept too, so that the answers stored speak of the figures stored.
+// certified date) is kept too, so that the answers stored speak of the figures stored. An LEA of
+// which one group was taken and another withheld takes the file's answers (they certify the
+// newest figures it holds); the groups it kept are named for the log.
 class KeptFigures {
   public:
+    using Key = std::tuple<int64_t, int64_t, int64_t, int64_t, int64_t>;
+
     // `group`: only contents rows of that form code count (empty: every form).
     KeptFigures(const std::vector<Contents>& contents, const std::string& group, bool byDistrict)
         : byDistrict_(byDistrict) {
@@ -54,25 +59,39 @@ class KeptFigures {
             State& s = leas_[key(c.county, c.district, c.school, c.year, c.period)];
             s.imported = s.imported || c.imported;
             s.withheld = s.withheld || c.withheld;
+            if (c.withheld && std::find(s.keptGroups.begin(), s.keptGroups.end(), c.display) ==
+                                  s.keptGroups.end())
+                s.keptGroups.push_back(c.display);
         }
     }
-    // True when the file's row (its county_id, school_district_id, school_id, FISCAL_YEAR,
-    // PERIOD_ID) belongs to figures that were kept.
-    bool keeps(ado::Recordset& row) const {
+    // The LEA of the file's row (its county_id, school_district_id, school_id, FISCAL_YEAR,
+    // PERIOD_ID).
+    Key leaOf(ado::Recordset& row) const {
         auto id = [&](const char* column) {
             const vb::Variant v = row.Value(column);
             return v.isNull() ? int64_t{-1} : int64_t{vb::CLng(v)};
         };
-        auto it = leas_.find(key(id("county_id"), id("school_district_id"), id("school_id"),
-                                 id("FISCAL_YEAR"), id("PERIOD_ID")));
+        return key(id("county_id"), id("school_district_id"), id("school_id"), id("FISCAL_YEAR"),
+                   id("PERIOD_ID"));
+    }
+    // True when the file's row belongs to figures that were kept.
+    bool keeps(ado::Recordset& row) const {
+        auto it = leas_.find(leaOf(row));
         return it != leas_.end() && it->second.withheld && !it->second.imported;
+    }
+    // The groups kept from the earlier file of an LEA that took others from this one; empty
+    // for an LEA whose groups were all taken or all kept.
+    std::vector<std::string> keptBeside(const Key& lea) const {
+        auto it = leas_.find(lea);
+        if (it == leas_.end() || !it->second.imported) return {};
+        return it->second.keptGroups;
     }
 
   private:
     struct State {
         bool imported = false, withheld = false;
+        std::vector<std::string> keptGroups;  // display names, in contents order
     };
-    using Key = std::tuple<int64_t, int64_t, int64_t, int64_t, int64_t>;
     Key key(int64_t county, int64_t district, int64_t school, int64_t year, int64_t period) const {
         return {county, district, byDistrict_ ? 0 : school, year, period};
     }
@@ -226,12 +245,22 @@ class Run {
                   [&] { resetDependentForms(contents); });
         const KeptFigures keptLeas(contents, "", false);
         const KeptFigures keptModels(contents, "COUNTYMODEL", true);
+        // The LEAs that took answers or a contact from the file beside figures kept.
+        std::map<KeptFigures::Key, TakenBeside> beside;
+        auto noteBeside = [&](const std::vector<KeptFigures::Key>& written, bool answers) {
+            for (const KeptFigures::Key& lea : written) {
+                if (keptLeas.keptBeside(lea).empty()) continue;
+                (answers ? beside[lea].answers : beside[lea].contact) = true;
+            }
+        };
         afterWalk("The certification answers were not imported", [&] {
-            upsertListed(keptLeas, "VemoLeaNotes",
-                         {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
-                          "PERIOD_ID", "Type"},
-                         {"SCHOOL_DISTRICT_NAME", "SCHOOL_NAME", "Qn1", "Qn1Comments", "Qn2",
-                          "Qn2Comments", "Qn3", "Qn3Comments", "Qn4", "Qn4Comments"});
+            noteBeside(
+                upsertListed(keptLeas, "VemoLeaNotes",
+                             {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
+                              "PERIOD_ID", "Type"},
+                             {"SCHOOL_DISTRICT_NAME", "SCHOOL_NAME", "Qn1", "Qn1Comments", "Qn2",
+                              "Qn2Comments", "Qn3", "Qn3Comments", "Qn4", "Qn4Comments"}),
+                true);
         });
         afterWalk("The county funding models were not imported", [&] {
             if (!fileTables().find("COUNTYMODEL")) return;
@@ -241,18 +270,62 @@ class Run {
                          {"FundingModel"});
         });
         afterWalk("The contact details were not imported", [&] {
-            upsertListed(keptLeas, "ImportContactInfo",
-                         {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
-                          "PERIOD_ID"},
-                         {"SCHOOL_DISTRICT_NAME", "SCHOOL_NAME", "CERTIFIED_DATE", "CONTACT",
-                          "PHONE", "FAX", "EMAIL"});
+            noteBeside(upsertListed(keptLeas, "ImportContactInfo",
+                                    {"county_id", "school_district_id", "school_id", "FISCAL_YEAR",
+                                     "PERIOD_ID"},
+                                    {"SCHOOL_DISTRICT_NAME", "SCHOOL_NAME", "CERTIFIED_DATE",
+                                     "CONTACT", "PHONE", "FAX", "EMAIL"}),
+                       false);
         });
+        for (const auto& [lea, taken] : beside)
+            logTakenBeside(lea, taken, keptLeas.keptBeside(lea));
         return log_;
     }
 
     bool failed() const { return failed_; }
 
   private:
+    struct TakenBeside {
+        bool answers = false, contact = false;
+    };
+
+    // One line for an LEA whose answers or contact are the file's while figures of it were kept:
+    // the signer's words now stand beside figures they may not speak of.
+    void logTakenBeside(const KeptFigures::Key& lea, const TakenBeside& taken,
+                        const std::vector<std::string>& keptGroups) {
+        const auto [county, district, school, year, period] = lea;
+        std::string name;
+        try {
+            auto rs = paramquery::readDetached(
+                working_,
+                "select SCHOOL_DISTRICT_NAME, SCHOOL_NAME from QVN_LEAS where FISCAL_YEAR = ? and "
+                "COUNTY_ID = ? and SCHOOL_DISTRICT_ID = ? and SCHOOL_ID = ?",
+                {vb::Variant::Long(static_cast<int32_t>(year)),
+                 vb::Variant::Long(static_cast<int32_t>(county)),
+                 vb::Variant::Long(static_cast<int32_t>(district)),
+                 vb::Variant::Long(static_cast<int32_t>(school))});
+            if (paramquery::hasRows(rs)) {
+                rs->MoveFirst();
+                name = vb::CStr(vb::Variant::Concat(
+                    rs->Value(school == 0 ? "SCHOOL_DISTRICT_NAME" : "SCHOOL_NAME"), ""));
+            }
+        } catch (const vb::Err&) {
+            // The ids name it as well.
+        }
+        if (name.empty()) {
+            name = "LEA " + std::to_string(county) + "-" + std::to_string(district) + "-" +
+                   std::to_string(school);
+        }
+        std::string groups;
+        for (const std::string& g : keptGroups) groups += (groups.empty() ? "" : ", ") + g;
+        const std::string what = taken.answers && taken.contact
+                                     ? "certification answers and contact details"
+                                 : taken.answers ? "certification answers"
+                                                 : "contact details";
+        log_ += name + ": " + what +
+                " taken from this file; figures kept from the earlier file: " + groups + kCrLf;
+    }
+
     std::vector<Contents> readContents() {
         std::vector<Contents> out;
         auto rs = paramquery::query(in_.file,
@@ -298,6 +371,7 @@ class Run {
         const std::string& group = contents[first].group;
         const std::string code = upper(group);
         const std::string display = displayName(contents, first, end);
+        for (size_t i = first; i < end; ++i) contents[i].display = display;
         Tally tally;
         bool askAllowed = true;
         std::string failure;
@@ -625,14 +699,17 @@ class Run {
 
     // Adds the rows the working database lacks and overwrites the listed columns of the others;
     // a row that belongs to figures the walk kept is left as the working database has it.
-    void upsertListed(const KeptFigures& kept, const std::string& table,
-                      const std::vector<std::string>& keys, const std::vector<std::string>& copied) {
+    // Answers the LEAs of the rows written.
+    std::vector<KeptFigures::Key> upsertListed(const KeptFigures& kept, const std::string& table,
+                                               const std::vector<std::string>& keys,
+                                               const std::vector<std::string>& copied) {
         const std::optional<Condition> scope = travellingScope();
-        if (!scope) return;
+        if (!scope) return {};
         const auto inFile = fileTables().find(table);
         if (!inFile) throw vb::Err(vb::errnum::InvalidProcedureCall, "The file lacks " + table);
         auto rows = readOn(in_.file, select(*inFile, *scope));
-        if (!paramquery::hasRows(rows)) return;
+        if (!paramquery::hasRows(rows)) return {};
+        std::vector<KeptFigures::Key> written;
         ado::Transaction transaction(working_);
         for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
             if (kept.keeps(*rows)) continue;
@@ -644,8 +721,10 @@ class Run {
                 all.insert(all.end(), copied.begin(), copied.end());
                 insertRow(working_, table, all, *rows);
             }
+            written.push_back(kept.leaOf(*rows));
         }
         transaction.commit();
+        return written;
     }
 
     void afterWalk(const std::string& what, const std::function<void()>& step) {

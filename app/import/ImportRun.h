@@ -21,7 +21,12 @@
 // the logon's scope are imported (each step one transaction), but for those that belong to
 // figures the walk kept: an LEA all of whose groups in the file were declined or failed keeps its
 // answers and its contact (with its certified date), a district whose funding model group was
-// declined keeps its model, so that the answers stored speak of the figures stored.
+// declined keeps its model, so that the answers stored speak of the figures stored. The answers
+// are one row per LEA: an LEA of which one group was taken and another declined or failed takes
+// the file's answers and contact (they certify the newest figures it holds), and the log says so
+// in one line after the walk's lines, naming the LEA and the groups whose figures it kept:
+//   "<LEA>: certification answers and contact details taken from this file; figures kept from
+//   the earlier file: <group>, <group>"
 
 #include <cstdint>
 #include <functional>

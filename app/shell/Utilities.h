@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/data/WindowUtilities.h"
+#include "app/shell/Version.h"
 #include "vb/Rounding.h"
 #include "vb/Variant.h"
 
@@ -21,12 +22,8 @@ namespace app {
 
 // ---- Single instance --------------------------------------------------------------------
 
-// The program's version, 4.0.5, and its text as the windows show it: major, ".", then minor and
-// revision side by side ("4.05").
-inline constexpr int kVersionMajor = 4;
-inline constexpr int kVersionMinor = 0;
-inline constexpr int kVersionRevision = 5;
-std::string VersionText();
+// The program's version (kVersionMajor, kVersionMinor, kVersionRevision, VersionText): in
+// app/shell/Version.h, from CMake's project version.
 
 // True when another copy of this title and version holds the instance lock; false when this
 // copy is the first (it then holds the lock until EndApp or the end of the process).

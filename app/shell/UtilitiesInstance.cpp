@@ -16,7 +16,6 @@ namespace app {
 namespace {
 
 struct InstanceState {
-    QString mutexNameBase;  // "Rollwerk-4.0.5"
     QString pattern;        // of the last window search
     QPointer<QWidget> found;
 };
@@ -32,19 +31,10 @@ QString shownTitle(const QWidget* w) {
 
 }  // namespace
 
-std::string VersionText() {
-    return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) +
-           std::to_string(kVersionRevision);
-}
-
 bool IsAppInstance() {
-    InstanceState& st = state();
-    st.mutexNameBase = QStringLiteral("%1-%2.%3.%4")
-                           .arg(QString::fromLatin1(kAppTitle))
-                           .arg(kVersionMajor)
-                           .arg(kVersionMinor)
-                           .arg(kVersionRevision);
-    return !WeAreAlone((st.mutexNameBase + QStringLiteral("_APPLICATION_MUTEX")).toStdString());
+    return !WeAreAlone(win::MutexName(QString::fromLatin1(kAppTitle), kVersionMajor, kVersionMinor,
+                                      kVersionRevision)
+                           .toStdString());
 }
 
 bool WeAreAlone(const std::string& mutexName) {

@@ -11,7 +11,8 @@ class QWidget;
 namespace win {
 
 // The instance lock's name: title, "-", major.minor.revision, "_APPLICATION_MUTEX"
-// ("Rollwerk-4.0.5_APPLICATION_MUTEX").
+// ("Rollwerk-4.0.5_APPLICATION_MUTEX"). The program names it with its build's version
+// (app/shell/Version.h), so copies of two versions run side by side.
 QString MutexName(const QString& title, int major, int minor, int revision);
 
 class SingleInstance {

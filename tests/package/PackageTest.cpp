@@ -149,6 +149,13 @@ TEST_F(Package, HoldsTheStrippedProgramFolderTheLauncherAndTheDesktopFiles) {
                              "usr/share/man/man1/rollwerk405.1.gz"}) {
         EXPECT_TRUE(fs::is_regular_file(root() / file)) << file;
     }
+    // The manual page is of the version the package is.
+    const Outcome manual = run(
+        "gzip",
+        {"-dc", QString::fromStdString((root() / "usr/share/man/man1/rollwerk405.1.gz").string())});
+    EXPECT_EQ(manual.status, 0) << manual.output.toStdString();
+    EXPECT_TRUE(manual.output.contains("\"Rollwerk " RW_VERSION "\""))
+        << manual.output.toStdString();
     EXPECT_TRUE(fs::status(root() / "usr/bin/rollwerk405").permissions() != fs::perms::none &&
                 (fs::status(root() / "usr/bin/rollwerk405").permissions() &
                  fs::perms::others_exec) != fs::perms::none);
@@ -160,11 +167,13 @@ TEST_F(Package, HoldsTheStrippedProgramFolderTheLauncherAndTheDesktopFiles) {
     EXPECT_EQ(rwtest::scalar(installed() / "Template/RADUZU.mdb", tables),
               rwtest::scalar(demo.databasePath(), tables));
 
-    // Stripped: no debugging sections left.
+    // Stripped: no debugging sections left, in a list of sections that objdump did read.
     for (const char* binary : {"rollwerk405", "OSBCalculate2004P2.so", "librwcore.so"}) {
-        const QString sections =
-            run("objdump", {"-h", QString::fromStdString((installed() / binary).string())}).output;
-        EXPECT_FALSE(sections.contains(".debug_info")) << binary;
+        const Outcome sections =
+            run("objdump", {"-h", QString::fromStdString((installed() / binary).string())});
+        ASSERT_EQ(sections.status, 0) << binary << ": " << sections.output.toStdString();
+        EXPECT_TRUE(sections.output.contains(".text")) << binary;
+        EXPECT_FALSE(sections.output.contains(".debug_info")) << binary;
     }
 }
 

@@ -63,6 +63,7 @@ void annualRule(forms::entry::EntryPage& page, const forms::entry::LeaFacts& fac
 forms::entry::PageSpec ctlCS_BA_1::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlCS_BA_1");
+    spec.negativeFigures = false;  // ADA
     spec.width = 11955;
     spec.height = 7575;
     spec.contentWidth = 10800;

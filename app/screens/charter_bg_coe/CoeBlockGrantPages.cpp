@@ -203,6 +203,7 @@ LeaFacts pageFacts(int period, bool ceasedOperation) {
 PageSpec ctlAttCsBgCoe_1::Spec() {
     PageSpec spec;
     spec.module = QStringLiteral("ctlAttCsBgCoe_1");
+    spec.negativeFigures = false;  // ADA
     spec.contentWidth = 10800;
     spec.contentHeight = 30000;
     spec.frame.viewportTop = 120;
@@ -285,6 +286,7 @@ ctlAttCsBgCoe_1::ctlAttCsBgCoe_1(QWidget* parent) : EntryPage(Spec(), parent) {
 PageSpec hoursPageSpec() {
     PageSpec spec;
     spec.module = QStringLiteral("ctlAttCsBgCoe_2");
+    spec.negativeFigures = false;  // hours
     spec.width = 11655;
     spec.height = 7635;
     spec.contentWidth = 10800;
@@ -399,6 +401,7 @@ forms::entry::TrackPageSpec daysPageSpec() {
     t.reachEndNeedsChoice = false;
     PageSpec& spec = t.page;
     spec.module = QStringLiteral("ctlAttCsBgCoe_3");
+    spec.negativeFigures = false;  // days and ADA
     spec.width = 11295;
     spec.height = 16020;
     spec.contentWidth = 10560;

@@ -62,6 +62,7 @@ LeaFacts pageFacts(int recordType, int period, bool ceasedOperation) {
 PageSpec adaPageSpec() {
     PageSpec spec;
     spec.module = QStringLiteral("ctlATT_CS_BG_U_1");
+    spec.negativeFigures = false;  // ADA
     spec.width = 13140;
     spec.height = 11520;
     spec.contentWidth = 10440;
@@ -144,6 +145,7 @@ PageSpec adaPageSpec() {
 PageSpec npsLciPageSpec() {
     PageSpec spec;
     spec.module = QStringLiteral("ctlAttCsBgU4");
+    spec.negativeFigures = false;  // ADA
     spec.contentWidth = 10440;
     spec.contentHeight = 9780;
     spec.frame.viewportTop = -60;
@@ -238,6 +240,7 @@ PageSpec npsLciPageSpec() {
 PageSpec ehsNpsLciPageSpec() {
     PageSpec spec;
     spec.module = QStringLiteral("ctlAttCsBgEhs4");
+    spec.negativeFigures = false;  // ADA
     spec.contentWidth = 10200;
     spec.contentHeight = 6180;
     spec.frame.pageUpAtTopEdge = true;
@@ -323,6 +326,7 @@ forms::entry::TrackPageSpec daysPageSpec() {
     t.enabling = &daysAccess;
     PageSpec& spec = t.page;
     spec.module = QStringLiteral("ctlATT_CS_BG_U_3");
+    spec.negativeFigures = false;  // days and ADA
     // Wide enough for the waiver caption right of its check box (it ends at 10695).
     spec.contentWidth = 10700;
     spec.contentHeight = 15900;
@@ -399,6 +403,7 @@ forms::entry::TrackPageSpec daysPageSpec() {
 PageSpec ctlATT_CS_BG_U_2::Spec() {
     PageSpec spec;
     spec.module = QStringLiteral("ctlATT_CS_BG_U_2");
+    spec.negativeFigures = false;  // hours
     // Wide enough for the question's frame (it ends at 10095).
     spec.contentWidth = 10095;
     spec.contentHeight = 5700;

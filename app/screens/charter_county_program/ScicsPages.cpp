@@ -251,6 +251,7 @@ forms::entry::TrackAccess daysAccess(const LeaFacts& facts) {
 PageSpec ctlSciCs_1::Spec() {
     PageSpec spec;
     spec.module = QStringLiteral("ctlSciCs_1");
+    spec.negativeFigures = false;  // ADA and hours
     spec.width = 11655;
     spec.height = 18060;
     spec.contentWidth = 10800;
@@ -367,6 +368,7 @@ PageSpec rocpPageSpec() {
     };
     PageSpec spec;
     spec.module = QStringLiteral("ctlSciCs_2");
+    spec.negativeFigures = false;  // ADA
     spec.width = 12885;
     spec.height = 8520;
     spec.contentWidth = 10800;
@@ -404,6 +406,7 @@ PageSpec rocpPageSpec() {
 PageSpec hoursPageSpec() {
     PageSpec spec;
     spec.module = QStringLiteral("ctlSciCs_3");
+    spec.negativeFigures = false;  // hours
     spec.width = 10485;
     spec.height = 7620;
     spec.contentWidth = 10800;
@@ -497,6 +500,7 @@ forms::entry::TrackPageSpec daysPageSpec() {
     t.enabling = &daysAccess;
     PageSpec& spec = t.page;
     spec.module = QStringLiteral("ctlSciCs_4");
+    spec.negativeFigures = false;  // days and ADA
     spec.width = 11805;
     spec.height = 10035;
     spec.contentWidth = 10560;

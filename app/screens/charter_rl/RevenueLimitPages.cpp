@@ -116,6 +116,7 @@ LeaFacts daysFacts(int period, bool ceasedOperation) {
 PageSpec sectionAPageSpec() {
     PageSpec spec;
     spec.module = QStringLiteral("ctlATT_CS_RL_1");
+    spec.negativeFigures = false;  // ADA and enrollment
     spec.contentWidth = 10380;
     spec.contentHeight = 23865;
     spec.frame.pageUpAtTopEdge = true;
@@ -193,6 +194,7 @@ ctlATT_CS_RL_1::ctlATT_CS_RL_1(QWidget* parent) : EntryPage(sectionAPageSpec(), 
 PageSpec hoursPageSpec() {
     PageSpec spec;
     spec.module = QStringLiteral("ctlATT_CS_RL_2");
+    spec.negativeFigures = false;  // hours
     spec.contentWidth = 10800;
     spec.contentHeight = 6780;
     spec.frame.pageUpAtTopEdge = true;
@@ -336,6 +338,7 @@ forms::entry::TrackPageSpec daysPageSpec() {
     t.emergencyWaiver.clear();
     PageSpec& spec = t.page;
     spec.module = QStringLiteral("ctlATT_CS_RL_3");
+    spec.negativeFigures = false;  // days and ADA
     spec.contentWidth = 10560;
     spec.contentHeight = 13000;
     spec.frame.pageUpAtTopEdge = true;

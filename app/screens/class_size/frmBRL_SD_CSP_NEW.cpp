@@ -184,6 +184,8 @@ void frmBRL_SD_CSP_NEW::buildControls() {
         b->setName(name);
         b->setFormat(QString::fromLatin1(format));
         b->setIntegerDigits(digits);
+        // Pupils, classes, teachers and a fraction of a period: never below zero.
+        b->setAllowNegative(false);
         b->Move(left, top, 1500, 300);
         wireBox(b);
     };

@@ -261,6 +261,7 @@ const ResidenceHeaderLayout kAllocationHeader{
 forms::entry::PageSpec ctlAttCoeBgADA_1::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlAttCoeBgADA_1");
+    spec.negativeFigures = false;  // ADA
     spec.width = 7500;
     spec.height = 6000;
     spec.contentWidth = 7080;
@@ -286,6 +287,7 @@ ctlAttCoeBgADA_1::ctlAttCoeBgADA_1(QWidget* parent)
 forms::entry::PageSpec ctlAttCoeCcSe_1::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlAttCoeCcSe_1");
+    spec.negativeFigures = false;  // ADA
     spec.contentWidth = 10200;
     spec.contentHeight = 5340;
     spec.labels.assign(std::begin(kCcSeLabels), std::end(kCcSeLabels));
@@ -310,6 +312,7 @@ void ctlAttCoeCcSe_1::setResidenceGrades(int lowest, int highest) {
 forms::entry::PageSpec ctlAttCoeCHCcSe_1::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlAttCoeCHCcSe_1");
+    spec.negativeFigures = false;  // ADA
     spec.height = 9195;
     spec.contentWidth = 10200;
     spec.contentHeight = 8940;

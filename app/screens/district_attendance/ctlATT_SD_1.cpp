@@ -97,6 +97,7 @@ const LabelSpec kHeadings[] = {
 forms::entry::PageSpec ctlATT_SD_1::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlATT_SD_1");
+    spec.negativeFigures = false;  // ADA
     spec.width = 12615;
     spec.height = 10425;
     spec.contentWidth = 10800;

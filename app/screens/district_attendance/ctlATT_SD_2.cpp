@@ -62,6 +62,7 @@ const LabelSpec kHeadings[] = {
 forms::entry::PageSpec ctlATT_SD_2::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlATT_SD_2");
+    spec.negativeFigures = false;  // ADA
     spec.contentHeight = 4020;
     spec.labels.assign(std::begin(kHeadings), std::end(kHeadings));
     spec.lines = kLines;

@@ -84,6 +84,7 @@ const LabelSpec kHeadings[] = {
 forms::entry::PageSpec ctlATT_SD_3::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlATT_SD_3");
+    spec.negativeFigures = false;  // hours
     spec.contentHeight = 5760;
     spec.labels.assign(std::begin(kHeadings), std::end(kHeadings));
     spec.lines = kLines;

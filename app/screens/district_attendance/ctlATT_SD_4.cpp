@@ -82,6 +82,7 @@ const LabelSpec kHeadings[] = {
 forms::entry::PageSpec ctlATT_SD_4::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlATT_SD_4");
+    spec.negativeFigures = false;  // ADA and hours
     spec.contentHeight = 7440;
     spec.labels.assign(std::begin(kHeadings), std::end(kHeadings));
     spec.lines = kLines;

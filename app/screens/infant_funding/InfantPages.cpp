@@ -89,6 +89,7 @@ QString openLeaName(long id, long schoolId, const char* leaTypes, int32_t report
 PageSpec ctlInfantFunding_1::Spec() {
     PageSpec s;
     s.module = QStringLiteral("ctlInfantFunding_1");
+    s.negativeFigures = false;  // units and employees
     s.width = 10335;
     s.height = 5715;
     // Wide enough for the whole non-severe column (its A-2 box ends at 10380).
@@ -159,6 +160,7 @@ void ctlInfantFunding_1::setInPmtType(const QString& text) {
 PageSpec ctlInfantFunding_2::Spec() {
     PageSpec s;
     s.module = QStringLiteral("ctlInfantFunding_2");
+    s.negativeFigures = false;  // units and employees
     s.width = 10815;
     s.height = 4995;
     s.contentWidth = 10560;
@@ -264,6 +266,7 @@ void ctlInfantFunding_2::ClearLabelCaptions() {
 PageSpec ctlInfantFunding_3::Spec() {
     PageSpec s;
     s.module = QStringLiteral("ctlInfantFunding_3");
+    s.negativeFigures = false;  // units
     s.width = 9300;
     s.height = 4200;
     s.contentWidth = 9000;
@@ -378,6 +381,7 @@ void ctlInfantFunding_4::setJustification(const QString& text) {
 PageSpec ctlSeInfantFunding_1::Spec() {
     PageSpec s;
     s.module = QStringLiteral("ctlSeInfantFunding_1");
+    s.negativeFigures = false;  // units
     s.width = 9495;
     s.height = 4995;
     s.contentWidth = 9960;

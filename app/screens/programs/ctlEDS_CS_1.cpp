@@ -30,6 +30,7 @@ const std::vector<LineSpec> kLines = {
 forms::entry::PageSpec ctlEDS_CS_1::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlEDS_CS_1");
+    spec.negativeFigures = false;  // pupils
     spec.width = 10200;
     spec.height = 3000;
     spec.contentWidth = 10800;

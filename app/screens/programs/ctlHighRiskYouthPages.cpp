@@ -65,6 +65,7 @@ forms::entry::PageSpec specOf(const Page& p) {
     }
     forms::entry::PageSpec spec;
     spec.module = QString::fromLatin1(p.module);
+    spec.negativeFigures = false;  // days, hours and days of enrollment
     spec.width = 10200;
     spec.height = 3600;
     spec.contentWidth = 9000;

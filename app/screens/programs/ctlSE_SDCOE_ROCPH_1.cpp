@@ -73,6 +73,7 @@ void expendituresAtAnnual(forms::entry::EntryPage& page, const forms::entry::Lea
 forms::entry::PageSpec ctlSE_SDCOE_ROCPH_1::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlSE_SDCOE_ROCPH_1");
+    spec.negativeFigures = false;  // ADA, and expenditures in a format without negatives
     spec.width = 10200;
     spec.height = 8040;
     spec.contentWidth = 10800;

@@ -231,6 +231,7 @@ PageSpec ResidencePage::Spec(ResidencePageDesign design) {
                            design == ResidencePageDesign::ctlATT_SD_SUPP_1;
     PageSpec spec = firstPage ? regularAda(isBs(design)) : otherAda(isBs(design));
     spec.module = QString::fromLatin1(moduleOf(design));
+    spec.negativeFigures = false;  // ADA and enrollment
     return spec;
 }
 

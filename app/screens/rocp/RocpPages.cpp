@@ -66,6 +66,7 @@ const std::vector<HeaderKeySpec> kDistrictKeys = {
 forms::entry::PageSpec ctlRocpSchool_1::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlRocpSchool_1");
+    spec.negativeFigures = false;  // ADA and employees
     spec.width = 8775;
     spec.height = 4485;
     spec.contentWidth = 9360;
@@ -120,6 +121,7 @@ QString ctlRocpSchool_1::SchoolName() const {
 forms::entry::PageSpec ctlRocpSchool_2::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlRocpSchool_2");
+    spec.negativeFigures = false;  // ADA
     spec.width = 4980;
     spec.height = 2835;
     spec.contentWidth = 10800;
@@ -141,6 +143,7 @@ ctlRocpSchool_2::ctlRocpSchool_2(QWidget* parent) : forms::entry::EntryPage(Spec
 forms::entry::PageSpec ctlRocpDistrict_1::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlRocpDistrict_1");
+    spec.negativeFigures = false;  // ADA
     spec.width = 9120;
     spec.height = 2445;
     spec.contentWidth = 10800;

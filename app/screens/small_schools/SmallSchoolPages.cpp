@@ -32,6 +32,7 @@ forms::Label* boldLabel(QWidget* content, const char* name, int left, int top) {
 PageSpec frameOf(const char* module, int width, int height, int contentWidth, int contentHeight) {
     PageSpec spec;
     spec.module = QString::fromLatin1(module);
+    spec.negativeFigures = false;  // teachers and ADA
     spec.width = width;
     spec.height = height;
     spec.contentWidth = contentWidth;

@@ -77,6 +77,9 @@ std::optional<bool> openForNps(const forms::entry::LeaFacts& facts) {
 forms::entry::PageSpec ctlSeNpsLci_1::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlSeNpsLci_1");
+    // ADA and pupils; the costs are amounts.
+    spec.negativeFigures = false;
+    spec.negativeColumns = {"TuitionCosts", "RelatedCosts"};
     spec.width = 11280;
     spec.height = 5895;
     spec.contentWidth = 10680;

@@ -92,6 +92,10 @@ void EntryPage::addBox(const BoxSpec& b) {
     box->setTag(QString::fromUtf8(b.tag));
     box->setFormat(QString::fromUtf8(b.format));
     box->setStoredAs(b.storedAs);
+    bool negatives = spec_.negativeFigures;
+    for (const char* c : spec_.negativeColumns)
+        negatives = negatives || column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
+    box->setAllowNegative(negatives);
     box->setToolTipText(QString::fromUtf8(b.tip));
     box->setAccessibleName(QString::fromUtf8(b.caption));
     box->setTabOnEnter(b.enterMovesOn);

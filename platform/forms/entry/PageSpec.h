@@ -321,6 +321,14 @@ struct PageSpec {
     LineLayout lineLayout;
     FrameSettings frame;
     std::vector<LeaRule> leaRules{gradeSpanRule()};
+    // Whether the page's boxes take a figure below zero. A count of pupils, ADA, enrolment, hours,
+    // days or units is never negative: a page of them refuses the minus sign (and the bracket) with
+    // the tip "No negative figures", and a negative figure stored all the same still shows. An
+    // amount of money, a rate or a factor may be negative.
+    bool negativeFigures = true;
+    // The columns whose boxes take negative figures on a page whose other boxes do not (the
+    // amounts among the counts).
+    std::vector<const char*> negativeColumns;
 };
 
 // The spec with its lines made into boxes and labels (and no lines left).

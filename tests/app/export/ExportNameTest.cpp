@@ -12,6 +12,9 @@ using app::exporting::IsExportable;
 
 TEST(ExportName, PartsFollowTheLogonGroupWithEnglishMonthsAndWholeSeconds) {
     ExportNameParts base;
+    base.major = 4;
+    base.minor = 0;
+    base.revision = 5;
     base.period = 2;
     base.county = 19;
     base.district = 64733;

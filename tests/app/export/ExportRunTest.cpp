@@ -20,6 +20,7 @@
 #include "forms/Buttons.h"
 #include "forms/RichTextBox.h"
 #include "forms/TreeView.h"
+#include "support/ProjectVersion.h"
 #include "support/StatusWindow.h"
 
 #include <QTest>
@@ -102,7 +103,9 @@ TEST_F(ExportRunTest, ExportsTheExportablePairAndStampsItOnceTheFileExists) {
     const auto result = ExportCertified(sel, args);
 
     ASSERT_FALSE(result.fileName.empty());
-    EXPECT_EQ(result.fileName.rfind("RollwerkV4_05_2_98_98765_", 0), 0u) << result.fileName;
+    EXPECT_EQ(result.fileName.rfind("RollwerkV" + rwtest::exportNameVersion() + "_2_98_98765_", 0),
+              0u)
+        << result.fileName;
     EXPECT_EQ(exportFiles(), QStringList{QString::fromStdString(result.fileName)});
     std::string plain = result.log;  // the window shows lines, not their CR LF ends
     std::erase(plain, '\r');

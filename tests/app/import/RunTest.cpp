@@ -401,7 +401,8 @@ TEST_F(ImportRunTest, TheLogNamesTheFormThatTheFilesStatusRowHolds) {
 // The signers' answers and the contact with its certified date come in with their LEA's figures:
 // an LEA whose figures are all kept keeps its answers and contact, and a district whose funding
 // model group is declined keeps its model. An LEA without figures in the file (the county office
-// that certified the file) takes the file's.
+// that certified the file) takes the file's. An LEA of which one group is taken and another kept
+// takes the file's answers, and the log names the groups it kept.
 TEST_F(ImportRunTest, AnswersAndContactsComeInWithTheirFiguresAndStayWithFiguresKept) {
     struct Signer {
         Lea lea;
@@ -431,11 +432,27 @@ TEST_F(ImportRunTest, AnswersAndContactsComeInWithTheirFiguresAndStayWithFigures
         std::deque<int16_t> answers;  // to the attendance, then the funding model question
         const char* signers;  // per signer in the order above: "new" (the file's) or "kept"
         const char* model;    // FundingModel of 98765 afterwards
+        const char* kept;     // the log's line of 98765 after the walk, "" for none
     };
+    const char* keptLine =
+        "Larchmere Unified School District: certification answers and contact details taken from "
+        "this file; figures kept from the earlier file: ";
+    const std::string attendanceKept = std::string(keptLine) + "School District Attendance\r\n";
+    const std::string modelKept = std::string(keptLine) + "County Small School Funding Model\r\n";
     const Case cases[] = {
-        {"Yes to both", {6, 6}, "new|new|new|new|", "2"},
-        {"No to both: the districts keep theirs", {7, 7}, "kept|kept|new|new|", "1"},
-        {"No to All: every LEA with figures keeps its own", {2}, "kept|kept|kept|new|", "1"},
+        {"Yes to both", {6, 6}, "new|new|new|new|", "2", ""},
+        {"No to both: the districts keep theirs", {7, 7}, "kept|kept|new|new|", "1", ""},
+        {"No to All: every LEA with figures keeps its own", {2}, "kept|kept|kept|new|", "1", ""},
+        {"Yes to the attendance, No to the model: 98765 takes the file's answers",
+         {6, 7},
+         "new|new|new|new|",
+         "1",
+         modelKept.c_str()},
+        {"No to the attendance, Yes to the model: 98765 takes the file's answers",
+         {7, 6},
+         "kept|new|new|new|",
+         "2",
+         attendanceKept.c_str()},
     };
     const std::string lea98 = " where FISCAL_YEAR = 2004 and PERIOD_ID = 2 and COUNTY_ID = 98";
     for (const Case& c : cases) {
@@ -476,6 +493,10 @@ TEST_F(ImportRunTest, AnswersAndContactsComeInWithTheirFiguresAndStayWithFigures
         EXPECT_EQ(working("select FundingModel from COUNTYMODEL" + lea98 +
                           " and SCHOOL_DISTRICT_ID = 98765 and SCHOOL_ID = 0")[0][0],
                   c.model);
+        // The line comes once, after the last group's block, and only for an LEA of both kinds.
+        const size_t walked = outcome.log.rfind("\r\n\r\n");
+        ASSERT_NE(walked, std::string::npos) << outcome.log;
+        EXPECT_EQ(outcome.log.substr(walked + 4), c.kept) << outcome.log;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/shell/Utilities.h"
 #include "app/shell/frmStatus.h"
 #include "forms/RichTextBox.h"
+#include "support/ProjectVersion.h"
 #include "support/SqliteQuery.h"
 #include "support/StatusWindow.h"
 #include "win/Settings.h"
@@ -184,7 +185,7 @@ TEST_F(CrashLeftovers, ExportsKilledHalfWayLeaveNothingAfterTheNextStart) {
         EXPECT_EQ(contents(db.databasePath()), before);
         if (!c.killedBeforeTheName) {
             EXPECT_NE(shown.find("The certified export file " + db.exportDir().string() +
-                                 "/RollwerkV4_05_2_98_98765_"),
+                                 "/RollwerkV" + rwtest::exportNameVersion() + "_2_98_98765_"),
                       std::string::npos)
                 << shown;
             EXPECT_NE(shown.find("export the data again"), std::string::npos) << shown;

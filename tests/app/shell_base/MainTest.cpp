@@ -20,6 +20,7 @@
 #include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
+#include "support/ProjectVersion.h"
 #include "vb/Conversion.h"
 #include "win/Settings.h"
 #include "win/SingleInstance.h"
@@ -106,7 +107,7 @@ TEST_F(ShellStart, ReachesTheLogonWithTheProgramWideStateInPlace) {
     EXPECT_TRUE(presenter_.calls().empty());
 
     const app::AppState& st = app::appState();
-    EXPECT_EQ(st.gstrVersion, "4.05");
+    EXPECT_EQ(st.gstrVersion, rwtest::windowsVersion());
     EXPECT_EQ(st.glngProcessId, static_cast<int32_t>(::getpid()));
     EXPECT_EQ(st.gstrPeriod, "PY_P2");
     EXPECT_EQ(app::globalParam().ReportPeriod, 2);
@@ -118,8 +119,9 @@ TEST_F(ShellStart, ReachesTheLogonWithTheProgramWideStateInPlace) {
 
     // This copy holds the instance lock under the version's name, and a window titled
     // "Rollwerk" is there for a second copy to find.
-    EXPECT_TRUE(QFileInfo::exists(runtimeDir().string().c_str() +
-                                  QStringLiteral("/Rollwerk-4.0.5_APPLICATION_MUTEX.lock")));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(runtimeDir().string() + "/Rollwerk-" +
+                                                         rwtest::projectVersion() +
+                                                         "_APPLICATION_MUTEX.lock")));
     EXPECT_TRUE(win::SingleInstance::isHeld());
     QWidget* found = win::FindTopLevelWindow(QStringLiteral("ROLLWERK"), false);
     ASSERT_NE(found, nullptr);
@@ -149,8 +151,9 @@ TEST_F(ShellStart, AbortInTheExceptionDialogEndsCleanly) {
     EXPECT_EQ(presenter_.last().kind, forms::ScriptedPresenter::Kind::ErrorDialog);
     const auto& report = presenter_.last().error;
     EXPECT_EQ(report.procedure, "ReadSettings");
-    EXPECT_EQ(report.version, "4.05");
-    EXPECT_TRUE(presenter_.last().text.contains("Version: 4.05"))
+    EXPECT_EQ(report.version, QString::fromStdString(rwtest::windowsVersion()));
+    EXPECT_TRUE(presenter_.last().text.contains(
+        QString::fromStdString("Version: " + rwtest::windowsVersion())))
         << presenter_.last().text.toStdString();
     EXPECT_EQ(exitCode, forms::kAbortExitCode);
     EXPECT_FALSE(lockHeldAtExit) << "the lock outlived Abort";

@@ -16,6 +16,7 @@
 #include "forms/Label.h"
 #include "forms/RichTextBox.h"
 #include "forms/Screen.h"
+#include "support/ProjectVersion.h"
 #include "win/Help.h"
 #include "win/Settings.h"
 
@@ -164,7 +165,8 @@ TEST_F(ShellSmallWindows, AboutBox) {
     about.Load();
     EXPECT_EQ(about.Caption(), "Rollwerk");
     EXPECT_EQ(about.lblSplashName->Caption(), "\r\n2004 - 05\r\nTessary\r\nRollwerk");
-    EXPECT_EQ(about.lblVersion->Caption(), "Version 2004-4.05");
+    EXPECT_EQ(about.lblVersion->Caption(),
+              QString::fromStdString("Version 2004-" + rwtest::windowsVersion()));
     EXPECT_TRUE(about.cmdOK->Default());
     EXPECT_TRUE(about.cmdOK->Cancel());
 

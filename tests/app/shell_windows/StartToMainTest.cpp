@@ -14,6 +14,7 @@
 #include "forms/Label.h"
 #include "forms/Menu.h"
 #include "forms/StatusBar.h"
+#include "support/ProjectVersion.h"
 #include "win/Settings.h"
 #include "win/SingleInstance.h"
 
@@ -55,7 +56,8 @@ TEST_F(WindowsEndToEnd, StartLogOnAsACharterContactAndExit) {
     app::frmMain& main = app::frmMain::Instance();
     ASSERT_TRUE(main.isVisible());
     EXPECT_EQ(main.Caption(), "Rollwerk MAIN MENU \\ FY 2004-05 \\ P-1");
-    EXPECT_EQ(main.StBarMain->PanelText(1), "Rollwerk  -  Version  4.05");
+    EXPECT_EQ(main.StBarMain->PanelText(1),
+              QString::fromStdString("Rollwerk  -  Version  " + rwtest::windowsVersion()));
     EXPECT_EQ(main.StBarMain->PanelText(2), "Robin Ostrander");
     EXPECT_EQ(main.lblLeaList->Caption(), "Charter School(s)");
     EXPECT_EQ(main.dgLEA->Columns("SCHOOL_NAME")->Text(), "Sycamore Ridge Charter Academy");

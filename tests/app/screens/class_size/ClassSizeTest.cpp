@@ -8,6 +8,7 @@
 
 #include "app/data/DataFixture.h"
 #include "app/screens/class_size/frmBRL_SD_CSP_NEW.h"
+#include "forms/BoxTip.h"
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
 #include "forms/Containers.h"
@@ -152,6 +153,13 @@ class ClassSizeScreen : public ClassSizeData {
         screen_->Show();
         QApplication::processEvents();
         return *screen_;
+    }
+    // The screen over a kindergarten class of each period and a grades 4-8 row.
+    app::frmBRL_SD_CSP_NEW& openWithRowsOnEveryTab() {
+        classRow("K", 0, 24, 1);
+        classRow("K", 1, 24, 0.5);
+        row("F", 0, 120);
+        return open();
     }
     // Chooses Kindergarten and a period (0 full, 1 less than full) on the K-3 tab.
     void choose(int period, bool expectNotice = false) {
@@ -349,11 +357,41 @@ TEST_F(ClassSizeScreen, AnUnsavedEditLeavesOnlyItsOwnTabOpen) {
     }
 }
 
+// Pupils, classes, teachers and a fraction of a period are never below zero (their boxes' format
+// has no negative section): a minus typed into any of the five boxes is refused with its tip, and
+// the figure stays as it was.
+TEST_F(ClassSizeScreen, EveryBoxRefusesANegativeFigureWithItsTip) {
+    app::frmBRL_SD_CSP_NEW& s = openWithRowsOnEveryTab();
+    struct Case {
+        ClassSizeTab tab;
+        int period;  // of the K-3 tab
+        forms::NumBox* box;
+    };
+    const Case cases[] = {
+        {ClassSizeTab::GradesKto3, 0, s.txtAVG_CLASS_ENROLL_SIZE},
+        {ClassSizeTab::GradesKto3, 0, s.txt_NO_CLASSES_SIZE},
+        {ClassSizeTab::GradesKto3, 1, s.txt_FRACTION},
+        {ClassSizeTab::Grades4to8, 0, s.txt_NO_PUPILS_ENROLL},
+        {ClassSizeTab::Grades4to8, 0, s.txt_NO_FULLTIME_TEACHERS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->Name().toStdString());
+        s.showTab(c.tab);
+        if (c.tab == ClassSizeTab::GradesKto3) choose(c.period);
+        const QString before = c.box->Text();
+        type(c.box, "-3");
+        EXPECT_EQ(c.box->Text(), before);
+        EXPECT_EQ(forms::shownTip(c.box).toStdString(), "No negative figures");
+        if (c.tab == ClassSizeTab::GradesKto3) {
+            s.cmdCancel->click();
+        } else {
+            s.cmdCancel2->click();
+        }
+    }
+}
+
 TEST_F(ClassSizeScreen, EnterMovesToTheNextBoxAndMarksTheScreenChanged) {
-    classRow("K", 0, 24, 1);
-    classRow("K", 1, 24, 0.5);
-    row("F", 0, 120);
-    app::frmBRL_SD_CSP_NEW& s = open();
+    app::frmBRL_SD_CSP_NEW& s = openWithRowsOnEveryTab();
     struct Case {
         ClassSizeTab tab;
         int period;  // of the K-3 tab
