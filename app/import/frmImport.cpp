@@ -110,6 +110,15 @@ void frmImport::cmdfile_Click() {
                 return answer;
             });
     });
+    if (!outcome.workFailure.empty()) {
+        // Not the file's fault: the criteria would send the clerk after the wrong thing.
+        ScreenMouseEnabled(true);
+        tell("The file selected for import could not be imported: " + outcome.workFailure +
+                 ". Nothing was imported.",
+             outcome.refusal);
+        setEnabled(true);
+        return;
+    }
     if (!outcome.admitted) {
         ScreenMouseEnabled(true);
         // The criteria stay the message; what the check found is the detail.

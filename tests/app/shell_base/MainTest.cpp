@@ -2,11 +2,13 @@
 // second start of the staged program.
 
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "app/shell/Utilities.h"
 #include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
+#include "support/SqliteQuery.h"
 #include "forms/Form.h"
 #include "vb/Conversion.h"
 #include "win/Settings.h"
@@ -173,30 +176,36 @@ void execute(const fs::path& file, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
-// Whatever file stands where the database should be, the start names it, says what it is not,
-// and ends: no "Exception" dialog, no component check, nothing written to the file.
+// Whatever file stands where the database should be, the start names it, says what it is and what
+// is wrong with it, and ends: no "Exception" dialog, no component check, nothing written to the
+// file and nothing left beside it. A damaged one is named with the copies kept beside it.
 TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
     struct Case {
         const char* name;
         // Makes the file; `demo` is a working database of this layout.
         std::function<void(const fs::path& file, const fs::path& demo)> make;
-        QString says;  // after the file's name
+        QString says;  // after the file's name; "<folder>" stands for the file's folder
     };
-    const QString notOurs = QStringLiteral("is not a Rollwerk database, or it is damaged.");
     const QString later = QString::number(rwdb::kSchemaVersion + 1);
+    auto damage = [](const fs::path& f, const fs::path& demo) {
+        fs::copy_file(demo, f);
+        rwtest::overwritePageOf(f, "CONTACTS");
+    };
+    const QString damaged = QStringLiteral(
+        "is damaged: some of it cannot be read. It is left as it is.\r\n");
     const Case cases[] = {
         {"an empty file", [](const fs::path& f, const fs::path&) { std::ofstream{f.string()}; },
-         notOurs},
+         "is not a Rollwerk database: it is empty."},
         {"a text file",
          [](const fs::path& f, const fs::path&) {
              std::ofstream(f.string()) << "not a database, only text\n";
          },
-         notOurs},
+         "is not a Rollwerk database: it is not a database file."},
         {"another program's database",
          [](const fs::path& f, const fs::path&) {
              execute(f, "CREATE TABLE Expenses (Item TEXT, Amount REAL)");
          },
-         notOurs},
+         "is not a Rollwerk database: it carries no layout version of the program."},
         {"a database of a later layout",
          [&](const fs::path& f, const fs::path& demo) {
              fs::copy_file(demo, f);
@@ -205,6 +214,21 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
          "is of layout version " + later + ", later than this program knows (version " +
              QString::number(rwdb::kSchemaVersion) +
              "). It is left as it is: use it with the program that made it, or a later one."},
+        {"a damaged database without copies", damage,
+         damaged + "No copy of it is kept beside it."},
+        {"a damaged database with copies beside it",
+         [&](const fs::path& f, const fs::path& demo) {
+             damage(f, demo);
+             const fs::path old = f.parent_path() / "OtherOLD.mdb";
+             const fs::path upgraded = f.parent_path() / "Other-version1-20050105-140322.mdb";
+             fs::copy_file(demo, old);
+             fs::copy_file(demo, upgraded);
+             fs::last_write_time(old, fs::last_write_time(upgraded) - std::chrono::hours(24));
+         },
+         damaged +
+             "Copies of it kept beside it, newest first:\r\n<folder>/"
+             "Other-version1-20050105-140322.mdb\r\n<folder>/OtherOLD.mdb\r\nTo go back to one, "
+             "end the program, move the damaged file away and copy the one chosen to its name."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +238,7 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         const fs::path file = db.folder() / "Data" / "Other.mdb";
         c.make(file, db.databasePath());
         const std::string bytes = bytesOf(file);
+        const auto files = std::distance(fs::directory_iterator(file.parent_path()), {});
         win::SaveSetting("OSB-QVN", "Setting", "Database", native(file));
         app::setProgramFolder(native(db.folder()));
         registerComponents();
@@ -227,37 +252,53 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         ASSERT_EQ(presenter_.calls().size(), 1u);
         const auto& box = presenter_.last();
         EXPECT_EQ(box.kind, forms::ScriptedPresenter::Kind::MsgBox);
-        const QString lead = c.says == notOurs ? "The file" : "The database";
-        EXPECT_EQ(box.text,
-                  lead + "\r\n" + native(file) + "\r\n" + c.says + "\r\nCannot continue.");
+        const QString lead = c.says.startsWith("is not") ? "The file" : "The database";
+        QString says = c.says;
+        says.replace("<folder>", native(file.parent_path()));
+        EXPECT_EQ(box.text, lead + "\r\n" + native(file) + "\r\n" + says + "\r\nCannot continue.");
         EXPECT_EQ(box.buttons, forms::vbCritical);
         EXPECT_EQ(box.title, "Rollwerk");
         EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
         EXPECT_TRUE(app::appState().gstrValidateProgID.empty()) << "the components were checked";
         EXPECT_FALSE(logonShown);
         EXPECT_TRUE(bytesOf(file) == bytes) << "the file was written";
+        EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), files)
+            << "a file was left beside it";
         app::EndApp();
     }
+}
+
+// A folder where the settings file should be: one message naming the file ends the start before
+// a setting is read or written.
+TEST_F(ShellStart, AFolderInPlaceOfTheSettingsFileIsNamedInOneMessage) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    app::setProgramFolder(native(db.folder()));
+    const QString file = win::SettingsFile("OSB-QVN");
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+
+    presenter_.answerMsgBox(forms::vbOK);
+    bool logonShown = false;
+    app::StartOptions options;
+    options.showLogon = [&] { logonShown = true; };
+    EXPECT_EQ(app::Main(options), app::StartResult::Stopped);
+
+    ASSERT_EQ(presenter_.calls().size(), 1u);
+    EXPECT_EQ(presenter_.last().kind, forms::ScriptedPresenter::Kind::MsgBox);
+    EXPECT_EQ(presenter_.last().text,
+              "The settings file\r\n" + file +
+                  "\r\ncannot be used: it is a folder, not a file. Move it away and start the "
+                  "program again.\r\nCannot continue.");
+    EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
+    EXPECT_FALSE(logonShown);
+    EXPECT_TRUE(QFileInfo(file).isDir());
 }
 
 // A working database of the layout before the residence name renames: the start upgrades it,
 // keeps its copy beside it and goes on to the logon on the upgraded database.
 TEST_F(ShellStart, AnEarlierLayoutIsUpgradedAndTheStartGoesOn) {
     rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-    {
-        rwtest::TestDatabase shipped;
-        fs::create_directories(db.folder() / "Template");
-        fs::copy_file(shipped.databasePath(), db.folder() / "Template" / "RADUZU.mdb");
-    }
-    execute(db.databasePath(),
-            "ALTER TABLE AttCoeCHCcSe RENAME COLUMN ResCountyName TO Res_County_Name;"
-            "ALTER TABLE AttCoeCHCcSe RENAME COLUMN ResSchoolDistName TO Res_School_District_Name;"
-            "ALTER TABLE APPSUMMARY DROP COLUMN school_name; DROP TABLE AeCoe;"
-            "INSERT INTO AttCoeCHCcSe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-            "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Res_County_Name, "
-            "Res_School_District_Name) VALUES (2004, 2, 98, 10980, 9801003, 98, 98765, "
-            "'Larchmere', 'Larchmere Unified School District');"
-            "PRAGMA user_version = 1");
+    makeLayoutOne(db);
     win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
     app::setProgramFolder(native(db.folder()));
     registerComponents();
