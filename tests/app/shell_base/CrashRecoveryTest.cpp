@@ -2,11 +2,13 @@
 // or a write-ahead log beside it. The next start rolls the journal back or takes the log in, and
 // reaches the logon with every committed row, every time.
 
+#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <cstring>
 #include <filesystem>
 
 #include "CrashFixture.h"
@@ -21,10 +23,16 @@ namespace fs = std::filesystem;
 // A kill may land just after a journal went; each attempt starts again from a fresh folder.
 constexpr int kAttempts = 100;
 
+// The database has a hot rollback journal: one whose header SQLite has completed (it writes the
+// header's magic number only once the journal's pages are on the disk, before it touches the file).
 bool journalLeft(const fs::path& db) {
-    std::error_code ec;
-    const auto size = fs::file_size(db.string() + "-journal", ec);
-    return !ec && size > 0;
+    static const unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    unsigned char header[8] = {};
+    const int fd = ::open((db.string() + "-journal").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool read = ::pread(fd, header, sizeof header, 0) == sizeof header;
+    ::close(fd);
+    return read && std::memcmp(header, kMagic, sizeof kMagic) == 0;
 }
 
 void copyIfThere(const fs::path& from, const fs::path& to) {
@@ -33,13 +41,11 @@ void copyIfThere(const fs::path& from, const fs::path& to) {
 
 class CrashRecovery : public CrashTest {
   protected:
-    // Kills the child the moment the database has a rollback journal; whether the kill left it
-    // there. False when the child ended first.
+    // Kills the child the moment the database has a hot journal; whether the kill left it there.
+    // False when the child ended first.
     static bool killWithJournal(QProcess& child, const fs::path& db) {
-        const std::string journal = db.string() + "-journal";
         const QDeadlineTimer deadline(30000);
-        struct stat st {};
-        while (::stat(journal.c_str(), &st) != 0) {
+        while (!journalLeft(db)) {
             if (child.waitForFinished(0) || deadline.hasExpired()) return false;
         }
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
