@@ -8,7 +8,8 @@
 // write, so that SQLite rolls the journal back or takes the log in first; a file without them is
 // only read (one in write-ahead mode as the unchanging file it is, so that no -wal or -shm file
 // is made beside it). Then: SQLite's header, the layout version (its user_version, kSchemaVersion
-// in build/DatabaseBuilder.h), the program's own tables, and SQLite's quick check of every page.
+// in build/DatabaseBuilder.h), the program's own tables, and after an interrupted write SQLite's
+// quick check of every page.
 //
 // An upgrade is one transaction, under the database's write lock from its first step to its end:
 //   1. a copy of the file as it is is kept beside it, "<name>-version<N>-<yyyymmdd-hhmmss>.mdb"

@@ -17,6 +17,7 @@
 
 #include "build/DatabaseBuilder.h"
 #include "build/Sqlite.h"
+#include "support/PowerCut.h"
 #include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 #include "upgrade/DatabaseUpgrade.h"
@@ -318,10 +319,18 @@ TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
              std::ofstream(f, std::ios::binary) << bytes;
          },
          Outcome::Damaged, "damaged"},
-        {"a database with a page written over",
+        // A power cut on a disk that lost a page: the log left beside it, read where it is.
+        {"a damaged database with a log left by a power cut",
          [&](const fs::path& f) {
-             fs::copy_file(shipped, f);
-             overwritePageOf(f, "CONTACTS");
+             const fs::path source = folder_ / "source.mdb";
+             fs::copy_file(shipped, source, fs::copy_options::overwrite_existing);
+             exec(source, "PRAGMA journal_mode = WAL");
+             rwtest::overwritePageOf(source, "CONTACTS");
+             rwtest::powerCutImage(source, f,
+                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                   "WHERE i < 3000) INSERT INTO ImportContactInfo (county_id, "
+                                   "school_district_id, school_id, FISCAL_YEAR, PERIOD_ID, "
+                                   "CONTACT) SELECT 98, 98711, i, 2004, 2, 'typed' FROM n");
          },
          Outcome::Damaged, "damaged"},
         // A file in write-ahead mode is read without a -wal or -shm file made beside it.

@@ -10,8 +10,11 @@
 #include <QProcess>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "CrashFixture.h"
+#include "support/PowerCut.h"
 #include "support/SqliteQuery.h"
 #include "upgrade/DatabaseUpgrade.h"
 
@@ -35,8 +38,9 @@ bool journalLeft(const fs::path& db) {
     return read && std::memcmp(header, kMagic, sizeof kMagic) == 0;
 }
 
-void copyIfThere(const fs::path& from, const fs::path& to) {
-    if (fs::exists(from)) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class CrashRecovery : public CrashTest {
@@ -122,27 +126,16 @@ TEST_F(CrashRecovery, APowerCutImageOpensAtItsLastCommit) {
 
         rwtest::TestDatabase image(rwtest::TestDatabase::ProgramFolder);
         const fs::path to = image.databasePath();
-        {
-            sqlite3* writer = nullptr;
-            ASSERT_EQ(sqlite3_open(from.c_str(), &writer), SQLITE_OK);
-            // A small cache: the transaction's pages go to the file (or the log) before its end.
-            const std::string open =
-                "PRAGMA cache_size = 5; BEGIN; "
-                "UPDATE ImportContactInfo SET CONTACT = 'changed'; DELETE FROM CONTACTS; "
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
-                "FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98711, i, 2004, 2, "
-                "'never committed' FROM n";
-            ASSERT_EQ(sqlite3_exec(writer, open.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-                << sqlite3_errmsg(writer);
-            fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-            for (const char* side : {"-journal", "-wal", "-shm"})
-                copyIfThere(from.string() + side, to.string() + side);
-            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(writer);
-        }
+        rwtest::powerCutImage(
+            from, to,
+            "UPDATE ImportContactInfo SET CONTACT = 'changed'; DELETE FROM CONTACTS; "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
+            "FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98711, i, 2004, 2, 'never committed' "
+            "FROM n");
         if (std::string(mode) == "DELETE") {
             ASSERT_TRUE(journalLeft(to));
+            ASSERT_NE(bytesOf(to), bytesOf(from)) << "the transaction wrote nothing into the file";
         } else {
             ASSERT_GT(fs::file_size(to.string() + "-wal"), 0u);
         }

@@ -21,6 +21,7 @@
 #include "app/shell/Utilities.h"
 #include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
+#include "support/PowerCut.h"
 #include "support/SqliteQuery.h"
 #include "forms/Form.h"
 #include "vb/Conversion.h"
@@ -187,9 +188,16 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         QString says;  // after the file's name; "<folder>" stands for the file's folder
     };
     const QString later = QString::number(rwdb::kSchemaVersion + 1);
+    // A power cut in the middle of a write, on a disk that did not keep a page it had answered
+    // for: the log left beside the file, and a page of the file written over.
     auto damage = [](const fs::path& f, const fs::path& demo) {
-        fs::copy_file(demo, f);
-        rwtest::overwritePageOf(f, "CONTACTS");
+        rwtest::query(demo, "PRAGMA journal_mode = WAL");
+        rwtest::overwritePageOf(demo, "CONTACTS");
+        rwtest::powerCutImage(
+            demo, f,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
+            "FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98711, i, 2004, 2, 'typed' FROM n");
     };
     const QString damaged = QStringLiteral(
         "is damaged: some of it cannot be read. It is left as it is.\r\n");
@@ -214,15 +222,15 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
          "is of layout version " + later + ", later than this program knows (version " +
              QString::number(rwdb::kSchemaVersion) +
              "). It is left as it is: use it with the program that made it, or a later one."},
-        {"a damaged database without copies", damage,
+        {"a damaged database that a power cut left, without copies", damage,
          damaged + "No copy of it is kept beside it."},
-        {"a damaged database with copies beside it",
+        {"a damaged database that a power cut left, with copies beside it",
          [&](const fs::path& f, const fs::path& demo) {
              damage(f, demo);
              const fs::path old = f.parent_path() / "OtherOLD.mdb";
              const fs::path upgraded = f.parent_path() / "Other-version1-20050105-140322.mdb";
-             fs::copy_file(demo, old);
-             fs::copy_file(demo, upgraded);
+             fs::copy_file(f, old);
+             fs::copy_file(f, upgraded);
              fs::last_write_time(old, fs::last_write_time(upgraded) - std::chrono::hours(24));
          },
          damaged +
@@ -266,6 +274,36 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
             << "a file was left beside it";
         app::EndApp();
     }
+}
+
+// A page written over without a crash is no concern of the start's check: the first read that
+// meets it says the file is damaged and names the copies kept beside it.
+TEST_F(ShellStart, ADamagedPageMetAfterTheStartIsNamedWithTheCopiesKeptBesideIt) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    const fs::path old = db.dataDir() / "RADUZUOLD.mdb";
+    fs::copy_file(db.databasePath(), old);
+    rwtest::overwritePageOf(db.databasePath(), "CONTACTS");
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+    app::setProgramFolder(native(db.folder()));
+    registerComponents();
+    ASSERT_EQ(app::Main(app::StartOptions{}), app::StartResult::Ran);
+
+    std::string message;
+    try {
+        app::adoUtils().Conn()->Execute(
+            "SELECT CONTACT FROM CONTACTS WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98765 AND "
+            "SCHOOL_ID = 0");
+    } catch (const vb::Err& e) {
+        message = e.Description;
+    }
+    EXPECT_EQ(message.rfind("The database file '" + db.databasePath().string() + "' is damaged", 0),
+              0u)
+        << message;
+    EXPECT_NE(message.find("Copies of it kept beside it, newest first:\r\n" + old.string() +
+                           "\r\nTo go back to one"),
+              std::string::npos)
+        << message;
+    app::EndApp();
 }
 
 // A folder where the settings file should be: one message naming the file ends the start before
