@@ -240,8 +240,8 @@ int main(int argc, char** argv) {
                 megabytes(database), kTimes);
     std::printf("the program's start to its logon window: %.0f ms\n", p);
     std::printf("the start's own work in a running process: %.1f ms; its check of the working "
-                "database %.1f ms, raw SQLite's read of the same layout %.2f ms\n",
-                s, c, l);
+                "database %.1f ms, raw SQLite's read of the same layout %.1f ms, ratio %.2f\n",
+                s, c, l, c / l);
     std::printf("quick check (raw SQLite): %.1f ms, %.2f of the program's start, %.2f of the "
                 "start's own work\n",
                 q, q / p, q / s);

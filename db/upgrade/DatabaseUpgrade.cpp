@@ -429,7 +429,7 @@ DatabaseCheck checkWorkingDatabase(const std::string& database, const std::strin
         }
         // After an interrupted write, a page the disk did not keep (a power cut on a disk that
         // answers before it writes) is found now, before the screens meet it. At other starts
-        // the check would cost a third of the start on a large county (bench/bench_start), and
+        // the check would add half to the start on a large county (bench/bench_start), and
         // a damaged page is said at the first read that meets it (platform/ado).
         if ((journal || log) && missing.empty() && r.version > 0) {
             Statement check(db->handle(), "PRAGMA quick_check(1)");

@@ -42,17 +42,22 @@ QString native(const fs::path& p) {
 
 class ShellStart : public ShellTest {};
 
+// A folder missing, the database missing, or a folder where the settings file should be: one
+// message ends the start before a setting is read or written or the database opened.
 TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
     struct Case {
         const char* name;
         const char* removeFolder;  // nullptr: none
         bool missingDatabase;
+        bool settingsFolder;  // a folder in place of the settings file
     };
     const Case cases[] = {
-        {"Help missing", "Help", false},
-        {"Import missing", "Import", false},
-        {"database missing", nullptr, true},
+        {"Help missing", "Help", false, false},
+        {"Import missing", "Import", false, false},
+        {"database missing", nullptr, true, false},
+        {"a folder in place of the settings file", nullptr, false, true},
     };
+    const QString settings = win::SettingsFile("OSB-QVN");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app::appState() = app::AppState{};
@@ -61,7 +66,13 @@ TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
         if (c.removeFolder) fs::remove_all(db.folder() / c.removeFolder);
         const fs::path configured =
             c.missingDatabase ? db.folder() / "Data" / "Elsewhere.mdb" : db.databasePath();
+        QFile::remove(settings);
+        QDir(settings).removeRecursively();
         win::SaveSetting("OSB-QVN", "Setting", "Database", native(configured));
+        if (c.settingsFolder) {
+            QFile::remove(settings);
+            ASSERT_TRUE(QDir().mkpath(settings));
+        }
         app::setProgramFolder(native(db.folder()));
 
         presenter_.answerMsgBox(forms::vbOK);
@@ -72,22 +83,28 @@ TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
 
         ASSERT_EQ(presenter_.calls().size(), 1u);
         const auto& box = presenter_.last();
-        const QString expected =
-            c.missingDatabase
-                ? "RADUZU Database is not available at\r\n" + native(configured) +
-                      "\r\nCannot continue."
-                : QStringLiteral("Folder(s) for Export/Import/Help - Missing\r\nCannot continue.");
+        QString expected =
+            QStringLiteral("Folder(s) for Export/Import/Help - Missing\r\nCannot continue.");
+        if (c.missingDatabase)
+            expected = "RADUZU Database is not available at\r\n" + native(configured) +
+                       "\r\nCannot continue.";
+        if (c.settingsFolder)
+            expected = "The settings file\r\n" + settings +
+                       "\r\ncannot be used: it is a folder, not a file. Move it away and start "
+                       "the program again.\r\nCannot continue.";
+        EXPECT_EQ(box.kind, forms::ScriptedPresenter::Kind::MsgBox);
         EXPECT_EQ(box.text, expected);
         EXPECT_EQ(box.title, "Rollwerk");
         EXPECT_EQ(box.buttons, forms::vbCritical);
         EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
         EXPECT_FALSE(logonShown);
-        // A failed folder check stops before anything is kept.
-        if (c.removeFolder) {
+        // A failed folder or settings check stops before anything is kept.
+        if (c.removeFolder || c.settingsFolder) {
             EXPECT_EQ(app::appState().glngProcessId, 0);
         }
         app::EndApp();
     }
+    QDir(settings).removeRecursively();
 }
 
 TEST_F(ShellStart, ReachesTheLogonWithTheProgramWideStateInPlace) {
@@ -304,32 +321,6 @@ TEST_F(ShellStart, ADamagedPageMetAfterTheStartIsNamedWithTheCopiesKeptBesideIt)
               std::string::npos)
         << message;
     app::EndApp();
-}
-
-// A folder where the settings file should be: one message naming the file ends the start before
-// a setting is read or written.
-TEST_F(ShellStart, AFolderInPlaceOfTheSettingsFileIsNamedInOneMessage) {
-    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-    app::setProgramFolder(native(db.folder()));
-    const QString file = win::SettingsFile("OSB-QVN");
-    QFile::remove(file);
-    ASSERT_TRUE(QDir().mkpath(file));
-
-    presenter_.answerMsgBox(forms::vbOK);
-    bool logonShown = false;
-    app::StartOptions options;
-    options.showLogon = [&] { logonShown = true; };
-    EXPECT_EQ(app::Main(options), app::StartResult::Stopped);
-
-    ASSERT_EQ(presenter_.calls().size(), 1u);
-    EXPECT_EQ(presenter_.last().kind, forms::ScriptedPresenter::Kind::MsgBox);
-    EXPECT_EQ(presenter_.last().text,
-              "The settings file\r\n" + file +
-                  "\r\ncannot be used: it is a folder, not a file. Move it away and start the "
-                  "program again.\r\nCannot continue.");
-    EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
-    EXPECT_FALSE(logonShown);
-    EXPECT_TRUE(QFileInfo(file).isDir());
 }
 
 // A working database of the layout before the residence name renames: the start upgrades it,
