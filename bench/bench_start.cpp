@@ -64,9 +64,10 @@ std::vector<std::string> rawColumn(sqlite3* db, const std::string& sql) {
 // (figures, short texts, dates), as a county's forms fill their pages.
 void addLeas(sqlite3* db, int year, int first, int last) {
     const std::vector<std::string> tables = rawColumn(
-        db, "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND "
-            "(SELECT count(*) FROM pragma_table_info(m.name) WHERE upper(name) IN "
-            "('FISCAL_YEAR', 'PERIOD_ID', 'COUNTY_ID', 'SCHOOL_DISTRICT_ID', 'SCHOOL_ID')) = 5");
+        db,
+        "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND "
+        "(SELECT count(*) FROM pragma_table_info(m.name) WHERE upper(name) IN "
+        "('FISCAL_YEAR', 'PERIOD_ID', 'COUNTY_ID', 'SCHOOL_DISTRICT_ID', 'SCHOOL_ID')) = 5");
     for (const std::string& table : tables) {
         std::string names, values;
         for (const std::string& column :
@@ -234,17 +235,19 @@ int main(int argc, char** argv) {
         layouts.push_back(timed([&] { rawLayout(database); }));
         if (i % 2 == 0) quick.push_back(timed([&] { rawQuickCheck(database); }));
     }
-    const double p = bench::median(processes), s = bench::median(starts),
-                 c = bench::median(checks), l = bench::median(layouts), q = bench::median(quick);
+    const double p = bench::median(processes), s = bench::median(starts), c = bench::median(checks),
+                 l = bench::median(layouts), q = bench::median(quick);
     std::printf("working database: %.1f MB (%.0f times the county of bench_exchange)\n",
                 megabytes(database), kTimes);
     std::printf("the program's start to its logon window: %.0f ms\n", p);
-    std::printf("the start's own work in a running process: %.1f ms; its check of the working "
-                "database %.1f ms, raw SQLite's read of the same layout %.1f ms, ratio %.2f\n",
-                s, c, l, c / l);
-    std::printf("quick check (raw SQLite): %.1f ms, %.2f of the program's start, %.2f of the "
-                "start's own work\n",
-                q, q / p, q / s);
+    std::printf(
+        "the start's own work in a running process: %.1f ms; its check of the working "
+        "database %.1f ms, raw SQLite's read of the same layout %.1f ms, ratio %.2f\n",
+        s, c, l, c / l);
+    std::printf(
+        "quick check (raw SQLite): %.1f ms, %.2f of the program's start, %.2f of the "
+        "start's own work\n",
+        q, q / p, q / s);
     std::error_code ec;
     fs::remove_all(dir, ec);
     return 0;

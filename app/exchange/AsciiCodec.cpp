@@ -222,7 +222,8 @@ FileWriter::FileWriter(std::filesystem::path target) : target_(std::move(target)
     temp_ = target_;
     temp_ += ".partial";
     // A file made here, never one found at that name (nor a link's target).
-    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) cannotWrite(target_, errno);
     file_ = ::fdopen(fd, "wb");
     if (!file_) {

@@ -103,8 +103,7 @@ UnrecordedMark::UnrecordedMark(const std::string& file, const std::string& stamp
     const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
     const std::string path =
         (folder / ("." + p.filename().string() + "." + kTag + pid() + kUnrecorded)).string();
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     bool ok = fd >= 0;
     if (ok) {
         const std::string line = stamp + "\n";

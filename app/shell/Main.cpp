@@ -101,8 +101,9 @@ QString keptCopiesAdvice(const std::string& database) {
     QString text = QStringLiteral("Copies of it kept beside it, newest first:");
     for (const std::string& copy : copies) text += kCrLf + QString::fromStdString(copy);
     return text + kCrLf +
-           QStringLiteral("To go back to one, end the program, move the damaged file away and "
-                          "copy the one chosen to its name.");
+           QStringLiteral(
+               "To go back to one, end the program, move the damaged file away and "
+               "copy the one chosen to its name.");
 }
 
 // The working database is the program's own and of this program's layout; one of an earlier

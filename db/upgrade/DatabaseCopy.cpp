@@ -30,8 +30,9 @@ namespace {
 
 [[noreturn]] void inTheWay(const std::string& path) {
     throw SqliteError(SQLITE_CANTOPEN,
-                      path + " is there already; the program writes its copies only into files it "
-                             "makes itself");
+                      path +
+                          " is there already; the program writes its copies only into files it "
+                          "makes itself");
 }
 
 void syncFolderOf(const std::string& path) {

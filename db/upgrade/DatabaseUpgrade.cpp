@@ -263,9 +263,7 @@ struct Header {
     unsigned char bytes[100] = {};
     ssize_t size = 0;
     int error = 0;
-    bool sqlite() const {
-        return size == 100 && std::memcmp(bytes, "SQLite format 3", 16) == 0;
-    }
+    bool sqlite() const { return size == 100 && std::memcmp(bytes, "SQLite format 3", 16) == 0; }
     // Read through a write-ahead log (bytes 18 and 19 are 2).
     bool walMode() const { return sqlite() && (bytes[18] == 2 || bytes[19] == 2); }
 };
@@ -423,7 +421,8 @@ DatabaseCheck checkWorkingDatabase(const std::string& database, const std::strin
         sqlite3_busy_timeout(db->handle(), 5000);
         r.version = userVersion(*db);
         std::set<std::string> tables;
-        for (const std::string& name : objectNames(*db, "main", "table")) tables.insert(lower(name));
+        for (const std::string& name : objectNames(*db, "main", "table"))
+            tables.insert(lower(name));
         for (const char* own : kOwnTables) {
             if (!tables.count(lower(own)) && missing.empty()) missing = own;
         }

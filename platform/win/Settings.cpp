@@ -47,13 +47,13 @@ QString fileBaseName(const QString& appName) {
 void writeOut(QSettings& s, const QString& what) {
     s.sync();
     if (s.status() != QSettings::NoError) {
-        const QString problem = QFileInfo(s.fileName()).isDir() ? QStringLiteral(" (a folder)")
-                                                                : QString();
-        throw vb::Err(75,
-                      ("Path/File access error: cannot write " + what + " to " + s.fileName() +
-                       problem)
-                          .toStdString(),
-                      "Settings");
+        const QString problem =
+            QFileInfo(s.fileName()).isDir() ? QStringLiteral(" (a folder)") : QString();
+        throw vb::Err(
+            75,
+            ("Path/File access error: cannot write " + what + " to " + s.fileName() + problem)
+                .toStdString(),
+            "Settings");
     }
     // The store holds the user's own values, some of them account names; only the user reads it.
     QFile::setPermissions(s.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -118,8 +118,9 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
                       "Settings");
     }
     // The folder of the user's own values is the user's alone, as the user's program folder is.
-    if (made) QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ExeOwner);
+    if (made)
+        QFile::setPermissions(
+            dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QSettings s(SettingsFile(appName), QSettings::IniFormat);
     s.beginGroup(sectionName(s, section));
     s.setValue(keyName(s, key), value);

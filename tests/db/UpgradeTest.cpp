@@ -139,8 +139,6 @@ unsigned modeOf(const fs::path& file) {
     return ::lstat(file.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode) & 07777u : 0u;
 }
 
-
-
 class Upgrade : public ::testing::Test {
   protected:
     Upgrade() : folder_(makeTempFolder("rwtest-upgrade-")) {
@@ -193,11 +191,11 @@ TEST_F(Upgrade, EachRecordedLayoutIsTheOneItsDigestPins) {
         ASSERT_NE(digest, kLayoutDigests.end())
             << "add the digest of " << layoutFile(version) << " to kLayoutDigests";
         const std::string bytes = readAll(layoutFile(version));
-        EXPECT_EQ(QCryptographicHash::hash(QByteArray::fromStdString(bytes),
-                                           QCryptographicHash::Sha256)
-                      .toHex()
-                      .toStdString(),
-                  digest->second)
+        EXPECT_EQ(
+            QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+                .toHex()
+                .toStdString(),
+            digest->second)
             << "a released layout was changed: put it back and add a version with its step "
                "(upgrade/Steps.cpp)";
     }
@@ -459,19 +457,23 @@ TEST(UpgradeSteps, ARebuiltTableHasTheNewLayoutAndEveryRowAndValue) {
         bool refused = false;
     };
     const Case cases[] = {
-        {"a column before the last", "Lines",
+        {"a column before the last",
+         "Lines",
          "(LINE_NO LONG NOT NULL, Kind SHORT DEFAULT 1, Amount CURRENCY, Note TEXT(5) COLLATE "
          "NOCASE, PRIMARY KEY (LINE_NO))",
          {"1,1,12.5,'a'", "2,1,NULL,NULL"}},
-        {"a wider text column", "Lines",
+        {"a wider text column",
+         "Lines",
          "(LINE_NO LONG NOT NULL, Kind SHORT DEFAULT 1, Amount CURRENCY, Note TEXT(50) COLLATE "
          "NOCASE, PRIMARY KEY (LINE_NO))",
          {"1,1,12.5,'a'", "2,1,NULL,NULL"}},
-        {"a layout without a column that holds values", "Lines",
+        {"a layout without a column that holds values",
+         "Lines",
          "(LINE_NO LONG NOT NULL, Note TEXT(50) COLLATE NOCASE, PRIMARY KEY (LINE_NO))",
          {"1,1,12.5,'a'", "2,1,NULL,NULL"},
          true},
-        {"a counter key table", "Notes",
+        {"a counter key table",
+         "Notes",
          "(NOTE_ID INTEGER PRIMARY KEY AUTOINCREMENT, Posted DATETIME, Body TEXT(9) COLLATE "
          "NOCASE)",
          {"3,NULL,'kept'"}},

@@ -313,12 +313,11 @@ TEST_F(Package, TheLauncherNeverCopiesTheDatabaseThroughALinkAtItsWorkName) {
     QProcessEnvironment env;
     env.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
     env.insert("HOME", QString::fromStdString(home.string()));
-    const Outcome r =
-        run("/bin/sh",
-            {"-c", "ln -s \"$1\" \"$2/RADUZU.mdb.making-$$\" && exec \"$3\"", "sh",
-             QString::fromStdString(outside.string()), QString::fromStdString(data.string()),
-             launcher()},
-            env, 30000);
+    const Outcome r = run("/bin/sh",
+                          {"-c", "ln -s \"$1\" \"$2/RADUZU.mdb.making-$$\" && exec \"$3\"", "sh",
+                           QString::fromStdString(outside.string()),
+                           QString::fromStdString(data.string()), launcher()},
+                          env, 30000);
     EXPECT_EQ(r.status, 1) << r.output.toStdString();
     EXPECT_TRUE(r.output.contains(QString::fromStdString(data.string()) + "/RADUZU.mdb.making-"))
         << r.output.toStdString();

@@ -60,8 +60,8 @@ inline std::string scalar(const std::filesystem::path& file, const std::string& 
 
 // Writes garbage over the first page of the table's rows (its root page).
 inline void overwritePageOf(const std::filesystem::path& file, const std::string& table) {
-    const long page = std::stol(scalar(file, "SELECT rootpage FROM sqlite_master WHERE name = '" +
-                                                 table + "'"));
+    const long page =
+        std::stol(scalar(file, "SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'"));
     const long size = std::stol(scalar(file, "PRAGMA page_size"));
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(static_cast<std::streamoff>(page - 1) * size);

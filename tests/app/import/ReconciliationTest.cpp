@@ -209,13 +209,13 @@ TEST_F(ReconciliationWindow, MakingPermanentWritesItsCopiesIntoFilesOfItsOwn) {
         fs::remove(previous, ignored);
         fs::remove(outside, ignored);
         std::ofstream(outside) << "the clerk's own file";
-        fs::permissions(working, fs::perms::owner_read | fs::perms::owner_write |
-                                     fs::perms::group_read);
+        fs::permissions(working,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
         if (!c.planted.empty()) fs::create_symlink(outside, c.planted);
         const std::string workingBytes = bytesOf(working);
 
-        const Permanence done = app::importing::makeReconciledPermanent(recon.string(),
-                                                                        working.string());
+        const Permanence done =
+            app::importing::makeReconciledPermanent(recon.string(), working.string());
         EXPECT_EQ(done.outcome, c.outcome) << done.detail;
         EXPECT_EQ(bytesOf(outside), "the clerk's own file");
         if (!c.planted.empty()) {

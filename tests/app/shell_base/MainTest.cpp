@@ -2,8 +2,8 @@
 // second start of the staged program.
 
 #include <QDir>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -21,9 +21,9 @@
 #include "app/shell/Utilities.h"
 #include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
+#include "forms/Form.h"
 #include "support/PowerCut.h"
 #include "support/SqliteQuery.h"
-#include "forms/Form.h"
 #include "vb/Conversion.h"
 #include "win/Settings.h"
 #include "win/SingleInstance.h"
@@ -216,8 +216,8 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
             "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
             "FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98711, i, 2004, 2, 'typed' FROM n");
     };
-    const QString damaged = QStringLiteral(
-        "is damaged: some of it cannot be read. It is left as it is.\r\n");
+    const QString damaged =
+        QStringLiteral("is damaged: some of it cannot be read. It is left as it is.\r\n");
     const Case cases[] = {
         {"an empty file", [](const fs::path& f, const fs::path&) { std::ofstream{f.string()}; },
          "is not a Rollwerk database: it is empty."},

@@ -23,15 +23,17 @@ void makeLayoutOne(const rwtest::TestDatabase& db) {
     }
     rwtest::query(db.databasePath(),
                   "ALTER TABLE AttCoeCHCcSe RENAME COLUMN ResCountyName TO Res_County_Name");
-    rwtest::query(db.databasePath(), "ALTER TABLE AttCoeCHCcSe RENAME COLUMN ResSchoolDistName TO "
-                                     "Res_School_District_Name");
+    rwtest::query(db.databasePath(),
+                  "ALTER TABLE AttCoeCHCcSe RENAME COLUMN ResSchoolDistName TO "
+                  "Res_School_District_Name");
     rwtest::query(db.databasePath(), "ALTER TABLE APPSUMMARY DROP COLUMN school_name");
     rwtest::query(db.databasePath(), "DROP TABLE AeCoe");
-    rwtest::query(db.databasePath(),
-                  "INSERT INTO AttCoeCHCcSe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                  "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Res_County_Name, "
-                  "Res_School_District_Name) VALUES (2004, 2, 98, 10980, 9801003, 98, 98765, "
-                  "'Larchmere', 'Larchmere Unified School District')");
+    rwtest::query(
+        db.databasePath(),
+        "INSERT INTO AttCoeCHCcSe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Res_County_Name, "
+        "Res_School_District_Name) VALUES (2004, 2, 98, 10980, 9801003, 98, 98765, "
+        "'Larchmere', 'Larchmere Unified School District')");
     rwtest::query(db.databasePath(), "PRAGMA user_version = 1");
 }
 

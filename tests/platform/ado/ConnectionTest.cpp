@@ -233,8 +233,9 @@ TEST(Connection, AClosedConnectionsHandleServesTheNextWhileAnotherHasTheFileOpen
 // error names the file, says it is damaged, and carries what the program advises for the file
 // (the copies to go back to) before the statement.
 TEST(Connection, ADamagedPageIsNamedWithTheFileAndTheProgramsAdvice) {
-    TempDb db("CREATE TABLE T (ID LONG, Name TEXT(20) COLLATE NOCASE);"
-              "INSERT INTO T VALUES (1, 'one'), (2, 'two');");
+    TempDb db(
+        "CREATE TABLE T (ID LONG, Name TEXT(20) COLLATE NOCASE);"
+        "INSERT INTO T VALUES (1, 'one'), (2, 'two');");
     rwtest::overwritePageOf(db.path, "T");
     auto conn = db.open();
     for (const std::string advice : {"", "Copies of it kept beside it: one.mdb"}) {
@@ -254,7 +255,8 @@ TEST(Connection, ADamagedPageIsNamedWithTheFileAndTheProgramsAdvice) {
         const std::string named = "The database file '" + db.path + "' is damaged (";
         EXPECT_EQ(message.rfind(named, 0), 0u) << message;
         EXPECT_EQ(seen, db.path);
-        const std::string after = advice.empty() ? "\nStatement: " : ").\n" + advice + "\nStatement: ";
+        const std::string after =
+            advice.empty() ? "\nStatement: " : ").\n" + advice + "\nStatement: ";
         EXPECT_NE(message.find(after), std::string::npos) << message;
         EXPECT_NE(message.find("SELECT Name FROM T"), std::string::npos) << message;
     }

@@ -83,11 +83,11 @@ TEST_F(WinSettings, TheFolderItMakesIsTheUsersAlone) {
     win::SetSettingsDir(folder);
     win::SaveSetting("OSB-QVN", "Setting", "Period", "2");
     const QFileDevice::Permissions perms = QFile::permissions(folder);
-    EXPECT_TRUE(perms.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                QFileDevice::ExeOwner));
-    EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                          QFileDevice::ReadOther | QFileDevice::WriteOther |
-                          QFileDevice::ExeOther));
+    EXPECT_TRUE(
+        perms.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_FALSE(perms &
+                 (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                  QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
 }
 
 // What keeps the settings from their file is said in words; nothing when nothing does.
@@ -95,12 +95,11 @@ TEST_F(WinSettings, WhatStandsInThePlaceOfTheFileIsSaid) {
     struct Case {
         const char* name;
         std::function<void(const QString& folder)> make;  // with the settings folder's name
-        QString problem;  // "<folder>" stands for the folder
+        QString problem;                                  // "<folder>" stands for the folder
     };
     const Case cases[] = {
         {"no folder yet", [](const QString&) {}, QString()},
-        {"the file",
-         [](const QString&) { win::SaveSetting("OSB-QVN", "Setting", "Period", "2"); },
+        {"the file", [](const QString&) { win::SaveSetting("OSB-QVN", "Setting", "Period", "2"); },
          QString()},
         {"a folder in place of the file",
          [](const QString& folder) { QDir().mkpath(folder + "/OSB-QVN.ini"); },
@@ -118,7 +117,8 @@ TEST_F(WinSettings, WhatStandsInThePlaceOfTheFileIsSaid) {
         const QString folder = dir_.filePath(QString::number(++n));
         win::SetSettingsDir(folder);
         c.make(folder);
-        EXPECT_EQ(win::SettingsFileProblem("OSB-QVN"), QString(c.problem).replace("<folder>", folder));
+        EXPECT_EQ(win::SettingsFileProblem("OSB-QVN"),
+                  QString(c.problem).replace("<folder>", folder));
     }
 }
 
