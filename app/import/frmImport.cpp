@@ -111,9 +111,10 @@ void frmImport::cmdfile_Click() {
             });
     });
     if (!outcome.workFailure.empty()) {
-        // Not the file's fault: the criteria would send the clerk after the wrong thing.
+        // The file's copy failed, by no fault of the file's: neither the criteria nor "Invalid
+        // file selected" would say what the clerk has to mend.
         ScreenMouseEnabled(true);
-        tell("The file selected for import could not be imported: " + outcome.workFailure +
+        tell("Import process cannot be completed: " + outcome.workFailure +
                  ". Nothing was imported.",
              outcome.refusal);
         setEnabled(true);

@@ -105,8 +105,7 @@ TEST_F(ImportWindow, AFullTemporaryFolderIsSaidInWords) {
     ::setenv("TMPDIR", temporary.c_str(), 1);
 
     EXPECT_EQ(presenter.messages().back(),
-              "The file selected for import could not be imported: the disk holding the "
-              "temporary folder " +
+              "Import process cannot be completed: the disk holding the temporary folder " +
                   full.path().string() + " is full. Nothing was imported.");
     EXPECT_EQ(workingTables(), before);
     EXPECT_TRUE(window.isEnabled());
