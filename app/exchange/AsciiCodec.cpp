@@ -2,6 +2,7 @@
 
 #include "app/exchange/AsciiCodec.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -210,6 +211,11 @@ namespace {
         case EIO:
             why = "the disk could not be written";
             break;
+        case EEXIST:
+            why = "\"" + target.filename().string() +
+                  ".partial\" is there already (the program writes its work only into a file it "
+                  "makes)";
+            break;
         default:
             why = std::strerror(error);
             if (!why.empty())
@@ -227,8 +233,17 @@ namespace {
 FileWriter::FileWriter(std::filesystem::path target) : target_(std::move(target)) {
     temp_ = target_;
     temp_ += ".partial";
-    file_ = std::fopen(temp_.c_str(), "wb");
-    if (!file_) cannotWrite(target_, errno);
+    // A file made here, never one found at that name (nor a link's target).
+    const int fd =
+        ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) cannotWrite(target_, errno);
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp_.c_str());
+        cannotWrite(target_, error);
+    }
 }
 
 FileWriter::~FileWriter() {

@@ -256,6 +256,8 @@ std::string RefusedWriteReason(int systemError) {
             return "the disk is full";
         case EFBIG:
             return "the file would be larger than the system allows";
+        case EEXIST:
+            return "a file is there already under the name the program writes its work under";
         default:
             return std::strerror(systemError);
     }

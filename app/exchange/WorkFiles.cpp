@@ -81,6 +81,13 @@ std::string TemporaryFolder() {
     return env && *env ? env : "/tmp";
 }
 
+std::string TemporaryWriteRefusal(int systemError) {
+    if (systemError == ENOSPC || systemError == EDQUOT)
+        return "the disk holding the temporary folder " + TemporaryFolder() + " is full";
+    return "the temporary folder " + TemporaryFolder() +
+           " could not be written: " + RefusedWriteReason(systemError);
+}
+
 std::string HiddenWorkTemplate(const std::string& target) {
     const fs::path p(target);
     const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
@@ -96,8 +103,7 @@ UnrecordedMark::UnrecordedMark(const std::string& file, const std::string& stamp
     const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
     const std::string path =
         (folder / ("." + p.filename().string() + "." + kTag + pid() + kUnrecorded)).string();
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     bool ok = fd >= 0;
     if (ok) {
         const std::string line = stamp + "\n";
@@ -108,7 +114,8 @@ UnrecordedMark::UnrecordedMark(const std::string& file, const std::string& stamp
     }
     if (!ok) {
         const int err = errno;
-        ::unlink(path.c_str());
+        // A name found taken is not this mark's to remove.
+        if (fd >= 0) ::unlink(path.c_str());
         throw SealError(path + ": " + std::strerror(err), folder.string(), err);
     }
     path_ = path;

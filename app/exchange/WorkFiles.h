@@ -12,9 +12,11 @@
 //   <database>.reconciled-<pid>, <previous database>.making-<pid>, <database>.copy-<pid>-<8 hex>
 //                                                     copies of a database beside it, renamed
 //                                                     when complete
-// (each database copy with its -journal, -wal and -shm files). A start removes what ended runs
-// left in these folders; a name of another form, a folder or file of another user, and the work of
-// a process that still runs are never touched.
+// (each database copy with its -journal, -wal and -shm files). Each is made by the program, never
+// found: a name that is taken (a file, a link) is an error naming it, never written through
+// (upgrade/DatabaseCopy.h for the copies of a database). A start removes what ended runs left in
+// these folders; a name of another form, a folder or file of another user, and the work of a
+// process that still runs are never touched.
 
 #include <string>
 #include <vector>
@@ -26,6 +28,10 @@ bool ProcessRunning(long pid);
 
 // The temporary folder that private folders are made in: TMPDIR, else /tmp.
 std::string TemporaryFolder();
+
+// A write into the temporary folder (or a private folder in it) that the system refused, with
+// its error number, in words: "the disk holding the temporary folder /tmp is full".
+std::string TemporaryWriteRefusal(int systemError);
 
 // A mkstemp template for writing `target` under a hidden name in its folder.
 std::string HiddenWorkTemplate(const std::string& target);

@@ -17,6 +17,7 @@
 #include "app/data/WideRowWriter.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/exchange/Seal.h"
+#include "app/exchange/WorkFiles.h"
 #include "app/import/Admission.h"
 #include "app/import/ImportGroups.h"
 #include "forms/ErrorDialog.h"
@@ -775,6 +776,8 @@ ImportOutcome ImportSealedFile(const std::string& chosenPath, const std::string&
         opened = exchange::OpenSealed(chosenPath, password);
     } catch (const exchange::SealError& e) {
         outcome.refusal = e.what();
+        if (!e.folder().empty())
+            outcome.workFailure = exchange::TemporaryWriteRefusal(e.systemError());
         return outcome;
     }
     outcome.opened = true;

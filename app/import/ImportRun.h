@@ -59,6 +59,8 @@ struct ImportOutcome {
     bool opened = false;    // the seal authenticated with the password
     bool admitted = false;  // the admission checks passed and the run went
     std::string refusal;    // why not
+    std::string workFailure;  // the program's own work could not be written (its temporary
+                              // folder), in words: no fault of the file's
     std::string log;        // the run's log
     bool failures = false;  // a group or a later step failed (its log line says why)
 };

@@ -3,6 +3,8 @@
 #include "app/import/Reconciliation.h"
 
 #include "app/exchange/WorkFiles.h"
+#include "build/Sqlite.h"
+#include "upgrade/DatabaseCopy.h"
 
 #include <sqlite3.h>
 
@@ -65,17 +67,23 @@ class Db {
     sqlite3* db_ = nullptr;
 };
 
-// The whole database, write-ahead log included, into a new file `target`.
-void backupInto(const std::string& source, const std::string& target) {
+// The whole database, write-ahead log included, into a new file `target` with the mode `mode`
+// (DatabaseCopy.h: never a file found at that name).
+void backupInto(const std::string& source, const std::string& target, unsigned mode) {
     Db from(source, SQLITE_OPEN_READONLY);
-    Db to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
-    if (!backup) throw std::runtime_error(sqlite3_errmsg(to.get()));
-    const int rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errstr(rc));
-    // The copy is one self-contained file.
-    to.exec("PRAGMA journal_mode = DELETE");
+    try {
+        rwdb::copyDatabase(from.get(), target, mode);
+    } catch (const rwdb::SqliteError& e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+void renameToNew(const std::string& from, const std::string& to) {
+    try {
+        rwdb::renameToNew(from, to);
+    } catch (const rwdb::SqliteError& e) {
+        throw std::runtime_error(e.what());
+    }
 }
 
 void syncPath(const std::string& path, bool directory) {
@@ -129,6 +137,9 @@ Permanence makeReconciledPermanent(const std::string& reconPath, const std::stri
     Permanence result;
     const std::string previous = previousDatabasePath(workingPath);
     const std::string previousTemp = exchange::DatabaseWorkName(previous, "making");
+    // Both copies are the clerk's figures as the working database is: its mode is theirs.
+    const unsigned mode = rwdb::filePermissions(workingPath);
+    bool made = false;
     try {
         {
             // Every page of the log into the database: the backup below then holds it all.
@@ -136,38 +147,36 @@ Permanence makeReconciledPermanent(const std::string& reconPath, const std::stri
             if (working.value("PRAGMA wal_checkpoint(TRUNCATE)") == "1")
                 throw std::runtime_error("the log could not be checkpointed");
         }
-        removeQuietly(previousTemp);
-        backupInto(workingPath, previousTemp);
-        syncPath(previousTemp, false);
-        if (fs::exists(previous)) {
+        backupInto(workingPath, previousTemp, mode);
+        made = true;
+        if (fs::exists(fs::symlink_status(previous))) {
             const std::string stamp =
                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")).toStdString();
             const fs::path p(previous);
             // A name no file has: a rename would replace one without a word.
             fs::path kept = p.parent_path() / (p.stem().string() + "-" + stamp + ".mdb");
-            for (int n = 2; fs::exists(kept); ++n)
+            for (int n = 2; fs::exists(fs::symlink_status(kept)); ++n)
                 kept = p.parent_path() /
                        (p.stem().string() + "-" + stamp + "-" + std::to_string(n) + ".mdb");
-            fs::rename(previous, kept);
+            renameToNew(previous, kept.string());
         }
-        fs::rename(previousTemp, previous);
-        syncPath(folderOf(previous), true);
+        renameToNew(previousTemp, previous);
     } catch (const std::exception& e) {
-        removeQuietly(previousTemp);
+        if (made) removeQuietly(previousTemp);
         result.outcome = Permanence::WorkingLocked;
         result.detail = e.what();
         return result;
     }
     const std::string temp = exchange::DatabaseWorkName(workingPath, "reconciled");
+    made = false;
     try {
-        removeQuietly(temp);
-        backupInto(reconPath, temp);
-        syncPath(temp, false);
+        backupInto(reconPath, temp, mode);
+        made = true;
         for (const char* suffix : {"-wal", "-shm", "-journal"}) removeQuietly(workingPath + suffix);
         fs::rename(temp, workingPath);
         syncPath(folderOf(workingPath), true);
     } catch (const std::exception& e) {
-        removeQuietly(temp);
+        if (made) removeQuietly(temp);
         result.outcome = Permanence::CopyFailed;
         result.detail = e.what();
     }

@@ -10,7 +10,9 @@
 //   4. the reconciled file is copied to a temporary file beside the working one, flushed to disk,
 //      stale -wal and -shm files of the working database are removed, and the copy is renamed over
 //      the working database.
-// The reconciled file itself is only read.
+// Both copies are written under work names into files made for them, never into one found there
+// (upgrade/DatabaseCopy.h), and have the working database's mode. The reconciled file itself is
+// only read.
 
 #include <string>
 

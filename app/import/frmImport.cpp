@@ -110,6 +110,16 @@ void frmImport::cmdfile_Click() {
                 return answer;
             });
     });
+    if (!outcome.workFailure.empty()) {
+        // The file's copy failed, by no fault of the file's: neither the criteria nor "Invalid
+        // file selected" would say what the clerk has to mend.
+        ScreenMouseEnabled(true);
+        tell("Import process cannot be completed: " + outcome.workFailure +
+                 ". Nothing was imported.",
+             outcome.refusal);
+        setEnabled(true);
+        return;
+    }
     if (!outcome.admitted) {
         ScreenMouseEnabled(true);
         // The criteria stay the message; what the check found is the detail.

@@ -16,9 +16,11 @@
 #include "app/shell/Main.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
+#include "build/Sqlite.h"
 #include "forms/Menu.h"
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
+#include "upgrade/DatabaseCopy.h"
 #include "vb/Procedure.h"
 
 namespace app {
@@ -106,48 +108,22 @@ bool CopyDatabase(const std::string& source, const std::string& target, std::str
     }
     sqlite3_busy_timeout(from, 5000);
 
-    // Written under a name of its own and renamed when complete, so that no half copy ever
-    // carries the target's name; the name says which process wrote it (WorkFiles.h).
+    // Written under a name of its own into a file made for it and renamed when complete, so that
+    // no half copy ever carries the target's name; the name says which process wrote it
+    // (WorkFiles.h). The copy holds the clerk's figures: it has the database's mode.
     const QString targetPath = QString::fromStdString(target);
     const QString partial = QString::fromStdString(exchange::DatabaseWorkName(target, "copy")) +
                             QStringLiteral("-") +
                             QUuid::createUuid().toString(QUuid::Id128).left(8);
-    sqlite3* to = nullptr;
-    rc = sqlite3_open_v2(partial.toStdString().c_str(), &to,
-                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string why;
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(to, 5000);
-        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-        if (!backup) {
-            rc = sqlite3_errcode(to);
-            why = sqlite3_errmsg(to);
-        } else {
-            // A writer holding the source briefly makes the step answer busy; it is tried again
-            // after a pause, a bounded number of times.
-            for (int attempt = 0; attempt < 50; ++attempt) {
-                rc = sqlite3_backup_step(backup, -1);
-                if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
-                sqlite3_sleep(100);
-            }
-            sqlite3_backup_finish(backup);
-            if (rc == SQLITE_DONE) {
-                rc = SQLITE_OK;
-            } else {
-                why = sqlite3_errstr(rc);
-            }
-        }
-    } else {
-        why = sqliteError(to, rc);
+    try {
+        rwdb::copyDatabase(from, partial.toStdString(), rwdb::filePermissions(source));
+    } catch (const rwdb::SqliteError& e) {
+        why = e.what();
     }
-    sqlite3_close(to);
     sqlite3_close(from);
+    if (!why.empty()) return fail(why);
 
-    if (rc != SQLITE_OK) {
-        QFile::remove(partial);
-        removeJournals(partial);
-        return fail(why);
-    }
     removeJournals(targetPath);
     QFile::remove(targetPath);
     if (!QFile::rename(partial, targetPath)) {

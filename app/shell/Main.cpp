@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ado/Connection.h"
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -19,6 +20,7 @@
 #include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Presenter.h"
+#include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "vb/Procedure.h"
 #include "win/Process.h"
@@ -91,6 +93,19 @@ bool folderExists(const QString& name) {
     return QFileInfo(QDir(ProgramFolder()).filePath(name)).isDir();
 }
 
+// The copies of a database kept beside it that a clerk can go back to, as a message names them;
+// empty when there are none.
+QString keptCopiesAdvice(const std::string& database) {
+    const std::vector<std::string> copies = rwdb::keptCopies(database);
+    if (copies.empty()) return {};
+    QString text = QStringLiteral("Copies of it kept beside it, newest first:");
+    for (const std::string& copy : copies) text += kCrLf + QString::fromStdString(copy);
+    return text + kCrLf +
+           QStringLiteral(
+               "To go back to one, end the program, move the damaged file away and "
+               "copy the one chosen to its name.");
+}
+
 // The working database is the program's own and of this program's layout; one of an earlier
 // layout is upgraded first (db/upgrade/DatabaseUpgrade.h). False when the program cannot go on
 // with it: the message naming the file and what is wrong with it was shown.
@@ -123,22 +138,26 @@ bool workingDatabaseUsable(const QString& path) {
             break;
         case Outcome::NotOurs:
             text = QStringLiteral("The file") + kCrLf + path + kCrLf +
-                   QStringLiteral("is not a Rollwerk database, or it is damaged.");
+                   QStringLiteral("is not a Rollwerk database: ") + reason + QStringLiteral(".");
             break;
+        case Outcome::Damaged: {
+            const QString copies = keptCopiesAdvice(path.toStdString());
+            text = QStringLiteral("The database") + kCrLf + path + kCrLf +
+                   QStringLiteral("is damaged: some of it cannot be read. It is left as it is.") +
+                   kCrLf +
+                   (copies.isEmpty() ? QStringLiteral("No copy of it is kept beside it.") : copies);
+            break;
+        }
         case Outcome::Unreadable:
             text = QStringLiteral("The database") + kCrLf + path + kCrLf +
                    QStringLiteral("cannot be read: ") + reason + QStringLiteral(".");
             break;
         case Outcome::Failed:
-            text =
-                QStringLiteral("The database") + kCrLf + path + kCrLf +
-                QStringLiteral("of layout version ") + version +
-                QStringLiteral(" could not be brought to version ") + known + QStringLiteral(": ") +
-                reason + QStringLiteral(".") + kCrLf +
-                (r.reached == r.version
-                     ? QStringLiteral("It is left as it was.")
-                     : QStringLiteral("It is now of layout version ") + QString::number(r.reached) +
-                           QStringLiteral("; the file as it was is kept as") + kCrLf + copy);
+            text = QStringLiteral("The database") + kCrLf + path + kCrLf +
+                   QStringLiteral("of layout version ") + version +
+                   QStringLiteral(" could not be brought to version ") + known +
+                   QStringLiteral(": ") + reason + QStringLiteral(".") + kCrLf +
+                   QStringLiteral("It is left as it was.");
             break;
     }
     forms::MsgBox(text + kCrLf + QStringLiteral("Cannot continue."), forms::vbCritical, title(),
@@ -206,6 +225,20 @@ StartResult Main(const StartOptions& options) {
                           forms::vbCritical, title());
             go = false;
         });
+        // The settings file can hold the program's settings: one in the way (a folder of that
+        // name) ends the start with one message, before a setting is read or written; the
+        // database's own place is one of them.
+        step([&] {
+            const QString problem = win::SettingsFileProblem(kSettingsApp);
+            if (problem.isEmpty()) return;
+            forms::MsgBox(QStringLiteral("The settings file") + kCrLf +
+                              win::SettingsFile(kSettingsApp) + kCrLf +
+                              QStringLiteral("cannot be used: ") + problem +
+                              QStringLiteral(". Move it away and start the program again.") +
+                              kCrLf + QStringLiteral("Cannot continue."),
+                          forms::vbCritical, title());
+            go = false;
+        });
         // 4, 5.
         step([&] { st.glngProcessId = GetProcessID(); });
         step([&] { st.gstrVersion = VersionText(); });
@@ -231,6 +264,9 @@ StartResult Main(const StartOptions& options) {
         // The database is the program's own and of its layout (an earlier one is upgraded in
         // place): a foreign, damaged or later file ends the program before anything opens it.
         step([&] {
+            // A page that SQLite finds damaged later, at a read, names the copies too.
+            ado::setDamagedFileAdvice(
+                [](const std::string& file) { return keptCopiesAdvice(file).toStdString(); });
             if (!workingDatabaseUsable(QString::fromStdString(globalParam().RegMDBFile())))
                 go = false;
         });

@@ -33,15 +33,8 @@ void buildDatabase(const std::string& dbSourceDir, const std::string& outFile);
 // later version; a reconciled copy is made permanent only when the two versions agree.
 //
 // Every change of the layout (a table, column, type, default, index or view of schema/) raises
-// this number by one and comes with three things, or test_db fails:
-//   1. the step from the version before in upgrade/Steps.cpp, which brings a database of that
-//      layout to the new one without losing a row (rename, add, create; never drop a column
-//      that holds data);
-//   2. the new layout recorded as tests/db/layouts/<new version>.sql:
-//          build/db/mkdb --layout build/db/RADUZU.mdb > tests/db/layouts/<new version>.sql
-//      (the file of the version before stays: the tests upgrade a database of each recorded
-//      layout and compare it with the shipped one);
-//   3. the test rows of the step's renamed or moved columns in tests/db/UpgradeTest.cpp.
+// this number by one and comes with its upgrade step, its recorded layout and that layout's
+// digest: upgrade/Steps.cpp says how, and test_db fails until they agree.
 // Version 1 is the layout before AttCoeCHCcSe's residence names were renamed, APPSUMMARY got
 // school_name and AeCoe was added (and every earlier layout built with version 1).
 inline constexpr int kSchemaVersion = 2;

@@ -4,6 +4,7 @@
 #include "upgrade/DatabaseUpgrade.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "build/DatabaseBuilder.h"
+#include "upgrade/DatabaseCopy.h"
 #include "upgrade/UpgradeStep.h"
 
 namespace rwdb {
@@ -44,8 +46,8 @@ std::string quoteName(const std::string& name) {
     return result + "\"";
 }
 
-// A read-only "file:" URI of a path, for ATTACH.
-std::string readOnlyUri(const std::string& path) {
+// The "file:" URI of a path with its query ("?mode=ro").
+std::string fileUri(const std::string& path, const char* query) {
     static const char* hex = "0123456789ABCDEF";
     std::string uri = "file:";
     for (unsigned char c : fs::absolute(path).string()) {
@@ -57,7 +59,7 @@ std::string readOnlyUri(const std::string& path) {
             uri += hex[c & 15];
         }
     }
-    return uri + "?mode=ro";
+    return uri + query;
 }
 
 int userVersion(Database& db) {
@@ -178,7 +180,7 @@ std::string differenceOf(Database& db, const std::string& schema, const std::str
 
 void attachShipped(Database& db, const std::string& shipped) {
     Statement st(db.handle(), "ATTACH DATABASE ? AS shipped");
-    const std::string uri = readOnlyUri(shipped);
+    const std::string uri = fileUri(shipped, "?mode=ro");
     sqlite3_bind_text(st.get(), 1, uri.c_str(), -1, SQLITE_TRANSIENT);
     st.step();
     // The attached file is opened lazily: a file that is not there or not a database fails here.
@@ -186,63 +188,38 @@ void attachShipped(Database& db, const std::string& shipped) {
     probe.step();
 }
 
-void syncPath(const fs::path& path, bool directory) {
-    const int fd =
-        ::open(path.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) throw SqliteError(SQLITE_IOERR, path.string() + ": " + std::strerror(errno));
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok) throw SqliteError(SQLITE_IOERR, path.string() + ": " + std::strerror(errno));
-}
-
-void removeQuietly(const fs::path& path) {
-    std::error_code ignored;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        fs::remove(fs::path(path) += suffix, ignored);
-}
-
 // "<stem>-version<N>-<yyyymmdd-hhmmss><ext>" beside the database, a name no file has.
-fs::path copyName(const fs::path& database, int version) {
-    const std::time_t now = std::time(nullptr);
+fs::path copyName(const fs::path& database, int version, std::time_t when) {
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base =
         database.stem().string() + "-version" + std::to_string(version) + "-" + stamp;
     const std::string ext = database.extension().string();
     fs::path name = database.parent_path() / (base + ext);
-    for (int n = 2; fs::exists(name); ++n)
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n)
         name = database.parent_path() / (base + "-" + std::to_string(n) + ext);
     return name;
 }
 
-// The whole database as it is now (its log included) into a file of its own beside it, under a
-// work name until it is complete (a start after a killed run removes that name).
-fs::path keepCopy(Database& db, const fs::path& database, int version) {
-    const fs::path name = copyName(database, version);
+// The whole database as it is now into a file of its own beside it, under a work name until it
+// is complete (a start after a killed run removes that name), with the database's own mode. The
+// caller holds the write lock: a connection of its own reads the file as the last commit left it
+// (SQLite copies no database from a connection in the middle of a write).
+fs::path keepCopy(const fs::path& database, int version, std::time_t when) {
+    const fs::path name = copyName(database, version, when);
     const fs::path work = fs::path(name) += ".making-" + std::to_string(::getpid());
+    {
+        Database reader(database.string(), SQLITE_OPEN_READONLY);
+        sqlite3_busy_timeout(reader.handle(), 5000);
+        copyDatabase(reader.handle(), work.string(), filePermissions(database.string()));
+    }
     try {
-        {
-            Database to(work.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-            sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", db.handle(), "main");
-            if (!backup) throw SqliteError(sqlite3_errcode(to.handle()), to.error());
-            const int rc = sqlite3_backup_step(backup, -1);
-            sqlite3_backup_finish(backup);
-            if (rc != SQLITE_DONE) throw SqliteError(rc, sqlite3_errstr(rc));
-            // The copy is one file, whatever log mode the database was in.
-            to.exec("PRAGMA journal_mode = DELETE");
-            to.close();
-        }
-        syncPath(work, false);
-        fs::rename(work, name);
-        syncPath(name.parent_path().empty() ? fs::path(".") : name.parent_path(), true);
-    } catch (const fs::filesystem_error& e) {
-        removeQuietly(work);
-        throw SqliteError(e.code() == std::errc::no_space_on_device ? SQLITE_FULL : SQLITE_IOERR,
-                          e.what());
+        renameToNew(work.string(), name.string());
     } catch (...) {
-        removeQuietly(work);
+        ::unlink(work.c_str());
         throw;
     }
     return name;
@@ -271,6 +248,43 @@ void createShippedDerived(Database& db) {
 struct Mismatch {
     std::string what;
 };
+
+// A file beside the database with something in it: what a crash left of a write (a rollback
+// journal, a write-ahead log), which SQLite finishes or rolls back at the first read of a
+// connection that may write.
+bool leftOver(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+// The first 100 bytes of the file, SQLite's header; `error` the system's reason when it could not
+// be read.
+struct Header {
+    unsigned char bytes[100] = {};
+    ssize_t size = 0;
+    int error = 0;
+    bool sqlite() const { return size == 100 && std::memcmp(bytes, "SQLite format 3", 16) == 0; }
+    // Read through a write-ahead log (bytes 18 and 19 are 2).
+    bool walMode() const { return sqlite() && (bytes[18] == 2 || bytes[19] == 2); }
+};
+
+Header readHeader(const std::string& path) {
+    Header h;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        h.error = errno;
+        return h;
+    }
+    while (h.size < 100) {
+        const ssize_t n = ::read(fd, h.bytes + h.size, static_cast<size_t>(100 - h.size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) h.error = errno;
+        if (n <= 0) break;
+        h.size += n;
+    }
+    ::close(fd);
+    return h;
+}
 
 }  // namespace
 
@@ -307,27 +321,130 @@ void UpgradeContext::createTable(const std::string& table, const std::string& cr
     if (!hasTable(table)) db_.exec(createStatement);
 }
 
-DatabaseCheck checkWorkingDatabase(const std::string& database, const std::string& shipped) {
-    DatabaseCheck r;
+// SQLite's way to any change ALTER TABLE cannot make: a new table of the new layout, the rows
+// copied into it, the old one dropped and the new one given its name. The step's transaction
+// makes the four one change.
+void UpgradeContext::rebuildTable(const std::string& table, const std::string& columns) {
+    const std::string work = "rw_rebuilt_" + table;
+    db_.exec("CREATE TABLE " + quoteName(work) + " " + columns);
+    if (tableLines(db_, "main", work) == tableLines(db_, "main", table)) {
+        db_.exec("DROP TABLE " + quoteName(work));
+        return;
+    }
+    auto namesOf = [this](const std::string& t) {
+        std::vector<std::string> names;
+        Statement st(db_.handle(), "PRAGMA main.table_info(" + quoteName(t) + ")");
+        while (st.step()) names.push_back(st.text(1));
+        return names;
+    };
+    const std::vector<std::string> kept = namesOf(table);
+    const std::vector<std::string> made = namesOf(work);
+    std::string list;
+    for (const std::string& name : kept) {
+        const bool there = std::any_of(made.begin(), made.end(), [&](const std::string& m) {
+            return lower(m) == lower(name);
+        });
+        if (!there)
+            throw std::runtime_error("the new layout of " + table + " has no column " + name +
+                                     ", which holds the rows' values");
+        list += (list.empty() ? "" : ", ") + quoteName(name);
+    }
+    db_.exec("INSERT INTO " + quoteName(work) + " (" + list + ") SELECT " + list + " FROM " +
+             quoteName(table));
+    // A counter key goes on from where it was, not from the highest key left.
+    std::string counter;
+    if (Statement(db_.handle(), "SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")
+            .step()) {
+        Statement seq(db_.handle(), "SELECT seq FROM sqlite_sequence WHERE name = ?");
+        sqlite3_bind_text(seq.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        if (seq.step()) counter = seq.text(0);
+    }
+    db_.exec("DROP TABLE " + quoteName(table));
+    db_.exec("ALTER TABLE " + quoteName(work) + " RENAME TO " + quoteName(table));
+    if (counter.empty()) return;
+    for (const char* sql :
+         {"UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2",
+          "INSERT INTO sqlite_sequence (name, seq) SELECT ?2, ?1 WHERE NOT EXISTS "
+          "(SELECT 1 FROM sqlite_sequence WHERE name = ?2)"}) {
+        Statement seq(db_.handle(), sql);
+        sqlite3_bind_int64(seq.get(), 1, std::stoll(counter));
+        sqlite3_bind_text(seq.get(), 2, table.c_str(), -1, SQLITE_TRANSIENT);
+        seq.step();
+    }
+}
 
-    // What the file is, read without writing to it.
+DatabaseCheck checkWorkingDatabase(const std::string& database, const std::string& shipped,
+                                   std::time_t now) {
+    DatabaseCheck r;
+    auto refuse = [&r](DatabaseCheck::Outcome outcome, std::string reason, std::string detail) {
+        r.outcome = outcome;
+        r.reason = std::move(reason);
+        r.detail = std::move(detail);
+        r.version = r.reached = 0;
+        return r;
+    };
+
+    // 1. What the file is. A file that is no SQLite database is told by its header.
+    const Header header = readHeader(database);
+    if (header.error == EACCES || header.error == EPERM)
+        return refuse(DatabaseCheck::Outcome::Unreadable,
+                      "its permissions do not let this user read it", std::strerror(header.error));
+    if (header.error)
+        return refuse(DatabaseCheck::Outcome::Unreadable, "the disk could not be read",
+                      std::strerror(header.error));
+    if (header.size == 0)
+        return refuse(DatabaseCheck::Outcome::NotOurs, "it is empty", "the file has no bytes");
+    if (!header.sqlite())
+        return refuse(DatabaseCheck::Outcome::NotOurs, "it is not a database file",
+                      "the file does not begin with SQLite's header");
+
+    // 2. It is read at its last committed state. After a kill or a power cut that state is the
+    // file with its journal rolled back or its log taken in, which only a connection that may
+    // write brings about. Otherwise the file is read without a byte written beside it: one in
+    // write-ahead mode as the unchanging file it is (a plain read would leave a -wal and a -shm
+    // file there).
+    const bool journal = leftOver(database + "-journal");
+    const bool log = leftOver(database + "-wal");
     std::string missing;
     try {
-        Database db(database, SQLITE_OPEN_READONLY);
-        r.version = userVersion(db);
+        std::unique_ptr<Database> db;
+        if (journal || log) {
+            db = std::make_unique<Database>(database, SQLITE_OPEN_READWRITE);
+            // A file refused after its log was read keeps the log as it found it.
+            sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        } else if (header.walMode()) {
+            db = std::make_unique<Database>(fileUri(database, "?mode=ro&immutable=1"),
+                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        } else {
+            db = std::make_unique<Database>(database, SQLITE_OPEN_READONLY);
+        }
+        sqlite3_busy_timeout(db->handle(), 5000);
+        r.version = userVersion(*db);
         std::set<std::string> tables;
-        for (const std::string& name : objectNames(db, "main", "table")) tables.insert(lower(name));
+        for (const std::string& name : objectNames(*db, "main", "table"))
+            tables.insert(lower(name));
         for (const char* own : kOwnTables) {
             if (!tables.count(lower(own)) && missing.empty()) missing = own;
         }
+        // After an interrupted write, a page the disk did not keep (a power cut on a disk that
+        // answers before it writes) is found now, before the screens meet it. At other starts
+        // the check would add half to the start on a large county (bench/bench_start), and
+        // a damaged page is said at the first read that meets it (platform/ado).
+        if ((journal || log) && missing.empty() && r.version > 0) {
+            Statement check(db->handle(), "PRAGMA quick_check(1)");
+            if (check.step() && check.text(0) != "ok")
+                return refuse(DatabaseCheck::Outcome::Damaged, "it is damaged",
+                              "SQLite's check of the file: " + check.text(0));
+        }
     } catch (const SqliteError& e) {
-        const bool damaged = e.code() == SQLITE_NOTADB || e.code() == SQLITE_CORRUPT;
-        r.outcome = damaged ? DatabaseCheck::Outcome::NotOurs : DatabaseCheck::Outcome::Unreadable;
-        r.reason = inWords(e.code());
-        if (r.reason.empty()) r.reason = "it cannot be read";
-        r.detail = e.what();
-        r.version = 0;
-        return r;
+        if (e.code() == SQLITE_NOTADB || e.code() == SQLITE_CORRUPT)
+            return refuse(DatabaseCheck::Outcome::Damaged, "it is damaged", e.what());
+        std::string reason = inWords(e.code());
+        if (reason.empty()) reason = "it cannot be read";
+        if (journal || log)
+            reason = "what an interrupted write left beside it (" + database +
+                     (journal ? "-journal" : "-wal") + ") cannot be taken in: " + reason;
+        return refuse(DatabaseCheck::Outcome::Unreadable, reason, e.what());
     }
     r.reached = r.version;
     if (r.version <= 0 || !missing.empty()) {
@@ -347,6 +464,8 @@ DatabaseCheck checkWorkingDatabase(const std::string& database, const std::strin
         return r;
     }
 
+    // 3. An earlier layout: every step in one transaction, so that the file comes out of
+    // today's layout or as it was, never in between.
     r.outcome = DatabaseCheck::Outcome::Failed;
     std::map<int, const UpgradeStep*> steps;
     for (const UpgradeStep& step : upgradeSteps()) steps[step.from] = &step;
@@ -378,53 +497,57 @@ DatabaseCheck checkWorkingDatabase(const std::string& database, const std::strin
         r.detail = e.what();
         return r;
     }
-    try {
-        r.copy = keepCopy(*db, database, r.version).string();
-    } catch (const SqliteError& e) {
-        r.reason = inWords(e.code());
-        if (r.reason.empty()) r.reason = "its copy could not be written";
-        r.detail = e.what();
-        return r;
-    }
 
-    UpgradeContext context(*db);
-    for (int v = r.version; v < kSchemaVersion; ++v) {
-        const bool last = v + 1 == kSchemaVersion;
+    bool copied = false;
+    try {
+        // The write lock first: the copy and the steps see the same file, and nothing else
+        // writes between them.
+        db->exec("BEGIN IMMEDIATE");
+        if (userVersion(*db) != r.version)
+            throw Mismatch{"the layout version changed while the file was checked"};
         try {
-            db->exec("BEGIN IMMEDIATE");
-            if (v == r.version) dropDerived(*db);
+            r.copy = keepCopy(database, r.version, now).string();
+            copied = true;
+        } catch (const SqliteError& e) {
+            const bool plain = e.code() == SQLITE_FULL || e.code() == SQLITE_READONLY;
+            r.reason = plain ? inWords(e.code())
+                             : "the copy kept before an upgrade could not be written: " +
+                                   std::string(e.what());
+            throw;
+        }
+        UpgradeContext context(*db);
+        dropDerived(*db);
+        for (int v = r.version; v < kSchemaVersion; ++v) {
             steps[v]->run(context);
             db->exec("PRAGMA main.user_version = " + std::to_string(v + 1));
-            if (last) {
-                createShippedDerived(*db);
-                const std::string difference = differenceOf(*db, "main", "shipped");
-                if (!difference.empty()) throw Mismatch{difference};
-            }
-            db->exec("COMMIT");
-            r.reached = v + 1;
-        } catch (const SqliteError& e) {
-            r.reason = inWords(e.code());
-            r.detail = e.what();
-        } catch (const Mismatch& m) {
-            r.detail = m.what;
-        } catch (const std::exception& e) {
-            r.detail = e.what();
         }
-        if (r.reached != v + 1) {
-            if (!sqlite3_get_autocommit(db->handle()))
-                sqlite3_exec(db->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-            if (r.reason.empty()) r.reason = "its layout is not one this program can upgrade";
-            // Nothing of the file changed: the copy is of no use.
-            if (r.reached == r.version) {
-                db.reset();
-                removeQuietly(r.copy);
-                r.copy.clear();
-            }
-            return r;
-        }
+        createShippedDerived(*db);
+        const std::string difference = differenceOf(*db, "main", "shipped");
+        if (!difference.empty()) throw Mismatch{difference};
+        db->exec("COMMIT");
+        r.reached = kSchemaVersion;
+        r.outcome = DatabaseCheck::Outcome::Upgraded;
+        return r;
+    } catch (const SqliteError& e) {
+        if (r.reason.empty()) r.reason = inWords(e.code());
+        r.detail = e.what();
+    } catch (const Mismatch& m) {
+        r.detail = m.what;
+    } catch (const std::exception& e) {
+        r.detail = e.what();
     }
-    r.outcome = DatabaseCheck::Outcome::Upgraded;
+    if (!sqlite3_get_autocommit(db->handle()))
+        sqlite3_exec(db->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (r.reason.empty()) r.reason = "its layout is not one this program can upgrade";
+    // Nothing of the file changed: the copy is of no use.
+    db.reset();
+    if (copied) ::unlink(r.copy.c_str());
+    r.copy.clear();
     return r;
+}
+
+std::string upgradeCopyName(const std::string& database, int version, std::time_t when) {
+    return copyName(database, version, when).string();
 }
 
 std::string layoutSql(const std::string& database) {

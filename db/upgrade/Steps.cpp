@@ -1,5 +1,26 @@
-// The upgrade steps, one per layout version (UpgradeStep.h). A change of db/schema adds its step
-// at the end of the list and raises kSchemaVersion (build/DatabaseBuilder.h says what else).
+// The upgrade steps, one per layout version (UpgradeStep.h; DatabaseUpgrade.h says how they run).
+//
+// How to add a version. Every change of the layout (a table, column, type, default, index or view
+// of db/schema) raises kSchemaVersion (build/DatabaseBuilder.h) by one and comes with:
+//   1. its step at the end of the list below, `from` the version before, stating each change as
+//      the new version's layout declares it (never by reading the shipped layout, which may be
+//      several versions further):
+//        - db.createTable for a new table, db.addColumn for a new column at the end of a table,
+//          db.renameColumn for a column's new name;
+//        - db.rebuildTable for every other change of a table: a column anywhere but at the end, a
+//          changed type, default, NOT NULL, key or collation (renames first);
+//        - db.exec("INSERT INTO <table> SELECT ... FROM shipped.<table> ...") for new reference
+//          rows;
+//      never a DROP of a table or column that holds values; the views and indexes of the shipped
+//      database take the place of the old ones by themselves;
+//   2. the new layout recorded (the file of the version before stays):
+//          build/db/mkdb --layout build/db/RADUZU.mdb > tests/db/layouts/<new version>.sql
+//   3. that file's digest added to kLayoutDigests in tests/db/UpgradeTest.cpp:
+//          sha256sum tests/db/layouts/<new version>.sql
+//      A recorded layout is what the databases of a released program have, so it never changes
+//      once released: a step is added instead;
+//   4. the test rows of the step's renamed or moved columns (kMovedRows, tests/db/UpgradeTest.cpp).
+// test_db fails until all four agree with db/schema.
 
 #include "upgrade/UpgradeStep.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 // One step of the upgrade: what brings a database of layout `from` to layout from + 1 (Steps.cpp
-// holds them, DatabaseUpgrade.h says how they run). A step runs inside its own transaction on the
-// working database ("main"), with the shipped database attached read-only as "shipped"; views,
-// indexes and triggers are gone while steps run (the last step gets the shipped ones).
+// holds them, DatabaseUpgrade.h says how they run). The steps of a run share one transaction on
+// the working database ("main"), with the shipped database attached read-only as "shipped"; a
+// step that throws undoes the whole run. Views, indexes and triggers are gone while steps run
+// (the shipped ones come after the last).
 //
 // A step states its changes as the layout of its version declares them, never by reading the
 // shipped layout, which is the latest one and may be several versions further. Each change is
@@ -34,6 +35,14 @@ class UpgradeContext {
                    const std::string& declaration);
     // Runs a CREATE TABLE statement unless the table is there.
     void createTable(const std::string& table, const std::string& createStatement);
+    // Gives `table` the layout `columns` (what follows the table's name in its CREATE TABLE:
+    // "(A LONG NOT NULL, B TEXT(5) COLLATE NOCASE, ..., PRIMARY KEY (A))"), for what ALTER TABLE
+    // cannot do: a column anywhere but at the end, a column's type, default, NOT NULL, key or
+    // collation changed. Every row is copied, each column that both layouts have keeping its
+    // values (by name); a new column holds Null or its default. The new layout must have every
+    // column of the old one (a step never drops a column's values): rename first, then rebuild.
+    // Nothing when the table has that layout already.
+    void rebuildTable(const std::string& table, const std::string& columns);
 
   private:
     Database& db_;

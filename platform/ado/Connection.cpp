@@ -86,6 +86,10 @@ int busyTimeout() {
     return gBusyTimeoutMs;
 }
 
+void setDamagedFileAdvice(std::function<std::string(const std::string& file)> advice) {
+    detail::setDamagedFileAdvice(std::move(advice));
+}
+
 Connection::Connection() = default;
 Connection::~Connection() {
     detail::Database::release(std::move(db_));

@@ -122,4 +122,10 @@ std::string connectionStringValue(const std::string& connectionString, const std
 void setBusyTimeout(int milliseconds);
 int busyTimeout();
 
+// A statement or an open that meets a page SQLite finds damaged raises "The database file
+// '<file>' is damaged (<SQLite's words>)." followed by what `advice` answers for the file (the
+// copies of it a user can go back to; empty for none), then the statement. For every connection
+// of the process, the components' too.
+void setDamagedFileAdvice(std::function<std::string(const std::string& file)> advice);
+
 }  // namespace ado

@@ -99,8 +99,12 @@ void writeEntries(const fs::path& file, const Entries& entries) {
     const std::string data = text.str();
 
     const fs::path tmp = file.string() + "." + std::to_string(getpid()) + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) raiseFileError(file, std::strerror(errno));
+    // A file made here: a name that is taken (a file, a link) is not written through.
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST) raiseFileError(file, tmp.string() + " is there already");
+        raiseFileError(file, std::strerror(errno));
+    }
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -130,9 +134,12 @@ class FileLock {
   public:
     explicit FileLock(const fs::path& file) {
         std::error_code ec;
+        const bool made = !fs::exists(file.parent_path(), ec);
         fs::create_directories(file.parent_path(), ec);
+        // The user's settings folder is the user's alone.
+        if (made) fs::permissions(file.parent_path(), fs::perms::owner_all, ec);
         const fs::path lock = file.string() + ".lock";
-        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd_ < 0) raiseFileError(file, std::strerror(errno));
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {

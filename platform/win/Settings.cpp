@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
@@ -46,9 +47,12 @@ QString fileBaseName(const QString& appName) {
 void writeOut(QSettings& s, const QString& what) {
     s.sync();
     if (s.status() != QSettings::NoError) {
+        const QString problem =
+            QFileInfo(s.fileName()).isDir() ? QStringLiteral(" (a folder)") : QString();
         throw vb::Err(
             75,
-            ("Path/File access error: cannot write " + what + " to " + s.fileName()).toStdString(),
+            ("Path/File access error: cannot write " + what + " to " + s.fileName() + problem)
+                .toStdString(),
             "Settings");
     }
     // The store holds the user's own values, some of them account names; only the user reads it.
@@ -77,6 +81,19 @@ QString SettingsFile(const QString& appName) {
     return SettingsDir() + QLatin1Char('/') + fileBaseName(appName) + QStringLiteral(".ini");
 }
 
+QString SettingsFileProblem(const QString& appName) {
+    const QFileInfo folder(SettingsDir());
+    if (folder.exists() && !folder.isDir())
+        return QStringLiteral("its folder ") + folder.filePath() +
+               QStringLiteral(" is a file, not a folder");
+    const QFileInfo file(SettingsFile(appName));
+    if (!file.exists()) return {};
+    if (file.isDir()) return QStringLiteral("it is a folder, not a file");
+    if (!file.isFile()) return QStringLiteral("it is not a file");
+    if (!file.isReadable()) return QStringLiteral("this user may not read it");
+    return {};
+}
+
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue) {
     const QString file = SettingsFile(appName);
@@ -95,10 +112,15 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 void SaveSetting(const QString& appName, const QString& section, const QString& key,
                  const QString& value) {
     const QString dir = SettingsDir();
+    const bool made = !QFileInfo::exists(dir);
     if (!QDir().mkpath(dir)) {
         throw vb::Err(75, ("Path/File access error: cannot create " + dir).toStdString(),
                       "Settings");
     }
+    // The folder of the user's own values is the user's alone, as the user's program folder is.
+    if (made)
+        QFile::setPermissions(
+            dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QSettings s(SettingsFile(appName), QSettings::IniFormat);
     s.beginGroup(sectionName(s, section));
     s.setValue(keyName(s, key), value);

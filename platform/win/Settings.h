@@ -24,5 +24,8 @@ QString SettingsDir();
 void SetSettingsDir(const QString& dir);
 // The file that holds the settings of one application name.
 QString SettingsFile(const QString& appName);
+// What keeps the settings of `appName` from being read and kept in their file, in words ("it is a
+// folder, not a file"); empty when nothing does (the file is there, or can be made).
+QString SettingsFileProblem(const QString& appName);
 
 }  // namespace win

@@ -1,8 +1,13 @@
 // The upgrade of a working database: each recorded earlier layout (layouts/<version>.sql) comes
 // out as today's with every row and value kept; today's layout is the one recorded for its
-// version; a file that is not an earlier layout of the program is refused and left as it was.
+// version, and each recorded layout the one its digest pins; the copy kept before an upgrade is a
+// file of its own with the database's mode; a file that is not an earlier layout of the program is
+// refused and left as it was, with nothing beside it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QCryptographicHash>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -12,6 +17,8 @@
 
 #include "build/DatabaseBuilder.h"
 #include "build/Sqlite.h"
+#include "support/PowerCut.h"
+#include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "upgrade/UpgradeStep.h"
@@ -35,6 +42,14 @@ std::string readAll(const fs::path& file) {
 fs::path layoutFile(int version) {
     return kLayouts / (std::to_string(version) + ".sql");
 }
+
+// The SHA-256 of each recorded layout file. Databases in the clerks' hands have these layouts, so
+// a recorded layout never changes once released: a change of the schema is a new version with a
+// step of its own (upgrade/Steps.cpp says how to add one, and its digest here).
+const std::map<int, std::string> kLayoutDigests = {
+    {1, "468067a22e97b848836af19bb39763f3cb6b1f43c95f13eb04e378a464906f70"},
+    {2, "b2c86f42459500662eb95c617bd477012330a39fd9f95fc09b67fffe162c8450"},
+};
 
 void exec(const fs::path& file, const std::string& sql) {
     rwdb::Database db(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -98,6 +113,13 @@ std::map<std::string, std::vector<std::string>> contentOf(const fs::path& file) 
     return content;
 }
 
+std::string layoutSqlOf(rwdb::Database& db) {
+    std::string out;
+    rwdb::Statement st(db.handle(), "SELECT name || ':' || sql FROM sqlite_master ORDER BY rowid");
+    while (st.step()) out += st.text(0) + "\n";
+    return out;
+}
+
 int versionOf(const fs::path& file) {
     rwdb::Database db(file.string(), SQLITE_OPEN_READONLY);
     rwdb::Statement st(db.handle(), "PRAGMA user_version");
@@ -110,6 +132,11 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+unsigned modeOf(const fs::path& file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode) & 07777u : 0u;
 }
 
 class Upgrade : public ::testing::Test {
@@ -149,6 +176,31 @@ TEST_F(Upgrade, TodaysLayoutIsTheOneRecordedForItsVersionAndEachEarlierOneHasIts
         EXPECT_TRUE(steps.count(version)) << "no upgrade step from version " << version;
         EXPECT_TRUE(fs::exists(layoutFile(version))) << "layout " << version << " is not recorded";
     }
+}
+
+TEST_F(Upgrade, EachRecordedLayoutIsTheOneItsDigestPins) {
+    std::set<int> recorded;
+    for (const auto& entry : fs::directory_iterator(kLayouts)) {
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, std::regex("[0-9]+\\.sql"))) recorded.insert(std::stoi(name));
+    }
+    EXPECT_TRUE(recorded.count(rwdb::kSchemaVersion));
+    for (const int version : recorded) {
+        SCOPED_TRACE("layout version " + std::to_string(version));
+        const auto digest = kLayoutDigests.find(version);
+        ASSERT_NE(digest, kLayoutDigests.end())
+            << "add the digest of " << layoutFile(version) << " to kLayoutDigests";
+        const std::string bytes = readAll(layoutFile(version));
+        EXPECT_EQ(
+            QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+                .toHex()
+                .toStdString(),
+            digest->second)
+            << "a released layout was changed: put it back and add a version with its step "
+               "(upgrade/Steps.cpp)";
+    }
+    for (const auto& [version, digest] : kLayoutDigests)
+        EXPECT_TRUE(recorded.count(version)) << "layout " << version << " is not recorded";
 }
 
 // Rows that a layout holds in columns a later step renames or moves, as the clerk typed them,
@@ -198,6 +250,8 @@ TEST_F(Upgrade, EachEarlierLayoutComesOutAsTodaysHoldingWhatTodaysSchemaWouldHol
         const rwdb::DatabaseCheck r =
             rwdb::checkWorkingDatabase(working().string(), shippedPath().string());
         ASSERT_EQ(r.outcome, Outcome::Upgraded) << r.reason << ": " << r.detail;
+        // The copy is one file, and the upgraded database is closed without its log.
+        EXPECT_EQ(filesIn(folder_ / "Data"), (std::vector<fs::path>{r.copy, working()}));
         EXPECT_EQ(r.version, version);
         EXPECT_EQ(r.reached, rwdb::kSchemaVersion);
         EXPECT_EQ(versionOf(working()), rwdb::kSchemaVersion);
@@ -211,7 +265,7 @@ TEST_F(Upgrade, EachEarlierLayoutComesOutAsTodaysHoldingWhatTodaysSchemaWouldHol
             EXPECT_EQ(it->second, rows) << table;
         }
 
-        // The file as it was, beside it under a dated name that says its version.
+        // The file as it was, beside it under a dated name that says its version, one file.
         const std::regex name("RADUZU-version" + std::to_string(version) +
                               "-[0-9]{8}-[0-9]{6}\\.mdb");
         ASSERT_FALSE(r.copy.empty());
@@ -254,16 +308,41 @@ TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
          },
          Outcome::NotOurs, "no layout version"},
         {"a text file", [](const fs::path& f) { std::ofstream(f) << "Name,Amount\nA,1\n"; },
-         Outcome::NotOurs, "damaged"},
-        {"an empty file", [](const fs::path& f) { std::ofstream{f}; }, Outcome::NotOurs,
-         "no layout version"},
+         Outcome::NotOurs, "not a database"},
+        {"an empty file", [](const fs::path& f) { std::ofstream{f}; }, Outcome::NotOurs, "empty"},
         {"a database cut short",
          [&](const fs::path& f) {
              std::string bytes = readAll(shipped);
              bytes.resize(64 * 1024);
              std::ofstream(f, std::ios::binary) << bytes;
          },
-         Outcome::NotOurs, "damaged"},
+         Outcome::Damaged, "damaged"},
+        // A power cut on a disk that lost a page: the log left beside it, read where it is.
+        {"a damaged database with a log left by a power cut",
+         [&](const fs::path& f) {
+             const fs::path source = folder_ / "source.mdb";
+             fs::copy_file(shipped, source, fs::copy_options::overwrite_existing);
+             exec(source, "PRAGMA journal_mode = WAL");
+             rwtest::overwritePageOf(source, "CONTACTS");
+             rwtest::powerCutImage(source, f,
+                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                   "WHERE i < 3000) INSERT INTO ImportContactInfo (county_id, "
+                                   "school_district_id, school_id, FISCAL_YEAR, PERIOD_ID, "
+                                   "CONTACT) SELECT 98, 98711, i, 2004, 2, 'typed' FROM n");
+         },
+         Outcome::Damaged, "damaged"},
+        // A file in write-ahead mode is read without a -wal or -shm file made beside it.
+        {"a later layout in write-ahead mode",
+         [&](const fs::path& f) {
+             fs::copy_file(shipped, f);
+             exec(f, "PRAGMA user_version = " + later + "; PRAGMA journal_mode = WAL");
+         },
+         Outcome::Later, ""},
+        {"another program's database in write-ahead mode",
+         [](const fs::path& f) {
+             exec(f, "PRAGMA journal_mode = WAL; CREATE TABLE notes (a); PRAGMA user_version = 1");
+         },
+         Outcome::NotOurs, "no table QVN_LEAS"},
         {"an earlier layout with a column no layout had",
          [](const fs::path& f) {
              buildFromLayout(f, 1);
@@ -293,6 +372,156 @@ TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
         EXPECT_TRUE(readAll(working()) == bytes) << "the file was written";
         EXPECT_EQ(filesIn(folder_ / "Data"), files) << "a file was left beside it";
     }
+}
+
+// The copy kept before an upgrade is written into a file made for it, never into one found at its
+// name: a link planted at its work name (or at a name SQLite writes beside it) fails the upgrade
+// with a message naming it, and nothing is written through it; the file is as it was. A copy that
+// is made has the database's own mode.
+TEST_F(Upgrade, TheKeptCopyIsAFileOfItsOwnWithTheDatabasesMode) {
+    const std::time_t now = 1104580800;
+    const fs::path outside = folder_ / "outside.mdb";
+    struct Case {
+        const char* name;
+        std::string planted;  // a link there, to `outside`; empty for none
+        bool outsideExists;
+        unsigned mode;  // of the working database
+    };
+    const std::string copy = rwdb::upgradeCopyName(working().string(), 1, now);
+    const std::string work = copy + ".making-" + std::to_string(::getpid());
+    const Case cases[] = {
+        {"the database only its owner reads", "", false, 0600},
+        {"a database its group reads too", "", false, 0640},
+        {"a link at the work name to a file", work, true, 0600},
+        {"a link at the work name to no file", work, false, 0600},
+        {"a link at the work name's journal", work + "-journal", false, 0600},
+        // The name taken: the copy is kept under the next free one.
+        {"a link at the copy's name", copy, true, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& f : filesIn(folder_ / "Data")) fs::remove(f);
+        fs::remove(outside);
+        buildFromLayout(working(), 1);
+        ::chmod(working().c_str(), c.mode);
+        if (c.outsideExists) std::ofstream(outside) << "the clerk's own file";
+        if (!c.planted.empty()) fs::create_symlink(outside, c.planted);
+        const std::string bytes = readAll(working());
+
+        const rwdb::DatabaseCheck r =
+            rwdb::checkWorkingDatabase(working().string(), shippedPath().string(), now);
+        if (c.planted.empty() || c.planted == copy) {
+            ASSERT_EQ(r.outcome, Outcome::Upgraded) << r.reason << ": " << r.detail;
+            EXPECT_NE(r.copy, c.planted);
+            EXPECT_EQ(modeOf(r.copy), c.mode);
+            EXPECT_EQ(versionOf(r.copy), 1);
+        } else {
+            EXPECT_EQ(r.outcome, Outcome::Failed);
+            EXPECT_NE(r.reason.find(c.planted), std::string::npos) << r.reason;
+            EXPECT_TRUE(readAll(working()) == bytes) << "the database was written";
+            EXPECT_TRUE(r.copy.empty());
+        }
+        if (!c.planted.empty()) {
+            EXPECT_TRUE(fs::is_symlink(c.planted)) << "the planted link is gone";
+            EXPECT_EQ(fs::exists(outside), c.outsideExists) << "a file was made through the link";
+            if (c.outsideExists) {
+                EXPECT_EQ(readAll(outside), "the clerk's own file");
+            }
+        }
+        for (const fs::path& f : filesIn(folder_ / "Data")) {
+            const bool expected = f == working() || f == fs::path(r.copy) || f == c.planted;
+            EXPECT_TRUE(expected) << f << " was left beside the database";
+        }
+    }
+}
+
+// The step for what ALTER TABLE cannot do: a table gets a new layout with every row and value,
+// the counter of a counter key goes on where it was, and a layout without one of the old columns
+// is refused before anything changes.
+TEST(UpgradeSteps, ARebuiltTableHasTheNewLayoutAndEveryRowAndValue) {
+    const fs::path folder = makeTempFolder("rwtest-rebuild-");
+    const fs::path file = folder / "rebuild.mdb";
+    exec(file,
+         "CREATE TABLE Lines (LINE_NO LONG NOT NULL, Amount CURRENCY, Note TEXT(5) COLLATE "
+         "NOCASE, PRIMARY KEY (LINE_NO));"
+         "INSERT INTO Lines VALUES (1, 12.5, 'a'), (2, NULL, NULL);"
+         "CREATE TABLE Notes (NOTE_ID INTEGER PRIMARY KEY AUTOINCREMENT, Body TEXT(9) COLLATE "
+         "NOCASE);"
+         "INSERT INTO Notes (NOTE_ID, Body) VALUES (10, 'gone'), (3, 'kept'); "
+         "DELETE FROM Notes WHERE NOTE_ID = 10");
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* columns;
+        std::vector<std::string> rows;  // every value, quoted, in the new column order
+        bool refused = false;
+    };
+    const Case cases[] = {
+        {"a column before the last",
+         "Lines",
+         "(LINE_NO LONG NOT NULL, Kind SHORT DEFAULT 1, Amount CURRENCY, Note TEXT(5) COLLATE "
+         "NOCASE, PRIMARY KEY (LINE_NO))",
+         {"1,1,12.5,'a'", "2,1,NULL,NULL"}},
+        {"a wider text column",
+         "Lines",
+         "(LINE_NO LONG NOT NULL, Kind SHORT DEFAULT 1, Amount CURRENCY, Note TEXT(50) COLLATE "
+         "NOCASE, PRIMARY KEY (LINE_NO))",
+         {"1,1,12.5,'a'", "2,1,NULL,NULL"}},
+        {"a layout without a column that holds values",
+         "Lines",
+         "(LINE_NO LONG NOT NULL, Note TEXT(50) COLLATE NOCASE, PRIMARY KEY (LINE_NO))",
+         {"1,1,12.5,'a'", "2,1,NULL,NULL"},
+         true},
+        {"a counter key table",
+         "Notes",
+         "(NOTE_ID INTEGER PRIMARY KEY AUTOINCREMENT, Posted DATETIME, Body TEXT(9) COLLATE "
+         "NOCASE)",
+         {"3,NULL,'kept'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwdb::Database db(file.string(), SQLITE_OPEN_READWRITE);
+        db.exec("BEGIN");
+        rwdb::UpgradeContext context(db);
+        bool threw = false;
+        try {
+            context.rebuildTable(c.table, c.columns);
+        } catch (const std::exception& e) {
+            threw = true;
+            EXPECT_NE(std::string(e.what()).find("Kind"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(threw, c.refused);
+        if (threw) {
+            db.exec("ROLLBACK");
+        } else {
+            db.exec("COMMIT");
+        }
+        std::string values;
+        for (const std::string& column : columnsOf(db, "main", c.table))
+            values += (values.empty() ? "quote(\"" : " || ',' || quote(\"") + column + "\")";
+        rwdb::Statement st(db.handle(),
+                           "SELECT " + values + " FROM \"" + c.table + "\" ORDER BY 1");
+        std::vector<std::string> rows;
+        while (st.step()) rows.push_back(st.text(0));
+        EXPECT_EQ(rows, c.rows);
+    }
+    {
+        rwdb::Database db(file.string(), SQLITE_OPEN_READWRITE);
+        db.exec("INSERT INTO Notes (Body) VALUES ('next')");
+        {
+            rwdb::Statement st(db.handle(), "SELECT max(NOTE_ID) FROM Notes");
+            st.step();
+            EXPECT_EQ(st.text(0), "11") << "the counter started again below a key once given";
+        }
+        // A table that has the layout already is left alone.
+        const std::string before = layoutSqlOf(db);
+        rwdb::UpgradeContext context(db);
+        context.rebuildTable("Notes",
+                             "(NOTE_ID INTEGER PRIMARY KEY AUTOINCREMENT, Posted DATETIME, Body "
+                             "TEXT(9) COLLATE NOCASE)");
+        EXPECT_EQ(layoutSqlOf(db), before);
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

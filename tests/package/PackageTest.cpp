@@ -262,9 +262,13 @@ TEST_F(Package, TheLauncherGivesEachUserAFolderOfTheirOwnAndShowsTheLogon) {
             program.waitForFinished(5000);
         }
 
-        // The database is the user's own copy of the shipped one.
+        // The database is the user's own copy of the shipped one, and the user's alone, as the
+        // folder of the settings is.
         const fs::path database = user / "Data" / "RADUZU.mdb";
         ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(database))) << database;
+        EXPECT_EQ(fs::status(database).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(fs::status(home / ".config/Rollwerk").permissions(), fs::perms::owner_all);
         EXPECT_EQ(rwtest::scalar(database, "PRAGMA user_version"),
                   rwtest::scalar(installed() / "Template/RADUZU.mdb", "PRAGMA user_version"));
         EXPECT_EQ(rwtest::scalar(database,
@@ -300,6 +304,36 @@ TEST_F(Package, TheLauncherGivesEachUserAFolderOfTheirOwnAndShowsTheLogon) {
     }
     EXPECT_NE(folders[0], folders[1]);
     EXPECT_EQ(snapshot(root()), before) << "the unpacked root changed";
+}
+
+// The launcher copies the shipped database into a work file it makes: a link planted at that
+// name ends the start with a message naming it, and nothing is written through it. (The shell
+// that plants the link runs the launcher in its own process, so the process id is the same.)
+TEST_F(Package, TheLauncherNeverCopiesTheDatabaseThroughALinkAtItsWorkName) {
+    const fs::path home = *folder_ / "planted";
+    const fs::path data = home / ".local/share/Rollwerk/Data";
+    fs::create_directories(data);
+    const fs::path outside = home / "outside";
+    {
+        QFile f(QString::fromStdString(outside.string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own file");
+    }
+    QProcessEnvironment env;
+    env.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
+    env.insert("HOME", QString::fromStdString(home.string()));
+    const Outcome r = run("/bin/sh",
+                          {"-c", "ln -s \"$1\" \"$2/RADUZU.mdb.making-$$\" && exec \"$3\"", "sh",
+                           QString::fromStdString(outside.string()),
+                           QString::fromStdString(data.string()), launcher()},
+                          env, 30000);
+    EXPECT_EQ(r.status, 1) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QString::fromStdString(data.string()) + "/RADUZU.mdb.making-"))
+        << r.output.toStdString();
+    QFile f(QString::fromStdString(outside.string()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the user's own file"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(data / "RADUZU.mdb")));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 // Straight reads of a database file through SQLite, below the program's data layer: for
-// statements the layer does not take (triggers) and for checking what was stored.
+// statements the layer does not take (triggers) and for checking what was stored; and a page of
+// the file written over, as a disk fault leaves it.
 
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,6 +56,18 @@ inline std::string scalar(const std::filesystem::path& file, const std::string& 
     auto rows = query(file, sql);
     if (rows.empty()) throw std::runtime_error("no row (" + sql + ")");
     return rows[0].at(0);
+}
+
+// Writes garbage over the first page of the table's rows (its root page).
+inline void overwritePageOf(const std::filesystem::path& file, const std::string& table) {
+    const long page =
+        std::stol(scalar(file, "SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'"));
+    const long size = std::stol(scalar(file, "PRAGMA page_size"));
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(page - 1) * size);
+    const std::string garbage(static_cast<size_t>(size), '\x5a');
+    f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    if (!f) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace rwtest

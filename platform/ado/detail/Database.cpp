@@ -72,7 +72,39 @@ OpenFiles& openFiles() {
     return *files;
 }
 
+struct DamageAdvice {
+    std::mutex lock;
+    std::function<std::string(const std::string&)> advice;
+};
+
+DamageAdvice& damageAdvice() {
+    static auto* advice = new DamageAdvice;
+    return *advice;
+}
+
+// What a user reads when SQLite finds a page of the file damaged.
+std::string damaged(const std::string& path, const std::string& sqliteWords) {
+    std::string text = "The database file '" + path + "' is damaged (" + sqliteWords + ").";
+    std::function<std::string(const std::string&)> advice;
+    {
+        DamageAdvice& d = damageAdvice();
+        std::lock_guard<std::mutex> hold(d.lock);
+        advice = d.advice;
+    }
+    if (advice) {
+        const std::string more = advice(path);
+        if (!more.empty()) text += "\n" + more;
+    }
+    return text;
+}
+
 }  // namespace
+
+void setDamagedFileAdvice(std::function<std::string(const std::string& file)> advice) {
+    DamageAdvice& d = damageAdvice();
+    std::lock_guard<std::mutex> hold(d.lock);
+    d.advice = std::move(advice);
+}
 
 int TableInfo::find(std::string_view column) const {
     for (size_t i = 0; i < columns.size(); ++i)
@@ -207,8 +239,9 @@ std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeou
         rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         int primary = rc & 0xff;
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        if (primary == SQLITE_NOTADB)
             raise("The file '" + path + "' is not a database (unrecognized database format).");
+        if (primary == SQLITE_CORRUPT) raise(damaged(path, sqlite3_errmsg(handle)));
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             raise("The database file '" + path +
                   "' is locked by another program and cannot be opened now.");
@@ -264,6 +297,7 @@ void Database::fail(const std::string& shown) const {
     std::string msg = sqlite3_errmsg(db_);
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         msg = "The database is in use by another connection and stayed locked (" + msg + ")";
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) msg = damaged(path_, msg);
     raise(msg + "\nStatement: " + shown);
 }
 

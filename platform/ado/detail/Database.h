@@ -3,6 +3,7 @@
 // per statement text, table metadata, the rewritten form of each Jet statement, transactions.
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -156,6 +157,9 @@ class Database {
 
     friend class Stmt;
 };
+
+// What ado::setDamagedFileAdvice sets (Connection.h).
+void setDamagedFileAdvice(std::function<std::string(const std::string& file)> advice);
 
 // All or nothing: begins on construction, rolls back on destruction unless committed.
 class Atomic {

@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/exchange/ExportCopy.h"
@@ -425,6 +427,25 @@ TEST_F(SealedExport, WorkFilesCarryTheProcessIdAndAMarkLastsAsLongAsItsObject) {
     }
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(mark)));
     EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
+}
+
+// The mark is made, never found: a link planted at its name is an error that names it, and
+// nothing is written through it.
+TEST_F(SealedExport, AMarkIsAFileMadeForItNeverOneFoundAtItsName) {
+    const std::string mark =
+        exportDir_.toStdString() + "/.name.rollwerk-" + std::to_string(::getpid()) + ".unrecorded";
+    const std::string outside = exportDir_.toStdString() + "/outside";
+    std::ofstream(outside) << "the clerk's own file";
+    std::filesystem::create_symlink(outside, mark);
+    try {
+        exchange::UnrecordedMark m(target("name"), "2005-01-05 14:03:22");
+        ADD_FAILURE() << "the mark was made through the link";
+    } catch (const exchange::SealError& e) {
+        EXPECT_NE(std::string(e.what()).find(mark), std::string::npos) << e.what();
+        EXPECT_EQ(e.folder(), exportDir_.toStdString());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(mark));
+    EXPECT_EQ(bytes(outside), QByteArray("the clerk's own file"));
 }
 
 }  // namespace

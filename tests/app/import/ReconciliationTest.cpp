@@ -2,10 +2,14 @@
 // permanent with the working database in use, locked, or of another schema version.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "ImportFixture.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/import/Reconciliation.h"
 #include "app/import/frmReconciliation.h"
 #include "forms/Buttons.h"
 #include "forms/TextBox.h"
@@ -174,6 +178,60 @@ TEST_F(ReconciliationWindow, ALockedOrForeignSetupLeavesTheWorkingDatabaseAsItWa
     EXPECT_EQ(vb::CStr(value("select CONTACT from ImportContactInfo")), "working");
     asked.cmdCancel_Click();
     EXPECT_TRUE(asked.GetCancel());
+}
+
+// Making a reconciled file permanent writes its two copies into files made for them, with the
+// working database's mode: a link planted at either work name stops it with the name said, and
+// nothing is written through the link.
+TEST_F(ReconciliationWindow, MakingPermanentWritesItsCopiesIntoFilesOfItsOwn) {
+    using app::importing::Permanence;
+    const fs::path recon = reconciled();
+    const fs::path working = db.databasePath();
+    const fs::path previous = working.parent_path() / "RADUZUOLD.mdb";
+    const fs::path outside = file("outside.mdb");
+    const std::string pid = std::to_string(::getpid());
+    app::adoUtils().CloseConn();
+    struct Case {
+        const char* name;
+        fs::path planted;  // a link to `outside`; empty for none
+        Permanence::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"a link at the previous database's work name", previous.string() + ".making-" + pid,
+         Permanence::WorkingLocked},
+        {"a link at the reconciled copy's work name", working.string() + ".reconciled-" + pid,
+         Permanence::CopyFailed},
+        {"no link", {}, Permanence::Done},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove(previous, ignored);
+        fs::remove(outside, ignored);
+        std::ofstream(outside) << "the clerk's own file";
+        fs::permissions(working,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        if (!c.planted.empty()) fs::create_symlink(outside, c.planted);
+        const std::string workingBytes = bytesOf(working);
+
+        const Permanence done =
+            app::importing::makeReconciledPermanent(recon.string(), working.string());
+        EXPECT_EQ(done.outcome, c.outcome) << done.detail;
+        EXPECT_EQ(bytesOf(outside), "the clerk's own file");
+        if (!c.planted.empty()) {
+            EXPECT_NE(done.detail.find(c.planted.string()), std::string::npos) << done.detail;
+            EXPECT_TRUE(fs::is_symlink(c.planted));
+            EXPECT_EQ(bytesOf(working), workingBytes) << "the working database was replaced";
+            fs::remove(c.planted);
+        } else {
+            EXPECT_EQ(contactsOf(working), "reconciled|");
+            // The clerk's figures, before and after, are readable by whom the database was.
+            for (const fs::path& kept : {working, previous})
+                EXPECT_EQ(fs::status(kept).permissions(),
+                          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+                    << kept;
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportFixture.h"
+#include "app/exchange/WorkFiles.h"
 #include "app/import/frmImport.h"
 #include "app/shell/frmMessageBox.h"
 #include "app/shell/frmStatus.h"
@@ -10,6 +11,7 @@
 #include "forms/Label.h"
 #include "forms/RichTextBox.h"
 #include "forms/TextBox.h"
+#include "support/FullFolder.h"
 #include "support/StatusWindow.h"
 #include "support/TestPresenter.h"
 
@@ -85,6 +87,28 @@ TEST_F(ImportWindow, CancelledMissingAndRefusedFilesLeaveTheWindowReadyAndTheDat
         EXPECT_EQ(workingTables(), before);
         EXPECT_TRUE(window.isEnabled());
     }
+}
+
+// The file's plain copy cannot be written: the disk of the temporary folder is full. The message
+// says so in words, not as an import criterion, and names no work file.
+TEST_F(ImportWindow, AFullTemporaryFolderIsSaidInWords) {
+    const auto sealed = file("RollwerkV4_05_2_98_98765_Jan_06_2005_09_00_00");
+    sealDistrictFile(sealed);
+    const std::string before = workingTables();
+    rwtest::FullFolder full(file("full"));
+    if (!full.ready()) GTEST_SKIP() << full.why;
+    full.fill();
+    const std::string temporary = exchange::TemporaryFolder();
+    ::setenv("TMPDIR", full.path().c_str(), 1);
+    presenter.answerFile(QString::fromStdString(sealed.string())).answerMsgBox(forms::vbOK);
+    window.cmdfile_Click();
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+
+    EXPECT_EQ(presenter.messages().back(),
+              "Import process cannot be completed: the disk holding the temporary folder " +
+                  full.path().string() + " is full. Nothing was imported.");
+    EXPECT_EQ(workingTables(), before);
+    EXPECT_TRUE(window.isEnabled());
 }
 
 TEST_F(ImportWindow, AnImportAsksThroughTheFourButtonBoxAndShowsItsLog) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ado/Connection.h"
 #include "app/certify/CertificationQuestions.h"
 #include "app/certify/frmQuestions.h"
 #include "app/data/AppState.h"
@@ -24,6 +25,7 @@
 #include "app/status/StatusFixture.h"
 #include "forms/Buttons.h"
 #include "forms/ScriptedPresenter.h"
+#include "upgrade/DatabaseUpgrade.h"
 #include "vb/DateTime.h"
 #include "vb/ErrorHandler.h"
 #include "win/Process.h"
@@ -137,6 +139,23 @@ int makePermanent(const std::string& reconciled, const std::string& working, rli
     return 0;
 }
 
+int upgrade(const std::string& working, const std::string& shipped) {
+    ready();
+    const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(working, shipped);
+    std::fprintf(stderr, "child: the check ended with outcome %d: %s\n",
+                 static_cast<int>(r.outcome), r.reason.c_str());
+    return 0;
+}
+
+[[noreturn]] void switchModes(const std::string& working) {
+    ready();
+    for (;;) {
+        auto conn = std::make_shared<ado::Connection>();
+        conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + working);
+        conn->Close();
+    }
+}
+
 }  // namespace
 
 int runChild(int argc, char** argv) {
@@ -151,6 +170,8 @@ int runChild(int argc, char** argv) {
     if (what == "import") return importFile(arg(3), std::stoul(arg(4)));
     if (what == "end") endWithWork();
     if (what == "permanent") return makePermanent(arg(3), arg(4), std::stoul(arg(5)));
+    if (what == "upgrade") return upgrade(arg(3), arg(4));
+    if (what == "wal-switch") switchModes(arg(3));
     stop("no such child: " + what);
 }
 

@@ -14,6 +14,11 @@
 //                 the limit while a copy of a database is written
 //   end                                          makes a private folder and ends the program as
 //                 Abort in the "Exception" dialog does
+//   upgrade       <working> <shipped>            the start's check of a working database of an
+//                 earlier layout, which upgrades it; killed by the parent during the upgrade
+//   wal-switch    <working>                      opens and closes a connection to the working
+//                 database again and again, as starts and ends of the program do, each switching
+//                 the file into write-ahead mode and out of it; killed by the parent
 // A child writes "ready" on its output when it has come as far as the parent waits for. A child
 // that reaches its end answers 0; an unscripted dialog or error ends it with 2.
 

@@ -8,118 +8,18 @@
 #include <filesystem>
 #include <set>
 
-#include "ShellFixture.h"
-#include "app/data/clsMyAdoUtils.h"
+#include "CrashFixture.h"
 #include "app/exchange/Seal.h"
-#include "app/shell/Main.h"
-#include "app/shell/Utilities.h"
-#include "app/shell/frmStatus.h"
-#include "forms/RichTextBox.h"
 #include "support/ProjectVersion.h"
 #include "support/SqliteQuery.h"
-#include "support/StatusWindow.h"
-#include "win/Settings.h"
 
 namespace shelltest {
 namespace {
 
 namespace fs = std::filesystem;
 
-QString native(const fs::path& p) {
-    return QString::fromStdString(p.string());
-}
-
-std::set<std::string> names(const fs::path& folder) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        // The live database's own side files come and go with its connections.
-        if (name == "RADUZU.mdb-wal" || name == "RADUZU.mdb-shm") continue;
-        out.insert(name);
-    }
-    return out;
-}
-
-// Every row of every table, as text.
-std::string contents(const fs::path& db) {
-    std::string out;
-    for (const std::string& table :
-         rwtest::column(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
-        out += "[" + table + "]\n";
-        for (const auto& row :
-             rwtest::query(db, "SELECT * FROM \"" + table + "\" ORDER BY rowid")) {
-            for (const std::string& v : row) out += v + "|";
-            out += "\n";
-        }
-    }
-    return out;
-}
-
-class CrashLeftovers : public ShellTest {
+class CrashLeftovers : public CrashTest {
   protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        work_ = temp() / "tmp";
-        fs::create_directories(work_);
-        registerComponents();
-    }
-
-    void startChild(QProcess& child, const QStringList& args) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", native(work_));
-        // Qt's own runtime folder stays out of the folder under test.
-        const fs::path runtime = temp() / "child-runtime";
-        fs::create_directories(runtime);
-        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-        env.insert("XDG_RUNTIME_DIR", native(runtime));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        child.setProcessEnvironment(env);
-        child.setWorkingDirectory(native(temp()));
-        child.start(QCoreApplication::applicationFilePath(), QStringList{"--child"} + args);
-        ASSERT_TRUE(child.waitForStarted(10000));
-    }
-    static bool waitReady(QProcess& child) {
-        QByteArray out;
-        return QTest::qWaitFor(
-                   [&] {
-                       child.waitForReadyRead(50);
-                       out += child.readAllStandardOutput();
-                       return out.contains("ready\n") || child.state() == QProcess::NotRunning;
-                   },
-                   30000) &&
-               out.contains("ready\n");
-    }
-    // Waits until the child has been ended by the system. It may have ended while its "ready"
-    // was read, and a wait on a child already ended answers false.
-    static void expectKilled(QProcess& child) {
-        ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));
-        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit)
-            << "the child reached its end: " << child.readAllStandardError().toStdString();
-    }
-
-    // The next start of the program on the folder, with the status window's text if it shows.
-    std::string startAgain(bool statusExpected) {
-        std::string shown;
-        if (statusExpected) {
-            rwtest::answerStatusWindow(presenter_, shown);
-        }
-        // The children's temporary folder is the program's for this start.
-        const char* old = std::getenv("TMPDIR");
-        const std::string previous = old ? old : "";
-        setenv("TMPDIR", work_.c_str(), 1);
-        EXPECT_EQ(app::Main(app::StartOptions{}), app::StartResult::Ran);
-        if (old) {
-            setenv("TMPDIR", previous.c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-        if (app::appState().gAdoUtils) app::appState().gAdoUtils->CloseConn();
-        app::appState() = app::AppState{};
-        app::EndApp();
-        EXPECT_EQ(presenter_.pending(), 0u);
-        return shown;
-    }
-
     // A status row of the demo district that its certified export takes.
     static void exportableAttendance(const rwtest::TestDatabase& db) {
         rwtest::query(db.databasePath(),
@@ -128,8 +28,6 @@ class CrashLeftovers : public ShellTest {
                       "NUM_ERROR, LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE) VALUES (2004, 2, 98, "
                       "98765, 0, 21, 11, 3, 0, '2004-10-01 10:00:00', '2004-10-01 10:00:00')");
     }
-
-    fs::path work_;  // the temporary folder of the children and of the next start
 };
 
 TEST_F(CrashLeftovers, ExportsKilledHalfWayLeaveNothingAfterTheNextStart) {
@@ -145,8 +43,7 @@ TEST_F(CrashLeftovers, ExportsKilledHalfWayLeaveNothingAfterTheNextStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-        win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
-        app::setProgramFolder(native(db.folder()));
+        useProgramFolder(db);
         exportableAttendance(db);
 
         QProcess child;
@@ -214,8 +111,7 @@ TEST_F(CrashLeftovers, AnImportAndAMakePermanentKilledHalfWayLeaveNothingAfterTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-        win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
-        app::setProgramFolder(native(db.folder()));
+        useProgramFolder(db);
         const std::string before = contents(db.databasePath());
 
         QProcess child;

@@ -210,8 +210,12 @@ TEST_F(ShellForecasting, BackupCopyOfAnOpenDatabaseHoldsItsData) {
     const std::string copy = (temp() / "copy.mdb").string();
     { std::ofstream(copy) << "an old file in the way"; }
 
+    // The copy holds the clerk's figures: it has the database's mode.
+    fs::permissions(db_->databasePath(), fs::perms::owner_read | fs::perms::owner_write);
+
     std::string why;
     ASSERT_TRUE(app::CopyDatabase(db_->databasePath().string(), copy, &why)) << why;
+    EXPECT_EQ(fs::status(copy).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     auto reader = std::make_shared<ado::Connection>();
     reader->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + copy);
     auto rs = reader->Execute("SELECT COUNT(*) AS n FROM Preload");

@@ -3,10 +3,12 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,7 +22,9 @@
 #include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
+#include "support/PowerCut.h"
 #include "support/ProjectVersion.h"
+#include "support/SqliteQuery.h"
 #include "vb/Conversion.h"
 #include "win/Settings.h"
 #include "win/SingleInstance.h"
@@ -39,17 +43,22 @@ QString native(const fs::path& p) {
 
 class ShellStart : public ShellTest {};
 
+// A folder missing, the database missing, or a folder where the settings file should be: one
+// message ends the start before a setting is read or written or the database opened.
 TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
     struct Case {
         const char* name;
         const char* removeFolder;  // nullptr: none
         bool missingDatabase;
+        bool settingsFolder;  // a folder in place of the settings file
     };
     const Case cases[] = {
-        {"Help missing", "Help", false},
-        {"Import missing", "Import", false},
-        {"database missing", nullptr, true},
+        {"Help missing", "Help", false, false},
+        {"Import missing", "Import", false, false},
+        {"database missing", nullptr, true, false},
+        {"a folder in place of the settings file", nullptr, false, true},
     };
+    const QString settings = win::SettingsFile("OSB-QVN");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app::appState() = app::AppState{};
@@ -58,7 +67,13 @@ TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
         if (c.removeFolder) fs::remove_all(db.folder() / c.removeFolder);
         const fs::path configured =
             c.missingDatabase ? db.folder() / "Data" / "Elsewhere.mdb" : db.databasePath();
+        QFile::remove(settings);
+        QDir(settings).removeRecursively();
         win::SaveSetting("OSB-QVN", "Setting", "Database", native(configured));
+        if (c.settingsFolder) {
+            QFile::remove(settings);
+            ASSERT_TRUE(QDir().mkpath(settings));
+        }
         app::setProgramFolder(native(db.folder()));
 
         presenter_.answerMsgBox(forms::vbOK);
@@ -69,22 +84,28 @@ TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
 
         ASSERT_EQ(presenter_.calls().size(), 1u);
         const auto& box = presenter_.last();
-        const QString expected =
-            c.missingDatabase
-                ? "RADUZU Database is not available at\r\n" + native(configured) +
-                      "\r\nCannot continue."
-                : QStringLiteral("Folder(s) for Export/Import/Help - Missing\r\nCannot continue.");
+        QString expected =
+            QStringLiteral("Folder(s) for Export/Import/Help - Missing\r\nCannot continue.");
+        if (c.missingDatabase)
+            expected = "RADUZU Database is not available at\r\n" + native(configured) +
+                       "\r\nCannot continue.";
+        if (c.settingsFolder)
+            expected = "The settings file\r\n" + settings +
+                       "\r\ncannot be used: it is a folder, not a file. Move it away and start "
+                       "the program again.\r\nCannot continue.";
+        EXPECT_EQ(box.kind, forms::ScriptedPresenter::Kind::MsgBox);
         EXPECT_EQ(box.text, expected);
         EXPECT_EQ(box.title, "Rollwerk");
         EXPECT_EQ(box.buttons, forms::vbCritical);
         EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
         EXPECT_FALSE(logonShown);
-        // A failed folder check stops before anything is kept.
-        if (c.removeFolder) {
+        // A failed folder or settings check stops before anything is kept.
+        if (c.removeFolder || c.settingsFolder) {
             EXPECT_EQ(app::appState().glngProcessId, 0);
         }
         app::EndApp();
     }
+    QDir(settings).removeRecursively();
 }
 
 TEST_F(ShellStart, ReachesTheLogonWithTheProgramWideStateInPlace) {
@@ -176,30 +197,43 @@ void execute(const fs::path& file, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
-// Whatever file stands where the database should be, the start names it, says what it is not,
-// and ends: no "Exception" dialog, no component check, nothing written to the file.
+// Whatever file stands where the database should be, the start names it, says what it is and what
+// is wrong with it, and ends: no "Exception" dialog, no component check, nothing written to the
+// file and nothing left beside it. A damaged one is named with the copies kept beside it.
 TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
     struct Case {
         const char* name;
         // Makes the file; `demo` is a working database of this layout.
         std::function<void(const fs::path& file, const fs::path& demo)> make;
-        QString says;  // after the file's name
+        QString says;  // after the file's name; "<folder>" stands for the file's folder
     };
-    const QString notOurs = QStringLiteral("is not a Rollwerk database, or it is damaged.");
     const QString later = QString::number(rwdb::kSchemaVersion + 1);
+    // A power cut in the middle of a write, on a disk that did not keep a page it had answered
+    // for: the log left beside the file, and a page of the file written over.
+    auto damage = [](const fs::path& f, const fs::path& demo) {
+        rwtest::query(demo, "PRAGMA journal_mode = WAL");
+        rwtest::overwritePageOf(demo, "CONTACTS");
+        rwtest::powerCutImage(
+            demo, f,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
+            "FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98711, i, 2004, 2, 'typed' FROM n");
+    };
+    const QString damaged =
+        QStringLiteral("is damaged: some of it cannot be read. It is left as it is.\r\n");
     const Case cases[] = {
         {"an empty file", [](const fs::path& f, const fs::path&) { std::ofstream{f.string()}; },
-         notOurs},
+         "is not a Rollwerk database: it is empty."},
         {"a text file",
          [](const fs::path& f, const fs::path&) {
              std::ofstream(f.string()) << "not a database, only text\n";
          },
-         notOurs},
+         "is not a Rollwerk database: it is not a database file."},
         {"another program's database",
          [](const fs::path& f, const fs::path&) {
              execute(f, "CREATE TABLE Expenses (Item TEXT, Amount REAL)");
          },
-         notOurs},
+         "is not a Rollwerk database: it carries no layout version of the program."},
         {"a database of a later layout",
          [&](const fs::path& f, const fs::path& demo) {
              fs::copy_file(demo, f);
@@ -208,6 +242,21 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
          "is of layout version " + later + ", later than this program knows (version " +
              QString::number(rwdb::kSchemaVersion) +
              "). It is left as it is: use it with the program that made it, or a later one."},
+        {"a damaged database that a power cut left, without copies", damage,
+         damaged + "No copy of it is kept beside it."},
+        {"a damaged database that a power cut left, with copies beside it",
+         [&](const fs::path& f, const fs::path& demo) {
+             damage(f, demo);
+             const fs::path old = f.parent_path() / "OtherOLD.mdb";
+             const fs::path upgraded = f.parent_path() / "Other-version1-20050105-140322.mdb";
+             fs::copy_file(f, old);
+             fs::copy_file(f, upgraded);
+             fs::last_write_time(old, fs::last_write_time(upgraded) - std::chrono::hours(24));
+         },
+         damaged +
+             "Copies of it kept beside it, newest first:\r\n<folder>/"
+             "Other-version1-20050105-140322.mdb\r\n<folder>/OtherOLD.mdb\r\nTo go back to one, "
+             "end the program, move the damaged file away and copy the one chosen to its name."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +266,7 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         const fs::path file = db.folder() / "Data" / "Other.mdb";
         c.make(file, db.databasePath());
         const std::string bytes = bytesOf(file);
+        const auto files = std::distance(fs::directory_iterator(file.parent_path()), {});
         win::SaveSetting("OSB-QVN", "Setting", "Database", native(file));
         app::setProgramFolder(native(db.folder()));
         registerComponents();
@@ -230,37 +280,57 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         ASSERT_EQ(presenter_.calls().size(), 1u);
         const auto& box = presenter_.last();
         EXPECT_EQ(box.kind, forms::ScriptedPresenter::Kind::MsgBox);
-        const QString lead = c.says == notOurs ? "The file" : "The database";
-        EXPECT_EQ(box.text,
-                  lead + "\r\n" + native(file) + "\r\n" + c.says + "\r\nCannot continue.");
+        const QString lead = c.says.startsWith("is not") ? "The file" : "The database";
+        QString says = c.says;
+        says.replace("<folder>", native(file.parent_path()));
+        EXPECT_EQ(box.text, lead + "\r\n" + native(file) + "\r\n" + says + "\r\nCannot continue.");
         EXPECT_EQ(box.buttons, forms::vbCritical);
         EXPECT_EQ(box.title, "Rollwerk");
         EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
         EXPECT_TRUE(app::appState().gstrValidateProgID.empty()) << "the components were checked";
         EXPECT_FALSE(logonShown);
         EXPECT_TRUE(bytesOf(file) == bytes) << "the file was written";
+        EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), files)
+            << "a file was left beside it";
         app::EndApp();
     }
+}
+
+// A page written over without a crash is no concern of the start's check: the first read that
+// meets it says the file is damaged and names the copies kept beside it.
+TEST_F(ShellStart, ADamagedPageMetAfterTheStartIsNamedWithTheCopiesKeptBesideIt) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    const fs::path old = db.dataDir() / "RADUZUOLD.mdb";
+    fs::copy_file(db.databasePath(), old);
+    rwtest::overwritePageOf(db.databasePath(), "CONTACTS");
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+    app::setProgramFolder(native(db.folder()));
+    registerComponents();
+    ASSERT_EQ(app::Main(app::StartOptions{}), app::StartResult::Ran);
+
+    std::string message;
+    try {
+        app::adoUtils().Conn()->Execute(
+            "SELECT CONTACT FROM CONTACTS WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98765 AND "
+            "SCHOOL_ID = 0");
+    } catch (const vb::Err& e) {
+        message = e.Description;
+    }
+    EXPECT_EQ(message.rfind("The database file '" + db.databasePath().string() + "' is damaged", 0),
+              0u)
+        << message;
+    EXPECT_NE(message.find("Copies of it kept beside it, newest first:\r\n" + old.string() +
+                           "\r\nTo go back to one"),
+              std::string::npos)
+        << message;
+    app::EndApp();
 }
 
 // A working database of the layout before the residence name renames: the start upgrades it,
 // keeps its copy beside it and goes on to the logon on the upgraded database.
 TEST_F(ShellStart, AnEarlierLayoutIsUpgradedAndTheStartGoesOn) {
     rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-    {
-        rwtest::TestDatabase shipped;
-        fs::create_directories(db.folder() / "Template");
-        fs::copy_file(shipped.databasePath(), db.folder() / "Template" / "RADUZU.mdb");
-    }
-    execute(db.databasePath(),
-            "ALTER TABLE AttCoeCHCcSe RENAME COLUMN ResCountyName TO Res_County_Name;"
-            "ALTER TABLE AttCoeCHCcSe RENAME COLUMN ResSchoolDistName TO Res_School_District_Name;"
-            "ALTER TABLE APPSUMMARY DROP COLUMN school_name; DROP TABLE AeCoe;"
-            "INSERT INTO AttCoeCHCcSe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-            "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Res_County_Name, "
-            "Res_School_District_Name) VALUES (2004, 2, 98, 10980, 9801003, 98, 98765, "
-            "'Larchmere', 'Larchmere Unified School District');"
-            "PRAGMA user_version = 1");
+    makeLayoutOne(db);
     win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
     app::setProgramFolder(native(db.folder()));
     registerComponents();

@@ -16,6 +16,11 @@
 
 namespace shelltest {
 
+// Makes the working database of `db` (a program folder) one of layout version 1, the layout before
+// the residence names of AttCoeCHCcSe were renamed, with a residence row; the shipped database
+// goes into the folder's Template/, as the start's upgrade reads it.
+void makeLayoutOne(const rwtest::TestDatabase& db);
+
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -6,6 +6,7 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "ado/detail/Database.h"
+#include "support/SqliteQuery.h"
 
 using adotest::TempDb;
 
@@ -226,4 +227,37 @@ TEST(Connection, AClosedConnectionsHandleServesTheNextWhileAnotherHasTheFileOpen
     shared->Close();
     auto alone = db.open();
     EXPECT_EQ(changes(*alone), 0);
+}
+
+// A page of the file written over (a disk fault), met by the first statement that reads it: the
+// error names the file, says it is damaged, and carries what the program advises for the file
+// (the copies to go back to) before the statement.
+TEST(Connection, ADamagedPageIsNamedWithTheFileAndTheProgramsAdvice) {
+    TempDb db(
+        "CREATE TABLE T (ID LONG, Name TEXT(20) COLLATE NOCASE);"
+        "INSERT INTO T VALUES (1, 'one'), (2, 'two');");
+    rwtest::overwritePageOf(db.path, "T");
+    auto conn = db.open();
+    for (const std::string advice : {"", "Copies of it kept beside it: one.mdb"}) {
+        SCOPED_TRACE(advice);
+        std::string seen;
+        ado::setDamagedFileAdvice([&](const std::string& file) {
+            seen = file;
+            return advice;
+        });
+        std::string message;
+        try {
+            conn->Execute("SELECT Name FROM T WHERE ID = 2");
+        } catch (const vb::Err& e) {
+            message = e.Description;
+        }
+        ado::setDamagedFileAdvice({});
+        const std::string named = "The database file '" + db.path + "' is damaged (";
+        EXPECT_EQ(message.rfind(named, 0), 0u) << message;
+        EXPECT_EQ(seen, db.path);
+        const std::string after =
+            advice.empty() ? "\nStatement: " : ").\n" + advice + "\nStatement: ";
+        EXPECT_NE(message.find(after), std::string::npos) << message;
+        EXPECT_NE(message.find("SELECT Name FROM T"), std::string::npos) << message;
+    }
 }

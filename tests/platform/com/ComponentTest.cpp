@@ -273,6 +273,30 @@ TEST_F(ComTest, RegistryMatchesWithoutCaseAndRefusesWhatItCannotStore) {
     EXPECT_TRUE(com::Registry::entries().empty());
 }
 
+// The registry's folder, when a registration makes it, is the user's alone; the file is rewritten
+// through a work file made for it, never through a link found at that name.
+TEST_F(ComTest, TheRegistryIsWrittenIntoFilesOfItsOwnInAFolderOfTheUsersOwn) {
+    const fs::path file = dir_ / "config" / "Rollwerk" / "components.ini";
+    com::Registry::setPath(file);
+    com::Registry::add("Lib.clsA", "/opt/a.so");
+    EXPECT_EQ(fs::status(file.parent_path()).permissions(), fs::perms::owner_all);
+
+    const fs::path work = file.string() + "." + std::to_string(::getpid()) + ".tmp";
+    const fs::path outside = dir_ / "outside";
+    std::ofstream(outside) << "the user's own file";
+    fs::create_symlink(outside, work);
+    try {
+        com::Registry::add("Lib.clsB", "/opt/b.so");
+        ADD_FAILURE() << "the registry was written through the link";
+    } catch (const vb::Err& e) {
+        EXPECT_NE(e.Source.find(work.string()), std::string::npos) << e.Source;
+    }
+    std::ifstream in(outside);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "the user's own file");
+    EXPECT_EQ(com::Registry::entries().size(), 1u);
+}
+
 TEST_F(ComTest, ConcurrentRegistrationsLoseNothing) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {

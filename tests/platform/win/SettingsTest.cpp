@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "vb/Err.h"
 #include "win/Settings.h"
@@ -74,6 +75,51 @@ TEST_F(WinSettings, DeleteKeyThenSection) {
     win::DeleteSetting("Nobody", "Setting");
     win::DeleteSetting("OSB-QVN", "");
     EXPECT_EQ(win::GetSetting("OSB-QVN", "Other", "Kept"), "yes");
+}
+
+// The folder the store makes is the user's alone, as the user's program folder is.
+TEST_F(WinSettings, TheFolderItMakesIsTheUsersAlone) {
+    const QString folder = dir_.filePath("config/Rollwerk");
+    win::SetSettingsDir(folder);
+    win::SaveSetting("OSB-QVN", "Setting", "Period", "2");
+    const QFileDevice::Permissions perms = QFile::permissions(folder);
+    EXPECT_TRUE(
+        perms.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_FALSE(perms &
+                 (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                  QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+}
+
+// What keeps the settings from their file is said in words; nothing when nothing does.
+TEST_F(WinSettings, WhatStandsInThePlaceOfTheFileIsSaid) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> make;  // with the settings folder's name
+        QString problem;                                  // "<folder>" stands for the folder
+    };
+    const Case cases[] = {
+        {"no folder yet", [](const QString&) {}, QString()},
+        {"the file", [](const QString&) { win::SaveSetting("OSB-QVN", "Setting", "Period", "2"); },
+         QString()},
+        {"a folder in place of the file",
+         [](const QString& folder) { QDir().mkpath(folder + "/OSB-QVN.ini"); },
+         QStringLiteral("it is a folder, not a file")},
+        {"a file in place of the folder",
+         [](const QString& folder) {
+             QFile blocker(folder);
+             blocker.open(QIODevice::WriteOnly);
+         },
+         QStringLiteral("its folder <folder> is a file, not a folder")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir_.filePath(QString::number(++n));
+        win::SetSettingsDir(folder);
+        c.make(folder);
+        EXPECT_EQ(win::SettingsFileProblem("OSB-QVN"),
+                  QString(c.problem).replace("<folder>", folder));
+    }
 }
 
 TEST_F(WinSettings, FailedWriteRaises) {

@@ -112,4 +112,26 @@ TEST(AsciiCodec, FileWriterLeavesNoFileUnlessCommitted) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(AsciiCodec, FileWriterNeverWritesThroughALinkAtItsWorkName) {
+    const auto dir = rwtest::makeTempFolder("ascii-writer");
+    const auto target = dir / "out.txt";
+    const auto outside = dir / "outside.txt";
+    std::ofstream(outside) << "earlier";
+    std::filesystem::create_symlink(outside, dir / "out.txt.partial");
+    try {
+        FileWriter w(target);
+        ADD_FAILURE() << "the file was written through the link";
+    } catch (const vb::Err& e) {
+        EXPECT_NE(e.Description.find("\"out.txt.partial\" is there already"), std::string::npos)
+            << e.Description;
+    }
+    std::ifstream in(outside);
+    std::string s;
+    in >> s;
+    EXPECT_EQ(s, "earlier");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "out.txt.partial"));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -1,0 +1,115 @@
+// The crash tests' fixture (CrashFixture.h).
+#include "CrashFixture.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <cstdlib>
+
+#include "app/data/ProgramFolder.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "app/shell/Main.h"
+#include "app/shell/Utilities.h"
+#include "support/SqliteQuery.h"
+#include "support/StatusWindow.h"
+#include "win/Settings.h"
+
+namespace shelltest {
+
+namespace fs = std::filesystem;
+
+QString native(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+std::set<std::string> names(const fs::path& folder) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name == "RADUZU.mdb-wal" || name == "RADUZU.mdb-shm") continue;
+        out.insert(name);
+    }
+    return out;
+}
+
+std::string contents(const fs::path& db) {
+    std::string out;
+    for (const std::string& table :
+         rwtest::column(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        out += "[" + table + "]\n";
+        for (const auto& row :
+             rwtest::query(db, "SELECT * FROM \"" + table + "\" ORDER BY rowid")) {
+            for (const std::string& v : row) out += v + "|";
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+void CrashTest::SetUp() {
+    ShellTest::SetUp();
+    work_ = temp() / "tmp";
+    fs::create_directories(work_);
+    registerComponents();
+}
+
+void CrashTest::useProgramFolder(const rwtest::TestDatabase& db) {
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+    app::setProgramFolder(native(db.folder()));
+}
+
+void CrashTest::startChild(QProcess& child, const QStringList& args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", native(work_));
+    // Qt's own runtime folder stays out of the folder under test.
+    const fs::path runtime = temp() / "child-runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    env.insert("XDG_RUNTIME_DIR", native(runtime));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(native(temp()));
+    child.start(QCoreApplication::applicationFilePath(), QStringList{"--child"} + args);
+    ASSERT_TRUE(child.waitForStarted(10000));
+}
+
+bool CrashTest::waitReady(QProcess& child) {
+    QByteArray out;
+    return QTest::qWaitFor(
+               [&] {
+                   child.waitForReadyRead(50);
+                   out += child.readAllStandardOutput();
+                   return out.contains("ready\n") || child.state() == QProcess::NotRunning;
+               },
+               30000) &&
+           out.contains("ready\n");
+}
+
+void CrashTest::expectKilled(QProcess& child) {
+    ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit)
+        << "the child reached its end: " << child.readAllStandardError().toStdString();
+}
+
+std::string CrashTest::startAgain(bool statusExpected) {
+    std::string shown;
+    if (statusExpected) {
+        rwtest::answerStatusWindow(presenter_, shown);
+    }
+    // The children's temporary folder is the program's for this start.
+    const char* old = std::getenv("TMPDIR");
+    const std::string previous = old ? old : "";
+    setenv("TMPDIR", work_.c_str(), 1);
+    EXPECT_EQ(app::Main(app::StartOptions{}), app::StartResult::Ran);
+    if (old) {
+        setenv("TMPDIR", previous.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    if (app::appState().gAdoUtils) app::appState().gAdoUtils->CloseConn();
+    app::appState() = app::AppState{};
+    app::EndApp();
+    EXPECT_EQ(presenter_.pending(), 0u);
+    return shown;
+}
+
+}  // namespace shelltest
