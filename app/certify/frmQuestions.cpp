@@ -1,5 +1,7 @@
 #include "app/certify/frmQuestions.h"
 
+#include <set>
+
 #include "app/certify/CertificationQuestions.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
@@ -302,18 +304,35 @@ void frmQuestions::Form_Load() {
 }
 
 void frmQuestions::fill() {
-    Statement s{
-        "SELECT * FROM VemoLeaNotes WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-        "FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_ID = ?",
-        {vb::Variant::Long(CtyId), vb::Variant::Long(distid), vb::Variant::Long(YearId),
-         vb::Variant::Long(PeriodId), vb::Variant::Long(SchId)}};
+    const LeaKey own{CtyId, distid, SchId};
+    Statement s{"SELECT * FROM VemoLeaNotes WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?",
+                {vb::Variant::Long(YearId), vb::Variant::Long(PeriodId)}};
+    if (sameAnswersFor.empty()) {
+        s.append(" AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?",
+                 {vb::Variant::Long(CtyId), vb::Variant::Long(distid), vb::Variant::Long(SchId)});
+    } else {
+        // One read for all the LEAs: the rows of their counties.
+        std::set<int32_t> counties{own.county};
+        for (const LeaKey& lea : sameAnswersFor) counties.insert(lea.county);
+        std::string list;
+        for (int32_t c : counties) list += (list.empty() ? "" : ", ") + paramquery::num(c);
+        s.append(" AND COUNTY_ID IN (" + list + ")");
+    }
     if (signer_) s.append(" AND TYPE = ?", {vb::Variant(std::string(signer_->type))});
     s.append(" ORDER BY TYPE");
     clsDataAccess reader;
     rs_ = reader.GetRecordset(s, adoUtils().Conn());
-    rowRead_ = rs_ && rs_->State() != ado::adStateClosed && rs_->RecordCount() > 0;
+    rows_.clear();
+    const bool open = rs_ && rs_->State() != ado::adStateClosed;
+    if (open)
+        for (rs_->MoveFirst(); !rs_->IsEOF(); rs_->MoveNext())
+            rows_.emplace(LeaKey{vb::CLng(rs_->Value("COUNTY_ID")),
+                                 vb::CLng(rs_->Value("SCHOOL_DISTRICT_ID")),
+                                 vb::CLng(rs_->Value("SCHOOL_ID"))},
+                          rs_->Bookmark());
+    const auto ownRow = rows_.find(own);
     // A comment takes at most what its column holds, typed or pasted.
-    if (rs_ && rs_->State() != ado::adStateClosed && signer_) {
+    if (open && signer_) {
         Panel& p = *shown();
         for (int n = 1; n <= signer_->storedQuestions; ++n) {
             limitToColumn(*p.questions[n - 1].box, *rs_, column(n, "Comments"));
@@ -325,8 +344,8 @@ void frmQuestions::fill() {
             q.no->setValue(true);
             q.box->setText(QString());
         }
-    if (rowRead_ && signer_) {
-        rs_->MoveFirst();
+    if (ownRow != rows_.end() && signer_) {
+        rs_->setBookmark(ownRow->second);
         Panel& p = *shown();
         for (int n = 1; n <= signer_->storedQuestions; ++n) {
             Question& q = p.questions[n - 1];
@@ -368,31 +387,42 @@ void frmQuestions::cmdOK_Click() {
             return;
         }
     }
-    if (!rowRead_) {
-        rs_->AddNew();
-        rs_->setValue("COUNTY_ID", vb::Variant::Long(CtyId));
-        rs_->setValue("SCHOOL_DISTRICT_ID", vb::Variant::Long(distid));
-        rs_->setValue("FISCAL_YEAR", vb::Variant::Long(YearId));
-        rs_->setValue("PERIOD_ID", vb::Variant::Long(PeriodId));
-        rs_->setValue("SCHOOL_ID", vb::Variant::Long(SchId));
-        rs_->setValue("SCHOOL_DISTRICT_NAME", vb::Variant(SchDistName));
-        rs_->setValue("SCHOOL_NAME", vb::Variant(SchName));
-        rs_->setValue("TYPE", vb::Variant(std::string(signer_->type)));
-        // A retry after a refused write works on this same new row.
-        rowRead_ = true;
-    } else {
-        rs_->MoveFirst();
-    }
-    for (int n = 1; n <= signer_->storedQuestions; ++n) {
-        const Question& q = p->questions[n - 1];
-        rs_->setValue(column(n), vb::Variant::Integer(q.yes->Value() ? 1 : 0));
-        rs_->setValue(column(n, "Comments"), vb::Variant(q.box->Text().toStdString()));
-    }
+    if (!rs_ || rs_->State() == ado::adStateClosed) return;  // the read was refused
+    writeAnswers(*p, {CtyId, distid, SchId});
+    for (const LeaKey& lea : sameAnswersFor) writeAnswers(*p, lea);
     clsDataAccess writer;
     // A refused write keeps the questions open with the answers typed; the export waits.
     if (!writer.SubmitRecordset(rs_, {}, adoUtils().Conn())) return;
     answered_ = true;
     Unload();
+}
+
+void frmQuestions::writeAnswers(const Panel& p, const LeaKey& lea) {
+    auto answer = [&] {
+        for (int n = 1; n <= signer_->storedQuestions; ++n) {
+            const Question& q = p.questions[n - 1];
+            rs_->setValue(column(n), vb::Variant::Integer(q.yes->Value() ? 1 : 0));
+            rs_->setValue(column(n, "Comments"), vb::Variant(q.box->Text().toStdString()));
+        }
+    };
+    if (auto row = rows_.find(lea); row != rows_.end()) {
+        rs_->setBookmark(row->second);
+        answer();
+        return;
+    }
+    rs_->AddNew();
+    rs_->setValue("COUNTY_ID", vb::Variant::Long(lea.county));
+    rs_->setValue("SCHOOL_DISTRICT_ID", vb::Variant::Long(lea.district));
+    rs_->setValue("FISCAL_YEAR", vb::Variant::Long(YearId));
+    rs_->setValue("PERIOD_ID", vb::Variant::Long(PeriodId));
+    rs_->setValue("SCHOOL_ID", vb::Variant::Long(lea.school));
+    rs_->setValue("SCHOOL_DISTRICT_NAME", vb::Variant(SchDistName));
+    rs_->setValue("SCHOOL_NAME", vb::Variant(SchName));
+    rs_->setValue("TYPE", vb::Variant(std::string(signer_->type)));
+    answer();
+    rs_->Update();
+    // A retry after a refused write works on this same new row.
+    rows_.emplace(lea, rs_->Bookmark());
 }
 
 void frmQuestions::cmdCancel_Click() {
