@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "app/exchange/Seal.h"
 #include "app/exchange/WorkFiles.h"
@@ -336,26 +337,6 @@ void ExportCopy::seal(const std::string& targetPath, const std::string& password
     SealFile(path_, targetPath, password);
     RemovePrivateFolder(folder_);
     folder_.clear();
-}
-
-void WriteSealedExport(const std::string& workingDb, const std::string& targetPath,
-                       const std::string& password, const std::vector<DbObject>& drops,
-                       const std::function<void(ado::Connection&)>& statements) {
-    ExportCopy copy(workingDb);
-    std::set<std::string> left;
-    for (const DbObject& o : drops) {
-        if (!copy.has(o.name, o.kind))
-            throw vb::Err(ado::adErrProvider, "no such " +
-                                                  std::string(o.kind == DbObject::View ? "view"
-                                                                                       : "table") +
-                                                  ": " + o.name,
-                          "ado");
-        left.insert(upper(o.name));
-    }
-    for (const std::string& table : copy.tables())
-        if (!left.count(upper(table))) copy.carry(table);
-    if (statements) statements(*copy.connection());
-    copy.seal(targetPath, password);
 }
 
 }  // namespace exchange

@@ -17,7 +17,6 @@
 // file was in and the system's error number, never the working database's path.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -98,12 +97,5 @@ class ExportCopy {
     std::set<std::string> views_, carried_;  // upper-case names
     bool open_ = false;                     // the transaction
 };
-
-// A sealed file of every table of the working database but the objects named in `drops` (each
-// must exist), with all their rows, after the caller's statements on it. The tests of the import
-// make their files with it. Throws SealError or vb::Err; nothing is left behind by a failure.
-void WriteSealedExport(const std::string& workingDb, const std::string& targetPath,
-                       const std::string& password, const std::vector<DbObject>& drops,
-                       const std::function<void(ado::Connection&)>& statements = {});
 
 }  // namespace exchange

@@ -4,6 +4,7 @@
 #include "app/data/ParamQuery.h"
 #include "app/data/clsTableCols.h"
 #include "app/exchange/ExportCopy.h"
+#include "support/SealedExport.h"
 #include "app/status/CertKeys.h"
 #include "support/SqliteQuery.h"
 #include "vb/Conversion.h"
@@ -77,7 +78,7 @@ void ExportingDatabase::note(const std::string& formName, const Lea& lea,
 
 void ExportingDatabase::seal(const std::filesystem::path& target,
                              const std::string& password) const {
-    exchange::WriteSealedExport(path().string(), target.string(), password,
+    rwtest::WriteSealedExport(path().string(), target.string(), password,
                                 {{exchange::DbObject::Table, "OSB_VEMO_FORMS"},
                                  {exchange::DbObject::Table, "QVN_LEAS"}});
 }
