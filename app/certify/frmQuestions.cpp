@@ -160,6 +160,11 @@ std::string column(int n, const char* suffix = "") {
     return "Qn" + std::to_string(n) + suffix;
 }
 
+frmQuestions::LeaKey keyOf(const ado::Recordset& rs) {
+    return {vb::CLng(rs.Value("COUNTY_ID")), vb::CLng(rs.Value("SCHOOL_DISTRICT_ID")),
+            vb::CLng(rs.Value("SCHOOL_ID"))};
+}
+
 }  // namespace
 
 const SignerType* signerOf(int32_t logonGroup) {
@@ -322,15 +327,11 @@ void frmQuestions::fill() {
     s.append(" ORDER BY TYPE");
     clsDataAccess reader;
     rs_ = reader.GetRecordset(s, adoUtils().Conn());
-    rows_.clear();
     const bool open = rs_ && rs_->State() != ado::adStateClosed;
+    vb::Variant ownRow;  // its bookmark
     if (open)
-        for (rs_->MoveFirst(); !rs_->IsEOF(); rs_->MoveNext())
-            rows_.emplace(LeaKey{vb::CLng(rs_->Value("COUNTY_ID")),
-                                 vb::CLng(rs_->Value("SCHOOL_DISTRICT_ID")),
-                                 vb::CLng(rs_->Value("SCHOOL_ID"))},
-                          rs_->Bookmark());
-    const auto ownRow = rows_.find(own);
+        for (rs_->MoveFirst(); !rs_->IsEOF() && ownRow.isEmpty(); rs_->MoveNext())
+            if (keyOf(*rs_) == own) ownRow = rs_->Bookmark();
     // A comment takes at most what its column holds, typed or pasted.
     if (open && signer_) {
         Panel& p = *shown();
@@ -344,8 +345,8 @@ void frmQuestions::fill() {
             q.no->setValue(true);
             q.box->setText(QString());
         }
-    if (ownRow != rows_.end() && signer_) {
-        rs_->setBookmark(ownRow->second);
+    if (!ownRow.isEmpty() && signer_) {
+        rs_->setBookmark(ownRow);
         Panel& p = *shown();
         for (int n = 1; n <= signer_->storedQuestions; ++n) {
             Question& q = p.questions[n - 1];
@@ -388,8 +389,7 @@ void frmQuestions::cmdOK_Click() {
         }
     }
     if (!rs_ || rs_->State() == ado::adStateClosed) return;  // the read was refused
-    writeAnswers(*p, {CtyId, distid, SchId});
-    for (const LeaKey& lea : sameAnswersFor) writeAnswers(*p, lea);
+    writeAnswers(*p);
     clsDataAccess writer;
     // A refused write keeps the questions open with the answers typed; the export waits.
     if (!writer.SubmitRecordset(rs_, {}, adoUtils().Conn())) return;
@@ -397,7 +397,7 @@ void frmQuestions::cmdOK_Click() {
     Unload();
 }
 
-void frmQuestions::writeAnswers(const Panel& p, const LeaKey& lea) {
+void frmQuestions::writeAnswers(const Panel& p) {
     auto answer = [&] {
         for (int n = 1; n <= signer_->storedQuestions; ++n) {
             const Question& q = p.questions[n - 1];
@@ -405,24 +405,27 @@ void frmQuestions::writeAnswers(const Panel& p, const LeaKey& lea) {
             rs_->setValue(column(n, "Comments"), vb::Variant(q.box->Text().toStdString()));
         }
     };
-    if (auto row = rows_.find(lea); row != rows_.end()) {
-        rs_->setBookmark(row->second);
+    // The rows there are, a row made by an earlier refused OK among them, then new ones in the
+    // order of the LEAs.
+    std::vector<LeaKey> leas{{CtyId, distid, SchId}};
+    leas.insert(leas.end(), sameAnswersFor.begin(), sameAnswersFor.end());
+    std::set<LeaKey> unanswered(leas.begin(), leas.end());
+    for (rs_->MoveFirst(); !rs_->IsEOF(); rs_->MoveNext())
+        if (unanswered.erase(keyOf(*rs_))) answer();
+    for (const LeaKey& lea : leas) {
+        if (!unanswered.erase(lea)) continue;
+        rs_->AddNew();
+        rs_->setValue("COUNTY_ID", vb::Variant::Long(lea.county));
+        rs_->setValue("SCHOOL_DISTRICT_ID", vb::Variant::Long(lea.district));
+        rs_->setValue("FISCAL_YEAR", vb::Variant::Long(YearId));
+        rs_->setValue("PERIOD_ID", vb::Variant::Long(PeriodId));
+        rs_->setValue("SCHOOL_ID", vb::Variant::Long(lea.school));
+        rs_->setValue("SCHOOL_DISTRICT_NAME", vb::Variant(SchDistName));
+        rs_->setValue("SCHOOL_NAME", vb::Variant(SchName));
+        rs_->setValue("TYPE", vb::Variant(std::string(signer_->type)));
         answer();
-        return;
+        rs_->Update();
     }
-    rs_->AddNew();
-    rs_->setValue("COUNTY_ID", vb::Variant::Long(lea.county));
-    rs_->setValue("SCHOOL_DISTRICT_ID", vb::Variant::Long(lea.district));
-    rs_->setValue("FISCAL_YEAR", vb::Variant::Long(YearId));
-    rs_->setValue("PERIOD_ID", vb::Variant::Long(PeriodId));
-    rs_->setValue("SCHOOL_ID", vb::Variant::Long(lea.school));
-    rs_->setValue("SCHOOL_DISTRICT_NAME", vb::Variant(SchDistName));
-    rs_->setValue("SCHOOL_NAME", vb::Variant(SchName));
-    rs_->setValue("TYPE", vb::Variant(std::string(signer_->type)));
-    answer();
-    rs_->Update();
-    // A retry after a refused write works on this same new row.
-    rows_.emplace(lea, rs_->Bookmark());
 }
 
 void frmQuestions::cmdCancel_Click() {

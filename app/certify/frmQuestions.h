@@ -94,13 +94,13 @@ class frmQuestions : public forms::Form {
     std::map<std::string, forms::TextBox*> boxes_;
     std::map<std::string, forms::Frame*> frames_;
     const SignerType* signer_ = nullptr;
-    // Writes the panel's answers into the row of `lea`, made when it has none.
-    void writeAnswers(const Panel& p, const LeaKey& lea);
+    // Writes the panel's answers into the row of each LEA of this opening, made when it has
+    // none.
+    void writeAnswers(const Panel& p);
 
-    // The stored rows of the signer's type for the LEAs of this opening, and each LEA's row in
-    // it by bookmark (a row made by a refused OK too, so that a retry writes the same row).
+    // The stored rows of the signer's type of this opening's LEAs (and others of their
+    // counties); a row made by a refused OK stays in it, so that a retry writes the same row.
     ado::RecordsetPtr rs_;
-    std::map<LeaKey, vb::Variant> rows_;
     bool answered_ = false;
     std::string loadedComments_[4];
     std::string loadState_;

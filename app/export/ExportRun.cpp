@@ -310,13 +310,12 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
 
     // The signers answer once per LEA that exports; their answers go into the file.
     if (!in.pairs.empty()) {
+        std::map<int32_t, std::string> groups;  // by form; the last program of a form names it
+        for (const auto& pr : programs)
+            if (pr.size() >= 5) groups[number(pr[1])] = pr[2];
         std::vector<CertificationPair> asked;
-        for (const ExportPair& p : in.pairs) {
-            std::string group;
-            for (const auto& pr : programs)
-                if (pr.size() >= 5 && number(pr[1]) == p.formNo) group = pr[2];
-            asked.push_back({p.countyId, p.districtId, p.schoolId, group});
-        }
+        for (const ExportPair& p : in.pairs)
+            asked.push_back({p.countyId, p.districtId, p.schoolId, groups[p.formNo]});
         const CertificationContext context{Y, P, G == 5 ? gp.AuName : gp.DistrictName,
                                            G == 4 ? gp.EditSchoolName : std::string()};
         ShowWaitMsg("");

@@ -368,7 +368,7 @@ bool ExportSelection::invalidLeaSharedProgram(int16_t formNo, int16_t leaType) c
     if (!group) return false;
     for (int i = 0; i < program_.count(); ++i) {
         const SelNode& n = program_.node(i);
-        if (keyFormNo(n.key) == formNo && n.key.size() >= 9 && n.key.substr(4, 5) == group &&
+        if (keyFormNo(n.key) == formNo && n.key.size() >= 9 && n.key.compare(4, 5, group) == 0 &&
             n.state == Check::None)
             return true;
     }
