@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -45,12 +46,39 @@ void inform(const std::string& text) {
 
 int32_t number(const std::string& text) { return static_cast<int32_t>(vb::Val(std::string_view(text))); }
 
-// One LEA line of the log, finished once the pair's fate is known.
-struct LogLine {
-    std::string heading;  // an "Export Group: " heading in front of the line, if any
-    std::string lead;     // tabs, "LEA: ", ids and the tab before the message
-    std::string message;
-    std::optional<size_t> accepted;  // index into the accepted pairs
+// The log's body as the pairs are decided: its text, in which the line of each accepted pair
+// waits for the file to say whether the pair is in it.
+class LogBody {
+  public:
+    void heading(const std::string& text) { text_ += text; }
+    void line(const std::string& lead, const char* message) {
+        text_ += lead;
+        text_ += message;
+        text_ += kCrLf;
+    }
+    void waiting(std::string lead, size_t pair) { waiting_.push_back({text_.size(), std::move(lead), pair}); }
+    // The text with each waiting line finished by its pair's message.
+    std::string finished(const std::function<std::string(size_t pair)>& message) const {
+        std::string out;
+        out.reserve(text_.size() + waiting_.size() * 64);
+        size_t from = 0;
+        for (const Waiting& w : waiting_) {
+            out.append(text_, from, w.at - from);
+            out += w.lead + message(w.pair) + kCrLf;
+            from = w.at;
+        }
+        out.append(text_, from, std::string::npos);
+        return out;
+    }
+
+  private:
+    struct Waiting {
+        size_t at;  // in text_
+        std::string lead;
+        size_t pair;  // into the accepted pairs
+    };
+    std::string text_;
+    std::vector<Waiting> waiting_;
 };
 
 std::string leaLead(const std::vector<std::string>& lea, bool selpaLine) {
@@ -236,7 +264,7 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     // The pairs, decided on the working database as it stands.
     const StatusRows status = readStatus(programs, leas, Y, P);
     ExportFileInput in;
-    std::vector<LogLine> lines;
+    LogBody log;
     std::string currentGroup;
     const bool pyMenu = args.priorYearCorrection;
     // The LEA rows' numbers, read once for all the programs.
@@ -262,7 +290,7 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
             heading = "Export Group: " + pr[0] + kCrLf;
         else if (pr[0] != currentGroup)
             heading = std::string(kCrLf) + kCrLf + "Export Group: " + pr[0] + kCrLf;
-        if (!heading.empty()) lines.push_back({heading, "", "", {}});
+        log.heading(heading);
         for (size_t i = 0; i < leas.size(); ++i) {
             const auto& lea = leas[i];
             const LeaNumbers& n = numbers[i];
@@ -278,32 +306,31 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
                                                static_cast<int16_t>(n.type)))
                 continue;
             if (f == 96) {
-                lines.push_back({"", leaLead(lea, false), "-- Not applicable for Export.", {}});
+                log.line(leaLead(lea, false), "-- Not applicable for Export.");
                 continue;
             }
             const ExportPair pair{f, d, s, c};
             const auto row = status.find({c, d, s, f});
-            LogLine line{"", leaLead(lea, selpaLine), "", {}};
+            const std::string lead = leaLead(lea, selpaLine);
             if (row == status.end()) {
-                line.message = "-- No Records to Export.";
+                log.line(lead, "-- No Records to Export.");
             } else {
                 const StatusRow& st = row->second;
                 const vb::Variant& records = st.records;
                 const bool exportable =
                     IsExportable(records, st.errors, st.modified, st.checked);
                 if (exportable && pyMenu && vb::UCase(vb::TextOf(st.corrected)) == "NO") {
-                    line.message = "-- No Corrections Reported.";
+                    log.line(lead, "-- No Corrections Reported.");
                     in.turnedDown.push_back(pair);
                 } else if (exportable) {
-                    line.accepted = in.pairs.size();
+                    log.waiting(lead, in.pairs.size());
                     in.pairs.push_back(pair);
                 } else {
-                    line.message = records.isNull() ? "-- No Records to Export."
-                                                    : "-- Export Failed due to Error(s) in Edit Check.";
+                    log.line(lead, records.isNull() ? "-- No Records to Export."
+                                                    : "-- Export Failed due to Error(s) in Edit Check.");
                     in.turnedDown.push_back(pair);
                 }
             }
-            lines.push_back(line);
         }
         currentGroup = pr[0];
     }
@@ -416,20 +443,13 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
             inFile.emplace(std::tuple{e.pair.formNo, e.pair.districtId, e.pair.schoolId,
                                       e.pair.countyId},
                            e.numRecord);
-    std::string body;
-    for (const LogLine& l : lines) {
-        body += l.heading;
-        if (l.lead.empty()) continue;
-        std::string message = l.message;
-        if (l.accepted) {
-            const ExportPair& p = in.pairs[*l.accepted];
-            const auto found = inFile.find({p.formNo, p.districtId, p.schoolId, p.countyId});
-            message = found == inFile.end()
-                          ? "-- No Records to Export."
-                          : "-- Number of Records Exported = " + std::to_string(found->second);
-        }
-        body += l.lead + message + kCrLf;
-    }
+    const std::string body = log.finished([&](size_t pair) -> std::string {
+        const ExportPair& p = in.pairs[pair];
+        const auto found = inFile.find({p.formNo, p.districtId, p.schoolId, p.countyId});
+        return found == inFile.end()
+                   ? "-- No Records to Export."
+                   : "-- Number of Records Exported = " + std::to_string(found->second);
+    });
     ShowWaitMsg("");
     result.log = header;
     if (written) {
