@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -338,6 +339,9 @@ class WholeCountyExport : public rwtest::StatusTest {
                    std::to_string(98800 + 1 + c % 6) + ", " + std::to_string(9803000 + c) +
                    otherColumns(4) + " FROM QVN_LEAS WHERE FISCAL_YEAR = 2004 AND SCHOOL_ID = "
                    "9801001");
+        // A name with the characters that texts written into statements must keep.
+        rawSql("UPDATE QVN_LEAS SET SCHOOL_DISTRICT_NAME = 'North \"Ridge\" \\ East' || "
+               "char(9) || 'Unified' WHERE SCHOOL_DISTRICT_ID = 98801");
         fillCounty(db.databasePath());
         // Edit checks at the moment of the last change, and for some pairs a second before it.
         rawSql("UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2004-10-01 10:00:00', "
@@ -460,8 +464,11 @@ TEST_F(WholeCountyExport, TheCountyOfficesRunCarriesWhatTheEarlierMethodCarried)
     std::map<std::string, std::string> certificates;
     for (const app::exporting::ContentsRow& r : expected.contents)
         certificates[vb::TextOf(r[0]) + "/" + vb::TextOf(r[4]) + "/" + vb::TextOf(r[5])] =
-            vb::TextOf(r[8]);
+            vb::TextOf(r[8]) + "/" + vb::TextOf(r[6]) + "/" + vb::TextOf(r[7]);
     for (const auto& [lea, certificate] : certificates) listed.insert(lea + "/" + certificate);
+    ASSERT_TRUE(std::any_of(listed.begin(), listed.end(), [](const std::string& r) {
+        return r.find("\"Ridge\" \\ East\t") != std::string::npos;
+    }));
     auto set = [&](const std::string& sql) {
         const auto rows = rwtest::column(db.databasePath(), sql);
         return std::set<std::string>(rows.begin(), rows.end());
@@ -473,7 +480,9 @@ TEST_F(WholeCountyExport, TheCountyOfficesRunCarriesWhatTheEarlierMethodCarried)
                   "LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE IS NOT NULL"),
               stamped);
     EXPECT_EQ(set("SELECT form_group_name || '/' || SCHOOL_DISTRICT_ID || '/' || SCHOOL_ID || '/' "
-                  "|| CERTIFICATE FROM EXPORT_FILE_INFO WHERE CONTACT = 'Pat O''Neil'"),
+                  "|| CERTIFICATE || '/' || ifnull(SCHOOL_NAME, '') || '/' || "
+                  "ifnull(SCHOOL_DISTRICT_NAME, '') FROM EXPORT_FILE_INFO WHERE CONTACT = 'Pat "
+                  "O''Neil'"),
               listed);
 
     // Certificates and keys: each contents row names its status row's certificate, and every row
