@@ -160,10 +160,18 @@ std::string column(int n, const char* suffix = "") {
     return "Qn" + std::to_string(n) + suffix;
 }
 
-frmQuestions::LeaKey keyOf(const ado::Recordset& rs) {
-    return {vb::CLng(rs.Value("COUNTY_ID")), vb::CLng(rs.Value("SCHOOL_DISTRICT_ID")),
-            vb::CLng(rs.Value("SCHOOL_ID"))};
-}
+// The LEA of a recordset's current row, its fields looked up once.
+class KeyOf {
+  public:
+    explicit KeyOf(ado::Recordset& rs)
+        : county_(rs["COUNTY_ID"]), district_(rs["SCHOOL_DISTRICT_ID"]), school_(rs["SCHOOL_ID"]) {}
+    frmQuestions::LeaKey operator()() const {
+        return {vb::CLng(county_.Value()), vb::CLng(district_.Value()), vb::CLng(school_.Value())};
+    }
+
+  private:
+    ado::Field county_, district_, school_;
+};
 
 }  // namespace
 
@@ -329,9 +337,11 @@ void frmQuestions::fill() {
     rs_ = reader.GetRecordset(s, adoUtils().Conn());
     const bool open = rs_ && rs_->State() != ado::adStateClosed;
     vb::Variant ownRow;  // its bookmark
-    if (open)
+    if (open) {
+        const KeyOf keyOf(*rs_);
         for (rs_->MoveFirst(); !rs_->IsEOF() && ownRow.isEmpty(); rs_->MoveNext())
-            if (keyOf(*rs_) == own) ownRow = rs_->Bookmark();
+            if (keyOf() == own) ownRow = rs_->Bookmark();
+    }
     // A comment takes at most what its column holds, typed or pasted.
     if (open && signer_) {
         Panel& p = *shown();
@@ -398,20 +408,24 @@ void frmQuestions::cmdOK_Click() {
 }
 
 void frmQuestions::writeAnswers(const Panel& p) {
+    // The same answers for every LEA.
+    std::vector<std::pair<ado::Field, vb::Variant>> answers;
+    for (int n = 1; n <= signer_->storedQuestions; ++n) {
+        const Question& q = p.questions[n - 1];
+        answers.push_back({(*rs_)[column(n)], vb::Variant::Integer(q.yes->Value() ? 1 : 0)});
+        answers.push_back({(*rs_)[column(n, "Comments")], vb::Variant(q.box->Text().toStdString())});
+    }
     auto answer = [&] {
-        for (int n = 1; n <= signer_->storedQuestions; ++n) {
-            const Question& q = p.questions[n - 1];
-            rs_->setValue(column(n), vb::Variant::Integer(q.yes->Value() ? 1 : 0));
-            rs_->setValue(column(n, "Comments"), vb::Variant(q.box->Text().toStdString()));
-        }
+        for (auto& [field, value] : answers) field.setValue(value);
     };
+    const KeyOf keyOf(*rs_);
     // The rows there are, a row made by an earlier refused OK among them, then new ones in the
     // order of the LEAs.
     std::vector<LeaKey> leas{{CtyId, distid, SchId}};
     leas.insert(leas.end(), sameAnswersFor.begin(), sameAnswersFor.end());
     std::set<LeaKey> unanswered(leas.begin(), leas.end());
     for (rs_->MoveFirst(); !rs_->IsEOF(); rs_->MoveNext())
-        if (unanswered.erase(keyOf(*rs_))) answer();
+        if (unanswered.erase(keyOf())) answer();
     for (const LeaKey& lea : leas) {
         if (!unanswered.erase(lea)) continue;
         rs_->AddNew();

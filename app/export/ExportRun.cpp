@@ -81,10 +81,11 @@ class LogBody {
     std::vector<Waiting> waiting_;
 };
 
-std::string leaLead(const std::vector<std::string>& lea, bool selpaLine) {
+// `school`: the school id read as a whole number.
+std::string leaLead(const std::vector<std::string>& lea, int32_t school, bool selpaLine) {
     std::string s = "\t\tLEA: " + lea[0];
     if (selpaLine) return s + "-" + lea[7] + "\t";
-    if (number(lea[1]) < 1) return s + "\t\t";
+    if (school < 1) return s + "\t\t";
     return s + "-" + lea[1] + "\t";
 }
 
@@ -306,12 +307,12 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
                                                static_cast<int16_t>(n.type)))
                 continue;
             if (f == 96) {
-                log.line(leaLead(lea, false), "-- Not applicable for Export.");
+                log.line(leaLead(lea, s, false), "-- Not applicable for Export.");
                 continue;
             }
             const ExportPair pair{f, d, s, c};
             const auto row = status.find({c, d, s, f});
-            const std::string lead = leaLead(lea, selpaLine);
+            const std::string lead = leaLead(lea, s, selpaLine);
             if (row == status.end()) {
                 log.line(lead, "-- No Records to Export.");
             } else {
