@@ -415,8 +415,10 @@ void frmQuestions::writeAnswers(const Panel& p) {
         answers.push_back({(*rs_)[column(n)], vb::Variant::Integer(q.yes->Value() ? 1 : 0)});
         answers.push_back({(*rs_)[column(n, "Comments")], vb::Variant(q.box->Text().toStdString())});
     }
+    // A row that holds these answers already is left as it is: nothing to write for it.
     auto answer = [&] {
-        for (auto& [field, value] : answers) field.setValue(value);
+        for (auto& [field, value] : answers)
+            if (!field.Value().identical(value)) field.setValue(value);
     };
     const KeyOf keyOf(*rs_);
     // The rows there are, a row made by an earlier refused OK among them, then new ones in the
