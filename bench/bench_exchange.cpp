@@ -535,11 +535,7 @@ double programCountyExport(County& c, CountyClerk& clerk) {
     selection.load();
     selection.leaTree().changeStatus(0);
     selection.programTree().changeStatus(0);
-    selection.arrangeSelectedLEAs();
-    app::exporting::ExportRunArgs args;
-    args.formNos = app::exporting::ExportSelection::getSelectedFormNos(selection.programTree());
-    args.programExportType =
-        app::exporting::ExportSelection::getProgramExportType(selection.programTree());
+    const app::exporting::ExportRunArgs args = selection.startArgs(false);
     c.formNos = args.formNos;
     clerk.asked = 0;
     const auto start = Clock::now();

@@ -413,7 +413,8 @@ void frmQuestions::writeAnswers(const Panel& p) {
     for (int n = 1; n <= signer_->storedQuestions; ++n) {
         const Question& q = p.questions[n - 1];
         answers.push_back({(*rs_)[column(n)], vb::Variant::Integer(q.yes->Value() ? 1 : 0)});
-        answers.push_back({(*rs_)[column(n, "Comments")], vb::Variant(q.box->Text().toStdString())});
+        answers.push_back(
+            {(*rs_)[column(n, "Comments")], vb::Variant(q.box->Text().toStdString())});
     }
     // A row that holds these answers already is left as it is: nothing to write for it.
     auto answer = [&] {

@@ -103,9 +103,10 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
         conn_ = std::make_shared<ado::Connection>();
         conn_->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_);
         // A row the build changes leaves nothing of its earlier values in the file.
-        exec("PRAGMA main.synchronous = OFF; PRAGMA main.journal_mode = MEMORY; "
-             "PRAGMA main.secure_delete = ON; PRAGMA temp_store = MEMORY",
-             "the export file's settings");
+        exec(
+            "PRAGMA main.synchronous = OFF; PRAGMA main.journal_mode = MEMORY; "
+            "PRAGMA main.secure_delete = ON; PRAGMA temp_store = MEMORY",
+            "the export file's settings");
         sqlite3_busy_timeout(handle(), busyTimeoutMs);
         {
             sqlite3_stmt* st = nullptr;

@@ -9,9 +9,10 @@
 // working database's state for the whole build (a busy working database raises SealError::Locked
 // with "<path> is currently open and locked by another process."); the caller carries tables and
 // runs its statements on connection(); seal() commits, compacts the file where it has free pages
-// or another layout than the working database, and seals it to the target (Seal.h). The private folder goes with the object, so a failure anywhere leaves neither
-// the unsealed file nor a target file. The work file is thrown away on any failure, so it keeps
-// its rollback journal in memory and is never synced: only the sealed file is.
+// or another layout than the working database, and seals it to the target (Seal.h). The private
+// folder goes with the object, so a failure anywhere leaves neither the unsealed file nor a
+// target file. The work file is thrown away on any failure, so it keeps its rollback journal in
+// memory and is never synced: only the sealed file is.
 //
 // A write the file system refuses (a full disk) raises SealError with the temporary folder the
 // file was in and the system's error number, never the working database's path.
@@ -91,7 +92,7 @@ class ExportCopy {
 
     std::string workingDb_, folder_, path_;
     std::string versions_, compaction_;  // the working database's settings, as statements
-    std::vector<std::string> layout_;      // its page size and vacuum setting
+    std::vector<std::string> layout_;    // its page size and vacuum setting
     ado::ConnectionPtr conn_;
     std::map<std::string, Table> tables_;  // by upper-case name
     std::set<std::string> views_, carried_;  // upper-case names

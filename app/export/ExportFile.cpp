@@ -120,12 +120,13 @@ class FileContent {
     // The status rows of the accepted pairs that were not also turned down, but for those the
     // logon group's rules leave behind. Rows without a certificate or a count never leave.
     void carryStatusRows() {
-        const std::vector<std::string> key{"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID",
+        const std::vector<std::string> key{"FISCAL_YEAR",        "PERIOD_ID", "COUNTY_ID",
                                            "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FORM_NO"};
         auto rows = [&](const std::vector<ExportPair>& pairs) {
             std::vector<std::vector<int64_t>> out;
             for (const ExportPair& p : pairs)
-                out.push_back({in_.year, in_.period, p.countyId, p.districtId, p.schoolId, p.formNo});
+                out.push_back(
+                    {in_.year, in_.period, p.countyId, p.districtId, p.schoolId, p.formNo});
             return out;
         };
         file_.keys("export_pairs", key, rows(in_.pairs));
@@ -137,10 +138,9 @@ class FileContent {
                    "s.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = k.SCHOOL_ID AND "
                    "s.FORM_NO = k.FORM_NO";
         };
-        file_.carry("LEA_FORMS_STATUS", "w.rowid IN (" + rowsOf("export_pairs") +
-                                            ") AND w.rowid NOT IN (" +
-                                            rowsOf("export_turned_down") + ")" +
-                                            noneOf(statusRowsLeft()));
+        file_.carry("LEA_FORMS_STATUS",
+                    "w.rowid IN (" + rowsOf("export_pairs") + ") AND w.rowid NOT IN (" +
+                        rowsOf("export_turned_down") + ")" + noneOf(statusRowsLeft()));
         run(c_, "DROP TABLE temp.export_pairs");
         run(c_, "DROP TABLE temp.export_turned_down");
     }
@@ -148,10 +148,9 @@ class FileContent {
     // The logon group's reasons for a status row of an accepted pair to stay behind.
     std::vector<std::string> statusRowsLeft() const {
         const int32_t G = in_.logonGroup, C = in_.countyId, D = in_.districtId;
-        const std::string others =
-            "(FORM_NO NOT IN " + list(forms_) + " OR FISCAL_YEAR <> " + num(in_.year) +
-            " OR PERIOD_ID <> " + num(in_.period) + " OR COUNTY_ID NOT IN " + list(counties_) +
-            ")";
+        const std::string others = "(FORM_NO NOT IN " + list(forms_) + " OR FISCAL_YEAR <> " +
+                                   num(in_.year) + " OR PERIOD_ID <> " + num(in_.period) +
+                                   " OR COUNTY_ID NOT IN " + list(counties_) + ")";
         const std::string notDistricts = "SCHOOL_DISTRICT_ID NOT IN " + list(districts_);
         const std::string notSchools = "SCHOOL_ID NOT IN " + list(schools_);
         std::vector<std::string> left{"CERTIFICATE_NUMBER IS NULL OR NUM_RECORD IS NULL"};
@@ -164,10 +163,11 @@ class FileContent {
                                list(auDistricts_));
             // Charter schools whose basic aid supplement their district fills in go with the
             // district's export, not the county's.
-            left.push_back("(SCHOOL_DISTRICT_ID, SCHOOL_ID) IN (SELECT school_district_id, "
-                           "school_id FROM working.QVN_LEAS WHERE county_id = " + num(C) +
-                           " AND school_district_id <> " + num(D) +
-                           " AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1)");
+            left.push_back(
+                "(SCHOOL_DISTRICT_ID, SCHOOL_ID) IN (SELECT school_district_id, "
+                "school_id FROM working.QVN_LEAS WHERE county_id = " +
+                num(C) + " AND school_district_id <> " + num(D) +
+                " AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1)");
             if (in_.partialSelection) {
                 left.push_back(notDistricts);
                 left.push_back(notSchools);
@@ -266,7 +266,8 @@ class FileContent {
         for (const auto& [table, groups] : tables) {
             std::string where = "1";
             std::vector<Value> values;
-            for (const std::string& group : groups) where += " AND " + listedBy(table, group, values);
+            for (const std::string& group : groups)
+                where += " AND " + listedBy(table, group, values);
             file_.carry(table, where, values);
         }
     }
@@ -280,14 +281,16 @@ class FileContent {
             " t ON e.form_group_name = ? AND e.FISCAL_YEAR = t.FISCAL_YEAR AND e.PERIOD_ID = "
             "t.PERIOD_ID AND e.COUNTY_ID = t.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = "
             "t.SCHOOL_DISTRICT_ID" +
-            std::string(isOneOf(group, kDistrictLevelGroups) ? "" : " AND e.SCHOOL_ID = t.SCHOOL_ID");
+            std::string(isOneOf(group, kDistrictLevelGroups) ? ""
+                                                             : " AND e.SCHOOL_ID = t.SCHOOL_ID");
         values.push_back(group);
         // A county office exporting its whole selection ships every school-level GATE row of
         // its county.
         if (group == "GATE" && in_.logonGroup == 2 && !in_.partialSelection) {
             rows += " UNION SELECT rowid FROM working." + t +
                     " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_ID <> 0";
-            values.insert(values.end(), {int64_t{in_.year}, int64_t{in_.period}, int64_t{in_.countyId}});
+            values.insert(values.end(),
+                          {int64_t{in_.year}, int64_t{in_.period}, int64_t{in_.countyId}});
         }
         return rows + ")";
     }
@@ -360,8 +363,8 @@ class FileContent {
                           : "1 = 1"};
         if (G == 5)
             return {"county_id NOT IN " + list(counties_), notDistricts,
-                    "school_district_id = " + num(in_.logonDistrictId) +
-                        " AND school_id <> " + num(in_.schoolId)};
+                    "school_district_id = " + num(in_.logonDistrictId) + " AND school_id <> " +
+                        num(in_.schoolId)};
         return {};
     }
 
@@ -388,7 +391,8 @@ class FileContent {
         values.insert(values.end(), key.begin(), key.end());
         run(c_,
             "UPDATE ImportContactInfo SET CERTIFIED_DATE = ?, CONTACT = ?, PHONE = ?, FAX = ?, "
-            "EMAIL = ?" + where,
+            "EMAIL = ?" +
+                where,
             values);
     }
 

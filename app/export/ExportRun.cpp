@@ -56,7 +56,9 @@ class LogBody {
         text_ += message;
         text_ += kCrLf;
     }
-    void waiting(std::string lead, size_t pair) { waiting_.push_back({text_.size(), std::move(lead), pair}); }
+    void waiting(std::string lead, size_t pair) {
+        waiting_.push_back({text_.size(), std::move(lead), pair});
+    }
     // The text with each waiting line finished by its pair's message.
     std::string finished(const std::function<std::string(size_t pair)>& message) const {
         std::string out;
@@ -123,8 +125,8 @@ StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t ye
     auto rs = paramquery::query(
         "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
         "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS "
-        "WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND FORM_NO IN " + list(forms) +
-            " AND COUNTY_ID IN " + list(counties),
+        "WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND FORM_NO IN " +
+            list(forms) + " AND COUNTY_ID IN " + list(counties),
         {period, year});
     ado::Fields& f = rs->Fields();
     for (; !rs->IsEOF(); rs->MoveNext())
@@ -156,19 +158,21 @@ void recordExport(const PreparedExport& prepared, const vb::Date& stamp, int32_t
         const vb::VariantArray& row = *r;
         const bool keyed = std::none_of(row.begin(), row.begin() + 6,
                                         [](const vb::Variant& v) { return v.isNull(); });
-        if (keyed && !keys.insert({vb::UCase(vb::TextOf(row[0])), vb::CLng(row[1]),
-                                   vb::CLng(row[2]), vb::CLng(row[3]), vb::CLng(row[4]),
-                                   vb::CLng(row[5])})
-                          .second)
+        if (keyed &&
+            !keys.insert({vb::UCase(vb::TextOf(row[0])), vb::CLng(row[1]), vb::CLng(row[2]),
+                          vb::CLng(row[3]), vb::CLng(row[4]), vb::CLng(row[5])})
+                 .second)
             continue;
         contents.push_back(row);
     }
     std::reverse(contents.begin(), contents.end());
     // Columns of the table's own types, so that its key compares as the table's does.
-    paramquery::execute(conn, "CREATE TEMP TABLE export_contents AS SELECT * FROM "
-                              "main.EXPORT_FILE_INFO WHERE 0");
-    paramquery::execute(conn, "CREATE INDEX temp.export_contents_key ON export_contents "
-                              "(FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)");
+    paramquery::execute(conn,
+                        "CREATE TEMP TABLE export_contents AS SELECT * FROM "
+                        "main.EXPORT_FILE_INFO WHERE 0");
+    paramquery::execute(conn,
+                        "CREATE INDEX temp.export_contents_key ON export_contents "
+                        "(FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)");
     each("INSERT INTO temp.export_contents VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
          contents);
     paramquery::execute(
@@ -178,8 +182,9 @@ void recordExport(const PreparedExport& prepared, const vb::Date& stamp, int32_t
         "k.form_group_name AND x.FISCAL_YEAR = k.FISCAL_YEAR AND x.PERIOD_ID = k.PERIOD_ID AND "
         "x.COUNTY_ID = k.COUNTY_ID AND x.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND "
         "x.SCHOOL_ID = k.SCHOOL_ID)");
-    paramquery::execute(conn, "INSERT INTO main.EXPORT_FILE_INFO SELECT * FROM "
-                              "temp.export_contents ORDER BY rowid");
+    paramquery::execute(conn,
+                        "INSERT INTO main.EXPORT_FILE_INFO SELECT * FROM "
+                        "temp.export_contents ORDER BY rowid");
 
     std::set<std::tuple<int32_t, int32_t, int32_t, int32_t>> pairs;
     std::vector<vb::VariantArray> stamped;
@@ -188,9 +193,10 @@ void recordExport(const PreparedExport& prepared, const vb::Date& stamp, int32_t
         if (pairs.insert({p.countyId, p.districtId, p.schoolId, p.formNo}).second)
             stamped.push_back({p.countyId, p.districtId, p.schoolId, p.formNo});
     }
-    paramquery::execute(conn, "CREATE TEMP TABLE export_stamped AS SELECT COUNTY_ID, "
-                              "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM main.LEA_FORMS_STATUS "
-                              "WHERE 0");
+    paramquery::execute(conn,
+                        "CREATE TEMP TABLE export_stamped AS SELECT COUNTY_ID, "
+                        "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM main.LEA_FORMS_STATUS "
+                        "WHERE 0");
     each("INSERT INTO temp.export_stamped VALUES (?, ?, ?, ?)", stamped);
     const long n = paramquery::execute(
         conn,
@@ -318,8 +324,7 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
             } else {
                 const StatusRow& st = row->second;
                 const vb::Variant& records = st.records;
-                const bool exportable =
-                    IsExportable(records, st.errors, st.modified, st.checked);
+                const bool exportable = IsExportable(records, st.errors, st.modified, st.checked);
                 if (exportable && pyMenu && vb::UCase(vb::TextOf(st.corrected)) == "NO") {
                     log.line(lead, "-- No Corrections Reported.");
                     in.turnedDown.push_back(pair);
@@ -327,8 +332,9 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
                     log.waiting(lead, in.pairs.size());
                     in.pairs.push_back(pair);
                 } else {
-                    log.line(lead, records.isNull() ? "-- No Records to Export."
-                                                    : "-- Export Failed due to Error(s) in Edit Check.");
+                    log.line(lead, records.isNull()
+                                       ? "-- No Records to Export."
+                                       : "-- Export Failed due to Error(s) in Edit Check.");
                     in.turnedDown.push_back(pair);
                 }
             }
@@ -336,7 +342,7 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
         currentGroup = pr[0];
     }
 
-    // The signers answer once per LEA that exports; their answers go into the file.
+    // The signer answers once for the run; the answers of every LEA that exports go into the file.
     if (!in.pairs.empty()) {
         std::map<int32_t, std::string> groups;  // by form; the last program of a form names it
         for (const auto& pr : programs)
@@ -441,9 +447,9 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, int32_t> inFile;
     if (written)
         for (const auto& e : prepared.exported)
-            inFile.emplace(std::tuple{e.pair.formNo, e.pair.districtId, e.pair.schoolId,
-                                      e.pair.countyId},
-                           e.numRecord);
+            inFile.emplace(
+                std::tuple{e.pair.formNo, e.pair.districtId, e.pair.schoolId, e.pair.countyId},
+                e.numRecord);
     const std::string body = log.finished([&](size_t pair) -> std::string {
         const ExportPair& p = in.pairs[pair];
         const auto found = inFile.find({p.formNo, p.districtId, p.schoolId, p.countyId});

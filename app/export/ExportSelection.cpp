@@ -325,6 +325,18 @@ int16_t ExportSelection::getProgramExportType(const SelectionTree& programs) {
     return 0;
 }
 
+ExportRunArgs ExportSelection::startArgs(bool priorYearCorrection) {
+    ExportRunArgs args;
+    args.programExportType = getProgramExportType(program_);
+    args.selpaExport = getExportType(lea_) == 2;
+    args.partialSelection =
+        !(lea_.node(0).state == Check::All && program_.node(0).state == Check::All);
+    arrangeSelectedLEAs();
+    args.formNos = getSelectedFormNos(program_);
+    args.priorYearCorrection = priorYearCorrection;
+    return args;
+}
+
 TextRows ExportSelection::getSelectedALL() {
     selectedLeaCount = 0;
     TextRows rows;

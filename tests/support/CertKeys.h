@@ -50,8 +50,7 @@ inline void StampCertKeys(const std::filesystem::path& path, const std::string& 
             condition += (condition.empty() ? " where " : " and ") + k + " = ?";
             values.push_back(rs->Value(k));
         }
-        app::paramquery::execute(conn, "update " + table + " set CERT_KEY = ?" + condition,
-                                 values);
+        app::paramquery::execute(conn, "update " + table + " set CERT_KEY = ?" + condition, values);
     }
     conn->Close();
 }

@@ -240,9 +240,10 @@ TEST_F(Questions, ARefusedWriteKeepsTheQuestionsOpen) {
 // and the signer's answers stored for every LEA (each once, whatever its form groups); a row
 // already there keeps its key and names.
 TEST_F(Questions, AnExportIsSignedOnceForAllItsLeas) {
-    exec("INSERT INTO VemoLeaNotes (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-         "SCHOOL_ID, SCHOOL_DISTRICT_NAME, TYPE, Qn1, Qn1Comments, Qn2) VALUES (2004, 2, 7, 61630, "
-         "0, 'Alder then', 'DISTRICT', 1, 'Earlier', 0)");
+    exec(
+        "INSERT INTO VemoLeaNotes (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, SCHOOL_DISTRICT_NAME, TYPE, Qn1, Qn1Comments, Qn2) VALUES (2004, 2, 7, 61630, "
+        "0, 'Alder then', 'DISTRICT', 1, 'Earlier', 0)");
     const std::vector<app::CertificationPair> pairs{{7, 61630, 0, "ATT_SD"},
                                                     {7, 61630, 0, "TAX"},
                                                     {7, 61700, 0, "ATT_SD"},
@@ -259,8 +260,9 @@ TEST_F(Questions, AnExportIsSignedOnceForAllItsLeas) {
     EXPECT_TRUE(app::RunCertificationQuestions(pairs, context));
     EXPECT_EQ(presenter.pending(), 0u);
     EXPECT_EQ(presenter.of(rwtest::TestPresenter::Kind::ModalForm).size(), 1u);
-    const std::string all = "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, "
-                            "Qn1, Qn1Comments, Qn2 FROM VemoLeaNotes ORDER BY 2";
+    const std::string all =
+        "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, "
+        "Qn1, Qn1Comments, Qn2 FROM VemoLeaNotes ORDER BY 2";
     EXPECT_EQ(table(all),
               "7|61630|0|Alder then|1|Grades moved|0\n"
               "7|61700|0|Alder|1|Grades moved|0\n"
@@ -284,8 +286,9 @@ TEST_F(Questions, AnExportIsSignedOnceForAllItsLeas) {
 // The answers of all the LEAs go in one write: one LEA's row refused stores none, and OK again
 // stores each LEA's row once.
 TEST_F(Questions, ARefusedRowOfOneLeaStoresNoneAndTheRetryStoresEachOnce) {
-    rawSql("CREATE TRIGGER refuse BEFORE INSERT ON VemoLeaNotes WHEN NEW.SCHOOL_DISTRICT_ID = "
-           "61700 BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+    rawSql(
+        "CREATE TRIGGER refuse BEFORE INSERT ON VemoLeaNotes WHEN NEW.SCHOOL_DISTRICT_ID = "
+        "61700 BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
     const std::vector<app::CertificationPair> pairs{
         {7, 61630, 0, "ATT_SD"}, {7, 61700, 0, "ATT_SD"}, {7, 61800, 0, "ATT_SD"}};
     presenter.answerModal([&](forms::Form& f) {

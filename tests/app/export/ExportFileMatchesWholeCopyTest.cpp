@@ -8,9 +8,9 @@
 #include <sqlite3.h>
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -331,22 +331,26 @@ class WholeCountyExport : public rwtest::StatusTest {
         ASSERT_TRUE(out.isValid());
         QDir(out.path()).mkdir("Export");
         for (int d = 1; d <= 6; ++d)
-            rawSql("INSERT INTO QVN_LEAS SELECT FISCAL_YEAR, COUNTY_ID, " + std::to_string(98800 + d) +
-                   ", 0" + otherColumns(4) + " FROM QVN_LEAS WHERE FISCAL_YEAR = 2004 AND "
+            rawSql("INSERT INTO QVN_LEAS SELECT FISCAL_YEAR, COUNTY_ID, " +
+                   std::to_string(98800 + d) + ", 0" + otherColumns(4) +
+                   " FROM QVN_LEAS WHERE FISCAL_YEAR = 2004 AND "
                    "SCHOOL_DISTRICT_ID = 98711 AND SCHOOL_ID = 0");
         for (int c = 1; c <= 12; ++c)
             rawSql("INSERT INTO QVN_LEAS SELECT FISCAL_YEAR, COUNTY_ID, " +
                    std::to_string(98800 + 1 + c % 6) + ", " + std::to_string(9803000 + c) +
-                   otherColumns(4) + " FROM QVN_LEAS WHERE FISCAL_YEAR = 2004 AND SCHOOL_ID = "
+                   otherColumns(4) +
+                   " FROM QVN_LEAS WHERE FISCAL_YEAR = 2004 AND SCHOOL_ID = "
                    "9801001");
         // A name with the characters that texts written into statements must keep.
-        rawSql("UPDATE QVN_LEAS SET SCHOOL_DISTRICT_NAME = 'North \"Ridge\" \\ East' || "
-               "char(9) || 'Unified' WHERE SCHOOL_DISTRICT_ID = 98801");
+        rawSql(
+            "UPDATE QVN_LEAS SET SCHOOL_DISTRICT_NAME = 'North \"Ridge\" \\ East' || "
+            "char(9) || 'Unified' WHERE SCHOOL_DISTRICT_ID = 98801");
         fillCounty(db.databasePath());
         // Edit checks at the moment of the last change, and for some pairs a second before it.
-        rawSql("UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2004-10-01 10:00:00', "
-               "LAST_EDIT_CHECK_DATE = CASE WHEN (SCHOOL_DISTRICT_ID + SCHOOL_ID + FORM_NO) % 9 = 0 "
-               "THEN '2004-10-01 09:59:59' ELSE '2004-10-01 10:00:00' END");
+        rawSql(
+            "UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2004-10-01 10:00:00', "
+            "LAST_EDIT_CHECK_DATE = CASE WHEN (SCHOOL_DISTRICT_ID + SCHOOL_ID + FORM_NO) % 9 = 0 "
+            "THEN '2004-10-01 09:59:59' ELSE '2004-10-01 10:00:00' END");
 
         auto& p = program();
         p.LogonUserGroup = 2;
@@ -375,9 +379,8 @@ class WholeCountyExport : public rwtest::StatusTest {
     std::string otherColumns(int from) {
         std::string list;
         for (const std::string& c : rwtest::column(
-                 db.databasePath(),
-                 "SELECT name FROM pragma_table_info('QVN_LEAS') WHERE cid >= " +
-                     std::to_string(from) + " ORDER BY cid"))
+                 db.databasePath(), "SELECT name FROM pragma_table_info('QVN_LEAS') WHERE cid >= " +
+                                        std::to_string(from) + " ORDER BY cid"))
             list += ", \"" + c + "\"";
         return list;
     }
@@ -399,11 +402,8 @@ TEST_F(WholeCountyExport, TheCountyOfficesRunCarriesWhatTheEarlierMethodCarried)
     selection.load();
     selection.leaTree().changeStatus(0);
     selection.programTree().changeStatus(0);
-    selection.arrangeSelectedLEAs();
-    app::exporting::ExportRunArgs args;
-    args.formNos = app::exporting::ExportSelection::getSelectedFormNos(selection.programTree());
-    args.programExportType =
-        app::exporting::ExportSelection::getProgramExportType(selection.programTree());
+    const app::exporting::ExportRunArgs args = selection.startArgs(false);
+    ASSERT_FALSE(args.partialSelection);
     const exporttest::PairByPair earlier = exporttest::DecidePairByPair(selection, args);
     ASSERT_GT(earlier.in.pairs.size(), 60u);
     ASSERT_GT(earlier.in.turnedDown.size(), 10u);

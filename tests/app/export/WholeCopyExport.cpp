@@ -477,9 +477,9 @@ PairByPair DecidePairByPair(app::exporting::ExportSelection& screen,
             const std::string& l = lea[6];
             const int32_t c = number(lea[4]), d = number(lea[0]), s = number(lea[1]);
             const bool selpaLine = vb::Val(std::string_view(t)) == 5 && lea[7].size() == 4;
-            const bool countyForm = (f == 27 || f == 28 || f == 212 || f == 95 || f == 96 ||
-                                     f == 94) &&
-                                    number(t) == 3 && number(l) == 2;
+            const bool countyForm =
+                (f == 27 || f == 28 || f == 212 || f == 95 || f == 96 || f == 94) &&
+                number(t) == 3 && number(l) == 2;
             if (l != t && !(selpaLine && lea[8] == std::to_string(C)) &&
                 !(prog.bDifferentSelpaLocation && args.partialSelection) && !countyForm)
                 continue;
