@@ -56,6 +56,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 7;
+constexpr int kCountyRounds = 11;  // the county office's line: its 5x runs feel a busy machine most
 constexpr int kDistricts = 80;
 constexpr int kCharters = 350;
 constexpr int kOtherYears = 14;  // of the larger working database: 1990 to 2003, three periods
@@ -555,11 +556,11 @@ double programCountyExport(County& c, CountyClerk& clerk) {
 
 // The same work in raw SQLite, on a connection to the working database kept open as the
 // program's is: the status rows of the selected LEAs and forms read and judged in one query;
-// the signer's answers stored for every exporting LEA; the file's tables made (definitions and
-// indexes read from the working database) and filled by INSERT ... SELECT over the attached
-// working database in one transaction, without journal or syncs; then, with the file attached,
-// its contents rows and the export stamps written into the working database in one transaction.
-// The sealing is timed apart (rawSeal).
+// the signer's answers stored for every exporting LEA whose row does not hold them yet; the
+// file's tables made (definitions and indexes read from the working database) and filled by
+// INSERT ... SELECT over the attached working database in one transaction, without journal or
+// syncs; then, with the file attached, its contents rows and the export stamps written into the
+// working database in one transaction. The sealing is timed apart (rawSeal).
 double rawCountyExport(sqlite3* working, const County& c, const std::string& plain) {
     fs::remove(plain);
     const std::string period = "FISCAL_YEAR = 2004 AND PERIOD_ID = 2";
@@ -595,7 +596,9 @@ double rawCountyExport(sqlite3* working, const County& c, const std::string& pla
                          "Qn4Comments) VALUES (2004, 2, 98, ?1, ?2, 'Larchmere County Office of "
                          "Education', '', 'COUNTY', 0, 0, 0, 0, '', '', '', '') ON CONFLICT DO "
                          "UPDATE SET Qn1 = 0, Qn2 = 0, Qn3 = 0, Qn4 = 0, Qn1Comments = '', "
-                         "Qn2Comments = '', Qn3Comments = '', Qn4Comments = ''");
+                         "Qn2Comments = '', Qn3Comments = '', Qn4Comments = '' WHERE (Qn1, Qn2, "
+                         "Qn3, Qn4, Qn1Comments, Qn2Comments, Qn3Comments, Qn4Comments) IS NOT "
+                         "(0, 0, 0, 0, '', '', '', '')");
         for (const Pair& p : pairs) answer.run({double(p.district), double(p.school)});
     }
     rawExec(working, "COMMIT");
@@ -680,7 +683,7 @@ void countyExportLine(const QTemporaryDir& dir) {
 
     const std::string plain = dir.filePath("raw-county.db").toStdString();
     const std::string sealed = dir.filePath("raw-county.sealed").toStdString();
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kCountyRounds; ++round) {
         for (Scale& s : scales) {
             logOn(s.county);
             sqlite3* working = rawOpen(s.county.working);
