@@ -6,14 +6,17 @@
 // transaction); the limit of the import is the derivation, the unsealing and the raw work of
 // writing the file's rows into the working database in one transaction. Each work runs in
 // interleaved rounds and the medians are compared. The export runs again on a working database
-// with many more years of every LEA's data, which it should not feel. Not a test: the numbers
-// depend on the machine. Run: bench_exchange (no arguments).
+// with many more years of every LEA's data, which it should not feel. Last, the county office's
+// run over its whole county at 1x and 5x, against raw SQLite doing the same work. Not a test: the
+// numbers depend on the machine. Run: bench_exchange (everything) or bench_exchange county (the
+// county office's line alone).
 
 #include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -36,12 +39,18 @@
 #include "app/exchange/AsciiCodec.h"
 #include "app/exchange/AsciiExport.h"
 #include "app/exchange/AsciiStore.h"
+#include "app/certify/frmQuestions.h"
 #include "app/exchange/ExportCopy.h"
 #include "app/exchange/Seal.h"
 #include "app/export/ExportFile.h"
+#include "app/export/ExportRun.h"
+#include "app/export/ExportSelection.h"
 #include "app/import/ImportRun.h"
+#include "app/shell/frmStatus.h"
 #include "app/status/CertKeys.h"
 #include "build/DatabaseBuilder.h"
+#include "forms/Buttons.h"
+#include "forms/ScriptedPresenter.h"
 #include "vb/DateTime.h"
 #include "vb/ErrorHandler.h"
 #include "win/Settings.h"
@@ -52,6 +61,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 7;
+constexpr int kCountyRounds = 11;  // the county office's line: its 5x runs feel a busy machine most
 constexpr int kDistricts = 80;
 constexpr int kCharters = 350;
 constexpr int kOtherYears = 14;  // of the larger working database: 1990 to 2003, three periods
@@ -92,6 +102,15 @@ long rawCount(const std::string& file, const std::string& table) {
 
 // ---- the county
 
+// The program's working database: its setting, and the shared connection opened on it.
+void useDatabase(const std::string& path) {
+    auto& state = app::appState();
+    if (state.gAdoUtils) state.gAdoUtils->CloseConn();
+    win::SaveSetting("OSB-QVN", "Setting", "Database", QString::fromStdString(path));
+    state.gAdoUtils = std::make_unique<app::clsMyAdoUtils>();
+    app::adoUtils().OpenConn();
+}
+
 // A statement prepared once, run with its values bound in order (numbers as numbers).
 class Statement {
   public:
@@ -131,10 +150,12 @@ std::string formInsert(sqlite3* db, const std::string& form) {
            ") VALUES (?1, ?2, ?3, ?4, ?5" + values + ")";
 }
 
-// 80 districts and 350 charter schools beside the demo county's LEAs, each with its attendance
-// form (every figure filled), status row, signers' answers, contact and note: in the report
-// year's second period, and with `years` > 0 in every period of that many years before it too.
-void fillCounty(const std::string& path, int years) {
+// 80 districts and 350 charter schools (`scale` times as many) beside the demo county's LEAs,
+// each with its attendance form (every figure filled), status row, signers' answers, contact and
+// note: in the report year's second period, and with `years` > 0 in every period of that many
+// years before it too.
+void fillCounty(const std::string& path, int years, int scale = 1) {
+    const int districts = kDistricts * scale, charters = kCharters * scale;
     sqlite3* db = rawOpen(path);
     rawExec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
     {
@@ -142,13 +163,13 @@ void fillCounty(const std::string& path, int years) {
                           "SCHOOL_ID, LEA_TYPE, COUNTY_NAME, SCHOOL_DISTRICT_NAME, SCHOOL_NAME, "
                           "STAT_TYPE, DISTRICT_TYPE, CHARTER_ID) VALUES (?1, 98, ?2, ?3, ?4, "
                           "'Larchmere County', ?5, ?6, 'OPEN', 'UNIFIED', ?7)");
-        for (int d = 0; d < kDistricts; ++d) {
+        for (int d = 0; d < districts; ++d) {
             const std::string name = "District " + std::to_string(60001 + d);
             lea.run({kYear, 60001.0 + d, 0, 3}, {name, name, "N"});
         }
-        for (int c = 0; c < kCharters; ++c)
-            lea.run({kYear, 60001.0 + c % kDistricts, 9900001.0 + c, 4},
-                    {"District " + std::to_string(60001 + c % kDistricts),
+        for (int c = 0; c < charters; ++c)
+            lea.run({kYear, 60001.0 + c % districts, 9900001.0 + c, 4},
+                    {"District " + std::to_string(60001 + c % districts),
                      "Charter " + std::to_string(9900001 + c), "Y"});
     }
     struct Lea {
@@ -566,9 +587,289 @@ void line(const char* what, const std::vector<double>& whole, const Limit& limit
                 l, d, r, l > 0 ? w / l : 0);
 }
 
+// ---- the county office's export of the whole county
+
+// Answers the windows of the run as the county office's clerk does: the superintendent's
+// questions with the certificate numbers verified, then OK; the log read and closed.
+class CountyClerk : public forms::ScriptedPresenter {
+  public:
+    CountyClerk() {
+        onFailure = [](const QString& what) { die("the run asked " + what.toStdString()); };
+    }
+    void showModal(forms::Form& form) override {
+        form.Load();
+        if (auto* questions = dynamic_cast<app::frmQuestions*>(&form)) {
+            ++asked;
+            questions->option("Option1")->setValue(true);
+            questions->cmdOK->click();
+        } else if (auto* status = dynamic_cast<app::frmStatus*>(&form)) {
+            status->cmdClose_Click();
+        } else {
+            die("the run showed " + form.Name().toStdString());
+        }
+    }
+    int asked = 0;
+};
+
+// A county made at `scale` times 80 districts and 350 charter schools, and what its county
+// office exports: every LEA and every program of the export screen.
+struct County {
+    int scale = 1;
+    std::string working, exportFolder;
+    app::clsGlobalParam screen;  // the export screen's record
+    std::string formNos;
+    std::vector<std::string> fileTables;  // the tables of the program's file
+};
+
+County makeCounty(const QTemporaryDir& dir, int scale) {
+    County c;
+    c.scale = scale;
+    const std::string base = dir.filePath("county-" + QString::number(scale) + "x").toStdString();
+    c.working = base + "/Data/RADUZU.mdb";
+    c.exportFolder = base + "/Export/";
+    fs::create_directories(base + "/Data");
+    fs::create_directories(c.exportFolder);
+    std::fprintf(stderr, "making the county at %dx (%d districts, %d charter schools)...\n", scale,
+                 kDistricts * scale, kCharters * scale);
+    rwdb::buildDatabase(RW_DB_SOURCE_DIR, c.working);
+    // The certification keys read the tables' columns through the shared connection, which
+    // stays off the file being filled.
+    const std::string columns = dir.filePath("county-columns.mdb").toStdString();
+    if (!fs::exists(columns)) fs::copy_file(c.working, columns);
+    useDatabase(columns);
+    fillCounty(c.working, 0, scale);
+    c.screen.ReportYear = kYear;
+    c.screen.ReportPeriod = kPeriod;
+    c.screen.PeriodText = "P-2";
+    c.screen.LogonUserGroup = 2;
+    c.screen.CountyID = kCounty;
+    c.screen.DistrictID = kOffice;
+    c.screen.SchoolId = 0;
+    c.screen.DistrictName = "Larchmere County Office of Education";
+    return c;
+}
+
+// The program's parameter record and shared connection as the county office's logon leaves them.
+void logOn(const County& c) {
+    useDatabase(c.working);
+    app::clsGlobalParam& p = app::globalParam();
+    p.LogonUserGroup = 2;
+    p.ReportYear = kYear;
+    p.ReportPeriod = kPeriod;
+    p.CountyID = kCounty;
+    p.DistrictID = kOffice;
+    p.LogonDistrictID = kOffice;
+    p.SchoolId = 0;
+    p.BasePath = fs::path(c.exportFolder).parent_path().parent_path().string();
+    p.Username = "Pat Quill";
+    p.UserPhone = "9165550100";
+    p.UserEMail = "pat@example.org";
+}
+
+// The run as Start hands it over with every LEA and program selected: the questions, the pairs,
+// the file, the stamps and the log. The screen is filled before the clock starts; the files of
+// earlier rounds go before it too (a run in the same second would take the same name).
+double programCountyExport(County& c, CountyClerk& clerk) {
+    for (const auto& e : fs::directory_iterator(c.exportFolder)) fs::remove(e.path());
+    app::exporting::ExportSelection selection(c.screen);
+    selection.load();
+    selection.leaTree().changeStatus(0);
+    selection.programTree().changeStatus(0);
+    const app::exporting::ExportRunArgs args = selection.startArgs(false);
+    c.formNos = args.formNos;
+    clerk.asked = 0;
+    const auto start = Clock::now();
+    const auto result = app::exporting::ExportCertified(selection, args);
+    const double s = secondsSince(start);
+    if (result.fileName.empty()) die("the county office exported nothing");
+    if (clerk.asked != 1) die("the county office signed " + std::to_string(clerk.asked) + " times");
+    if (c.fileTables.empty()) {
+        exchange::OpenedExport opened =
+            exchange::OpenSealed(c.exportFolder + result.fileName, kPassword);
+        sqlite3* file = rawOpen(opened.path(), SQLITE_OPEN_READONLY);
+        c.fileTables = rawColumn(file, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        sqlite3_close(file);
+    }
+    return s;
+}
+
+// The same work in raw SQLite, on a connection to the working database kept open as the
+// program's is: the status rows of the selected LEAs and forms read and judged in one query;
+// the signer's answers stored for every exporting LEA whose row does not hold them yet; the
+// file's tables made (definitions and indexes read from the working database) and filled by
+// INSERT ... SELECT over the attached working database in one transaction, without journal or
+// syncs; then, with the file attached, its contents rows and the export stamps written into the
+// working database in one transaction. The sealing is timed apart (rawSeal).
+double rawCountyExport(sqlite3* working, const County& c, const std::string& plain) {
+    fs::remove(plain);
+    const std::string period = "FISCAL_YEAR = 2004 AND PERIOD_ID = 2";
+    const auto start = Clock::now();
+    struct Pair {
+        int64_t district, school, form;
+    };
+    std::vector<Pair> pairs;
+    {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql =
+            "SELECT s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, s.FORM_NO FROM LEA_FORMS_STATUS s JOIN "
+            "QVN_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID AND "
+            "l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID JOIN "
+            "OSB_VEMO_FORMS f ON f.FORM_NO = s.FORM_NO WHERE s.FISCAL_YEAR = 2004 AND "
+            "s.PERIOD_ID = 2 AND s.COUNTY_ID = 98 AND s.FORM_NO IN " + c.formNos +
+            " AND l.STAT_TYPE = 'OPEN' AND l.LEA_TYPE = f.PROGRAM_TYPE AND (l.LEA_TYPE <> 4 OR "
+            "l.CHARTER_ID = 'Y') AND s.NUM_RECORD > 0 AND s.NUM_ERROR = 0 AND "
+            "s.LAST_EDIT_CHECK_DATE >= s.LAST_MODIFIED_DATE";
+        if (sqlite3_prepare_v2(working, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            die(sqlite3_errmsg(working));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            pairs.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1),
+                             sqlite3_column_int64(st, 2)});
+        sqlite3_finalize(st);
+    }
+    rawExec(working, "BEGIN IMMEDIATE");
+    {
+        Statement answer(working,
+                         "INSERT INTO VemoLeaNotes (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                         "SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, SCHOOL_NAME, TYPE, "
+                         "Qn1, Qn2, Qn3, Qn4, Qn1Comments, Qn2Comments, Qn3Comments, "
+                         "Qn4Comments) VALUES (2004, 2, 98, ?1, ?2, 'Larchmere County Office of "
+                         "Education', '', 'COUNTY', 0, 0, 0, 0, '', '', '', '') ON CONFLICT DO "
+                         "UPDATE SET Qn1 = 0, Qn2 = 0, Qn3 = 0, Qn4 = 0, Qn1Comments = '', "
+                         "Qn2Comments = '', Qn3Comments = '', Qn4Comments = '' WHERE (Qn1, Qn2, "
+                         "Qn3, Qn4, Qn1Comments, Qn2Comments, Qn3Comments, Qn4Comments) IS NOT "
+                         "(0, 0, 0, 0, '', '', '', '')");
+        for (const Pair& p : pairs) answer.run({double(p.district), double(p.school)});
+    }
+    rawExec(working, "COMMIT");
+
+    sqlite3* db = rawOpen(plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI);
+    rawExec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; ATTACH 'file:" +
+                    c.working + "?mode=ro' AS w; BEGIN");
+    std::string names;
+    for (const std::string& t : c.fileTables) names += (names.empty() ? "'" : ", '") + t + "'";
+    for (const std::string& sql : rawColumn(db, "SELECT sql FROM w.sqlite_master WHERE tbl_name "
+                                                "IN (" + names + ") AND sql IS NOT NULL ORDER BY "
+                                                "type = 'index', rowid"))
+        rawExec(db, sql);
+    rawExec(db, "CREATE TEMP TABLE pairs (d, s, f)");
+    {
+        Statement pair(db, "INSERT INTO temp.pairs VALUES (?1, ?2, ?3)");
+        for (const Pair& p : pairs) pair.run({double(p.district), double(p.school), double(p.form)});
+    }
+    const std::string key = "e.FISCAL_YEAR = x.FISCAL_YEAR AND e.PERIOD_ID = x.PERIOD_ID AND "
+                            "e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = "
+                            "x.SCHOOL_DISTRICT_ID AND e.SCHOOL_ID = x.SCHOOL_ID";
+    rawExec(db,
+            "INSERT INTO LEA_FORMS_STATUS SELECT x.* FROM temp.pairs k CROSS JOIN w.LEA_FORMS_STATUS x "
+            "ON x.FISCAL_YEAR = 2004 AND x.PERIOD_ID = 2 AND x.COUNTY_ID = 98 AND "
+            "x.SCHOOL_DISTRICT_ID = k.d AND x.SCHOOL_ID = k.s AND x.FORM_NO = k.f WHERE "
+            "(x.SCHOOL_DISTRICT_ID, x.SCHOOL_ID) NOT IN (SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID "
+            "FROM w.QVN_LEAS WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID <> 10980 AND LEA_TYPE = "
+            "4 AND CS_BA_CHARTER_FILL_BY_DIST = -1);"
+            "INSERT INTO EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, "
+            "s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, l.SCHOOL_NAME, "
+            "l.SCHOOL_DISTRICT_NAME, s.CERTIFICATE_NUMBER, '" + std::string(kStamp) + "', 'Pat "
+            "Quill', '(916)555-0100 * ', '', 'pat@example.org', '' FROM LEA_FORMS_STATUS s JOIN "
+            "w.OSB_VEMO_FORMS f ON f.FORM_NO = s.FORM_NO JOIN w.QVN_LEAS l ON l.FISCAL_YEAR = "
+            "s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID AND l.SCHOOL_DISTRICT_ID = "
+            "s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID ORDER BY f.FORM_NAME, "
+            "s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID;"
+            "INSERT INTO VEMO_FORM_NOTES SELECT x.* FROM EXPORT_FILE_INFO e JOIN "
+            "w.VEMO_FORM_NOTES x ON e.form_group_name = x.FORM_NAME AND " + key + ";"
+            "INSERT INTO ATT_SD SELECT x.* FROM EXPORT_FILE_INFO e JOIN w.ATT_SD x ON "
+            "e.form_group_name = 'ATT_SD' AND " + key + ";"
+            "INSERT INTO ATT_CS_RL SELECT x.* FROM EXPORT_FILE_INFO e JOIN w.ATT_CS_RL x ON "
+            "e.form_group_name = 'ATT_CS_RL' AND " + key + ";"
+            "INSERT INTO VemoLeaNotes SELECT * FROM w.VemoLeaNotes WHERE " + period +
+            " AND COUNTY_ID = 98;"
+            "INSERT INTO ImportContactInfo SELECT * FROM w.ImportContactInfo WHERE " + period +
+            " AND county_id = 98;"
+            "INSERT OR IGNORE INTO ImportContactInfo (county_id, school_district_id, "
+            "SCHOOL_DISTRICT_NAME, SCHOOL_NAME, school_id, FISCAL_YEAR, PERIOD_ID) VALUES (98, "
+            "10980, 'Larchmere County Office of Education', '', 0, 2004, 2);"
+            "UPDATE ImportContactInfo SET CERTIFIED_DATE = '" + std::string(kStamp) + "', "
+            "CONTACT = 'Pat Quill', PHONE = '(916)555-0100 * ', FAX = '', EMAIL = "
+            "'pat@example.org' WHERE county_id = 98 AND school_district_id = 10980 AND "
+            "school_id = 0 AND " + period + ";"
+            "COMMIT; DETACH w");
+    sqlite3_close(db);
+
+    rawExec(working, "ATTACH '" + plain + "' AS f; BEGIN IMMEDIATE");
+    rawExec(working,
+            "DELETE FROM EXPORT_FILE_INFO WHERE rowid IN (SELECT x.rowid FROM f.EXPORT_FILE_INFO "
+            "e JOIN EXPORT_FILE_INFO x ON e.form_group_name = x.form_group_name AND " + key + ");"
+            "INSERT INTO EXPORT_FILE_INFO SELECT * FROM f.EXPORT_FILE_INFO;"
+            "UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = '" + std::string(kStamp) + "' WHERE "
+            "(FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO) IN "
+            "(SELECT FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO "
+            "FROM f.LEA_FORMS_STATUS);"
+            "COMMIT; DETACH f");
+    return secondsSince(start);
+}
+
+// The county office's export against its limit at 1x and 5x, in interleaved rounds; then the
+// check that the raw side made the same rows as the program's last file holds.
+void countyExportLine(const QTemporaryDir& dir) {
+    CountyClerk clerk;
+    forms::PresenterScope scope(clerk);
+    struct Scale {
+        County county;
+        std::vector<double> program;
+        Limit limit;
+    };
+    std::vector<Scale> scales;
+    for (int scale : {1, 5}) scales.push_back({makeCounty(dir, scale), {}, {}});
+
+    const std::string plain = dir.filePath("raw-county.db").toStdString();
+    const std::string sealed = dir.filePath("raw-county.sealed").toStdString();
+    for (int round = 0; round < kCountyRounds; ++round) {
+        for (Scale& s : scales) {
+            logOn(s.county);
+            sqlite3* working = rawOpen(s.county.working);
+            std::vector<std::function<void()>> works = {
+                [&] { s.program.push_back(programCountyExport(s.county, clerk)); },
+                [&] {
+                    s.limit.derivation.push_back(derivation());
+                    s.limit.rows.push_back(rawCountyExport(working, s.county, plain));
+                    s.limit.seal.push_back(rawSeal(plain, sealed));
+                },
+            };
+            if (round % 2) std::reverse(works.begin(), works.end());
+            for (auto& w : works) w();
+            sqlite3_close(working);
+            std::fprintf(stderr, "  round %d, %dx: county export %.3f s, raw rows %.3f s\n",
+                         round + 1, s.county.scale, s.program.back(), s.limit.rows.back());
+        }
+    }
+    for (Scale& s : scales) {
+        const auto files = fs::directory_iterator(s.county.exportFolder);
+        const std::string file = fs::begin(files)->path().string();
+        sqlite3* working = rawOpen(s.county.working);
+        rawCountyExport(working, s.county, plain);
+        sqlite3_close(working);
+        exchange::OpenedExport opened = exchange::OpenSealed(file, kPassword);
+        for (const std::string& t : s.county.fileTables)
+            if (rawCount(opened.path(), t) != rawCount(plain, t))
+                die("the raw county export made other rows of " + t + ": " +
+                    std::to_string(rawCount(plain, t)) + " instead of " +
+                    std::to_string(rawCount(opened.path(), t)));
+    }
+    app::adoUtils().CloseConn();
+    auto ratio = [](const Scale& s) {
+        const double l = median(s.limit.derivation) + median(s.limit.seal) + median(s.limit.rows);
+        return l > 0 ? median(s.program) / l : 0;
+    };
+    const double small = median(scales[0].program), big = median(scales[1].program);
+    std::fprintf(stderr, "  county export at 1x %.3f s, at 5x %.3f s\n", small, big);
+    std::printf("county export: 1x ratio %.2f, 5x ratio %.2f, growth %.2f\n", ratio(scales[0]),
+                ratio(scales[1]), small > 0 ? big / small : 0);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
     if (sodium_init() < 0) die("libsodium cannot start");
     crypto_secretstream_xchacha20poly1305_keygen(gKey);
     QTemporaryDir dir;
@@ -590,6 +891,12 @@ int main() {
     }};
 
     try {
+        // "county": the county office's line alone.
+        if (argc > 1 && std::string(argv[1]) == "county") {
+            app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
+            countyExportLine(dir);
+            return 0;
+        }
         std::fprintf(stderr, "making the county (%d districts, %d charter schools)...\n",
                      kDistricts, kCharters);
         rwdb::buildDatabase(RW_DB_SOURCE_DIR, county);
@@ -598,12 +905,6 @@ int main() {
         // through it; then the county office's installation, which imports.
         auto& state = app::appState();
         state.gGlobalParam = std::make_unique<app::clsGlobalParam>();
-        auto useDatabase = [&](const std::string& path) {
-            if (state.gAdoUtils) state.gAdoUtils->CloseConn();
-            win::SaveSetting("OSB-QVN", "Setting", "Database", QString::fromStdString(path));
-            state.gAdoUtils = std::make_unique<app::clsMyAdoUtils>();
-            app::adoUtils().OpenConn();
-        };
         useDatabase(larger);
         fillCounty(county, 0);
         std::fprintf(stderr, "making the larger working database (%d more years)...\n",
@@ -673,6 +974,7 @@ int main() {
         asciiImportLine(dir.path().toStdString(), useDatabase,
                         "ascii import of district attendance", "ATT_SD", 21);
         app::adoUtils().CloseConn();
+        countyExportLine(dir);
     } catch (const vb::Err& e) {
         die(e.Description);
     } catch (const std::exception& e) {

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <set>
-#include <tuple>
 
 #include "app/certify/frmQuestions.h"
 
@@ -10,24 +9,28 @@ namespace app {
 
 bool RunCertificationQuestions(const std::vector<CertificationPair>& pairs,
                                const CertificationContext& context) {
-    std::set<std::tuple<int32_t, int32_t, int32_t>> asked;
+    std::vector<frmQuestions::LeaKey> leas;
+    std::set<frmQuestions::LeaKey> seen;
     for (const CertificationPair& pair : pairs) {
-        if (!asked.insert({pair.countyId, pair.districtId, pair.schoolId}).second) continue;
-        auto form = std::make_unique<frmQuestions>();
-        form->CtyId = pair.countyId;
-        form->distid = pair.districtId;
-        form->SchId = pair.schoolId;
-        form->YearId = context.fiscalYear;
-        form->PeriodId = context.periodId;
-        form->SchDistName = context.districtName;
-        form->SchName = context.schoolName;
-        QuestionsCancelled() = false;
-        form->Show(forms::vbModal);
-        // Closed some other way than OK (no OK without a stored row): nothing may be exported.
-        if (QuestionsCancelled() || !form->answered()) {
-            QuestionsCancelled() = true;
-            return false;
-        }
+        const frmQuestions::LeaKey lea{pair.countyId, pair.districtId, pair.schoolId};
+        if (seen.insert(lea).second) leas.push_back(lea);
+    }
+    if (leas.empty()) return true;
+    auto form = std::make_unique<frmQuestions>();
+    form->CtyId = leas.front().county;
+    form->distid = leas.front().district;
+    form->SchId = leas.front().school;
+    form->YearId = context.fiscalYear;
+    form->PeriodId = context.periodId;
+    form->SchDistName = context.districtName;
+    form->SchName = context.schoolName;
+    form->sameAnswersFor.assign(leas.begin() + 1, leas.end());
+    QuestionsCancelled() = false;
+    form->Show(forms::vbModal);
+    // Closed some other way than OK (no OK without stored rows): nothing may be exported.
+    if (QuestionsCancelled() || !form->answered()) {
+        QuestionsCancelled() = true;
+        return false;
     }
     return true;
 }

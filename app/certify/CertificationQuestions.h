@@ -13,8 +13,7 @@ namespace app {
 // True when the questions were last left with Cancel: no export may run.
 bool& QuestionsCancelled();
 
-// One LEA of an export and the group of forms exported for it. The questions are asked once per
-// LEA, whatever the number of its form groups.
+// One LEA of an export and the group of forms exported for it.
 struct CertificationPair {
     int32_t countyId = 0;
     int32_t districtId = 0;
@@ -30,10 +29,11 @@ struct CertificationContext {
     std::string schoolName;    // the charter school's name for a charter signer, else empty
 };
 
-// Shows the questions modally for each LEA of `pairs` (in order, each LEA once) and stores the
-// answers. True when the signer completed every one with OK; false at the first Cancel (and
-// QuestionsCancelled() is then true). An answer the database refused keeps its questions open,
-// so a true result means every answer is stored.
+// Shows the questions modally once for the whole export, with the stored answers of the first
+// LEA of `pairs`, and stores the signer's answers for every LEA of `pairs` (each once). True when
+// the signer completed them with OK; false after Cancel (and QuestionsCancelled() is then true).
+// Answers the database refused keep the questions open, so a true result means the answers of
+// every LEA are stored. No pair: nothing is asked, and the result is true.
 bool RunCertificationQuestions(const std::vector<CertificationPair>& pairs,
                                const CertificationContext& context);
 

@@ -1,5 +1,7 @@
 #include "app/certify/frmQuestions.h"
 
+#include <set>
+
 #include "app/certify/CertificationQuestions.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
@@ -158,6 +160,19 @@ std::string column(int n, const char* suffix = "") {
     return "Qn" + std::to_string(n) + suffix;
 }
 
+// The LEA of a recordset's current row, its fields looked up once.
+class KeyOf {
+  public:
+    explicit KeyOf(ado::Recordset& rs)
+        : county_(rs["COUNTY_ID"]), district_(rs["SCHOOL_DISTRICT_ID"]), school_(rs["SCHOOL_ID"]) {}
+    frmQuestions::LeaKey operator()() const {
+        return {vb::CLng(county_.Value()), vb::CLng(district_.Value()), vb::CLng(school_.Value())};
+    }
+
+  private:
+    ado::Field county_, district_, school_;
+};
+
 }  // namespace
 
 const SignerType* signerOf(int32_t logonGroup) {
@@ -302,18 +317,33 @@ void frmQuestions::Form_Load() {
 }
 
 void frmQuestions::fill() {
-    Statement s{
-        "SELECT * FROM VemoLeaNotes WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-        "FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_ID = ?",
-        {vb::Variant::Long(CtyId), vb::Variant::Long(distid), vb::Variant::Long(YearId),
-         vb::Variant::Long(PeriodId), vb::Variant::Long(SchId)}};
+    const LeaKey own{CtyId, distid, SchId};
+    Statement s{"SELECT * FROM VemoLeaNotes WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?",
+                {vb::Variant::Long(YearId), vb::Variant::Long(PeriodId)}};
+    if (sameAnswersFor.empty()) {
+        s.append(" AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?",
+                 {vb::Variant::Long(CtyId), vb::Variant::Long(distid), vb::Variant::Long(SchId)});
+    } else {
+        // One read for all the LEAs: the rows of their counties.
+        std::set<int32_t> counties{own.county};
+        for (const LeaKey& lea : sameAnswersFor) counties.insert(lea.county);
+        std::string list;
+        for (int32_t c : counties) list += (list.empty() ? "" : ", ") + paramquery::num(c);
+        s.append(" AND COUNTY_ID IN (" + list + ")");
+    }
     if (signer_) s.append(" AND TYPE = ?", {vb::Variant(std::string(signer_->type))});
     s.append(" ORDER BY TYPE");
     clsDataAccess reader;
     rs_ = reader.GetRecordset(s, adoUtils().Conn());
-    rowRead_ = rs_ && rs_->State() != ado::adStateClosed && rs_->RecordCount() > 0;
+    const bool open = rs_ && rs_->State() != ado::adStateClosed;
+    vb::Variant ownRow;  // its bookmark
+    if (open) {
+        const KeyOf keyOf(*rs_);
+        for (rs_->MoveFirst(); !rs_->IsEOF() && ownRow.isEmpty(); rs_->MoveNext())
+            if (keyOf() == own) ownRow = rs_->Bookmark();
+    }
     // A comment takes at most what its column holds, typed or pasted.
-    if (rs_ && rs_->State() != ado::adStateClosed && signer_) {
+    if (open && signer_) {
         Panel& p = *shown();
         for (int n = 1; n <= signer_->storedQuestions; ++n) {
             limitToColumn(*p.questions[n - 1].box, *rs_, column(n, "Comments"));
@@ -325,8 +355,8 @@ void frmQuestions::fill() {
             q.no->setValue(true);
             q.box->setText(QString());
         }
-    if (rowRead_ && signer_) {
-        rs_->MoveFirst();
+    if (!ownRow.isEmpty() && signer_) {
+        rs_->setBookmark(ownRow);
         Panel& p = *shown();
         for (int n = 1; n <= signer_->storedQuestions; ++n) {
             Question& q = p.questions[n - 1];
@@ -368,31 +398,51 @@ void frmQuestions::cmdOK_Click() {
             return;
         }
     }
-    if (!rowRead_) {
-        rs_->AddNew();
-        rs_->setValue("COUNTY_ID", vb::Variant::Long(CtyId));
-        rs_->setValue("SCHOOL_DISTRICT_ID", vb::Variant::Long(distid));
-        rs_->setValue("FISCAL_YEAR", vb::Variant::Long(YearId));
-        rs_->setValue("PERIOD_ID", vb::Variant::Long(PeriodId));
-        rs_->setValue("SCHOOL_ID", vb::Variant::Long(SchId));
-        rs_->setValue("SCHOOL_DISTRICT_NAME", vb::Variant(SchDistName));
-        rs_->setValue("SCHOOL_NAME", vb::Variant(SchName));
-        rs_->setValue("TYPE", vb::Variant(std::string(signer_->type)));
-        // A retry after a refused write works on this same new row.
-        rowRead_ = true;
-    } else {
-        rs_->MoveFirst();
-    }
-    for (int n = 1; n <= signer_->storedQuestions; ++n) {
-        const Question& q = p->questions[n - 1];
-        rs_->setValue(column(n), vb::Variant::Integer(q.yes->Value() ? 1 : 0));
-        rs_->setValue(column(n, "Comments"), vb::Variant(q.box->Text().toStdString()));
-    }
+    if (!rs_ || rs_->State() == ado::adStateClosed) return;  // the read was refused
+    writeAnswers(*p);
     clsDataAccess writer;
     // A refused write keeps the questions open with the answers typed; the export waits.
     if (!writer.SubmitRecordset(rs_, {}, adoUtils().Conn())) return;
     answered_ = true;
     Unload();
+}
+
+void frmQuestions::writeAnswers(const Panel& p) {
+    // The same answers for every LEA.
+    std::vector<std::pair<ado::Field, vb::Variant>> answers;
+    for (int n = 1; n <= signer_->storedQuestions; ++n) {
+        const Question& q = p.questions[n - 1];
+        answers.push_back({(*rs_)[column(n)], vb::Variant::Integer(q.yes->Value() ? 1 : 0)});
+        answers.push_back(
+            {(*rs_)[column(n, "Comments")], vb::Variant(q.box->Text().toStdString())});
+    }
+    // A row that holds these answers already is left as it is: nothing to write for it.
+    auto answer = [&] {
+        for (auto& [field, value] : answers)
+            if (!field.Value().identical(value)) field.setValue(value);
+    };
+    const KeyOf keyOf(*rs_);
+    // The rows there are, a row made by an earlier refused OK among them, then new ones in the
+    // order of the LEAs.
+    std::vector<LeaKey> leas{{CtyId, distid, SchId}};
+    leas.insert(leas.end(), sameAnswersFor.begin(), sameAnswersFor.end());
+    std::set<LeaKey> unanswered(leas.begin(), leas.end());
+    for (rs_->MoveFirst(); !rs_->IsEOF(); rs_->MoveNext())
+        if (unanswered.erase(keyOf())) answer();
+    for (const LeaKey& lea : leas) {
+        if (!unanswered.erase(lea)) continue;
+        rs_->AddNew();
+        rs_->setValue("COUNTY_ID", vb::Variant::Long(lea.county));
+        rs_->setValue("SCHOOL_DISTRICT_ID", vb::Variant::Long(lea.district));
+        rs_->setValue("FISCAL_YEAR", vb::Variant::Long(YearId));
+        rs_->setValue("PERIOD_ID", vb::Variant::Long(PeriodId));
+        rs_->setValue("SCHOOL_ID", vb::Variant::Long(lea.school));
+        rs_->setValue("SCHOOL_DISTRICT_NAME", vb::Variant(SchDistName));
+        rs_->setValue("SCHOOL_NAME", vb::Variant(SchName));
+        rs_->setValue("TYPE", vb::Variant(std::string(signer_->type)));
+        answer();
+        rs_->Update();
+    }
 }
 
 void frmQuestions::cmdCancel_Click() {

@@ -1,8 +1,9 @@
 #pragma once
 // frmQuestions ("Data modification"): the signer's panel of the logon group, with the statement,
 // the certificate-number question that must be answered Yes before OK, and the stored questions,
-// each with a comment box that a Yes requires. OK writes the answers into VemoLeaNotes; Cancel
-// writes nothing.
+// each with a comment box that a Yes requires. The window shows the stored answers of its own
+// LEA; OK writes the answers into VemoLeaNotes for its own LEA and for every LEA of
+// `sameAnswersFor`, in one write; Cancel writes nothing.
 
 #include <cstdint>
 #include <map>
@@ -43,6 +44,14 @@ class frmQuestions : public forms::Form {
     int32_t SchId = 0;
     std::string SchDistName;
     std::string SchName;
+
+    // The other LEAs whose rows take the same answers (an export of several LEAs is signed
+    // once); set before Show.
+    struct LeaKey {
+        int32_t county = 0, district = 0, school = 0;
+        auto operator<=>(const LeaKey&) const = default;
+    };
+    std::vector<LeaKey> sameAnswersFor;
 
     forms::CommandButton* cmdOK = nullptr;
     forms::CommandButton* cmdCancel = nullptr;
@@ -85,8 +94,13 @@ class frmQuestions : public forms::Form {
     std::map<std::string, forms::TextBox*> boxes_;
     std::map<std::string, forms::Frame*> frames_;
     const SignerType* signer_ = nullptr;
+    // Writes the panel's answers into the row of each LEA of this opening, made when it has
+    // none.
+    void writeAnswers(const Panel& p);
+
+    // The stored rows of the signer's type of this opening's LEAs (and others of their
+    // counties); a row made by a refused OK stays in it, so that a retry writes the same row.
     ado::RecordsetPtr rs_;
-    bool rowRead_ = false;
     bool answered_ = false;
     std::string loadedComments_[4];
     std::string loadState_;

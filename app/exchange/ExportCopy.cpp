@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "app/exchange/Seal.h"
 #include "app/exchange/WorkFiles.h"
@@ -101,9 +102,11 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
         }
         conn_ = std::make_shared<ado::Connection>();
         conn_->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_);
-        exec("PRAGMA main.synchronous = OFF; PRAGMA main.journal_mode = MEMORY; "
-             "PRAGMA temp_store = MEMORY",
-             "the export file's settings");
+        // A row the build changes leaves nothing of its earlier values in the file.
+        exec(
+            "PRAGMA main.synchronous = OFF; PRAGMA main.journal_mode = MEMORY; "
+            "PRAGMA main.secure_delete = ON; PRAGMA temp_store = MEMORY",
+            "the export file's settings");
         sqlite3_busy_timeout(handle(), busyTimeoutMs);
         {
             sqlite3_stmt* st = nullptr;
@@ -123,8 +126,7 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
         exec("BEGIN", "BEGIN");
         open_ = true;
         // The first read: from here on the build sees the working database as it is now. The
-        // file takes its version numbers, and at compaction its page size and vacuum setting,
-        // as a copy of it would.
+        // file takes its version numbers, page size and vacuum setting, as a copy of it would.
         std::map<std::string, std::string> sql;
         std::vector<std::pair<std::string, std::string>> extras;  // table, statement
         int rc = SQLITE_OK;
@@ -165,9 +167,12 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
             read((std::string("PRAGMA working.") + name).c_str(), [&](sqlite3_stmt* st) {
                 const std::string pragma =
                     "PRAGMA main." + std::string(name) + " = " + text(st, 0);
-                (std::string(name) == "page_size" || std::string(name) == "auto_vacuum"
-                     ? compaction_
-                     : versions_) += pragma + "; ";
+                if (std::string(name) == "page_size" || std::string(name) == "auto_vacuum") {
+                    compaction_ += pragma + "; ";
+                    layout_.push_back(text(st, 0));
+                } else {
+                    versions_ += pragma + "; ";
+                }
             });
         }
         if (rc != SQLITE_OK) {
@@ -270,6 +275,30 @@ void ExportCopy::carry(const std::string& table, const std::string& where,
     carried_.insert(key);
 }
 
+void ExportCopy::keys(const std::string& name, const std::vector<std::string>& columns,
+                      const std::vector<std::vector<int64_t>>& rows) {
+    std::string names, marks;
+    for (const std::string& c : columns) {
+        names += (names.empty() ? "" : ", ") + quoted(c);
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    const std::string table = "temp." + quoted(name);
+    exec("CREATE TABLE " + table + " (" + names + ")", "CREATE TABLE " + table);
+    const std::string sql = "INSERT INTO " + table + " VALUES (" + marks + ")";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
+    for (const std::vector<int64_t>& row : rows) {
+        for (size_t i = 0; i < row.size(); ++i)
+            sqlite3_bind_int64(st, static_cast<int>(i) + 1, row[i]);
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            sqlite3_finalize(st);
+            fail(sql);
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
 void ExportCopy::throwIfWriteRefused() const {
     if (conn_ && conn_->State() != 0 && refusedWrite(handle())) throwRefusedWrite(handle(), path_);
 }
@@ -292,33 +321,23 @@ void ExportCopy::seal(const std::string& targetPath, const std::string& password
     exec("COMMIT", "COMMIT");
     open_ = false;
     exec("DETACH DATABASE working", "DETACH DATABASE working");
-    // One self-contained file without free pages: nothing is left of the rows the build
-    // deleted.
-    exec(compaction_ + "VACUUM", "VACUUM");
+    // One self-contained file without free pages, laid out as the working database: made
+    // afresh only where the rows as they were carried leave it otherwise.
+    std::vector<std::string> layout;
+    for (const char* name : {"page_size", "auto_vacuum", "freelist_count"}) {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = std::string("PRAGMA main.") + name;
+        if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
+        layout.push_back(sqlite3_step(st) == SQLITE_ROW ? text(st, 0) : "");
+        sqlite3_finalize(st);
+    }
+    std::vector<std::string> wanted = layout_;
+    wanted.push_back("0");
+    if (layout != wanted) exec(compaction_ + "VACUUM", "VACUUM");
     closeConnection();
     SealFile(path_, targetPath, password);
     RemovePrivateFolder(folder_);
     folder_.clear();
-}
-
-void WriteSealedExport(const std::string& workingDb, const std::string& targetPath,
-                       const std::string& password, const std::vector<DbObject>& drops,
-                       const std::function<void(ado::Connection&)>& statements) {
-    ExportCopy copy(workingDb);
-    std::set<std::string> left;
-    for (const DbObject& o : drops) {
-        if (!copy.has(o.name, o.kind))
-            throw vb::Err(ado::adErrProvider, "no such " +
-                                                  std::string(o.kind == DbObject::View ? "view"
-                                                                                       : "table") +
-                                                  ": " + o.name,
-                          "ado");
-        left.insert(upper(o.name));
-    }
-    for (const std::string& table : copy.tables())
-        if (!left.count(upper(table))) copy.carry(table);
-    if (statements) statements(*copy.connection());
-    copy.seal(targetPath, password);
 }
 
 }  // namespace exchange

@@ -8,16 +8,16 @@
 // Order: the constructor makes the file and opens one transaction, whose first read fixes the
 // working database's state for the whole build (a busy working database raises SealError::Locked
 // with "<path> is currently open and locked by another process."); the caller carries tables and
-// runs its statements on connection(); seal() commits, compacts the file and seals it to the
-// target (Seal.h). The private folder goes with the object, so a failure anywhere leaves neither
-// the unsealed file nor a target file. The work file is thrown away on any failure, so it keeps
-// its rollback journal in memory and is never synced: only the sealed file is.
+// runs its statements on connection(); seal() commits, compacts the file where it has free pages
+// or another layout than the working database, and seals it to the target (Seal.h). The private
+// folder goes with the object, so a failure anywhere leaves neither the unsealed file nor a
+// target file. The work file is thrown away on any failure, so it keeps its rollback journal in
+// memory and is never synced: only the sealed file is.
 //
 // A write the file system refuses (a full disk) raises SealError with the temporary folder the
 // file was in and the system's error number, never the working database's path.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -66,12 +66,17 @@ class ExportCopy {
     void carry(const std::string& table, const std::string& where = "1",
                const std::vector<Value>& values = {});
 
+    // Makes the table "temp.<name>" with the given columns holding `rows` of whole numbers, for
+    // the carries' conditions (the file never holds it); the caller drops it. Raises vb::Err.
+    void keys(const std::string& name, const std::vector<std::string>& columns,
+              const std::vector<std::vector<int64_t>>& rows);
+
     // Raises the refused write behind the connection's last failure as SealError, when it was
     // one; otherwise does nothing (the caller rethrows its own error).
     void throwIfWriteRefused() const;
 
-    // Commits, compacts the file and seals it to `targetPath`; the private folder is gone
-    // afterwards.
+    // Commits, compacts the file where that changes it, and seals it to `targetPath`; the
+    // private folder is gone afterwards.
     void seal(const std::string& targetPath, const std::string& password);
 
   private:
@@ -87,17 +92,11 @@ class ExportCopy {
 
     std::string workingDb_, folder_, path_;
     std::string versions_, compaction_;  // the working database's settings, as statements
+    std::vector<std::string> layout_;    // its page size and vacuum setting
     ado::ConnectionPtr conn_;
     std::map<std::string, Table> tables_;  // by upper-case name
     std::set<std::string> views_, carried_;  // upper-case names
     bool open_ = false;                     // the transaction
 };
-
-// A sealed file of every table of the working database but the objects named in `drops` (each
-// must exist), with all their rows, after the caller's statements on it. The tests of the import
-// make their files with it. Throws SealError or vb::Err; nothing is left behind by a failure.
-void WriteSealedExport(const std::string& workingDb, const std::string& targetPath,
-                       const std::string& password, const std::vector<DbObject>& drops,
-                       const std::function<void(ado::Connection&)>& statements = {});
 
 }  // namespace exchange

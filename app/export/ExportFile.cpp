@@ -2,7 +2,9 @@
 #include "app/export/ExportFile.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "app/data/ParamQuery.h"
 #include "vb/Conversion.h"
@@ -14,6 +16,7 @@ namespace app::exporting {
 namespace {
 
 using paramquery::num;
+using Value = exchange::ExportCopy::Value;
 
 // Tables that travel with a form table, cut to the same LEAs.
 const std::pair<const char*, const char*> kCompanions[] = {
@@ -60,6 +63,349 @@ bool isOneOf(const std::string& upper, const auto& names) {
     return false;
 }
 
+// A carry's condition that lets through no row for which one of `left` holds (the rows that
+// stay behind); a condition that is Null for a row holds for none.
+std::string noneOf(const std::vector<std::string>& left) {
+    std::string where;
+    for (const std::string& c : left) where += " AND (" + c + ") IS NOT TRUE";
+    return where;
+}
+
+// The content of one file, step by step in the order of build(). Each table is carried once, with
+// only the rows its conditions let through; the file's own statements change the few rows that
+// leave under other values.
+class FileContent {
+  public:
+    FileContent(exchange::ExportCopy& file, const ExportFileInput& in)
+        : file_(file), in_(in), c_(file.connection()) {}
+
+    PreparedExport build() {
+        if (in_.pairs.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No pair to export");
+        readLists();
+        carryStatusRows();
+        listExported();
+        writeContents();
+        carryNotes();
+        carryFormTables();
+        rekeyFilledCharter();
+        carrySignersAndContacts();
+        stampExportersContact();
+        return std::move(out_);
+    }
+
+  private:
+    // What the steps share: the lists of the accepted pairs, the exported forms' tables (the
+    // catalogue is read from the working database: the file carries none) and the districts of
+    // other counties administered by this county.
+    void readLists() {
+        for (const ExportPair& p : in_.pairs) {
+            addOnce(forms_, p.formNo);
+            addOnce(counties_, p.countyId);
+            addOnce(districts_, p.districtId);
+            addOnce(schools_, p.schoolId);
+        }
+        auto rs = paramquery::query(
+            c_, "SELECT FORM_NAME FROM OSB_VEMO_FORMS WHERE FORM_NO IN " + list(forms_));
+        for (; !rs->IsEOF(); rs->MoveNext())
+            formTables_.insert(vb::UCase(vb::TextOf(rs->Value("FORM_NAME"))));
+        rs = paramquery::query(
+            c_,
+            "SELECT school_district_id FROM QVN_LEAS WHERE COUNTY_ID <> ? AND AU_County = ? AND "
+            "FISCAL_YEAR = ? AND lea_type IN (2, 3, 5) AND stat_type = 'OPEN'",
+            {in_.countyId, in_.countyId, in_.year});
+        for (; !rs->IsEOF(); rs->MoveNext())
+            auDistricts_.push_back(vb::CLng(rs->Fields().Item(0).Value()));
+    }
+
+    // The status rows of the accepted pairs that were not also turned down, but for those the
+    // logon group's rules leave behind. Rows without a certificate or a count never leave.
+    void carryStatusRows() {
+        const std::vector<std::string> key{"FISCAL_YEAR",        "PERIOD_ID", "COUNTY_ID",
+                                           "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FORM_NO"};
+        auto rows = [&](const std::vector<ExportPair>& pairs) {
+            std::vector<std::vector<int64_t>> out;
+            for (const ExportPair& p : pairs)
+                out.push_back(
+                    {in_.year, in_.period, p.countyId, p.districtId, p.schoolId, p.formNo});
+            return out;
+        };
+        file_.keys("export_pairs", key, rows(in_.pairs));
+        file_.keys("export_turned_down", key, rows(in_.turnedDown));
+        auto rowsOf = [](const char* pairs) {
+            return std::string("SELECT s.rowid FROM temp.") + pairs +
+                   " k JOIN working.LEA_FORMS_STATUS s ON s.FISCAL_YEAR = k.FISCAL_YEAR AND "
+                   "s.PERIOD_ID = k.PERIOD_ID AND s.COUNTY_ID = k.COUNTY_ID AND "
+                   "s.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = k.SCHOOL_ID AND "
+                   "s.FORM_NO = k.FORM_NO";
+        };
+        file_.carry("LEA_FORMS_STATUS",
+                    "w.rowid IN (" + rowsOf("export_pairs") + ") AND w.rowid NOT IN (" +
+                        rowsOf("export_turned_down") + ")" + noneOf(statusRowsLeft()));
+        run(c_, "DROP TABLE temp.export_pairs");
+        run(c_, "DROP TABLE temp.export_turned_down");
+    }
+
+    // The logon group's reasons for a status row of an accepted pair to stay behind.
+    std::vector<std::string> statusRowsLeft() const {
+        const int32_t G = in_.logonGroup, C = in_.countyId, D = in_.districtId;
+        const std::string others = "(FORM_NO NOT IN " + list(forms_) + " OR FISCAL_YEAR <> " +
+                                   num(in_.year) + " OR PERIOD_ID <> " + num(in_.period) +
+                                   " OR COUNTY_ID NOT IN " + list(counties_) + ")";
+        const std::string notDistricts = "SCHOOL_DISTRICT_ID NOT IN " + list(districts_);
+        const std::string notSchools = "SCHOOL_ID NOT IN " + list(schools_);
+        std::vector<std::string> left{"CERTIFICATE_NUMBER IS NULL OR NUM_RECORD IS NULL"};
+        if (G == 2 || G == 7) {
+            left.push_back("COUNTY_ID <> " + num(C) + " AND FORM_NO NOT IN " + kSelpaForms);
+            left.push_back(others);
+            if (in_.priorYearCorrection) left.push_back("PY_FORMS_CORRECTED = 'No'");
+            if (!auDistricts_.empty())
+                left.push_back("COUNTY_ID <> " + num(C) + " AND SCHOOL_DISTRICT_ID NOT IN " +
+                               list(auDistricts_));
+            // Charter schools whose basic aid supplement their district fills in go with the
+            // district's export, not the county's.
+            left.push_back(
+                "(SCHOOL_DISTRICT_ID, SCHOOL_ID) IN (SELECT school_district_id, "
+                "school_id FROM working.QVN_LEAS WHERE county_id = " +
+                num(C) + " AND school_district_id <> " + num(D) +
+                " AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1)");
+            if (in_.partialSelection) {
+                left.push_back(notDistricts);
+                left.push_back(notSchools);
+            }
+        } else if (G == 3) {
+            left.push_back(others);
+            if (in_.selpaAu)
+                left.push_back("SCHOOL_DISTRICT_ID <> " + num(D) + " AND FORM_NO NOT IN " +
+                               kSelpaForms);
+            left.push_back(notDistricts);
+            if (in_.partialSelection) left.push_back(notSchools);
+        } else if (G == 5) {
+            left.push_back(others);
+            left.push_back(notDistricts);
+            left.push_back("SCHOOL_DISTRICT_ID = " + num(in_.logonDistrictId) +
+                           " AND SCHOOL_ID <> " + num(in_.schoolId));
+            left.push_back(notSchools);
+        } else if (G == 4) {
+            left.push_back(others + " OR SCHOOL_DISTRICT_ID <> " + num(D) + " OR SCHOOL_ID <> " +
+                           num(in_.logonSchoolId));
+        }
+        return left;
+    }
+
+    // The pairs the file carries, in the order of the input, each with its NUM_RECORD.
+    void listExported() {
+        std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, int32_t> records;
+        auto rs = paramquery::query(
+            c_,
+            "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD FROM "
+            "main.LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?",
+            {in_.year, in_.period});
+        ado::Fields& f = rs->Fields();
+        for (; !rs->IsEOF(); rs->MoveNext())
+            records.emplace(std::tuple{vb::CLng(f.Item(0).Value()), vb::CLng(f.Item(1).Value()),
+                                       vb::CLng(f.Item(2).Value()), vb::CLng(f.Item(3).Value())},
+                            vb::CLng(f.Item(4).Value()));
+        for (const ExportPair& p : in_.pairs) {
+            const auto found = records.find({p.countyId, p.districtId, p.schoolId, p.formNo});
+            if (found != records.end()) out_.exported.push_back({p, found->second});
+        }
+    }
+
+    // The table of contents: one row per status row carried, with this run's stamp and contact.
+    void writeContents() {
+        file_.carry("EXPORT_FILE_INFO", "0");
+        run(c_,
+            "INSERT INTO main.EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, "
+            "s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, l.SCHOOL_NAME, "
+            "l.SCHOOL_DISTRICT_NAME, s.CERTIFICATE_NUMBER, ?, ?, ?, ?, ?, '' FROM "
+            "main.LEA_FORMS_STATUS s INNER JOIN working.OSB_VEMO_FORMS f ON f.FORM_NO = "
+            "s.FORM_NO INNER JOIN working.QVN_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND "
+            "l.COUNTY_ID = s.COUNTY_ID AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND "
+            "l.SCHOOL_ID = s.SCHOOL_ID ORDER BY f.FORM_NAME, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, "
+            "s.SCHOOL_ID",
+            {vb::Variant(in_.stamp), vb::Variant(in_.username),
+             vb::Variant(ContactPhone(in_.phone)), vb::Variant(ContactFax(in_.fax)),
+             vb::Variant(email())});
+        // As the working database is to take them: before the file's own re-keying below.
+        auto rs = paramquery::query(c_, "SELECT * FROM main.EXPORT_FILE_INFO ORDER BY rowid");
+        ado::Fields& f = rs->Fields();
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            ContentsRow row;
+            for (long i = 0; i < f.Count(); ++i) row.push_back(f.Item(i).Value());
+            out_.contents.push_back(std::move(row));
+        }
+    }
+
+    // Notes travel for the exported pairs only; other LEAs' notes stay in the installation.
+    void carryNotes() {
+        file_.carry("VEMO_FORM_NOTES",
+                    "w.rowid IN (SELECT n.rowid FROM main.EXPORT_FILE_INFO e JOIN "
+                    "working.VEMO_FORM_NOTES n ON e.form_group_name = n.FORM_NAME AND "
+                    "e.FISCAL_YEAR = n.FISCAL_YEAR AND e.PERIOD_ID = n.PERIOD_ID AND e.COUNTY_ID = "
+                    "n.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = n.SCHOOL_DISTRICT_ID AND e.SCHOOL_ID = "
+                    "n.SCHOOL_ID)");
+    }
+
+    // The form tables and their companions take the rows of the LEAs listed in the contents
+    // under their group; the table of a form that ended without a contents row takes none. A
+    // table of two groups takes only the rows that both list.
+    void carryFormTables() {
+        std::vector<std::pair<std::string, std::vector<std::string>>> tables;  // with their groups
+        auto add = [&](const std::string& table, const std::string& group) {
+            if (!file_.has(table)) return;
+            auto t = std::find_if(tables.begin(), tables.end(),
+                                  [&](const auto& entry) { return entry.first == table; });
+            if (t == tables.end()) t = tables.insert(tables.end(), {table, {}});
+            t->second.push_back(group);
+        };
+        for (const std::string& g : formTables_) {
+            add(g, g);
+            for (const auto& [form, companion] : kCompanions)
+                if (g == form) add(companion, g);
+        }
+        for (const auto& [table, groups] : tables) {
+            std::string where = "1";
+            std::vector<Value> values;
+            for (const std::string& group : groups)
+                where += " AND " + listedBy(table, group, values);
+            file_.carry(table, where, values);
+        }
+    }
+
+    // The condition on a row of `table` that the contents list its LEA under `group`.
+    std::string listedBy(const std::string& table, const std::string& group,
+                         std::vector<Value>& values) const {
+        const std::string t = quotedName(table);
+        std::string rows =
+            "w.rowid IN (SELECT t.rowid FROM main.EXPORT_FILE_INFO e JOIN working." + t +
+            " t ON e.form_group_name = ? AND e.FISCAL_YEAR = t.FISCAL_YEAR AND e.PERIOD_ID = "
+            "t.PERIOD_ID AND e.COUNTY_ID = t.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = "
+            "t.SCHOOL_DISTRICT_ID" +
+            std::string(isOneOf(group, kDistrictLevelGroups) ? ""
+                                                             : " AND e.SCHOOL_ID = t.SCHOOL_ID");
+        values.push_back(group);
+        // A county office exporting its whole selection ships every school-level GATE row of
+        // its county.
+        if (group == "GATE" && in_.logonGroup == 2 && !in_.partialSelection) {
+            rows += " UNION SELECT rowid FROM working." + t +
+                    " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_ID <> 0";
+            values.insert(values.end(),
+                          {int64_t{in_.year}, int64_t{in_.period}, int64_t{in_.countyId}});
+        }
+        return rows + ")";
+    }
+
+    // A district that fills in a charter school's basic aid supplement sends it under the
+    // county office's district id. Failures here are skipped: the file goes without the
+    // re-keying.
+    void rekeyFilledCharter() {
+        if (in_.logonGroup != 3 || in_.selpaAu) return;
+        const int32_t C = in_.countyId, D = in_.districtId;
+        try {
+            auto charter = paramquery::query(
+                c_,
+                "SELECT school_id FROM QVN_LEAS WHERE county_id = ? AND school_district_id = ? "
+                "AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1",
+                {C, D});
+            auto office = paramquery::query(
+                c_, "SELECT school_district_id FROM QVN_LEAS WHERE county_id = ? AND lea_type = 2",
+                {C});
+            if (charter->IsEOF() || office->IsEOF()) return;
+            const int32_t s = vb::CLng(charter->Fields().Item(0).Value());
+            const int32_t d0 = vb::CLng(office->Fields().Item(0).Value());
+            const long moved = run(c_,
+                                   "UPDATE LEA_FORMS_STATUS SET school_district_id = ? WHERE "
+                                   "county_id = ? AND school_district_id = ? AND school_id = ? "
+                                   "AND form_no = 50",
+                                   {d0, C, D, s});
+            if (moved == 0) return;
+            if (file_.carried("CS_BA"))
+                run(c_,
+                    "UPDATE CS_BA SET school_district_id = ? WHERE county_id = ? AND "
+                    "school_district_id = ? AND school_id = ?",
+                    {d0, C, D, s});
+            run(c_,
+                "UPDATE EXPORT_FILE_INFO SET school_district_id = ? WHERE county_id = ? AND "
+                "school_district_id = ? AND school_id = ? AND form_group_name = 'CS_BA'",
+                {d0, C, D, s});
+        } catch (const vb::Err&) {
+            // Skipped as a whole; what ran stays.
+        }
+    }
+
+    // The signers' answers and the contacts of the period, narrowed by logon group.
+    void carrySignersAndContacts() {
+        for (const bool notes : {true, false}) {
+            const std::string table = notes ? "VemoLeaNotes" : "ImportContactInfo";
+            file_.carry(table,
+                        "w.FISCAL_YEAR = ? AND w.PERIOD_ID = ?" + noneOf(periodRowsLeft(notes)),
+                        {int64_t{in_.year}, int64_t{in_.period}});
+        }
+    }
+
+    // The logon group's reasons for a row of the period's answers (`notes`) or contacts to stay
+    // behind.
+    std::vector<std::string> periodRowsLeft(bool notes) const {
+        const int32_t G = in_.logonGroup, C = in_.countyId, D = in_.districtId;
+        const std::string otherCounty = "county_id <> " + num(C);
+        const std::string notDistricts = "SCHOOL_DISTRICT_ID NOT IN " + list(districts_);
+        if (G == 2) {
+            if (auDistricts_.empty()) return {otherCounty};
+            return {otherCounty + " AND school_district_id NOT IN " + list(auDistricts_)};
+        }
+        if (G == 3)
+            return {notes ? "school_district_id <> " + num(D) + " AND " + notDistricts
+                          : notDistricts};
+        if (G == 4) return {"school_id <> " + num(in_.schoolId)};
+        if (G == 7)
+            return {notes ? "NOT (county_id = " + num(C) + " AND school_district_id = " + num(D) +
+                                " AND Type = 'TAX')"
+                          : "1 = 1"};
+        if (G == 5)
+            return {"county_id NOT IN " + list(counties_), notDistricts,
+                    "school_district_id = " + num(in_.logonDistrictId) + " AND school_id <> " +
+                        num(in_.schoolId)};
+        return {};
+    }
+
+    // The exporting LEA's contact: this run's stamp and contact.
+    void stampExportersContact() {
+        const int32_t G = in_.logonGroup;
+        if (G == 7) return;
+        const int32_t school = (G == 4 || G == 5) ? in_.schoolId : 0;
+        const vb::VariantArray key{in_.countyId, in_.districtId, school, in_.period, in_.year};
+        const std::string where =
+            " WHERE county_id = ? AND school_district_id = ? AND school_id = ? AND period_id = ? "
+            "AND FISCAL_YEAR = ?";
+        auto rs = paramquery::query(c_, "SELECT COUNT(*) FROM ImportContactInfo" + where, key);
+        if (vb::CLng(rs->Fields().Item(0).Value()) == 0)
+            run(c_,
+                "INSERT INTO ImportContactInfo (county_id, school_district_id, "
+                "SCHOOL_DISTRICT_NAME, SCHOOL_NAME, school_id, FISCAL_YEAR, PERIOD_ID) VALUES (?, "
+                "?, ?, ?, ?, ?, ?)",
+                {in_.countyId, in_.districtId, vb::Variant(in_.districtName),
+                 vb::Variant(in_.schoolName), school, in_.year, in_.period});
+        vb::VariantArray values{vb::Variant(in_.stamp), vb::Variant(in_.username),
+                                vb::Variant(ContactPhone(in_.phone)),
+                                vb::Variant(ContactFax(in_.fax)), vb::Variant(email())};
+        values.insert(values.end(), key.begin(), key.end());
+        run(c_,
+            "UPDATE ImportContactInfo SET CERTIFIED_DATE = ?, CONTACT = ?, PHONE = ?, FAX = ?, "
+            "EMAIL = ?" +
+                where,
+            values);
+    }
+
+    std::string email() const { return vb::Trim(in_.email).empty() ? std::string() : in_.email; }
+
+    exchange::ExportCopy& file_;
+    const ExportFileInput& in_;
+    const ado::ConnectionPtr& c_;
+    std::vector<int32_t> forms_, counties_, districts_, schools_, auDistricts_;
+    std::set<std::string> formTables_;  // upper case
+    PreparedExport out_;
+};
+
 }  // namespace
 
 std::string ContactPhone(const std::string& d) {
@@ -73,308 +419,7 @@ std::string ContactFax(const std::string& d) {
 }
 
 PreparedExport PrepareExportCopy(exchange::ExportCopy& file, const ExportFileInput& in) {
-    PreparedExport out;
-    const ado::ConnectionPtr& c = file.connection();
-    const int32_t C = in.countyId, D = in.districtId, S = in.schoolId;
-    const int32_t G = in.logonGroup, Y = in.year, P = in.period;
-    const int32_t T = in.logonSchoolId, L = in.logonDistrictId;
-    const std::string key6 =
-        " FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
-        "SCHOOL_ID = ? AND FORM_NO = ?";
-    auto keyOf = [&](const ExportPair& p) -> vb::VariantArray {
-        return {Y, P, p.countyId, p.districtId, p.schoolId, p.formNo};
-    };
-
-    if (in.pairs.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No pair to export");
-
-    // The file can carry no status rows but those of the accepted pairs.
-    run(c, "CREATE TEMP TABLE export_pairs (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-           "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO)");
-    for (const ExportPair& p : in.pairs)
-        run(c, "INSERT INTO export_pairs VALUES (?, ?, ?, ?, ?, ?)", keyOf(p));
-    file.carry("LEA_FORMS_STATUS",
-               "w.rowid IN (SELECT s.rowid FROM temp.export_pairs k JOIN working.LEA_FORMS_STATUS "
-               "s ON s.FISCAL_YEAR = k.FISCAL_YEAR AND s.PERIOD_ID = k.PERIOD_ID AND s.COUNTY_ID = "
-               "k.COUNTY_ID AND s.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = "
-               "k.SCHOOL_ID AND s.FORM_NO = k.FORM_NO)");
-    run(c, "DROP TABLE export_pairs");
-
-    // The status rows of the pairs turned down stay behind.
-    for (const ExportPair& p : in.turnedDown)
-        run(c, "DELETE FROM LEA_FORMS_STATUS WHERE" + key6, keyOf(p));
-
-    // Lists of the accepted pairs.
-    std::vector<int32_t> forms, counties, districts, schools;
-    for (const ExportPair& p : in.pairs) {
-        addOnce(forms, p.formNo);
-        addOnce(counties, p.countyId);
-        addOnce(districts, p.districtId);
-        addOnce(schools, p.schoolId);
-    }
-
-    // The exported forms' tables, and the companions they take along. The catalogue and the
-    // directory are read from the working database: the file carries neither.
-    std::set<std::string> formTables;
-    {
-        auto rs = paramquery::query(
-            c, "SELECT FORM_NAME FROM OSB_VEMO_FORMS WHERE FORM_NO IN " + list(forms));
-        for (; !rs->IsEOF(); rs->MoveNext()) formTables.insert(vb::UCase(vb::TextOf(rs->Value("FORM_NAME"))));
-    }
-
-    // Districts of other counties administered by this county.
-    std::vector<int32_t> auDistricts;
-    {
-        auto rs = paramquery::query(
-            c,
-            "SELECT school_district_id FROM QVN_LEAS WHERE COUNTY_ID <> ? AND AU_County = ? AND "
-            "FISCAL_YEAR = ? AND lea_type IN (2, 3, 5) AND stat_type = 'OPEN'",
-            {C, C, Y});
-        for (; !rs->IsEOF(); rs->MoveNext()) auDistricts.push_back(vb::CLng(rs->Fields().Item(0).Value()));
-    }
-
-    // The status rows. Rows without a certificate or a count never leave.
-    const std::string B = "(FORM_NO NOT IN " + list(forms) + " OR FISCAL_YEAR <> " + num(Y) +
-                          " OR PERIOD_ID <> " + num(P) + " OR COUNTY_ID NOT IN " +
-                          list(counties) + ")";
-    auto prune = [&](const std::string& where) {
-        run(c, "DELETE FROM LEA_FORMS_STATUS WHERE " + where);
-    };
-    const std::string notDistricts = "SCHOOL_DISTRICT_ID NOT IN " + list(districts);
-    const std::string notSchools = "SCHOOL_ID NOT IN " + list(schools);
-    prune("CERTIFICATE_NUMBER IS NULL OR NUM_RECORD IS NULL");
-    if (G == 2 || G == 7) {
-        prune("COUNTY_ID <> " + num(C) + " AND FORM_NO NOT IN " + kSelpaForms);
-        prune(B);
-        if (in.priorYearCorrection) prune("PY_FORMS_CORRECTED = 'No'");
-        if (!auDistricts.empty())
-            prune("COUNTY_ID <> " + num(C) + " AND SCHOOL_DISTRICT_ID NOT IN " + list(auDistricts));
-        // Charter schools whose basic aid supplement their district fills in go with the
-        // district's export, not the county's.
-        std::string filled = "NUM_RECORD IS NULL";
-        auto rs = paramquery::query(
-            c,
-            "SELECT school_district_id, school_id FROM QVN_LEAS WHERE county_id = ? AND "
-            "school_district_id <> ? AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1",
-            {C, D});
-        for (; !rs->IsEOF(); rs->MoveNext())
-            filled += " OR (SCHOOL_DISTRICT_ID = " + num(vb::CLng(rs->Fields().Item(0).Value())) +
-                      " AND SCHOOL_ID = " + num(vb::CLng(rs->Fields().Item(1).Value())) + ")";
-        prune(filled);
-        if (in.partialSelection) {
-            prune(notDistricts);
-            prune(notSchools);
-        }
-    } else if (G == 3) {
-        prune(B);
-        if (in.selpaAu)
-            prune("SCHOOL_DISTRICT_ID <> " + num(D) + " AND FORM_NO NOT IN " + kSelpaForms);
-        prune(notDistricts);
-        if (in.partialSelection) prune(notSchools);
-    } else if (G == 5) {
-        prune(B);
-        prune(notDistricts);
-        prune("SCHOOL_DISTRICT_ID = " + num(L) + " AND SCHOOL_ID <> " + num(S));
-        prune(notSchools);
-    } else if (G == 4) {
-        prune(B + " OR SCHOOL_DISTRICT_ID <> " + num(D) + " OR SCHOOL_ID <> " + num(T));
-    }
-
-    // The file carries exactly the accepted pairs that are left: a status row nobody evaluated
-    // (an LEA outside the selection trees) has passed no check and stays behind.
-    std::vector<vb::VariantArray> keep;
-    for (const ExportPair& p : in.pairs) {
-        auto rs = paramquery::query(c, "SELECT NUM_RECORD FROM LEA_FORMS_STATUS WHERE" + key6,
-                                    keyOf(p));
-        if (rs->IsEOF()) continue;
-        out.exported.push_back({p, vb::CLng(rs->Fields().Item(0).Value())});
-        keep.push_back(keyOf(p));
-    }
-    run(c, "CREATE TEMP TABLE export_keep (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-           "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO)");
-    for (const vb::VariantArray& k : keep)
-        run(c, "INSERT INTO export_keep VALUES (?, ?, ?, ?, ?, ?)", k);
-    run(c,
-        "DELETE FROM LEA_FORMS_STATUS WHERE NOT EXISTS (SELECT 1 FROM export_keep k WHERE "
-        "k.FISCAL_YEAR = LEA_FORMS_STATUS.FISCAL_YEAR AND k.PERIOD_ID = LEA_FORMS_STATUS.PERIOD_ID "
-        "AND k.COUNTY_ID = LEA_FORMS_STATUS.COUNTY_ID AND k.SCHOOL_DISTRICT_ID = "
-        "LEA_FORMS_STATUS.SCHOOL_DISTRICT_ID AND k.SCHOOL_ID = LEA_FORMS_STATUS.SCHOOL_ID AND "
-        "k.FORM_NO = LEA_FORMS_STATUS.FORM_NO)");
-    run(c, "DROP TABLE export_keep");
-
-    // The table of contents: one row per status row left.
-    file.carry("EXPORT_FILE_INFO", "0");
-    {
-        const vb::Variant stamp(in.stamp);
-        const std::string phone = ContactPhone(in.phone), fax = ContactFax(in.fax);
-        const std::string email = vb::Trim(in.email).empty() ? std::string() : in.email;
-        auto rs = paramquery::query(
-            c,
-            "SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, "
-            "s.SCHOOL_ID, l.SCHOOL_NAME, l.SCHOOL_DISTRICT_NAME, s.CERTIFICATE_NUMBER "
-            "FROM LEA_FORMS_STATUS s INNER JOIN OSB_VEMO_FORMS f ON f.FORM_NO = s.FORM_NO "
-            "INNER JOIN QVN_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
-            "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID "
-            "ORDER BY f.FORM_NAME, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID");
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            ContentsRow row;
-            for (int i = 0; i < 8; ++i) row.push_back(rs->Fields().Item(i).Value());
-            const vb::Variant cert = rs->Fields().Item(8).Value();
-            row.push_back(cert.isNull() ? vb::Variant(int32_t{0}) : vb::Variant(vb::CLng(cert)));
-            row.push_back(stamp);
-            row.push_back(vb::Variant(in.username));
-            row.push_back(vb::Variant(phone));
-            row.push_back(vb::Variant(fax));
-            row.push_back(vb::Variant(email));
-            row.push_back(vb::Variant(std::string()));
-            run(c, "INSERT INTO EXPORT_FILE_INFO VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                row);
-            out.contents.push_back(std::move(row));
-        }
-    }
-
-    // Notes travel for the exported pairs only; other LEAs' notes stay in the installation.
-    file.carry("VEMO_FORM_NOTES",
-               "w.rowid IN (SELECT n.rowid FROM main.EXPORT_FILE_INFO e JOIN "
-               "working.VEMO_FORM_NOTES n ON e.form_group_name = n.FORM_NAME AND e.FISCAL_YEAR = "
-               "n.FISCAL_YEAR AND e.PERIOD_ID = n.PERIOD_ID AND e.COUNTY_ID = n.COUNTY_ID AND "
-               "e.SCHOOL_DISTRICT_ID = n.SCHOOL_DISTRICT_ID AND e.SCHOOL_ID = n.SCHOOL_ID)");
-
-    // The form tables take the rows of the LEAs listed in the contents; the table of a form that
-    // ended without a contents row takes none. A table that two groups share (carried for the
-    // first) keeps only the rows that both list.
-    auto pruneTable = [&](const std::string& table, const std::string& group) {
-        if (!file.has(table)) return;
-        const std::string t = quotedName(table);
-        const bool districtLevel = isOneOf(group, kDistrictLevelGroups);
-        // A county office exporting its whole selection ships every school-level GATE row of
-        // its county.
-        const bool countyGate = group == "GATE" && G == 2 && !in.partialSelection;
-        if (!file.carried(table)) {
-            std::string where =
-                "w.rowid IN (SELECT t.rowid FROM main.EXPORT_FILE_INFO e JOIN working." + t +
-                " t ON e.form_group_name = ? AND e.FISCAL_YEAR = t.FISCAL_YEAR AND e.PERIOD_ID = "
-                "t.PERIOD_ID AND e.COUNTY_ID = t.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = "
-                "t.SCHOOL_DISTRICT_ID" +
-                (districtLevel ? "" : " AND e.SCHOOL_ID = t.SCHOOL_ID");
-            std::vector<exchange::ExportCopy::Value> values{group};
-            if (countyGate) {
-                where += " UNION SELECT rowid FROM working." + t +
-                         " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
-                         "SCHOOL_ID <> 0";
-                values.insert(values.end(), {int64_t{Y}, int64_t{P}, int64_t{C}});
-            }
-            file.carry(table, where + ")", values);
-            return;
-        }
-        std::string sql =
-            "DELETE FROM " + t + " WHERE NOT EXISTS (SELECT 1 FROM EXPORT_FILE_INFO e WHERE "
-            "e.form_group_name = ? AND e.FISCAL_YEAR = " + t + ".FISCAL_YEAR AND e.PERIOD_ID = " +
-            t + ".PERIOD_ID AND e.COUNTY_ID = " + t + ".COUNTY_ID AND e.SCHOOL_DISTRICT_ID = " + t +
-            ".SCHOOL_DISTRICT_ID" + (districtLevel ? "" : " AND e.SCHOOL_ID = " + t + ".SCHOOL_ID") +
-            ")";
-        vb::VariantArray values{vb::Variant(group)};
-        if (countyGate) {
-            sql += " AND NOT (FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_ID <> 0)";
-            values.insert(values.end(), {Y, P, C});
-        }
-        run(c, sql, values);
-    };
-    for (const std::string& g : formTables) {
-        pruneTable(g, g);
-        for (const auto& [form, companion] : kCompanions)
-            if (g == form) pruneTable(companion, g);
-    }
-
-    // A district that fills in a charter school's basic aid supplement sends it under the county
-    // office's district id. Failures here are skipped: the file goes without the re-keying.
-    if (G == 3 && !in.selpaAu) {
-        try {
-            auto charter = paramquery::query(
-                c,
-                "SELECT school_id FROM QVN_LEAS WHERE county_id = ? AND school_district_id = ? "
-                "AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1",
-                {C, D});
-            auto office = paramquery::query(
-                c, "SELECT school_district_id FROM QVN_LEAS WHERE county_id = ? AND lea_type = 2",
-                {C});
-            if (!charter->IsEOF() && !office->IsEOF()) {
-                const int32_t s = vb::CLng(charter->Fields().Item(0).Value());
-                const int32_t d0 = vb::CLng(office->Fields().Item(0).Value());
-                const long moved = run(c,
-                                       "UPDATE LEA_FORMS_STATUS SET school_district_id = ? WHERE "
-                                       "county_id = ? AND school_district_id = ? AND school_id = "
-                                       "? AND form_no = 50",
-                                       {d0, C, D, s});
-                if (moved > 0) {
-                    if (file.carried("CS_BA"))
-                        run(c,
-                            "UPDATE CS_BA SET school_district_id = ? WHERE county_id = ? AND "
-                            "school_district_id = ? AND school_id = ?",
-                            {d0, C, D, s});
-                    run(c,
-                        "UPDATE EXPORT_FILE_INFO SET school_district_id = ? WHERE county_id = ? "
-                        "AND school_district_id = ? AND school_id = ? AND form_group_name = "
-                        "'CS_BA'",
-                        {d0, C, D, s});
-                }
-            }
-        } catch (const vb::Err&) {
-            // Skipped as a whole; what ran stays.
-        }
-    }
-
-    // The signers' answers and the contacts of the period, narrowed by logon group.
-    auto narrow = [&](const std::string& table, bool notes) {
-        file.carry(table, "w.FISCAL_YEAR = ? AND w.PERIOD_ID = ?", {int64_t{Y}, int64_t{P}});
-        auto del = [&](const std::string& where) { run(c, "DELETE FROM " + table + " WHERE " + where); };
-        const std::string otherCounty = "county_id <> " + num(C);
-        if (G == 2) {
-            if (!auDistricts.empty())
-                del(otherCounty + " AND school_district_id NOT IN " + list(auDistricts));
-            else
-                del(otherCounty);
-        } else if (G == 3) {
-            del(notes ? "school_district_id <> " + num(D) + " AND " + notDistricts : notDistricts);
-        } else if (G == 4) {
-            del("school_id <> " + num(S));
-        } else if (G == 7) {
-            del(notes ? "NOT (county_id = " + num(C) + " AND school_district_id = " + num(D) +
-                            " AND Type = 'TAX')"
-                      : "1 = 1");
-        } else if (G == 5) {
-            del("county_id NOT IN " + list(counties));
-            del(notDistricts);
-            del("school_district_id = " + num(L) + " AND school_id <> " + num(S));
-        }
-    };
-    narrow("VemoLeaNotes", true);
-    narrow("ImportContactInfo", false);
-
-    // The exporting LEA's contact: this run's stamp and contact.
-    if (G != 7) {
-        const int32_t school = (G == 4 || G == 5) ? S : 0;
-        const vb::VariantArray key{C, D, school, P, Y};
-        const std::string where =
-            " WHERE county_id = ? AND school_district_id = ? AND school_id = ? AND period_id = ? "
-            "AND FISCAL_YEAR = ?";
-        auto rs = paramquery::query(c, "SELECT COUNT(*) FROM ImportContactInfo" + where, key);
-        if (vb::CLng(rs->Fields().Item(0).Value()) == 0)
-            run(c,
-                "INSERT INTO ImportContactInfo (county_id, school_district_id, "
-                "SCHOOL_DISTRICT_NAME, SCHOOL_NAME, school_id, FISCAL_YEAR, PERIOD_ID) VALUES (?, "
-                "?, ?, ?, ?, ?, ?)",
-                {C, D, vb::Variant(in.districtName), vb::Variant(in.schoolName), school, Y, P});
-        vb::VariantArray values{vb::Variant(in.stamp), vb::Variant(in.username),
-                                vb::Variant(ContactPhone(in.phone)),
-                                vb::Variant(ContactFax(in.fax)),
-                                vb::Variant(vb::Trim(in.email).empty() ? std::string() : in.email)};
-        values.insert(values.end(), key.begin(), key.end());
-        run(c,
-            "UPDATE ImportContactInfo SET CERTIFIED_DATE = ?, CONTACT = ?, PHONE = ?, FAX = ?, "
-            "EMAIL = ?" + where,
-            values);
-    }
-    return out;
+    return FileContent(file, in).build();
 }
 
 }  // namespace app::exporting

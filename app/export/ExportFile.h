@@ -3,8 +3,10 @@
 // (exchange::ExportCopy) from the working database: the status rows of the exported (form, LEA)
 // pairs and nothing else, the table of contents EXPORT_FILE_INFO, one table per exported form
 // with the listed LEAs' rows, the signers' answers and the contact rows of the period, the notes
-// of the exported pairs only. Each table takes the rows of the LEAs in question, and the rules
-// below narrow them further in the file.
+// of the exported pairs only. Each table is carried once, by one statement over all the LEAs in
+// question, with only the rows that the logon group's rules let through; the file's own
+// statements afterwards only change a few rows (a charter's basic aid under its county office,
+// the exporting LEA's contact).
 //
 // The working database is not written here: the contents rows are handed back, and the export
 // run writes them (and the export stamps) only once the sealed file exists under its name.
@@ -62,8 +64,8 @@ struct PreparedExport {
     std::vector<ContentsRow> contents;
 };
 
-// Fills the file for the input. Raises vb::Err when a statement is refused (the charter basic aid
-// re-keying excepted, whose failures are skipped).
+// Fills the file for the input, in the steps of ExportFile.cpp. Raises vb::Err when a statement
+// is refused (the charter basic aid re-keying excepted, whose failures are skipped).
 PreparedExport PrepareExportCopy(exchange::ExportCopy& file, const ExportFileInput& in);
 
 // "(nnn)nnn-nnnn * nnnn" from the digits of a phone number and its extension.

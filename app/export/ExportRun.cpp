@@ -2,8 +2,13 @@
 #include "app/export/ExportRun.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 
 #include "ado/Transaction.h"
 #include "app/certify/CertificationQuestions.h"
@@ -41,18 +46,48 @@ void inform(const std::string& text) {
 
 int32_t number(const std::string& text) { return static_cast<int32_t>(vb::Val(std::string_view(text))); }
 
-// One LEA line of the log, finished once the pair's fate is known.
-struct LogLine {
-    std::string heading;  // an "Export Group: " heading in front of the line, if any
-    std::string lead;     // tabs, "LEA: ", ids and the tab before the message
-    std::string message;
-    std::optional<size_t> accepted;  // index into the accepted pairs
+// The log's body as the pairs are decided: its text, in which the line of each accepted pair
+// waits for the file to say whether the pair is in it.
+class LogBody {
+  public:
+    void heading(const std::string& text) { text_ += text; }
+    void line(const std::string& lead, const char* message) {
+        text_ += lead;
+        text_ += message;
+        text_ += kCrLf;
+    }
+    void waiting(std::string lead, size_t pair) {
+        waiting_.push_back({text_.size(), std::move(lead), pair});
+    }
+    // The text with each waiting line finished by its pair's message.
+    std::string finished(const std::function<std::string(size_t pair)>& message) const {
+        std::string out;
+        out.reserve(text_.size() + waiting_.size() * 64);
+        size_t from = 0;
+        for (const Waiting& w : waiting_) {
+            out.append(text_, from, w.at - from);
+            out += w.lead + message(w.pair) + kCrLf;
+            from = w.at;
+        }
+        out.append(text_, from, std::string::npos);
+        return out;
+    }
+
+  private:
+    struct Waiting {
+        size_t at;  // in text_
+        std::string lead;
+        size_t pair;  // into the accepted pairs
+    };
+    std::string text_;
+    std::vector<Waiting> waiting_;
 };
 
-std::string leaLead(const std::vector<std::string>& lea, bool selpaLine) {
+// `school`: the school id read as a whole number.
+std::string leaLead(const std::vector<std::string>& lea, int32_t school, bool selpaLine) {
     std::string s = "\t\tLEA: " + lea[0];
     if (selpaLine) return s + "-" + lea[7] + "\t";
-    if (number(lea[1]) < 1) return s + "\t\t";
+    if (school < 1) return s + "\t\t";
     return s + "-" + lea[1] + "\t";
 }
 
@@ -63,6 +98,118 @@ std::string refusedWriteMessage(const exchange::SealError& e) {
     return "The certified export file could not be written in the " +
            std::string(temporary ? "temporary folder " : "folder ") + e.folder() + ": " +
            exchange::RefusedWriteReason(e.systemError()) + ". Nothing was exported.";
+}
+
+// The status row of a pair: what decides whether it is exported.
+struct StatusRow {
+    vb::Variant records, errors, modified, checked, corrected;
+};
+// By county, district, school and form.
+using StatusRows = std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, StatusRow>;
+
+// The period's status rows of the selected programs in the counties of the selected LEAs, in
+// one read.
+StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t year,
+                      int32_t period) {
+    std::set<int32_t> forms, counties;
+    for (const auto& pr : programs)
+        if (pr.size() >= 5) forms.insert(number(pr[1]));
+    for (const auto& lea : leas) counties.insert(number(lea[4]));
+    StatusRows rows;
+    if (forms.empty() || counties.empty()) return rows;
+    auto list = [](const std::set<int32_t>& ids) {
+        std::string out;
+        for (int32_t id : ids) out += (out.empty() ? "(" : ", ") + paramquery::num(id);
+        return out + ")";
+    };
+    auto rs = paramquery::query(
+        "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
+        "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS "
+        "WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND FORM_NO IN " +
+            list(forms) + " AND COUNTY_ID IN " + list(counties),
+        {period, year});
+    ado::Fields& f = rs->Fields();
+    for (; !rs->IsEOF(); rs->MoveNext())
+        rows.emplace(std::tuple{vb::CLng(f.Item(0).Value()), vb::CLng(f.Item(1).Value()),
+                                vb::CLng(f.Item(2).Value()), vb::CLng(f.Item(3).Value())},
+                     StatusRow{f.Item(4).Value(), f.Item(5).Value(), f.Item(6).Value(),
+                               f.Item(7).Value(), f.Item(8).Value()});
+    return rows;
+}
+
+// The export written into the working database, in one transaction: the file's contents rows in
+// place of the rows of the same group and LEA (of two contents rows with the same key the later
+// stays), and the export stamp of every exported pair, whose status row must still be there.
+void recordExport(const PreparedExport& prepared, const vb::Date& stamp, int32_t year,
+                  int32_t period) {
+    ado::Transaction tx(adoUtils().Conn());
+    const auto& conn = tx.connection();
+    auto each = [&](const std::string& sql, const std::vector<vb::VariantArray>& rows) {
+        if (rows.empty()) return;
+        const ado::CommandPtr cmd = paramquery::command(conn, sql, rows.front());
+        for (const vb::VariantArray& r : rows) cmd->Execute(nullptr, &r, ado::adExecuteNoRecords);
+    };
+
+    // The group name compares without regard to case, as the table's column does; a key with a
+    // Null matches no other.
+    std::set<std::tuple<std::string, int32_t, int32_t, int32_t, int32_t, int32_t>> keys;
+    std::vector<vb::VariantArray> contents;
+    for (auto r = prepared.contents.rbegin(); r != prepared.contents.rend(); ++r) {
+        const vb::VariantArray& row = *r;
+        const bool keyed = std::none_of(row.begin(), row.begin() + 6,
+                                        [](const vb::Variant& v) { return v.isNull(); });
+        if (keyed &&
+            !keys.insert({vb::UCase(vb::TextOf(row[0])), vb::CLng(row[1]), vb::CLng(row[2]),
+                          vb::CLng(row[3]), vb::CLng(row[4]), vb::CLng(row[5])})
+                 .second)
+            continue;
+        contents.push_back(row);
+    }
+    std::reverse(contents.begin(), contents.end());
+    // Columns of the table's own types, so that its key compares as the table's does.
+    paramquery::execute(conn,
+                        "CREATE TEMP TABLE export_contents AS SELECT * FROM "
+                        "main.EXPORT_FILE_INFO WHERE 0");
+    paramquery::execute(conn,
+                        "CREATE INDEX temp.export_contents_key ON export_contents "
+                        "(FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)");
+    each("INSERT INTO temp.export_contents VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         contents);
+    paramquery::execute(
+        conn,
+        "DELETE FROM main.EXPORT_FILE_INFO WHERE rowid IN (SELECT x.rowid FROM "
+        "main.EXPORT_FILE_INFO x JOIN temp.export_contents k ON x.form_group_name = "
+        "k.form_group_name AND x.FISCAL_YEAR = k.FISCAL_YEAR AND x.PERIOD_ID = k.PERIOD_ID AND "
+        "x.COUNTY_ID = k.COUNTY_ID AND x.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND "
+        "x.SCHOOL_ID = k.SCHOOL_ID)");
+    paramquery::execute(conn,
+                        "INSERT INTO main.EXPORT_FILE_INFO SELECT * FROM "
+                        "temp.export_contents ORDER BY rowid");
+
+    std::set<std::tuple<int32_t, int32_t, int32_t, int32_t>> pairs;
+    std::vector<vb::VariantArray> stamped;
+    for (const auto& e : prepared.exported) {
+        const ExportPair& p = e.pair;
+        if (pairs.insert({p.countyId, p.districtId, p.schoolId, p.formNo}).second)
+            stamped.push_back({p.countyId, p.districtId, p.schoolId, p.formNo});
+    }
+    paramquery::execute(conn,
+                        "CREATE TEMP TABLE export_stamped AS SELECT COUNTY_ID, "
+                        "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM main.LEA_FORMS_STATUS "
+                        "WHERE 0");
+    each("INSERT INTO temp.export_stamped VALUES (?, ?, ?, ?)", stamped);
+    const long n = paramquery::execute(
+        conn,
+        "UPDATE main.LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE FISCAL_YEAR = ? AND "
+        "PERIOD_ID = ? AND (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO) IN (SELECT "
+        "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM temp.export_stamped)",
+        {vb::Variant(stamp), year, period});
+    if (n != static_cast<long>(stamped.size()))
+        throw vb::Err(vb::errnum::InvalidProcedureCall,
+                      "The status row of an exported form is gone");
+    paramquery::execute(conn, "DROP TABLE temp.export_contents");
+    paramquery::execute(conn, "DROP TABLE temp.export_stamped");
+    tx.commit();
 }
 
 QDateTime toQt(const vb::Date& d) {
@@ -122,82 +269,87 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     const std::string fileName = ExportFileName(parts);
 
     // The pairs, decided on the working database as it stands.
+    const StatusRows status = readStatus(programs, leas, Y, P);
     ExportFileInput in;
-    std::vector<LogLine> lines;
+    LogBody log;
     std::string currentGroup;
     const bool pyMenu = args.priorYearCorrection;
+    // The LEA rows' numbers, read once for all the programs.
+    struct LeaNumbers {
+        int32_t county, district, school, type;
+        bool selpaRegion, administeredHere;
+    };
+    std::vector<LeaNumbers> numbers;
+    for (const auto& lea : leas)
+        numbers.push_back({number(lea[4]), number(lea[0]), number(lea[1]), number(lea[6]),
+                           lea[7].size() == 4, lea[8] == std::to_string(C)});
     for (size_t j = 0; j < programs.size(); ++j) {
         const auto& pr = programs[j];
         if (pr.size() < 5) continue;  // no program found
         const int32_t f = number(pr[1]);
         const std::string& t = pr[4];
+        const int32_t tn = number(t);
+        const bool selpaProgram = vb::Val(std::string_view(t)) == 5;
+        const bool countyForm =
+            (f == 27 || f == 28 || f == 212 || f == 95 || f == 96 || f == 94) && tn == 3;
         std::string heading;
         if (j == 0)
             heading = "Export Group: " + pr[0] + kCrLf;
         else if (pr[0] != currentGroup)
             heading = std::string(kCrLf) + kCrLf + "Export Group: " + pr[0] + kCrLf;
-        if (!heading.empty()) lines.push_back({heading, "", "", {}});
-        for (const auto& lea : leas) {
-            const std::string& l = lea[6];
-            const int32_t c = number(lea[4]), d = number(lea[0]), s = number(lea[1]);
-            const bool selpaLine = vb::Val(std::string_view(t)) == 5 && lea[7].size() == 4;
-            const bool countyForm = (f == 27 || f == 28 || f == 212 || f == 95 || f == 96 ||
-                                     f == 94) &&
-                                    number(t) == 3 && number(l) == 2;
-            if (l != t && !(selpaLine && lea[8] == std::to_string(C)) &&
-                !(prog.bDifferentSelpaLocation && args.partialSelection) && !countyForm)
+        log.heading(heading);
+        for (size_t i = 0; i < leas.size(); ++i) {
+            const auto& lea = leas[i];
+            const LeaNumbers& n = numbers[i];
+            const int32_t c = n.county, d = n.district, s = n.school;
+            const bool selpaLine = selpaProgram && n.selpaRegion;
+            if (lea[6] != t && !(selpaLine && n.administeredHere) &&
+                !(prog.bDifferentSelpaLocation && args.partialSelection) &&
+                !(countyForm && n.type == 2))
                 continue;
-            const int32_t tn = number(t);
             if ((tn == 2 || tn == 3 || tn == 4) && c != C) continue;
             if (G == 3 && (tn == 3 || tn == 4) && d != D) continue;
             if (screen.invalidLeaSharedProgram(static_cast<int16_t>(f),
-                                               static_cast<int16_t>(number(l))))
+                                               static_cast<int16_t>(n.type)))
                 continue;
             if (f == 96) {
-                lines.push_back({"", leaLead(lea, false), "-- Not applicable for Export.", {}});
+                log.line(leaLead(lea, s, false), "-- Not applicable for Export.");
                 continue;
             }
             const ExportPair pair{f, d, s, c};
-            auto rs = paramquery::query(
-                "SELECT NUM_RECORD, NUM_ERROR, LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, "
-                "PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? "
-                "AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = ?",
-                {P, Y, c, d, s, f});
-            LogLine line{"", leaLead(lea, selpaLine), "", {}};
-            if (rs->IsEOF()) {
-                line.message = "-- No Records to Export.";
+            const auto row = status.find({c, d, s, f});
+            const std::string lead = leaLead(lea, s, selpaLine);
+            if (row == status.end()) {
+                log.line(lead, "-- No Records to Export.");
             } else {
-                const vb::Variant records = rs->Value("NUM_RECORD");
-                const bool exportable = IsExportable(records, rs->Value("NUM_ERROR"),
-                                                     rs->Value("LAST_MODIFIED_DATE"),
-                                                     rs->Value("LAST_EDIT_CHECK_DATE"));
-                if (exportable && pyMenu &&
-                    vb::UCase(vb::TextOf(rs->Value("PY_FORMS_CORRECTED"))) == "NO") {
-                    line.message = "-- No Corrections Reported.";
+                const StatusRow& st = row->second;
+                const vb::Variant& records = st.records;
+                const bool exportable = IsExportable(records, st.errors, st.modified, st.checked);
+                if (exportable && pyMenu && vb::UCase(vb::TextOf(st.corrected)) == "NO") {
+                    log.line(lead, "-- No Corrections Reported.");
                     in.turnedDown.push_back(pair);
                 } else if (exportable) {
-                    line.accepted = in.pairs.size();
+                    log.waiting(lead, in.pairs.size());
                     in.pairs.push_back(pair);
                 } else {
-                    line.message = records.isNull() ? "-- No Records to Export."
-                                                    : "-- Export Failed due to Error(s) in Edit Check.";
+                    log.line(lead, records.isNull()
+                                       ? "-- No Records to Export."
+                                       : "-- Export Failed due to Error(s) in Edit Check.");
                     in.turnedDown.push_back(pair);
                 }
             }
-            lines.push_back(line);
         }
         currentGroup = pr[0];
     }
 
-    // The signers answer once per LEA that exports; their answers go into the file.
+    // The signer answers once for the run; the answers of every LEA that exports go into the file.
     if (!in.pairs.empty()) {
+        std::map<int32_t, std::string> groups;  // by form; the last program of a form names it
+        for (const auto& pr : programs)
+            if (pr.size() >= 5) groups[number(pr[1])] = pr[2];
         std::vector<CertificationPair> asked;
-        for (const ExportPair& p : in.pairs) {
-            std::string group;
-            for (const auto& pr : programs)
-                if (pr.size() >= 5 && number(pr[1]) == p.formNo) group = pr[2];
-            asked.push_back({p.countyId, p.districtId, p.schoolId, group});
-        }
+        for (const ExportPair& p : in.pairs)
+            asked.push_back({p.countyId, p.districtId, p.schoolId, groups[p.formNo]});
         const CertificationContext context{Y, P, G == 5 ? gp.AuName : gp.DistrictName,
                                            G == 4 ? gp.EditSchoolName : std::string()};
         ShowWaitMsg("");
@@ -274,32 +426,7 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     // Only now that the file exists does the working database record the export, all at once.
     if (written) {
         vb::Procedure proc(kModule, kProcedure);
-        const bool stamped = proc.step([&] {
-            ado::Transaction tx(adoUtils().Conn());
-            const auto& conn = tx.connection();
-            const std::string key =
-                " FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
-                "AND SCHOOL_ID = ?";
-            for (const ContentsRow& r : prepared.contents) {
-                paramquery::execute(conn,
-                                    "DELETE FROM EXPORT_FILE_INFO WHERE form_group_name = ? AND" + key,
-                                    {r[0], r[1], r[2], r[3], r[4], r[5]});
-                paramquery::execute(conn,
-                                    "INSERT INTO EXPORT_FILE_INFO VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                                    "?, ?, ?, ?, ?, ?, ?)",
-                                    r);
-            }
-            for (const auto& e : prepared.exported) {
-                const long n = paramquery::execute(
-                    conn, "UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE FORM_NO = ? AND" + key,
-                    {vb::Variant(stamp), e.pair.formNo, Y, P, e.pair.countyId, e.pair.districtId,
-                     e.pair.schoolId});
-                if (n != 1)
-                    throw vb::Err(vb::errnum::InvalidProcedureCall,
-                                  "The status row of an exported form is gone");
-            }
-            tx.commit();
-        });
+        const bool stamped = proc.step([&] { recordExport(prepared, stamp, Y, P); });
         if (!stamped) {
             std::error_code ec;
             std::filesystem::remove(target, ec);
@@ -317,20 +444,19 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     }
 
     // The log: each accepted pair says whether it is in the file.
-    std::string body;
-    for (const LogLine& l : lines) {
-        body += l.heading;
-        if (l.lead.empty()) continue;
-        std::string message = l.message;
-        if (l.accepted) {
-            message = "-- No Records to Export.";
-            if (written)
-                for (const auto& e : prepared.exported)
-                    if (e.pair == in.pairs[*l.accepted])
-                        message = "-- Number of Records Exported = " + std::to_string(e.numRecord);
-        }
-        body += l.lead + message + kCrLf;
-    }
+    std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, int32_t> inFile;
+    if (written)
+        for (const auto& e : prepared.exported)
+            inFile.emplace(
+                std::tuple{e.pair.formNo, e.pair.districtId, e.pair.schoolId, e.pair.countyId},
+                e.numRecord);
+    const std::string body = log.finished([&](size_t pair) -> std::string {
+        const ExportPair& p = in.pairs[pair];
+        const auto found = inFile.find({p.formNo, p.districtId, p.schoolId, p.countyId});
+        return found == inFile.end()
+                   ? "-- No Records to Export."
+                   : "-- Number of Records Exported = " + std::to_string(found->second);
+    });
     ShowWaitMsg("");
     result.log = header;
     if (written) {

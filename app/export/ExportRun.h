@@ -1,9 +1,10 @@
 #pragma once
 // The certified export run: the selection read back from the export screen's model, every
-// selected program walked against every selected LEA and each pair decided, the signers'
-// questions once per LEA that exports, the sealed file written into the Export folder, and only
-// then, in one transaction, the export stamps and the contents rows in the working database. The
-// run's log goes to the status window.
+// selected program walked against every selected LEA and each pair decided on the period's status
+// rows (read once), the signer's questions once for the run with the answers stored for every LEA
+// that exports, the sealed file written into the Export folder, and only then, in one
+// transaction, the export stamps and the contents rows in the working database. The run's log
+// goes to the status window.
 //
 // A failure before the file exists leaves neither file nor stamp. A stamp transaction that fails
 // (and is not retried) rolls back and removes the file it was meant to record, so no file claims

@@ -325,6 +325,18 @@ int16_t ExportSelection::getProgramExportType(const SelectionTree& programs) {
     return 0;
 }
 
+ExportRunArgs ExportSelection::startArgs(bool priorYearCorrection) {
+    ExportRunArgs args;
+    args.programExportType = getProgramExportType(program_);
+    args.selpaExport = getExportType(lea_) == 2;
+    args.partialSelection =
+        !(lea_.node(0).state == Check::All && program_.node(0).state == Check::All);
+    arrangeSelectedLEAs();
+    args.formNos = getSelectedFormNos(program_);
+    args.priorYearCorrection = priorYearCorrection;
+    return args;
+}
+
 TextRows ExportSelection::getSelectedALL() {
     selectedLeaCount = 0;
     TextRows rows;
@@ -368,7 +380,7 @@ bool ExportSelection::invalidLeaSharedProgram(int16_t formNo, int16_t leaType) c
     if (!group) return false;
     for (int i = 0; i < program_.count(); ++i) {
         const SelNode& n = program_.node(i);
-        if (keyFormNo(n.key) == formNo && n.key.size() >= 9 && n.key.substr(4, 5) == group &&
+        if (keyFormNo(n.key) == formNo && n.key.size() >= 9 && n.key.compare(4, 5, group) == 0 &&
             n.state == Check::None)
             return true;
     }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/export/ExportRun.h"
+
 namespace app {
 class clsGlobalParam;
 }
@@ -85,6 +87,11 @@ class ExportSelection {
     static bool treesAreBalanced(const SelectionTree& leas, const SelectionTree& programs);
     static int16_t getExportType(const SelectionTree& leas);
     static int16_t getProgramExportType(const SelectionTree& programs);
+
+    // What Start hands the export run for the trees as they stand, once its checks have passed:
+    // the LEA rows' selection column written (arrangeSelectedLEAs), the selected form numbers,
+    // the flags and the program export type.
+    ExportRunArgs startArgs(bool priorYearCorrection);
 
     // The export run's call-backs.
     TextRows getSelectedALL();

@@ -137,18 +137,11 @@ void frmExport::cmdStart_Click() {
     if (!ExportSelection::treesAreBalanced(leas, programs))
         return tell("Make proper selections and try again");
     const int16_t exportType = ExportSelection::getExportType(leas);
-    ExportRunArgs args;
-    args.programExportType = ExportSelection::getProgramExportType(programs);
     if (exportType == 0) return tell("Select one or more LEA(s) and try again");
     if (exportType == 3)
         return tell("SELPA data cannot be exported along with other data. ", "Export Certified");
-    args.selpaExport = exportType == 2;
-    args.partialSelection =
-        !(leas.node(0).state == Check::All && programs.node(0).state == Check::All);
     setMousePointer(forms::vbHourglass);
-    selection_.arrangeSelectedLEAs();
-    args.formNos = ExportSelection::getSelectedFormNos(programs);
-    args.priorYearCorrection = pyP2_ || pyAnnual_;
+    const ExportRunArgs args = selection_.startArgs(pyP2_ || pyAnnual_);
     setEnabled(false);
     ExportCertified(selection_, args);
     setEnabled(true);

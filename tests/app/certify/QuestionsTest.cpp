@@ -236,23 +236,75 @@ TEST_F(Questions, ARefusedWriteKeepsTheQuestionsOpen) {
     EXPECT_EQ(stored("COUNT(*)"), "1");
 }
 
-TEST_F(Questions, TheExportAsksOncePerLeaAndStopsAtCancel) {
-    const std::vector<app::CertificationPair> pairs{
-        {7, 61630, 0, "ATT_SD"}, {7, 61630, 0, "TAX"}, {7, 61700, 0, "ATT_SD"}};
+// An export of several LEAs is signed once: one window, showing the first LEA's stored answers,
+// and the signer's answers stored for every LEA (each once, whatever its form groups); a row
+// already there keeps its key and names.
+TEST_F(Questions, AnExportIsSignedOnceForAllItsLeas) {
+    exec(
+        "INSERT INTO VemoLeaNotes (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, SCHOOL_DISTRICT_NAME, TYPE, Qn1, Qn1Comments, Qn2) VALUES (2004, 2, 7, 61630, "
+        "0, 'Alder then', 'DISTRICT', 1, 'Earlier', 0)");
+    const std::vector<app::CertificationPair> pairs{{7, 61630, 0, "ATT_SD"},
+                                                    {7, 61630, 0, "TAX"},
+                                                    {7, 61700, 0, "ATT_SD"},
+                                                    {8, 61800, 4, "ATT_CS_RL"}};
     const app::CertificationContext context{2004, 2, "Alder", ""};
-    auto answerOk = [&](forms::Form& f) {
+    presenter.answerModal([](forms::Form& f) {
+        auto& q = dynamic_cast<frmQuestions&>(f);
+        EXPECT_TRUE(q.option("optYes1District")->Value());
+        EXPECT_EQ(q.commentBox("txtQn1CommentsDistrict")->Text(), "Earlier");
+        q.commentBox("txtQn1CommentsDistrict")->setText("Grades moved");
+        q.option("Option4")->setValue(true);
+        q.cmdOK->click();
+    });
+    EXPECT_TRUE(app::RunCertificationQuestions(pairs, context));
+    EXPECT_EQ(presenter.pending(), 0u);
+    EXPECT_EQ(presenter.of(rwtest::TestPresenter::Kind::ModalForm).size(), 1u);
+    const std::string all =
+        "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, "
+        "Qn1, Qn1Comments, Qn2 FROM VemoLeaNotes ORDER BY 2";
+    EXPECT_EQ(table(all),
+              "7|61630|0|Alder then|1|Grades moved|0\n"
+              "7|61700|0|Alder|1|Grades moved|0\n"
+              "8|61800|4|Alder|1|Grades moved|0");
+
+    // Cancel stores nothing for any of them.
+    presenter.answerModal([](forms::Form& f) {
+        auto& q = dynamic_cast<frmQuestions&>(f);
+        q.option("optNo1District")->setValue(true);
+        q.cmdCancel->click();
+    });
+    EXPECT_FALSE(app::RunCertificationQuestions({{7, 61700, 0, "ATT_SD"}, {7, 61900, 0, "ATT_SD"}},
+                                                context));
+    EXPECT_TRUE(app::QuestionsCancelled());
+    EXPECT_EQ(table(all),
+              "7|61630|0|Alder then|1|Grades moved|0\n"
+              "7|61700|0|Alder|1|Grades moved|0\n"
+              "8|61800|4|Alder|1|Grades moved|0");
+}
+
+// The answers of all the LEAs go in one write: one LEA's row refused stores none, and OK again
+// stores each LEA's row once.
+TEST_F(Questions, ARefusedRowOfOneLeaStoresNoneAndTheRetryStoresEachOnce) {
+    rawSql(
+        "CREATE TRIGGER refuse BEFORE INSERT ON VemoLeaNotes WHEN NEW.SCHOOL_DISTRICT_ID = "
+        "61700 BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+    const std::vector<app::CertificationPair> pairs{
+        {7, 61630, 0, "ATT_SD"}, {7, 61700, 0, "ATT_SD"}, {7, 61800, 0, "ATT_SD"}};
+    presenter.answerModal([&](forms::Form& f) {
         auto& q = dynamic_cast<frmQuestions&>(f);
         q.option("Option4")->setValue(true);
         q.cmdOK->click();
-    };
-    presenter.answerModal(answerOk).answerModal(answerOk);
-    EXPECT_TRUE(app::RunCertificationQuestions(pairs, context));
-    EXPECT_EQ(table("SELECT SCHOOL_DISTRICT_ID FROM VemoLeaNotes ORDER BY 1"), "61630\n61700");
-
-    presenter.answerModal(answerOk).answerModal(
-        [](forms::Form& f) { dynamic_cast<frmQuestions&>(f).cmdCancel->click(); });
-    EXPECT_FALSE(app::RunCertificationQuestions(pairs, context));
-    EXPECT_TRUE(app::QuestionsCancelled());
+        EXPECT_TRUE(q.Loaded());
+        EXPECT_EQ(table("SELECT COUNT(*) FROM VemoLeaNotes"), "0");
+        rawSql("DROP TRIGGER refuse");
+        q.cmdOK->click();
+        EXPECT_FALSE(q.Loaded());
+    });
+    EXPECT_TRUE(app::RunCertificationQuestions(pairs, {2004, 2, "Alder", ""}));
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(table("SELECT SCHOOL_DISTRICT_ID, COUNT(*) FROM VemoLeaNotes GROUP BY 1"),
+              "61630|1\n61700|1\n61800|1");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/exchange/ExportCopy.h"
+#include "support/SealedExport.h"
 #include "app/exchange/Seal.h"
 #include "app/exchange/WorkFiles.h"
 #include "vb/Err.h"
@@ -113,7 +114,7 @@ class SealedExport : public ::testing::Test {
 
 TEST_F(SealedExport, ExportOpensInAPrivateFolderWithOnlyWhatThePruningKept) {
     const std::string file = target();
-    exchange::WriteSealedExport(working_, file, "KWZ",
+    rwtest::WriteSealedExport(working_, file, "KWZ",
                                 {{DbObject::Table, "QVN_LEAS"}, {DbObject::View, "Program"}},
                                 [](ado::Connection& c) {
                                     c.Execute("DELETE FROM LEA_FORMS_STATUS WHERE "
@@ -143,13 +144,58 @@ TEST_F(SealedExport, ExportOpensInAPrivateFolderWithOnlyWhatThePruningKept) {
     EXPECT_EQ(scalar(working_, "SELECT count(*) FROM LEA_FORMS_STATUS"), "3");
 }
 
+// The file is one self-contained database laid out as the working database, whatever its build
+// did: pages that the build's statements freed are gone with what they held, and a working
+// database of another page size or vacuum setting gives its own to the file.
+TEST_F(SealedExport, TheFileHasNoFreePagesAndTheWorkingDatabasesLayout) {
+    struct Case {
+        const char* name;
+        const char* working;     // made on the working database first
+        const char* statements;  // on the file
+        const char* pageSize;
+        const char* autoVacuum;
+    };
+    const Case cases[] = {
+        {"rows the build deleted", "", "DELETE FROM LEA_FORMS_STATUS WHERE NOTE LIKE 'gone%'",
+         "4096", "0"},
+        {"another page size and vacuum setting",
+         "PRAGMA journal_mode = DELETE; PRAGMA page_size = 8192; PRAGMA auto_vacuum = FULL; "
+         "VACUUM",
+         "", "8192", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string working = tmp_.filePath(QString("working-%1.mdb").arg(&c - cases)).toStdString();
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(working_), QString::fromStdString(working)));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(working.c_str(), &db), SQLITE_OK);
+        exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                 "INSERT INTO LEA_FORMS_STATUS SELECT 21, i, 'gone with the build ' || i FROM n");
+        exec(db, c.working);
+        sqlite3_close(db);
+        const std::string file = target(c.name);
+        rwtest::WriteSealedExport(working, file, "KWZ", {}, [&](ado::Connection& conn) {
+            if (*c.statements) conn.Execute(c.statements);
+        });
+        exchange::OpenedExport opened = exchange::OpenSealed(file, "KWZ");
+        EXPECT_EQ(scalar(opened.path(), "PRAGMA freelist_count"), "0");
+        EXPECT_EQ(scalar(opened.path(), "PRAGMA page_size"), c.pageSize);
+        EXPECT_EQ(scalar(opened.path(), "PRAGMA auto_vacuum"), c.autoVacuum);
+        EXPECT_EQ(scalar(opened.path(), "PRAGMA integrity_check"), "ok");
+        const bool deleted = *c.statements != 0;
+        EXPECT_EQ(bytes(opened.path()).contains("gone with the build"), !deleted);
+        EXPECT_EQ(scalar(opened.path(), "SELECT count(*) FROM LEA_FORMS_STATUS"),
+                  deleted ? "3" : "3003");
+    }
+}
+
 TEST_F(SealedExport, AWorkingDatabaseInAFolderOfAnyNameIsReadWhereItIs) {
     // Characters that a file name taken as a URI would read otherwise.
     const QString folder = tmp_.filePath("Data 50% #1 ?mode=rw&x='y'");
     ASSERT_TRUE(QDir().mkpath(folder));
     const std::string working = (folder + "/RADUZU.mdb").toStdString();
     ASSERT_TRUE(QFile::copy(QString::fromStdString(working_), QString::fromStdString(working)));
-    exchange::WriteSealedExport(working, target(), "KWZ", {{DbObject::View, "Program"}});
+    rwtest::WriteSealedExport(working, target(), "KWZ", {{DbObject::View, "Program"}});
     exchange::OpenedExport opened = exchange::OpenSealed(target(), "KWZ");
     EXPECT_EQ(scalar(opened.path(), "SELECT name FROM QVN_LEAS"), "Marker district name");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"RADUZU.mdb"});
@@ -257,7 +303,7 @@ TEST_F(SealedExport, HeaderThatAsksForMoreWorkThanAGenuineFileIsRefusedBeforeAny
 
 TEST_F(SealedExport, FailuresOnTheWayLeaveNeitherFileNorTemporary) {
     // The caller's statements fail.
-    EXPECT_THROW(exchange::WriteSealedExport(
+    EXPECT_THROW(rwtest::WriteSealedExport(
                      working_, target(), "KWZ", {},
                      [](ado::Connection& c) { c.Execute("DELETE FROM NO_SUCH_TABLE"); }),
                  vb::Err);
@@ -265,7 +311,7 @@ TEST_F(SealedExport, FailuresOnTheWayLeaveNeitherFileNorTemporary) {
 
     // A statement on a table the file does not carry reaches the working database, which the
     // build only reads.
-    EXPECT_THROW(exchange::WriteSealedExport(
+    EXPECT_THROW(rwtest::WriteSealedExport(
                      working_, target(), "KWZ", {{DbObject::Table, "QVN_LEAS"}},
                      [](ado::Connection& c) { c.Execute("DELETE FROM QVN_LEAS"); }),
                  vb::Err);
@@ -273,14 +319,14 @@ TEST_F(SealedExport, FailuresOnTheWayLeaveNeitherFileNorTemporary) {
     EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
 
     // An object to drop that is not there.
-    EXPECT_THROW(exchange::WriteSealedExport(working_, target(), "KWZ",
+    EXPECT_THROW(rwtest::WriteSealedExport(working_, target(), "KWZ",
                                              {{DbObject::Table, "NO_SUCH_TABLE"}}),
                  vb::Err);
     EXPECT_TRUE(traces().isEmpty()) << traces().join(", ").toStdString();
 
     // The final name is taken by a folder: the rename fails.
     QDir().mkpath(QString::fromStdString(target()));
-    EXPECT_THROW(exchange::WriteSealedExport(working_, target(), "KWZ", {}), SealError);
+    EXPECT_THROW(rwtest::WriteSealedExport(working_, target(), "KWZ", {}), SealError);
     EXPECT_EQ(traces(), QStringList{QString::fromStdString(target())});
     QDir().rmdir(QString::fromStdString(target()));
 

@@ -3,22 +3,32 @@
 // with the same definitions, indexes and settings, the same rows under the same row ids with the
 // same values and types; and the run gets the same pairs and contents rows. Over a county whose
 // every LEA-keyed table has rows of all its LEAs in two years and two periods, for every logon
-// group.
+// group; and for the county office's whole run over a larger county.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "WholeCopyExport.h"
+#include "app/certify/frmQuestions.h"
 #include "app/exchange/ExportCopy.h"
 #include "app/exchange/Seal.h"
 #include "app/export/ExportFile.h"
+#include "app/export/ExportRun.h"
+#include "app/export/ExportSelection.h"
+#include "app/status/StatusFixture.h"
+#include "forms/Buttons.h"
+#include "support/CertKeys.h"
 #include "support/SqliteQuery.h"
+#include "support/StatusWindow.h"
 #include "support/TestDatabase.h"
 #include "vb/Conversion.h"
 #include "vb/Strings.h"
@@ -302,6 +312,193 @@ TEST_F(ExportFileMatchesWholeCopy, ForEveryLogonGroupTableByTableRowByRow) {
             EXPECT_EQ(text(prepared.contents[i]), text(expected.contents[i])) << i;
         EXPECT_EQ(dump(opened.path()), dump(reference));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The county office's run over its whole county, as Start hands it every LEA and program: one
+// signature for the county, the sealed file, the stamps and contents in the working database and
+// the log, each as the earlier method made them (pairs decided one status query at a time, the
+// file cut down from a whole copy). The county has districts and charter schools beyond the
+// demo's, every LEA-keyed table filled for all of them, status rows of every form with edit checks
+// before and after the last change, and the certification keys of the period's rows stamped.
+class WholeCountyExport : public rwtest::StatusTest {
+  protected:
+    void SetUp() override {
+        StatusTest::SetUp();
+        ASSERT_TRUE(out.isValid());
+        QDir(out.path()).mkdir("Export");
+        for (int d = 1; d <= 6; ++d)
+            rawSql("INSERT INTO QVN_LEAS SELECT FISCAL_YEAR, COUNTY_ID, " +
+                   std::to_string(98800 + d) + ", 0" + otherColumns(4) +
+                   " FROM QVN_LEAS WHERE FISCAL_YEAR = 2004 AND "
+                   "SCHOOL_DISTRICT_ID = 98711 AND SCHOOL_ID = 0");
+        for (int c = 1; c <= 12; ++c)
+            rawSql("INSERT INTO QVN_LEAS SELECT FISCAL_YEAR, COUNTY_ID, " +
+                   std::to_string(98800 + 1 + c % 6) + ", " + std::to_string(9803000 + c) +
+                   otherColumns(4) +
+                   " FROM QVN_LEAS WHERE FISCAL_YEAR = 2004 AND SCHOOL_ID = "
+                   "9801001");
+        // A name with the characters that texts written into statements must keep.
+        rawSql(
+            "UPDATE QVN_LEAS SET SCHOOL_DISTRICT_NAME = 'North \"Ridge\" \\ East' || "
+            "char(9) || 'Unified' WHERE SCHOOL_DISTRICT_ID = 98801");
+        fillCounty(db.databasePath());
+        // Edit checks at the moment of the last change, and for some pairs a second before it.
+        rawSql(
+            "UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2004-10-01 10:00:00', "
+            "LAST_EDIT_CHECK_DATE = CASE WHEN (SCHOOL_DISTRICT_ID + SCHOOL_ID + FORM_NO) % 9 = 0 "
+            "THEN '2004-10-01 09:59:59' ELSE '2004-10-01 10:00:00' END");
+
+        auto& p = program();
+        p.LogonUserGroup = 2;
+        p.ReportYear = 2004;
+        p.ReportPeriod = 2;
+        p.CountyID = 98;
+        p.DistrictID = 10980;
+        p.LogonDistrictID = 10980;
+        p.SchoolId = 0;
+        p.BasePath = out.path().toStdString();
+        p.Username = "Pat O'Neil";
+        p.UserPhone = "9165551234567";
+        p.UserFax = "9165550000";
+        p.UserEMail = "pat@example.org";
+        gp = rwtest::leaRecord(0);
+        gp.LogonUserGroup = 2;
+        gp.DistrictID = 10980;
+        gp.PeriodText = "P-2";
+        gp.DistrictName = "Larchmere County Office";
+        // A charter's key reads the logon's county office.
+        for (const std::string& t : keyedTables())
+            rwtest::StampCertKeys(db.databasePath(), t, "FISCAL_YEAR = 2004 AND PERIOD_ID = 2");
+        ASSERT_TRUE(errors.empty()) << errors.front();
+    }
+    // QVN_LEAS's columns after the four key columns, as a select list.
+    std::string otherColumns(int from) {
+        std::string list;
+        for (const std::string& c : rwtest::column(
+                 db.databasePath(), "SELECT name FROM pragma_table_info('QVN_LEAS') WHERE cid >= " +
+                                        std::to_string(from) + " ORDER BY cid"))
+            list += ", \"" + c + "\"";
+        return list;
+    }
+    // The tables whose rows carry a certification key.
+    std::vector<std::string> keyedTables(const std::filesystem::path& file = {}) {
+        return rwtest::column(file.empty() ? db.databasePath() : file,
+                              "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND "
+                              "EXISTS (SELECT 1 FROM pragma_table_info(m.name) WHERE name = "
+                              "'CERT_KEY') ORDER BY 1");
+    }
+
+    QTemporaryDir out;
+    app::clsGlobalParam gp;
+    rwtest::TestPresenter presenter;
+};
+
+TEST_F(WholeCountyExport, TheCountyOfficesRunCarriesWhatTheEarlierMethodCarried) {
+    app::exporting::ExportSelection selection(gp);
+    selection.load();
+    selection.leaTree().changeStatus(0);
+    selection.programTree().changeStatus(0);
+    const app::exporting::ExportRunArgs args = selection.startArgs(false);
+    ASSERT_FALSE(args.partialSelection);
+    const exporttest::PairByPair earlier = exporttest::DecidePairByPair(selection, args);
+    ASSERT_GT(earlier.in.pairs.size(), 60u);
+    ASSERT_GT(earlier.in.turnedDown.size(), 10u);
+
+    // The working database as the file's build reads it: the signer's answers stored.
+    const std::string snapshot = out.filePath("snapshot.db").toStdString();
+    presenter.answerModal([&](forms::Form& f) {
+        auto& q = dynamic_cast<app::frmQuestions&>(f);
+        q.option("Option1")->setValue(true);
+        q.cmdOK->click();
+        rwtest::query(db.databasePath(), "VACUUM INTO '" + snapshot + "'");
+    });
+    std::string shown;
+    rwtest::answerStatusWindow(presenter, shown);
+
+    const auto result = app::exporting::ExportCertified(selection, args);
+
+    ASSERT_FALSE(result.fileName.empty());
+    EXPECT_EQ(presenter.pending(), 0u);
+    EXPECT_EQ(presenter.of(rwtest::TestPresenter::Kind::ModalForm).size(), 2u);  // questions, log
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const exchange::OpenedExport opened =
+        exchange::OpenSealed(program().ExportPath() + result.fileName, "KWZ");
+    ExportFileInput in = earlier.in;
+    ASSERT_TRUE(vb::Date::fromIso(
+        rwtest::scalar(opened.path(), "SELECT CERTIFIED_DATE FROM EXPORT_FILE_INFO LIMIT 1"),
+        in.stamp));
+    in.countyId = 98;
+    in.districtId = 10980;
+    in.districtName = gp.DistrictName;
+    in.logonGroup = 2;
+    in.year = 2004;
+    in.period = 2;
+    in.logonDistrictId = 10980;
+    in.username = program().Username;
+    in.phone = program().UserPhone;
+    in.fax = program().UserFax;
+    in.email = program().UserEMail;
+    const std::string reference = out.filePath("reference.db").toStdString();
+    const exporttest::WholeCopyExport expected =
+        exporttest::WriteWholeCopyExport(snapshot, reference, in);
+
+    // Every table, row and key of the file; the log line of every pair.
+    EXPECT_EQ(dump(opened.path()), dump(reference));
+    const std::string body = earlier.log(expected.exported);
+    ASSERT_GE(result.log.size(), body.size());
+    EXPECT_EQ(result.log.substr(result.log.size() - body.size()), body);
+
+    // The signer's answers for every LEA of an accepted pair; the stamps and contents rows of
+    // exactly the exported pairs.
+    std::set<std::string> asked, stamped, listed;
+    for (const ExportPair& p : earlier.in.pairs)
+        asked.insert(std::to_string(p.districtId) + "/" + std::to_string(p.schoolId));
+    for (const auto& e : expected.exported)
+        stamped.insert(std::to_string(e.pair.formNo) + "/" + std::to_string(e.pair.districtId) +
+                       "/" + std::to_string(e.pair.schoolId));
+    // Of two contents rows of one group and LEA (two forms of one table), the later.
+    std::map<std::string, std::string> certificates;
+    for (const app::exporting::ContentsRow& r : expected.contents)
+        certificates[vb::TextOf(r[0]) + "/" + vb::TextOf(r[4]) + "/" + vb::TextOf(r[5])] =
+            vb::TextOf(r[8]) + "/" + vb::TextOf(r[6]) + "/" + vb::TextOf(r[7]);
+    for (const auto& [lea, certificate] : certificates) listed.insert(lea + "/" + certificate);
+    ASSERT_TRUE(std::any_of(listed.begin(), listed.end(), [](const std::string& r) {
+        return r.find("\"Ridge\" \\ East\t") != std::string::npos;
+    }));
+    auto set = [&](const std::string& sql) {
+        const auto rows = rwtest::column(db.databasePath(), sql);
+        return std::set<std::string>(rows.begin(), rows.end());
+    };
+    EXPECT_EQ(set("SELECT SCHOOL_DISTRICT_ID || '/' || SCHOOL_ID FROM VemoLeaNotes WHERE TYPE = "
+                  "'COUNTY' AND FISCAL_YEAR = 2004 AND PERIOD_ID = 2 AND COUNTY_ID = 98"),
+              asked);
+    EXPECT_EQ(set("SELECT FORM_NO || '/' || SCHOOL_DISTRICT_ID || '/' || SCHOOL_ID FROM "
+                  "LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE IS NOT NULL"),
+              stamped);
+    EXPECT_EQ(set("SELECT form_group_name || '/' || SCHOOL_DISTRICT_ID || '/' || SCHOOL_ID || '/' "
+                  "|| CERTIFICATE || '/' || ifnull(SCHOOL_NAME, '') || '/' || "
+                  "ifnull(SCHOOL_DISTRICT_NAME, '') FROM EXPORT_FILE_INFO WHERE CONTACT = 'Pat "
+                  "O''Neil'"),
+              listed);
+
+    // Certificates and keys: each contents row names its status row's certificate, and every row
+    // of the file carries the certification key of its values.
+    EXPECT_EQ(rwtest::scalar(opened.path(),
+                             "SELECT count(*) FROM EXPORT_FILE_INFO e WHERE NOT EXISTS (SELECT 1 "
+                             "FROM LEA_FORMS_STATUS s WHERE s.COUNTY_ID = e.COUNTY_ID AND "
+                             "s.SCHOOL_DISTRICT_ID = e.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = "
+                             "e.SCHOOL_ID AND s.CERTIFICATE_NUMBER = e.CERTIFICATE)"),
+              "0");
+    int keyed = 0;
+    for (const std::string& t : keyedTables(opened.path())) {
+        EXPECT_EQ(rwtest::WrongCertKeys(opened.path(), t), 0) << t;
+        keyed += std::stoi(rwtest::scalar(opened.path(), "SELECT count(*) FROM \"" + t + "\""));
+    }
+    EXPECT_GT(keyed, 100);
 }
 
 }  // namespace

@@ -65,12 +65,7 @@ class ExportRunTest : public rwtest::StatusTest {
         sel.load();
         sel.leaTree().changeStatus(sel.leaTree().find("District(s)"));
         sel.programTree().changeStatus(sel.programTree().find("District-Attendance"));
-        sel.arrangeSelectedLEAs();
-        ExportRunArgs args;
-        args.formNos = ExportSelection::getSelectedFormNos(sel.programTree());
-        args.partialSelection = true;
-        args.programExportType = 3;
-        return args;
+        return sel.startArgs(false);
     }
     void answerQuestions() {
         presenter.answerModal([](forms::Form& f) {

@@ -1,7 +1,8 @@
 // The certified export file as the export made it before it was built table by table: the whole
 // working database copied (VACUUM INTO), cut down in the copy by deletes, then every other table
-// and every view dropped one by one and the copy compacted. Kept only as the reference the
-// export's file is compared with, row by row; the statements are those of that method.
+// and every view dropped one by one and the copy compacted; and the run's pairs as it decided
+// them before it read the status rows at once. Kept only as the reference the export is compared
+// with, row by row; the statements are those of that method.
 #include "WholeCopyExport.h"
 
 #include <sqlite3.h>
@@ -10,7 +11,10 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/export/ExportName.h"
 #include "vb/Conversion.h"
 #include "vb/Err.h"
 #include "vb/Strings.h"
@@ -428,6 +432,118 @@ WholeCopyExport WriteWholeCopyExport(const std::string& workingDb, const std::st
     }
     sqlite(file, "PRAGMA journal_mode=DELETE; VACUUM;");
     return out;
+}
+
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+int32_t number(const std::string& text) {
+    return static_cast<int32_t>(vb::Val(std::string_view(text)));
+}
+
+std::string leaLead(const std::vector<std::string>& lea, bool selpaLine) {
+    std::string s = "\t\tLEA: " + lea[0];
+    if (selpaLine) return s + "-" + lea[7] + "\t";
+    if (number(lea[1]) < 1) return s + "\t\t";
+    return s + "-" + lea[1] + "\t";
+}
+
+}  // namespace
+
+PairByPair DecidePairByPair(app::exporting::ExportSelection& screen,
+                            const app::exporting::ExportRunArgs& args) {
+    PairByPair out;
+    const app::clsGlobalParam& gp = screen.gparam();
+    const app::clsGlobalParam& prog = app::globalParam();
+    const int32_t C = gp.CountyID, D = gp.DistrictID;
+    const int32_t G = prog.LogonUserGroup, Y = prog.ReportYear, P = prog.ReportPeriod;
+    const app::exporting::TextRows leas = screen.getSelectedALL();
+    const app::exporting::TextRows programs = screen.getSelectedProgramALL(args.formNos);
+    ExportFileInput& in = out.in;
+    std::string currentGroup;
+    for (size_t j = 0; j < programs.size(); ++j) {
+        const auto& pr = programs[j];
+        if (pr.size() < 5) continue;
+        const int32_t f = number(pr[1]);
+        const std::string& t = pr[4];
+        std::string heading;
+        if (j == 0)
+            heading = "Export Group: " + pr[0] + kCrLf;
+        else if (pr[0] != currentGroup)
+            heading = std::string(kCrLf) + kCrLf + "Export Group: " + pr[0] + kCrLf;
+        if (!heading.empty()) out.lines.push_back({heading, "", "", {}});
+        for (const auto& lea : leas) {
+            const std::string& l = lea[6];
+            const int32_t c = number(lea[4]), d = number(lea[0]), s = number(lea[1]);
+            const bool selpaLine = vb::Val(std::string_view(t)) == 5 && lea[7].size() == 4;
+            const bool countyForm =
+                (f == 27 || f == 28 || f == 212 || f == 95 || f == 96 || f == 94) &&
+                number(t) == 3 && number(l) == 2;
+            if (l != t && !(selpaLine && lea[8] == std::to_string(C)) &&
+                !(prog.bDifferentSelpaLocation && args.partialSelection) && !countyForm)
+                continue;
+            const int32_t tn = number(t);
+            if ((tn == 2 || tn == 3 || tn == 4) && c != C) continue;
+            if (G == 3 && (tn == 3 || tn == 4) && d != D) continue;
+            if (screen.invalidLeaSharedProgram(static_cast<int16_t>(f),
+                                               static_cast<int16_t>(number(l))))
+                continue;
+            if (f == 96) {
+                out.lines.push_back({"", leaLead(lea, false), "-- Not applicable for Export.", {}});
+                continue;
+            }
+            const ExportPair pair{f, d, s, c};
+            auto rs = paramquery::query(
+                "SELECT NUM_RECORD, NUM_ERROR, LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, "
+                "PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? "
+                "AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FORM_NO = ?",
+                {P, Y, c, d, s, f});
+            PairByPair::Line line{"", leaLead(lea, selpaLine), "", {}};
+            if (rs->IsEOF()) {
+                line.message = "-- No Records to Export.";
+            } else {
+                const vb::Variant records = rs->Value("NUM_RECORD");
+                const bool exportable = app::exporting::IsExportable(
+                    records, rs->Value("NUM_ERROR"), rs->Value("LAST_MODIFIED_DATE"),
+                    rs->Value("LAST_EDIT_CHECK_DATE"));
+                if (exportable && args.priorYearCorrection &&
+                    vb::UCase(vb::TextOf(rs->Value("PY_FORMS_CORRECTED"))) == "NO") {
+                    line.message = "-- No Corrections Reported.";
+                    in.turnedDown.push_back(pair);
+                } else if (exportable) {
+                    line.accepted = in.pairs.size();
+                    in.pairs.push_back(pair);
+                } else {
+                    line.message = records.isNull()
+                                       ? "-- No Records to Export."
+                                       : "-- Export Failed due to Error(s) in Edit Check.";
+                    in.turnedDown.push_back(pair);
+                }
+            }
+            out.lines.push_back(line);
+        }
+        currentGroup = pr[0];
+    }
+    return out;
+}
+
+std::string PairByPair::log(
+    const std::vector<app::exporting::PreparedExport::Exported>& exported) const {
+    std::string body;
+    for (const Line& l : lines) {
+        body += l.heading;
+        if (l.lead.empty()) continue;
+        std::string message = l.message;
+        if (l.accepted) {
+            message = "-- No Records to Export.";
+            for (const auto& e : exported)
+                if (e.pair == in.pairs[*l.accepted])
+                    message = "-- Number of Records Exported = " + std::to_string(e.numRecord);
+        }
+        body += l.lead + message + kCrLf;
+    }
+    return body;
 }
 
 }  // namespace exporttest

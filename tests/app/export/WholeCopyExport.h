@@ -1,11 +1,15 @@
 #pragma once
-// The certified export file made the way the export made it from a whole copy of the working
-// database (WholeCopyExport.cpp), plain (unsealed), for comparing with the export's own file.
+// The certified export made the way the export made it before (WholeCopyExport.cpp), for
+// comparing with the export's own: the file from a whole copy of the working database, plain
+// (unsealed), and the run's decisions taken pair by pair.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/export/ExportFile.h"
+#include "app/export/ExportRun.h"
+#include "app/export/ExportSelection.h"
 
 namespace exporttest {
 
@@ -23,5 +27,20 @@ struct WholeCopyExport {
 // Writes the plain file `file` for the input; throws on a refused statement.
 WholeCopyExport WriteWholeCopyExport(const std::string& workingDb, const std::string& file,
                                      const app::exporting::ExportFileInput& in);
+
+// The run's pairs as it decided them one status query at a time, on the shared connection, with
+// the lines of its log.
+struct PairByPair {
+    app::exporting::ExportFileInput in;  // pairs and turnedDown only
+    struct Line {
+        std::string heading, lead, message;
+        std::optional<size_t> accepted;  // into in.pairs
+    };
+    std::vector<Line> lines;
+    // The log's body once the file's exported pairs are known.
+    std::string log(const std::vector<app::exporting::PreparedExport::Exported>& exported) const;
+};
+PairByPair DecidePairByPair(app::exporting::ExportSelection& screen,
+                            const app::exporting::ExportRunArgs& args);
 
 }  // namespace exporttest

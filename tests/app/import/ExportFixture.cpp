@@ -1,12 +1,9 @@
 #include "ExportFixture.h"
 
-#include "ado/Connection.h"
-#include "app/data/ParamQuery.h"
-#include "app/data/clsTableCols.h"
 #include "app/exchange/ExportCopy.h"
-#include "app/status/CertKeys.h"
+#include "support/CertKeys.h"
+#include "support/SealedExport.h"
 #include "support/SqliteQuery.h"
-#include "vb/Conversion.h"
 
 namespace importtest {
 
@@ -25,21 +22,7 @@ void ExportingDatabase::exec(const std::string& sql) const {
 }
 
 void ExportingDatabase::stamp(const std::string& table) const {
-    auto conn = std::make_shared<ado::Connection>();
-    conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path().string());
-    auto rs = app::paramquery::readDetached(conn, "select * from " + table);
-    app::SetCertKeysInRs(table, rs, false);
-    const std::vector<std::string> keys = app::clsTableCols().getPKeys(table)->texts();
-    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
-        std::string where;
-        vb::VariantArray values{rs->Value("CERT_KEY")};
-        for (const std::string& k : keys) {
-            where += (where.empty() ? " where " : " and ") + k + " = ?";
-            values.push_back(rs->Value(k));
-        }
-        app::paramquery::execute(conn, "update " + table + " set CERT_KEY = ?" + where, values);
-    }
-    conn->Close();
+    rwtest::StampCertKeys(path(), table);
 }
 
 void ExportingDatabase::certify(const std::string& formName, int32_t formNo, const Lea& lea,
@@ -77,7 +60,7 @@ void ExportingDatabase::note(const std::string& formName, const Lea& lea,
 
 void ExportingDatabase::seal(const std::filesystem::path& target,
                              const std::string& password) const {
-    exchange::WriteSealedExport(path().string(), target.string(), password,
+    rwtest::WriteSealedExport(path().string(), target.string(), password,
                                 {{exchange::DbObject::Table, "OSB_VEMO_FORMS"},
                                  {exchange::DbObject::Table, "QVN_LEAS"}});
 }
