@@ -88,6 +88,14 @@ function(rw_add_test name)
     target_compile_definitions(${name} PRIVATE
         RW_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RW_STAGE_DIR="${RW_STAGE_DIR}"
         RW_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "${RW_TEST_ENVIRONMENT}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    # The discovery passes its properties on as a list of words, so a list-valued property loses
+    # all but its first item there: the environment is set on the tests it found (its list
+    # ${name}_TESTS), by a file that CTest reads after the discovery's own.
+    set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${env_file}
+         "if(${name}_TESTS)\n"
+         "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${RW_TEST_ENVIRONMENT}]==])\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
