@@ -199,8 +199,13 @@ class Writer {
     }
 
     Prepared& prepared(size_t t) {
+        // Rows of one batch mostly share their shape: the last one is tried first.
+        if (last_ && last_->first == shape_) return last_->second;
         auto it = cache_.find(shape_);
-        if (it != cache_.end()) return it->second;
+        if (it != cache_.end()) {
+            last_ = &*it;
+            return it->second;
+        }
         const BaseTable& bt = store_.tables[t];
         const std::string table = detail::quoteName(bt.name);
         Prepared p;
@@ -258,7 +263,8 @@ class Writer {
             p.sql = "DELETE FROM " + table + " WHERE " + identity(bt, 1);
         }
         p.stmt = db_.prepare(p.sql, p.sql);
-        return cache_.emplace(shape_, std::move(p)).first->second;
+        last_ = &*cache_.emplace(shape_, std::move(p)).first;
+        return last_->second;
     }
 
     void run(Prepared& p, bool mustChange, const char* what) {
@@ -284,6 +290,7 @@ class Writer {
     uint32_t stamp_ = 0;
     std::vector<int> shape_;  // kind, table, then the fields bound: the key of cache_
     std::map<std::vector<int>, Prepared> cache_;
+    std::pair<const std::vector<int>, Prepared>* last_ = nullptr;  // the entry used last
 };
 
 }  // namespace
@@ -338,36 +345,15 @@ void Recordset::writeBack(const std::vector<Row*>& rows) {
 
 // ---- editing
 
-void Recordset::requireEditable() const {
-    requireOpen();
-    if (lockType_ == adLockReadOnly && (plan_ || shaped_))
-        raise(adErrFeatureNotAvailable,
-              "Current Recordset does not support updating. This may be a limitation of the "
-              "provider, or of the selected locktype.");
+void Recordset::notEditable() {
+    raise(adErrFeatureNotAvailable,
+          "Current Recordset does not support updating. This may be a limitation of the "
+          "provider, or of the selected locktype.");
 }
 
 bool Recordset::immediate() const {
     return connection_ && plan_ &&
            (lockType_ == adLockOptimistic || lockType_ == adLockPessimistic);
-}
-
-void Recordset::setFieldValue(int index, const Variant& v) {
-    requireEditable();
-    const ColumnInfo& c = column(index);
-    Row* row = editMode_ == adEditAdd ? adding_.get() : &requireCurrent();
-    Variant converted = detail::coerceValue(c.spec, c.checkWidth, c.name, v);
-    fireWillChange(index);
-    if (editMode_ == adEditNone) {
-        beginBackup(*row);
-        editMode_ = adEditInProgress;
-        touched_.clear();
-    }
-    row->set(static_cast<size_t>(index), converted);
-    const auto i = static_cast<size_t>(index);
-    if (editMode_ == adEditInProgress &&
-        std::find(touched_.begin(), touched_.end(), i) == touched_.end())
-        touched_.push_back(i);
-    checkState();
 }
 
 void Recordset::beginBackup(const Row& row) {
@@ -430,7 +416,8 @@ void Recordset::Update() {
         checkState();
         return;
     }
-    std::sort(changed.begin(), changed.end());
+    if (!std::is_sorted(changed.begin(), changed.end()))  // set in column order, mostly
+        std::sort(changed.begin(), changed.end());
     if (r.state == RowState::Unmodified) {
         r.setOriginal(detail::RowOriginal::make(editBackup_->row, changed, r.width));
         r.state = RowState::Modified;

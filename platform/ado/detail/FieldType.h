@@ -76,5 +76,8 @@ void resultValue(sqlite3_context* ctx, const vb::Variant& v);
 // error for a text longer than `t.size` when `checkWidth`). Empty becomes Null.
 vb::Variant coerceValue(const TypeSpec& t, bool checkWidth, std::string_view field,
                         const vb::Variant& v);
+// Whether coerceValue gives a value of kind `k` back as it is: the field's own kind (a Double for
+// a DOUBLE field, a Long for a LONG one, ...).
+bool takenAsIs(const TypeSpec& t, vb::VarType k);
 
 }  // namespace ado::detail
