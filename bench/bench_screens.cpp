@@ -45,7 +45,7 @@ constexpr double kGoalMs = 50;  // a window a clerk opens should be there at onc
 constexpr const char* kBaseline = "ATT_SD";
 constexpr const char* kMemoryWindow = "ATT_CS_BG_U";
 constexpr int kMemoryOpenings = 1000;
-constexpr int kMemoryWarmup = 100;  // openings before the first reading: fonts, caches, statements
+constexpr int kMemoryWarmup = 100;   // openings before the first reading: fonts, caches, statements
 constexpr double kMemoryGoalKb = 1;  // per opening
 
 // The LEA and period each window opens for, as the demo data and README's contacts have them.
@@ -236,8 +236,8 @@ int main(int argc, char** argv) {
     if (windows)
         std::printf("%-28s %10s %10s %7s %6s\n", "window", "ms", "district", "ratio", "goal");
     for (const Opening& o : openings()) {
-        if (!windows || (!picked.empty() &&
-                         std::find(picked.begin(), picked.end(), o.code) == picked.end()))
+        if (!windows ||
+            (!picked.empty() && std::find(picked.begin(), picked.end(), o.code) == picked.end()))
             continue;
         std::fprintf(stderr, "%s...\n", o.code);
         // Once each, unmeasured: the fonts and statements the first opening prepares.

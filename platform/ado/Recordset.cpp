@@ -432,12 +432,16 @@ Variant Recordset::fieldValue(int index) const {
     requireOpen();
     const ColumnInfo& c = columnAt(index);
     const Row& r = fieldRow();
-    Variant v = r.get(static_cast<size_t>(index));
-    if (c.spec.type == adChapter && v.isObject())
-        if (auto chapter = std::dynamic_pointer_cast<const detail::Chapter>(v.asObject()))
-            return chapterRecordset(*chapter);
-    if (v.isEmpty()) return Variant::Null();
-    return v;
+    const auto i = static_cast<size_t>(index);
+    if (r.isNull(i)) return Variant::Null();  // a value never set reads as Null too
+    if (c.spec.type == adChapter) {
+        Variant v = r.get(i);
+        if (v.isObject())
+            if (auto chapter = std::dynamic_pointer_cast<const detail::Chapter>(v.asObject()))
+                return chapterRecordset(*chapter);
+        return v;
+    }
+    return r.get(i);  // made where the caller wants it: no copy
 }
 
 // Beside fieldValue, so that the checks both make are inlined into both.
@@ -712,6 +716,10 @@ void Recordset::MoveNext() {
     // or EOF when the last row went.
     if (!currentDeleted_ && pos_ >= static_cast<long>(view_.size())) noCurrentRecord();
     setPosition(currentDeleted_ ? pos_ : pos_ + 1, adRsnMoveNext);
+    // A walk reads the rows one after another: the next row's cells are on their way while
+    // this one is read and written.
+    if (pos_ + 1 < static_cast<long>(view_.size()))
+        view_[static_cast<size_t>(pos_ + 1)]->prefetch();
 }
 
 void Recordset::MovePrevious() {

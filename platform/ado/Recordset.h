@@ -220,7 +220,7 @@ class Recordset : public vb::Object {
     // requireCurrent()), inline in Recordset.cpp for the field reads and writes there.
     const detail::ColumnInfo& columnAt(int index) const;
     detail::Row& fieldRow() const;
-    bool immediate() const;               // Update writes at once
+    bool immediate() const;  // Update writes at once
     std::string sqlOf(const std::string& source, int options) const;
     void load(const std::shared_ptr<const detail::Plan>& plan);
     void openShape(const std::vector<vb::Variant>& params, bool notify);

@@ -19,7 +19,6 @@ Variant::Variant(ObjectPtr v)
 Variant::Variant(VariantArray v)
     : type_(VarType::Array), heap_(std::make_shared<VariantArray>(std::move(v))) {}
 
-
 bool Variant::isNumeric() const noexcept {
     switch (type_) {
         case VarType::Integer:

@@ -434,37 +434,6 @@ void resultValue(sqlite3_context* ctx, const vb::Variant& v) {
     }
 }
 
-bool takenAsIs(const TypeSpec& t, vb::VarType k) {
-    switch (t.type) {
-        case adSmallInt:
-        case adTinyInt:
-            return k == vb::VarType::Integer;
-        case adInteger:
-        case adUnsignedSmallInt:
-        case adUnsignedInt:
-            return k == vb::VarType::Long;
-        case adUnsignedTinyInt:
-            return k == vb::VarType::Byte;
-        case adSingle:
-            return k == vb::VarType::Single;
-        case adDouble:
-        case adBigInt:
-        case adUnsignedBigInt:
-            return k == vb::VarType::Double;
-        case adCurrency:
-            return k == vb::VarType::Currency;
-        case adDate:
-        case adDBDate:
-        case adDBTime:
-        case adDBTimeStamp:
-            return k == vb::VarType::Date;
-        case adBoolean:
-            return k == vb::VarType::Boolean;
-        default:
-            return false;
-    }
-}
-
 vb::Variant coerceValue(const TypeSpec& t, bool checkWidth, std::string_view field,
                         const vb::Variant& v) {
     if (takenAsIs(t, v.type())) return v;

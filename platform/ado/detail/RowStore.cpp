@@ -265,20 +265,13 @@ bool Row::sameApart(size_t i, const Row& other, size_t j) const {
     return extra->side[cells[i].slot].identical(other.extra->side[other.cells[j].slot]);
 }
 
-void Row::copyValue(size_t i, const Row& from, size_t j) {
-    switch (from.tag(j)) {
-        case Tag::String: {
-            const std::string_view t = from.text(j);
-            setText(i, t.data(), t.size());
-            return;
-        }
-        case Tag::Side:
-            set(i, from.extra->side[from.cells[j].slot]);
-            return;
-        default:
-            cells[i] = from.cells[j];
-            tags()[i] = from.tags()[j];
+void Row::copyApart(size_t i, const Row& from, size_t j) {
+    if (from.tag(j) == Tag::String) {
+        const std::string_view t = from.text(j);
+        setText(i, t.data(), t.size());
+        return;
     }
+    set(i, from.extra->side[from.cells[j].slot]);
 }
 
 void Row::restore(const Row& from) {
@@ -401,19 +394,18 @@ void Row::checkState() const {
 namespace {
 
 // A hash of the name that letters of either case give alike: its length and its first and last
-// eight bytes (all of a name up to 16), each with the bit set that tells a lower-case ASCII letter
-// from its capital. (Other characters that differ only in that bit hash alike too, and so do
-// long names that differ only in the middle; the look-up compares the names.)
+// eight bytes (all of a name up to 16), with the bit set in every byte that tells a lower-case
+// ASCII letter from its capital. (Other characters that differ only in that bit hash alike too,
+// and so do long names that differ only in the middle; the look-up compares the names.)
 uint64_t foldedHash(std::string_view name) {
     constexpr uint64_t kCaseBits = 0x2020202020202020ull;
     const size_t n = name.size();
     uint64_t head = 0, tail = 0;
     if (n >= 8) {
-        std::memcpy(&head, name.data(), 8);
-        std::memcpy(&tail, name.data() + n - 8, 8);
-    } else {
-        for (size_t k = 0; k < n; ++k)
-            head |= uint64_t{static_cast<unsigned char>(name[k])} << (8 * k);
+        head = word8(name.data());
+        tail = word8(name.data() + n - 8);
+    } else if (n > 0) {
+        head = wordOf(name.data(), n);
     }
     const uint64_t h = ((head | kCaseBits) * 0x9E3779B97F4A7C15ull) ^
                        ((tail | kCaseBits) * 0xC2B2AE3D27D4EB4Full) ^ n;
@@ -430,6 +422,8 @@ void RowStore::indexNames() {
         --nameShift_;
     }
     nameSlots_.assign(size, 0);
+    askedAfter_.assign(fieldCount, -1);
+    lastAsked_ = -1;
     const size_t mask = size - 1;
     for (size_t i = 0; i < fieldCount; ++i) {
         const std::string& name = columns[i].name;
@@ -445,13 +439,24 @@ void RowStore::indexNames() {
 }
 
 int RowStore::find(std::string_view name) const {
-    // Field look-ups by name run for every value a calculation reads and a screen writes.
+    // Field look-ups by name run for every value a calculation reads and a screen writes, and
+    // mostly in the same order row after row: the field asked for after the last one the time
+    // before is tried first.
+    if (lastAsked_ >= 0) {
+        const int next = askedAfter_[static_cast<size_t>(lastAsked_)];
+        if (next >= 0 && iequals(columns[static_cast<size_t>(next)].name, name))
+            return lastAsked_ = next;
+    }
     if (nameSlots_.empty()) return -1;
     const size_t mask = nameSlots_.size() - 1;
     for (size_t at = foldedHash(name) >> nameShift_;; at = (at + 1) & mask) {
         const uint32_t held = nameSlots_[at];
         if (held == 0) return -1;
-        if (iequals(columns[held - 1].name, name)) return static_cast<int>(held - 1);
+        const int i = static_cast<int>(held - 1);
+        if (iequals(columns[static_cast<size_t>(i)].name, name)) {
+            if (lastAsked_ >= 0) askedAfter_[static_cast<size_t>(lastAsked_)] = i;
+            return lastAsked_ = i;
+        }
     }
 }
 

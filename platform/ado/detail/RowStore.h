@@ -141,7 +141,7 @@ struct Row {
 
     // Every value of `from` (a row of the same columns), texts and side values with them.
     void restore(const Row& from);
-    // The value at `j` of `from` (any row) as the value at `i`.
+    // The value at `j` of `from` (any row) as the value at `i`. Inline (below).
     void copyValue(size_t i, const Row& from, size_t j);
 
     // Asserts that state, original and flags form one of the states the recordset lists.
@@ -171,6 +171,7 @@ struct Row {
     vb::Variant getApart(size_t i) const;
     void setApart(size_t i, const vb::Variant& v);
     bool sameApart(size_t i, const Row& other, size_t j) const;
+    void copyApart(size_t i, const Row& from, size_t j);
     // Bytes, read and written as unsigned char: they may alias the block's payloads.
     unsigned char* tags() const { return reinterpret_cast<unsigned char*>(cells + width); }
     Cell& put(size_t i, Tag t) {
@@ -184,7 +185,7 @@ struct Row {
 
 static_assert(sizeof(Row) <= 32, "a row's own part stays small: most of it is its cells");
 
-inline vb::Variant Row::get(size_t i) const {
+[[gnu::always_inline]] inline vb::Variant Row::get(size_t i) const {
     const Cell& c = cells[i];
     switch (tag(i)) {
         case Tag::Empty:
@@ -212,7 +213,7 @@ inline vb::Variant Row::get(size_t i) const {
     }
 }
 
-inline void Row::set(size_t i, const vb::Variant& v) {
+[[gnu::always_inline]] inline void Row::set(size_t i, const vb::Variant& v) {
     using vb::VarType;
     switch (v.type()) {
         case VarType::Empty:
@@ -248,6 +249,13 @@ inline void Row::set(size_t i, const vb::Variant& v) {
         default:
             setApart(i, v);
     }
+}
+
+inline void Row::copyValue(size_t i, const Row& from, size_t j) {
+    const Tag t = from.tag(j);
+    if (t == Tag::String || t == Tag::Side) return copyApart(i, from, j);
+    cells[i] = from.cells[j];  // a value in its cell: the cell and its tag
+    tags()[i] = static_cast<unsigned char>(t);
 }
 
 inline bool Row::same(size_t i, const Row& other, size_t j) const {
@@ -332,8 +340,8 @@ struct RowStore {
     std::vector<ColumnInfo> columns;  // visible fields first, hidden columns last
     size_t fieldCount = 0;            // visible fields
     std::vector<BaseTable> tables;
-    std::deque<Row> rows;                         // never shrinks: row ids and addresses stay valid
-    uint64_t generation = 0;                      // bumped when rows leave or come back
+    std::deque<Row> rows;     // never shrinks: row ids and addresses stay valid
+    uint64_t generation = 0;  // bumped when rows leave or come back
     // The database as it was when the rows were read, outside any transaction; not known for
     // rows from anywhere else.
     DataState readAt;
@@ -352,6 +360,10 @@ struct RowStore {
     // hashes it: it neither copies nor allocates.
     std::vector<uint32_t> nameSlots_;
     int nameShift_ = 61;  // a hash's top bits that number a slot: 64 - log2(slots)
+    // The field found last, and per field the one found right after it the last time: find's
+    // first guess. Only ever fields that find gave, so the first field of a name.
+    mutable int lastAsked_ = -1;
+    mutable std::vector<int> askedAfter_;
     std::vector<std::unique_ptr<Cell[]>> blocks_;
     size_t blockWords_ = 0;  // 8-byte words of the last block
     size_t blockUsed_ = 0;   // of which in use

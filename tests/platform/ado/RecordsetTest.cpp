@@ -6,6 +6,7 @@
 
 #include "TempDb.h"
 #include "ado/Recordset.h"
+#include "ado/detail/Names.h"
 #include "vb/Conversion.h"
 
 using adotest::column;
@@ -109,6 +110,24 @@ TEST(Recordset, EveryFieldIsFoundByItsNameInAnyCaseAmongNamesAlike) {
         } catch (const vb::Err& e) {
             EXPECT_EQ(e.Number, ado::adErrItemNotFound) << absent;
         }
+    }
+}
+
+// Names of every length up to past two words: one byte other anywhere makes another name, a letter
+// in the other case anywhere does not.
+TEST(Recordset, NamesCompareWithoutRegardToCaseByteForByte) {
+    for (size_t n = 1; n <= 24; ++n) {
+        std::string name;
+        for (size_t i = 0; i < n; ++i) name += static_cast<char>(i % 3 == 2 ? '_' : 'A' + i % 26);
+        EXPECT_TRUE(ado::detail::iequals(name, name));
+        for (size_t at = 0; at < n; ++at) {
+            std::string other = name, folded = name;
+            other[at] = other[at] == '_' ? '1' : static_cast<char>(other[at] + 1);
+            folded[at] = static_cast<char>(std::tolower(static_cast<unsigned char>(folded[at])));
+            EXPECT_FALSE(ado::detail::iequals(name, other)) << name << " " << other;
+            EXPECT_TRUE(ado::detail::iequals(name, folded)) << name << " " << folded;
+        }
+        EXPECT_FALSE(ado::detail::iequals(name, name + "A"));
     }
 }
 
