@@ -318,6 +318,8 @@ void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& re
         " WHERE FISCAL_YEAR = 2004 AND PERIOD_ID = 2 AND COUNTY_ID = ?41 AND SCHOOL_DISTRICT_ID = "
         "?42 AND SCHOOL_ID = 0";
     sqlite3_stmt* write = rawPrepare(raw, update);
+    sqlite3_stmt* lastFigure = rawPrepare(
+        raw, "SELECT " + valueName(kValues - 1) + " FROM WS WHERE SCHOOL_DISTRICT_ID = ?1");
     int generation = 0;
     results.push_back(pairs(
         "10k of 100k rows edited (45 fields each) and UpdateBatch", rounds, 1.3,
@@ -330,7 +332,17 @@ void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& re
             const double add = ++generation;
             auto start = Clock::now();
             measuredEdit(*rs, keyNames, valueNames, add);
-            return msSince(start);
+            const double ms = msSince(start);
+            // Every edited row written, and as edited: the last one's last figure as stored.
+            rs->setFilter(vb::Variant::Long(ado::adFilterAffectedRecords));
+            if (rs->RecordCount() != kBatchRows) die("the edit did not write every row");
+            rs->MoveLast();
+            sqlite3_bind_int64(lastFigure, 1, rs->Value("SCHOOL_DISTRICT_ID").asLong());
+            if (sqlite3_step(lastFigure) != SQLITE_ROW ||
+                sqlite3_column_double(lastFigure, 0) != rs->Value(valueNames.back()).asDouble())
+                die("the edit wrote other figures");
+            sqlite3_reset(lastFigure);
+            return ms;
         },
         [&] {
             const double add = ++generation;
@@ -386,6 +398,7 @@ void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& re
 
     sqlite3_finalize(readAll);
     sqlite3_finalize(write);
+    sqlite3_finalize(lastFigure);
     sqlite3_finalize(screenRaw);
     sqlite3_close(raw);
 }
