@@ -11,6 +11,7 @@
 // changes, and only for the columns that changed (a stamped key keeps one value, not the row),
 // in one allocation of their own: editing a column of every row costs one small block a row.
 
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -308,6 +309,13 @@ struct RowOriginal {
     bool holds(size_t i) const { return i / 64 < heldWords && ((word(i / 64) >> (i % 64)) & 1u); }
     size_t slot(size_t i) const;          // of a held column, in `values`
     std::vector<size_t> columns() const;  // the held columns, ascending
+    // `f(column)` for each held column, ascending (the order of `values`).
+    template <class F>
+    void eachHeld(F f) const {
+        for (size_t w = 0; w < heldWords; ++w)
+            for (uint64_t bits = word(w); bits != 0; bits &= bits - 1)
+                f(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+    }
 
     size_t heldWords = 0;  // words of the bit per column that says it is held
     Row values;            // the held columns' values, in column order
