@@ -240,6 +240,26 @@ void loadRaw(const std::string& path) {
     sqlite3_close(db);
 }
 
+// The first kBatchRows rows of `rs` edited field by field, by name, as a screen's binder writes
+// its boxes back (the keys given their own values, the figures `add` more), and written by
+// UpdateBatch. A function of its own, so that a profiler can be told to look at it alone:
+// --toggle-collect='*measuredEdit*'.
+[[gnu::noinline]] void measuredEdit(ado::Recordset& rs, const std::vector<std::string>& keys,
+                                    const std::vector<std::string>& values, double add) {
+    rs.MoveFirst();
+    for (long r = 0; r < kBatchRows; ++r, rs.MoveNext()) {
+        for (const std::string& name : keys) {
+            ado::Field f = rs.Fields().Item(name);
+            f = f.Value();
+        }
+        for (const std::string& name : values) {
+            ado::Field f = rs.Fields().Item(name);
+            f = vb::Variant(f.Value().asDouble() + add);
+        }
+    }
+    rs.UpdateBatch();
+}
+
 void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& results) {
     auto conn = adoOpen(path);
     sqlite3* raw = rawOpen(path);
@@ -283,8 +303,14 @@ void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& re
         results.push_back(m);
     }
 
-    // 10k changed rows, 40 columns each, written back.
-    const std::string tenK = "SELECT * FROM WS WHERE COUNTY_ID <= 10";
+    // 10k rows of the whole table's client recordset edited field by field, every field of the
+    // row given its value by name as a screen's binder writes its boxes back (the keys their own,
+    // the 40 figures new ones), then written by UpdateBatch: the edit and the write are timed
+    // together. The raw side updates the same rows by key in one transaction.
+    const std::vector<std::string> keyNames = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID",
+                                               "SCHOOL_DISTRICT_ID", "SCHOOL_ID"};
+    std::vector<std::string> valueNames;
+    for (int k = 0; k < kValues; ++k) valueNames.push_back(valueName(k));
     std::string update = "UPDATE WS SET ";
     for (int k = 0; k < kValues; ++k)
         update += (k ? ", " : "") + valueName(k) + " = ?" + std::to_string(k + 1);
@@ -292,26 +318,31 @@ void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& re
         " WHERE FISCAL_YEAR = 2004 AND PERIOD_ID = 2 AND COUNTY_ID = ?41 AND SCHOOL_DISTRICT_ID = "
         "?42 AND SCHOOL_ID = 0";
     sqlite3_stmt* write = rawPrepare(raw, update);
+    sqlite3_stmt* lastFigure = rawPrepare(
+        raw, "SELECT " + valueName(kValues - 1) + " FROM WS WHERE SCHOOL_DISTRICT_ID = ?1");
     int generation = 0;
     results.push_back(pairs(
-        "10k changed rows (40 columns each) written by UpdateBatch", rounds, 1.5,
+        "10k of 100k rows edited (45 fields each) and UpdateBatch", rounds, 1.3,
         [&] {
             // Each write starts alike, from an emptied log; emptied before the rows are read, as
             // a checkpoint by another connection counts as a change to them.
             rawExec(raw, "PRAGMA wal_checkpoint(TRUNCATE)");
-            auto rs = batchRecordset(conn, tenK);
-            rs->setActiveConnection(nullptr);
+            auto rs = batchRecordset(conn, all);
+            if (rs->RecordCount() != kRows) die("the load missed rows");
             const double add = ++generation;
-            std::vector<int> fields;
-            for (int k = 0; k < kValues; ++k) fields.push_back(rs->fieldIndex(valueName(k)));
-            for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
-                for (int f : fields)
-                    rs->setFieldValue(f, vb::Variant(rs->fieldValue(f).asDouble() + add));
-            rs->setActiveConnection(conn);
-            if (rs->RecordCount() != kBatchRows) die("the batch missed rows");
             auto start = Clock::now();
-            rs->UpdateBatch();
-            return msSince(start);
+            measuredEdit(*rs, keyNames, valueNames, add);
+            const double ms = msSince(start);
+            // Every edited row written, and as edited: the last one's last figure as stored.
+            rs->setFilter(vb::Variant::Long(ado::adFilterAffectedRecords));
+            if (rs->RecordCount() != kBatchRows) die("the edit did not write every row");
+            rs->MoveLast();
+            sqlite3_bind_int64(lastFigure, 1, rs->Value("SCHOOL_DISTRICT_ID").asLong());
+            if (sqlite3_step(lastFigure) != SQLITE_ROW ||
+                sqlite3_column_double(lastFigure, 0) != rs->Value(valueNames.back()).asDouble())
+                die("the edit wrote other figures");
+            sqlite3_reset(lastFigure);
+            return ms;
         },
         [&] {
             const double add = ++generation;
@@ -367,6 +398,7 @@ void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& re
 
     sqlite3_finalize(readAll);
     sqlite3_finalize(write);
+    sqlite3_finalize(lastFigure);
     sqlite3_finalize(screenRaw);
     sqlite3_close(raw);
 }

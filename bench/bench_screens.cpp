@@ -3,9 +3,12 @@
 // opens in pairs with the district screen, the order alternating, through the opener as the
 // program calls it (the window made, loaded over the demo database, shown and drawn once), and
 // the medians are compared. Prints one line per window: both medians, their ratio and whether the
-// window opens within the goal (50 ms). Not a test: the numbers depend on the machine.
-// Run: bench_screens [rounds] [code ...] (every window of the table by default)
+// window opens within the goal (50 ms). Then the memory the openings keep: the charter block grant
+// screen opened and closed kMemoryOpenings times, and the growth of the resident set after the
+// first kMemoryWarmup openings, per opening. Not a test: the numbers depend on the machine.
+// Run: bench_screens [rounds] [code ...] [memory] (every window and the memory by default)
 
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +30,7 @@
 #include "app/screens/common/ScreenContext.h"
 #include "build/DatabaseBuilder.h"
 #include "com/Registry.h"
+#include "forms/Application.h"
 #include "forms/Control.h"
 #include "forms/DesignFont.h"
 #include "forms/Form.h"
@@ -38,6 +43,10 @@ namespace fs = std::filesystem;
 
 constexpr double kGoalMs = 50;  // a window a clerk opens should be there at once
 constexpr const char* kBaseline = "ATT_SD";
+constexpr const char* kMemoryWindow = "ATT_CS_BG_U";
+constexpr int kMemoryOpenings = 1000;
+constexpr int kMemoryWarmup = 100;   // openings before the first reading: fonts, caches, statements
+constexpr double kMemoryGoalKb = 1;  // per opening
 
 // The LEA and period each window opens for, as the demo data and README's contacts have them.
 struct Opening {
@@ -158,16 +167,52 @@ double openOnce(const Opening& o, OpeningPresenter& presenter) {
     return presenter.shownMs;
 }
 
+// The resident set of this process, in KB (0 when it cannot be read), once the allocator has
+// given back the pages it holds free: what the process keeps, not where the allocator's heap
+// happens to end.
+long residentKb() {
+    malloc_trim(0);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// The memory that openings of one window keep: opened and closed `openings` times, the resident
+// set read after the first kMemoryWarmup and after the last.
+void screenMemory(const Opening& o, OpeningPresenter& presenter, int openings) {
+    std::fprintf(stderr, "memory: %s opened %d times...\n", o.code, openings);
+    long before = 0;
+    for (int i = 0; i < openings; ++i) {
+        if (i == kMemoryWarmup) before = residentKb();
+        if (openOnce(o, presenter) < 0) {
+            std::printf("screen memory: %s did not open\n", o.code);
+            return;
+        }
+    }
+    const double perOpening =
+        static_cast<double>(residentKb() - before) / (openings - kMemoryWarmup);
+    std::printf("screen memory: %d openings, %.2f KB per opening (goal %.0f)%s\n", openings,
+                perOpening, kMemoryGoalKb, perOpening <= kMemoryGoalKb ? "" : "  (over)");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    forms::useDesignFont();  // as the program does
+    forms::Application qt(argc, argv);  // the program's, with its settings
+    forms::useDesignFont();             // as the program does
 
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     std::vector<std::string> picked;
-    for (int i = 2; i < argc; ++i) picked.emplace_back(argv[i]);
+    bool memory = argc <= 2;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "memory")
+            memory = true;
+        else
+            picked.emplace_back(argv[i]);
+    }
 
     std::string dir = (fs::temp_directory_path() / "bench-screens-XXXXXX").string();
     if (!mkdtemp(dir.data())) bench::die("cannot make a folder for the database");
@@ -187,9 +232,12 @@ int main(int argc, char** argv) {
         if (std::string(o.code) == kBaseline) baseline = &o;
     }
 
-    std::printf("%-28s %10s %10s %7s %6s\n", "window", "ms", "district", "ratio", "goal");
+    const bool windows = argc <= 2 || !picked.empty();
+    if (windows)
+        std::printf("%-28s %10s %10s %7s %6s\n", "window", "ms", "district", "ratio", "goal");
     for (const Opening& o : openings()) {
-        if (!picked.empty() && std::find(picked.begin(), picked.end(), o.code) == picked.end())
+        if (!windows ||
+            (!picked.empty() && std::find(picked.begin(), picked.end(), o.code) == picked.end()))
             continue;
         std::fprintf(stderr, "%s...\n", o.code);
         // Once each, unmeasured: the fonts and statements the first opening prepares.
@@ -212,6 +260,10 @@ int main(int argc, char** argv) {
         const double ms = bench::median(ours), district = bench::median(base);
         std::printf("%-28s %10.1f %10.1f %7.2f %6.0f%s\n", o.code, ms, district, ms / district,
                     kGoalMs, ms < kGoalMs ? "" : "  (over)");
+    }
+    if (memory) {
+        for (const Opening& o : openings())
+            if (std::string(o.code) == kMemoryWindow) screenMemory(o, presenter, kMemoryOpenings);
     }
     app::appState() = app::AppState{};
     win::SetSettingsDir(QString());

@@ -1,5 +1,5 @@
-// Recordset: opening, fields, position, filter, sort and find. Editing and writing back are in
-// RecordsetEdit.cpp.
+// Recordset: opening, fields (their reads and writes), position, filter, sort and find. Editing
+// rows (Update, AddNew, Delete, the edit's copy) and writing back are in RecordsetEdit.cpp.
 
 #include "ado/Recordset.h"
 
@@ -349,8 +349,8 @@ void Recordset::checkState() const {
 #endif
 }
 
-void Recordset::requireOpen() const {
-    if (!open_) raise(adErrObjectClosed, "Operation is not allowed when the object is closed.");
+void Recordset::notOpen() {
+    raise(adErrObjectClosed, "Operation is not allowed when the object is closed.");
 }
 
 // ---- fields
@@ -371,14 +371,31 @@ int Recordset::fieldIndex(std::string_view name) const {
     return i;
 }
 
+void Recordset::noSuchField(int index) {
+    raise(adErrItemNotFound,
+          "Item cannot be found in the collection corresponding to the requested name or "
+          "ordinal: " +
+              std::to_string(index));
+}
+
+inline const ColumnInfo& Recordset::columnAt(int index) const {
+    if (store_) {
+        if (index < 0 || static_cast<size_t>(index) >= store_->fieldCount) noSuchField(index);
+        return store_->columns[static_cast<size_t>(index)];
+    }
+    if (index < 0 || static_cast<size_t>(index) >= appended_.size()) noSuchField(index);
+    return appended_[static_cast<size_t>(index)];
+}
+
 const ColumnInfo& Recordset::column(int index) const {
-    if (index < 0 || index >= fieldCount())
-        raise(adErrItemNotFound,
-              "Item cannot be found in the collection corresponding to the requested name or "
-              "ordinal: " +
-                  std::to_string(index));
-    return store_ ? store_->columns[static_cast<size_t>(index)]
-                  : appended_[static_cast<size_t>(index)];
+    return columnAt(index);
+}
+
+inline Row& Recordset::fieldRow() const {
+    if (editMode_ == adEditAdd) return *adding_;
+    if (currentDeleted_ || (viewGeneration_ != store_->generation)) return requireCurrent();
+    if (pos_ < 0 || pos_ >= static_cast<long>(view_.size())) noCurrentRecord();
+    return *view_[static_cast<size_t>(pos_)];
 }
 
 long Recordset::fieldCount() const {
@@ -413,13 +430,49 @@ void Recordset::setValue(std::string_view field, const Variant& v) {
 
 Variant Recordset::fieldValue(int index) const {
     requireOpen();
-    const ColumnInfo& c = column(index);
-    const Row& r = editMode_ == adEditAdd ? *adding_ : requireCurrent();
-    Variant v = r.get(static_cast<size_t>(index));
-    if (c.spec.type == adChapter && v.isObject())
-        if (auto chapter = std::dynamic_pointer_cast<const detail::Chapter>(v.asObject()))
-            return chapterRecordset(*chapter);
-    return v.isEmpty() ? Variant::Null() : v;
+    const ColumnInfo& c = columnAt(index);
+    const Row& r = fieldRow();
+    const auto i = static_cast<size_t>(index);
+    if (r.isNull(i)) return Variant::Null();  // a value never set reads as Null too
+    if (c.spec.type == adChapter) {
+        Variant v = r.get(i);
+        if (v.isObject())
+            if (auto chapter = std::dynamic_pointer_cast<const detail::Chapter>(v.asObject()))
+                return chapterRecordset(*chapter);
+        return v;
+    }
+    return r.get(i);  // made where the caller wants it: no copy
+}
+
+// Beside fieldValue, so that the checks both make are inlined into both.
+void Recordset::setFieldValue(int index, const Variant& v) {
+    requireEditable();
+    const ColumnInfo& c = columnAt(index);
+    Row* row = &fieldRow();
+    // A value of the field's own kind is stored as it is, without a converted copy.
+    const bool asIs = detail::takenAsIs(c.spec, v.type());
+    Variant converted;
+    if (!asIs) converted = detail::coerceValue(c.spec, c.checkWidth, c.name, v);
+    fireWillChange(index);
+    if (editMode_ == adEditNone) {
+        beginBackup(*row);
+        editMode_ = adEditInProgress;
+        touched_.clear();
+        if (++editStamp_ == 0) {  // wrapped round: no mark may look like this edit's
+            std::fill(touchedIn_.begin(), touchedIn_.end(), 0);
+            editStamp_ = 1;
+        }
+    }
+    const auto i = static_cast<size_t>(index);
+    row->set(i, asIs ? v : converted);
+    if (editMode_ == adEditInProgress) {
+        if (touchedIn_.size() <= i) touchedIn_.resize(store_->fieldCount, 0);
+        if (touchedIn_[i] != editStamp_) {
+            touchedIn_[i] = editStamp_;
+            touched_.push_back(i);
+        }
+    }
+    checkState();
 }
 
 void Recordset::appendFieldTexts(std::span<const int> fields, std::string& out) const {
@@ -467,33 +520,32 @@ Variant Recordset::originalValue(int index) const {
 
 // ---- view and position
 
-bool Recordset::visible(const Row& row) const {
+bool Recordset::visible(const Row& row, long group) const {
     if (row.removed || row.state == RowState::Deleted) return false;
     if (criteria_) return criteria_->matches(row);
-    if (filter_.isNumeric()) {
-        switch (vb::CLng(filter_)) {
-            case adFilterPendingRecords:
-                return row.state != RowState::Unmodified;
-            case adFilterAffectedRecords:
-                return row.affected;
-            case adFilterConflictingRecords:
-                return row.conflict;
-            default:
-                return true;
-        }
+    switch (group) {
+        case adFilterPendingRecords:
+            return row.state != RowState::Unmodified;
+        case adFilterAffectedRecords:
+            return row.affected;
+        case adFilterConflictingRecords:
+            return row.conflict;
+        default:
+            return true;
     }
-    return true;
 }
 
 void Recordset::rebuildView() const {
     view_.clear();
     if (!store_) return;
+    // The filter group, read once for all rows.
+    const long group = !criteria_ && filter_.isNumeric() ? vb::CLng(filter_) : adFilterNone;
     if (chapterRows_) {
         for (Row* row : *chapterRows_)
-            if (visible(*row)) view_.push_back(row);
+            if (visible(*row, group)) view_.push_back(row);
     } else {
         for (Row& row : store_->rows)
-            if (visible(row)) view_.push_back(&row);
+            if (visible(row, group)) view_.push_back(&row);
     }
     if (!sortKeys_.empty()) sortView();
     viewGeneration_ = store_->generation;
@@ -664,6 +716,10 @@ void Recordset::MoveNext() {
     // or EOF when the last row went.
     if (!currentDeleted_ && pos_ >= static_cast<long>(view_.size())) noCurrentRecord();
     setPosition(currentDeleted_ ? pos_ : pos_ + 1, adRsnMoveNext);
+    // A walk reads the rows one after another: the next row's cells are on their way while
+    // this one is read and written.
+    if (pos_ + 1 < static_cast<long>(view_.size()))
+        view_[static_cast<size_t>(pos_ + 1)]->prefetch();
 }
 
 void Recordset::MovePrevious() {
@@ -889,8 +945,7 @@ void Recordset::fireMove(int reason) {
     for (auto& [token, h] : handlers) h(e);
 }
 
-void Recordset::fireWillChange(int field) {
-    if (silenced_ > 0 || changeHandlers_.empty()) return;
+void Recordset::sendWillChange(int field) {
     WillChangeFieldEvent e;
     e.field = field;
     e.recordset = this;

@@ -204,11 +204,23 @@ class Recordset : public vb::Object {
   private:
     friend class Field;
 
-    void requireOpen() const;
-    void requireEditable() const;
+    void requireOpen() const {
+        if (!open_) notOpen();
+    }
+    [[noreturn]] static void notOpen();
+    [[noreturn]] static void noSuchField(int index);
+    void requireEditable() const {
+        requireOpen();
+        if (lockType_ == adLockReadOnly && (plan_ || shaped_)) notEditable();
+    }
+    [[noreturn]] static void notEditable();
     detail::Row* currentRow() const;      // nullptr at BOF/EOF or on a deleted row
     detail::Row& requireCurrent() const;  // Err 3021 without one
-    bool immediate() const;               // Update writes at once
+    // The same as column() and the row a field reads and writes (the new row while adding, else
+    // requireCurrent()), inline in Recordset.cpp for the field reads and writes there.
+    const detail::ColumnInfo& columnAt(int index) const;
+    detail::Row& fieldRow() const;
+    bool immediate() const;  // Update writes at once
     std::string sqlOf(const std::string& source, int options) const;
     void load(const std::shared_ptr<const detail::Plan>& plan);
     void openShape(const std::vector<vb::Variant>& params, bool notify);
@@ -223,12 +235,17 @@ class Recordset : public vb::Object {
     void beginBackup(const detail::Row& row);  // editBackup_ from the row
     void endBackup();                          // editBackup_ no longer needed
     void fireMove(int reason);
-    void fireWillChange(int field);
+    void fireWillChange(int field) {
+        if (silenced_ == 0 && !changeHandlers_.empty()) sendWillChange(field);
+    }
+    void sendWillChange(int field);
     void writeBack(const std::vector<detail::Row*>& rows);
     long positionOf(const detail::Row* row) const;
     detail::Row* rowOfBookmark(const vb::Variant& bookmark) const;
     long startIndex(const vb::Variant& start) const;
-    bool visible(const detail::Row& row) const;
+    // Whether the row is shown: neither removed nor Deleted, and let through by the criteria or
+    // by `group`, the filter group (adFilterNone for none).
+    bool visible(const detail::Row& row, long group) const;
     // Asserts the states below (nothing in a build with NDEBUG).
     void checkState() const;
 
@@ -290,6 +307,10 @@ class Recordset : public vb::Object {
     std::unique_ptr<detail::RowCopy> editBackup_;
     std::unique_ptr<detail::RowCopy> spareBackup_;  // the storage of the last edit's copy
     std::vector<size_t> touched_;                   // the fields set during the edit in progress
+    // Per field, the edit that last set it (editStamp_: the edit in progress), so that touched_
+    // holds each field once without a search.
+    std::vector<uint32_t> touchedIn_;
+    uint32_t editStamp_ = 0;
     int editMode_ = adEditNone;
 
     vb::Variant filter_;

@@ -46,10 +46,12 @@ class Writer {
           store_(store),
           checkValues_(checkValues),
           group_(store.fieldCount),
+          table_(store.fieldCount),
           taken_(store.fieldCount, 0) {
         for (size_t i = 0; i < store.fieldCount; ++i) {
             const ColumnInfo& c = store.columns[i];
             group_[i] = static_cast<int>(i);
+            table_[i] = c.table;
             if (c.table < 0) continue;
             for (size_t j = 0; j < i; ++j) {  // a column shown twice is written once
                 const ColumnInfo& o = store.columns[j];
@@ -106,12 +108,13 @@ class Writer {
         changed_.clear();
         bool writable = false;
         // Only a held column can differ from its original; held values are in column order.
-        for (size_t i = 0, j = 0; i < store_.fieldCount; ++i) {
-            if (!orig->holds(i)) continue;
-            if (row.same(i, orig->values, j++)) continue;
+        size_t j = 0;
+        orig->eachHeld([&](size_t i) {
+            if (i >= store_.fieldCount) return;  // hidden columns come last
+            if (row.same(i, orig->values, j++)) return;
             changed_.push_back(static_cast<int>(i));
-            writable = writable || store_.columns[i].table >= 0;
-        }
+            writable = writable || table_[i] >= 0;
+        });
         if (changed_.empty()) return;
         if (!writable)  // nothing of the change has a column to go to: refuse, lose nothing
             raise(adErrFeatureNotAvailable,
@@ -121,7 +124,7 @@ class Writer {
             shape_.assign({checkValues_ ? kUpdate : kUpdateByKey, static_cast<int>(t)});
             ++stamp_;
             for (int i : changed_) {
-                if (store_.columns[static_cast<size_t>(i)].table != static_cast<int>(t)) continue;
+                if (table_[static_cast<size_t>(i)] != static_cast<int>(t)) continue;
                 uint32_t& mark = taken_[static_cast<size_t>(group_[i])];
                 if (mark == stamp_) continue;  // the column is written from an earlier field
                 mark = stamp_;
@@ -199,8 +202,13 @@ class Writer {
     }
 
     Prepared& prepared(size_t t) {
+        // Rows of one batch mostly share their shape: the last one is tried first.
+        if (last_ && last_->first == shape_) return last_->second;
         auto it = cache_.find(shape_);
-        if (it != cache_.end()) return it->second;
+        if (it != cache_.end()) {
+            last_ = &*it;
+            return it->second;
+        }
         const BaseTable& bt = store_.tables[t];
         const std::string table = detail::quoteName(bt.name);
         Prepared p;
@@ -258,7 +266,8 @@ class Writer {
             p.sql = "DELETE FROM " + table + " WHERE " + identity(bt, 1);
         }
         p.stmt = db_.prepare(p.sql, p.sql);
-        return cache_.emplace(shape_, std::move(p)).first->second;
+        last_ = &*cache_.emplace(shape_, std::move(p)).first;
+        return last_->second;
     }
 
     void run(Prepared& p, bool mustChange, const char* what) {
@@ -279,11 +288,13 @@ class Writer {
     const bool checkValues_;
     detail::UnchangedCheck check_;  // of the current update: outlives the statements
     std::vector<int> group_;        // per field: the first field of the same table column
+    std::vector<int> table_;        // per field: its base table (ColumnInfo::table)
     std::vector<uint32_t> taken_;
     std::vector<int> changed_;  // the fields the current update changes
     uint32_t stamp_ = 0;
     std::vector<int> shape_;  // kind, table, then the fields bound: the key of cache_
     std::map<std::vector<int>, Prepared> cache_;
+    std::pair<const std::vector<int>, Prepared>* last_ = nullptr;  // the entry used last
 };
 
 }  // namespace
@@ -338,36 +349,15 @@ void Recordset::writeBack(const std::vector<Row*>& rows) {
 
 // ---- editing
 
-void Recordset::requireEditable() const {
-    requireOpen();
-    if (lockType_ == adLockReadOnly && (plan_ || shaped_))
-        raise(adErrFeatureNotAvailable,
-              "Current Recordset does not support updating. This may be a limitation of the "
-              "provider, or of the selected locktype.");
+void Recordset::notEditable() {
+    raise(adErrFeatureNotAvailable,
+          "Current Recordset does not support updating. This may be a limitation of the "
+          "provider, or of the selected locktype.");
 }
 
 bool Recordset::immediate() const {
     return connection_ && plan_ &&
            (lockType_ == adLockOptimistic || lockType_ == adLockPessimistic);
-}
-
-void Recordset::setFieldValue(int index, const Variant& v) {
-    requireEditable();
-    const ColumnInfo& c = column(index);
-    Row* row = editMode_ == adEditAdd ? adding_.get() : &requireCurrent();
-    Variant converted = detail::coerceValue(c.spec, c.checkWidth, c.name, v);
-    fireWillChange(index);
-    if (editMode_ == adEditNone) {
-        beginBackup(*row);
-        editMode_ = adEditInProgress;
-        touched_.clear();
-    }
-    row->set(static_cast<size_t>(index), converted);
-    const auto i = static_cast<size_t>(index);
-    if (editMode_ == adEditInProgress &&
-        std::find(touched_.begin(), touched_.end(), i) == touched_.end())
-        touched_.push_back(i);
-    checkState();
 }
 
 void Recordset::beginBackup(const Row& row) {
@@ -430,7 +420,8 @@ void Recordset::Update() {
         checkState();
         return;
     }
-    std::sort(changed.begin(), changed.end());
+    if (!std::is_sorted(changed.begin(), changed.end()))  // set in column order, mostly
+        std::sort(changed.begin(), changed.end());
     if (r.state == RowState::Unmodified) {
         r.setOriginal(detail::RowOriginal::make(editBackup_->row, changed, r.width));
         r.state = RowState::Modified;
@@ -533,11 +524,14 @@ void Recordset::UpdateBatch(int affect) {
     } else if (affect == adAffectGroup) {
         for (Row* r : view_)
             if (pending(r)) rows.push_back(r);
-    } else {
-        for (Row& r : store_->rows)
-            if (pending(&r)) rows.push_back(&r);
     }
-    for (Row& r : store_->rows) r.affected = r.conflict = false;
+    // One pass over the rows: the marks of the last batch go, and (for all rows) the pending
+    // ones are taken.
+    const bool all = affect != adAffectCurrent && affect != adAffectGroup;
+    for (Row& r : store_->rows) {
+        r.affected = r.conflict = false;
+        if (all && pending(&r)) rows.push_back(&r);
+    }
     if (rows.empty()) return;
     writeBack(rows);
     syncView();

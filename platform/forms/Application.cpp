@@ -1,8 +1,9 @@
-// The event boundary (Application.h).
+// The program's application object and the event boundary (Application.h).
 #include "forms/Application.h"
 
 #include <QLoggingCategory>
 #include <QMetaEnum>
+#include <QPixmapCache>
 #include <QWidget>
 #include <exception>
 #include <optional>
@@ -29,7 +30,15 @@ QString nameOf(QObject* object) {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // No style pixmaps are kept between paints. The style names each one after its widget's
+    // palette and its icon's pixmap, and every window the program opens has palettes and icons
+    // of its own, so a closed window's pixmaps are never found again; and the toolkit keeps the
+    // name of every pixmap it ever kept, even once the pixmap itself is gone: the memory grew
+    // with every opening of a screen and never came back. Drawing them afresh costs nothing a
+    // window's opening shows.
+    QPixmapCache::setCacheLimit(0);
+}
 
 void reportAtEventBoundary(QObject* receiver, const QEvent* event, const vb::Err& err) {
     QObject* window = receiver;

@@ -15,6 +15,8 @@ namespace forms {
 
 class Application : public QApplication {
   public:
+    // Also turns off the toolkit's cache of style pixmaps (see Application.cpp: with a window's
+    // own palettes it only grew).
     Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;

@@ -6,58 +6,10 @@
 
 namespace vb {
 
-namespace {
-[[noreturn]] void mismatch() {
+void Variant::mismatch() {
     throw Err(errnum::TypeMismatch);
 }
-}  // namespace
 
-Variant::Variant() noexcept : type_(VarType::Empty) {}
-
-Variant Variant::Null() {
-    Variant v;
-    v.type_ = VarType::Null;
-    return v;
-}
-
-Variant Variant::Byte(uint8_t b) {
-    Variant v;
-    v.type_ = VarType::Byte;
-    v.u_.byte = b;
-    return v;
-}
-
-Variant Variant::Integer(int16_t i) {
-    return Variant(i);
-}
-Variant Variant::Long(int32_t i) {
-    return Variant(i);
-}
-
-Variant::Variant(bool v) : type_(VarType::Boolean) {
-    u_.b = v;
-}
-Variant::Variant(int16_t v) : type_(VarType::Integer) {
-    u_.i16 = v;
-}
-Variant::Variant(int32_t v) : type_(VarType::Long) {
-    u_.i32 = v;
-}
-Variant::Variant(float v) : type_(VarType::Single) {
-    u_.f32 = v;
-}
-Variant::Variant(double v) : type_(VarType::Double) {
-    u_.f64 = v;
-}
-Variant::Variant(vb::Currency v) : type_(VarType::Currency) {
-    u_.cy = v.scaled;
-}
-Variant::Variant(vb::Decimal v) : type_(VarType::Decimal) {
-    u_.dec = v;
-}
-Variant::Variant(vb::Date v) : type_(VarType::Date) {
-    u_.f64 = v.serial;
-}
 Variant::Variant(std::string v)
     : type_(VarType::String), heap_(std::make_shared<std::string>(std::move(v))) {}
 Variant::Variant(std::string_view v) : Variant(std::string(v)) {}
@@ -66,7 +18,6 @@ Variant::Variant(ObjectPtr v)
     : type_(VarType::Object), heap_(std::make_shared<ObjectPtr>(std::move(v))) {}
 Variant::Variant(VariantArray v)
     : type_(VarType::Array), heap_(std::make_shared<VariantArray>(std::move(v))) {}
-
 
 bool Variant::isNumeric() const noexcept {
     switch (type_) {
@@ -83,42 +34,6 @@ bool Variant::isNumeric() const noexcept {
     }
 }
 
-bool Variant::asBoolean() const {
-    if (type_ != VarType::Boolean) mismatch();
-    return u_.b;
-}
-uint8_t Variant::asByte() const {
-    if (type_ != VarType::Byte) mismatch();
-    return u_.byte;
-}
-int16_t Variant::asInteger() const {
-    if (type_ != VarType::Integer) mismatch();
-    return u_.i16;
-}
-int32_t Variant::asLong() const {
-    if (type_ != VarType::Long) mismatch();
-    return u_.i32;
-}
-float Variant::asSingle() const {
-    if (type_ != VarType::Single) mismatch();
-    return u_.f32;
-}
-double Variant::asDouble() const {
-    if (type_ != VarType::Double) mismatch();
-    return u_.f64;
-}
-vb::Currency Variant::asCurrency() const {
-    if (type_ != VarType::Currency) mismatch();
-    return vb::Currency{u_.cy};
-}
-vb::Decimal Variant::asDecimal() const {
-    if (type_ != VarType::Decimal) mismatch();
-    return u_.dec;
-}
-vb::Date Variant::asDate() const {
-    if (type_ != VarType::Date) mismatch();
-    return vb::Date{u_.f64};
-}
 const std::string& Variant::asString() const {
     if (type_ != VarType::String) mismatch();
     return *static_cast<const std::string*>(heap_.get());

@@ -147,6 +147,8 @@ class Variant {
     bool identical(const Variant& other) const;
 
   private:
+    [[noreturn]] static void mismatch();  // Err 13
+
     // Numbers, Booleans, Currency, Decimal and Date live in the payload: copying them never
     // allocates. Texts, objects and arrays are shared, immutable payloads on the heap (an array
     // is copied on its first write through asArray()).
@@ -166,6 +168,87 @@ class Variant {
     Payload u_;
     std::shared_ptr<void> heap_;
 };
+
+// Inline: a value read from or written to a recordset makes and asks one of these each time.
+inline Variant::Variant() noexcept : type_(VarType::Empty) {}
+inline Variant Variant::Null() {
+    Variant v;
+    v.type_ = VarType::Null;
+    return v;
+}
+inline Variant Variant::Byte(uint8_t b) {
+    Variant v;
+    v.type_ = VarType::Byte;
+    v.u_.byte = b;
+    return v;
+}
+inline Variant Variant::Integer(int16_t i) {
+    return Variant(i);
+}
+inline Variant Variant::Long(int32_t i) {
+    return Variant(i);
+}
+inline Variant::Variant(bool v) : type_(VarType::Boolean) {
+    u_.b = v;
+}
+inline Variant::Variant(int16_t v) : type_(VarType::Integer) {
+    u_.i16 = v;
+}
+inline Variant::Variant(int32_t v) : type_(VarType::Long) {
+    u_.i32 = v;
+}
+inline Variant::Variant(float v) : type_(VarType::Single) {
+    u_.f32 = v;
+}
+inline Variant::Variant(double v) : type_(VarType::Double) {
+    u_.f64 = v;
+}
+inline Variant::Variant(vb::Currency v) : type_(VarType::Currency) {
+    u_.cy = v.scaled;
+}
+inline Variant::Variant(vb::Decimal v) : type_(VarType::Decimal) {
+    u_.dec = v;
+}
+inline Variant::Variant(vb::Date v) : type_(VarType::Date) {
+    u_.f64 = v.serial;
+}
+
+inline bool Variant::asBoolean() const {
+    if (type_ != VarType::Boolean) mismatch();
+    return u_.b;
+}
+inline uint8_t Variant::asByte() const {
+    if (type_ != VarType::Byte) mismatch();
+    return u_.byte;
+}
+inline int16_t Variant::asInteger() const {
+    if (type_ != VarType::Integer) mismatch();
+    return u_.i16;
+}
+inline int32_t Variant::asLong() const {
+    if (type_ != VarType::Long) mismatch();
+    return u_.i32;
+}
+inline float Variant::asSingle() const {
+    if (type_ != VarType::Single) mismatch();
+    return u_.f32;
+}
+inline double Variant::asDouble() const {
+    if (type_ != VarType::Double) mismatch();
+    return u_.f64;
+}
+inline vb::Currency Variant::asCurrency() const {
+    if (type_ != VarType::Currency) mismatch();
+    return vb::Currency{u_.cy};
+}
+inline vb::Decimal Variant::asDecimal() const {
+    if (type_ != VarType::Decimal) mismatch();
+    return u_.dec;
+}
+inline vb::Date Variant::asDate() const {
+    if (type_ != VarType::Date) mismatch();
+    return vb::Date{u_.f64};
+}
 
 inline Variant::Variant(const Variant& o) : type_(o.type_), u_(o.u_), heap_(o.heap_) {}
 inline Variant::Variant(Variant&& o) noexcept

@@ -436,6 +436,7 @@ void resultValue(sqlite3_context* ctx, const vb::Variant& v) {
 
 vb::Variant coerceValue(const TypeSpec& t, bool checkWidth, std::string_view field,
                         const vb::Variant& v) {
+    if (takenAsIs(t, v.type())) return v;
     if (v.isNull() || v.isEmpty()) return Variant::Null();
     if (t.type == adChapter || t.type == adVariant || t.type == 0) return v;
     std::string text;

@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include "ado/Enums.h"
 #include "ado/detail/RowStore.h"
 #include "ado/detail/TypeSpec.h"
 #include "vb/Variant.h"
@@ -76,5 +77,37 @@ void resultValue(sqlite3_context* ctx, const vb::Variant& v);
 // error for a text longer than `t.size` when `checkWidth`). Empty becomes Null.
 vb::Variant coerceValue(const TypeSpec& t, bool checkWidth, std::string_view field,
                         const vb::Variant& v);
+// Whether coerceValue gives a value of kind `k` back as it is: the field's own kind (a Double for
+// a DOUBLE field, a Long for a LONG one, ...). Inline: every field write asks it.
+inline bool takenAsIs(const TypeSpec& t, vb::VarType k) {
+    switch (t.type) {
+        case adSmallInt:
+        case adTinyInt:
+            return k == vb::VarType::Integer;
+        case adInteger:
+        case adUnsignedSmallInt:
+        case adUnsignedInt:
+            return k == vb::VarType::Long;
+        case adUnsignedTinyInt:
+            return k == vb::VarType::Byte;
+        case adSingle:
+            return k == vb::VarType::Single;
+        case adDouble:
+        case adBigInt:
+        case adUnsignedBigInt:
+            return k == vb::VarType::Double;
+        case adCurrency:
+            return k == vb::VarType::Currency;
+        case adDate:
+        case adDBDate:
+        case adDBTime:
+        case adDBTimeStamp:
+            return k == vb::VarType::Date;
+        case adBoolean:
+            return k == vb::VarType::Boolean;
+        default:
+            return false;
+    }
+}
 
 }  // namespace ado::detail

@@ -2,6 +2,8 @@
 // Table, column and keyword names compare without regard to case (internal).
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -11,10 +13,41 @@ inline char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
-inline bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+// The bytes of a text of `n` bytes, 0 < n <= 8, in one word (all of them, some twice), without a
+// loop: equal texts of one length give equal words, and so do texts that differ only where both
+// words hold a byte of them.
+inline uint64_t wordOf(const char* p, size_t n) {
+    if (n >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        return (uint64_t{head} << 32) | tail;
+    }
+    return (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+           (uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+           static_cast<unsigned char>(p[n - 1]);
+}
+
+inline uint64_t word8(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Inline wherever it is used: a field found by its name is one call of this.
+[[gnu::always_inline]] inline bool iequals(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    // Names are mostly written as declared: the same bytes, compared a word at a time.
+    if (n <= 8) {
+        if (n == 0 || wordOf(a.data(), n) == wordOf(b.data(), n)) return true;
+    } else {
+        size_t i = 0;
+        while (i + 8 < n && word8(a.data() + i) == word8(b.data() + i)) i += 8;
+        if (i + 8 >= n && word8(a.data() + n - 8) == word8(b.data() + n - 8)) return true;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i])) return false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstring>
 #include <new>
 
 #include "ado/Enums.h"
@@ -81,35 +82,9 @@ RowExtra& Row::more() {
     return *extra;
 }
 
-Variant Row::get(size_t i) const {
-    const Cell& c = cells[i];
-    switch (tag(i)) {
-        case Tag::Empty:
-            return Variant();
-        case Tag::Null:
-            return Variant::Null();
-        case Tag::Boolean:
-            return Variant(c.i != 0);
-        case Tag::Byte:
-            return Variant::Byte(static_cast<uint8_t>(c.i));
-        case Tag::Integer:
-            return Variant(static_cast<int16_t>(c.i));
-        case Tag::Long:
-            return Variant(static_cast<int32_t>(c.i));
-        case Tag::Single:
-            return Variant(c.f);
-        case Tag::Double:
-            return Variant(c.d);
-        case Tag::Currency:
-            return Variant(vb::Currency::fromScaled(c.i));
-        case Tag::Date:
-            return Variant(vb::Date::fromSerial(c.d));
-        case Tag::String:
-            return Variant(std::string(text(i)));
-        case Tag::Side:
-            break;
-    }
-    return extra->side[c.slot];
+Variant Row::getApart(size_t i) const {
+    if (tag(i) == Tag::String) return Variant(std::string(text(i)));
+    return extra->side[cells[i].slot];
 }
 
 VarType Row::kind(size_t i) const {
@@ -235,56 +210,22 @@ void Row::setText(size_t i, const char* bytes, size_t length) {
     tags()[i] = static_cast<unsigned char>(Tag::String);
 }
 
-void Row::set(size_t i, const Variant& v) {
-    const Tag t = tagOf(v.type());
-    Cell& c = cells[i];
-    switch (t) {
-        case Tag::Side: {
-            RowExtra& x = more();
-            if (tag(i) == Tag::Side) {
-                x.side[c.slot] = v;
-            } else {
-                const auto slot = static_cast<uint32_t>(x.side.size());
-                x.side.push_back(v);
-                c.slot = slot;
-            }
-            break;
-        }
-        case Tag::String: {
-            const std::string& s = v.asString();
-            setText(i, s.data(), s.size());
-            return;
-        }
-        case Tag::Boolean:
-            c.i = v.asBoolean() ? 1 : 0;
-            break;
-        case Tag::Byte:
-            c.i = v.asByte();
-            break;
-        case Tag::Integer:
-            c.i = v.asInteger();
-            break;
-        case Tag::Long:
-            c.i = v.asLong();
-            break;
-        case Tag::Single:
-            c.f = v.asSingle();
-            break;
-        case Tag::Double:
-            c.d = v.asDouble();
-            break;
-        case Tag::Currency:
-            c.i = v.asCurrency().scaled;
-            break;
-        case Tag::Date:
-            c.d = v.asDate().serial;
-            break;
-        case Tag::Empty:
-        case Tag::Null:
-            c.i = 0;
-            break;
+void Row::setApart(size_t i, const Variant& v) {
+    if (v.isString()) {
+        const std::string& s = v.asString();
+        setText(i, s.data(), s.size());
+        return;
     }
-    tags()[i] = static_cast<unsigned char>(t);
+    RowExtra& x = more();
+    Cell& c = cells[i];
+    if (tag(i) == Tag::Side) {
+        x.side[c.slot] = v;
+    } else {
+        const auto slot = static_cast<uint32_t>(x.side.size());
+        x.side.push_back(v);
+        c.slot = slot;
+    }
+    tags()[i] = static_cast<unsigned char>(Tag::Side);
 }
 
 bool Row::holds(size_t i, const Variant& v) const {
@@ -319,48 +260,18 @@ bool Row::holds(size_t i, const Variant& v) const {
     return extra->side[c.slot].identical(v);
 }
 
-bool Row::same(size_t i, const Row& other, size_t j) const {
-    const Tag t = tag(i);
-    if (t != other.tag(j)) return false;
-    const Cell& a = cells[i];
-    const Cell& b = other.cells[j];
-    switch (t) {
-        case Tag::Empty:
-        case Tag::Null:
-            return true;
-        case Tag::Boolean:
-        case Tag::Byte:
-        case Tag::Integer:
-        case Tag::Long:
-        case Tag::Currency:
-            return a.i == b.i;
-        case Tag::Single:
-            return a.f == b.f;
-        case Tag::Double:
-        case Tag::Date:
-            return a.d == b.d;
-        case Tag::String:
-            return text(i) == other.text(j);
-        case Tag::Side:
-            break;
-    }
-    return extra->side[a.slot].identical(other.extra->side[b.slot]);
+bool Row::sameApart(size_t i, const Row& other, size_t j) const {
+    if (tag(i) == Tag::String) return text(i) == other.text(j);
+    return extra->side[cells[i].slot].identical(other.extra->side[other.cells[j].slot]);
 }
 
-void Row::copyValue(size_t i, const Row& from, size_t j) {
-    switch (from.tag(j)) {
-        case Tag::String: {
-            const std::string_view t = from.text(j);
-            setText(i, t.data(), t.size());
-            return;
-        }
-        case Tag::Side:
-            set(i, from.extra->side[from.cells[j].slot]);
-            return;
-        default:
-            cells[i] = from.cells[j];
-            tags()[i] = from.tags()[j];
+void Row::copyApart(size_t i, const Row& from, size_t j) {
+    if (from.tag(j) == Tag::String) {
+        const std::string_view t = from.text(j);
+        setText(i, t.data(), t.size());
+        return;
     }
+    set(i, from.extra->side[from.cells[j].slot]);
 }
 
 void Row::restore(const Row& from) {
@@ -480,19 +391,73 @@ void Row::checkState() const {
 
 // ---- RowStore
 
+namespace {
+
+// A hash of the name that letters of either case give alike: its length and its first and last
+// eight bytes (all of a name up to 16), with the bit set in every byte that tells a lower-case
+// ASCII letter from its capital. (Other characters that differ only in that bit hash alike too,
+// and so do long names that differ only in the middle; the look-up compares the names.)
+uint64_t foldedHash(std::string_view name) {
+    constexpr uint64_t kCaseBits = 0x2020202020202020ull;
+    const size_t n = name.size();
+    uint64_t head = 0, tail = 0;
+    if (n >= 8) {
+        head = word8(name.data());
+        tail = word8(name.data() + n - 8);
+    } else if (n > 0) {
+        head = wordOf(name.data(), n);
+    }
+    const uint64_t h = ((head | kCaseBits) * 0x9E3779B97F4A7C15ull) ^
+                       ((tail | kCaseBits) * 0xC2B2AE3D27D4EB4Full) ^ n;
+    return h * 0xD6E8FEB86659FD93ull;  // the top bits, which every byte reaches, choose the slot
+}
+
+}  // namespace
+
 void RowStore::indexNames() {
-    byName.clear();
-    for (size_t i = 0; i < fieldCount; ++i)
-        byName.emplace(lowerName(columns[i].name), static_cast<int>(i));
+    size_t size = 8;
+    nameShift_ = 61;
+    while (size < 2 * fieldCount) {
+        size *= 2;
+        --nameShift_;
+    }
+    nameSlots_.assign(size, 0);
+    askedAfter_.assign(fieldCount, -1);
+    lastAsked_ = -1;
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < fieldCount; ++i) {
+        const std::string& name = columns[i].name;
+        for (size_t at = foldedHash(name) >> nameShift_;; at = (at + 1) & mask) {
+            const uint32_t held = nameSlots_[at];
+            if (held == 0) {
+                nameSlots_[at] = static_cast<uint32_t>(i + 1);
+                break;
+            }
+            if (iequals(columns[held - 1].name, name)) break;  // the first field keeps the name
+        }
+    }
 }
 
 int RowStore::find(std::string_view name) const {
-    // Field look-ups by name run for every value a calculation reads: no allocation per call.
-    thread_local std::string key;
-    key.assign(name);
-    for (char& c : key) c = asciiLower(c);
-    auto it = byName.find(key);
-    return it == byName.end() ? -1 : it->second;
+    // Field look-ups by name run for every value a calculation reads and a screen writes, and
+    // mostly in the same order row after row: the field asked for after the last one the time
+    // before is tried first.
+    if (lastAsked_ >= 0) {
+        const int next = askedAfter_[static_cast<size_t>(lastAsked_)];
+        if (next >= 0 && iequals(columns[static_cast<size_t>(next)].name, name))
+            return lastAsked_ = next;
+    }
+    if (nameSlots_.empty()) return -1;
+    const size_t mask = nameSlots_.size() - 1;
+    for (size_t at = foldedHash(name) >> nameShift_;; at = (at + 1) & mask) {
+        const uint32_t held = nameSlots_[at];
+        if (held == 0) return -1;
+        const int i = static_cast<int>(held - 1);
+        if (iequals(columns[static_cast<size_t>(i)].name, name)) {
+            if (lastAsked_ >= 0) askedAfter_[static_cast<size_t>(lastAsked_)] = i;
+            return lastAsked_ = i;
+        }
+    }
 }
 
 Cell* RowStore::allocate() {

@@ -11,13 +11,13 @@
 // changes, and only for the columns that changed (a stamped key keeps one value, not the row),
 // in one allocation of their own: editing a column of every row costs one small block a row.
 
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -109,6 +109,8 @@ struct Row {
     Row(const Row&) = delete;
     Row& operator=(const Row&) = delete;
 
+    // Inline for the values that sit in their cell (below): a screen reads and writes a field
+    // through these for every box.
     vb::Variant get(size_t i) const;
     void set(size_t i, const vb::Variant& v);
     vb::VarType kind(size_t i) const;
@@ -118,7 +120,7 @@ struct Row {
     // The same for the value at `i` of another row of the same columns.
     bool same(size_t i, const Row& other) const { return same(i, other, i); }
     // The same for the value at `j` of any row.
-    bool same(size_t i, const Row& other, size_t j) const;
+    bool same(size_t i, const Row& other, size_t j) const;  // inline (below)
     // The stored bytes of a text value.
     std::string_view text(size_t i) const;
     // The texts of the values at `columns` as vb::CStr writes them added to `out`, Empty and
@@ -140,7 +142,7 @@ struct Row {
 
     // Every value of `from` (a row of the same columns), texts and side values with them.
     void restore(const Row& from);
-    // The value at `j` of `from` (any row) as the value at `i`.
+    // The value at `j` of `from` (any row) as the value at `i`. Inline (below).
     void copyValue(size_t i, const Row& from, size_t j);
 
     // Asserts that state, original and flags form one of the states the recordset lists.
@@ -166,6 +168,11 @@ struct Row {
     bool conflict : 1 = false;
 
   private:
+    // get, set and same for texts and the values beside the row.
+    vb::Variant getApart(size_t i) const;
+    void setApart(size_t i, const vb::Variant& v);
+    bool sameApart(size_t i, const Row& other, size_t j) const;
+    void copyApart(size_t i, const Row& from, size_t j);
     // Bytes, read and written as unsigned char: they may alias the block's payloads.
     unsigned char* tags() const { return reinterpret_cast<unsigned char*>(cells + width); }
     Cell& put(size_t i, Tag t) {
@@ -178,6 +185,104 @@ struct Row {
 };
 
 static_assert(sizeof(Row) <= 32, "a row's own part stays small: most of it is its cells");
+
+[[gnu::always_inline]] inline vb::Variant Row::get(size_t i) const {
+    const Cell& c = cells[i];
+    switch (tag(i)) {
+        case Tag::Empty:
+            return vb::Variant();
+        case Tag::Null:
+            return vb::Variant::Null();
+        case Tag::Boolean:
+            return vb::Variant(c.i != 0);
+        case Tag::Byte:
+            return vb::Variant::Byte(static_cast<uint8_t>(c.i));
+        case Tag::Integer:
+            return vb::Variant(static_cast<int16_t>(c.i));
+        case Tag::Long:
+            return vb::Variant(static_cast<int32_t>(c.i));
+        case Tag::Single:
+            return vb::Variant(c.f);
+        case Tag::Double:
+            return vb::Variant(c.d);
+        case Tag::Currency:
+            return vb::Variant(vb::Currency::fromScaled(c.i));
+        case Tag::Date:
+            return vb::Variant(vb::Date::fromSerial(c.d));
+        default:
+            return getApart(i);
+    }
+}
+
+[[gnu::always_inline]] inline void Row::set(size_t i, const vb::Variant& v) {
+    using vb::VarType;
+    switch (v.type()) {
+        case VarType::Empty:
+            put(i, Tag::Empty).i = 0;
+            return;
+        case VarType::Null:
+            put(i, Tag::Null).i = 0;
+            return;
+        case VarType::Boolean:
+            put(i, Tag::Boolean).i = v.asBoolean() ? 1 : 0;
+            return;
+        case VarType::Byte:
+            put(i, Tag::Byte).i = v.asByte();
+            return;
+        case VarType::Integer:
+            put(i, Tag::Integer).i = v.asInteger();
+            return;
+        case VarType::Long:
+            put(i, Tag::Long).i = v.asLong();
+            return;
+        case VarType::Single:
+            put(i, Tag::Single).f = v.asSingle();
+            return;
+        case VarType::Double:
+            put(i, Tag::Double).d = v.asDouble();
+            return;
+        case VarType::Currency:
+            put(i, Tag::Currency).i = v.asCurrency().scaled;
+            return;
+        case VarType::Date:
+            put(i, Tag::Date).d = v.asDate().serial;
+            return;
+        default:
+            setApart(i, v);
+    }
+}
+
+inline void Row::copyValue(size_t i, const Row& from, size_t j) {
+    const Tag t = from.tag(j);
+    if (t == Tag::String || t == Tag::Side) return copyApart(i, from, j);
+    cells[i] = from.cells[j];  // a value in its cell: the cell and its tag
+    tags()[i] = static_cast<unsigned char>(t);
+}
+
+inline bool Row::same(size_t i, const Row& other, size_t j) const {
+    const Tag t = tag(i);
+    if (t != other.tag(j)) return false;
+    const Cell& a = cells[i];
+    const Cell& b = other.cells[j];
+    switch (t) {
+        case Tag::Empty:
+        case Tag::Null:
+            return true;
+        case Tag::Boolean:
+        case Tag::Byte:
+        case Tag::Integer:
+        case Tag::Long:
+        case Tag::Currency:
+            return a.i == b.i;
+        case Tag::Single:
+            return a.f == b.f;
+        case Tag::Double:
+        case Tag::Date:
+            return a.d == b.d;
+        default:
+            return sameApart(i, other, j);
+    }
+}
 
 // A row's values copied apart from its store, in the row's own form: the values of the current
 // row before an edit began, the originals of a changed row.
@@ -204,6 +309,13 @@ struct RowOriginal {
     bool holds(size_t i) const { return i / 64 < heldWords && ((word(i / 64) >> (i % 64)) & 1u); }
     size_t slot(size_t i) const;          // of a held column, in `values`
     std::vector<size_t> columns() const;  // the held columns, ascending
+    // `f(column)` for each held column, ascending (the order of `values`).
+    template <class F>
+    void eachHeld(F f) const {
+        for (size_t w = 0; w < heldWords; ++w)
+            for (uint64_t bits = word(w); bits != 0; bits &= bits - 1)
+                f(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+    }
 
     size_t heldWords = 0;  // words of the bit per column that says it is held
     Row values;            // the held columns' values, in column order
@@ -236,21 +348,30 @@ struct RowStore {
     std::vector<ColumnInfo> columns;  // visible fields first, hidden columns last
     size_t fieldCount = 0;            // visible fields
     std::vector<BaseTable> tables;
-    std::deque<Row> rows;                         // never shrinks: row ids and addresses stay valid
-    uint64_t generation = 0;                      // bumped when rows leave or come back
-    std::unordered_map<std::string, int> byName;  // lower-case name -> first field
+    std::deque<Row> rows;     // never shrinks: row ids and addresses stay valid
+    uint64_t generation = 0;  // bumped when rows leave or come back
     // The database as it was when the rows were read, outside any transaction; not known for
     // rows from anywhere else.
     DataState readAt;
 
+    // Indexes the visible fields' names (the first field of a name wins), for find.
     void indexNames();
-    int find(std::string_view name) const;  // -1 when no field has the name
+    int find(std::string_view name) const;  // -1 when no field has the name, any case
     Row& addRow();                          // a new row with Empty values, at the end of rows
     Row newRow();                           // the same, not yet in rows (AddNew before Update)
     Row& adopt(Row&& row);                  // a row of newRow() put at the end of rows
 
   private:
     Cell* allocate();
+    // Open addressing by the case-folded name's hash: a slot holds a field's index + 1 (0:
+    // free). At least twice as many slots as fields, a power of two. A look-up folds the name as it
+    // hashes it: it neither copies nor allocates.
+    std::vector<uint32_t> nameSlots_;
+    int nameShift_ = 61;  // a hash's top bits that number a slot: 64 - log2(slots)
+    // The field found last, and per field the one found right after it the last time: find's
+    // first guess. Only ever fields that find gave, so the first field of a name.
+    mutable int lastAsked_ = -1;
+    mutable std::vector<int> askedAfter_;
     std::vector<std::unique_ptr<Cell[]>> blocks_;
     size_t blockWords_ = 0;  // 8-byte words of the last block
     size_t blockUsed_ = 0;   // of which in use

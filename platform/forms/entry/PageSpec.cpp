@@ -1,8 +1,8 @@
 #include "forms/entry/PageSpec.h"
 
-#include <deque>
-
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 
 #include "forms/entry/BoxLook.h"
 #include "forms/entry/EntryPage.h"
@@ -137,8 +137,11 @@ LeaRule tagWordRule() {
 }
 
 const char* keptText(std::string text) {
-    static std::deque<std::string> texts;
-    return texts.emplace_back(std::move(text)).c_str();
+    // A set's texts stay where they are while others join it: the pointers handed out stay good.
+    static std::mutex lock;
+    static std::unordered_set<std::string> texts;
+    std::lock_guard<std::mutex> hold(lock);
+    return texts.insert(std::move(text)).first->c_str();
 }
 
 }  // namespace forms::entry

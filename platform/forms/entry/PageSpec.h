@@ -335,7 +335,8 @@ struct PageSpec {
 PageSpec withLinesLaidOut(PageSpec spec);
 
 // A text made at run time for the `const char*` fields of a page's tables: it lives as long as
-// the program, as the literals of the other tables do.
+// the program, as the literals of the other tables do, and is held once: the same text asked for
+// again (a page's spec is made at every opening) gives the same pointer and takes no more memory.
 const char* keptText(std::string text);
 
 }  // namespace forms::entry

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "TempDb.h"
 #include "ado/Recordset.h"
+#include "ado/detail/Names.h"
 #include "vb/Conversion.h"
 
 using adotest::column;
@@ -61,6 +64,71 @@ TEST(Recordset, JoinColumnsAreNamedAsJetNamesThem) {
     EXPECT_EQ(rs->Value("qvn_leas.county_id").asLong(), 3);
     EXPECT_THROW(rs->Value("COUNTY_ID"), vb::Err);
     EXPECT_EQ(rs->Source(), sql);
+}
+
+// A worksheet's columns are named alike: long names that differ only in their middle, short ones
+// that differ in one letter. Each is found as itself whatever the case it is asked in, and a name
+// the recordset does not have is refused, however like the others it is.
+TEST(Recordset, EveryFieldIsFoundByItsNameInAnyCaseAmongNamesAlike) {
+    std::vector<std::string> columns;
+    for (int k = 1; k <= 40; ++k)
+        columns.push_back("ELEM_CLASS_" + std::string(k < 10 ? "0" : "") + std::to_string(k) +
+                          "_TOTAL_ADA");
+    for (const char* n : {"V1", "V2", "V10", "v3", "A", "B", "AB", "BA", "ADA_TOTAL_ELEMENTARY"})
+        columns.push_back(n);
+    std::string ddl = "CREATE TABLE W (ID LONG PRIMARY KEY";
+    std::string values = "INSERT INTO W VALUES (0";
+    for (size_t i = 0; i < columns.size(); ++i) {
+        ddl += ", " + columns[i] + " LONG";
+        values += ", " + std::to_string(i + 1);
+    }
+    TempDb db(ddl + ");\n" + values + ");\n");
+    auto rs = adotest::batchRs(db.open(), "SELECT * FROM W");
+    const auto lower = [](std::string s) {
+        for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return s;
+    };
+    const auto mixed = [](std::string s) {
+        for (size_t i = 0; i < s.size(); i += 2)
+            s[i] = static_cast<char>(std::islower(static_cast<unsigned char>(s[i]))
+                                         ? std::toupper(static_cast<unsigned char>(s[i]))
+                                         : std::tolower(static_cast<unsigned char>(s[i])));
+        return s;
+    };
+    for (size_t i = 0; i < columns.size(); ++i) {
+        for (const std::string& asked : {columns[i], lower(columns[i]), mixed(columns[i])}) {
+            EXPECT_EQ(rs->Fields()[asked].index(), static_cast<int>(i + 1)) << asked;
+            EXPECT_EQ(rs->Value(asked).asLong(), static_cast<int32_t>(i + 1)) << asked;
+        }
+    }
+    for (const char* absent : {"ELEM_CLASS_41_TOTAL_ADA", "ELEM_CLASS_0_TOTAL_ADA", "V4", "C",
+                               "ABA", "", "ADA_TOTAL_ELEMENTARX"}) {
+        EXPECT_FALSE(rs->Fields().Contains(absent)) << absent;
+        try {
+            rs->Value(absent);
+            ADD_FAILURE() << absent;
+        } catch (const vb::Err& e) {
+            EXPECT_EQ(e.Number, ado::adErrItemNotFound) << absent;
+        }
+    }
+}
+
+// Names of every length up to past two words: one byte other anywhere makes another name, a letter
+// in the other case anywhere does not.
+TEST(Recordset, NamesCompareWithoutRegardToCaseByteForByte) {
+    for (size_t n = 1; n <= 24; ++n) {
+        std::string name;
+        for (size_t i = 0; i < n; ++i) name += static_cast<char>(i % 3 == 2 ? '_' : 'A' + i % 26);
+        EXPECT_TRUE(ado::detail::iequals(name, name));
+        for (size_t at = 0; at < n; ++at) {
+            std::string other = name, folded = name;
+            other[at] = other[at] == '_' ? '1' : static_cast<char>(other[at] + 1);
+            folded[at] = static_cast<char>(std::tolower(static_cast<unsigned char>(folded[at])));
+            EXPECT_FALSE(ado::detail::iequals(name, other)) << name << " " << other;
+            EXPECT_TRUE(ado::detail::iequals(name, folded)) << name << " " << folded;
+        }
+        EXPECT_FALSE(ado::detail::iequals(name, name + "A"));
+    }
 }
 
 TEST(Recordset, MovesPositionsAndBookmarks) {
