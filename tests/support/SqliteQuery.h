@@ -22,6 +22,9 @@ inline Rows query(const std::filesystem::path& file, const std::string& sql) {
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + file.string());
     }
+    // The program may be writing, or switching the file out of write-ahead mode as its last
+    // connection closes: wait for it as another instance of the program would.
+    sqlite3_busy_timeout(db, 30000);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         std::string message = sqlite3_errmsg(db);
