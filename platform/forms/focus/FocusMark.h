@@ -1,0 +1,57 @@
+#pragma once
+// The look of the focus on a grid, list or tree: the one place that decides how a clerk sees at a
+// glance which of a window's lists has the focus, and on which row or item, as a text box shows
+// its caret. Every list-like control of the program installs it and draws it at the end of its
+// painting; no window draws a focus of its own.
+//
+// - While the control is its window's focus control, its current row (a grid, a list) or item (a
+//   tree) is framed in the palette's text colour, kFrameWidth pixels wide, over the selection; a
+//   control without a current row in view is framed at its inside edge instead, so an empty list
+//   with the focus still shows it. The selection shows in the palette's highlight colours.
+// - Otherwise there is no frame and the selection shows in grey, so that the list whose rows are
+//   coloured is the one with the focus.
+// - A window that loses the activation (a box, a menu, another program) keeps its control's mark:
+//   the focus comes back there.
+
+#include <QObject>
+#include <QRect>
+
+class QAbstractItemView;
+class QPainter;
+class QPalette;
+
+namespace forms::focus {
+
+class FocusMark : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int kFrameWidth = 2;
+
+    // Gives `view` its mark (owned by the view). The view calls paint() at the end of its paint
+    // event.
+    static FocusMark* install(QAbstractItemView* view);
+    // The view's mark, nullptr when it has none.
+    static FocusMark* of(const QAbstractItemView* view);
+
+    // Whether the mark is on now.
+    bool shown() const { return shown_; }
+    // Where the frame goes, in the viewport's coordinates (meaningful while shown).
+    QRect frameRect() const;
+    // The frame's colour in the view's palette.
+    static QColor frameColor(const QPalette& palette);
+
+    void paint() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    explicit FocusMark(QAbstractItemView* view);
+    void refresh();
+    void setSelectionColours(bool focused);
+
+    QAbstractItemView* view_;
+    bool shown_ = false;
+};
+
+}  // namespace forms::focus
