@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
@@ -27,6 +28,8 @@ FocusMark::FocusMark(QAbstractItemView* view) : QObject(view), view_(view) {
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, repaint);
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+    // The focus goes on from the menu bar to another control without the view hearing of it.
+    connect(qApp, &QApplication::focusChanged, this, [this] { refresh(); });
     setSelectionColours(false);
 }
 
@@ -52,9 +55,12 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
 
 void FocusMark::refresh() {
     // The window's focus control, whether or not the window is active now: a window that gave
-    // the activation away to a box gets it back with the focus where it was.
+    // the activation away to a box gets it back with the focus where it was. The menu bar takes
+    // the focus while its menus are walked by key (Alt) and gives it back when they close.
     const QWidget* window = view_->window();
-    const bool on = view_->isEnabled() && window && window->focusWidget() == view_;
+    const QWidget* focus = window ? window->focusWidget() : nullptr;
+    const bool on = view_->isEnabled() &&
+                    (focus == view_ || (shown_ && qobject_cast<const QMenuBar*>(focus)));
     if (on == shown_) return;
     shown_ = on;
     setSelectionColours(on);

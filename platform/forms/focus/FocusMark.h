@@ -10,8 +10,8 @@
 //   with the focus still shows it. The selection shows in the palette's highlight colours.
 // - Otherwise there is no frame and the selection shows in grey, so that the list whose rows are
 //   coloured is the one with the focus.
-// - A window that loses the activation (a box, a menu, another program) keeps its control's mark:
-//   the focus comes back there.
+// - A window that loses the activation (a box, another program) keeps its control's mark, and so
+//   does a window whose menus are open: the focus comes back there.
 
 #include <QObject>
 #include <QRect>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -180,6 +181,28 @@ TEST_P(FocusMarkTest, TheMarkStaysWhileTheWindowHasGivenTheActivationAway) {
     for (const QPoint& p : markPoints()) {
         EXPECT_EQ(behindTheBox.pixelColor(p), focused.pixelColor(p))
             << "at " << p.x() << "," << p.y();
+    }
+}
+
+TEST_P(FocusMarkTest, TheMarkStaysWhileTheMenusAreWalkedByKeyAndGoesWhenTheFocusMovesOn) {
+    auto* menus = new QMenuBar(&form);
+    menus->addMenu("&File")->addAction("E&xit");
+    menus->setGeometry(200, 170, 200, 24);
+    menus->show();
+    view->setFocus(Qt::TabFocusReason);
+    const QImage focused = look();
+    menus->setFocus(Qt::MenuBarFocusReason);  // what Alt does
+    const QImage inTheMenus = look();
+    for (const QPoint& p : markPoints()) {
+        EXPECT_EQ(inTheMenus.pixelColor(p), focused.pixelColor(p))
+            << "at " << p.x() << "," << p.y();
+    }
+    other->setFocus(Qt::OtherFocusReason);  // a menu command that puts the focus elsewhere
+    const QImage after = look();
+    const QColor background = view->palette().color(QPalette::Base);
+    for (const QPoint& p : markPoints()) {
+        EXPECT_LT(contrast(after.pixelColor(p), background), kPlain)
+            << "the mark stays at " << p.x() << "," << p.y();
     }
 }
 
