@@ -59,11 +59,14 @@ void FocusMark::refresh() {
     // the focus while its menus are walked by key (Alt) and gives it back when they close.
     const QWidget* window = view_->window();
     const QWidget* focus = window ? window->focusWidget() : nullptr;
-    const bool on = view_->isEnabled() &&
-                    (focus == view_ || (shown_ && qobject_cast<const QMenuBar*>(focus)));
-    if (on == shown_) return;
+    const bool held = view_->isEnabled() &&
+                      (focus == view_ || (held_ && qobject_cast<const QMenuBar*>(focus)));
+    // Like a caret, the frame is only in the active window: one frame on the screen.
+    const bool on = held && view_->isActiveWindow();
+    if (held == held_ && on == shown_) return;
+    if (held != held_) setSelectionColours(held);
+    held_ = held;
     shown_ = on;
-    setSelectionColours(on);
     view_->viewport()->update();
 }
 

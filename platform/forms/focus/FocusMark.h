@@ -4,14 +4,16 @@
 // its caret. Every list-like control of the program installs it and draws it at the end of its
 // painting; no window draws a focus of its own.
 //
-// - While the control is its window's focus control, its current row (a grid, a list) or item (a
-//   tree) is framed in the palette's text colour, kFrameWidth pixels wide, over the selection; a
+// - While the control has the focus, its current row (a grid, a list) or item (a tree) is framed in the palette's text colour, kFrameWidth pixels wide, over the selection; a
 //   control without a current row in view is framed at its inside edge instead, so an empty list
 //   with the focus still shows it. The selection shows in the palette's highlight colours.
 // - Otherwise there is no frame and the selection shows in grey, so that the list whose rows are
 //   coloured is the one with the focus.
-// - A window that loses the activation (a box, another program) keeps its control's mark, and so
-//   does a window whose menus are open: the focus comes back there.
+// - A window that gives the activation away (a box, another program) loses the frame, as a text
+//   box its caret, but keeps its control's selection in the highlight colours: the focus comes
+//   back there, and the frame with it. A window whose menus are walked by key keeps the frame.
+// States: held (the window's focus control: highlight colours) and shown (held in the active
+// window: framed); shown implies held.
 
 #include <QObject>
 #include <QRect>
@@ -33,8 +35,9 @@ class FocusMark : public QObject {
     // The view's mark, nullptr when it has none.
     static FocusMark* of(const QAbstractItemView* view);
 
-    // Whether the mark is on now.
+    // Whether the frame is on now; whether the view is its window's focus control.
     bool shown() const { return shown_; }
+    bool held() const { return held_; }
     // Where the frame goes, in the viewport's coordinates (meaningful while shown).
     QRect frameRect() const;
     // The frame's colour in the view's palette.
@@ -51,6 +54,7 @@ class FocusMark : public QObject {
     void setSelectionColours(bool focused);
 
     QAbstractItemView* view_;
+    bool held_ = false;
     bool shown_ = false;
 };
 

@@ -169,18 +169,36 @@ TEST_P(FocusMarkTest, TheFocusedRowStandsOutPlainlyAndTheMarkGoesWithTheFocus) {
     EXPECT_EQ(look(), unfocused) << "the mark stays after the focus left";
 }
 
-TEST_P(FocusMarkTest, TheMarkStaysWhileTheWindowHasGivenTheActivationAway) {
+// A box over the window: one frame on the screen, the box's; the window's list keeps its row
+// in the focus colours and gets the frame back with the activation.
+TEST_P(FocusMarkTest, TheFrameLeavesWithTheActivationAndTheRowKeepsItsColours) {
+    other->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = look();
     view->setFocus(Qt::TabFocusReason);
     const QImage focused = look();
-    QWidget box;
-    box.resize(100, 60);
-    box.show();
-    box.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-    const QImage behindTheBox = look();
+    {
+        QWidget box;
+        box.resize(100, 60);
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        const QImage behindTheBox = look();
+        for (const QPoint& p : markPoints()) {
+            EXPECT_GE(contrast(behindTheBox.pixelColor(p), focused.pixelColor(p)), kPlain)
+                << "a frame behind the box at " << p.x() << "," << p.y();
+        }
+        const QModelIndex current = view->currentIndex();
+        if (current.isValid() && view->selectionModel()->isSelected(current)) {
+            const QPoint inside = expected().center();
+            EXPECT_NE(behindTheBox.pixelColor(inside), unfocused.pixelColor(inside))
+                << "the row behind the box is grey, as without the focus";
+        }
+    }
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QImage back = look();
     for (const QPoint& p : markPoints()) {
-        EXPECT_EQ(behindTheBox.pixelColor(p), focused.pixelColor(p))
-            << "at " << p.x() << "," << p.y();
+        EXPECT_EQ(back.pixelColor(p), focused.pixelColor(p)) << "at " << p.x() << "," << p.y();
     }
 }
 
