@@ -59,8 +59,8 @@ void FocusMark::refresh() {
     // the focus while its menus are walked by key (Alt) and gives it back when they close.
     const QWidget* window = view_->window();
     const QWidget* focus = window ? window->focusWidget() : nullptr;
-    const bool held = view_->isEnabled() &&
-                      (focus == view_ || (held_ && qobject_cast<const QMenuBar*>(focus)));
+    const bool held =
+        view_->isEnabled() && (focus == view_ || (held_ && qobject_cast<const QMenuBar*>(focus)));
     // Like a caret, the frame is only in the active window: one frame on the screen.
     const bool on = held && view_->isActiveWindow();
     if (held == held_ && on == shown_) return;
@@ -74,9 +74,9 @@ void FocusMark::setSelectionColours(bool focused) {
     QPalette pal = view_->palette();
     const QPalette app = QApplication::palette(view_);
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        pal.setColor(group, QPalette::Highlight,
-                     focused ? app.color(group, QPalette::Highlight)
-                             : app.color(group, QPalette::Midlight));
+        pal.setColor(
+            group, QPalette::Highlight,
+            focused ? app.color(group, QPalette::Highlight) : app.color(group, QPalette::Midlight));
         pal.setColor(group, QPalette::HighlightedText,
                      focused ? app.color(group, QPalette::HighlightedText)
                              : pal.color(group, QPalette::Text));

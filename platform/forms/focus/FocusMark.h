@@ -4,11 +4,12 @@
 // its caret. Every list-like control of the program installs it and draws it at the end of its
 // painting; no window draws a focus of its own.
 //
-// - While the control has the focus, its current row (a grid, a list) or item (a tree) is framed in the palette's text colour, kFrameWidth pixels wide, over the selection; a
-//   control without a current row in view is framed at its inside edge instead, so an empty list
-//   with the focus still shows it. The selection shows in the palette's highlight colours.
-// - Otherwise there is no frame and the selection shows in grey, so that the list whose rows are
-//   coloured is the one with the focus.
+// - While the control has the focus, its current row (a grid, a list) or item (a tree) is framed
+//   in the palette's text colour, kFrameWidth pixels wide, over the selection; a control without
+//   a current row in view is framed at its inside edge instead, so an empty list with the focus
+//   still shows it. The selection shows in the palette's highlight colours.
+// - A control that is not its window's focus control shows no frame and its selection in grey,
+//   so that the list whose rows are coloured is the one with the focus.
 // - A window that gives the activation away (a box, another program) loses the frame, as a text
 //   box its caret, but keeps its control's selection in the highlight colours: the focus comes
 //   back there, and the frame with it. A window whose menus are walked by key keeps the frame.
@@ -19,7 +20,6 @@
 #include <QRect>
 
 class QAbstractItemView;
-class QPainter;
 class QPalette;
 
 namespace forms::focus {

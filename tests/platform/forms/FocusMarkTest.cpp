@@ -28,8 +28,7 @@ double luminance(const QColor& c) {
     auto channel = [](double v) {
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 double contrast(const QColor& a, const QColor& b) {
@@ -255,7 +254,8 @@ TEST(FocusMarkMoves, TheRowLeftByTheArrowsKeepsNoFrame) {
     const QColor left = after.pixelColor(right, first.center().y());
     const QColor reached =
         after.pixelColor(right, list->visualRect(list->model()->index(1, 0)).center().y());
-    EXPECT_LT(contrast(left, background), 1.5) << "the row left shows " << left.name().toStdString();
+    EXPECT_LT(contrast(left, background), 1.5)
+        << "the row left shows " << left.name().toStdString();
     EXPECT_GE(contrast(reached, background), kPlain)
         << "the row reached shows " << reached.name().toStdString();
 }
