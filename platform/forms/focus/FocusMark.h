@@ -35,14 +35,6 @@ class FocusMark : public QObject {
     // The view's mark, nullptr when it has none.
     static FocusMark* of(const QAbstractItemView* view);
 
-    // Whether the frame is on now; whether the view is its window's focus control.
-    bool shown() const { return shown_; }
-    bool held() const { return held_; }
-    // Where the frame goes, in the viewport's coordinates (meaningful while shown).
-    QRect frameRect() const;
-    // The frame's colour in the view's palette.
-    static QColor frameColor(const QPalette& palette);
-
     void paint() const;
 
   protected:
@@ -50,6 +42,9 @@ class FocusMark : public QObject {
 
   private:
     explicit FocusMark(QAbstractItemView* view);
+    // Where the frame goes, in the viewport's coordinates.
+    QRect frameRect() const;
+    static QColor frameColor(const QPalette& palette);
     void refresh();
     void setSelectionColours(bool focused);
 
