@@ -1,12 +1,12 @@
 #include "forms/DataGrid.h"
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "forms/Twips.h"
+#include "forms/focus/FocusMark.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorHandler.h"
 #include "vb/Format.h"
@@ -133,7 +133,6 @@ DataGrid::DataGrid(QWidget* parent) : Ctl<QTableView>(parent) {
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
-    showFocus(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setVisible(true);
@@ -142,6 +141,7 @@ DataGrid::DataGrid(QWidget* parent) : Ctl<QTableView>(parent) {
     verticalHeader()->setMinimumWidth(16);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setHighlightSections(false);
+    focus::FocusMark::install(this);
     for (QWidget* w : {viewport(), verticalHeader()->viewport(), horizontalHeader()->viewport()}) {
         w->installEventFilter(this);
     }
@@ -368,30 +368,9 @@ void DataGrid::clearSelBookmarks() {
     clearSelection();
 }
 
-void DataGrid::showFocus(bool focused) {
-    QPalette pal = palette();
-    const QPalette app = QApplication::palette(this);
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        pal.setColor(
-            group, QPalette::Highlight,
-            focused ? app.color(group, QPalette::Highlight) : app.color(QPalette::Midlight));
-        pal.setColor(group, QPalette::HighlightedText,
-                     focused ? app.color(group, QPalette::HighlightedText)
-                             : app.color(group, QPalette::Text));
-    }
-    setPalette(pal);
-}
-
-void DataGrid::focusInEvent(QFocusEvent* event) {
-    Ctl<QTableView>::focusInEvent(event);
-    showFocus(true);
-}
-
-void DataGrid::focusOutEvent(QFocusEvent* event) {
-    Ctl<QTableView>::focusOutEvent(event);
-    // A window that loses the activation keeps its grid's focus.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        showFocus(false);
+void DataGrid::paintEvent(QPaintEvent* event) {
+    Ctl<QTableView>::paintEvent(event);
+    focus::FocusMark::of(this)->paint();
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event) {

@@ -8,8 +8,8 @@
 // current row. The grid is for display and choice: cells are not edited in it.
 // By keyboard: the arrow keys move the current row, Tab and Shift+Tab leave the grid, and Enter
 // on the current row raises what a click in its record selector raises (MouseDown in the strip at
-// that row, then Click). The current row shows in the highlight colour while the grid has the
-// focus and in grey otherwise, so that the grid with the focus is the one whose row is coloured.
+// that row, then Click). The focus shows as every list's does (forms/focus/FocusMark.h): the
+// current row framed and in the highlight colour while the grid has the focus, in grey otherwise.
 
 #include <QTableView>
 #include <memory>
@@ -123,8 +123,7 @@ class DataGrid : public Ctl<QTableView> {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     friend class GridColumn;
@@ -134,7 +133,6 @@ class DataGrid : public Ctl<QTableView> {
     int topRow() const;
     int recordsetRow() const;  // 0-based row of the recordset's current record, -1 without
     void selectRow(int row);
-    void showFocus(bool focused);
 
     ado::RecordsetPtr rs_;
     ado::RecordsetPtr reader_;  // a clone that reads the cells without moving rs_

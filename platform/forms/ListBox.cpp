@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "forms/KeyEvents.h"
+#include "forms/focus/FocusMark.h"
 #include "vb/Err.h"
 
 namespace forms {
@@ -14,6 +15,7 @@ constexpr int kItemDataRole = Qt::UserRole + 1;
 ListBox::ListBox(QWidget* parent) : Ctl<QListWidget>(parent) {
     setMultiSelect(MultiSelectNone);
     setUniformItemSizes(true);
+    focus::FocusMark::install(this);
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (multiSelect_ == MultiSelectNone && row >= 0) emit Click();
     });
@@ -181,6 +183,11 @@ void ListBox::focusOutEvent(QFocusEvent* event) {
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QListWidget::mouseDoubleClickEvent(event);
     emit DblClick();
+}
+
+void ListBox::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    focus::FocusMark::of(this)->paint();
 }
 
 }  // namespace forms

@@ -10,7 +10,8 @@ namespace forms {
 // exact, without regard to case, from after an index and wrapping), the selected state of an
 // item, the top index, the count, redraw off/on and the horizontal extent. MultiSelect 0 none,
 // 1 simple, 2 extended (ranges with Shift, single additions with Ctrl). Click is raised when the
-// current item or the selection changes, by the user or by code.
+// current item or the selection changes, by the user or by code. The focus shows as every
+// list's does (forms/focus/FocusMark.h).
 class ListBox : public Ctl<QListWidget> {
     Q_OBJECT
   public:
@@ -67,6 +68,7 @@ class ListBox : public Ctl<QListWidget> {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     int find(const QString& text, int startAfter, bool exact) const;

@@ -1,5 +1,6 @@
 #include "forms/TreeView.h"
 
+#include "forms/focus/FocusMark.h"
 #include "vb/Err.h"
 
 namespace forms {
@@ -16,6 +17,7 @@ TreeView::TreeView(QWidget* parent) : Ctl<QTreeWidget>(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    focus::FocusMark::install(this);
     connect(this, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { emit NodeClick(static_cast<TreeNode*>(item)); });
     connect(this, &QTreeWidget::itemExpanded, this,
@@ -78,6 +80,11 @@ void TreeView::setSelectedItem(TreeNode* node) {
     }
     setCurrentItem(node);
     node->QTreeWidgetItem::setSelected(true);
+}
+
+void TreeView::paintEvent(QPaintEvent* event) {
+    QTreeWidget::paintEvent(event);
+    focus::FocusMark::of(this)->paint();
 }
 
 }  // namespace forms

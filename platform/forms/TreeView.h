@@ -31,7 +31,8 @@ class TreeNode : public QTreeWidgetItem {
 };
 
 // A tree view. NodeClick is raised when the user clicks a node; choosing a node from code
-// (setSelectedItem) raises nothing, as in the designs.
+// (setSelectedItem) raises nothing, as in the designs. The focus shows as every list's does
+// (forms/focus/FocusMark.h).
 class TreeView : public Ctl<QTreeWidget> {
     Q_OBJECT
   public:
@@ -53,6 +54,9 @@ class TreeView : public Ctl<QTreeWidget> {
     void Expand(forms::TreeNode* node);
     void Collapse(forms::TreeNode* node);
     void DblClick();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void forget(QTreeWidgetItem* item);

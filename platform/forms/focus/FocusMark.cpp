@@ -1,0 +1,139 @@
+#include "forms/focus/FocusMark.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace forms::focus {
+
+FocusMark* FocusMark::install(QAbstractItemView* view) {
+    if (FocusMark* mark = of(view)) return mark;
+    return new FocusMark(view);
+}
+
+FocusMark* FocusMark::of(const QAbstractItemView* view) {
+    return view ? view->findChild<FocusMark*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+FocusMark::FocusMark(QAbstractItemView* view) : QObject(view), view_(view) {
+    view->installEventFilter(this);
+    // The frame reaches past the cell or item the view repaints by itself when the current row
+    // moves or the rows scroll: the whole inside is drawn again.
+    auto repaint = [this] { view_->viewport()->update(); };
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, repaint);
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+    // The focus goes on from the menu bar to another control without the view hearing of it.
+    connect(qApp, &QApplication::focusChanged, this, [this] { refresh(); });
+    setSelectionColours(false);
+}
+
+bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_) {
+        switch (event->type()) {
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+            case QEvent::EnabledChange:
+            case QEvent::ActivationChange:
+            case QEvent::WindowActivate:
+            case QEvent::WindowDeactivate:
+            case QEvent::Show:
+            case QEvent::Hide:
+                refresh();
+                break;
+            default:
+                break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FocusMark::refresh() {
+    // The window's focus control, whether or not the window is active now: a window that gave
+    // the activation away to a box gets it back with the focus where it was. The menu bar takes
+    // the focus while its menus are walked by key (Alt) and gives it back when they close.
+    const QWidget* window = view_->window();
+    const QWidget* focus = window ? window->focusWidget() : nullptr;
+    const bool held =
+        view_->isEnabled() && (focus == view_ || (held_ && qobject_cast<const QMenuBar*>(focus)));
+    // Like a caret, the frame is only in the active window: one frame on the screen.
+    const bool on = held && view_->isActiveWindow();
+    if (held == held_ && on == shown_) return;
+    if (held != held_) setSelectionColours(held);
+    held_ = held;
+    shown_ = on;
+    view_->viewport()->update();
+}
+
+void FocusMark::setSelectionColours(bool focused) {
+    QPalette pal = view_->palette();
+    const QPalette app = QApplication::palette(view_);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(
+            group, QPalette::Highlight,
+            focused ? app.color(group, QPalette::Highlight) : app.color(group, QPalette::Midlight));
+        pal.setColor(group, QPalette::HighlightedText,
+                     focused ? app.color(group, QPalette::HighlightedText)
+                             : pal.color(group, QPalette::Text));
+    }
+    view_->setPalette(pal);
+}
+
+QColor FocusMark::frameColor(const QPalette& palette) {
+    // The ink of the rows: it stands out against the rows' background and against the
+    // highlight alike, as a text box's caret does.
+    return palette.color(QPalette::Text);
+}
+
+QRect FocusMark::frameRect() const {
+    const QRect inside = view_->viewport()->rect();
+    const QModelIndex current = view_->currentIndex();
+    QRect r;
+    if (current.isValid()) {
+        if (auto* table = qobject_cast<QTableView*>(view_)) {
+            // A grid marks its whole current row, from its first shown column to its last.
+            const QHeaderView* head = table->horizontalHeader();
+            int first = -1;
+            int last = -1;
+            for (int v = 0; v < head->count(); ++v) {
+                const int col = head->logicalIndex(v);
+                if (head->isSectionHidden(col) || head->sectionSize(col) == 0) continue;
+                if (first < 0) first = col;
+                last = col;
+            }
+            if (first >= 0) {
+                const int left = head->sectionViewportPosition(first);
+                const int right = head->sectionViewportPosition(last) + head->sectionSize(last);
+                r = QRect(left, table->rowViewportPosition(current.row()), right - left,
+                          table->rowHeight(current.row()));
+            }
+        } else {
+            // A list's or tree's item, across to the right edge (an item is only as wide as
+            // its text).
+            r = view_->visualRect(current);
+            if (r.isValid()) r.setRight(inside.right());
+        }
+        r = r.intersected(inside);
+    }
+    if (r.width() <= 2 * kFrameWidth || r.height() <= 2 * kFrameWidth) r = inside;
+    return r;
+}
+
+void FocusMark::paint() const {
+    if (!shown_) return;
+    const QRect r = frameRect();
+    const QColor ink = frameColor(view_->palette());
+    const int k = kFrameWidth;
+    QPainter p(view_->viewport());
+    p.fillRect(QRect(r.left(), r.top(), r.width(), k), ink);
+    p.fillRect(QRect(r.left(), r.bottom() - k + 1, r.width(), k), ink);
+    p.fillRect(QRect(r.left(), r.top(), k, r.height()), ink);
+    p.fillRect(QRect(r.right() - k + 1, r.top(), k, r.height()), ink);
+}
+
+}  // namespace forms::focus
