@@ -216,8 +216,9 @@ TEST_F(SealedExport, ACarriedTableKeepsItsRowIdsOrItsKeyAsTheWorkingDatabaseDefi
         copy.seal(file, "KWZ");
     }
     exchange::OpenedExport opened = exchange::OpenSealed(file, "KWZ");
-    EXPECT_EQ(scalar(opened.path(), "SELECT group_concat(rowid || ':' || note, '|') FROM (SELECT "
-                                    "rowid, note FROM ids ORDER BY rowid)"),
+    EXPECT_EQ(scalar(opened.path(),
+                     "SELECT group_concat(rowid || ':' || note, '|') FROM (SELECT "
+                     "rowid, note FROM ids ORDER BY rowid)"),
               "3:three|42:forty-two");
     EXPECT_EQ(scalar(opened.path(), "SELECT group_concat(k || ':' || note, '|') FROM keyed"),
               "1:one|2:two");
