@@ -127,7 +127,6 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
         open_ = true;
         // The first read: from here on the build sees the working database as it is now. The
         // file takes its version numbers, page size and vacuum setting, as a copy of it would.
-        std::map<std::string, std::string> sql;
         std::vector<std::pair<std::string, std::string>> extras;  // table, statement
         int rc = SQLITE_OK;
         auto read = [&](const char* query, const std::function<void(sqlite3_stmt*)>& row) {
@@ -140,25 +139,26 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
             sqlite3_finalize(st);
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         };
+        // The tables are told from their definitions, as the data layer tells them (a table
+        // without row ids says so in its own). The library's table list would compile every
+        // view of the working database to count its columns, a few milliseconds every export.
         read("SELECT type, name, tbl_name, sql FROM working.sqlite_master ORDER BY rowid",
              [&](sqlite3_stmt* st) {
-                 const std::string type = text(st, 0);
-                 if (type == "view") views_.insert(upper(text(st, 1)));
+                 const std::string type = text(st, 0), name = text(st, 1), key = upper(name);
+                 if (type == "view") views_.insert(key);
                  if (sqlite3_column_type(st, 3) == SQLITE_NULL) return;
-                 if (type == "table") sql[upper(text(st, 1))] = text(st, 3);
+                 const std::string sql = text(st, 3);
+                 if (type == "table" && key.rfind("SQLITE_", 0) != 0 &&
+                     upper(sql).rfind("CREATE VIRTUAL", 0) != 0) {
+                     Table t;
+                     t.name = name;
+                     t.rowid = upper(sql).find("WITHOUT ROWID") == std::string::npos;
+                     t.sql = sql;
+                     tables_[key] = std::move(t);
+                 }
                  if (type == "index" || type == "trigger")
-                     extras.emplace_back(upper(text(st, 2)), text(st, 3));
+                     extras.emplace_back(upper(text(st, 2)), sql);
              });
-        read("PRAGMA working.table_list", [&](sqlite3_stmt* st) {
-            // schema, name, type, ncol, wr (without row ids), strict
-            const std::string name = text(st, 1), key = upper(name);
-            if (text(st, 2) != "table" || key.rfind("SQLITE_", 0) == 0 || !sql.count(key)) return;
-            Table t;
-            t.name = name;
-            t.rowid = sqlite3_column_int(st, 4) == 0;
-            t.sql = sql[key];
-            tables_[key] = std::move(t);
-        });
         for (auto& [table, statement] : extras) {
             auto t = tables_.find(table);
             if (t != tables_.end()) t->second.extras.push_back(std::move(statement));

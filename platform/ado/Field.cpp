@@ -63,10 +63,6 @@ Field Fields::Item(int index) const {
     return Field(rs_, index);
 }
 
-Field Fields::Item(std::string_view name) const {
-    return Field(rs_, rs_->fieldIndex(name));
-}
-
 bool Fields::Contains(std::string_view name) const {
     return IndexOf(name) >= 0;
 }

@@ -355,6 +355,13 @@ void Recordset::notOpen() {
 
 // ---- fields
 
+[[noreturn, gnu::cold]] static void noSuchName(std::string_view name) {
+    raise(adErrItemNotFound,
+          "Item cannot be found in the collection corresponding to the requested name or "
+          "ordinal: " +
+              std::string(name));
+}
+
 int Recordset::fieldIndex(std::string_view name) const {
     int i = -1;
     if (store_) {
@@ -363,12 +370,13 @@ int Recordset::fieldIndex(std::string_view name) const {
         for (size_t k = 0; k < appended_.size() && i < 0; ++k)
             if (detail::iequals(appended_[k].name, name)) i = static_cast<int>(k);
     }
-    if (i < 0)
-        raise(adErrItemNotFound,
-              "Item cannot be found in the collection corresponding to the requested name or "
-              "ordinal: " +
-                  std::string(name));
+    if (i < 0) noSuchName(name);
     return i;
+}
+
+// Beside fieldIndex, so that a look-up by name is one call.
+[[gnu::flatten]] Field Fields::Item(std::string_view name) const {
+    return Field(rs_, rs_->fieldIndex(name));
 }
 
 void Recordset::noSuchField(int index) {

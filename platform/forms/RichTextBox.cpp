@@ -9,6 +9,37 @@
 
 namespace forms {
 
+namespace {
+
+// The document's cost is per block: a log of twenty thousand lines made as as many paragraphs
+// takes tens of milliseconds to hold. Lines are held this many to a block, those inside a block
+// ended by line separators, which show, move the caret, wrap and read back (Text, a copy, a
+// selection) as the line breaks they stand for.
+constexpr int kLinesPerBlock = 16;
+
+QString linesInBlocks(const QString& text) {
+    QString held(text.size(), Qt::Uninitialized);
+    QChar* out = held.data();
+    const QChar* in = text.constData();
+    const QChar* const end = in + text.size();
+    int line = 0;
+    for (; in != end; ++in) {
+        const char16_t c = in->unicode();
+        // A line ends at LF, CR LF, CR or a paragraph separator, as in the document's own
+        // reading of plain text.
+        if (c != u'\n' && c != u'\r' && c != QChar::ParagraphSeparator) {
+            *out++ = *in;
+            continue;
+        }
+        if (c == u'\r' && in + 1 != end && in[1] == u'\n') ++in;
+        *out++ = ++line % kLinesPerBlock ? QChar(QChar::LineSeparator) : QChar(u'\n');
+    }
+    held.truncate(out - held.constData());
+    return held;
+}
+
+}  // namespace
+
 RichTextBox::RichTextBox(QWidget* parent) : Ctl<QTextEdit>(parent) {
     setAcceptRichText(false);
     setTabChangesFocus(true);
@@ -22,7 +53,7 @@ void RichTextBox::setLocked(bool locked) {
 }
 
 void RichTextBox::setText(const QString& text) {
-    setPlainText(text);
+    setPlainText(linesInBlocks(text));
 }
 
 int RichTextBox::SelStart() const {
@@ -50,8 +81,11 @@ void RichTextBox::setSelLength(int length) {
 }
 
 QString RichTextBox::SelText() const {
-    // The document's paragraph separators read back as the line breaks they stand for.
-    return textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
+    // The document's paragraph and line separators read back as the line breaks they stand for.
+    return textCursor()
+        .selectedText()
+        .replace(QChar::ParagraphSeparator, '\n')
+        .replace(QChar::LineSeparator, '\n');
 }
 
 void RichTextBox::setSelText(const QString& text) {
@@ -61,7 +95,7 @@ void RichTextBox::setSelText(const QString& text) {
 void RichTextBox::LoadFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw vb::Err(75, "Path/File access error");
-    setPlainText(QString::fromUtf8(f.readAll()));
+    setText(QString::fromUtf8(f.readAll()));
 }
 
 void RichTextBox::SaveFile(const QString& path) const {

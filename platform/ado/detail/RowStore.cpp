@@ -438,15 +438,7 @@ void RowStore::indexNames() {
     }
 }
 
-int RowStore::find(std::string_view name) const {
-    // Field look-ups by name run for every value a calculation reads and a screen writes, and
-    // mostly in the same order row after row: the field asked for after the last one the time
-    // before is tried first.
-    if (lastAsked_ >= 0) {
-        const int next = askedAfter_[static_cast<size_t>(lastAsked_)];
-        if (next >= 0 && iequals(columns[static_cast<size_t>(next)].name, name))
-            return lastAsked_ = next;
-    }
+int RowStore::findByHash(std::string_view name) const {
     if (nameSlots_.empty()) return -1;
     const size_t mask = nameSlots_.size() - 1;
     for (size_t at = foldedHash(name) >> nameShift_;; at = (at + 1) & mask) {

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "ado/detail/Names.h"
 #include "ado/detail/TypeSpec.h"
 #include "vb/Variant.h"
 
@@ -356,12 +357,23 @@ struct RowStore {
 
     // Indexes the visible fields' names (the first field of a name wins), for find.
     void indexNames();
-    int find(std::string_view name) const;  // -1 when no field has the name, any case
+    // -1 when no field has the name, any case. Inline where the look-ups by name are: the field
+    // asked for after the last one the time before is tried first (field look-ups run for every
+    // value a calculation reads and a screen writes, mostly in the same order row after row).
+    int find(std::string_view name) const {
+        if (lastAsked_ >= 0) {
+            const int next = askedAfter_[static_cast<size_t>(lastAsked_)];
+            if (next >= 0 && iequals(columns[static_cast<size_t>(next)].name, name))
+                return lastAsked_ = next;
+        }
+        return findByHash(name);
+    }
     Row& addRow();                          // a new row with Empty values, at the end of rows
     Row newRow();                           // the same, not yet in rows (AddNew before Update)
     Row& adopt(Row&& row);                  // a row of newRow() put at the end of rows
 
   private:
+    int findByHash(std::string_view name) const;
     Cell* allocate();
     // Open addressing by the case-folded name's hash: a slot holds a field's index + 1 (0:
     // free). At least twice as many slots as fields, a power of two. A look-up folds the name as it

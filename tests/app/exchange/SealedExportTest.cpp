@@ -189,6 +189,43 @@ TEST_F(SealedExport, TheFileHasNoFreePagesAndTheWorkingDatabasesLayout) {
     }
 }
 
+// A carried table is the working database's own: a table with row ids keeps each row's id, one
+// without row ids stays one (its rows by their key), and a view or the library's own table is
+// no table to carry.
+TEST_F(SealedExport, ACarriedTableKeepsItsRowIdsOrItsKeyAsTheWorkingDatabaseDefinesIt) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(working_.c_str(), &db), SQLITE_OK);
+    exec(db,
+         "CREATE TABLE ids (n LONG, note TEXT);"
+         "INSERT INTO ids (rowid, n, note) VALUES (7, 1, 'seven'), (3, 2, 'three'), "
+         "(42, 3, 'forty-two');"
+         "CREATE TABLE keyed (k LONG PRIMARY KEY, note TEXT) WITHOUT ROWID;"
+         "INSERT INTO keyed VALUES (2, 'two'), (1, 'one');"
+         "ANALYZE;");
+    sqlite3_close(db);
+    const std::string file = target();
+    {
+        exchange::ExportCopy copy(working_);
+        EXPECT_TRUE(copy.has("IDS"));
+        EXPECT_TRUE(copy.has("keyed"));
+        EXPECT_FALSE(copy.has("Program"));
+        EXPECT_TRUE(copy.has("Program", DbObject::View));
+        EXPECT_FALSE(copy.has("sqlite_stat1"));
+        copy.carry("ids", "w.n >= ?1", {int64_t{2}});
+        copy.carry("keyed");
+        copy.seal(file, "KWZ");
+    }
+    exchange::OpenedExport opened = exchange::OpenSealed(file, "KWZ");
+    EXPECT_EQ(scalar(opened.path(),
+                     "SELECT group_concat(rowid || ':' || note, '|') FROM (SELECT "
+                     "rowid, note FROM ids ORDER BY rowid)"),
+              "3:three|42:forty-two");
+    EXPECT_EQ(scalar(opened.path(), "SELECT group_concat(k || ':' || note, '|') FROM keyed"),
+              "1:one|2:two");
+    EXPECT_EQ(scalar(opened.path(), "SELECT sql FROM sqlite_master WHERE name = 'keyed'"),
+              "CREATE TABLE keyed (k LONG PRIMARY KEY, note TEXT) WITHOUT ROWID");
+}
+
 TEST_F(SealedExport, AWorkingDatabaseInAFolderOfAnyNameIsReadWhereItIs) {
     // Characters that a file name taken as a URI would read otherwise.
     const QString folder = tmp_.filePath("Data 50% #1 ?mode=rw&x='y'");
