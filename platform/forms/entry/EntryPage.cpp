@@ -434,6 +434,20 @@ std::vector<QWidget*> EntryPage::stopOrder() const {
     return order;
 }
 
+std::vector<focus::FocusPage::Follower> EntryPage::followers() const {
+    std::vector<Follower> result;
+    const ControlCollection controls(this);
+    for (const OptionGroupSpec& g : spec_.optionGroups) {
+        if (g.buttons.empty()) continue;
+        Control* question = controls.find(QString::fromUtf8(g.buttons.front().name));
+        for (const char* name : g.opens) {
+            Control* opened = controls.find(QString::fromUtf8(name));
+            if (question && opened) result.push_back({question->asWidget(), opened->asWidget()});
+        }
+    }
+    return result;
+}
+
 bool EntryPage::focusNextPrevChild(bool next) {
     // The toolkit also moves the focus off a control that is being hidden with the page: that is
     // no Tab of the clerk's.

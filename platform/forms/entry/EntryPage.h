@@ -106,6 +106,7 @@ class EntryPage : public UserControl, public focus::FocusPage {
     std::vector<QWidget*> stopOrder() const override;
     void entered() override;
     void endReached() override;
+    std::vector<Follower> followers() const override;
 
     Viewport* picParent() const { return viewport_; }
     TextBox* txtDUMMYOnReachEndFocus() const { return entry_; }

@@ -6,9 +6,13 @@
 //
 // - The stops are the page's open controls (enabled, shown, taking Tab) in the page's stop order;
 //   hidden boxes and frame controls are never stops.
+// - A control that a question's answer opens (the date box a first-year Yes opens) is the next
+//   stop after that question, wherever the page's order puts it otherwise: Space on the answer and
+//   Tab lead into it.
 // - An option group is one stop, where its first button stands: Tab lands on its chosen button,
 //   else on the one that has the focus, else on its first open one. The arrows move between its
-//   buttons and pick, Space picks.
+//   buttons and pick, as on the desktop (kept on purpose where nothing else is said); Space picks
+//   the focused answer.
 // - Tab off the last stop raises the page's end (FocusPage::endReached): the window goes on to
 //   its next page. Shift+Tab off the first stop steps to the previous page. Either way the focus
 //   lands on the first (last) stop of the page it reaches, and pages without an open control are
@@ -36,7 +40,18 @@ class FocusPage {
     virtual void endReached() = 0;
     // Whether a walk from another page stops here (false: it passes over, as over a closed page).
     virtual bool stopsWalk() const { return true; }
+    // The controls the page's questions open: each `control` stands right after the question
+    // that `question` (any of its buttons) belongs to.
+    struct Follower {
+        const QWidget* question;
+        QWidget* control;
+    };
+    virtual std::vector<Follower> followers() const { return {}; }
 };
+
+// The page's stop order as the policy walks it: its stopOrder() with each follower moved right
+// after its question.
+std::vector<QWidget*> policyOrder(const FocusPage& page);
 
 // The page's open stops now, one widget per stop (the button that takes an option group's stop).
 std::vector<QWidget*> openStops(const FocusPage& page);

@@ -760,3 +760,37 @@ TEST_F(CoeScreen, AClickOnTheDaysTabKeepsThatPageAndTheFocusInIt) {
     EXPECT_TRUE(first().isVisible());
     EXPECT_TRUE(first().isAncestorOf(QApplication::focusWidget()));
 }
+
+namespace {
+
+// The window opens on the first-year question: Space answers Yes, which opens the date box, and
+// Tab goes into that box, so that a date typed next lands there; No leaves it closed and Tab goes
+// on to the cease question.
+TEST_F(CoeScreen, TabAfterTheFirstYearYesGoesIntoTheDateBoxItOpened) {
+    struct Case {
+        const char* name;
+        Qt::Key answer;  // Space on Yes, or Right (picks No)
+        const char* afterTab;
+        const char* date;
+    } cases[] = {
+        {"Yes: the date box", Qt::Key_Space, "txtDater", "09/01/2004"},
+        {"No: the cease question", Qt::Key_Right, "OpDayNo", "__/__/____"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execute("DELETE FROM AttCsBgCoe");
+        open(2);
+        ASSERT_EQ(QApplication::focusWidget(), first().Option("Opt1"));
+        QTest::keyClick(QApplication::focusWidget(), c.answer);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+        auto* focused = forms::Control::of(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->Name().toStdString(), c.afterTab);
+        QTest::keyClicks(QApplication::focusWidget(), "09012004");
+        EXPECT_EQ(first().DateText("Dater").toStdString(), c.date);
+        screen_.reset();
+    }
+}
+
+}  // namespace
