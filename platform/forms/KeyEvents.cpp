@@ -5,8 +5,25 @@
 
 namespace forms {
 
+namespace {
+
+// The box's own editing commands and the window's Escape: they carry a control character on
+// some keyboards, but are no typed characters, so no KeyPress handler that refuses characters
+// can take them from a box.
+bool isCommandKey(const QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) return true;
+    for (QKeySequence::StandardKey k : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut,
+                                        QKeySequence::SelectAll, QKeySequence::Undo}) {
+        if (event->matches(k)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int keyAscii(const QKeyEvent* event) {
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return 0;
+    if (isCommandKey(event)) return 0;
     const QString text = event->text();
     if (text.size() != 1) return 0;
     return text.at(0).unicode();

@@ -9,8 +9,10 @@
 
 namespace forms {
 
-// The character code of a key press (13 for Enter, 8 for Backspace, 27 for Esc), or 0 for a key
-// without one (arrows, function keys, Tab, modifier keys alone).
+// The character code of a key press (13 for Enter, 8 for Backspace), or 0 for a key without one
+// (arrows, function keys, Tab, modifier keys alone) and for the keys every box and window handles
+// the same whatever a KeyPress handler takes: Escape, and the editing commands (Ctrl+V, Ctrl+C,
+// Ctrl+X, Ctrl+A, Ctrl+Z).
 int keyAscii(const QKeyEvent* event);
 
 // Raises `raise` for a character key, then hands the key (or its replacement) to `base`.
