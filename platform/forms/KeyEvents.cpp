@@ -3,6 +3,8 @@
 #include <QFocusEvent>
 #include <QKeySequence>
 
+#include "forms/Presenter.h"
+
 namespace forms {
 
 namespace {
@@ -29,8 +31,19 @@ int keyAscii(const QKeyEvent* event) {
     return text.at(0).unicode();
 }
 
+bool refusedAccessKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+    const QString text = event->text();
+    if (text.size() != 1 || !text.at(0).isPrint()) return false;
+    event->accept();
+    Beep();
+    return true;
+}
+
 bool dispatchKeyPress(QKeyEvent* event, const std::function<void(int&)>& raise,
                       const std::function<void(QKeyEvent*)>& base) {
+    if (refusedAccessKey(event)) return false;
     const int code = keyAscii(event);
     if (code == 0) {
         base(event);

@@ -15,6 +15,11 @@ namespace forms {
 // Ctrl+X, Ctrl+A, Ctrl+Z).
 int keyAscii(const QKeyEvent* event);
 
+// An access key (Alt and a character) that reached a box: no question of the window took it (its
+// question is closed, or on a page not shown). It types nothing: the box beeps and takes the key.
+// True when `event` was such a key.
+bool refusedAccessKey(QKeyEvent* event);
+
 // Raises `raise` for a character key, then hands the key (or its replacement) to `base`.
 // Returns false when the handler swallowed the key.
 bool dispatchKeyPress(QKeyEvent* event, const std::function<void(int&)>& raise,

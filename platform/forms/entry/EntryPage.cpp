@@ -9,6 +9,7 @@
 #include "forms/ControlCollection.h"
 #include "forms/DesignFont.h"
 #include "forms/Label.h"
+#include "forms/Presenter.h"
 #include "forms/PushKeys.h"
 #include "forms/entry/BoxLook.h"
 #include "vb/Procedure.h"
@@ -65,15 +66,17 @@ EntryPage::EntryPage(PageSpec spec, QWidget* parent)
         if (!label) continue;
         label->setAccessKeyTarget([this, buddy = QString::fromUtf8(l.buddy)] {
             Control* c = ControlCollection(this).find(buddy);
-            if (!c) return;
             // The label of a button without a caption of its own is that button's caption.
-            auto* option = qobject_cast<QAbstractButton*>(c->asWidget());
+            auto* option = c ? qobject_cast<QAbstractButton*>(c->asWidget()) : nullptr;
             if (option && option->text().isEmpty()) {
-                if (option->isEnabled() && option->isVisibleTo(this))
+                if (option->isEnabled() && option->isVisibleTo(this)) {
                     option->setFocus(Qt::ShortcutFocusReason);
+                } else {
+                    Beep();
+                }
                 return;
             }
-            focus::focusStop(*this, c->asWidget());
+            focus::accessKey(*this, c ? c->asWidget() : nullptr);
         });
     }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "forms/Form.h"
+#include "forms/Presenter.h"
 
 namespace forms::focus {
 
@@ -240,6 +241,10 @@ bool focusStop(FocusPage& page, QWidget* control) {
         }
     }
     return false;
+}
+
+void accessKey(FocusPage& page, QWidget* control) {
+    if (!control || !focusStop(page, control)) Beep();
 }
 
 void enter(FocusPage& page, bool forward) {

@@ -68,6 +68,12 @@ void passOn(FocusPage& page, QWidget* from);
 // question's access key gives it; false when that stop is closed.
 bool focusStop(FocusPage& page, QWidget* control);
 
+// A question's access key (Alt and the letter of its caption): the focus to its stop; a closed
+// question takes the key with the system beep, and nothing is typed anywhere. A key whose
+// question lies on a page not shown reaches the box with the focus, which refuses it the same
+// way (KeyEvents.h, refusedAccessKey).
+void accessKey(FocusPage& page, QWidget* control);
+
 // The focus comes into the page from outside: onto its first stop (its last, when a Shift+Tab
 // walk reaches it); a page without an open stop is passed over during a walk.
 void enter(FocusPage& page, bool forward = true);

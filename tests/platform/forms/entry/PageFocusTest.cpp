@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "forms/BoxTip.h"
 #include "forms/Buttons.h"
 #include "forms/Form.h"
 #include "forms/TabStrip.h"
 #include "forms/entry/BoxLook.h"
 #include "forms/entry/EntryPage.h"
+#include "support/TestPresenter.h"
 
 using forms::entry::EntryPage;
 using forms::entry::PageSpec;
@@ -212,6 +214,40 @@ TEST_F(PagedWindow, AQuestionsAccessKeyFocusesItsAnswer) {
     pages[2]->Box("C2")->SetFocus();
     altQ();
     EXPECT_EQ(focusedName(), "CNo");
+}
+
+// An access key that no open question takes types nothing into the box with the focus: its
+// question closed, or on a page not shown, the key beeps and the focus and every box stay.
+TEST_F(PagedWindow, AnAccessKeyNoOpenQuestionTakesTypesNothingAndBeeps) {
+    struct Case {
+        const char* name;
+        int shown;  // the page shown (1..3)
+        const char* from;
+        bool questionOpen;
+        const char* focused;  // afterwards
+        bool beeps;
+    } cases[] = {
+        {"the question on a page not shown", 1, "txtA1", true, "txtA1", true},
+        {"the question closed", 3, "txtC2", false, "txtC2", true},
+        {"the question open", 3, "txtC2", true, "CYes", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwtest::TestPresenter presenter;
+        for (const char* o : {"CYes", "CMaybe", "CNo"}) control(o)->setEnabled(c.questionOpen);
+        strip->setSelectedTab(c.shown);
+        control(c.from)->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(focusedName(), c.from);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+        EXPECT_EQ(focusedName(), c.focused);
+        for (EntryPage* p : pages) {
+            for (const QString& column : p->Columns()) {
+                EXPECT_TRUE(p->Box(column)->Text().isEmpty()) << column.toStdString();
+                EXPECT_TRUE(forms::shownTip(p->Box(column)).isEmpty()) << column.toStdString();
+            }
+        }
+        EXPECT_EQ(presenter.beeps() > 0, c.beeps);
+    }
 }
 
 // The page's entry event is raised whenever the focus comes into it, also on a page passed over.
