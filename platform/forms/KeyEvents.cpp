@@ -3,7 +3,9 @@
 #include <QFocusEvent>
 #include <QKeySequence>
 
-#include "forms/Presenter.h"
+#include <QApplication>
+
+#include "forms/focus/PageFocus.h"
 
 namespace forms {
 
@@ -37,7 +39,7 @@ bool refusedAccessKey(QKeyEvent* event) {
     const QString text = event->text();
     if (text.size() != 1 || !text.at(0).isPrint()) return false;
     event->accept();
-    Beep();
+    focus::unclaimedAccessKey(QApplication::focusWidget(), text.at(0));
     return true;
 }
 

@@ -15,9 +15,10 @@ namespace forms {
 // Ctrl+X, Ctrl+A, Ctrl+Z).
 int keyAscii(const QKeyEvent* event);
 
-// An access key (Alt and a character) that reached a box: no question of the window took it (its
-// question is closed, or on a page not shown). It types nothing: the box beeps and takes the key.
-// True when `event` was such a key.
+// An access key (Alt and a character) that reached a box: no question shown took it (its question
+// is closed, or on a page not shown). It types nothing: the page policy takes it
+// (focus::unclaimedAccessKey: the question's page shown when it is open, else the beep). True when
+// `event` was such a key.
 bool refusedAccessKey(QKeyEvent* event);
 
 // Raises `raise` for a character key, then hands the key (or its replacement) to `base`.

@@ -2,7 +2,7 @@
 // opens a window, sends its keys in one go and says which control must have taken them and what
 // the window shows afterwards.
 //  - Yes on the first-year question and Tab go into the date box the answer opened.
-//  - An access key whose question is on a page not shown types nothing into the box.
+//  - An access key of a question on another page goes to that question, typing nothing.
 //  - Ctrl+A, Ctrl+C, Ctrl+V and Escape work in the New User window's Contact Name box.
 //  - A multi-track row opened at Annual shows its track with the single-track days C-1 closed.
 //  - Enter on the edit check's report window prints nothing; Escape then closes it.
@@ -138,17 +138,16 @@ const PageKeysCase kCases[] = {
                              [](const Control& c) { return c.focus && c.text == "09/01/2004"; }))
              << "the date box reads " << t.textOf(screen, "txtDater").toStdString();
      }},
-    {"AnAccessKeyOfAQuestionNotShownTypesNothing",
+    {"AnAccessKeyOfAQuestionOnAnotherPageGoesToIt",
      "County Office Charter School Block Grant Attendance", false, "", "ctrl+Next",
-     "txtGradesK12CoreInstructionElementary", "alt+y 5",
+     "txtGradesK12CoreInstructionElementary", "alt+y space Tab 0 9 0 1 2 0 0 4",
      [](PageKeys& t, const Window& screen) {
-         EXPECT_TRUE(t.shows(screen, "txtGradesK12CoreInstructionElementary",
-                             [](const Control& c) { return c.focus && c.text == "5"; }))
-             << "the box reads "
-             << t.textOf(screen, "txtGradesK12CoreInstructionElementary").toStdString();
+         EXPECT_TRUE(t.shows(screen, "txtDater", [](const Control& c) {
+             return c.focus && c.text == "09/01/2004";
+         })) << "the date box reads " << t.textOf(screen, "txtDater").toStdString();
          for (const Box& line : t.program().journal()) {
              EXPECT_NE(line.kind.toStdString(), "tip")
-                 << "the box refused a key: " << line.text.toStdString();
+                 << "a box refused a key: " << line.text.toStdString();
          }
      }},
     {"PasteSelectAllAndEscapeInTheContactNameBox", nullptr, false, "", "", "txtContact",

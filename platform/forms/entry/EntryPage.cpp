@@ -451,6 +451,19 @@ std::vector<focus::FocusPage::Follower> EntryPage::followers() const {
     return result;
 }
 
+QWidget* EntryPage::accessKeyTarget(QChar letter) const {
+    for (const LabelSpec& l : spec_.labels) {
+        if (!l.buddy || !*l.buddy) continue;
+        const QString caption = QString::fromUtf8(l.caption);
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= caption.size() || caption[at + 1] == QLatin1Char('&')) continue;
+        if (caption[at + 1].toLower() != letter.toLower()) continue;
+        Control* c = ControlCollection(this).find(QString::fromUtf8(l.buddy));
+        return c ? c->asWidget() : nullptr;
+    }
+    return nullptr;
+}
+
 bool EntryPage::focusNextPrevChild(bool next) {
     // The toolkit also moves the focus off a control that is being hidden with the page: that is
     // no Tab of the clerk's.

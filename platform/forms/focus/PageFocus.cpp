@@ -247,6 +247,23 @@ void accessKey(FocusPage& page, QWidget* control) {
     if (!control || !focusStop(page, control)) Beep();
 }
 
+void unclaimedAccessKey(QWidget* from, QChar letter) {
+    QWidget* window = from ? from->window() : nullptr;
+    const QList<QWidget*> widgets = window ? window->findChildren<QWidget*>() : QList<QWidget*>{};
+    for (QWidget* w : widgets) {
+        auto* page = dynamic_cast<FocusPage*>(w);
+        if (!page || page->pageWidget()->isVisible()) continue;
+        QWidget* target = page->accessKeyTarget(letter);
+        if (!target) continue;
+        if (page->pageWidget()->isEnabled() && page->showPage() &&
+            page->pageWidget()->isVisible() && focusStop(*page, target)) {
+            return;
+        }
+        break;
+    }
+    Beep();
+}
+
 void enter(FocusPage& page, bool forward) {
     if (!walk || walk->entered != &page) page.entered();
     if (walk) walk->entered = &page;

@@ -47,6 +47,14 @@ class FocusPage {
         QWidget* control;
     };
     virtual std::vector<Follower> followers() const { return {}; }
+    // The control that the page's question with the access key `letter` stands at (its label's
+    // buddy); nullptr when the page has none.
+    virtual QWidget* accessKeyTarget(QChar letter) const {
+        (void)letter;
+        return nullptr;
+    }
+    // Shows the page as a pick on the window's switch would; false when the window cannot.
+    virtual bool showPage() { return false; }
 };
 
 // The page's stop order as the policy walks it: its stopOrder() with each follower moved right
@@ -69,10 +77,14 @@ void passOn(FocusPage& page, QWidget* from);
 bool focusStop(FocusPage& page, QWidget* control);
 
 // A question's access key (Alt and the letter of its caption): the focus to its stop; a closed
-// question takes the key with the system beep, and nothing is typed anywhere. A key whose
-// question lies on a page not shown reaches the box with the focus, which refuses it the same
-// way (KeyEvents.h, refusedAccessKey).
+// question takes the key with the system beep, and nothing is typed anywhere.
 void accessKey(FocusPage& page, QWidget* control);
+
+// An access key that no question shown took, pressed in `from` (the box refuses it as a
+// character: KeyEvents.h, refusedAccessKey): when a page of the window not shown has the
+// question of that letter and is open, the window shows that page and the focus goes to the
+// question; otherwise the system beep. Nothing is typed either way.
+void unclaimedAccessKey(QWidget* from, QChar letter);
 
 // The focus comes into the page from outside: onto its first stop (its last, when a Shift+Tab
 // walk reaches it); a page without an open stop is passed over during a walk.

@@ -18,6 +18,7 @@
 #include "app/screens/charter_bg_coe/frmAttCsBgCoe.h"
 #include "app/status/CertificateNumber.h"
 #include "app/status/ctlTabCombo.h"
+#include "forms/BoxTip.h"
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
 #include "forms/Label.h"
@@ -791,6 +792,33 @@ TEST_F(CoeScreen, TabAfterTheFirstYearYesGoesIntoTheDateBoxItOpened) {
         EXPECT_EQ(first().DateText("Dater").toStdString(), c.date);
         screen_.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An access key of a question on another page picks that page, as the strip does, and gives the
+// question the focus; nothing is typed into the box the key was pressed in.
+TEST_F(CoeScreen, AnAccessKeyOfAQuestionOnAnotherPageGoesToThatPage) {
+    open(2);
+    app::ctlTabCombo* strip = screen_->ctlTabCombo1;
+    QTest::mouseClick(strip->tabCtl, Qt::LeftButton, {}, strip->tabCtl->tabRect(1).center());
+    QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+    ASSERT_TRUE(hours().isVisible());
+    forms::NumBox* box = hours().Box("GradesK12CoreInstructionElementary");
+    ASSERT_NE(box, nullptr);
+    box->SetFocus();
+    const int beeps = presenter_.beeps();
+    const QString before = box->Text();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
+    QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+    EXPECT_TRUE(first().isVisible());
+    EXPECT_EQ(strip->CurrentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), first().Option("Opt1"));
+    EXPECT_EQ(box->Text(), before);
+    EXPECT_TRUE(forms::shownTip(box).isEmpty());
+    EXPECT_EQ(presenter_.beeps(), beeps);
 }
 
 }  // namespace
