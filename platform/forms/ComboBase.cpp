@@ -72,6 +72,7 @@ bool ComboBase::eventFilter(QObject* watched, QEvent* event) {
         return closesList(static_cast<QKeyEvent*>(event));
     }
     if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        if (refusedAccessKey(static_cast<QKeyEvent*>(event))) return true;
         takeInlineCompletion(static_cast<QKeyEvent*>(event));
         const int code = keyAscii(static_cast<QKeyEvent*>(event));
         if (code != 0) {
@@ -85,6 +86,7 @@ bool ComboBase::eventFilter(QObject* watched, QEvent* event) {
 
 void ComboBase::keyPressEvent(QKeyEvent* event) {
     if (closesList(event)) return;
+    if (refusedAccessKey(event)) return;
     if (lineEdit()) {
         takeInlineCompletion(event);
         QComboBox::keyPressEvent(event);  // the line edit's filter raised KeyPress

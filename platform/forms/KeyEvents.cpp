@@ -3,17 +3,49 @@
 #include <QFocusEvent>
 #include <QKeySequence>
 
+#include <QApplication>
+
+#include "forms/focus/PageFocus.h"
+
 namespace forms {
+
+namespace {
+
+// The box's own editing commands and the window's Escape: they carry a control character on
+// some keyboards, but are no typed characters, so no KeyPress handler that refuses characters
+// can take them from a box.
+bool isCommandKey(const QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) return true;
+    for (QKeySequence::StandardKey k : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut,
+                                        QKeySequence::SelectAll, QKeySequence::Undo}) {
+        if (event->matches(k)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int keyAscii(const QKeyEvent* event) {
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return 0;
+    if (isCommandKey(event)) return 0;
     const QString text = event->text();
     if (text.size() != 1) return 0;
     return text.at(0).unicode();
 }
 
+bool refusedAccessKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+    const QString text = event->text();
+    if (text.size() != 1 || !text.at(0).isPrint()) return false;
+    event->accept();
+    focus::unclaimedAccessKey(QApplication::focusWidget(), text.at(0));
+    return true;
+}
+
 bool dispatchKeyPress(QKeyEvent* event, const std::function<void(int&)>& raise,
                       const std::function<void(QKeyEvent*)>& base) {
+    if (refusedAccessKey(event)) return false;
     const int code = keyAscii(event);
     if (code == 0) {
         base(event);

@@ -9,9 +9,17 @@
 
 namespace forms {
 
-// The character code of a key press (13 for Enter, 8 for Backspace, 27 for Esc), or 0 for a key
-// without one (arrows, function keys, Tab, modifier keys alone).
+// The character code of a key press (13 for Enter, 8 for Backspace), or 0 for a key without one
+// (arrows, function keys, Tab, modifier keys alone) and for the keys every box and window handles
+// the same whatever a KeyPress handler takes: Escape, and the editing commands (Ctrl+V, Ctrl+C,
+// Ctrl+X, Ctrl+A, Ctrl+Z).
 int keyAscii(const QKeyEvent* event);
+
+// An access key (Alt and a character) that reached a box: no question shown took it (its question
+// is closed, or on a page not shown). It types nothing: the page policy takes it
+// (focus::unclaimedAccessKey: the question's page shown when it is open, else the beep). True when
+// `event` was such a key.
+bool refusedAccessKey(QKeyEvent* event);
 
 // Raises `raise` for a character key, then hands the key (or its replacement) to `base`.
 // Returns false when the handler swallowed the key.

@@ -278,6 +278,7 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (refusedAccessKey(event)) return;
     const int code = keyAscii(event);
     if (code == 0) {
         if (refusedDeletion(event)) return;

@@ -179,6 +179,7 @@ bool TextBox::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             if (sending_) return false;
             auto* key = static_cast<QKeyEvent*>(event);
+            if (refusedAccessKey(key)) return true;
             const int code = keyAscii(key);
             if (code == 0) return false;
             int changed = code;

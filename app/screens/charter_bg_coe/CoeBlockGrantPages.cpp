@@ -221,6 +221,8 @@ PageSpec ctlAttCsBgCoe_1::Spec() {
                                          "Frame1", 120, 0, 9975, 495, 208};
     forms::entry::OptionGroupSpec firstYear{{{"Opt1", "Yes", 8440, 480, 735, "", 203},
                                              {"Opt2", "No", 9240, 480, 615, "", 204}}};
+    // Yes opens the date box, the next stop after the question.
+    firstYear.opens = {"txtDater"};
     spec.optionGroups = {ceased, firstYear};
     spec.labels = {
         {"lblCeased", -1,

@@ -467,6 +467,8 @@ PageSpec ctlATT_CS_BG_U_2::Spec() {
                                          "Frame1", 120, 0, 9975, 495, 50};
     forms::entry::OptionGroupSpec firstYear{{{"Opt1", "Yes", 8440, 600, 735, "", 46},
                                              {"Opt2", "No", 9240, 600, 615, "", 47}}};
+    // Yes opens the date box, the next stop after the question.
+    firstYear.opens = {"txtDater"};
     spec.optionGroups = {ceased, firstYear};
     spec.labels = {
         {"lblCeased", -1,

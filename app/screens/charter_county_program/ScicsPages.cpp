@@ -279,6 +279,8 @@ PageSpec ctlSciCs_1::Spec() {
                                          "Frame1", 120, 360, 9975, 375, 169};
     forms::entry::OptionGroupSpec firstYear{{{"Opt1", "Yes", 8440, 720, 735, "", 173},
                                              {"Opt2", "No", 9299, 720, 615, "", 174}}};
+    // Yes opens the date box, the next stop after the question.
+    firstYear.opens = {"txtDater"};
     spec.optionGroups = {ceased, firstYear};
     spec.dateBoxes = {{"Dater", 8445, 960, 175}};
     spec.labels = {

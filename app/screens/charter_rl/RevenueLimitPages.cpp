@@ -315,7 +315,9 @@ void daysRule(EntryPage& p, const LeaFacts& facts) {
         trackControls(false);
         single->setEnabled(true);
     } else if (!page.SelectedTrack().isEmpty()) {
-        if (!annual && ceased) {
+        // A track shown (a stored multi-track row): the page as Multi Track leaves it, C-1
+        // closed, wherever the days are reported.
+        if (annual || ceased) {
             trackControls(true);
             enable(single, false);
         }

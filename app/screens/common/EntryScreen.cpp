@@ -27,6 +27,7 @@
 #include "forms/Menu.h"
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
+#include "forms/TabStrip.h"
 #include "forms/Twips.h"
 #include "vb/Procedure.h"
 
@@ -124,6 +125,23 @@ void EntryScreen::buildControls() {
         QObject::connect(p, &forms::entry::EntryPage::OnReachEnd, this,
                          [this, p, index] { PageEndReached(*p, index); });
         p->StopsTabWalk = [this, p, index] { return TabsIntoPage(*p, index); };
+        // An access key of a question on this page, pressed on another one: the page picked as
+        // on the strip (or its list), where the strip is open.
+        p->ShowPage = [this, p, index] {
+            const int tab = static_cast<int>(index);
+            if (!ctlTabCombo1->isEnabled()) return false;
+            if (ctlTabCombo1->View() == QLatin1String("Combo")) {
+                if (!ctlTabCombo1->cboCtl->isEnabled() || tab >= ctlTabCombo1->cboCtl->ListCount())
+                    return false;
+                ctlTabCombo1->cboCtl->setListIndex(tab);
+            } else {
+                forms::TabStrip* strip = ctlTabCombo1->tabCtl;
+                if (!strip->isEnabled() || tab >= strip->TabCount() || !strip->isTabEnabled(tab))
+                    return false;
+                strip->setSelectedTab(tab + 1);
+            }
+            return p->isVisible();
+        };
         QObject::connect(p, &forms::entry::EntryPage::PropChanged, this, [this] {
             changed_ = true;
             Edited();

@@ -9,6 +9,7 @@
 #include "forms/ControlCollection.h"
 #include "forms/DesignFont.h"
 #include "forms/Label.h"
+#include "forms/Presenter.h"
 #include "forms/PushKeys.h"
 #include "forms/entry/BoxLook.h"
 #include "vb/Procedure.h"
@@ -65,15 +66,17 @@ EntryPage::EntryPage(PageSpec spec, QWidget* parent)
         if (!label) continue;
         label->setAccessKeyTarget([this, buddy = QString::fromUtf8(l.buddy)] {
             Control* c = ControlCollection(this).find(buddy);
-            if (!c) return;
             // The label of a button without a caption of its own is that button's caption.
-            auto* option = qobject_cast<QAbstractButton*>(c->asWidget());
+            auto* option = c ? qobject_cast<QAbstractButton*>(c->asWidget()) : nullptr;
             if (option && option->text().isEmpty()) {
-                if (option->isEnabled() && option->isVisibleTo(this))
+                if (option->isEnabled() && option->isVisibleTo(this)) {
                     option->setFocus(Qt::ShortcutFocusReason);
+                } else {
+                    Beep();
+                }
                 return;
             }
-            focus::focusStop(*this, c->asWidget());
+            focus::accessKey(*this, c ? c->asWidget() : nullptr);
         });
     }
 
@@ -432,6 +435,33 @@ std::vector<QWidget*> EntryPage::stopOrder() const {
         take(all.begin(), exitAt);
     }
     return order;
+}
+
+std::vector<focus::FocusPage::Follower> EntryPage::followers() const {
+    std::vector<Follower> result;
+    const ControlCollection controls(this);
+    for (const OptionGroupSpec& g : spec_.optionGroups) {
+        if (g.buttons.empty()) continue;
+        Control* question = controls.find(QString::fromUtf8(g.buttons.front().name));
+        for (const char* name : g.opens) {
+            Control* opened = controls.find(QString::fromUtf8(name));
+            if (question && opened) result.push_back({question->asWidget(), opened->asWidget()});
+        }
+    }
+    return result;
+}
+
+QWidget* EntryPage::accessKeyTarget(QChar letter) const {
+    for (const LabelSpec& l : spec_.labels) {
+        if (!l.buddy || !*l.buddy) continue;
+        const QString caption = QString::fromUtf8(l.caption);
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= caption.size() || caption[at + 1] == QLatin1Char('&')) continue;
+        if (caption[at + 1].toLower() != letter.toLower()) continue;
+        Control* c = ControlCollection(this).find(QString::fromUtf8(l.buddy));
+        return c ? c->asWidget() : nullptr;
+    }
+    return nullptr;
 }
 
 bool EntryPage::focusNextPrevChild(bool next) {

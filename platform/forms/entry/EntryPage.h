@@ -106,6 +106,9 @@ class EntryPage : public UserControl, public focus::FocusPage {
     std::vector<QWidget*> stopOrder() const override;
     void entered() override;
     void endReached() override;
+    std::vector<Follower> followers() const override;
+    QWidget* accessKeyTarget(QChar letter) const override;
+    bool showPage() override { return ShowPage && ShowPage(); }
 
     Viewport* picParent() const { return viewport_; }
     TextBox* txtDUMMYOnReachEndFocus() const { return entry_; }
@@ -118,6 +121,8 @@ class EntryPage : public UserControl, public focus::FocusPage {
     // when it has an open control.
     std::function<bool()> StopsTabWalk;
     bool stopsWalk() const override { return !StopsTabWalk || StopsTabWalk(); }
+    // Shows this page as a pick on the screen's strip does (the screen's); false when it cannot.
+    std::function<bool()> ShowPage;
     // Where the residence ids come from (the program-wide values); 0 and 0 when not given.
     std::function<std::pair<long, long>()> ResidenceIds;
 

@@ -145,6 +145,8 @@ struct OptionGroupSpec {
     int width = 0;
     int height = 0;
     int frameTabIndex = 0;
+    // The controls one of its answers opens (by name): each is the next stop after the question.
+    std::vector<const char*> opens = {};
 };
 
 // A check box (a waiver flag, 0 or 1).

@@ -6,8 +6,10 @@
 #include <QButtonGroup>
 #include <QPointer>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "forms/Form.h"
+#include "forms/Presenter.h"
 
 namespace forms::focus {
 
@@ -138,7 +140,7 @@ void leave(FocusPage& page, bool forward) {
 bool onStop(FocusPage& page) {
     QWidget* now = QApplication::focusWidget();
     if (!now || !page.pageWidget()->isAncestorOf(now)) return false;
-    for (const Stop& s : stopsOf(page, page.stopOrder())) {
+    for (const Stop& s : stopsOf(page, policyOrder(page))) {
         if (s.widget == now || (s.group && s.group == groupOf(now))) return true;
     }
     return false;
@@ -146,14 +148,32 @@ bool onStop(FocusPage& page) {
 
 }  // namespace
 
+std::vector<QWidget*> policyOrder(const FocusPage& page) {
+    std::vector<QWidget*> order = page.stopOrder();
+    for (const FocusPage::Follower& f : page.followers()) {
+        const auto at = std::find(order.begin(), order.end(), f.control);
+        if (!f.question || at == order.end()) continue;
+        order.erase(at);
+        // Behind the question's last button in the order.
+        const QObject* group = groupOf(f.question);
+        long last = -1;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (order[i] == f.question || (group && groupOf(order[i]) == group))
+                last = static_cast<long>(i);
+        }
+        order.insert(last < 0 ? order.end() : order.begin() + last + 1, f.control);
+    }
+    return order;
+}
+
 std::vector<QWidget*> openStops(const FocusPage& page) {
     std::vector<QWidget*> widgets;
-    for (const Stop& s : stopsOf(page, page.stopOrder())) widgets.push_back(s.widget);
+    for (const Stop& s : stopsOf(page, policyOrder(page))) widgets.push_back(s.widget);
     return widgets;
 }
 
 void tab(FocusPage& page, QWidget* from, bool forward) {
-    const std::vector<QWidget*> order = page.stopOrder();
+    const std::vector<QWidget*> order = policyOrder(page);
     const std::vector<Stop> stops = stopsOf(page, order);
     const long at = placeOf(order, stops, from);
     const Stop* next = nullptr;
@@ -194,7 +214,7 @@ void tab(FocusPage& page, QWidget* from, bool forward) {
 }
 
 void passOn(FocusPage& page, QWidget* from) {
-    const std::vector<QWidget*> order = page.stopOrder();
+    const std::vector<QWidget*> order = policyOrder(page);
     const std::vector<Stop> stops = stopsOf(page, order);
     const long at = placeOf(order, stops, from);
     for (const Stop& s : stops) {
@@ -214,13 +234,34 @@ void passOn(FocusPage& page, QWidget* from) {
 
 bool focusStop(FocusPage& page, QWidget* control) {
     const QObject* group = control ? groupOf(control) : nullptr;
-    for (const Stop& s : stopsOf(page, page.stopOrder())) {
+    for (const Stop& s : stopsOf(page, policyOrder(page))) {
         if (s.widget == control || (group && s.group == group)) {
             s.widget->setFocus(Qt::ShortcutFocusReason);
             return true;
         }
     }
     return false;
+}
+
+void accessKey(FocusPage& page, QWidget* control) {
+    if (!control || !focusStop(page, control)) Beep();
+}
+
+void unclaimedAccessKey(QWidget* from, QChar letter) {
+    QWidget* window = from ? from->window() : nullptr;
+    const QList<QWidget*> widgets = window ? window->findChildren<QWidget*>() : QList<QWidget*>{};
+    for (QWidget* w : widgets) {
+        auto* page = dynamic_cast<FocusPage*>(w);
+        if (!page || page->pageWidget()->isVisible()) continue;
+        QWidget* target = page->accessKeyTarget(letter);
+        if (!target) continue;
+        if (page->pageWidget()->isEnabled() && page->showPage() &&
+            page->pageWidget()->isVisible() && focusStop(*page, target)) {
+            return;
+        }
+        break;
+    }
+    Beep();
 }
 
 void enter(FocusPage& page, bool forward) {

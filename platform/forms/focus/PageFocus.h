@@ -6,9 +6,13 @@
 //
 // - The stops are the page's open controls (enabled, shown, taking Tab) in the page's stop order;
 //   hidden boxes and frame controls are never stops.
+// - A control that a question's answer opens (the date box a first-year Yes opens) is the next
+//   stop after that question, wherever the page's order puts it otherwise: Space on the answer and
+//   Tab lead into it.
 // - An option group is one stop, where its first button stands: Tab lands on its chosen button,
 //   else on the one that has the focus, else on its first open one. The arrows move between its
-//   buttons and pick, Space picks.
+//   buttons and pick, as on the desktop (kept on purpose where nothing else is said); Space picks
+//   the focused answer.
 // - Tab off the last stop raises the page's end (FocusPage::endReached): the window goes on to
 //   its next page. Shift+Tab off the first stop steps to the previous page. Either way the focus
 //   lands on the first (last) stop of the page it reaches, and pages without an open control are
@@ -36,7 +40,26 @@ class FocusPage {
     virtual void endReached() = 0;
     // Whether a walk from another page stops here (false: it passes over, as over a closed page).
     virtual bool stopsWalk() const { return true; }
+    // The controls the page's questions open: each `control` stands right after the question
+    // that `question` (any of its buttons) belongs to.
+    struct Follower {
+        const QWidget* question;
+        QWidget* control;
+    };
+    virtual std::vector<Follower> followers() const { return {}; }
+    // The control that the page's question with the access key `letter` stands at (its label's
+    // buddy); nullptr when the page has none.
+    virtual QWidget* accessKeyTarget(QChar letter) const {
+        (void)letter;
+        return nullptr;
+    }
+    // Shows the page as a pick on the window's switch would; false when the window cannot.
+    virtual bool showPage() { return false; }
 };
+
+// The page's stop order as the policy walks it: its stopOrder() with each follower moved right
+// after its question.
+std::vector<QWidget*> policyOrder(const FocusPage& page);
 
 // The page's open stops now, one widget per stop (the button that takes an option group's stop).
 std::vector<QWidget*> openStops(const FocusPage& page);
@@ -52,6 +75,16 @@ void passOn(FocusPage& page, QWidget* from);
 // The focus to the stop `control` belongs to (an option group's: its chosen button), as a
 // question's access key gives it; false when that stop is closed.
 bool focusStop(FocusPage& page, QWidget* control);
+
+// A question's access key (Alt and the letter of its caption): the focus to its stop; a closed
+// question takes the key with the system beep, and nothing is typed anywhere.
+void accessKey(FocusPage& page, QWidget* control);
+
+// An access key that no question shown took, pressed in `from` (the box refuses it as a
+// character: KeyEvents.h, refusedAccessKey): when a page of the window not shown has the
+// question of that letter and is open, the window shows that page and the focus goes to the
+// question; otherwise the system beep. Nothing is typed either way.
+void unclaimedAccessKey(QWidget* from, QChar letter);
 
 // The focus comes into the page from outside: onto its first stop (its last, when a Shift+Tab
 // walk reaches it); a page without an open stop is passed over during a walk.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 
 #include "forms/BoxTip.h"
 #include "forms/Buttons.h"
@@ -359,5 +360,81 @@ TEST(Controls, TextBoxesTakeNoMoreThanTheirLimitAndSaySo) {
         EXPECT_EQ(caret(), c.caretAfter) << what;
         EXPECT_EQ(presenter.beeps() > 0, c.refused) << what;
         EXPECT_EQ(forms::shownTip(c.box), c.refused ? "At most 10 characters" : "") << what;
+    }
+}
+
+// Ctrl+V, Ctrl+A and Escape are the box's and the window's keys in every kind of box, also where
+// the box's KeyPress handler refuses every character but letters and digits (a name box): the keys as the X
+// server sends them, with their control characters.
+TEST(Controls, PasteSelectAllAndEscapeReachEveryBoxWhateverItsKeyPressRefuses) {
+    struct Case {
+        const char* name;
+        std::function<Control*(QWidget*)> make;
+        std::function<QString(Control*)> text;
+        const char* pasted;
+    };
+    const auto letters = [](int& k) {
+        if (!QChar(k).isLetterOrNumber()) k = 0;
+    };
+    const Case cases[] = {
+        {"text box",
+         [&](QWidget* p) {
+             auto* b = new TextBox(p);
+             QObject::connect(b, &TextBox::KeyPress, letters);
+             return b;
+         },
+         [](Control* c) { return static_cast<TextBox*>(c)->Text(); }, "Dana"},
+        {"masked box",
+         [&](QWidget* p) {
+             auto* b = new MaskedBox(p);
+             QObject::connect(b, &MaskedBox::KeyPress, letters);
+             return b;
+         },
+         [](Control* c) { return static_cast<MaskedBox*>(c)->Text(); }, "Dana"},
+        {"numeric box",
+         [&](QWidget* p) {
+             auto* b = new NumBox(p);
+             b->setFormat("#,##0");
+             QObject::connect(b, &NumBox::KeyPress, letters);
+             return b;
+         },
+         [](Control* c) { return static_cast<NumBox*>(c)->Text(); }, "42"},
+        {"combo box",
+         [&](QWidget* p) {
+             auto* b = new ComboBox(p);
+             QObject::connect(b, &ComboBox::KeyPress, letters);
+             return b;
+         },
+         [](Control* c) { return static_cast<ComboBox*>(c)->Text(); }, "Dana"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        Control* box = c.make(&form);
+        box->Move(120, 120, 3000, 330);
+        auto* cancel = new CommandButton(&form);
+        cancel->setCaption("&Cancel");
+        cancel->setCancel(true);
+        cancel->Move(120, 600, 1200, 400);
+        int cancelled = 0;
+        QObject::connect(cancel, &CommandButton::Click, [&] { ++cancelled; });
+        form.Move(0, 0, 4000, 1500);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        box->SetFocus();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && (editor == box->asWidget() || box->asWidget()->isAncestorOf(editor)));
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_V, QString(QChar(0x16)),
+                            Qt::ControlModifier);
+        EXPECT_EQ(c.text(box).toStdString(), c.pasted) << "Ctrl+V pasted nothing";
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_A, QString(QChar(0x01)),
+                            Qt::ControlModifier);
+        QTest::keyClicks(editor, "7");
+        EXPECT_EQ(c.text(box).toStdString(), "7") << "Ctrl+A selected nothing";
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_Escape, QString(QChar(0x1b)),
+                            Qt::NoModifier);
+        EXPECT_EQ(cancelled, 1) << "Escape did not reach the window";
     }
 }

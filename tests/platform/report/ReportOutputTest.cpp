@@ -440,6 +440,33 @@ TEST_F(ReportOutput, ThePreviewShowsModallyAndPrints) {
     EXPECT_EQ(pdfPages(file), pages);
 }
 
+// A bare Enter prints nothing, wherever the focus stands in the preview: printing takes its
+// button, its access key or Ctrl+P.
+TEST_F(ReportOutput, ABareEnterInThePreviewPrintsNothing) {
+    TestPresenter presenter;
+    TestReport rpt(kPaged);
+    rpt.setDataSource(fabricate({{"N", ado::adInteger}}, {{Variant::Long(1)}}));
+    std::vector<std::string> visited;
+    presenter.answerModal([&](forms::Form& form) {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        // The focus where the window puts it, then on each control Tab reaches.
+        for (int stop = 0; stop < 6; ++stop) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            visited.push_back(at->objectName().toStdString());
+            QTest::keyClick(at, Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        form.Unload();
+    });
+    rpt.Show(forms::vbModal);
+    EXPECT_TRUE(rpt.LastPrintFile().isEmpty()) << "Enter printed";
+    EXPECT_EQ(presenter.calls().size(), 1u);  // the preview itself, no printout's message
+    EXPECT_NE(std::find(visited.begin(), visited.end(), "cmdPrint"), visited.end());
+}
+
 TEST_F(ReportOutput, TextPrintsAsTypedInTheFamiliesOfTheDesignedMetrics) {
     // Every font the runtime makes asks for the installed family with the design's metrics first
     // and draws one glyph per character: a font whose shaping joins "fi" or "ffi" into a

@@ -18,6 +18,7 @@
 #include "app/screens/charter_bg_coe/frmAttCsBgCoe.h"
 #include "app/status/CertificateNumber.h"
 #include "app/status/ctlTabCombo.h"
+#include "forms/BoxTip.h"
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
 #include "forms/Label.h"
@@ -760,3 +761,64 @@ TEST_F(CoeScreen, AClickOnTheDaysTabKeepsThatPageAndTheFocusInIt) {
     EXPECT_TRUE(first().isVisible());
     EXPECT_TRUE(first().isAncestorOf(QApplication::focusWidget()));
 }
+
+namespace {
+
+// The window opens on the first-year question: Space answers Yes, which opens the date box, and
+// Tab goes into that box, so that a date typed next lands there; No leaves it closed and Tab goes
+// on to the cease question.
+TEST_F(CoeScreen, TabAfterTheFirstYearYesGoesIntoTheDateBoxItOpened) {
+    struct Case {
+        const char* name;
+        Qt::Key answer;  // Space on Yes, or Right (picks No)
+        const char* afterTab;
+        const char* date;
+    } cases[] = {
+        {"Yes: the date box", Qt::Key_Space, "txtDater", "09/01/2004"},
+        {"No: the cease question", Qt::Key_Right, "OpDayNo", "__/__/____"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execute("DELETE FROM AttCsBgCoe");
+        open(2);
+        ASSERT_EQ(QApplication::focusWidget(), first().Option("Opt1"));
+        QTest::keyClick(QApplication::focusWidget(), c.answer);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+        auto* focused = forms::Control::of(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->Name().toStdString(), c.afterTab);
+        QTest::keyClicks(QApplication::focusWidget(), "09012004");
+        EXPECT_EQ(first().DateText("Dater").toStdString(), c.date);
+        screen_.reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An access key of a question on another page picks that page, as the strip does, and gives the
+// question the focus; nothing is typed into the box the key was pressed in.
+TEST_F(CoeScreen, AnAccessKeyOfAQuestionOnAnotherPageGoesToThatPage) {
+    open(2);
+    app::ctlTabCombo* strip = screen_->ctlTabCombo1;
+    QTest::mouseClick(strip->tabCtl, Qt::LeftButton, {}, strip->tabCtl->tabRect(1).center());
+    QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+    ASSERT_TRUE(hours().isVisible());
+    forms::NumBox* box = hours().Box("GradesK12CoreInstructionElementary");
+    ASSERT_NE(box, nullptr);
+    box->SetFocus();
+    const int beeps = presenter_.beeps();
+    const QString before = box->Text();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
+    QTRY_VERIFY(forms::pendingPushedKeys() == 0);
+    EXPECT_TRUE(first().isVisible());
+    EXPECT_EQ(strip->CurrentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), first().Option("Opt1"));
+    EXPECT_EQ(box->Text(), before);
+    EXPECT_TRUE(forms::shownTip(box).isEmpty());
+    EXPECT_EQ(presenter_.beeps(), beeps);
+}
+
+}  // namespace

@@ -53,7 +53,8 @@ TEST(RevenueLimitDaysPage, SetLEATypeFollowsPeriodAnswerAndMode) {
     };
     const Case cases[] = {
         {3, false, Mode::Single, true, true, false, false, false, false, true},
-        {3, true, Mode::Multi, true, true, true, true, true, true, true},
+        // A track shown closes C-1 at Annual too: a multi-track row takes no single-track days.
+        {3, true, Mode::Multi, true, true, true, true, true, true, false},
         {3, true, Mode::Neither, true, true, false, false, false, false, false},
         {2, true, Mode::Single, true, true, true, false, false, false, true},
         {1, true, Mode::Multi, true, true, true, true, true, true, false},
@@ -693,3 +694,38 @@ TEST_F(AttCsRlScreen, AtAnnualTabAndThePageKeysReachTheTrackChoicesAndTabGoesOnF
     press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), days().List("cboTrack"));
 }
+
+namespace {
+
+// A stored row opens with the boxes its stored answers open: a multi-track row shows its first
+// track with the track boxes and the list open and the single-track days C-1 closed; a
+// single-track row the other way round.
+TEST_F(AttCsRlScreen, AReopenedRowShowsTheBoxesItsStoredTrackChoiceOpens) {
+    struct Case {
+        const char* name;
+        int period;
+        const char* columns;
+        const char* values;
+        bool multi;
+    } cases[] = {
+        {"multi track at Annual", 3, "OptionDay, ANumberOfSchDayMT, AAdaKto12Res", "1, 90, 2", true},
+        {"multi track at P-2, ceased", 2, "OptionDay, ANumberOfSchDayMT, AAdaKto12Res", "1, 90, 2",
+         true},
+        {"single track at Annual", 3, "OptionDay, NumberOfSchDayST", "1, 175", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execute("DELETE FROM ATT_CS_RL");
+        store(c.period, c.columns, c.values);
+        open(c.period);
+        ASSERT_EQ(days().MultiTrack(), c.multi);
+        ASSERT_EQ(days().SingleTrack(), !c.multi);
+        EXPECT_EQ(days().Box("NumberOfSchDayST")->isEnabled(), !c.multi) << "C-1";
+        EXPECT_EQ(days().Box("NumberOfSchDayMT")->isEnabled(), c.multi) << "the track's days";
+        EXPECT_EQ(days().List("cboTrack")->isEnabled(), c.multi) << "the track list";
+        EXPECT_EQ(days().SelectedTrack().toStdString(), c.multi ? "Track A" : "");
+        screen_.reset();
+    }
+}
+
+}  // namespace

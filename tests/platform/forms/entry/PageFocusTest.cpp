@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "forms/BoxTip.h"
 #include "forms/Buttons.h"
 #include "forms/Form.h"
 #include "forms/TabStrip.h"
 #include "forms/entry/BoxLook.h"
 #include "forms/entry/EntryPage.h"
+#include "support/TestPresenter.h"
 
 using forms::entry::EntryPage;
 using forms::entry::PageSpec;
@@ -214,6 +216,40 @@ TEST_F(PagedWindow, AQuestionsAccessKeyFocusesItsAnswer) {
     EXPECT_EQ(focusedName(), "CNo");
 }
 
+// An access key that no open question takes types nothing into the box with the focus: its
+// question closed, or on a page not shown, the key beeps and the focus and every box stay.
+TEST_F(PagedWindow, AnAccessKeyNoOpenQuestionTakesTypesNothingAndBeeps) {
+    struct Case {
+        const char* name;
+        int shown;  // the page shown (1..3)
+        const char* from;
+        bool questionOpen;
+        const char* focused;  // afterwards
+        bool beeps;
+    } cases[] = {
+        {"the question on a page not shown", 1, "txtA1", true, "txtA1", true},
+        {"the question closed", 3, "txtC2", false, "txtC2", true},
+        {"the question open", 3, "txtC2", true, "CYes", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwtest::TestPresenter presenter;
+        for (const char* o : {"CYes", "CMaybe", "CNo"}) control(o)->setEnabled(c.questionOpen);
+        strip->setSelectedTab(c.shown);
+        control(c.from)->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(focusedName(), c.from);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+        EXPECT_EQ(focusedName(), c.focused);
+        for (EntryPage* p : pages) {
+            for (const QString& column : p->Columns()) {
+                EXPECT_TRUE(p->Box(column)->Text().isEmpty()) << column.toStdString();
+                EXPECT_TRUE(forms::shownTip(p->Box(column)).isEmpty()) << column.toStdString();
+            }
+        }
+        EXPECT_EQ(presenter.beeps() > 0, c.beeps);
+    }
+}
+
 // The page's entry event is raised whenever the focus comes into it, also on a page passed over.
 TEST_F(PagedWindow, EveryPageTheFocusComesIntoRaisesItsEntry) {
     for (const char* name : {"txtB1", "txtB2"}) control(name)->setEnabled(false);
@@ -234,6 +270,56 @@ TEST_F(PagedWindow, APagePickedOnTheStripWithNothingOpenLeavesTheFocusOnTheStrip
     EXPECT_EQ(focusedName(), "strip");
     strip->setSelectedTab(3);
     EXPECT_EQ(focusedName(), "txtC1");
+}
+
+// A box one of a question's answers opens is the next stop after the question, though the
+// design's order puts it elsewhere (here: before the question, at the page's head), from either
+// side; closed, it is passed over as any box.
+TEST(PageFocus, ABoxAQuestionOpensIsTheNextStopAfterTheQuestion) {
+    struct Case {
+        const char* name;
+        bool opened;
+        const char* start;
+        bool forward;
+        std::vector<std::string> path;
+    } cases[] = {
+        {"Tab from the question into the box it opens, then on", true, "QYes", true,
+         {"txtD2", "QWaiver", "txtD1"}},
+        {"Shift+Tab comes back the same way", true, "txtD1", false, {"QWaiver", "txtD2", "QYes"}},
+        {"closed, the box is passed over", false, "QYes", true, {"QWaiver", "txtD1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageSpec spec;
+        spec.module = "ctlQ";
+        spec.boxes = {{"D1", "", "D1", "", 1, 6820, 960, ""}, {"D2", "", "D2", "", 2, 6820, 1380, ""}};
+        spec.frame.exitTabIndex = 10;
+        spec.optionGroups = {{{{"QYes", "Yes", 240, 240, 735, "", 11}, {"QNo", "No", 1240, 240, 735, "", 12}}}};
+        spec.optionGroups[0].opens = {"txtD2"};
+        spec.checks = {{"QWaiver", 3000, 240, "", 13}};
+        forms::Form form;
+        auto* page = new EntryPage(spec, &form);
+        page->Move(0, 0, 12000, 6000);
+        form.Move(0, 0, 12300, 6600);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        page->Box("D2")->setEnabled(c.opened);
+        forms::Control* start = page->Controls().find(c.start);
+        ASSERT_NE(start, nullptr);
+        start->asWidget()->setFocus(Qt::OtherFocusReason);
+        std::vector<std::string> path;
+        for (size_t i = 0; i < c.path.size(); ++i) {
+            if (c.forward) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            }
+            auto* now = forms::Control::of(QApplication::focusWidget());
+            path.push_back(now ? now->Name().toStdString() : "?");
+        }
+        EXPECT_EQ(path, c.path);
+    }
 }
 
 // A page whose end keeps the focus (its end raises nothing, or the screen's rule stays) takes it
