@@ -11,7 +11,7 @@
 #include "forms/NumBox.h"
 #include "forms/Presenter.h"
 #include "forms/RichTextBox.h"
-#include "forms/TypeAhead.h"
+#include "forms/focus/HeldKeys.h"
 
 using namespace forms;
 
