@@ -29,6 +29,7 @@
 #include "forms/UiJournal.h"
 #include "forms/focus/HeldKeys.h"
 #include "forms/focus/PageFocus.h"
+#include "forms/focus/Walker.h"
 #include "forms/focus/WindowLevel.h"
 
 namespace forms {
@@ -313,16 +314,12 @@ bool Form::restoreFocus(Qt::FocusReason reason) {
         focus::passOn(*page, last);
         return true;
     }
-    applyPendingTabOrder();
-    int guard = 0;
-    for (QWidget* w = last->nextInFocusChain(); w && w != last && guard < 10000;
-         w = w->nextInFocusChain(), ++guard) {
-        if (canTakeFocus(w, this) && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return false;
+    QWidget* next = focus::walkChain(last, true, [this](const QWidget* w) {
+        return canTakeFocus(w, this) && focus::takesTab(w, this);
+    });
+    if (!next) return false;
+    next->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 MenuBar* Form::Menus() {

@@ -252,6 +252,11 @@ class Holding : public QObject {
 
     bool hold(QWidget* window, const QKeyEvent* k) {
         QWidget* heldFor = expectedNow();
+        // A key that reaches the window being opened is its own already.
+        if (heldFor == window) {
+            expected_ = nullptr;
+            heldFor = nullptr;
+        }
         bool commandsGo = true;
         if (!heldFor && beneathModal(window)) heldFor = modalTop();
         if (!heldFor && !noticeShown() && held_.empty() && !clickUnderWay()) {

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "forms/Form.h"
+#include "forms/focus/Walker.h"
 
 namespace forms::focus {
 
@@ -122,15 +123,11 @@ void leave(FocusPage& page, bool forward) {
     QWidget* from = QApplication::focusWidget();
     if (!from || !pageWidget->isAncestorOf(from)) return;
     QWidget* window = pageWidget->window();
-    int guard = 0;
-    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain();
-         w && w != from && guard < 10000;
-         w = forward ? w->nextInFocusChain() : w->previousInFocusChain(), ++guard) {
-        if (w == window || pageWidget->isAncestorOf(w) || w->window() != window) continue;
-        if (isOpen(w, window)) {
-            focusOn(w, forward);
-            return;
-        }
+    if (QWidget* w = walkChain(from, forward, [&](const QWidget* c) {
+            return c != window && !pageWidget->isAncestorOf(c) && c->window() == window &&
+                   isOpen(c, window);
+        })) {
+        focusOn(w, forward);
     }
 }
 
