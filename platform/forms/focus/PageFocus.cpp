@@ -4,9 +4,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
 
+#include "forms/Control.h"
 #include "forms/Form.h"
 #include "forms/focus/Walker.h"
 
@@ -236,6 +238,15 @@ void enter(FocusPage& page, bool forward) {
     }
     // Shown by a switch: the switch keeps the focus; none rests on the page's hidden boxes.
     leave(page, ahead);
+}
+
+void enterAsTab(QWidget* from) {
+    if (!from) return;
+    applyPendingTabOrder();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(from, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
 }
 
 FocusPage* pageOf(QWidget* w) {
