@@ -129,10 +129,14 @@ const std::vector<Row>& rows() {
         {"ExportCertifiedDataThenEscape",
          [](KeysReachTheirWindow& t) { return t.loggedOn(walkOf(kDistrict)); }, "alt+f e c", "",
          "Escape", "", "", "Export Certified",
-         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
              EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Export Certified")))
                  << "Escape did not close the export dialog";
              t.expectMainAloneAndActive(0);
+             // The main window's focus is where it was.
+             const Control* focusWas = was.focused(beneath.id);
+             ASSERT_TRUE(focusWas);
+             EXPECT_TRUE(t.program().waitForFocus(beneath.id, focusWas->name));
          }},
         {"AScreenClosedThenThePeriodMenusKeysDuringThePleaseWait",
          [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "",
