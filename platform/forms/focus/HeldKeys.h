@@ -17,7 +17,10 @@
 // another window that was there already, which drops it). Delivery follows the windows' events
 // (shown, hidden, activated, enabled, focused), never a timer. Keys with Ctrl or Alt (commands
 // and access keys) are delivered too, except those typed to a window busy in a spell of its own:
-// a command must act on what the clerk saw when giving it, and is dropped with a beep.
+// a command must act on what the clerk saw when giving it, and is dropped with a beep. A click
+// given while the wait window is up is held the same way and lands, once the spell is over, on
+// what the window shows at that place then. The logging category "rollwerk.keys" traces what is
+// held, delivered and dropped.
 
 class QEvent;
 class QObject;
