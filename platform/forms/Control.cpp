@@ -11,6 +11,7 @@
 
 #include "forms/Twips.h"
 #include "forms/focus/PageFocus.h"
+#include "forms/focus/Walker.h"
 
 namespace forms {
 
@@ -206,15 +207,10 @@ void focusFirstInside(QWidget* container) {
         container->setFocus(Qt::OtherFocusReason);
         return;
     }
-    applyPendingTabOrder();
-    int guard = 0;
-    for (QWidget* w = container->nextInFocusChain(); w && w != container && guard < 10000;
-         w = w->nextInFocusChain(), ++guard) {
-        if (container->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(container) &&
-            (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
+    if (QWidget* first = focus::walkChain(container, true, [container](const QWidget* w) {
+            return container->isAncestorOf(w) && focus::takesTab(w, container);
+        })) {
+        first->setFocus(Qt::TabFocusReason);
     }
 }
 

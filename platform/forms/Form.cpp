@@ -22,12 +22,15 @@
 #include "forms/Buttons.h"
 #include "forms/Menu.h"
 #include "forms/Presenter.h"
+#include "forms/Scoped.h"
 #include "forms/Screen.h"
 #include "forms/TabStrip.h"
 #include "forms/Twips.h"
-#include "forms/TypeAhead.h"
 #include "forms/UiJournal.h"
+#include "forms/focus/HeldKeys.h"
 #include "forms/focus/PageFocus.h"
+#include "forms/focus/Walker.h"
+#include "forms/focus/WindowLevel.h"
 
 namespace forms {
 
@@ -54,7 +57,8 @@ bool canTakeFocus(const QWidget* w, const QWidget* window) {
 //    is activated, or after the toolkit activated it itself and before the manager does so
 //    again). Where the window system reports its own focus (X11), the return is under way until
 //    it has focused that window.
-//  - key presses: keys typed before a window is ready are held (TypeAhead.h).
+//  - input first: keys typed before the window they are for is ready are held, and the windows
+//    beneath a modal one take no input (focus/HeldKeys.h, focus/WindowLevel.h).
 //  - shortcut overrides: a window's menu shortcuts come before the editing keys of the box that
 //    has the focus (under X11 a line edit takes Ctrl+E, end of line, for itself and the window's
 //    Clos&e never ran). Each window's actions are looked up once and kept until an action is
@@ -71,6 +75,7 @@ class WindowEvents : public QObject, public QAbstractNativeEventFilter {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (focus::filterInput(watched, event)) return true;
         switch (event->type()) {
             case QEvent::WindowActivate:
                 if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
@@ -82,9 +87,6 @@ class WindowEvents : public QObject, public QAbstractNativeEventFilter {
                                  systemFocusSeen_ && systemFocus_ != w->internalWinId();
                 }
                 return false;
-            case QEvent::Show:
-            case QEvent::KeyPress:
-                return holdEarlyKey(watched, event);
             case QEvent::ShortcutOverride:
                 return menuShortcutFirst(watched, event);
             case QEvent::FocusOut:
@@ -230,8 +232,13 @@ void Form::Load() {
 }
 
 void Form::Show(int modal) {
+    // Keys typed from here on are the window's, its load included.
+    focus::expectWindow(this);
     Load();
-    if (!loaded_) return;  // Form_Load unloaded the window again
+    if (!loaded_) {  // Form_Load unloaded the window again
+        focus::notExpected(this);
+        return;
+    }
     if (modal == vbModal) {
         presenter().showModal(*this);
         return;
@@ -243,12 +250,16 @@ void Form::Show(int modal) {
 }
 
 void Form::execModal() {
+    focus::expectWindow(this);
     Load();
-    if (!loaded_) return;
+    if (!loaded_) {
+        focus::notExpected(this);
+        return;
+    }
     applyPendingTabOrder();
     ++modalDepth_;
     QPointer<Form> self(this);
-    exec();
+    focus::runModal(*this);
     if (self) --modalDepth_;
 }
 
@@ -262,10 +273,16 @@ bool Form::unloadWith(int mode) {
         return true;
     }
     int cancel = 0;
-    Form_QueryUnload(cancel, mode);
-    if (cancel) return false;
-    Form_Unload(cancel);
-    if (cancel) return false;
+    {
+        // A window on its way out takes no held keys (its unload may let events through).
+        ScopedValue<bool> closing(closing_, true);
+        Form_QueryUnload(cancel, mode);
+        if (!cancel) Form_Unload(cancel);
+    }
+    if (cancel) {
+        focus::deliverHeldKeysSoon();
+        return false;
+    }
     loaded_ = false;
     if (modalDepth_ > 0) {
         QDialog::done(0);
@@ -297,16 +314,12 @@ bool Form::restoreFocus(Qt::FocusReason reason) {
         focus::passOn(*page, last);
         return true;
     }
-    applyPendingTabOrder();
-    int guard = 0;
-    for (QWidget* w = last->nextInFocusChain(); w && w != last && guard < 10000;
-         w = w->nextInFocusChain(), ++guard) {
-        if (canTakeFocus(w, this) && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return false;
+    QWidget* next = focus::walkChain(last, true, [this](const QWidget* w) {
+        return canTakeFocus(w, this) && focus::takesTab(w, this);
+    });
+    if (!next) return false;
+    next->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 MenuBar* Form::Menus() {

@@ -67,6 +67,8 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     // An unloaded window deletes itself (for windows created for one use).
     void setDeleteOnUnload(bool on) { deleteOnUnload_ = on; }
     bool isModalShown() const { return modalDepth_ > 0; }
+    // Its QueryUnload or Unload is running.
+    bool isClosing() const { return closing_; }
 
     // The menus, created on first use. Once a window has menus its controls go on client().
     MenuBar* Menus();
@@ -128,6 +130,7 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     bool loaded_ = false;
     bool deleteOnUnload_ = false;
     bool leastSizeKept_ = false;
+    bool closing_ = false;
     int pointer_ = 0;
     int modalDepth_ = 0;
     MenuBar* menus_ = nullptr;

@@ -13,6 +13,7 @@
 #include "forms/BoxTip.h"
 #include "forms/KeyEvents.h"
 #include "forms/PushKeys.h"
+#include "forms/focus/PageFocus.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
 
@@ -297,7 +298,8 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (changed == 13 && tabOnEnter_) {
-        if (pendingPushedKeys() == pushedBefore) pushTab();
+        // Not once more when the handler moved on already (or pushed a Tab of its own).
+        if (pendingPushedKeys() == pushedBefore && hasFocus()) focus::enterAsTab(this);
         event->accept();
         return;
     }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "forms/Control.h"
+#include "forms/focus/HeldKeys.h"
 
 namespace forms {
 
@@ -38,6 +39,8 @@ class Deliverer : public QObject {
     bool event(QEvent* e) override {
         if (e->type() != PushedTab::type()) return QObject::event(e);
         --g_pending;
+        // Keys held behind the pushed one go on once it has moved the focus.
+        if (g_pending == 0) focus::deliverHeldKeysSoon();
         applyPendingTabOrder();
         auto* pushed = static_cast<PushedTab*>(e);
         QWidget* target = QApplication::focusWidget();

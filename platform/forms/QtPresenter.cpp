@@ -11,6 +11,7 @@
 
 #include "forms/Form.h"
 #include "forms/UiJournal.h"
+#include "forms/focus/WindowLevel.h"
 
 namespace forms {
 
@@ -68,9 +69,10 @@ int runBox(QMessageBox& box, const ButtonSet& set, int style) {
     int def = (style & 0xF00) >> 8;
     if (def < made.size()) box.setDefaultButton(static_cast<QPushButton*>(made[def]));
     if (style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    box.setWindowModality(Qt::ApplicationModal);
     journalShown("box", box.windowTitle(), box.text());
-    box.exec();
+    // Modal through the window level, so that no key typed right after the one that brought the
+    // box up is lost.
+    focus::runModal(box);
     int i = static_cast<int>(made.indexOf(box.clickedButton()));
     if (i >= 0) return set.results[i];
     // Closed without a button: the answer of the Cancel button (or the only one).
@@ -115,7 +117,7 @@ std::optional<QString> QtPresenter::inputBox(const QString& prompt, const QStrin
     dialog.setLabelText(plain(prompt));
     dialog.setTextValue(defaultText);
     journalShown("input", title, dialog.labelText());
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (focus::runModal(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "forms/Form.h"
+#include "forms/focus/HeldKeys.h"
 
 namespace forms {
 
@@ -166,6 +167,8 @@ void ScriptedPresenter::showModal(Form& form) {
     applyPendingTabOrder();
     ++form.modalDepth_;
     form.show();
+    // The script is the clerk at the window as shown: nothing waits for it to take the focus.
+    focus::notExpected(&form);
     if (a) std::get<std::function<void(Form&)>>(a->value)(form);
     --form.modalDepth_;
     if (form.isVisible()) {

@@ -10,7 +10,7 @@
 #include "forms/DesignFont.h"
 #include "forms/Label.h"
 #include "forms/Presenter.h"
-#include "forms/PushKeys.h"
+#include "forms/focus/PageFocus.h"
 #include "forms/entry/BoxLook.h"
 #include "vb/Procedure.h"
 
@@ -248,7 +248,7 @@ void EntryPage::addDateBox(const DateBoxSpec& d) {
         vb::Procedure proc(module(), boxName + "_KeyPress");
         proc.step([&] {
             if (keyAscii == 13) {
-                pushTab();
+                focus::enterAsTab(box);
             } else if (keyAscii == '/') {
                 // Month digits at 0 and 1, day digits at 3 and 4, year digits from 6 on. After
                 // the last digit of a part the box has already moved past its separator: the
@@ -298,14 +298,15 @@ void EntryPage::addTextBox(const TextBoxSpec& t) {
             if (writeDepth_ == 0) suppress_ = false;
         });
     });
-    connect(box, &TextBox::KeyPress, this, [this, boxName, multiLine = t.multiLine](int& keyAscii) {
+    connect(box, &TextBox::KeyPress, this,
+            [this, box, boxName, multiLine = t.multiLine](int& keyAscii) {
         vb::Procedure proc(module(), boxName + "_KeyPress");
         proc.step([&] {
             // In a box of several lines Enter breaks the line; the page's key hook still hears it.
             if (multiLine) {
                 if (BoxKeyPress) BoxKeyPress(keyAscii);
             } else if (keyAscii == 13) {
-                pushTab();
+                focus::enterAsTab(box);
             }
         });
     });

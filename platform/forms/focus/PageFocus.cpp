@@ -4,12 +4,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <algorithm>
 
+#include "forms/Control.h"
 #include "forms/Form.h"
 #include "forms/Presenter.h"
+#include "forms/focus/Walker.h"
 
 namespace forms::focus {
 
@@ -124,15 +127,11 @@ void leave(FocusPage& page, bool forward) {
     QWidget* from = QApplication::focusWidget();
     if (!from || !pageWidget->isAncestorOf(from)) return;
     QWidget* window = pageWidget->window();
-    int guard = 0;
-    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain();
-         w && w != from && guard < 10000;
-         w = forward ? w->nextInFocusChain() : w->previousInFocusChain(), ++guard) {
-        if (w == window || pageWidget->isAncestorOf(w) || w->window() != window) continue;
-        if (isOpen(w, window)) {
-            focusOn(w, forward);
-            return;
-        }
+    if (QWidget* w = walkChain(from, forward, [&](const QWidget* c) {
+            return c != window && !pageWidget->isAncestorOf(c) && c->window() == window &&
+                   isOpen(c, window);
+        })) {
+        focusOn(w, forward);
     }
 }
 
@@ -280,6 +279,15 @@ void enter(FocusPage& page, bool forward) {
     }
     // Shown by a switch: the switch keeps the focus; none rests on the page's hidden boxes.
     leave(page, ahead);
+}
+
+void enterAsTab(QWidget* from) {
+    if (!from) return;
+    applyPendingTabOrder();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(from, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
 }
 
 FocusPage* pageOf(QWidget* w) {

@@ -90,6 +90,11 @@ void unclaimedAccessKey(QWidget* from, QChar letter);
 // walk reaches it); a page without an open stop is passed over during a walk.
 void enter(FocusPage& page, bool forward = true);
 
+// Enter as Tab: the focus moves on from `from` at once, as a Tab typed there would (the page's
+// stops inside a page, the window's tab order elsewhere). Nothing is posted: held keys typed
+// after the Enter find the focus where the Tab left it.
+void enterAsTab(QWidget* from);
+
 // The controls an owner (a form, a page) holds, in its tab order (Control.cpp keeps it).
 std::vector<QWidget*> controlsInTabOrder(QWidget* owner);
 

@@ -336,6 +336,9 @@ Program::Program(Desktop& desktop) : desktop_(desktop) {
     env_.insert("QT_QPA_PLATFORM", "xcb");
     // No print server: this machine's printers are none of the test's business.
     env_.insert("CUPS_SERVER", root_.filePath("no-print-server"));
+    // A trace the test run asks for (the program's logging rules), e.g. "rollwerk.keys=true".
+    if (const QString rules = qEnvironmentVariable("ROLLWERK_GUI_LOGGING"); !rules.isEmpty())
+        env_.insert("QT_LOGGING_RULES", rules);
 }
 
 Program::~Program() {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "forms/Buttons.h"
 #include "forms/Form.h"
@@ -11,7 +13,8 @@
 #include "forms/NumBox.h"
 #include "forms/Presenter.h"
 #include "forms/RichTextBox.h"
-#include "forms/TypeAhead.h"
+#include "forms/focus/HeldKeys.h"
+#include "forms/focus/WindowLevel.h"
 
 using namespace forms;
 
@@ -329,6 +332,45 @@ TEST(Form, KeysTypedToTheWaitNoticeReachTheWindowThatFollowsIt) {
         EXPECT_EQ(next.boxes[0]->text(), "7");
     }
     EXPECT_EQ(windowsShownForKeys(), remembered);
+}
+
+// A window shown modally through the window level: the window beneath takes no key or click of
+// its own while it is up; a key typed to it is the modal window's.
+TEST(Form, TheWindowBeneathAModalWindowTakesNoInputAndItsKeysGoToTheModalOne) {
+    BoxWindow beneath;
+    auto* button = new CommandButton(&beneath.form);
+    button->setCaption("Go");
+    button->Move(1500, 120, 900, 300);
+    int clicks = 0;
+    QObject::connect(button, &CommandButton::Click, [&] { ++clicks; });
+    ASSERT_TRUE(activate(&beneath.form));
+    beneath.boxes[0]->SetFocus();
+    BoxWindow modal;
+    bool checked = false;
+    // What the clerk sees once the keys typed are through (they go once the event that typed
+    // them is handled).
+    std::function<void()> check = [&] {
+        if (heldKeyCount() > 0) {
+            QMetaObject::invokeMethod(qApp, check, Qt::QueuedConnection);
+            return;
+        }
+        EXPECT_EQ(modal.boxes[1]->text(), "42");
+        EXPECT_EQ(beneath.boxes[0]->text(), "");
+        EXPECT_EQ(clicks, 0);
+        checked = true;
+        modal.form.hide();
+    };
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&modal.form));
+        modal.boxes[1]->SetFocus();
+        QTest::keyClicks(beneath.boxes[0], "42");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QMetaObject::invokeMethod(qApp, check, Qt::QueuedConnection);
+    });
+    focus::runModal(modal.form);
+    EXPECT_TRUE(checked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1) << "the window takes its clicks again";
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "ScreenFixture.h"
 #include "app/status/ctlTabCombo.h"
-#include "forms/TypeAhead.h"
+#include "forms/focus/HeldKeys.h"
 #include "vb/Conversion.h"
 
 namespace {

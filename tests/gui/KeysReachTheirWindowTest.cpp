@@ -1,0 +1,207 @@
+// Keys a fast clerk types right after the key, command or click that opens a window reach that
+// window once it has the focus, in order, and never the window beneath; a click given while the
+// "Please Wait" of a busy spell is up acts on what the clerk sees after it. One table: each row
+// gets the program to where the opening key is given, sends it and the keys typed after it at
+// once (5 ms a key, through the X server), and then waits for what the window that got them must
+// hold, and for the window beneath to be as it was.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <string>
+
+#include "gui/DesktopWalk.h"
+#include "support/SqliteQuery.h"
+
+namespace gui {
+namespace {
+
+struct Row;
+
+class KeysReachTheirWindow : public DesktopWalk, public ::testing::WithParamInterface<size_t> {
+  public:
+    // ---- The steps the rows take (the fixture's own are protected)
+
+    // Logged on as the walk's contact: the main window.
+    std::optional<Window> loggedOn(const Walk& w) {
+        if (!program_.start()) return failed("the program did not start");
+        const auto main = program_.logOn(w.contact);
+        if (!main) return failed("no main window after the logon");
+        main_ = *main;
+        return main_;
+    }
+    std::optional<Window> screenOpen(const Walk& w) { return openScreenPastNotices(w); }
+    const Window& mainWindow() const { return main_; }
+    Program& program() { return program_; }
+    // The journal's lines up to the activation of the row's window, with it.
+    size_t activatedAt() const { return activatedAt_; }
+    Desktop& desktop() { return desktop_; }
+
+    // The rows of the walk's table for its LEA.
+    int rowsOf(const Walk& w) const {
+        const auto rows = rwtest::query(program_.database(),
+                                        "select count(*) from " + std::string(w.table) + leaKey(w));
+        return rows.empty() ? -1 : std::stoi(rows[0][0]);
+    }
+
+    // The main window is active again, the only window, its title ends with `titleEnd`, and the
+    // program shows no box after the first `boxes`.
+    void expectMainAloneAndActive(size_t boxes, const QString& titleEnd = {}) {
+        EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+            const Snapshot::Top* t = s.window(main_.id);
+            return s.windows.size() == 1 && t && t->active && t->title.endsWith(titleEnd);
+        })) << "the main window is not alone and active" << (titleEnd.isEmpty() ? "" : " with ")
+            << titleEnd.toStdString();
+        EXPECT_EQ(program_.boxes().size(), boxes) << "a box came";
+    }
+
+  protected:
+    void TearDown() override {
+        if (HasFailure()) std::cerr << "program output:\n" << program_.output().toStdString();
+        DesktopWalk::TearDown();
+    }
+
+    size_t activatedAt_ = 0;
+};
+
+// What a row does and expects.
+struct Row {
+    const char* name;
+    // Up to where the opening key is given: the window the keys are typed in (beneath the one
+    // they open), or nullopt when a step failed (the step says which).
+    std::function<std::optional<Window>(KeysReachTheirWindow&)> before;
+    // The opening key (or keys), then at once the text typed and the keys pressed after it.
+    const char* opening;
+    const char* text;
+    const char* keys;
+    // A click given once the "Please Wait" shows after the opening key: on the row of the main
+    // window's grid that reads `rowText` (none when empty).
+    const char* grid;
+    const char* rowText;
+    // The window the keys (or the click) must reach: the start of its title, as the journal
+    // holds its activations after the opening key.
+    const char* window;
+    // What it must hold afterwards, and that the window beneath is as it was before the opening
+    // key (`was`: the snapshot then).
+    std::function<void(KeysReachTheirWindow&, const Window& beneath, const Snapshot& was)> after;
+};
+
+constexpr const char* kDistrict = "School District Attendance";
+constexpr const char* kSupplemental = "Supplemental Attendance";
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = {
+        {"LogoutThenTheUserNameAndReturn",
+         [](KeysReachTheirWindow& t) { return t.loggedOn(walkOf(kDistrict)); }, "alt+f l",
+         "Dana Whitfield", "Return", "", "", "Logon",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             // The logon window had the name: its Return logged on again, and asked nothing.
+             (void)beneath;
+             EXPECT_TRUE(t.program().waitForActivation("Rollwerk MAIN MENU", t.activatedAt()))
+                 << "no main window after the logon";
+             for (const Box& b : t.program().boxes())
+                 EXPECT_FALSE(b.text.contains("Please select Username")) << "the name was lost";
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Logon$")));
+         }},
+        {"AddNewThenThePicksAndReturn",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "alt+a", "",
+         "Down Tab Down Down Return", "", "", "Add New Record",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
+             const Walk& w = walkOf(kSupplemental);
+             // Return added the row with both picks: without either the dialog would have said
+             // which to select, and stayed.
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
+                 << "the dialog did not close";
+             // The screen holds the new row; its save stores it.
+             ASSERT_TRUE(t.program().waitActiveInProgram(beneath.id));
+             t.desktop().key("ctrl+s", 5);
+             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "no row was added";
+             const auto picked = rwtest::query(
+                 t.program().database(),
+                 "select count(*) from " + std::string(w.table) + leaKey(w) +
+                     " and RES_COUNTY_ID > 0 and RES_SCHOOL_DISTRICT_ID > 0");
+             EXPECT_EQ(picked.at(0).at(0), "1") << "the row has not both residence picks";
+             EXPECT_TRUE(t.program().boxes().size() == w.notices.size())
+                 << "a box came: " << t.program().boxes().back().text.toStdString();
+             (void)was;
+         }},
+        {"ExportCertifiedDataThenEscape",
+         [](KeysReachTheirWindow& t) { return t.loggedOn(walkOf(kDistrict)); }, "alt+f e c", "",
+         "Escape", "", "", "Export Certified",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Export Certified")))
+                 << "Escape did not close the export dialog";
+             t.expectMainAloneAndActive(0);
+             // The main window's focus is where it was.
+             const Control* focusWas = was.focused(beneath.id);
+             ASSERT_TRUE(focusWas);
+             EXPECT_TRUE(t.program().waitForFocus(beneath.id, focusWas->name));
+         }},
+        {"AScreenClosedThenThePeriodMenusKeysDuringThePleaseWait",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "",
+         "alt+p 1", "", "", "Rollwerk MAIN MENU",
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             t.expectMainAloneAndActive(walkOf(kDistrict).notices.size(), "\\ P-1");
+         }},
+        {"AScreenClosedThenAClickOnTheScreenListDuringThePleaseWait",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "",
+         "", "dgForms", kSupplemental, kSupplemental,
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             EXPECT_TRUE(
+                 t.desktop().windows(QRegularExpression("^School District Attendance \\\\")).empty())
+                 << "the click opened the screen closed before it";
+         }},
+    };
+    return table;
+}
+
+TEST_P(KeysReachTheirWindow, KeysAndClicksGivenRightAfterTheOpeningKeyReachTheWindowShownAfterIt) {
+    const Row& row = rows().at(GetParam());
+    const auto beneath = row.before(*this);
+    ASSERT_TRUE(beneath);
+    ASSERT_TRUE(program_.waitActiveInProgram(beneath->id));
+    const auto was = program_.snapshot();
+    ASSERT_TRUE(was);
+    // Where the row's click goes: the grid row as the main window shows it now, beneath the
+    // screen that is closed.
+    QPoint clickAt;
+    if (*row.grid) {
+        const GridRow* r = was->row(main_.id, row.grid, row.rowText);
+        ASSERT_TRUE(r) << "no row " << row.rowText << " in " << row.grid;
+        clickAt = r->selector.center();
+    }
+    const size_t journaled = program_.journal().size();
+
+    desktop_.key(row.opening, 5);
+    if (*row.text) desktop_.type(row.text, 5);
+    if (*row.keys) desktop_.key(row.keys, 5);
+    if (*row.grid) {
+        ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Please Wait")))
+            << "no \"Please Wait\" after " << row.opening;
+        desktop_.click(clickAt);
+    }
+
+    // Its activation in the journal, or the window itself (one that opens with a box is
+    // journaled once the box is answered).
+    const auto activated = [&]() -> std::optional<size_t> {
+        const std::vector<Box> lines = program_.journal();
+        for (size_t i = journaled; i < lines.size(); ++i) {
+            if (lines[i].kind == "activated" && lines[i].title.startsWith(row.window)) return i;
+        }
+        return std::nullopt;
+    };
+    const QRegularExpression shown("^" + QRegularExpression::escape(row.window));
+    ASSERT_TRUE(waitFor([&] { return activated() || !desktop_.windows(shown).empty(); }))
+        << "no window " << row.window << " after " << row.opening;
+    activatedAt_ = activated().value_or(journaled) + 1;
+    row.after(*this, *beneath, *was);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeysReachTheirWindow, ::testing::Range<size_t>(0, rows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(rows().at(info.param).name);
+                         });
+
+}  // namespace
+}  // namespace gui
