@@ -173,9 +173,15 @@ TEST_P(KeysReachTheirWindow, KeysAndClicksGivenRightAfterTheOpeningKeyReachTheWi
     }
     const size_t journaled = program_.journal().size();
 
-    desktop_.key(row.opening, 5);
-    if (*row.text) desktop_.type(row.text, 5);
-    if (*row.keys) desktop_.key(row.keys, 5);
+    // Typed at once: keys after the opening key go in the same run of key presses, 5 ms apart,
+    // unless text must be typed between them.
+    if (!*row.text && *row.keys) {
+        desktop_.key(QString::fromUtf8(row.opening) + " " + QString::fromUtf8(row.keys), 5);
+    } else {
+        desktop_.key(row.opening, 5);
+        if (*row.text) desktop_.type(row.text, 5);
+        if (*row.keys) desktop_.key(row.keys, 5);
+    }
     if (*row.grid) {
         ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Please Wait")))
             << "no \"Please Wait\" after " << row.opening;
