@@ -8,7 +8,7 @@
 #include "app/status/FormsStatus.h"
 #include "app/status/clsMyCRC32.h"
 #include "forms/Presenter.h"
-#include "forms/PushKeys.h"
+#include "forms/focus/PageFocus.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
 
@@ -85,13 +85,12 @@ void frmRocpSchool::SetNewRowNames(ado::Recordset& rs) {
     rs.setValue("HIGHSCHOOL", nameOrNull(p->SchoolName()));
 }
 
-void frmRocpSchool::Cancelled() {
-    MultiRowScreen::Cancelled();
-    // Back on a row, the focus moves on by two controls from the Cancel button.
-    if (hasRow()) {
-        forms::pushTab();
-        forms::pushTab();
-    }
+void frmRocpSchool::cmdCancel_Click() {
+    MultiRowScreen::cmdCancel_Click();
+    // Back on a row, the focus goes into the page, onto A-1. After Cancel's busy spell: the
+    // window puts the focus back on Cancel when it is enabled again.
+    if (ctlRocpSchool_1* p = ctlRocpSchool_11(); p && hasRow() && isEnabled() && p->isVisible())
+        forms::focus::enter(*p, true);
 }
 
 QString attendanceRefusal(const clsGlobalParam& gp) {

@@ -17,6 +17,8 @@ class frmRocpSchool : public MultiRowScreen {
 
     static EntryScreenSpec Spec();
     ctlRocpSchool_1* ctlRocpSchool_11() const;
+    // Cancel, then back on a row the focus on A-1.
+    void cmdCancel_Click() override;
 
     // The estimated annual ROC/P ADA (line B-1) of the LEA for a ROC/P in the period; 0 when
     // there is none or it cannot be read.
@@ -29,7 +31,6 @@ class frmRocpSchool : public MultiRowScreen {
     std::vector<std::string> RowKeyColumns() const override;
     std::vector<int32_t> ChosenKeys(const NewRecordResult& chosen) const override;
     void SetNewRowNames(ado::Recordset& rs) override;
-    void Cancelled() override;
     bool CheckPrerequisite() override;
     ParamCollectionPtr CheckParameters() override;
 };

@@ -23,6 +23,7 @@
 #include "app/screens/rocp/frmRocpSchool.h"
 #include "app/status/CertificateNumber.h"
 #include "forms/Menu.h"
+#include "forms/PushKeys.h"
 #include "forms/entry/Viewport.h"
 #include "app/status/StatusFlags.h"
 #include "app/status/clsMyCRC32.h"
@@ -343,6 +344,25 @@ TEST_F(RocpScreens, ARefusedWriteLeavesRowsAndStatusAsTheyWere) {
     EXPECT_FALSE(screen.Unload());
     EXPECT_TRUE(screen.Changed());
     EXPECT_TRUE(status(95, "LAST_MODIFIED_DATE").isNull());
+}
+
+// Cancel on a row shows it as stored and leaves the focus on A-1 at once, with no key posted to
+// get it there: keys typed right after Cancel reach A-1.
+TEST_F(RocpScreens, CancelOnARowLeavesTheFocusOnA1WithNoKeyPosted) {
+    storedRow();
+    presenter_.answerMsgBox(forms::vbOK);
+    app::frmRocpSchool& screen = openSchool(context());
+    type(schoolPage(), "TotalGrades9to12ADASmallHighSchool", "99");
+    screen.cmdCancel->SetFocus();
+    screen.cmdCancel->click();
+    EXPECT_EQ(forms::pendingPushedKeys(), 0);
+    EXPECT_EQ(QApplication::focusWidget(),
+              schoolPage().Box("PriorYearConcurrentlyEnrolledAnnualROCP"));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(),
+              schoolPage().Box("PriorYearConcurrentlyEnrolledAnnualROCP"));
+    EXPECT_EQ(schoolPage().Box("TotalGrades9to12ADASmallHighSchool")->Text(), "1");
+    EXPECT_FALSE(screen.Changed());
 }
 
 TEST_F(RocpScreens, DeletingTheLastRowThenClosingInCorrectionModeKeepsTheStatusReset) {
