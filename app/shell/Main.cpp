@@ -20,6 +20,7 @@
 #include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Presenter.h"
+#include "forms/focus/WindowLevel.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "vb/Procedure.h"
@@ -54,6 +55,9 @@ class ApplicationAnchor : public QWidget {
     // The program's modal window when one is shown, else the window last active, else any
     // visible window of the program.
     QWidget* workingWindow() const {
+        // The program's own modal windows run in the window level's loop, unknown to the
+        // toolkit; its own dialogs in the toolkit's.
+        if (QWidget* modal = forms::focus::modalTop()) return modal;
         if (QWidget* modal = QApplication::activeModalWidget()) return modal;
         if (lastActive_ && lastActive_->isVisible()) return lastActive_;
         for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -28,21 +28,9 @@
 #include "forms/Twips.h"
 #include "forms/UiJournal.h"
 #include "forms/focus/HeldKeys.h"
-#include "forms/focus/PageFocus.h"
-#include "forms/focus/Walker.h"
 #include "forms/focus/WindowLevel.h"
 
 namespace forms {
-
-namespace {
-
-// Whether the control can take the focus in its window now.
-bool canTakeFocus(const QWidget* w, const QWidget* window) {
-    return w && w != window && w->window() == window && w->isEnabled() && w->isVisibleTo(window) &&
-           w->focusPolicy() != Qt::NoFocus;
-}
-
-}  // namespace
 
 // The one program-wide filter of the windows' events, made by the first window. Each event kind
 // has one concern, so no concern depends on another's place in an order of filters:
@@ -296,30 +284,7 @@ bool Form::unloadWith(int mode) {
 
 void Form::SetFocus() {
     applyPendingTabOrder();
-    if (!restoreFocus(Qt::OtherFocusReason)) focusFirstInside(this);
-}
-
-bool Form::restoreFocus(Qt::FocusReason reason) {
-    if (!isEnabled()) return false;
-    QWidget* current = focusWidget();
-    if (current && current != this && canTakeFocus(current, this)) return true;
-    QWidget* last = lastFocus_.data();
-    if (canTakeFocus(last, this)) {
-        last->setFocus(reason);
-        return true;
-    }
-    if (!last || last->window() != this) return false;
-    // The control was closed or hidden meanwhile: the next one in the tab order, as Tab goes.
-    if (focus::FocusPage* page = focus::pageOf(last); page && page->pageWidget()->isVisible()) {
-        focus::passOn(*page, last);
-        return true;
-    }
-    QWidget* next = focus::walkChain(last, true, [this](const QWidget* w) {
-        return canTakeFocus(w, this) && focus::takesTab(w, this);
-    });
-    if (!next) return false;
-    next->setFocus(Qt::TabFocusReason);
-    return true;
+    if (!focus::focusBack(*this, lastFocus_.data(), Qt::OtherFocusReason)) focusFirstInside(this);
 }
 
 MenuBar* Form::Menus() {
@@ -350,15 +315,8 @@ int Form::ScaleHeight() const {
 bool Form::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::WindowActivate:
-            // Before the toolkit focuses the window's focus control. A control the program
-            // moved the focus to while the window was inactive is entered now, as if focused then;
-            // one that the window lost while inactive or disabled is put back first.
-            if (QWidget* f = focusWidget();
-                lastFocus_ && f && f != lastFocus_ && canTakeFocus(f, this)) {
-                f->setFocus(Qt::OtherFocusReason);
-            } else {
-                restoreFocus(Qt::ActiveWindowFocusReason);
-            }
+            // Before the toolkit focuses the window's focus control.
+            focus::focusOnActivation(*this, lastFocus_.data());
             // Once the activation is complete: a message box that Form_Activate shows in the
             // middle of it takes no key or click under a window manager. The journal then says
             // that this activation is dealt with, notice or none.
@@ -384,7 +342,7 @@ bool Form::event(QEvent* event) {
 void Form::changeEvent(QEvent* event) {
     Ctl<QDialog>::changeEvent(event);
     if (event->type() == QEvent::EnabledChange && isEnabled()) {
-        restoreFocus(Qt::ActiveWindowFocusReason);
+        focus::focusBack(*this, lastFocus_.data(), Qt::ActiveWindowFocusReason);
     }
 }
 

@@ -8,11 +8,11 @@
 // window is disabled (a busy spell) the toolkit takes the focus off that control; the control is
 // told so as a loss of activation (no LostFocus; its text, caret and selection stay), and the
 // window gives the focus back the same way when it is enabled again or activated again (after a
-// message box or a window it opened closes). A control that can no longer take it hands it on to
-// the next one in the tab order, as Tab would. A control the program gives the focus to while the
-// window is inactive is entered (GotFocus) when the window is activated again. The window itself
-// never holds the focus, and the focused control shows its focus mark whether the focus came by
-// key, by click or by code.
+// message box or a window it opened closes; the window level does it, WindowLevel.h). A control
+// that can no longer take it hands it on to the next one in the tab order, as Tab would. A control
+// the program gives the focus to while the window is inactive is entered (GotFocus) when the
+// window is activated again. The window itself never holds the focus, and the focused control
+// shows its focus mark whether the focus came by key, by click or by code.
 //
 // Esc clicks the window's way out (escapeButton). However small a clerk makes a window, its
 // buttons stay whole inside it: a window that sets no least size of its own gets the box around
@@ -123,9 +123,6 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     friend class ScriptedPresenter;
     friend class WindowEvents;
     bool unloadWith(int mode);
-    // The focus back on lastFocus_ (or on the next control that takes it) when no control of the
-    // window has it; false when no control can take it.
-    bool restoreFocus(Qt::FocusReason reason);
 
     bool loaded_ = false;
     bool deleteOnUnload_ = false;

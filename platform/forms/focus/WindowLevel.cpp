@@ -10,6 +10,8 @@
 
 #include "forms/Form.h"
 #include "forms/focus/HeldKeys.h"
+#include "forms/focus/PageFocus.h"
+#include "forms/focus/Walker.h"
 
 namespace forms::focus {
 
@@ -89,6 +91,41 @@ bool beneathModal(const QWidget* window) {
         if (p == top) return false;  // a window the top owns
     }
     return true;
+}
+
+bool canTakeFocus(const QWidget* w, const QWidget* window) {
+    return w && w != window && w->window() == window && w->isEnabled() && w->isVisibleTo(window) &&
+           w->focusPolicy() != Qt::NoFocus;
+}
+
+bool focusBack(QWidget& window, QWidget* last, Qt::FocusReason reason) {
+    if (!window.isEnabled()) return false;
+    QWidget* current = window.focusWidget();
+    if (current && current != &window && canTakeFocus(current, &window)) return true;
+    if (canTakeFocus(last, &window)) {
+        last->setFocus(reason);
+        return true;
+    }
+    if (!last || last->window() != &window) return false;
+    // The control was closed or hidden meanwhile: the next one in the tab order, as Tab goes.
+    if (FocusPage* page = pageOf(last); page && page->pageWidget()->isVisible()) {
+        passOn(*page, last);
+        return true;
+    }
+    QWidget* next = walkChain(last, true, [&window](const QWidget* w) {
+        return canTakeFocus(w, &window) && takesTab(w, &window);
+    });
+    if (!next) return false;
+    next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void focusOnActivation(QWidget& window, QWidget* last) {
+    if (QWidget* f = window.focusWidget(); last && f && f != last && canTakeFocus(f, &window)) {
+        f->setFocus(Qt::OtherFocusReason);
+    } else {
+        focusBack(window, last, Qt::ActiveWindowFocusReason);
+    }
 }
 
 }  // namespace forms::focus

@@ -8,6 +8,12 @@
 // it once it has the focus (HeldKeys.h); a click on one of them beeps and brings the modal window
 // forward; their close boxes do nothing. Windows that are not the program's own (help, the
 // toolkit's dialogs) are left alone.
+//
+// The level also puts the focus back after a modal spell: when a window is enabled again after a
+// busy spell, or activated again after a box or window it opened closes, the focus is back on the
+// control that had it last; one that can no longer take it hands it on as Tab would.
+
+#include <Qt>
 
 class QDialog;
 class QWidget;
@@ -24,5 +30,18 @@ QWidget* modalTop();
 // Whether `window` is a window of the program beneath the modal top (not the top itself, nor a
 // window that the top owns).
 bool beneathModal(const QWidget* window);
+
+// Whether control `w` can take the focus in `window` now.
+bool canTakeFocus(const QWidget* w, const QWidget* window);
+
+// The focus back on `last` (the control of `window` that had it last), or on the next control
+// in the tab order when it can no longer take it, unless a control of the window has it already.
+// False when the window is disabled or no control can take it.
+bool focusBack(QWidget& window, QWidget* last, Qt::FocusReason reason);
+
+// `window` is being activated (before the toolkit focuses its focus control): a control the
+// program moved the focus to while the window was inactive is entered now, as if focused then;
+// the control the window lost while inactive or disabled is put back first.
+void focusOnActivation(QWidget& window, QWidget* last);
 
 }  // namespace forms::focus

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "ado/Connection.h"
@@ -376,44 +377,83 @@ TEST_F(ShellStart, SecondStartOfTheProgramEndsAtOnceWithoutAMessage) {
     app::setProgramFolder(native(db.folder()));
     registerComponents();
 
-    const fs::path secondSettings = temp() / "second-settings";
-    QProcess second;
-    int exitCode = -1;
-    QByteArray output;
-    bool finished = false;
-    app::StartOptions options;
-    bool broughtForward = false;
-    options.showLogon = [&] {
-        // The first copy's logon window, out of sight: the second start brings it forward.
-        forms::Form logon;
-        logon.setCaption(QStringLiteral("Logon"));
-        logon.showMinimized();
+    // The window out of sight when the second copy starts, and the one it must bring forward.
+    struct Case {
+        const char* name;
+        bool modalUp;  // false: the logon window alone, minimized; true: a modal window over it
+    };
+    const Case cases[] = {
+        {"the logon window minimized", false},
+        {"a modal window minimized over the logon window", true},
+    };
+    struct Outcome {
+        bool finished = false;
+        QProcess::ExitStatus status = QProcess::CrashExit;
+        int exitCode = -1;
+        QByteArray output;
+        bool broughtForward = false;
+        bool settingsWritten = true;
+    };
+    std::vector<Outcome> outcomes;
+    const auto startSecond = [&](const fs::path& settings, const QWidget& expected) {
+        Outcome o;
+        QProcess second;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ROLLWERK_RUNTIME_DIR", native(runtimeDir()));
-        env.insert("ROLLWERK_SETTINGS_DIR", native(secondSettings));
+        env.insert("ROLLWERK_SETTINGS_DIR", native(settings));
         env.insert("ROLLWERK_COMPONENT_REGISTRY", native(temp() / "second-components.ini"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         second.setProcessEnvironment(env);
         second.setProcessChannelMode(QProcess::MergedChannels);
         second.start(program, {});
-        finished = waitServing(second, 10000);
-        if (!finished) {
+        o.finished = waitServing(second, 10000);
+        if (!o.finished) {
             second.kill();
             second.waitForFinished();
         }
-        exitCode = second.exitCode();
-        output = second.readAll();
-        broughtForward = QTest::qWaitFor([&] { return !logon.isMinimized(); }, 3000);
+        o.status = second.exitStatus();
+        o.exitCode = second.exitCode();
+        o.output = second.readAll();
+        o.broughtForward = QTest::qWaitFor([&] { return !expected.isMinimized(); }, 3000);
+        o.settingsWritten = fs::exists(settings / "OSB-QVN.ini");
+        return o;
+    };
+    app::StartOptions options;
+    options.showLogon = [&] {
+        for (const Case& c : cases) {
+            const fs::path settings = temp() / ("second-settings-" + std::to_string(&c - cases));
+            forms::Form logon;
+            logon.setCaption(QStringLiteral("Logon"));
+            if (!c.modalUp) {
+                logon.showMinimized();
+                outcomes.push_back(startSecond(settings, logon));
+                continue;
+            }
+            logon.show();
+            forms::Form box(&logon);
+            box.setCaption(QStringLiteral("Modal"));
+            QTimer::singleShot(0, &box, [&] {
+                box.showMinimized();
+                outcomes.push_back(startSecond(settings, box));
+                box.hide();
+            });
+            box.execModal();
+        }
     };
     ASSERT_EQ(app::Main(options), app::StartResult::Ran);
-    ASSERT_TRUE(finished) << "the second copy kept running";
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(broughtForward) << "the first copy's window stayed where it was";
-    // No message, and nothing of its own: no settings were written, so it never came near the
-    // database.
-    EXPECT_FALSE(output.contains("Cannot continue")) << output.toStdString();
-    EXPECT_FALSE(fs::exists(secondSettings / "OSB-QVN.ini"));
+    ASSERT_EQ(outcomes.size(), std::size(cases));
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Outcome& o = outcomes[i];
+        ASSERT_TRUE(o.finished) << "the second copy kept running";
+        EXPECT_EQ(o.status, QProcess::NormalExit);
+        EXPECT_EQ(o.exitCode, 0);
+        EXPECT_TRUE(o.broughtForward) << "the first copy's window stayed where it was";
+        // No message, and nothing of its own: no settings were written, so it never came near
+        // the database.
+        EXPECT_FALSE(o.output.contains("Cannot continue")) << o.output.toStdString();
+        EXPECT_FALSE(o.settingsWritten);
+    }
 }
 
 }  // namespace
