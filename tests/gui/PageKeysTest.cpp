@@ -213,7 +213,9 @@ TEST_P(PageKeys, KeysTypedAtOnceReachTheControlMeantForThem) {
             });
         }
     }
-    if (*c.ready) ASSERT_TRUE(program_.waitForFocus(window->id, c.ready)) << "not on " << c.ready;
+    if (*c.ready) {
+        ASSERT_TRUE(program_.waitForFocus(window->id, c.ready)) << "not on " << c.ready;
+    }
     if (*c.keys) desktop_.key(c.keys, 5);
     c.expect(*this, *window);
 }

@@ -54,9 +54,9 @@ struct HeldKey {
     quint16 count;
     // A click (a press, release or double click of a mouse button) instead of a key.
     QEvent::Type mouse = QEvent::None;
-    QPointF global;
+    QPointF global{};
     Qt::MouseButton button = Qt::NoButton;
-    Qt::MouseButtons buttons;
+    Qt::MouseButtons buttons{};
 };
 
 // The depth of the events being handled, and the depths the loops waiting for input run at.
