@@ -67,8 +67,10 @@ std::optional<Window> DesktopWalk::failed(const std::string& why) {
 
 // ---- Opening
 
-std::optional<Window> DesktopWalk::logOnAndChoosePeriod(const Walk& w, bool annual) {
+std::optional<Window> DesktopWalk::logOnAndChoosePeriod(const Walk& w, bool annual,
+                                                        const std::function<void()>& beforeLogOn) {
     if (!program_.start()) return failed("the program did not start");
+    if (beforeLogOn) beforeLogOn();
     const auto main = program_.logOn(w.contact);
     if (!main) return failed("no main window after the logon");
     main_ = *main;
@@ -101,8 +103,9 @@ std::optional<Window> DesktopWalk::openScreen(const Walk& w) {
     return screen;
 }
 
-std::optional<Window> DesktopWalk::openScreenByKeys(const Walk& w, bool annual) {
-    if (!logOnAndChoosePeriod(w, annual)) return std::nullopt;
+std::optional<Window> DesktopWalk::openScreenByKeys(const Walk& w, bool annual,
+                                                    const std::function<void()>& beforeLogOn) {
+    if (!logOnAndChoosePeriod(w, annual, beforeLogOn)) return std::nullopt;
     if (!program_.enterRow(main_.id, "dgLEA", w.lea)) return failed("the LEA row was not reached");
     if (!program_.waitForSnapshot([&](const Snapshot& s) {
             // The screen list is open, and the "Please Wait" of making the LEA current is

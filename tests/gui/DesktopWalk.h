@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +30,10 @@ class DesktopWalk : public ::testing::Test {
     // menu's keys, makes the LEA current and opens the screen: by clicks in the rows' selectors,
     // or by keys alone (Enter on the rows). The screen window once its notices are answered with
     // Enter and its activation is dealt with; a step that did not come about is named in a
-    // failure.
+    // failure. `beforeLogOn` runs while the Logon window shows (a row stored for the screen).
     std::optional<Window> openScreen(const Walk& w);
-    std::optional<Window> openScreenByKeys(const Walk& w, bool annual = false);
+    std::optional<Window> openScreenByKeys(const Walk& w, bool annual = false,
+                                           const std::function<void()>& beforeLogOn = {});
     // The walk's notices answered with Enter, each once: the screen has dealt with its activation
     // and with its coming back from the last box, and shows no box more.
     bool answerNotices(const Walk& w);
@@ -132,7 +134,8 @@ class DesktopWalk : public ::testing::Test {
     Window main_;
 
   private:
-    std::optional<Window> logOnAndChoosePeriod(const Walk& w, bool annual);
+    std::optional<Window> logOnAndChoosePeriod(const Walk& w, bool annual,
+                                               const std::function<void()>& beforeLogOn = {});
     bool answerQuestion(qulonglong window, const Walk& w, const Control& at);
 };
 

@@ -69,44 +69,15 @@ class PageKeys : public DesktopWalk, public ::testing::WithParamInterface<PageKe
         return user;
     }
 
-    // The screen by keys as a clerk opens it (DesktopWalk::openScreenByKeys), with `stored` put
-    // into the database while the Logon window shows.
+    // The screen by keys as a clerk opens it, with `stored` put into the database while the
+    // Logon window shows.
     std::optional<Window> openByKeys(const Walk& w, bool annual, const std::string& stored) {
-        if (!program_.start()) return failed("the program did not start");
-        if (!stored.empty()) {
+        return openScreenByKeys(w, annual, [&] {
+            if (stored.empty()) return;
             rwtest::query(program_.database(),
                           "DELETE FROM " + std::string(w.table) + leaKey(w, annual ? 3 : 2));
             rwtest::query(program_.database(), stored);
-        }
-        const auto main = program_.logOn(w.contact);
-        if (!main) return failed("no main window after the logon");
-        main_ = *main;
-        desktop_.key(annual ? "alt+p a" : "alt+p 2");
-        const QString period = annual ? QStringLiteral("\\ Annual") : QStringLiteral("\\ P-2");
-        if (!program_.waitForSnapshot([&](const Snapshot& s) {
-                const Snapshot::Top* t = s.window(main_.id);
-                return t && t->active && t->title.endsWith(period);
-            })) {
-            return failed("the period was not chosen");
-        }
-        if (!program_.enterRow(main_.id, "dgLEA", w.lea)) return failed("no LEA row");
-        if (!program_.waitForSnapshot([&](const Snapshot& s) {
-                const Control* forms = s.control(main_.id, "dgForms");
-                const Snapshot::Top* m = s.window(main_.id);
-                for (const Snapshot::Top& t : s.windows)
-                    if (t.title.startsWith(QLatin1String("Please Wait"))) return false;
-                return forms && forms->enabled && m && m->active &&
-                       s.row(main_.id, "dgForms", w.screen);
-            })) {
-            return failed("the screen list did not list the screen");
-        }
-        if (!program_.enterRow(main_.id, "dgForms", w.screen)) return failed("no screen row");
-        const auto screen = desktop_.waitForWindow(
-            QRegularExpression("^" + QRegularExpression::escape(w.screen) + " \\\\"));
-        if (!screen) return failed("Enter on the screen row opened no window");
-        if (!answerNotices(w)) return std::nullopt;
-        if (!program_.waitActiveInProgram(screen->id)) return failed("the screen is not active");
-        return screen;
+        });
     }
 
     // The report window the edit check opens over `screen`.
