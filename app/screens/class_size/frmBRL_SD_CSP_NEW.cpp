@@ -12,6 +12,7 @@
 #include "app/data/WindowUtilities.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/frmWait.h"
+#include "app/screens/class_size/TabFocusPage.h"
 #include "app/screens/common/ScreenPrint.h"
 #include "app/status/FormNotes.h"
 #include "app/status/FormOpenClose.h"
@@ -118,10 +119,14 @@ void frmBRL_SD_CSP_NEW::buildControls() {
     SSTabGrade->setExpanding(false);  // the view button stays clear of the last caption
     for (const char* caption : kTabs) SSTabGrade->AddTab(QString::fromLatin1(caption));
     SSTabGrade->Move(0, 0, 10800, 7000);
-    auto page = [&](forms::PictureBox*& p, const char* name) {
-        picture(picChild, p, name)->Move(60, 420, 10680, 5300);
+    // Each tab's body is a page of the focus policy together with its button panel below.
+    auto page = [&](TabFocusPage*& p, const char* name) {
+        p = new TabFocusPage(picChild);
+        p->setName(name);
+        p->setBorderStyle(0);
+        p->Move(60, 420, 10680, 5300);
     };
-    forms::PictureBox *pageKto3 = nullptr, *page4to8 = nullptr, *pageSchools = nullptr;
+    TabFocusPage *pageKto3 = nullptr, *page4to8 = nullptr, *pageSchools = nullptr;
     page(pageKto3, "pagGradKto3");
     page(page4to8, "pagGrade4to8");
     page(pageSchools, "pagSmallSchools");
@@ -157,13 +162,16 @@ void frmBRL_SD_CSP_NEW::buildControls() {
 
     // The button panels lie in one place below the tab's body.
     // Painted in their own colour: they lie over the tab strip's lower edge.
-    auto panel = [&](forms::PictureBox*& p, const char* name) {
-        picture(area, p, name)->Move(0, 7100, 10700, 1000);
+    auto panel = [&](forms::PictureBox*& p, TabFocusPage& body, const char* name) {
+        p = new TabFocusPage(area, body);
+        p->setName(name);
+        p->setBorderStyle(0);
+        p->Move(0, 7100, 10700, 1000);
         p->setBackColor(forms::syscolor::ButtonFace);
     };
-    panel(picGradKto3, "picGradKto3");
-    panel(picGrade4to8, "picGrade4to8");
-    panel(picSmallSchools, "picSmallSchools");
+    panel(picGradKto3, *pageKto3, "picGradKto3");
+    panel(picGrade4to8, *page4to8, "picGrade4to8");
+    panel(picSmallSchools, *pageSchools, "picSmallSchools");
     auto label = [](QWidget* parent, const char* caption, int left, int top, int width) {
         auto* l = new forms::Label(parent);
         l->setCaption(QString::fromLatin1(caption));
@@ -280,11 +288,24 @@ void frmBRL_SD_CSP_NEW::buildControls() {
     button(ssButtons, cmdCancel3, "cmdCancel3", "&Cancel", 2300, 540,
            [this] { cmdCancel3_Click(); });
     button(ssButtons, cmdClose3, "cmdClose3", "Clos&e", 3440, 540, [this] { Unload(); });
-    // Each Close is the last stop of its panel: Tab from it goes back to the tab strip.
-    for (forms::CommandButton* close : {cmdClose, cmdClose2, cmdClose3})
-        QObject::connect(close, &forms::CommandButton::LostFocus, this, [this] {
-            if (SSTabGrade->Enabled()) SSTabGrade->SetFocus();
+    // The design's tab order of each tab: its body, then its panel, Close last. Tab from Close
+    // (and Shift+Tab from the first stop) goes back to the tab strip; a click or a move by the
+    // program elsewhere leaves the focus where it was put.
+    pageKto3->setStops({cboGrade, cboFullPeriod, txtAVG_CLASS_ENROLL_SIZE, txt_NO_CLASSES_SIZE,
+                        txt_FRACTION, txtFIND, cmdFIND, cmdMoveFirst, cmdMovePrevious, Text2,
+                        cmdMoveNext, cmdMoveLast, cmdAddNew, cmdSave, cmdCancel, cmdDelete,
+                        cmdClose});
+    page4to8->setStops({txt_NO_PUPILS_ENROLL, txt_NO_FULLTIME_TEACHERS, cmdSave2, cmdCancel2,
+                        cmdDelete2, cmdClose2});
+    pageSchools->setStops({lstAvailableSchools, cmdRightAll, cmdRight, cmdLeft, cmdLeftAll,
+                           lstSelectedSchools, cmdSave3, cmdCancel3, cmdClose3});
+    for (TabFocusPage* p : {pageKto3, page4to8, pageSchools}) {
+        p->setWayOut([this] {
+            if (!SSTabGrade->isEnabled() || !SSTabGrade->isVisible()) return false;
+            SSTabGrade->setFocus(Qt::TabFocusReason);
+            return true;
         });
+    }
 
     QObject::connect(SSTabGrade, &forms::TabStrip::Click, this, [this] {
         if (const auto tab = shownTab()) showTab(*tab);
@@ -303,7 +324,7 @@ void frmBRL_SD_CSP_NEW::wireBox(forms::NumBox* b) {
             }
             intLastKey_ = key;
             if (key != 13) return;
-            if (forms::NumBox* next = successor(b)) next->SetFocus();
+            if (forms::NumBox* next = successor(b)) toStop(next);
         });
     });
     // A box left while an Enter is pending sends the focus on, so that Enter and then a click
@@ -312,11 +333,16 @@ void frmBRL_SD_CSP_NEW::wireBox(forms::NumBox* b) {
         vb::Procedure proc(kModule, (b->Name() + "_LostFocus").toStdString());
         proc.step([&] {
             if (intLastKey_ != 13) return;
-            if (forms::NumBox* next = successor(b)) next->SetFocus();
+            if (forms::NumBox* next = successor(b)) toStop(next);
         });
     });
     QObject::connect(b, &forms::NumBox::GotFocus, this, [this] { intLastKey_ = 0; });
     b->setSelectOnEntry(true);  // the whole text, whether entered by Tab, Enter or a click
+}
+
+void frmBRL_SD_CSP_NEW::toStop(QWidget* control) {
+    if (forms::focus::FocusPage* page = forms::focus::pageOf(control))
+        forms::focus::focusStop(*page, control);
 }
 
 forms::NumBox* frmBRL_SD_CSP_NEW::successor(forms::NumBox* box) const {
@@ -754,7 +780,7 @@ void frmBRL_SD_CSP_NEW::cmdAddNew_Click() {
         fractionLook();
         ClearClassBoxes();
         SetEditMode();
-        txtAVG_CLASS_ENROLL_SIZE->SetFocus();
+        toStop(txtAVG_CLASS_ENROLL_SIZE);
     });
 }
 
@@ -851,7 +877,7 @@ bool frmBRL_SD_CSP_NEW::cmdSave_Click() {
     cboFullPeriod->setEnabled(true);
     proc.step([&] { statusAfterSave(); });
     blnFindBegun_ = false;
-    cmdAddNew->SetFocus();
+    toStop(cmdAddNew);
     if (context_.correctionMode) statusFlags().PYCorrectionPending = true;
     return true;
 }
@@ -1012,7 +1038,7 @@ void frmBRL_SD_CSP_NEW::deleteShownRow(bool grades4to8) {
         gp.EditCheckDate = gp.LastModifiedDate;
         OnFormClose(gp);
     });
-    if (!grades4to8) cmdAddNew->SetFocus();
+    if (!grades4to8) toStop(cmdAddNew);
 }
 
 void frmBRL_SD_CSP_NEW::cmdFIND_Click() {

@@ -108,6 +108,8 @@ class frmBRL_SD_CSP_NEW : public forms::Form {
     void buildControls();
     void buildMenus();
     void wireBox(forms::NumBox* box);
+    // The focus to `control`, a stop of a tab, when it is open there.
+    void toStop(QWidget* control);
     // The box that Enter moves to; nullptr for none.
     forms::NumBox* successor(forms::NumBox* box) const;
     void cmdCombo_LostFocus();

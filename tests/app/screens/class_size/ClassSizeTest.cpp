@@ -1,5 +1,6 @@
 // The class size penalties screen: the grade tabs by grade span, the entry check, the excluded
-// small schools, the delete of the last class row, and the K-3 tab driven through its controls.
+// small schools, the delete of the last class row, the K-3 tab driven through its controls, and
+// the focus among the controls of each tab.
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,12 @@ TEST_F(ClassSizeData, TheLastClassRowsDeleteAsksAboutTheExcludedSchools) {
     EXPECT_FALSE(app::deleteTakesExcludedSchools(gp(true)));
     row("F", 0, 120);
     EXPECT_FALSE(app::deleteTakesExcludedSchools(gp()));
+}
+
+// The control that `w` belongs to (a text box's inner editor is its own), by name.
+std::string nameOf(const QWidget* w) {
+    while (w && w->objectName().isEmpty()) w = w->parentWidget();
+    return w ? w->objectName().toStdString() : std::string("(none)");
 }
 
 class ClassSizeScreen : public ClassSizeData {
@@ -436,25 +443,99 @@ TEST_F(ClassSizeScreen, EnterMovesToTheNextBoxAndMarksTheScreenChanged) {
     EXPECT_EQ(QApplication::focusWidget(), s.cmdCancel);
 }
 
-TEST_F(ClassSizeScreen, LeavingACloseButtonReturnsToTheTabStrip) {
+// Tab walks a tab's body and its button panel as one page: the open controls in the design's
+// order, Close last, and from Close back to the tab strip; Shift+Tab from the first stop goes
+// there too. With the strip closed Tab goes round the tab's stops.
+TEST_F(ClassSizeScreen, TabWalksTheOpenStopsOfTheTabShownAndLeavesCloseForTheStrip) {
+    classRow("K", 0, 24, 1);
+    classRow("K", 1, 20, 0.5);
+    classRow("K", 1, 24, 0.5);
+    row("F", 0, 120);
+    app::frmBRL_SD_CSP_NEW& s = open();
+    struct Case {
+        const char* name;
+        ClassSizeTab tab;
+        int period;  // of the K-3 tab
+        std::vector<std::string> stops;
+    };
+    const Case cases[] = {
+        // One row of a full period: no fraction to enter, nowhere to move.
+        {"K-3 full", ClassSizeTab::GradesKto3, 0,
+         {"cboGrade", "cboFullPeriod", "txtAVG_CLASS_ENROLL_SIZE", "txt_NO_CLASSES_SIZE",
+          "txtFIND", "cmdFIND", "Text2", "cmdAddNew", "cmdDelete", "cmdClose"}},
+        // The first of two rows of a less than full period.
+        {"K-3 less than full", ClassSizeTab::GradesKto3, 1,
+         {"cboGrade", "cboFullPeriod", "txtAVG_CLASS_ENROLL_SIZE", "txt_NO_CLASSES_SIZE",
+          "txt_FRACTION", "txtFIND", "cmdFIND", "Text2", "cmdMoveNext", "cmdMoveLast",
+          "cmdAddNew", "cmdDelete", "cmdClose"}},
+        {"4-8", ClassSizeTab::Grades4to8, 0,
+         {"txt_NO_PUPILS_ENROLL", "txt_NO_FULLTIME_TEACHERS", "cmdSave2", "cmdDelete2",
+          "cmdClose2"}},
+        {"Small Schools", ClassSizeTab::SmallSchools, 0,
+         {"lstAvailableSchools", "cmdRightAll", "cmdRight", "cmdLeft", "cmdLeftAll",
+          "lstSelectedSchools", "cmdSave3", "cmdClose3"}},
+    };
+    auto focused = [] { return nameOf(QApplication::focusWidget()); };
+    auto press = [](bool forward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                        forward ? Qt::NoModifier : Qt::ShiftModifier);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.showTab(c.tab);
+        if (c.tab == ClassSizeTab::GradesKto3) choose(c.period);
+        QWidget* first = s.findChild<QWidget*>(QString::fromStdString(c.stops.front()));
+        ASSERT_TRUE(first);
+        first->setFocus(Qt::OtherFocusReason);
+        std::vector<std::string> walked{focused()};
+        while (walked.size() <= c.stops.size()) {
+            press(true);
+            if (QApplication::focusWidget() == s.SSTabGrade) break;
+            walked.push_back(focused());
+        }
+        EXPECT_EQ(walked, c.stops);
+        EXPECT_EQ(QApplication::focusWidget(), s.SSTabGrade) << focused();
+
+        first->setFocus(Qt::OtherFocusReason);
+        press(false);
+        EXPECT_EQ(QApplication::focusWidget(), s.SSTabGrade) << focused();
+
+        s.findChild<QWidget*>(QString::fromStdString(c.stops.back()))->setFocus();
+        s.SSTabGrade->setEnabled(false);
+        press(true);
+        EXPECT_EQ(focused(), c.stops.front());
+        press(false);
+        EXPECT_EQ(focused(), c.stops.back());
+        s.SSTabGrade->setEnabled(true);
+    }
+}
+
+// Only Tab leads from Close to the strip: a click into a control of the tab while Close has the
+// focus, or a move by the program, leaves the focus where it was put.
+TEST_F(ClassSizeScreen, LeavingACloseButtonOtherwiseThanByTabKeepsTheFocusWhereItWasPut) {
     classRow("K", 0, 24, 1);
     app::frmBRL_SD_CSP_NEW& s = open();
     choose(0);
     struct Case {
         ClassSizeTab tab;
         forms::CommandButton* close;
-        QWidget* elsewhere;
+        QWidget* clicked;
+        QWidget* moved;  // by the program
     };
-    const Case cases[] = {{ClassSizeTab::GradesKto3, s.cmdClose, s.txtFIND},
-                          {ClassSizeTab::Grades4to8, s.cmdClose2, s.txt_NO_PUPILS_ENROLL},
-                          {ClassSizeTab::SmallSchools, s.cmdClose3, s.lstAvailableSchools}};
+    const Case cases[] = {
+        {ClassSizeTab::GradesKto3, s.cmdClose, s.txtAVG_CLASS_ENROLL_SIZE, s.txtFIND},
+        {ClassSizeTab::Grades4to8, s.cmdClose2, s.txt_NO_PUPILS_ENROLL, s.txt_NO_FULLTIME_TEACHERS},
+        {ClassSizeTab::SmallSchools, s.cmdClose3, s.lstAvailableSchools, s.lstSelectedSchools}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.close->Name().toStdString());
         s.showTab(c.tab);
         c.close->SetFocus();
         ASSERT_EQ(QApplication::focusWidget(), c.close);
-        c.elsewhere->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(QApplication::focusWidget(), s.SSTabGrade);
+        QTest::mouseClick(c.clicked, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), c.clicked);
+        c.close->SetFocus();
+        c.moved->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(nameOf(QApplication::focusWidget()), c.moved->objectName().toStdString());
     }
 }
 
