@@ -92,6 +92,13 @@ bool isProgramWindow(const QWidget* window) {
     return qobject_cast<const Form*>(window) != nullptr;
 }
 
+constexpr char kAnnouncedProperty[] = "rollwerkAnnouncedDialog";
+
+// A dialog of the toolkit that the program opened at the clerk's command (expectDialog).
+bool isAnnounced(const QWidget* window) {
+    return window->property(kAnnouncedProperty).toBool();
+}
+
 // A notice of a busy spell is up.
 bool noticeShown() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -350,8 +357,8 @@ class Holding : public QObject {
                 // The window typed to, or a program window opened since, or the one that follows
                 // the window typed to once that is gone: never another one that was there
                 // already.
-                const bool opened =
-                    shownAt_.value(window, 0) > front.heldAt && isProgramWindow(window);
+                const bool opened = shownAt_.value(window, 0) > front.heldAt &&
+                                    (isProgramWindow(window) || isAnnounced(window));
                 const bool follows = typedToGone(front) && isProgramWindow(window);
                 if (window != front.typedTo && !opened && !follows) {
                     qCDebug(lcKeys).noquote() << "dropped: not for" << nameOf(window);
@@ -463,6 +470,11 @@ void expectWindow(QWidget* window) {
 
 void notExpected(QWidget* window) {
     Holding::instance().notExpected(window);
+}
+
+void expectDialog(QWidget* dialog) {
+    dialog->setProperty(kAnnouncedProperty, true);
+    Holding::instance().expect(dialog);
 }
 
 void eventBegins() {
