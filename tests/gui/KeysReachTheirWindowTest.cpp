@@ -90,7 +90,7 @@ struct Row {
     const char* grid;
     const char* rowText;
     // The window the keys (or the click) must reach: the start of its title, as the journal
-    // holds its activations after the opening key.
+    // holds its activations (a file dialog: its showing) after the opening key.
     const char* window;
     // What it must hold afterwards, and that the window beneath is as it was before the opening
     // key (`was`: the snapshot then).
