@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "vb/Procedure.h"
+#include "win/Dialogs.h"
 #include "win/Process.h"
 #include "win/Settings.h"
 #include "win/SingleInstance.h"
@@ -202,6 +204,10 @@ StartResult Main(const StartOptions& options) {
     handler.exit =
         options.endProcess ? options.endProcess : [](int code) { win::EndProcess(code); };
     forms::installErrorHandler(std::move(handler));
+    // Printer Setup and the help window take their place among the program's windows through
+    // the window level, which the layer that shows them cannot reach.
+    win::SetDialogLevel({[](QDialog& dialog) { return forms::focus::runDialog(dialog); },
+                         [] { return forms::focus::modalTop(); }});
 
     vb::Procedure proc("modMain", "Main");
     auto step = [&](const std::function<void()>& body) {

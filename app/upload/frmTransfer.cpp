@@ -19,6 +19,7 @@
 #include "forms/Label.h"
 #include "forms/Presenter.h"
 #include "forms/TextBox.h"
+#include "forms/focus/HeldKeys.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
 #include "vb/Err.h"
@@ -331,6 +332,9 @@ void frmTransfer::cmdSelectFile_Click() {
         txtLeaPassword->SetFocus();
         return;
     }
+    // The component's download lets events through before the dialog shows: what the clerk
+    // types meanwhile is for the dialog, not for this window's boxes.
+    forms::focus::DialogComing dialogComing;
     if (!proc.step([&] { GetOsbFtpStuff(); })) return;
     bool refreshed = false;
     if (!proc.step([&] { refreshed = GetOsbDll(); })) return;

@@ -137,7 +137,10 @@ FileDialogResult QtPresenter::fileDialog(const FileDialogRequest& r) {
     if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
     FileDialogResult result;
     journalShown("file", r.title, r.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+    // Through the window level, as the dialog of the command that opened it: the name a fast
+    // clerk typed right after that command is the dialog's.
+    if (focus::runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return result;
     result.accepted = true;
     result.fileName = dialog.selectedFiles().first();
     result.filterIndex =
@@ -151,7 +154,7 @@ bool QtPresenter::printerDialog(QPrinter& printer) {
     // setup (the report's own paper and orientation would overrule it).
     dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies);
     markPresenterDialog(&dialog);
-    return dialog.exec() == QDialog::Accepted;
+    return focus::runDialog(dialog) == QDialog::Accepted;
 }
 
 void QtPresenter::showModal(Form& form) {

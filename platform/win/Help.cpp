@@ -12,6 +12,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "win/Dialogs.h"
+
 namespace win {
 namespace {
 
@@ -51,13 +53,14 @@ QString mapFileOf(const QString& html) {
     return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".map"));
 }
 
-// The help window belongs to the program's modal window while one is open: a modal window blocks
-// every other window but its own, and the help opened from an entry screen could not be scrolled
-// or closed. It opens whole on the screen, in the middle of it.
+// The help window belongs to the program's modal window while one is open (Dialogs.h): it stays
+// above it, and a modal window of the toolkit, which blocks every other window but its own, would
+// leave the help opened from it neither scrollable nor closable. It opens whole on the screen, in
+// the middle of it.
 QTextBrowser* helpWindow(bool create) {
     static QPointer<QTextBrowser> window;
     if (!create || !qobject_cast<QApplication*>(QCoreApplication::instance())) return window;
-    QWidget* owner = QApplication::activeModalWidget();
+    QWidget* owner = ModalWindow();
     if (window && window->parentWidget() != owner) {
         window->setParent(owner, Qt::Window);
     }

@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+#include "win/Dialogs.h"
 #include "win/Settings.h"
 
 namespace win {
@@ -206,7 +207,7 @@ void ShowPrinterSetup(QWidget* parent) {
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
     }
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (RunDialog(dialog) != QDialog::Accepted) return;
     TakePrinterSetup(printer);
 }
 

@@ -32,6 +32,16 @@ class KeysReachTheirWindow : public DesktopWalk, public ::testing::WithParamInte
         return main_;
     }
     std::optional<Window> screenOpen(const Walk& w) { return openScreenPastNotices(w); }
+    // Logged on, and the window that the File menu's keys open (`keys`, its title `title`),
+    // active.
+    std::optional<Window> openedByKeys(const Walk& w, const char* keys, const char* title) {
+        if (!loggedOn(w)) return std::nullopt;
+        desktop_.key(keys, 5);
+        const auto window = desktop_.waitForWindow(
+            QRegularExpression("^" + QRegularExpression::escape(title) + "$"));
+        if (!window) return failed(std::string("no window ") + title + " after " + keys);
+        return window;
+    }
     const Window& mainWindow() const { return main_; }
     Program& program() { return program_; }
     // The journal's lines up to the activation of the row's window, with it.
@@ -80,7 +90,7 @@ struct Row {
     const char* grid;
     const char* rowText;
     // The window the keys (or the click) must reach: the start of its title, as the journal
-    // holds its activations after the opening key.
+    // holds its activations (a file dialog: its showing) after the opening key.
     const char* window;
     // What it must hold afterwards, and that the window beneath is as it was before the opening
     // key (`was`: the snapshot then).
@@ -138,6 +148,28 @@ const std::vector<Row>& rows() {
              ASSERT_TRUE(focusWas);
              EXPECT_TRUE(t.program().waitForFocus(beneath.id, focusWas->name));
          }},
+        {"SelectFileThenEscape",
+         [](KeysReachTheirWindow& t) {
+             return t.openedByKeys(walkOf(kDistrict), "alt+f i c", "Importing Certified Data");
+         },
+         "alt+s", "", "Escape", "", "", "Import Data File",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Import Data File$")))
+                 << "Escape did not close the file dialog";
+             // The import window as it was: active, no file chosen, its focus where it was, and
+             // no box (a file chosen would have been imported or refused with one).
+             ASSERT_TRUE(t.program().waitActiveInProgram(beneath.id));
+             const Control* focusWas = was.focused(beneath.id);
+             ASSERT_TRUE(focusWas);
+             const auto now = t.program().waitForFocus(beneath.id, focusWas->name);
+             ASSERT_TRUE(now);
+             const Control* name = now->control(beneath.id, "txtFileName");
+             ASSERT_TRUE(name);
+             EXPECT_EQ(name->text.toStdString(), "");
+             size_t boxes = 0;
+             for (const Box& b : t.program().boxes()) boxes += b.kind == "box";
+             EXPECT_EQ(boxes, 0u) << "a box came";
+         }},
         {"AScreenClosedThenThePeriodMenusKeysDuringThePleaseWait",
          [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "",
          "alt+p 1", "", "", "Rollwerk MAIN MENU",
@@ -188,12 +220,14 @@ TEST_P(KeysReachTheirWindow, KeysAndClicksGivenRightAfterTheOpeningKeyReachTheWi
         desktop_.click(clickAt);
     }
 
-    // Its activation in the journal, or the window itself (one that opens with a box is
-    // journaled once the box is answered).
+    // Its activation in the journal (a file dialog: its showing), or the window itself (one that
+    // opens with a box is journaled once the box is answered).
     const auto activated = [&]() -> std::optional<size_t> {
         const std::vector<Box> lines = program_.journal();
         for (size_t i = journaled; i < lines.size(); ++i) {
-            if (lines[i].kind == "activated" && lines[i].title.startsWith(row.window)) return i;
+            if ((lines[i].kind == "activated" || lines[i].kind == "file") &&
+                lines[i].title.startsWith(row.window))
+                return i;
         }
         return std::nullopt;
     };

@@ -92,6 +92,13 @@ bool isProgramWindow(const QWidget* window) {
     return qobject_cast<const Form*>(window) != nullptr;
 }
 
+constexpr char kAnnouncedProperty[] = "rollwerkAnnouncedDialog";
+
+// A dialog of the toolkit that the program opened at the clerk's command (expectDialog).
+bool isAnnounced(const QWidget* window) {
+    return window->property(kAnnouncedProperty).toBool();
+}
+
 // A notice of a busy spell is up.
 bool noticeShown() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -130,6 +137,11 @@ class Holding : public QObject {
     void expect(QWidget* window) {
         expected_ = window;
         expectedSince_ = shows_;
+    }
+    // A dialog is announced (DialogComing) and has not shown yet.
+    void dialogComing(bool coming) {
+        dialogComing_ = coming;
+        if (!coming && !held_.empty()) soon();
     }
     void notExpected(QWidget* window) {
         if (expected_ == window) expected_ = nullptr;
@@ -259,7 +271,7 @@ class Holding : public QObject {
         }
         bool commandsGo = true;
         if (!heldFor && beneathModal(window)) heldFor = modalTop();
-        if (!heldFor && !noticeShown() && held_.empty() && !clickUnderWay()) {
+        if (!heldFor && !noticeShown() && held_.empty() && !clickUnderWay() && !dialogComing_) {
             // A message box (or any other dialog of the toolkit) answers its own keys.
             if (!isProgramWindow(window) || window->isEnabled()) return false;
             commandsGo = false;
@@ -347,11 +359,11 @@ class Holding : public QObject {
                     qCDebug(lcKeys).noquote() << "waiting: active" << nameOf(QApplication::activeWindow());
                     return;
                 }
-                // The window typed to, or a program window opened since, or the one that follows
-                // the window typed to once that is gone: never another one that was there
-                // already.
-                const bool opened =
-                    shownAt_.value(window, 0) > front.heldAt && isProgramWindow(window);
+                // The window typed to, or a program window (or an announced dialog) opened
+                // since, or the one that follows the window typed to once that is gone: never
+                // another one that was there already.
+                const bool opened = shownAt_.value(window, 0) > front.heldAt &&
+                                    (isProgramWindow(window) || isAnnounced(window));
                 const bool follows = typedToGone(front) && isProgramWindow(window);
                 if (window != front.typedTo && !opened && !follows) {
                     qCDebug(lcKeys).noquote() << "dropped: not for" << nameOf(window);
@@ -429,6 +441,7 @@ class Holding : public QObject {
     QPointer<QAbstractButton> clicking_;  // the button clicked by its access key last
     quint64 expectedSince_ = 0;
     bool scheduled_ = false;
+    bool dialogComing_ = false;
     Decision decision_ = Decision::None;
     int decidedKey_ = 0;
     Qt::KeyboardModifiers decidedModifiers_;
@@ -463,6 +476,20 @@ void expectWindow(QWidget* window) {
 
 void notExpected(QWidget* window) {
     Holding::instance().notExpected(window);
+}
+
+void expectDialog(QWidget* dialog) {
+    dialog->setProperty(kAnnouncedProperty, true);
+    Holding::instance().dialogComing(false);
+    Holding::instance().expect(dialog);
+}
+
+DialogComing::DialogComing() {
+    Holding::instance().dialogComing(true);
+}
+
+DialogComing::~DialogComing() {
+    Holding::instance().dialogComing(false);
 }
 
 void eventBegins() {

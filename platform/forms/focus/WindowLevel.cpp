@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/Form.h"
+#include "forms/Presenter.h"
 #include "forms/focus/HeldKeys.h"
 #include "forms/focus/PageFocus.h"
 #include "forms/focus/Walker.h"
@@ -71,6 +72,12 @@ int runModal(QDialog& dialog) {
     // The window beneath takes its keys again; those held for it go on.
     deliverHeldKeysSoon();
     return self ? self->result() : QDialog::Rejected;
+}
+
+int runDialog(QDialog& dialog) {
+    markPresenterDialog(&dialog);
+    expectDialog(&dialog);
+    return runModal(dialog);
 }
 
 QWidget* modalTop() {

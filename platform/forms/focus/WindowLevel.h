@@ -7,7 +7,8 @@
 // take no key of their own: a key typed to one of them is held for the modal window and reaches
 // it once it has the focus (HeldKeys.h); a click on one of them beeps and brings the modal window
 // forward; their close boxes do nothing. Windows that are not the program's own (help, the
-// toolkit's dialogs) are left alone.
+// toolkit's dialogs) are left alone; the toolkit's dialogs that the program opens (message boxes,
+// file dialogs, Printer Setup) run through the level's loop too.
 //
 // The level also puts the focus back after a modal spell: when a window is enabled again after a
 // busy spell, or activated again after a box or window it opened closes, the focus is back on the
@@ -23,6 +24,12 @@ namespace forms::focus {
 // Shows `dialog` (raised and activated) and returns once it is hidden or deleted, with its result
 // (Rejected for one deleted). Keys typed from the call on are held for it until it has the focus.
 int runModal(QDialog& dialog);
+
+// A dialog of the toolkit that the program opens at the clerk's command (a file dialog, Printer
+// Setup), run as runModal runs it: the keys typed while the command that opens it was under way
+// (right after the key that gave it) are its own too (expectDialog, HeldKeys.h). It counts as the
+// presenter's dialog: the window beneath is not activated anew when it closes.
+int runDialog(QDialog& dialog);
 
 // The window shown through runModal last that is still up (nullptr when none).
 QWidget* modalTop();

@@ -1,0 +1,32 @@
+// How the windows of this layer take their place among the program's (Dialogs.h).
+#include "win/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+
+namespace win {
+
+namespace {
+
+DialogLevel& level() {
+    static DialogLevel l;
+    return l;
+}
+
+}  // namespace
+
+void SetDialogLevel(DialogLevel l) {
+    level() = std::move(l);
+}
+
+int RunDialog(QDialog& dialog) {
+    if (level().run) return level().run(dialog);
+    return dialog.exec();
+}
+
+QWidget* ModalWindow() {
+    if (level().modalTop) return level().modalTop();
+    return QApplication::activeModalWidget();
+}
+
+}  // namespace win
