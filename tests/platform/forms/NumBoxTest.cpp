@@ -205,6 +205,7 @@ TEST_F(NumBoxForm, EnterMovesOnOnceAndAtOnce) {
         SCOPED_TRACE(handlerMoves ? "the handler moves on" : "the box moves on");
         NumBox* first = focus("txtELEM_REG_ADA");
         NumBox* next = form.box("txtHIGH_REG_ADA");
+        first->setText("");
         next->setText("");
         const auto hook = QObject::connect(first, &NumBox::KeyPress, [handlerMoves](int& key) {
             if (handlerMoves && key == 13) forms::focus::enterAsTab(QApplication::focusWidget());
@@ -219,6 +220,7 @@ TEST_F(NumBoxForm, EnterMovesOnOnceAndAtOnce) {
             }
         }
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();  // anything the keys left queued
         EXPECT_TRUE(next->hasFocus());
         EXPECT_EQ(next->Text(), "7");
         EXPECT_EQ(first->Text(), "");

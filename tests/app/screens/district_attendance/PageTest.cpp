@@ -144,6 +144,7 @@ TEST(ctlATT_SD_1, EnterMovesOnAtOnceAndWhatIsTypedNextLandsInTheNextBox) {
         }
     }
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();  // anything the keys left queued
     EXPECT_EQ(QApplication::focusWidget(), page->Box("ELEM_REGSCHL_GRADE1TO3"));
     EXPECT_EQ(page->Box("ELEM_REGSCHL_GRADE1TO3")->Text(), "5");
     EXPECT_EQ(page->Box("ELEM_REGSCHL_KINDER")->Text(), "");

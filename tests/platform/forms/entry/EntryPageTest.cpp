@@ -353,7 +353,11 @@ TEST_F(PageWindow, TheWindowsTabComesIntoThePageAndNeverOntoItsEndBoxes) {
     std::vector<QPointer<QWidget>> focusedOnTheWay;
     QObject watching;
     QObject::connect(qApp, &QApplication::focusChanged, &watching,
-                     [&](QWidget*, QWidget* now) { focusedOnTheWay.emplace_back(now); });
+                     [&](QWidget* old, QWidget* now) {
+                         // A control that hands the focus on while taking it shows only as `old`.
+                         focusedOnTheWay.emplace_back(old);
+                         focusedOnTheWay.emplace_back(now);
+                     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         page->SetLEAType(c.span);
