@@ -7,7 +7,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "forms/PushKeys.h"
+#include "forms/focus/PageFocus.h"
 #include "forms/Screen.h"
 #include "report/Printing.h"
 #include "vb/Procedure.h"
@@ -41,13 +41,13 @@ void Time_Process() {
 void MySendKey(int16_t KeyAscii) {
     vb::Procedure proc(kModule, "MySendKey");
     proc.step([&] {
-        if (KeyAscii == kEnterKey) forms::pushTab();
+        if (KeyAscii == kEnterKey) forms::focus::enterAsTab(QApplication::focusWidget());
     });
 }
 
 void MySendKeyForm() {
     vb::Procedure proc(kModule, "MySendKeyForm");
-    proc.step([&] { forms::pushTab(); });
+    proc.step([&] { forms::focus::enterAsTab(QApplication::focusWidget()); });
 }
 
 void ShowPrinterSetup() {

@@ -15,10 +15,10 @@ void ScreenMouseEnabled(bool enabled);
 // on; nothing spins).
 void Time_Process();
 
-// Enter (13) moves the focus on as a Tab would; the key itself is left to the box. Other keys
-// do nothing.
+// Enter (13) moves the focus on at once, as a Tab would; the key itself is left to the box. Other
+// keys do nothing. No key is posted: what is typed next lands where the focus went.
 void MySendKey(int16_t KeyAscii);
-// Moves the focus on as a Tab would.
+// Moves the focus on at once, as a Tab would.
 void MySendKeyForm();
 
 // The printer dialog for the program's print jobs; a cancelled dialog is no error.

@@ -207,6 +207,8 @@ void focusFirstInside(QWidget* container) {
         container->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A page met first takes the focus in through its policy.
+    if (focus::windowTab(container, true, container)) return;
     if (QWidget* first = focus::walkChain(container, true, [container](const QWidget* w) {
             return container->isAncestorOf(w) && focus::takesTab(w, container);
         })) {

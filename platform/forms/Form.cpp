@@ -28,6 +28,7 @@
 #include "forms/Twips.h"
 #include "forms/UiJournal.h"
 #include "forms/focus/HeldKeys.h"
+#include "forms/focus/PageFocus.h"
 #include "forms/focus/WindowLevel.h"
 
 namespace forms {
@@ -388,6 +389,12 @@ void Form::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool Form::focusNextPrevChild(bool next) {
+    QWidget* from = QApplication::focusWidget();
+    if (from && from->window() == this && focus::windowTab(from, next)) return true;
+    return Ctl<QDialog>::focusNextPrevChild(next);
 }
 
 void Form::resizeEvent(QResizeEvent* event) {

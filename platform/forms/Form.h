@@ -118,6 +118,8 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void reject() override;
+    // Tab from the window's own controls: into a page through its focus policy (PageFocus.h).
+    bool focusNextPrevChild(bool next) override;
 
   private:
     friend class ScriptedPresenter;

@@ -12,7 +12,6 @@
 
 #include "forms/BoxTip.h"
 #include "forms/KeyEvents.h"
-#include "forms/PushKeys.h"
 #include "forms/focus/PageFocus.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
@@ -290,7 +289,7 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
         if (QLineEdit::text() != before || cursorPosition() != caret) refusing_ = false;
         return;
     }
-    const int pushedBefore = pendingPushedKeys();
+    const unsigned long movesBefore = focus::enterAsTabMoves();
     int changed = code;
     emit KeyPress(changed);
     if (changed == 0) {
@@ -298,8 +297,8 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (changed == 13 && tabOnEnter_) {
-        // Not once more when the handler moved on already (or pushed a Tab of its own).
-        if (pendingPushedKeys() == pushedBefore && hasFocus()) focus::enterAsTab(this);
+        // Not once more when the handler moved on already (the page's key routine does).
+        if (focus::enterAsTabMoves() == movesBefore && hasFocus()) focus::enterAsTab(this);
         event->accept();
         return;
     }

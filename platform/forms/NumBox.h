@@ -35,8 +35,8 @@
 // Double), empties the box (or gives 0 without AllowNull). Change is raised for
 // every change of Text, typed or set by code, before the setting returns; a setting that leaves
 // Text as it was raises nothing. KeyPress gets the character code first and may change or swallow
-// it. With TabOnEnter, Enter moves the focus on as Tab does (one pushed Tab, also when the
-// KeyPress handler pushed one itself). With AutoSelect, the text is selected on entering by Tab;
+// it. With TabOnEnter, Enter moves the focus on at once as Tab does (once, also when the KeyPress
+// handler moved it on itself). With AutoSelect, the text is selected on entering by Tab;
 // with SelectOnEntry, on every entry, a click included (once the click has placed the caret).
 
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
@@ -30,10 +31,13 @@ void designLook(NumBox& box, bool open) {
     }
 }
 
+// The page's end boxes stay as named controls of the page (the screens' copy routines pass over
+// their names), but take no focus: the page focus policy raises their events itself.
 TextBox* makeSentinel(QWidget* page, const char* name) {
     auto* box = new TextBox(page);
     box->setName(QString::fromLatin1(name));
     box->Move(240, 3000, 375, 285);
+    box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
 
@@ -44,7 +48,8 @@ EntryPage::EntryPage(PageSpec spec, QWidget* parent)
     if (spec_.module.isEmpty()) spec_.module = QStringLiteral("ctlEntryPage");
     setName(spec_.module);
     setFont(designFont(spec_.fontSize));
-    // The sentinels lie under the viewport: out of sight, but in the tab order.
+    // The sentinels lie under the viewport, out of sight; they keep their places in the page's
+    // tab order, which says where its stops begin.
     entry_ = makeSentinel(this, "txtDUMMYOnReachEndFocus");
     exit_ = makeSentinel(this, "txtDUMMYOnReachEnd");
     viewport_ =
@@ -79,11 +84,6 @@ EntryPage::EntryPage(PageSpec spec, QWidget* parent)
             focus::accessKey(*this, c ? c->asWidget() : nullptr);
         });
     }
-
-    // The toolkit's own order (Tab from the window's controls before the page, Shift+Tab round
-    // from those after it) reaches the page through its hidden boxes.
-    connect(entry_, &TextBox::GotFocus, this, [this] { focus::enter(*this, true); });
-    connect(exit_, &TextBox::GotFocus, this, [this] { focus::enter(*this, false); });
     Move(0, 0, spec_.width, spec_.height);
 }
 
@@ -359,8 +359,8 @@ void EntryPage::writeByCode(const std::function<void()>& write) {
 // The design's tab order: the entry sentinel, the controls by their tab index, the exit sentinel,
 // with the five frame controls behind the last box or behind the entry sentinel (frameTabsFirst);
 // or the controls first and the entry sentinel behind them (entrySentinelLast).
-// The frame controls take no focus, so Tab from the last box reaches the exit sentinel. Controls
-// whose tab index lies beyond exitTabIndex follow the exit sentinel.
+// Neither the frame controls nor the sentinels take the focus. Controls whose tab index lies
+// beyond exitTabIndex follow the exit sentinel (the page's stops begin with them).
 void EntryPage::setDesignTabOrder() {
     std::vector<std::pair<int, Control*>> controls = tabbed_;
     std::stable_sort(controls.begin(), controls.end(),
@@ -479,6 +479,15 @@ bool EntryPage::focusNextPrevChild(bool next) {
     return true;
 }
 
+void EntryPage::mousePressEvent(QMouseEvent* event) {
+    UserControl::mousePressEvent(event);
+    // A click on the page's frame (what no box takes) from outside the page: the focus comes
+    // into the page as by Tab. Within the page it stays where it is.
+    QWidget* now = QApplication::focusWidget();
+    if (now && (now == this || isAncestorOf(now))) return;
+    focus::enter(*this, true);
+}
+
 void EntryPage::resizeEvent(QResizeEvent* event) {
     UserControl::resizeEvent(event);
     vb::Procedure proc(module(), "UserControl_Resize");
@@ -489,13 +498,12 @@ void EntryPage::SetLEAType(const LeaFacts& facts) {
     vb::Procedure proc(module(), "SetLEAType");
     // The toolkit moves the focus off a box that is being closed, along the page and off its end
     // (which would raise OnReachEnd). The page holds the focus while its boxes are closed and
-    // opened, and gives it back to the box that had it when that box is still open. The sentinels
-    // are never closed and keep it.
+    // opened, and gives it back to the box that had it when that box is still open.
     // The focus is held and handed back as a popup takes it for a moment: the box raises neither
     // LostFocus nor GotFocus, so that its GotFocus does not scroll the page or select its text
     // again (a window resize runs SetLEAType and must leave the page where the layout put it).
     QPointer<QWidget> focused = QApplication::focusWidget();
-    const bool holding = focused && isAncestorOf(focused) && focused != entry_ && focused != exit_;
+    const bool holding = focused && isAncestorOf(focused);
     if (holding) setFocus(Qt::PopupFocusReason);
     for (const LeaRule& rule : spec_.leaRules) {
         proc.step([&] { rule(*this, facts); });

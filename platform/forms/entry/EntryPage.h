@@ -6,15 +6,16 @@
 //    no PropChanged, and clears it when the write returns;
 //  - SetLEAType, which applies the page's rules (the grade span first) to its boxes;
 //  - Controls, through which the screen moves values by box name ("txt" + column);
-//  - the events Change (declared, never raised), OnReachEnd (the focus reached the last, hidden
-//    box), OnEnter (the focus reached the first, hidden box) and PropChanged (a box changed while
-//    no property write was in progress: the user's change, or a load through Controls).
+//  - the events Change (declared, never raised), OnReachEnd (Tab passed the page's last stop),
+//    OnEnter (the focus came into the page) and PropChanged (a box changed while no property
+//    write was in progress: the user's change, or a load through Controls).
 // Tab and Shift+Tab among the page's controls follow the page focus policy (focus/PageFocus.h):
 // the page's stops are its open controls, those that stand behind txtDUMMYOnReachEnd in the tab
 // order (the page's questions: track choices, first-year answers) first, then those from
 // txtDUMMYOnReachEndFocus on; an option group is one stop. The policy raises OnEnter when the focus
-// comes into the page and OnReachEnd when Tab passes its last stop; the two hidden boxes hand the
-// focus on into the page when the toolkit gives it to them. Enter moves on as Tab does.
+// comes into the page (Tab or Shift+Tab from the window's own controls, a switch to the page, a
+// click on its frame) and OnReachEnd when Tab passes its last stop. The two end boxes are named
+// controls of the page that never take the focus. Enter moves on as Tab does.
 // Besides numeric boxes a page may hold option groups, check boxes, date boxes, text boxes (one line or
 // several) and lists. Every
 // write by code (a column property, an answer, a date, a list pick, a check) runs inside the one
@@ -142,6 +143,7 @@ class EntryPage : public UserControl, public focus::FocusPage {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     // Every Tab among the page's controls: the page focus policy.
     bool focusNextPrevChild(bool next) override;
 

@@ -249,8 +249,7 @@ struct FrameSettings {
     // moves them behind everything either way; they take no focus.
     bool frameTabsFirst = false;
     // The entry sentinel stands behind the last control (before the frame controls and the exit
-    // sentinel) instead of first: focus entering the page lands on its first box, and Tab from
-    // the last box passes the entry sentinel (OnEnter, whose Tab moves on) to the exit sentinel.
+    // sentinel) instead of first.
     bool entrySentinelLast = false;
     // The Tag of the viewport, the content panel and the corner box (pages whose rules switch
     // the whole panel give it one).
@@ -258,11 +257,11 @@ struct FrameSettings {
     // Controls whose tab index is above this stand behind the exit sentinel: Tab from the boxes
     // never reaches them (0: every control stands before it).
     int exitTabIndex = 0;
-    // Whether the exit sentinel raises OnReachEnd when it takes the focus (empty: always).
-    // Otherwise the focus stays on the sentinel and the screen is not told.
+    // Whether Tab past the page's last stop raises OnReachEnd (empty: always). Otherwise the
+    // focus goes round to the page's first stop and the screen is not told.
     std::function<bool(const EntryPage& page)> raisesReachEnd;
-    // The box (by name) that the exit sentinel hands the focus to, raising nothing: Tab then
-    // cycles through the page's own boxes. Empty: the sentinel raises OnReachEnd as above.
+    // The box (by name) that Tab past the page's last stop hands the focus to, raising nothing:
+    // Tab then cycles through the page's own boxes. Empty: OnReachEnd as above.
     const char* exitFocusBox = "";
 };
 

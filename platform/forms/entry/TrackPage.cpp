@@ -45,7 +45,7 @@ void TrackPage::applyAccess(const LeaFacts& facts) {
         const bool open = access_.boxes == TrackAccess::Boxes::Open;
         for (Control* c : controls) {
             const QString name = c->Name();
-            // The sentinels keep the focus chain; they are no boxes of the page.
+            // The end boxes are no boxes of the page.
             if (!name.contains(QLatin1String("txt")) || name.startsWith(QLatin1String("txtDUMMY")))
                 continue;
             if (open) {

@@ -34,7 +34,7 @@ struct TrackAccess {
     // The two track choices and the emergency waiver box open; with a track shown, the list and
     // the state board waiver box too.
     bool choicesOpen = false;
-    // The exit sentinel raises OnReachEnd (when a track choice is set, too).
+    // Tab past the last stop raises OnReachEnd (when a track choice is set, too).
     bool reachEnd = true;
     // The state board waiver box opens with the track choices, a track shown or not.
     bool waiverWithChoices = false;
@@ -60,8 +60,8 @@ struct TrackPageSpec {
     QString waiver = QStringLiteral("CHECKSBEAppWa");
     // Empty for a page without the emergency waiver (the row has no column for it either).
     QString emergencyWaiver = QStringLiteral("chkJ13");
-    // Whether the exit sentinel raises OnReachEnd only while a track choice is set (TrackAccess
-    // reachEnd decides either way).
+    // Whether Tab past the last stop raises OnReachEnd only while a track choice is set
+    // (TrackAccess reachEnd decides either way).
     bool reachEndNeedsChoice = true;
     QStringList trackNames{QStringLiteral("Track A"), QStringLiteral("Track B"),
                            QStringLiteral("Track C"), QStringLiteral("Track D"),

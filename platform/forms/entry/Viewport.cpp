@@ -24,7 +24,7 @@ Viewport::Viewport(UserControl* page, const FrameSettings& settings, const QStri
     : PictureBox(page), page_(page), settings_(settings), module_(moduleName) {
     setName(QStringLiteral("picParent"));
     setTag(QString::fromUtf8(settings.frameTag));
-    // Painted, so that the sentinels beneath it stay out of sight.
+    // Painted, so that the end boxes beneath it stay out of sight.
     setBackColor(syscolor::ButtonFace);
     Move(0, settings.viewportTop, 12015, 9810);
 

@@ -15,7 +15,6 @@
 
 #include "forms/Form.h"
 #include "forms/Presenter.h"
-#include "forms/PushKeys.h"
 #include "forms/focus/WindowLevel.h"
 
 // The toolkit's own way of offering a key to the shortcuts before the control (what it does for a
@@ -117,7 +116,7 @@ QWidget* widgetOf(QObject* window) {
 // Whether `window` takes keys now.
 bool ready(const QWidget* window) {
     if (!window || QApplication::activeWindow() != window || !window->isVisible() ||
-        !window->isEnabled() || isNotice(window) || pendingPushedKeys() > 0) {
+        !window->isEnabled() || isNotice(window)) {
         return false;
     }
     if (const auto* form = qobject_cast<const Form*>(window); form && form->isClosing()) return false;

@@ -281,8 +281,62 @@ void enter(FocusPage& page, bool forward) {
     leave(page, ahead);
 }
 
+bool windowTab(QWidget* from, bool forward, const QWidget* within) {
+    // A control being hidden or closed hands the focus on by the toolkit's rules; a page decides
+    // the Tab among its own controls itself.
+    if (!from || !from->isVisible() || pageOf(from)) return false;
+    QWidget* window = from->window();
+    if (!within) within = window;
+    // Pages already passed over on the way (none of their controls counts any more).
+    std::vector<const QWidget*> passed;
+    const auto pageAt = [&](const QWidget* c) -> FocusPage* {
+        FocusPage* page = pageOf(const_cast<QWidget*>(c));
+        if (!page) return nullptr;
+        const QWidget* w = page->pageWidget();
+        for (const QWidget* p : passed) {
+            if (p == w) return nullptr;
+        }
+        return w->isVisibleTo(window) && w->isEnabled() ? page : nullptr;
+    };
+    const auto inPassed = [&](const QWidget* c) {
+        return std::any_of(passed.begin(), passed.end(),
+                           [c](const QWidget* p) { return p == c || p->isAncestorOf(c); });
+    };
+    bool metPage = false;
+    for (;;) {
+        QWidget* hit = walkChain(from, forward, [&](const QWidget* c) {
+            if (c == window || !within->isAncestorOf(c) || inPassed(c)) return false;
+            // A page is reached where the chain meets one of its Tab controls, open or closed
+            // (the chain holds only those in tab order; the page's other widgets lie anywhere).
+            if ((c->focusPolicy() & Qt::TabFocus) && pageAt(c)) return true;
+            return takesTab(c, window);
+        });
+        if (!hit) return metPage;
+        FocusPage* page = pageAt(hit);
+        if (!page) {
+            if (!metPage) return false;
+            focusOn(hit, forward);
+            return true;
+        }
+        metPage = true;
+        QPointer<QWidget> before = QApplication::focusWidget();
+        enter(*page, forward);
+        if (QApplication::focusWidget() != before.data()) return true;
+        passed.push_back(page->pageWidget());
+    }
+}
+
+namespace {
+unsigned long g_enterAsTabMoves = 0;
+}  // namespace
+
+unsigned long enterAsTabMoves() {
+    return g_enterAsTabMoves;
+}
+
 void enterAsTab(QWidget* from) {
     if (!from) return;
+    ++g_enterAsTabMoves;
     applyPendingTabOrder();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
     QApplication::sendEvent(from, &press);

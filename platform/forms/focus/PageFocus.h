@@ -90,10 +90,23 @@ void unclaimedAccessKey(QWidget* from, QChar letter);
 // walk reaches it); a page without an open stop is passed over during a walk.
 void enter(FocusPage& page, bool forward = true);
 
+// The window's own Tab (Shift+Tab) from `from`, a control outside the window's pages (the tab
+// strip, a button): on along the window's focus chain. A shown page the chain comes to takes the
+// focus through enter(): onto its first open stop (its last, going back), raising its entry; a
+// page without an open stop is passed over onto what follows it. The page's end boxes take no
+// focus, so this is the one way in by Tab. False when the chain meets no page before the next
+// control that takes Tab (the toolkit's own Tab goes there). With `within`, only the controls
+// inside it count: the way into a container from its head.
+bool windowTab(QWidget* from, bool forward, const QWidget* within = nullptr);
+
 // Enter as Tab: the focus moves on from `from` at once, as a Tab typed there would (the page's
-// stops inside a page, the window's tab order elsewhere). Nothing is posted: held keys typed
-// after the Enter find the focus where the Tab left it.
+// stops inside a page, the window's tab order elsewhere). Nothing is posted: keys typed after the
+// Enter, in the same turn of the event loop or later, find the focus where the Tab left it.
 void enterAsTab(QWidget* from);
+// The Enter-as-Tab moves made so far: a control that moves on at Enter by itself compares it
+// before and after its key-press handler, so that one Enter never moves twice (also when the
+// move came round to the same control).
+unsigned long enterAsTabMoves();
 
 // The controls an owner (a form, a page) holds, in its tab order (Control.cpp keeps it).
 std::vector<QWidget*> controlsInTabOrder(QWidget* owner);

@@ -17,7 +17,7 @@
 #include "forms/ListBox.h"
 #include "forms/MaskedBox.h"
 #include "forms/NumBox.h"
-#include "forms/PushKeys.h"
+#include "forms/focus/PageFocus.h"
 #include "forms/TextBox.h"
 #include "support/TestPresenter.h"
 #include <QClipboard>
@@ -88,7 +88,7 @@ TEST(Controls, TabIndexMovesAndShifts) {
     EXPECT_EQ(chain.join(""), "bcad");
 }
 
-TEST(Controls, PushedTabMovesTheFocusLikeTab) {
+TEST(Controls, EnterAsTabMovesTheFocusAtOnceLikeTab) {
     Form form;
     auto* a = make<NumBox>(&form, "txtA");
     auto* l = make<Label>(&form, "lblB");  // takes no focus
@@ -98,12 +98,9 @@ TEST(Controls, PushedTabMovesTheFocusLikeTab) {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     a->setFocus();
-    pushTab();
-    EXPECT_TRUE(a->hasFocus());
-    QCoreApplication::processEvents();
+    focus::enterAsTab(a);
     EXPECT_TRUE(c->hasFocus());
-    pushTab(true);
-    QCoreApplication::processEvents();
+    focus::enterAsTab(c);  // round to the first
     EXPECT_TRUE(a->hasFocus());
 }
 

@@ -12,7 +12,7 @@
 #include "forms/Containers.h"
 #include "forms/Form.h"
 #include "forms/NumBox.h"
-#include "forms/PushKeys.h"
+#include "forms/focus/PageFocus.h"
 #include "support/TestPresenter.h"
 
 using forms::NumBox;
@@ -198,17 +198,34 @@ TEST_F(NumBoxForm, TakesOnlyWhatItsColumnHoldsExactly) {
     EXPECT_EQ(b->Text(), "0");
 }
 
-TEST_F(NumBoxForm, EnterMovesOnOnceEvenWhenTheHandlerPushesTab) {
-    NumBox* first = focus("txtELEM_REG_ADA");
-    // The pages' key-press handlers push a Tab for Enter themselves.
-    QObject::connect(first, &NumBox::KeyPress, [](int& key) {
-        if (key == 13) forms::pushTab();
-    });
-    QTest::keyClick(first, Qt::Key_Return);
-    EXPECT_TRUE(first->hasFocus());  // the Tab is queued, not sent at once
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(form.box("txtHIGH_REG_ADA")->hasFocus());
-    EXPECT_EQ(forms::pendingPushedKeys(), 0);
+// Enter moves on at once, and once, whether the box moves itself or its key-press handler moves
+// on first (the pages' key routine does); keys queued behind the Enter land in the next box.
+TEST_F(NumBoxForm, EnterMovesOnOnceAndAtOnce) {
+    for (const bool handlerMoves : {false, true}) {
+        SCOPED_TRACE(handlerMoves ? "the handler moves on" : "the box moves on");
+        NumBox* first = focus("txtELEM_REG_ADA");
+        NumBox* next = form.box("txtHIGH_REG_ADA");
+        first->setText("");
+        next->setText("");
+        const auto hook = QObject::connect(first, &NumBox::KeyPress, [handlerMoves](int& key) {
+            if (handlerMoves && key == 13) forms::focus::enterAsTab(QApplication::focusWidget());
+        });
+        // As the window system hands them over: queued for the window, each to the control that
+        // has the focus when it comes.
+        for (const auto& [key, text] : {std::pair{Qt::Key_Return, "\r"}, {Qt::Key_7, "7"}}) {
+            for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QCoreApplication::postEvent(
+                    form.windowHandle(),
+                    new QKeyEvent(type, key, Qt::NoModifier, QString::fromLatin1(text)));
+            }
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();  // anything the keys left queued
+        EXPECT_TRUE(next->hasFocus());
+        EXPECT_EQ(next->Text(), "7");
+        EXPECT_EQ(first->Text(), "");
+        QObject::disconnect(hook);
+    }
 }
 
 TEST_F(NumBoxForm, CodeWritesRaiseChangeSynchronously) {

@@ -22,7 +22,6 @@
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
 #include "forms/Label.h"
-#include "forms/PushKeys.h"
 #include "forms/TabStrip.h"
 #include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
@@ -734,7 +733,6 @@ TEST_F(CoeScreen, AClickOnTheDaysTabKeepsThatPageAndTheFocusInIt) {
         open(c.period);
         app::ctlTabCombo* strip = screen_->ctlTabCombo1;
         QTest::mouseClick(strip->tabCtl, Qt::LeftButton, {}, strip->tabCtl->tabRect(2).center());
-        QTRY_VERIFY(forms::pendingPushedKeys() == 0);
         QApplication::processEvents();
         EXPECT_TRUE(days().isVisible());
         EXPECT_FALSE(first().isVisible());
@@ -752,11 +750,9 @@ TEST_F(CoeScreen, AClickOnTheDaysTabKeepsThatPageAndTheFocusInIt) {
     open(1);
     app::ctlTabCombo* strip = screen_->ctlTabCombo1;
     QTest::mouseClick(strip->tabCtl, Qt::LeftButton, {}, strip->tabCtl->tabRect(1).center());
-    QTRY_VERIFY(forms::pendingPushedKeys() == 0);
     ASSERT_TRUE(hours().isVisible());
     hours().Box("Grades7to9PupilsRetainedHigh")->SetFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTRY_VERIFY(forms::pendingPushedKeys() == 0);
     QApplication::processEvents();
     EXPECT_TRUE(first().isVisible());
     EXPECT_TRUE(first().isAncestorOf(QApplication::focusWidget()));
@@ -784,7 +780,6 @@ TEST_F(CoeScreen, TabAfterTheFirstYearYesGoesIntoTheDateBoxItOpened) {
         ASSERT_EQ(QApplication::focusWidget(), first().Option("Opt1"));
         QTest::keyClick(QApplication::focusWidget(), c.answer);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTRY_VERIFY(forms::pendingPushedKeys() == 0);
         auto* focused = forms::Control::of(QApplication::focusWidget());
         ASSERT_NE(focused, nullptr);
         EXPECT_EQ(focused->Name().toStdString(), c.afterTab);
@@ -804,7 +799,6 @@ TEST_F(CoeScreen, AnAccessKeyOfAQuestionOnAnotherPageGoesToThatPage) {
     open(2);
     app::ctlTabCombo* strip = screen_->ctlTabCombo1;
     QTest::mouseClick(strip->tabCtl, Qt::LeftButton, {}, strip->tabCtl->tabRect(1).center());
-    QTRY_VERIFY(forms::pendingPushedKeys() == 0);
     ASSERT_TRUE(hours().isVisible());
     forms::NumBox* box = hours().Box("GradesK12CoreInstructionElementary");
     ASSERT_NE(box, nullptr);
@@ -812,7 +806,6 @@ TEST_F(CoeScreen, AnAccessKeyOfAQuestionOnAnotherPageGoesToThatPage) {
     const int beeps = presenter_.beeps();
     const QString before = box->Text();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
-    QTRY_VERIFY(forms::pendingPushedKeys() == 0);
     EXPECT_TRUE(first().isVisible());
     EXPECT_EQ(strip->CurrentIndex(), 1);
     EXPECT_EQ(QApplication::focusWidget(), first().Option("Opt1"));

@@ -15,7 +15,6 @@
 #include "app/navigation/NavigationState.h"
 #include "app/screens/charter_rl/RevenueLimitPages.h"
 #include "app/screens/charter_rl/frmATT_CS_RL.h"
-#include "forms/PushKeys.h"
 #include "support/SqliteQuery.h"
 #include "support/StagedComponents.h"
 #include "vb/Conversion.h"
@@ -627,7 +626,6 @@ TEST_F(AttCsRlScreen, AtAnnualTabAndThePageKeysReachTheTrackChoicesAndTabGoesOnF
     frmATT_CS_RL& screen = open(3);
     const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(QApplication::focusWidget(), key, mods);
-        QTRY_VERIFY(forms::pendingPushedKeys() == 0);
         QApplication::processEvents();
     };
     QWidget* single = days().Option("Option1");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "app/screens/common/EntryPages.h"
@@ -120,6 +121,33 @@ TEST(ctlATT_SD_1, TabRunsDownTheElementaryColumnThenTheHighSchoolColumn) {
                                   "HIGH_EXT_YEAR_NONPUB_56366",
                                   "HIGH_EXT_YEAR_NONPUB_56836"};
     EXPECT_EQ(order.join(' ').toStdString(), expected.join(' ').toStdString());
+}
+
+// Enter in a box moves on at once through the program's key routine: what is typed right behind
+// it, queued for the window in the same turn, lands in the next box.
+TEST(ctlATT_SD_1, EnterMovesOnAtOnceAndWhatIsTypedNextLandsInTheNextBox) {
+    forms::Form form;
+    auto* page = new app::ctlATT_SD_1(&form);
+    app::hostEntryPage(*page);
+    page->Move(0, 0, 12615, 10425);
+    page->SetLEAType(LeaFacts{0, 12});
+    form.Move(0, 0, 13000, 11000);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    page->Box("ELEM_REGSCHL_KINDER")->SetFocus();
+    for (const auto& [key, text] : {std::pair{Qt::Key_Return, "\r"}, {Qt::Key_5, "5"}}) {
+        for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QCoreApplication::postEvent(
+                form.windowHandle(),
+                new QKeyEvent(type, key, Qt::NoModifier, QString::fromLatin1(text)));
+        }
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();  // anything the keys left queued
+    EXPECT_EQ(QApplication::focusWidget(), page->Box("ELEM_REGSCHL_GRADE1TO3"));
+    EXPECT_EQ(page->Box("ELEM_REGSCHL_GRADE1TO3")->Text(), "5");
+    EXPECT_EQ(page->Box("ELEM_REGSCHL_KINDER")->Text(), "");
 }
 
 }  // namespace

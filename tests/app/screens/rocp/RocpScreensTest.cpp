@@ -23,7 +23,6 @@
 #include "app/screens/rocp/frmRocpSchool.h"
 #include "app/status/CertificateNumber.h"
 #include "forms/Menu.h"
-#include "forms/PushKeys.h"
 #include "forms/entry/Viewport.h"
 #include "app/status/StatusFlags.h"
 #include "app/status/clsMyCRC32.h"
@@ -355,7 +354,6 @@ TEST_F(RocpScreens, CancelOnARowLeavesTheFocusOnA1WithNoKeyPosted) {
     type(schoolPage(), "TotalGrades9to12ADASmallHighSchool", "99");
     screen.cmdCancel->SetFocus();
     screen.cmdCancel->click();
-    EXPECT_EQ(forms::pendingPushedKeys(), 0);
     EXPECT_EQ(QApplication::focusWidget(),
               schoolPage().Box("PriorYearConcurrentlyEnrolledAnnualROCP"));
     QApplication::processEvents();

@@ -1,9 +1,10 @@
-// An entry page built from a table: enabling by grade span, the focus chain through the two
-// sentinels, the column properties and the suppress flag, and the viewport in the page.
+// An entry page built from a table: enabling by grade span, the focus coming into the page and
+// going on from it, the column properties and the suppress flag, and the viewport in the page.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -13,6 +14,7 @@
 #include "forms/entry/BoxLook.h"
 #include "forms/entry/EntryPage.h"
 #include "forms/entry/GradeSpan.h"
+#include "forms/focus/PageFocus.h"
 #include "vb/Err.h"
 
 using forms::entry::BoxSpec;
@@ -236,6 +238,9 @@ class PageWindow : public ::testing::Test {
         page = new EntryPage(testPage(), &form);
         page->setName("ctlTEST_11");
         page->Move(0, 0, 12000, 6000);
+        after = new forms::CommandButton(&form);
+        after->setName("cmdAfter");
+        after->Move(1300, 6100, 1200, 300);
         QObject::connect(page, &EntryPage::OnEnter, [this] { ++entered; });
         QObject::connect(page, &EntryPage::OnReachEnd, [this] { ++reachedEnd; });
         QObject::connect(page, &EntryPage::PropChanged, [this] { ++propChanged; });
@@ -254,7 +259,6 @@ class PageWindow : public ::testing::Test {
     }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(focused(), static_cast<Qt::Key>(k), mods);
-        QApplication::processEvents();  // a pushed Tab
     }
     // Tab from the control before the page, as the screen's tab strip would.
     void enterPage() {
@@ -264,6 +268,7 @@ class PageWindow : public ::testing::Test {
 
     forms::Form form;
     forms::CommandButton* before = nullptr;
+    forms::CommandButton* after = nullptr;
     EntryPage* page = nullptr;
     int entered = 0, reachedEnd = 0, propChanged = 0;
     QList<int> keys;
@@ -322,13 +327,97 @@ TEST_F(PageWindow, SetLEATypeLeavesTheFocusWhereItWas) {
     EXPECT_EQ(focusedName(), "txtHIGH_9TO12");
 }
 
-// With no box open the page is no stop: Tab from the control before it passes it by, onto the
-// window's next control, and the page's entry is raised all the same.
-TEST_F(PageWindow, WithNoBoxOpenTabPassesThePageBy) {
-    page->SetLEAType(LeaFacts{9, 8});
-    enterPage();
+// The window's own Tab and Shift+Tab come into the page through its focus policy, from either
+// side, raising its entry once; a page with no box open is passed over onto the window's next
+// control, its entry raised all the same. The page's end boxes never take the focus on the way.
+TEST_F(PageWindow, TheWindowsTabComesIntoThePageAndNeverOntoItsEndBoxes) {
+    struct Case {
+        const char* name;
+        LeaFacts span;
+        forms::CommandButton* from;
+        bool forward;
+        const char* lands;
+        int entries;
+    } cases[] = {
+        {"Tab from the control before the page: its first open box", {0, 12}, before, true,
+         "txtELEM_K", 1},
+        {"Shift+Tab from the control after it: its last open box", {0, 12}, after, false,
+         "txtHIGH_EXT", 1},
+        {"Tab from the window's last control: round to its first", {0, 12}, after, true,
+         "cmdBefore", 0},
+        {"Shift+Tab from the window's first control: round to its last", {0, 12}, before, false,
+         "cmdAfter", 0},
+        {"Tab over a page with no box open", {9, 8}, before, true, "cmdAfter", 1},
+        {"Shift+Tab over a page with no box open", {9, 8}, after, false, "cmdBefore", 1},
+    };
+    std::vector<QPointer<QWidget>> focusedOnTheWay;
+    QObject watching;
+    QObject::connect(qApp, &QApplication::focusChanged, &watching,
+                     [&](QWidget* old, QWidget* now) {
+                         // A control that hands the focus on while taking it shows only as `old`.
+                         focusedOnTheWay.emplace_back(old);
+                         focusedOnTheWay.emplace_back(now);
+                     });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->SetLEAType(c.span);
+        c.from->SetFocus();
+        ASSERT_EQ(focused(), c.from);
+        entered = 0;
+        focusedOnTheWay.clear();
+        key(c.forward ? Qt::Key_Tab : Qt::Key_Backtab,
+            c.forward ? Qt::NoModifier : Qt::ShiftModifier);
+        EXPECT_EQ(focusedName(), c.lands);
+        EXPECT_EQ(entered, c.entries);
+        EXPECT_EQ(reachedEnd, 0);
+        for (const QPointer<QWidget>& w : focusedOnTheWay) {
+            for (QWidget* end : {static_cast<QWidget*>(page->txtDUMMYOnReachEndFocus()),
+                                 static_cast<QWidget*>(page->txtDUMMYOnReachEnd())}) {
+                EXPECT_FALSE(w && (w == end || end->isAncestorOf(w))) << "an end box had the focus";
+            }
+        }
+    }
+    for (QWidget* end : {static_cast<QWidget*>(page->txtDUMMYOnReachEndFocus()),
+                         static_cast<QWidget*>(page->txtDUMMYOnReachEnd())}) {
+        EXPECT_EQ(end->focusPolicy(), Qt::NoFocus);
+        EXPECT_NE(page->Controls().find(end->objectName()), nullptr);  // a control of the page
+    }
+}
+
+// A click on the page's frame, where no box is, from outside the page brings the focus in as Tab
+// does; within the page it leaves the focus on its box.
+TEST_F(PageWindow, AClickOnThePagesFrameFromOutsideBringsTheFocusIn) {
+    page->SetLEAType(LeaFacts{0, 12});
+    QWidget* content = page->picParent()->picChild();
+    const QPoint blank(200, 200);  // below the caption, left of the boxes
+    ASSERT_EQ(content->childAt(blank), nullptr);
+    before->SetFocus();
+    QTest::mouseClick(content, Qt::LeftButton, {}, blank);
+    EXPECT_EQ(focusedName(), "txtELEM_K");
     EXPECT_EQ(entered, 1);
-    EXPECT_EQ(focused(), before);
+    page->Box("ELEM_78")->SetFocus();
+    QTest::mouseClick(content, Qt::LeftButton, {}, blank);
+    EXPECT_EQ(focusedName(), "txtELEM_78");
+    EXPECT_EQ(entered, 1);
+}
+
+// Enter on the page's only open box passes the page's end once and comes round to the box,
+// whether the box moves on itself or the page's key routine moves on first (as the program's
+// does).
+TEST_F(PageWindow, EnterOnTheOnlyOpenBoxPassesThePagesEndOnce) {
+    for (const bool routineMoves : {false, true}) {
+        SCOPED_TRACE(routineMoves ? "the key routine moves on" : "the box moves on");
+        page->BoxKeyPress = [routineMoves](int& k) {
+            if (routineMoves && k == 13) forms::focus::enterAsTab(QApplication::focusWidget());
+        };
+        page->SetLEAType(LeaFacts{0, 0});
+        page->Box("ELEM_EXT")->setEnabled(false);
+        page->Box("ELEM_K")->SetFocus();
+        reachedEnd = 0;
+        key(Qt::Key_Return);
+        EXPECT_EQ(reachedEnd, 1);
+        EXPECT_EQ(focusedName(), "txtELEM_K");
+    }
 }
 
 TEST_F(PageWindow, TypingMarksEveryChangeAndAFocusedBoxComesIntoView) {
