@@ -120,7 +120,7 @@ class Ctl : public W, public Control {
 void setTabOrder(const std::vector<Control*>& order);
 
 // The tab order of the owners whose TabIndex changed is put into Qt's focus chain once the
-// current event has been handled; this does it now (before a pushed Tab, in tests).
+// current event has been handled; this does it now (before a Tab sent at once, in tests).
 void applyPendingTabOrder();
 
 // The focus to the first control inside `container`, in the tab order, that is open, shown and

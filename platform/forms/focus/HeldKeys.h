@@ -12,11 +12,10 @@
 //  - while a dialog of the toolkit is announced and not shown yet (DialogComing);
 //  - while keys are held already (the order is kept).
 // A held key is delivered, as typed, to the focused control (or the open list or menu) of the
-// window it is for once that window is the active one, enabled, shown and without a pushed key
-// pending (the Tab that moves a page's focus into its first box); a key held for no window in
-// particular goes to the window typed to, or to a program window (or a dialog announced as one:
-// expectDialog) shown since it was held (never another window that was there already, which
-// drops it). Delivery follows the windows' events (shown, hidden, activated, enabled, focused),
+// window it is for once that window is the active one, enabled and shown; a key held for no
+// window in particular goes to the window typed to, or to a program window (or a dialog announced
+// as one: expectDialog) shown since it was held (never another window that was there already,
+// which drops it). Delivery follows the windows' events (shown, hidden, activated, enabled, focused),
 // never a timer. Keys with Ctrl or Alt (commands and access keys) are delivered too, except those
 // typed to a window busy in a spell of its own: a command must act on what the clerk saw when
 // giving it, and is dropped with a beep. A click given while the wait window is up is held the
@@ -68,7 +67,7 @@ int eventDepth();
 void waitingLoop(int depth);
 void waitingLoopEnds();
 
-// Something that held keys wait on may have changed (a pushed key delivered, a modal loop ended).
+// Something that held keys wait on may have changed (a modal loop ended).
 void deliverHeldKeysSoon();
 
 // Keys held and not delivered yet.

@@ -126,7 +126,7 @@ TEST_F(AttSdScreen, TabShowsEveryOpenBoxWhole) {
             ++seen;
         }
         QTest::keyClick(focused, Qt::Key_Tab);
-        QApplication::processEvents();  // a pushed Tab
+        QApplication::processEvents();  // what the page's switch left queued
         // Round the pages, back to the first.
         if (screen.ctlTabCombo1->CurrentIndex() != 1) left = true;
         if (left && screen.ctlTabCombo1->CurrentIndex() == 1) break;

@@ -520,7 +520,7 @@ TEST_F(AttCsBgUScreen, ATabWalkPassesOverThePagesWhereEveryBoxIsClosed) {
         const int page = screen.ctlTabCombo1->CurrentIndex();
         if (pages.empty() || pages.back() != page) pages.push_back(page);
         QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();  // a pushed Tab
+        QApplication::processEvents();  // what the page's switch left queued
     }
     EXPECT_EQ(pages, (std::vector<int>{1, 2, 1}));
 }
