@@ -128,6 +128,12 @@ bool focusBack(QWidget& window, QWidget* last, Qt::FocusReason reason) {
 }
 
 void focusOnActivation(QWidget& window, QWidget* last) {
+    // A window that has had no focus yet gets its first control from the toolkit, which knows
+    // nothing of pages: a page first in the window's chain is come into as Tab comes into it.
+    if (!last && !window.focusWidget()) {
+        windowTab(&window, true, &window);
+        return;
+    }
     if (QWidget* f = window.focusWidget(); last && f && f != last && canTakeFocus(f, &window)) {
         f->setFocus(Qt::OtherFocusReason);
     } else {

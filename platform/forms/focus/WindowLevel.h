@@ -49,6 +49,8 @@ bool focusBack(QWidget& window, QWidget* last, Qt::FocusReason reason);
 // `window` is being activated (before the toolkit focuses its focus control): a control the
 // program moved the focus to while the window was inactive is entered now, as if focused then;
 // the control the window lost while inactive or disabled is put back first.
+// A window without a focus control yet whose chain begins with a page: the focus comes into the
+// page through its policy (its first open stop, its entry raised).
 void focusOnActivation(QWidget& window, QWidget* last);
 
 }  // namespace forms::focus

@@ -384,6 +384,27 @@ TEST_F(PageWindow, TheWindowsTabComesIntoThePageAndNeverOntoItsEndBoxes) {
     }
 }
 
+// A window shown with no focus control of its own whose first control is a page: the focus comes
+// into the page as Tab comes into it, the page's entry raised, not onto a box the toolkit picks.
+TEST(EntryPageWindow, AWindowWhoseFirstControlIsAPageOpensInItsFirstOpenBox) {
+    forms::Form form;
+    auto* page = new EntryPage(testPage(), &form);
+    page->Move(0, 0, 12000, 6000);
+    auto* after = new forms::CommandButton(&form);
+    after->Move(0, 6100, 1200, 300);
+    int entered = 0;
+    QObject::connect(page, &EntryPage::OnEnter, [&] { ++entered; });
+    page->SetLEAType(LeaFacts{0, 12});
+    form.Move(0, 0, 12300, 6600);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == page->Box("ELEM_K") || page->Box("ELEM_K")->isAncestorOf(focused));
+    EXPECT_EQ(entered, 1);
+}
+
 // A click on the page's frame, where no box is, from outside the page brings the focus in as Tab
 // does; within the page it leaves the focus on its box.
 TEST_F(PageWindow, AClickOnThePagesFrameFromOutsideBringsTheFocusIn) {
