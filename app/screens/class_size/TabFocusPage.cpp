@@ -1,8 +1,6 @@
 // A tab of the class size window as one page of the focus policy (TabFocusPage.h).
 #include "app/screens/class_size/TabFocusPage.h"
 
-#include <QApplication>
-
 namespace app {
 
 TabFocusPage::TabFocusPage(QWidget* parent) : forms::PictureBox(parent), body_(this) {}
@@ -14,7 +12,7 @@ void TabFocusPage::setStops(const std::vector<QWidget*>& stops) {
     body_->stops_.assign(stops.begin(), stops.end());
 }
 
-void TabFocusPage::setWayOut(std::function<bool()> wayOut) {
+void TabFocusPage::setWayOut(std::function<void()> wayOut) {
     body_->wayOut_ = std::move(wayOut);
 }
 
@@ -30,25 +28,12 @@ void TabFocusPage::endReached() {
     if (body_->wayOut_) body_->wayOut_();
 }
 
+void TabFocusPage::firstPassed() {
+    if (body_->wayOut_) body_->wayOut_();
+}
+
 bool TabFocusPage::focusNextPrevChild(bool next) {
-    // The toolkit also moves the focus off a control that is being hidden with the tab: that is
-    // no Tab of the clerk's.
-    if (!isVisible()) return forms::PictureBox::focusNextPrevChild(next);
-    QWidget* from = QApplication::focusWidget();
-    const bool inside = from && isAncestorOf(from);
-    if (inside && !from->isEnabled()) {
-        // A control closing while it has the focus hands it on, as Tab would, raising nothing.
-        forms::focus::passOn(*this, from);
-        return true;
-    }
-    if (!next && inside && body_->wayOut_) {
-        const std::vector<QWidget*> open = forms::focus::openStops(*this);
-        const bool atFirst =
-            !open.empty() && (open.front() == from || open.front()->isAncestorOf(from));
-        if (atFirst && body_->wayOut_()) return true;
-    }
-    forms::focus::tab(*this, inside ? from : this, next);
-    return true;
+    return forms::focus::pageTab(*this, *this, next) || forms::PictureBox::focusNextPrevChild(next);
 }
 
 }  // namespace app

@@ -8,8 +8,7 @@
 //
 // - Tab and Shift+Tab go among the tab's open stops in its stop order.
 // - Tab off the last stop and Shift+Tab off the first call the page's way out (setWayOut); when
-//   that leaves the focus where it was, Tab goes round to the first stop and Shift+Tab as the
-//   policy has it for any page.
+//   that leaves the focus where it was, the focus goes round to the first (last) stop.
 // - A control of a tab being hidden hands the focus on as the toolkit does.
 
 #include <QPointer>
@@ -30,13 +29,14 @@ class TabFocusPage : public forms::PictureBox, public forms::focus::FocusPage {
 
     // On the body: every control of the tab in its stop order, open or not.
     void setStops(const std::vector<QWidget*>& stops);
-    // On the body: moves the focus off the tab at either end; false when it cannot.
-    void setWayOut(std::function<bool()> wayOut);
+    // On the body: moves the focus off the tab at either end, when it can.
+    void setWayOut(std::function<void()> wayOut);
 
     QWidget* pageWidget() override { return body_; }
     std::vector<QWidget*> stopOrder() const override;
     void entered() override {}
     void endReached() override;
+    void firstPassed() override;
 
   protected:
     bool focusNextPrevChild(bool next) override;
@@ -44,7 +44,7 @@ class TabFocusPage : public forms::PictureBox, public forms::focus::FocusPage {
   private:
     TabFocusPage* body_;
     std::vector<QPointer<QWidget>> stops_;  // kept on the body
-    std::function<bool()> wayOut_;          // kept on the body
+    std::function<void()> wayOut_;          // kept on the body
 };
 
 }  // namespace app

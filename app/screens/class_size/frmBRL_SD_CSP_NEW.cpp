@@ -301,9 +301,8 @@ void frmBRL_SD_CSP_NEW::buildControls() {
                            lstSelectedSchools, cmdSave3, cmdCancel3, cmdClose3});
     for (TabFocusPage* p : {pageKto3, page4to8, pageSchools}) {
         p->setWayOut([this] {
-            if (!SSTabGrade->isEnabled() || !SSTabGrade->isVisible()) return false;
-            SSTabGrade->setFocus(Qt::TabFocusReason);
-            return true;
+            if (SSTabGrade->isEnabled() && SSTabGrade->isVisible())
+                SSTabGrade->setFocus(Qt::TabFocusReason);
         });
     }
 

@@ -466,17 +466,7 @@ QWidget* EntryPage::accessKeyTarget(QChar letter) const {
 }
 
 bool EntryPage::focusNextPrevChild(bool next) {
-    // The toolkit also moves the focus off a control that is being hidden with the page: that is
-    // no Tab of the clerk's.
-    if (!isVisible()) return UserControl::focusNextPrevChild(next);
-    QWidget* from = QApplication::focusWidget();
-    if (from && !from->isEnabled() && isAncestorOf(from)) {
-        // A control closing while it has the focus hands it on, as Tab would, raising nothing.
-        focus::passOn(*this, from);
-        return true;
-    }
-    focus::tab(*this, from && isAncestorOf(from) ? from : this, next);
-    return true;
+    return focus::pageTab(*this, *this, next) || UserControl::focusNextPrevChild(next);
 }
 
 void EntryPage::mousePressEvent(QMouseEvent* event) {

@@ -147,6 +147,22 @@ bool onStop(FocusPage& page) {
 
 }  // namespace
 
+void FocusPage::firstPassed() {
+    stepWindow(*this, false);
+}
+
+bool pageTab(FocusPage& page, QWidget& self, bool next) {
+    if (!self.isVisible()) return false;
+    QWidget* from = QApplication::focusWidget();
+    const bool inside = from && self.isAncestorOf(from);
+    if (inside && !from->isEnabled()) {
+        passOn(page, from);
+        return true;
+    }
+    tab(page, inside ? from : &self, next);
+    return true;
+}
+
 std::vector<QWidget*> policyOrder(const FocusPage& page) {
     std::vector<QWidget*> order = page.stopOrder();
     for (const FocusPage::Follower& f : page.followers()) {
@@ -198,7 +214,7 @@ void tab(FocusPage& page, QWidget* from, bool forward) {
         page.endReached();
     } else {
         WalkScope scope(false);
-        stepWindow(page, false);
+        page.firstPassed();
     }
     // The page kept the focus (or left it on a hidden box): round to its first (last) stop.
     QWidget* now = QApplication::focusWidget();
@@ -289,18 +305,15 @@ bool windowTab(QWidget* from, bool forward, const QWidget* within) {
     if (!within) within = window;
     // Pages already passed over on the way (none of their controls counts any more).
     std::vector<const QWidget*> passed;
-    const auto pageAt = [&](const QWidget* c) -> FocusPage* {
-        FocusPage* page = pageOf(const_cast<QWidget*>(c));
-        if (!page) return nullptr;
-        const QWidget* w = page->pageWidget();
-        for (const QWidget* p : passed) {
-            if (p == w) return nullptr;
-        }
-        return w->isVisibleTo(window) && w->isEnabled() ? page : nullptr;
-    };
     const auto inPassed = [&](const QWidget* c) {
         return std::any_of(passed.begin(), passed.end(),
                            [c](const QWidget* p) { return p == c || p->isAncestorOf(c); });
+    };
+    const auto pageAt = [&](const QWidget* c) -> FocusPage* {
+        FocusPage* page = pageOf(const_cast<QWidget*>(c));
+        if (!page || inPassed(page->pageWidget())) return nullptr;
+        const QWidget* w = page->pageWidget();
+        return w->isVisibleTo(window) && w->isEnabled() ? page : nullptr;
     };
     bool metPage = false;
     for (;;) {

@@ -38,6 +38,8 @@ class FocusPage {
     virtual void entered() = 0;
     // Tab passed the page's last stop (the page's end event).
     virtual void endReached() = 0;
+    // Shift+Tab passed the page's first stop: by default the window steps to its previous page.
+    virtual void firstPassed();
     // Whether a walk from another page stops here (false: it passes over, as over a closed page).
     virtual bool stopsWalk() const { return true; }
     // The controls the page's questions open: each `control` stands right after the question
@@ -85,6 +87,12 @@ void accessKey(FocusPage& page, QWidget* control);
 // question of that letter and is open, the window shows that page and the focus goes to the
 // question; otherwise the system beep. Nothing is typed either way.
 void unclaimedAccessKey(QWidget* from, QChar letter);
+
+// The page's toolkit hook (the focusNextPrevChild of `self`, the page's widget or one that stands
+// for it): Tab and Shift+Tab among the page's stops; a control closing while it has the focus hands
+// it on. False while `self` is hidden: the toolkit moves the focus off a control hidden with it,
+// which is no Tab of the clerk's.
+bool pageTab(FocusPage& page, QWidget& self, bool next);
 
 // The focus comes into the page from outside: onto its first stop (its last, when a Shift+Tab
 // walk reaches it); a page without an open stop is passed over during a walk.
