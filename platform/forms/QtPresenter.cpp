@@ -123,7 +123,6 @@ std::optional<QString> QtPresenter::inputBox(const QString& prompt, const QStrin
 
 FileDialogResult QtPresenter::fileDialog(const FileDialogRequest& r) {
     QFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir);
-    markPresenterDialog(&dialog);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.save || !(r.flags & cdlOFNFileMustExist) ? QFileDialog::AnyFile
                                                                   : QFileDialog::ExistingFile);
@@ -153,7 +152,6 @@ bool QtPresenter::printerDialog(QPrinter& printer) {
     // Copies with collation and the options pane only: no file, no page range, and no page
     // setup (the report's own paper and orientation would overrule it).
     dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies);
-    markPresenterDialog(&dialog);
     return focus::runDialog(dialog) == QDialog::Accepted;
 }
 

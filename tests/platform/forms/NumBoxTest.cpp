@@ -13,6 +13,7 @@
 #include "forms/Form.h"
 #include "forms/NumBox.h"
 #include "forms/focus/PageFocus.h"
+#include "support/QueuedKeys.h"
 #include "support/TestPresenter.h"
 
 using forms::NumBox;
@@ -210,15 +211,7 @@ TEST_F(NumBoxForm, EnterMovesOnOnceAndAtOnce) {
         const auto hook = QObject::connect(first, &NumBox::KeyPress, [handlerMoves](int& key) {
             if (handlerMoves && key == 13) forms::focus::enterAsTab(QApplication::focusWidget());
         });
-        // As the window system hands them over: queued for the window, each to the control that
-        // has the focus when it comes.
-        for (const auto& [key, text] : {std::pair{Qt::Key_Return, "\r"}, {Qt::Key_7, "7"}}) {
-            for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-                QCoreApplication::postEvent(
-                    form.windowHandle(),
-                    new QKeyEvent(type, key, Qt::NoModifier, QString::fromLatin1(text)));
-            }
-        }
+        rwtest::queueKeys(form.windowHandle(), {{Qt::Key_Return, "\r"}, {Qt::Key_7, "7"}});
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();  // anything the keys left queued
         EXPECT_TRUE(next->hasFocus());

@@ -11,6 +11,7 @@
 #include "app/screens/district_attendance/ctlATT_SD_1.h"
 #include "forms/Buttons.h"
 #include "forms/Form.h"
+#include "support/QueuedKeys.h"
 
 namespace {
 
@@ -136,13 +137,7 @@ TEST(ctlATT_SD_1, EnterMovesOnAtOnceAndWhatIsTypedNextLandsInTheNextBox) {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     page->Box("ELEM_REGSCHL_KINDER")->SetFocus();
-    for (const auto& [key, text] : {std::pair{Qt::Key_Return, "\r"}, {Qt::Key_5, "5"}}) {
-        for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QCoreApplication::postEvent(
-                form.windowHandle(),
-                new QKeyEvent(type, key, Qt::NoModifier, QString::fromLatin1(text)));
-        }
-    }
+    rwtest::queueKeys(form.windowHandle(), {{Qt::Key_Return, "\r"}, {Qt::Key_5, "5"}});
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();  // anything the keys left queued
     EXPECT_EQ(QApplication::focusWidget(), page->Box("ELEM_REGSCHL_GRADE1TO3"));
