@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ado/Connection.h"
+#include "ado/Recordset.h"
 #include "app/certify/CertificationQuestions.h"
 #include "app/certify/frmQuestions.h"
 #include "app/data/AppState.h"
@@ -156,6 +157,35 @@ int upgrade(const std::string& working, const std::string& shipped) {
     }
 }
 
+// One batch of many new rows written by the data layer in one transaction, larger than the page
+// cache, so that its pages reach the write-ahead log before the commit. Once it is written the
+// child waits to be ended.
+[[noreturn]] void writeBatch(const std::string& working) {
+    auto conn = std::make_shared<ado::Connection>();
+    conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + working);
+    ado::Recordset rs;
+    rs.setCursorLocation(ado::adUseClient);
+    rs.Open("SELECT * FROM ImportContactInfo WHERE county_id = 98 AND school_district_id = 98712",
+            conn, ado::adOpenStatic, ado::adLockBatchOptimistic, ado::adCmdText);
+    const std::string longText(100, 'b');
+    for (long i = 1; i <= 40000; ++i) {
+        rs.AddNew();
+        rs.setValue("county_id", vb::Variant::Long(98));
+        rs.setValue("school_district_id", vb::Variant::Long(98712));
+        rs.setValue("school_id", vb::Variant::Long(i));
+        rs.setValue("FISCAL_YEAR", vb::Variant::Long(2004));
+        rs.setValue("PERIOD_ID", vb::Variant::Long(2));
+        rs.setValue("SCHOOL_DISTRICT_NAME", vb::Variant(longText));
+        rs.setValue("SCHOOL_NAME", vb::Variant(longText));
+        rs.setValue("CONTACT", vb::Variant("batch"));
+        rs.Update();
+    }
+    ready();
+    rs.UpdateBatch();
+    std::fputs("committed\n", stderr);
+    for (;;) ::pause();
+}
+
 }  // namespace
 
 int runChild(int argc, char** argv) {
@@ -172,6 +202,7 @@ int runChild(int argc, char** argv) {
     if (what == "permanent") return makePermanent(arg(3), arg(4), std::stoul(arg(5)));
     if (what == "upgrade") return upgrade(arg(3), arg(4));
     if (what == "wal-switch") switchModes(arg(3));
+    if (what == "update-batch") writeBatch(arg(3));
     stop("no such child: " + what);
 }
 

@@ -110,6 +110,53 @@ TEST_F(CrashRecovery, AStartAfterAKillInTheMiddleOfAWriteReachesTheLogonWithEver
     }
 }
 
+// A kill inside the data layer's own batch write (its pages already in the write-ahead log, the
+// commit not yet there): the next start reaches the logon with every committed row and none of the
+// batch. A kill that came after the commit leaves the whole batch, and the test tries again.
+TEST_F(CrashRecovery, AKillInsideABatchWriteLeavesEveryCommittedRowAndNoneOfTheBatch) {
+    constexpr int kBatchAttempts = 20;
+    constexpr std::uintmax_t kLogGrown = 1 << 20;  // well past an empty log's header
+    bool inside = false;
+    for (int attempt = 0; !inside && attempt < kBatchAttempts; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        const fs::path file = db.databasePath();
+        rwtest::query(file,
+                      "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
+                      "FISCAL_YEAR, PERIOD_ID, CONTACT) VALUES (98, 98711, 0, 2004, 2, 'kept')");
+        rwtest::query(file, "PRAGMA journal_mode = DELETE");
+        const std::string committed = contents(file);
+        QProcess child;
+        startChild(child, {QStringLiteral("update-batch"), native(file)});
+        ASSERT_TRUE(waitReady(child)) << child.readAllStandardError().toStdString();
+        const fs::path log = file.string() + "-wal";
+        const QDeadlineTimer deadline(60000);
+        std::error_code ec;
+        while (!(fs::exists(log, ec) && fs::file_size(log, ec) > kLogGrown)) {
+            ASSERT_FALSE(child.waitForFinished(0))
+                << "the child ended: " << child.readAllStandardError().toStdString();
+            ASSERT_FALSE(deadline.hasExpired()) << "the batch never reached the log";
+        }
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        child.waitForFinished(30000);
+        useProgramFolder(db);
+
+        startAgain(false);
+
+        const auto batch = rwtest::query(
+            file,
+            "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND "
+            "school_district_id = 98712");
+        ASSERT_EQ(batch.size(), 1u);
+        if (batch[0][0] == "40000") continue;  // the commit came before the kill
+        inside = true;
+        EXPECT_EQ(batch[0][0], "0") << "a part of the batch was kept";
+        EXPECT_TRUE(contents(file) == committed) << "the committed rows are not as they were";
+        EXPECT_EQ(rwtest::query(file, "PRAGMA integrity_check").at(0).at(0), "ok");
+    }
+    EXPECT_TRUE(inside) << "no kill of " << kBatchAttempts << " came before the batch's commit";
+}
+
 // The files as a power cut inside a transaction leaves them: copied at that instant, the
 // transaction's pages already in the file (rollback journal) or its frames in the log (write-ahead
 // mode). The next start opens the database at its last commit.
