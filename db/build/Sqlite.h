@@ -92,4 +92,50 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// One transaction of a database tool, rolled back on every way out that did not commit: BEGIN
+// (IMMEDIATE takes the write lock at once) when made, ROLLBACK when left uncommitted. A
+// connection that SQLite already rolled back (a full disk, an interrupt) is left as it is.
+class Transaction {
+  public:
+    enum class Lock { Deferred, Immediate };
+    explicit Transaction(sqlite3* db, Lock lock = Lock::Deferred) : db_(db) {
+        const char* begin = lock == Lock::Immediate ? "BEGIN IMMEDIATE" : "BEGIN";
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_, begin, nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
+            std::string text = message ? message : sqlite3_errmsg(db_);
+            sqlite3_free(message);
+            throw SqliteError(rc, text + " (" + begin + ")");
+        }
+        open_ = true;
+    }
+    explicit Transaction(Database& db, Lock lock = Lock::Deferred) : Transaction(db.handle(), lock) {}
+    ~Transaction() { rollback(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool open() const { return open_ && !sqlite3_get_autocommit(db_); }
+
+    // A COMMIT SQLite refuses throws and leaves the transaction to be rolled back.
+    void commit() {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
+            std::string text = message ? message : sqlite3_errmsg(db_);
+            sqlite3_free(message);
+            throw SqliteError(rc, text + " (COMMIT)");
+        }
+        open_ = false;
+    }
+    void rollback() noexcept {
+        if (open_ && !sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        open_ = false;
+    }
+
+  private:
+    sqlite3* db_;
+    bool open_ = false;
+};
+
 }  // namespace rwdb
