@@ -19,9 +19,11 @@
 #include "app/shell/Utilities.h"
 #include "app/shell/frmStatus.h"
 #include "build/DatabaseBuilder.h"
+#include "com/Registry.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Presenter.h"
 #include "forms/focus/WindowLevel.h"
+#include "report/DataReport.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "vb/Procedure.h"
@@ -286,15 +288,17 @@ StartResult Main(const StartOptions& options) {
             st.gAdoUtils->OpenConn();
         });
         // What ended runs of the program left behind (copies of the database, decrypted import
-        // files, half-written files), and an export file a killed run did not record, which the
+        // files, half-written files in the folders the program writes in), and an export file a killed run did not record, which the
         // status window then names.
         step([&] {
             const clsGlobalParam& gp = globalParam();
             const std::string working = gp.RegMDBFile();
             const std::string workingFolder =
                 QFileInfo(QString::fromStdString(working)).absolutePath().toStdString();
-            const exchange::Leftovers left =
-                exchange::RemoveLeftovers(gp.ExportPath(), {workingFolder, gp.BasePath + "/Data"});
+            const exchange::Leftovers left = exchange::RemoveLeftovers(
+                {gp.ExportPath(), workingFolder, gp.BasePath + "/Data",
+                 report::PrintoutFolder().toStdString(), win::SettingsDir().toStdString(),
+                 com::Registry::path().parent_path().string()});
             const std::string log = exporting::SettleUnrecordedExports(left.unrecorded);
             if (!log.empty()) TransferStatus(log);
         });
