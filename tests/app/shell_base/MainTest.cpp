@@ -44,22 +44,41 @@ QString native(const fs::path& p) {
 
 class ShellStart : public ShellTest {};
 
-// A folder missing, the database missing, or a folder where the settings file should be: one
-// message ends the start before a setting is read or written or the database opened.
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A folder missing, the database missing, or something other than a file at the settings file's
+// name or at its lock's (a folder, a link): one message ends the start before a setting is read or
+// written or the database opened, naming what is in the way.
 TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
+    const QString settings = win::SettingsFile("OSB-QVN");
+    const QString lock = settings + ".lock";
+    const QString elsewhere = settingsDir() + "/elsewhere.mdb";
     struct Case {
         const char* name;
         const char* removeFolder;  // nullptr: none
         bool missingDatabase;
-        bool settingsFolder;  // a folder in place of the settings file
+        std::function<bool()> plant;  // what goes at the settings file's or its lock's name
+        QString problem;              // what the message says of it
     };
     const Case cases[] = {
-        {"Help missing", "Help", false, false},
-        {"Import missing", "Import", false, false},
-        {"database missing", nullptr, true, false},
-        {"a folder in place of the settings file", nullptr, false, true},
+        {"Help missing", "Help", false, nullptr, {}},
+        {"Import missing", "Import", false, nullptr, {}},
+        {"database missing", nullptr, true, nullptr, {}},
+        {"a folder in place of the settings file", nullptr, false,
+         [&] { return QFile::remove(settings) && QDir().mkpath(settings); },
+         "it is a folder, not a file"},
+        {"a link in place of the settings file", nullptr, false,
+         [&] { return QFile::rename(settings, elsewhere) && QFile::link(elsewhere, settings); },
+         "it is a link, not a file"},
+        {"a link that leads nowhere in place of its lock", nullptr, false,
+         [&] { return QFile::link(settingsDir() + "/nowhere", lock); },
+         "its lock file " + lock + " is a link, not a lock file"},
+        {"a folder in place of its lock", nullptr, false, [&] { return QDir().mkpath(lock); },
+         "its lock file " + lock + " is a folder, not a lock file"},
     };
-    const QString settings = win::SettingsFile("OSB-QVN");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app::appState() = app::AppState{};
@@ -68,13 +87,13 @@ TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
         if (c.removeFolder) fs::remove_all(db.folder() / c.removeFolder);
         const fs::path configured =
             c.missingDatabase ? db.folder() / "Data" / "Elsewhere.mdb" : db.databasePath();
-        QFile::remove(settings);
-        QDir(settings).removeRecursively();
-        win::SaveSetting("OSB-QVN", "Setting", "Database", native(configured));
-        if (c.settingsFolder) {
-            QFile::remove(settings);
-            ASSERT_TRUE(QDir().mkpath(settings));
+        for (const QString& p : {settings, lock, elsewhere}) {
+            QFile::remove(p);
+            QDir(p).removeRecursively();
         }
+        win::SaveSetting("OSB-QVN", "Setting", "Database", native(configured));
+        if (c.plant) ASSERT_TRUE(c.plant());
+        const std::string elsewhereBefore = bytesOf(elsewhere.toStdString());
         app::setProgramFolder(native(db.folder()));
 
         presenter_.answerMsgBox(forms::vbOK);
@@ -90,23 +109,26 @@ TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
         if (c.missingDatabase)
             expected = "RADUZU Database is not available at\r\n" + native(configured) +
                        "\r\nCannot continue.";
-        if (c.settingsFolder)
-            expected = "The settings file\r\n" + settings +
-                       "\r\ncannot be used: it is a folder, not a file. Move it away and start "
-                       "the program again.\r\nCannot continue.";
+        if (c.plant)
+            expected = "The settings file\r\n" + settings + "\r\ncannot be used: " + c.problem +
+                       ". Move it away and start the program again.\r\nCannot continue.";
         EXPECT_EQ(box.kind, forms::ScriptedPresenter::Kind::MsgBox);
-        EXPECT_EQ(box.text, expected);
+        EXPECT_EQ(box.text.toStdString(), expected.toStdString());
         EXPECT_EQ(box.title, "Rollwerk");
         EXPECT_EQ(box.buttons, forms::vbCritical);
         EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
         EXPECT_FALSE(logonShown);
         // A failed folder or settings check stops before anything is kept.
-        if (c.removeFolder || c.settingsFolder) {
+        if (c.removeFolder || c.plant) {
             EXPECT_EQ(app::appState().glngProcessId, 0);
         }
+        EXPECT_EQ(bytesOf(elsewhere.toStdString()), elsewhereBefore) << "written through a link";
         app::EndApp();
     }
-    QDir(settings).removeRecursively();
+    for (const QString& p : {settings, lock, elsewhere}) {
+        QFile::remove(p);
+        QDir(p).removeRecursively();
+    }
 }
 
 TEST_F(ShellStart, ReachesTheLogonWithTheProgramWideStateInPlace) {
@@ -180,11 +202,6 @@ TEST_F(ShellStart, AbortInTheExceptionDialogEndsCleanly) {
     EXPECT_EQ(exitCode, forms::kAbortExitCode);
     EXPECT_FALSE(lockHeldAtExit) << "the lock outlived Abort";
     EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
-}
-
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void execute(const fs::path& file, const std::string& sql) {

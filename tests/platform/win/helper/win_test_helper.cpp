@@ -4,14 +4,18 @@
 //   hold <name>            take the lock, say "held", and keep it until killed.
 //   orientation            print this process's print orientation.
 //   end <name> <file> <code>  take the lock, add an exit step that writes <file>, end with <code>.
+//   save <folder> <key> <value>  store the setting in the settings folder <folder>; say "saved",
+//                          or "refused: " and the error's description.
 #include <cstdio>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 
+#include "vb/Err.h"
 #include "win/Printers.h"
 #include "win/Process.h"
+#include "win/Settings.h"
 #include "win/SingleInstance.h"
 
 int main(int argc, char** argv) {
@@ -45,6 +49,17 @@ int main(int argc, char** argv) {
             if (f.open(QIODevice::WriteOnly)) f.write("hook ran");
         });
         win::EndProcess(args.value(3).toInt());
+    }
+    if (mode == QLatin1String("save")) {
+        win::SetSettingsDir(args.value(1));
+        try {
+            win::SaveSetting(QStringLiteral("OSB-QVN"), QStringLiteral("Setting"), args.value(2),
+                             args.value(3));
+            std::puts("saved");
+        } catch (const vb::Err& e) {
+            std::printf("refused: %s\n", e.Description.c_str());
+        }
+        return 0;
     }
     return 1;
 }
