@@ -26,6 +26,7 @@
 #include "support/PowerCut.h"
 #include "support/ProjectVersion.h"
 #include "support/SqliteQuery.h"
+#include "support/Wait.h"
 #include "vb/Conversion.h"
 #include "win/Settings.h"
 #include "win/SingleInstance.h"
@@ -471,6 +472,74 @@ TEST_F(ShellStart, SecondStartOfTheProgramEndsAtOnceWithoutAMessage) {
         EXPECT_FALSE(o.output.contains("Cannot continue")) << o.output.toStdString();
         EXPECT_FALSE(o.settingsWritten);
     }
+}
+
+// The main window of a copy that is ending: its unload runs (the clerk chose Exit) and lets events
+// through, as the program's own does, until `ending` returns.
+class EndingWindow : public forms::Form {
+  public:
+    std::function<void()> ending;
+
+  protected:
+    void Form_Unload(int&) override { ending(); }
+};
+
+// A start made while the first copy ends (its window's unload runs, the lock not yet given up)
+// waits for it to end and then starts, instead of ending at once with nothing shown.
+TEST_F(ShellStart, AStartWhileTheFirstCopyEndsWaitsForItAndStarts) {
+    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+    app::setProgramFolder(native(db.folder()));
+    registerComponents();
+    // The second copy works on a database of its own, never on the staged program's.
+    rwtest::TestDatabase secondDb(rwtest::TestDatabase::ProgramFolder);
+    const fs::path secondSettings = temp() / "second-settings";
+    win::SetSettingsDir(native(secondSettings));
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(secondDb.databasePath()));
+    win::SetSettingsDir(settingsDir());
+
+    QProcess second;
+    bool started = false;
+    app::StartOptions options;
+    options.showLogon = [&] {
+        int requests = 0;
+        win::SingleInstance::setRaiseObserver([&](QWidget* found) {
+            ++requests;
+            return app::BringProgramForward(found);
+        });
+        EndingWindow main;
+        main.setCaption(QStringLiteral("Main"));
+        main.Show();
+        main.ending = [&] {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("ROLLWERK_RUNTIME_DIR", native(runtimeDir()));
+            env.insert("ROLLWERK_SETTINGS_DIR", native(secondSettings));
+            env.insert("ROLLWERK_COMPONENT_REGISTRY", native(temp() / "second-components.ini"));
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            second.setProcessEnvironment(env);
+            second.setProcessChannelMode(QProcess::MergedChannels);
+            second.start(program, {});
+            // The second copy's request comes while the window goes; then the lock is given up.
+            ASSERT_TRUE(rwtest::waitFor([&] {
+                return requests > 0 || second.state() == QProcess::NotRunning;
+            }));
+            app::EndApp();
+        };
+        main.Unload();
+        // It has started: it holds the lock and has written its settings.
+        started = rwtest::waitFor([&] {
+            return second.state() == QProcess::NotRunning ||
+                   bytesOf(secondSettings / "OSB-QVN.ini").find("BasePath") != std::string::npos;
+        }) && second.state() != QProcess::NotRunning;
+    };
+    ASSERT_EQ(app::Main(options), app::StartResult::Ran);
+    const QByteArray output = second.readAll();
+    second.kill();
+    second.waitForFinished();
+    EXPECT_TRUE(started) << "the second copy ended with status " << second.exitCode() << ": "
+                         << output.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Modes:
 //   start <name>           start as the program does: a second copy asks the first to come forward
-//                          and ends at once ("second"); the first says "first" and ends.
+//                          and says "second" and the first's answer ("forward", "nowindow",
+//                          "busy", "unreachable"); the first says "first" and ends.
 //   hold <name>            take the lock, say "held", and keep it until killed.
 //   orientation            print this process's print orientation.
 //   end <name> <file> <code>  take the lock, add an exit step that writes <file>, end with <code>.
@@ -24,8 +25,12 @@ int main(int argc, char** argv) {
     const QString mode = args.value(0);
     if (mode == QLatin1String("start")) {
         if (!win::SingleInstance::acquire(args.value(1))) {
-            win::SingleInstance::notifyFirst(QStringLiteral("Rollwerk"));
-            std::puts("second");
+            using Answer = win::SingleInstance::Answer;
+            const Answer answer = win::SingleInstance::notifyFirst(QStringLiteral("Rollwerk"));
+            std::printf("second %s\n", answer == Answer::CameForward ? "forward"
+                                        : answer == Answer::NoWindow  ? "nowindow"
+                                        : answer == Answer::Busy      ? "busy"
+                                                                      : "unreachable");
             return 0;
         }
         std::puts("first");
