@@ -43,7 +43,21 @@ QString native(const fs::path& p) {
     return QString::fromStdString(p.string());
 }
 
-class ShellStart : public ShellTest {};
+class ShellStart : public ShellTest {
+  protected:
+    // Starts the staged program as a second copy beside this one, with the settings folder
+    // `settings` and a component registry of its own.
+    void startSecondCopy(QProcess& second, const fs::path& settings) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ROLLWERK_RUNTIME_DIR", native(runtimeDir()));
+        env.insert("ROLLWERK_SETTINGS_DIR", native(settings));
+        env.insert("ROLLWERK_COMPONENT_REGISTRY", native(temp() / "second-components.ini"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        second.setProcessEnvironment(env);
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(QStringLiteral(RW_STAGE_DIR "/rollwerk405"), {});
+    }
+};
 
 std::string bytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -416,14 +430,7 @@ TEST_F(ShellStart, SecondStartOfTheProgramEndsAtOnceWithoutAMessage) {
     const auto startSecond = [&](const fs::path& settings, const QWidget& expected) {
         Outcome o;
         QProcess second;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ROLLWERK_RUNTIME_DIR", native(runtimeDir()));
-        env.insert("ROLLWERK_SETTINGS_DIR", native(settings));
-        env.insert("ROLLWERK_COMPONENT_REGISTRY", native(temp() / "second-components.ini"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        second.setProcessEnvironment(env);
-        second.setProcessChannelMode(QProcess::MergedChannels);
-        second.start(program, {});
+        startSecondCopy(second, settings);
         o.finished = waitServing(second, 10000);
         if (!o.finished) {
             second.kill();
@@ -513,14 +520,7 @@ TEST_F(ShellStart, AStartWhileTheFirstCopyEndsWaitsForItAndStarts) {
         main.setCaption(QStringLiteral("Main"));
         main.Show();
         main.ending = [&] {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("ROLLWERK_RUNTIME_DIR", native(runtimeDir()));
-            env.insert("ROLLWERK_SETTINGS_DIR", native(secondSettings));
-            env.insert("ROLLWERK_COMPONENT_REGISTRY", native(temp() / "second-components.ini"));
-            env.insert("QT_QPA_PLATFORM", "offscreen");
-            second.setProcessEnvironment(env);
-            second.setProcessChannelMode(QProcess::MergedChannels);
-            second.start(program, {});
+            startSecondCopy(second, secondSettings);
             // The second copy's request comes while the window goes; then the lock is given up.
             ASSERT_TRUE(rwtest::waitFor([&] {
                 return requests > 0 || second.state() == QProcess::NotRunning;
