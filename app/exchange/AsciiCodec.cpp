@@ -2,7 +2,6 @@
 
 #include "app/exchange/AsciiCodec.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -14,6 +13,7 @@
 
 #include "app/data/ParamQuery.h"
 #include "app/status/CertKeys.h"
+#include "files/WorkFile.h"
 #include "vb/Conversion.h"
 #include "vb/Err.h"
 #include "vb/Strings.h"
@@ -211,11 +211,6 @@ namespace {
         case EIO:
             why = "the disk could not be written";
             break;
-        case EEXIST:
-            why = "\"" + target.filename().string() +
-                  ".partial\" is there already (the program writes its work only into a file it "
-                  "makes)";
-            break;
         default:
             why = std::strerror(error);
             if (!why.empty())
@@ -231,12 +226,13 @@ namespace {
 }  // namespace
 
 FileWriter::FileWriter(std::filesystem::path target) : target_(std::move(target)) {
-    temp_ = target_;
-    temp_ += ".partial";
-    // A file made here, never one found at that name (nor a link's target).
-    const int fd =
-        ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // A work file of this run's own beside the target (files/WorkFile.h), never one found there;
+    // one that a killed run left stands in no later export's way, and the next start removes it.
+    // The file holds the clerk's figures: the clerk's alone, whatever the umask.
+    std::string work;
+    const int fd = files::CreateWorkFile(target_.string(), 0600, work);
     if (fd < 0) cannotWrite(target_, errno);
+    temp_ = work;
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
         const int error = errno;
@@ -266,7 +262,8 @@ void FileWriter::commit() {
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0) cannotWrite(target_, errno);
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) cannotWrite(target_, errno);
+    if (const int error = files::RenameIntoPlace(temp_.string(), target_.string()); error != 0)
+        cannotWrite(target_, error);
     committed_ = true;
 }
 

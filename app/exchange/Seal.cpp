@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/exchange/WorkFiles.h"
+#include "files/WorkFile.h"
 #include "win/Process.h"
 #include "win/Settings.h"
 
@@ -51,15 +52,9 @@ void sodiumInit() {
     throw SealError(SealError::FileFailure, what + ": " + std::strerror(err));
 }
 
-std::string folderOf(const std::string& path) {
-    const size_t cut = path.find_last_of('/');
-    if (cut == std::string::npos) return ".";
-    return cut == 0 ? "/" : path.substr(0, cut);
-}
-
 // A write into `path` (a file, or with `isFolder` a folder) that the file system refused.
 [[noreturn]] void writeFailure(const std::string& path, int err, bool isFolder = false) {
-    throw SealError(path + ": " + std::strerror(err), isFolder ? path : folderOf(path), err);
+    throw SealError(path + ": " + std::strerror(err), isFolder ? path : files::FolderOf(path), err);
 }
 
 void putU16(unsigned char* p, uint16_t v) {
@@ -125,13 +120,6 @@ void deriveKey(Key& key, const std::string& password, const unsigned char* salt,
                       static_cast<size_t>(memKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0) {
         throw SealError(SealError::FileFailure, "Not enough memory to derive the export key");
     }
-}
-
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // The whole seal, into an open file.
@@ -325,18 +313,22 @@ void SealFile(const std::string& plainPath, const std::string& targetPath,
     sodiumInit();
     Fd in(::open(plainPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) fileFailure(plainPath, errno);
-    std::string tmp = HiddenWorkTemplate(targetPath);
-    Fd out(::mkostemp(tmp.data(), O_CLOEXEC));
+    std::string tmp;
+    Fd out(files::CreateWorkFile(targetPath, 0600, tmp));
     if (out.fd < 0) writeFailure(targetPath, errno);
     try {
         sealInto(in.fd, out.fd, plainPath, targetPath, password);
         out.closeChecked(targetPath);
-        if (::rename(tmp.c_str(), targetPath.c_str()) != 0) writeFailure(targetPath, errno);
+        if (const int error = files::RenameIntoPlace(tmp, targetPath); error != 0) {
+            // Renamed, but the folder could not be synced: the run says nothing was exported,
+            // so no file keeps that name.
+            if (::access(tmp.c_str(), F_OK) != 0) ::unlink(targetPath.c_str());
+            writeFailure(targetPath, error);
+        }
     } catch (...) {
         ::unlink(tmp.c_str());
         throw;
     }
-    syncFolder(folderOf(targetPath));
 }
 
 OpenedExport OpenSealed(const std::string& sealedPath, const std::string& password) {

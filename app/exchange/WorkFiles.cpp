@@ -14,6 +14,7 @@
 #include <regex>
 
 #include "app/exchange/Seal.h"
+#include "files/WorkFile.h"
 
 namespace exchange {
 
@@ -88,12 +89,6 @@ std::string TemporaryWriteRefusal(int systemError) {
            " could not be written: " + RefusedWriteReason(systemError);
 }
 
-std::string HiddenWorkTemplate(const std::string& target) {
-    const fs::path p(target);
-    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
-    return (folder / ("." + p.filename().string() + "." + kTag + pid() + "-XXXXXX")).string();
-}
-
 std::string DatabaseWorkName(const std::string& database, const std::string& step) {
     return database + "." + step + "-" + pid();
 }
@@ -138,8 +133,7 @@ UnrecordedMark& UnrecordedMark::operator=(UnrecordedMark&& other) noexcept {
     return *this;
 }
 
-Leftovers RemoveLeftovers(const std::string& exportFolder,
-                          const std::vector<std::string>& dataFolders) {
+Leftovers RemoveLeftovers(const std::vector<std::string>& folders) {
     Leftovers out;
     // rollwerk-<kind>-<pid>-XXXXXX
     static const std::regex privateFolder("rollwerk-[a-z]+(?:-[a-z]+)*-([0-9]+)-[A-Za-z0-9]{6}");
@@ -150,20 +144,8 @@ Leftovers RemoveLeftovers(const std::string& exportFolder,
             removeEntry(p, true, out);
     }
 
-    // .<name>.rollwerk-<pid>-XXXXXX and .<name>.rollwerk-<pid>.unrecorded
-    static const std::regex hidden("\\.(.+)\\.rollwerk-([0-9]+)-[A-Za-z0-9]{6}");
+    // .<name>.rollwerk-<pid>.unrecorded
     static const std::regex mark("\\.(.+)\\.rollwerk-([0-9]+)\\.unrecorded");
-    for (const fs::path& p : entries(exportFolder)) {
-        std::smatch m;
-        const std::string name = p.filename().string();
-        if (std::regex_match(name, m, hidden) && ended(m[2]) && ownEntry(p, false)) {
-            removeEntry(p, false, out);
-        } else if (std::regex_match(name, m, mark) && ended(m[2]) && ownEntry(p, false)) {
-            out.unrecorded.push_back(
-                {p.string(), (p.parent_path() / m[1].str()).string(), firstLine(p)});
-        }
-    }
-
     // <database>.reconciled-<pid>, <database>.making-<pid>, <database>.copy-<pid>-<8 hex>, each
     // with the database's own side files.
     static const std::regex copy(
@@ -171,7 +153,7 @@ Leftovers RemoveLeftovers(const std::string& exportFolder,
         ".+\\.mdb\\.copy-([0-9]+)-[0-9a-f]{8}(?:-journal|-wal|-shm)?",
         std::regex::icase);
     std::vector<std::string> seen;
-    for (const std::string& folder : dataFolders) {
+    for (const std::string& folder : folders) {
         std::error_code ec;
         const std::string canonical = fs::weakly_canonical(folder, ec).string();
         if (folder.empty() || std::find(seen.begin(), seen.end(), canonical) != seen.end())
@@ -180,9 +162,22 @@ Leftovers RemoveLeftovers(const std::string& exportFolder,
         for (const fs::path& p : entries(folder)) {
             std::smatch m;
             const std::string name = p.filename().string();
-            if (!std::regex_match(name, m, copy)) continue;
-            const std::string id = m[1].matched ? m[1].str() : m[2].str();
-            if (ended(id) && ownEntry(p, false)) removeEntry(p, false, out);
+            // .<name>.rollwerk-<pid>-XXXXXX: a file, or a folder of work made for one file
+            if (const long owner = files::HiddenWorkOwner(name); owner > 0) {
+                if (!ProcessRunning(owner)) {
+                    if (ownEntry(p, false)) {
+                        removeEntry(p, false, out);
+                    } else if (ownEntry(p, true)) {
+                        removeEntry(p, true, out);
+                    }
+                }
+            } else if (std::regex_match(name, m, mark) && ended(m[2]) && ownEntry(p, false)) {
+                out.unrecorded.push_back(
+                    {p.string(), (p.parent_path() / m[1].str()).string(), firstLine(p)});
+            } else if (std::regex_match(name, m, copy)) {
+                const std::string id = m[1].matched ? m[1].str() : m[2].str();
+                if (ended(id) && ownEntry(p, false)) removeEntry(p, false, out);
+            }
         }
     }
     return out;

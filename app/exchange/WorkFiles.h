@@ -7,6 +7,8 @@
 //                                                     decrypted file, a downloaded component
 //   <folder>/.<name>.rollwerk-<pid>-XXXXXX            a file written under a hidden name in its
 //                                                     final folder, renamed when complete
+//                                                     (files/WorkFile.h), or a folder of work for
+//                                                     one file (the settings file's)
 //   <folder>/.<name>.rollwerk-<pid>.unrecorded        an export file whose stamps the database
 //                                                     does not hold yet
 //   <database>.reconciled-<pid>, <previous database>.making-<pid>, <database>.copy-<pid>-<8 hex>
@@ -32,9 +34,6 @@ std::string TemporaryFolder();
 // A write into the temporary folder (or a private folder in it) that the system refused, with
 // its error number, in words: "the disk holding the temporary folder /tmp is full".
 std::string TemporaryWriteRefusal(int systemError);
-
-// A mkstemp template for writing `target` under a hidden name in its folder.
-std::string HiddenWorkTemplate(const std::string& target);
 
 // "<database>.<step>-<pid>": a copy of a database written beside it by this process.
 std::string DatabaseWorkName(const std::string& database, const std::string& step);
@@ -73,9 +72,9 @@ struct Leftovers {
     std::vector<Unrecorded> unrecorded;
 };
 
-// Removes what ended runs left in the temporary folder, in `exportFolder` and in `dataFolders`
-// (the working database's folder, the program's Data folder).
-Leftovers RemoveLeftovers(const std::string& exportFolder,
-                          const std::vector<std::string>& dataFolders);
+// Removes what ended runs left in the temporary folder and in `folders` (the folders the program
+// writes its files in: Export, the working database's folder and the program's Data folder,
+// Printouts, the settings folder).
+Leftovers RemoveLeftovers(const std::vector<std::string>& folders);
 
 }  // namespace exchange

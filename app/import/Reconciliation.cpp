@@ -3,6 +3,7 @@
 #include "app/import/Reconciliation.h"
 
 #include "app/exchange/WorkFiles.h"
+#include "files/WorkFile.h"
 #include "build/Sqlite.h"
 #include "upgrade/DatabaseCopy.h"
 
@@ -86,19 +87,6 @@ void renameToNew(const std::string& from, const std::string& to) {
     }
 }
 
-void syncPath(const std::string& path, bool directory) {
-    const int fd = ::open(path.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error(path + ": " + std::strerror(errno));
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok) throw std::runtime_error(path + ": " + std::strerror(errno));
-}
-
-std::string folderOf(const std::string& path) {
-    const fs::path parent = fs::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
-
 void removeQuietly(const std::string& path) {
     std::error_code ec;
     fs::remove(path, ec);
@@ -173,8 +161,8 @@ Permanence makeReconciledPermanent(const std::string& reconPath, const std::stri
         backupInto(reconPath, temp, mode);
         made = true;
         for (const char* suffix : {"-wal", "-shm", "-journal"}) removeQuietly(workingPath + suffix);
-        fs::rename(temp, workingPath);
-        syncPath(folderOf(workingPath), true);
+        if (const int error = files::RenameIntoPlace(temp, workingPath); error != 0)
+            throw std::runtime_error(workingPath + ": " + std::strerror(error));
     } catch (const std::exception& e) {
         if (made) removeQuietly(temp);
         result.outcome = Permanence::CopyFailed;

@@ -13,6 +13,7 @@
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/frmWait.h"
 #include "app/exchange/WorkFiles.h"
+#include "files/WorkFile.h"
 #include "app/shell/Main.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
@@ -125,8 +126,7 @@ bool CopyDatabase(const std::string& source, const std::string& target, std::str
     if (!why.empty()) return fail(why);
 
     removeJournals(targetPath);
-    QFile::remove(targetPath);
-    if (!QFile::rename(partial, targetPath)) {
+    if (files::RenameIntoPlace(partial.toStdString(), target) != 0) {
         QFile::remove(partial);
         return fail("Cannot write " + target);
     }

@@ -19,9 +19,12 @@
 #include "app/shell/Utilities.h"
 #include "app/shell/frmStatus.h"
 #include "build/DatabaseBuilder.h"
+#include "com/Registry.h"
 #include "forms/ErrorDialog.h"
+#include "forms/Form.h"
 #include "forms/Presenter.h"
 #include "forms/focus/WindowLevel.h"
+#include "report/DataReport.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "vb/Procedure.h"
@@ -55,25 +58,32 @@ class ApplicationAnchor : public QWidget {
     }
 
     // The program's modal window when one is shown, else the window last active, else any
-    // visible window of the program.
+    // visible window of the program; never one on its way out (its unload runs, the program may
+    // be ending).
     QWidget* workingWindow() const {
+        auto staying = [](QWidget* w) {
+            const auto* form = dynamic_cast<const forms::Form*>(w);
+            return w && w->isVisible() && !(form && form->isClosing());
+        };
         // The program's own modal windows run in the window level's loop, unknown to the
         // toolkit; its own dialogs in the toolkit's.
-        if (QWidget* modal = forms::focus::modalTop()) return modal;
-        if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-        if (lastActive_ && lastActive_->isVisible()) return lastActive_;
+        if (QWidget* modal = forms::focus::modalTop(); staying(modal)) return modal;
+        if (QWidget* modal = QApplication::activeModalWidget(); staying(modal)) return modal;
+        if (staying(lastActive_)) return lastActive_;
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w != this && w->isVisible() && !w->parentWidget()) return w;
+            if (w != this && !w->parentWidget() && staying(w)) return w;
         }
         return nullptr;
     }
 
-    void bringForward() const {
+    // False when the program has no window to bring forward.
+    bool bringForward() const {
         QWidget* w = workingWindow();
-        if (!w) return;
+        if (!w) return false;
         if (w->isMinimized()) w->showNormal();
         w->raise();
         w->activateWindow();
+        return true;
     }
 
   private:
@@ -89,10 +99,25 @@ void showApplicationWindow() {
     if (anchor() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     anchor() = new ApplicationAnchor;
     anchor()->show();
-    win::SingleInstance::setRaiseObserver([](QWidget* found) {
-        ApplicationAnchor* a = anchor();
-        if (a && found == a) a->bringForward();
-    });
+    win::SingleInstance::setRaiseObserver(BringProgramForward);
+}
+
+// How long a start waits for a copy that is ending to give up the instance lock.
+constexpr int kEndingCopyWaitMs = 2000;
+
+// After the copy holding the instance lock answered that it has no window to bring forward: waits
+// for it to end and takes the lock (true: this start goes on). A copy that keeps the lock is asked
+// once more (a logout shows its logon window again); one that still shows none is said to be
+// ending.
+bool WaitForEndingCopy() {
+    if (win::SingleInstance::acquireWithin(QString::fromStdString(InstanceMutexName()),
+                                           kEndingCopyWaitMs))
+        return true;
+    if (SetFocusToApplication()) return false;
+    forms::MsgBox(QStringLiteral("Another copy of Rollwerk is still ending.") + kCrLf +
+                      QStringLiteral("Start the program again when it has ended."),
+                  forms::vbExclamation, title());
+    return false;
 }
 
 bool folderExists(const QString& name) {
@@ -177,6 +202,12 @@ QWidget* ApplicationWindow() {
     return anchor().data();
 }
 
+bool BringProgramForward(QWidget* found) {
+    ApplicationAnchor* a = anchor();
+    if (a && found == a) return a->bringForward();
+    return found != nullptr;
+}
+
 bool AnyProgramWindowVisible() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -214,10 +245,11 @@ StartResult Main(const StartOptions& options) {
         if (go) proc.step(body);
     };
     try {
-        // 2. One copy of this version: a later copy asks the first to come forward and ends.
+        // 2. One copy of this version: a later copy asks the first to come forward and ends. A
+        // first copy that has no window to bring forward is ending (its windows are closed, the
+        // lock is not given up yet): this start waits for it, a second or two, and goes on.
         step([&] {
-            if (IsAppInstance()) {
-                SetFocusToApplication();
+            if (IsAppInstance() && (SetFocusToApplication() || !WaitForEndingCopy())) {
                 result = StartResult::SecondCopy;
                 go = false;
                 return;
@@ -286,15 +318,17 @@ StartResult Main(const StartOptions& options) {
             st.gAdoUtils->OpenConn();
         });
         // What ended runs of the program left behind (copies of the database, decrypted import
-        // files, half-written files), and an export file a killed run did not record, which the
+        // files, half-written files in the folders the program writes in), and an export file a killed run did not record, which the
         // status window then names.
         step([&] {
             const clsGlobalParam& gp = globalParam();
             const std::string working = gp.RegMDBFile();
             const std::string workingFolder =
                 QFileInfo(QString::fromStdString(working)).absolutePath().toStdString();
-            const exchange::Leftovers left =
-                exchange::RemoveLeftovers(gp.ExportPath(), {workingFolder, gp.BasePath + "/Data"});
+            const exchange::Leftovers left = exchange::RemoveLeftovers(
+                {gp.ExportPath(), workingFolder, gp.BasePath + "/Data",
+                 report::PrintoutFolder().toStdString(), win::SettingsDir().toStdString(),
+                 com::Registry::path().parent_path().string()});
             const std::string log = exporting::SettleUnrecordedExports(left.unrecorded);
             if (!log.empty()) TransferStatus(log);
         });

@@ -25,6 +25,8 @@ namespace app {
 // The program's version (kVersionMajor, kVersionMinor, kVersionRevision, VersionText): in
 // app/shell/Version.h, from CMake's project version.
 
+// The instance lock's name: "Rollwerk-<version>_APPLICATION_MUTEX".
+std::string InstanceMutexName();
 // True when another copy of this title and version holds the instance lock; false when this
 // copy is the first (it then holds the lock until EndApp or the end of the process).
 bool IsAppInstance();
@@ -35,9 +37,10 @@ bool WeAreAlone(const std::string& mutexName);
 bool InDevelopment();
 // Gives the instance lock up (the main window's normal exit).
 void EndApp();
-// A second copy asks the first to bring its window titled "Rollwerk" to the front; returns when
-// the request was handed over (or could not be).
-void SetFocusToApplication();
+// A second copy asks the first to bring its window titled "Rollwerk" to the front. True when the
+// first took the request as a running copy (a window came forward, or it is busy and will bring
+// one); false when it has no window to bring forward (it is ending) or takes no requests.
+bool SetFocusToApplication();
 // The first visible top-level window of this process whose whole title matches the wildcard
 // pattern ("?", "*", "#", "[list]", "[!list]"), with or without regard to letter case; the last
 // window found stays remembered when a later search finds none.

@@ -31,10 +31,14 @@ QString shownTitle(const QWidget* w) {
 
 }  // namespace
 
+std::string InstanceMutexName() {
+    return win::MutexName(QString::fromLatin1(kAppTitle), kVersionMajor, kVersionMinor,
+                          kVersionRevision)
+        .toStdString();
+}
+
 bool IsAppInstance() {
-    return !WeAreAlone(win::MutexName(QString::fromLatin1(kAppTitle), kVersionMajor, kVersionMinor,
-                                      kVersionRevision)
-                           .toStdString());
+    return !WeAreAlone(InstanceMutexName());
 }
 
 bool WeAreAlone(const std::string& mutexName) {
@@ -50,9 +54,11 @@ void EndApp() {
     win::SingleInstance::release();
 }
 
-void SetFocusToApplication() {
+bool SetFocusToApplication() {
     // The first copy looks for its window by the title itself (see FindWindowWild there).
-    win::SingleInstance::notifyFirst(QString::fromLatin1(kAppTitle));
+    using Answer = win::SingleInstance::Answer;
+    const Answer answer = win::SingleInstance::notifyFirst(QString::fromLatin1(kAppTitle));
+    return answer == Answer::CameForward || answer == Answer::Busy;
 }
 
 QWidget* FindWindowWild(const QString& pattern, bool caseSensitive) {

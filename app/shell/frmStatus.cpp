@@ -1,5 +1,8 @@
 #include "app/shell/frmStatus.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QPageLayout>
 #include <QPointer>
@@ -10,6 +13,7 @@
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/shell/Main.h"
+#include "files/WorkFile.h"
 #include "forms/Buttons.h"
 #include "forms/Label.h"
 #include "forms/Presenter.h"
@@ -44,11 +48,13 @@ QString writeFile(const QString& path, const QByteArray& contents) {
     if (why.isEmpty() || !target.exists() || !target.isWritable() ||
         QFileInfo(target.absolutePath()).isWritable())
         return why;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-        file.write(contents) == contents.size() && file.flush())
-        return QString();
-    return why;
+    // The file itself, never one a link at its name leads to.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return why;
+    const bool written = files::WriteAll(fd, contents.constData(), size_t(contents.size())) == 0 &&
+                         ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written ? QString() : why;
 }
 
 // The log as a print job on the reports' paper (Letter), named after the window, in the
@@ -136,6 +142,8 @@ void frmStatus::cmdSave_Click() {
     vb::Procedure proc(kModule, "cmdSave_Click");
     proc.step([&] {
         expimpStatus.Filter = QStringLiteral("Text (*.txt)|*.txt");
+        // A name typed without an extension becomes a text file, as the filter says.
+        expimpStatus.DefaultExt = QStringLiteral("txt");
         expimpStatus.CancelError = true;
         expimpStatus.FileName.clear();
         expimpStatus.InitDir.clear();

@@ -14,6 +14,7 @@
 #include <regex>
 
 #include "build/Sqlite.h"
+#include "files/WorkFile.h"
 
 namespace rwdb {
 
@@ -33,17 +34,6 @@ namespace {
                       path +
                           " is there already; the program writes its copies only into files it "
                           "makes itself");
-}
-
-void syncFolderOf(const std::string& path) {
-    const fs::path parent = fs::path(path).parent_path();
-    const std::string folder = parent.empty() ? "." : parent.string();
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) refused(folder, errno);
-    const bool ok = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!ok) refused(folder, error);
 }
 
 // The file made for a copy: removed again unless the copy is complete.
@@ -139,17 +129,10 @@ void copyDatabase(sqlite3* from, const std::string& target, unsigned mode) {
 }
 
 void renameToNew(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno == EEXIST) inTheWay(to);
-        if (errno != EINVAL && errno != ENOSYS) refused(to, errno);
-        // A file system without the no-replace rename: a new link fails on a name that exists.
-        if (::link(from.c_str(), to.c_str()) != 0) {
-            if (errno == EEXIST) inTheWay(to);
-            refused(to, errno);
-        }
-        ::unlink(from.c_str());
+    if (const int error = files::RenameToNew(from, to); error != 0) {
+        if (error == EEXIST) inTheWay(to);
+        refused(to, error);
     }
-    syncFolderOf(to);
 }
 
 std::vector<std::string> keptCopies(const std::string& database) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/WorkFile.h"
 #include "vb/Err.h"
 
 namespace com {
@@ -23,6 +24,9 @@ namespace {
 constexpr const char* kEnvVar = "ROLLWERK_COMPONENT_REGISTRY";
 constexpr const char* kSection = "[ProgID]";
 constexpr long kPathFileAccessError = 75;
+// How long a registry locked by another program is waited for: 10 s.
+constexpr int kLockTries = 200;
+constexpr useconds_t kLockPauseUs = 50000;
 
 using Entries = std::vector<std::pair<std::string, fs::path>>;
 
@@ -98,34 +102,18 @@ void writeEntries(const fs::path& file, const Entries& entries) {
     for (const auto& [id, lib] : entries) text << id << '=' << lib.string() << '\n';
     const std::string data = text.str();
 
-    const fs::path tmp = file.string() + "." + std::to_string(getpid()) + ".tmp";
-    // A file made here: a name that is taken (a file, a link) is not written through.
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST) raiseFileError(file, tmp.string() + " is there already");
-        raiseFileError(file, std::strerror(errno));
-    }
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const std::string why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            raiseFileError(file, why);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string why = std::strerror(errno);
+    // A work file of this run's own beside it (files/WorkFile.h), never one found there; one a
+    // killed run left is removed by the program's next start.
+    std::string tmp;
+    const int fd = files::CreateWorkFile(file.string(), 0644, tmp);
+    if (fd < 0) raiseFileError(file, std::strerror(errno));
+    int error = files::WriteAll(fd, data.data(), data.size());
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) error = files::RenameIntoPlace(tmp, file.string());
+    if (error != 0) {
         ::unlink(tmp.c_str());
-        raiseFileError(file, why);
-    }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        raiseFileError(file, why);
+        raiseFileError(file, std::strerror(error));
     }
 }
 
@@ -138,15 +126,21 @@ class FileLock {
         fs::create_directories(file.parent_path(), ec);
         // The user's settings folder is the user's alone.
         if (made) fs::permissions(file.parent_path(), fs::perms::owner_all, ec);
+        // Anything but a file at the lock's name (a link, a folder) is refused at once; a copy
+        // that holds the lock is waited for a while, never without end.
         const fs::path lock = file.string() + ".lock";
         fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd_ < 0) raiseFileError(file, std::strerror(errno));
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                const std::string why = std::strerror(errno);
+        if (fd_ < 0) raiseFileError(file, lock.string() + ": " + std::strerror(errno));
+        for (int tries = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; ++tries) {
+            const int error = errno;
+            if ((error != EWOULDBLOCK && error != EINTR) || tries == kLockTries) {
                 ::close(fd_);
-                raiseFileError(file, why);
+                raiseFileError(file, lock.string() + ": " +
+                                         (error == EWOULDBLOCK
+                                              ? std::string("another program keeps it locked")
+                                              : std::string(std::strerror(error))));
             }
+            ::usleep(kLockPauseUs);
         }
     }
     ~FileLock() { ::close(fd_); }

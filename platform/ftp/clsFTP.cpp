@@ -12,6 +12,7 @@
 #include <exception>
 #include <mutex>
 
+#include "files/WorkFile.h"
 #include "win/Settings.h"
 
 namespace ftp {
@@ -319,12 +320,9 @@ struct Download {
 bool clsFTP::GetFile(const std::string& remoteFile, const std::string& localFile) {
     if (hasLineBreak(remoteFile)) return failText("Names holding line breaks are refused");
     if (!h_) return failText("Not connected");
-    const size_t cut = localFile.find_last_of('/');
-    const std::string dir = cut == std::string::npos ? "." : localFile.substr(0, cut == 0 ? 1 : cut);
-    const std::string base = cut == std::string::npos ? localFile : localFile.substr(cut + 1);
-    std::string tmp = dir + "/." + base + ".XXXXXX";
+    std::string tmp;
     Download d;
-    d.fd = ::mkstemp(tmp.data());
+    d.fd = files::CreateWorkFile(localFile, 0600, tmp);
     if (d.fd < 0) return failText(systemError(errno));
 
     prepare(resolve(directory_, remoteFile));
@@ -344,10 +342,7 @@ bool clsFTP::GetFile(const std::string& remoteFile, const std::string& localFile
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(tmp.c_str(), localFile.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
+    if (ok && (err = files::RenameIntoPlace(tmp, localFile)) != 0) ok = false;
     if (!ok) {
         ::unlink(tmp.c_str());
         if (err != 0) return failText(systemError(err));

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -14,12 +15,17 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStorageInfo>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 #include <thread>
 
+#include "files/WorkFile.h"
 #include "forms/Presenter.h"
 #include "report/DataReport.h"
 #include "report/PrintSystem.h"
@@ -54,9 +60,9 @@ QPageLayout pageLayoutOf(const QSizeF& paper, bool landscape) {
                        QMarginsF(0, 0, 0, 0));
 }
 
-// Why a file could not be written, in words.
-QString writeFailure(const QFileDevice& file, const QString& folder, qint64 needed) {
-    const QString text = file.errorString();
+// Why a file could not be written (the system's error number), in words.
+QString writeFailure(int error, const QString& folder, qint64 needed) {
+    const QString text = QString::fromLocal8Bit(std::strerror(error));
     const QStorageInfo storage(folder);
     if (text.contains(QLatin1String("No space left"), Qt::CaseInsensitive) ||
         text.contains(QLatin1String("quota"), Qt::CaseInsensitive) ||
@@ -87,30 +93,24 @@ std::optional<QByteArray> pdfBytes(const Document& doc, bool reverse) {
 
 }  // namespace
 
-// They go into a file of their own beside it first, which takes the file's name only once all of
-// it is on the disk. (QSaveFile is not used: on a full disk it can leave an empty file and
-// answer success.)
+// They go into a work file of their own beside it first (files/WorkFile.h), which takes the
+// file's name only once all of it is on the disk; a name found taken is never written through.
+// What is written holds a clerk's figures: the file is the clerk's alone, whatever the umask.
+// (QSaveFile is not used: on a full disk it can leave an empty file and answer success.)
 QString writeFileWhole(const QString& path, const QByteArray& bytes) {
     const QString folder = QFileInfo(path).absolutePath();
-    QString part = path + QStringLiteral(".part");
-    for (int n = 2; QFileInfo::exists(part); ++n) part = path + QStringLiteral(".part%1").arg(n);
-    QFile file(part);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return writeFailure(file, folder, bytes.size());
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    QString why = written ? QString() : writeFailure(file, folder, bytes.size());
-    file.close();
-    if (why.isEmpty() && file.error() != QFileDevice::NoError)
-        why = writeFailure(file, folder, bytes.size());
-    if (why.isEmpty()) {
-        // In one step: a file of that name is replaced only by the whole new one.
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(part).constData(),
-                                QFile::encodeName(path).constData(), error);
-        if (error) why = QString::fromStdString(error.message()).toLower();
-    }
-    if (!why.isEmpty()) QFile::remove(part);
-    return why;
+    const std::string target = QFile::encodeName(path).toStdString();
+    std::string work;
+    const int fd = files::CreateWorkFile(target, 0600, work);
+    if (fd < 0) return writeFailure(errno, folder, bytes.size());
+    int error = files::WriteAll(fd, bytes.constData(), size_t(bytes.size()));
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    // In one step: a file of that name is replaced only by the whole new one.
+    if (error == 0) error = files::RenameIntoPlace(work, target);
+    if (error == 0) return QString();
+    ::unlink(work.c_str());
+    return writeFailure(error, folder, bytes.size());
 }
 
 namespace {

@@ -1,13 +1,25 @@
 #include "win/Settings.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
 
+#include "files/WorkFile.h"
 #include "vb/Err.h"
 
 namespace win {
@@ -44,19 +56,202 @@ QString fileBaseName(const QString& appName) {
     return base;
 }
 
-void writeOut(QSettings& s, const QString& what) {
-    s.sync();
-    if (s.status() != QSettings::NoError) {
-        const QString problem =
-            QFileInfo(s.fileName()).isDir() ? QStringLiteral(" (a folder)") : QString();
-        throw vb::Err(
-            75,
-            ("Path/File access error: cannot write " + what + " to " + s.fileName() + problem)
-                .toStdString(),
-            "Settings");
+[[noreturn]] void cannotWrite(const QString& what, const QString& file, const QString& why) {
+    throw vb::Err(75,
+                  ("Path/File access error: cannot write " + what + " to " + file + ": " + why)
+                      .toStdString(),
+                  "Settings");
+}
+
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString lockPathOf(const QString& file) {
+    return file + QStringLiteral(".lock");
+}
+
+// What stands at the name of a settings file's lock when it is no lock a writer may wait for, in
+// words; empty when the name is free or holds a lock file of this user. (A dangling link there
+// or a folder would keep the toolkit's lock waiting without end.)
+QString lockProblem(const QString& lock) {
+    struct stat st {};
+    if (::lstat(encoded(lock).constData(), &st) != 0) return {};
+    const QString prefix = QStringLiteral("its lock file ") + lock;
+    if (S_ISLNK(st.st_mode)) return prefix + QStringLiteral(" is a link, not a lock file");
+    if (S_ISDIR(st.st_mode)) return prefix + QStringLiteral(" is a folder, not a lock file");
+    if (!S_ISREG(st.st_mode)) return prefix + QStringLiteral(" is not a lock file");
+    if (st.st_uid != ::getuid()) return prefix + QStringLiteral(" belongs to another user");
+    return {};
+}
+
+// How long a lock that another copy of the program holds is waited for: it writes the file in a
+// moment, so a lock held longer is a copy that hangs, and the write is refused.
+constexpr int kLockWaitMs = 5000;
+
+// The lock of one settings file, as the toolkit takes it (other copies of the program, older ones
+// among them, take the same). What is at its name is judged first, never waited on without end:
+// a lock of a process that has ended goes at once (the toolkit sees that), and so does a file
+// that holds no lock at all (empty, or cut short by a power cut) once it has stayed so for a
+// moment: a copy making its lock writes it at once.
+class SettingsLock {
+  public:
+    // What is at the lock's name has passed lockProblem.
+    SettingsLock(const QString& file, const QString& what) : path_(lockPathOf(file)), lock_(path_) {
+        clearIfNoLock();
+        if (!lock_.tryLock(kLockWaitMs)) {
+            qint64 pid = 0;
+            QString host, app;
+            const QString holder = lock_.getLockInfo(&pid, &host, &app)
+                                       ? QStringLiteral(" by process %1").arg(pid)
+                                       : QString();
+            cannotWrite(what, file,
+                        QStringLiteral("another program is writing it (its lock file ") + path_ +
+                            QStringLiteral(" is held") + holder +
+                            QStringLiteral("); try again when it has ended"));
+        }
     }
+    ~SettingsLock() { lock_.unlock(); }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+  private:
+    void clearIfNoLock() {
+        const QByteArray path = encoded(path_);
+        struct stat first {};
+        if (::lstat(path.constData(), &first) != 0) return;
+        for (int tries = 0; tries < 10; ++tries) {
+            qint64 pid = 0;
+            QString host, app;
+            if (lock_.getLockInfo(&pid, &host, &app)) return;
+            QThread::msleep(20);
+        }
+        struct stat now {};
+        if (::lstat(path.constData(), &now) == 0 && S_ISREG(now.st_mode) &&
+            now.st_ino == first.st_ino && now.st_dev == first.st_dev)
+            ::unlink(path.constData());
+    }
+
+    QString path_;
+    QLockFile lock_;
+};
+
+// A folder of work for one settings file (files/WorkFile.h), removed with what is in it. The
+// toolkit writes the file only as a copy in here: it would follow a link at the file's own name,
+// and wait on its lock without end.
+class WorkFolder {
+  public:
+    explicit WorkFolder(const QString& file) {
+        std::string name = files::HiddenWorkTemplate(encoded(file).toStdString());
+        if (::mkdtemp(name.data())) path_ = QFile::decodeName(name.c_str());
+        error_ = path_.isEmpty() ? errno : 0;
+    }
+    ~WorkFolder() {
+        if (!path_.isEmpty()) QDir(path_).removeRecursively();
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    bool made() const { return !path_.isEmpty(); }
+    int error() const { return error_; }
+    QString copy() const { return path_ + QStringLiteral("/settings.ini"); }
+
+  private:
+    QString path_;
+    int error_ = 0;
+};
+
+// Copies the settings file into `copy`: 0 or the system's error number. A file that is not there
+// copies as none; the file itself is read, never what a link at its name leads to.
+int copyOut(const QString& file, const QString& copy) {
+    const int in = ::open(encoded(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return errno == ENOENT ? 0 : errno;
+    const int out = files::CreateNew(encoded(copy).toStdString(), 0600);
+    int error = out < 0 ? errno : 0;
+    char buf[16384];
+    while (error == 0) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        error = files::WriteAll(out, buf, size_t(n));
+    }
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0 && error == 0) error = errno;
+    return error;
+}
+
+qint64 millisecondsOf(const struct timespec& t) {
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Puts the copy written by the toolkit on the disk and in the file's place.
+int putInPlace(const QString& copy, const QString& file) {
+    const QByteArray path = encoded(copy);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
     // The store holds the user's own values, some of them account names; only the user reads it.
-    QFile::setPermissions(s.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (::fchmod(fd, 0600) != 0) error = errno;
+    // The toolkit knows a file it has read by its size and its time to the millisecond: the new
+    // file is given a later time than the one it replaces, so that no reader keeps the old values.
+    struct stat old {}, now {};
+    if (error == 0 && ::lstat(encoded(file).constData(), &old) == 0 && ::fstat(fd, &now) == 0 &&
+        millisecondsOf(now.st_mtim) <= millisecondsOf(old.st_mtim)) {
+        const qint64 later = millisecondsOf(old.st_mtim) + 1;
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {time_t(later / 1000), long(later % 1000) * 1000000}};
+        if (::futimens(fd, times) != 0) error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    ::close(fd);
+    if (error != 0) return error;
+    return files::RenameIntoPlace(path.toStdString(), encoded(file).toStdString());
+}
+
+// Changes the settings file of `appName` through `change`, holding its lock: the toolkit works
+// on a copy, which then takes the file's name whole.
+void modify(const QString& appName, const QString& what,
+            const std::function<void(QSettings&)>& change) {
+    const QString file = SettingsFile(appName);
+    if (const QString problem = SettingsFileProblem(appName); !problem.isEmpty())
+        cannotWrite(what, file, problem);
+    SettingsLock lock(file, what);
+    WorkFolder work(file);
+    if (!work.made()) cannotWrite(what, file, systemError(work.error()));
+    if (const int error = copyOut(file, work.copy()); error != 0)
+        cannotWrite(what, file, systemError(error));
+    {
+        QSettings s(work.copy(), QSettings::IniFormat);
+        change(s);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            cannotWrite(what, file, QStringLiteral("the copy could not be written"));
+    }
+    if (const int error = putInPlace(work.copy(), file); error != 0)
+        cannotWrite(what, file, systemError(error));
+}
+
+// The value of `key` in `section` of a settings file, read by the toolkit from `path`.
+std::optional<QString> readValue(const QString& path, const QString& section, const QString& key) {
+    QSettings s(path, QSettings::IniFormat);
+    s.beginGroup(sectionName(s, section));
+    const QString name = keyName(s, key);
+    if (!s.contains(name)) return std::nullopt;
+    const QVariant value = s.value(name);
+    // A value edited by hand with commas in it reads back as a list; it is still one string.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+bool isPlainFile(const QString& path) {
+    struct stat st {};
+    return ::lstat(encoded(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -86,27 +281,25 @@ QString SettingsFileProblem(const QString& appName) {
     if (folder.exists() && !folder.isDir())
         return QStringLiteral("its folder ") + folder.filePath() +
                QStringLiteral(" is a file, not a folder");
-    const QFileInfo file(SettingsFile(appName));
-    if (!file.exists()) return {};
-    if (file.isDir()) return QStringLiteral("it is a folder, not a file");
-    if (!file.isFile()) return QStringLiteral("it is not a file");
-    if (!file.isReadable()) return QStringLiteral("this user may not read it");
-    return {};
+    const QString file = SettingsFile(appName);
+    struct stat st {};
+    if (::lstat(encoded(file).constData(), &st) == 0) {
+        // Written through, a link would put the settings into whatever file it leads to.
+        if (S_ISLNK(st.st_mode)) return QStringLiteral("it is a link, not a file");
+        if (S_ISDIR(st.st_mode)) return QStringLiteral("it is a folder, not a file");
+        if (!S_ISREG(st.st_mode)) return QStringLiteral("it is not a file");
+        if (!QFileInfo(file).isReadable()) return QStringLiteral("this user may not read it");
+    }
+    return lockProblem(lockPathOf(file));
 }
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue) {
     const QString file = SettingsFile(appName);
-    if (!QFile::exists(file)) return defaultValue;
-    QSettings s(file, QSettings::IniFormat);
-    s.beginGroup(sectionName(s, section));
-    const QString name = keyName(s, key);
-    if (!s.contains(name)) return defaultValue;
-    const QVariant value = s.value(name);
-    // A value edited by hand with commas in it reads back as a list; it is still one string.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
+    // A link or a folder at the file's name holds no settings (the start says so).
+    if (!isPlainFile(file)) return defaultValue;
+    const std::optional<QString> value = readValue(file, section, key);
+    return value ? *value : defaultValue;
 }
 
 void SaveSetting(const QString& appName, const QString& section, const QString& key,
@@ -121,27 +314,26 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
     if (made)
         QFile::setPermissions(
             dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSettings s(SettingsFile(appName), QSettings::IniFormat);
-    s.beginGroup(sectionName(s, section));
-    s.setValue(keyName(s, key), value);
-    s.endGroup();
-    writeOut(s, key);
+    modify(appName, key, [&](QSettings& s) {
+        s.beginGroup(sectionName(s, section));
+        s.setValue(keyName(s, key), value);
+        s.endGroup();
+    });
 }
 
 void DeleteSetting(const QString& appName, const QString& section, const QString& key) {
-    const QString file = SettingsFile(appName);
     // An empty section would name the whole file.
-    if (section.isEmpty() || !QFile::exists(file)) return;
-    QSettings s(file, QSettings::IniFormat);
-    const QString group = sectionName(s, section);
-    if (key.isEmpty()) {
-        s.remove(group);
-    } else {
-        s.beginGroup(group);
-        s.remove(keyName(s, key));
-        s.endGroup();
-    }
-    writeOut(s, key.isEmpty() ? section : key);
+    if (section.isEmpty() || !isPlainFile(SettingsFile(appName))) return;
+    modify(appName, key.isEmpty() ? section : key, [&](QSettings& s) {
+        const QString group = sectionName(s, section);
+        if (key.isEmpty()) {
+            s.remove(group);
+        } else {
+            s.beginGroup(group);
+            s.remove(keyName(s, key));
+            s.endGroup();
+        }
+    });
 }
 
 }  // namespace win

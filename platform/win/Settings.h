@@ -10,7 +10,9 @@ namespace win {
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
 
-// Stores the value and writes it to disk at once. Throws vb::Err when the store cannot be written.
+// Stores the value and writes it to disk at once: a copy of the file takes its name whole, under
+// the file's lock (held by another copy of the program a few seconds at the most). Throws vb::Err
+// when the store cannot be written, naming the file and why.
 void SaveSetting(const QString& appName, const QString& section, const QString& key,
                  const QString& value);
 
@@ -25,7 +27,10 @@ void SetSettingsDir(const QString& dir);
 // The file that holds the settings of one application name.
 QString SettingsFile(const QString& appName);
 // What keeps the settings of `appName` from being read and kept in their file, in words ("it is a
-// folder, not a file"); empty when nothing does (the file is there, or can be made).
+// folder, not a file", "it is a link, not a file", "its lock file <path> is a folder, not a lock
+// file"); empty when nothing does (the file is there, or can be made). A link at the file's name is
+// never written through and holds no settings; a writer never waits on anything at the lock's
+// name but a lock file.
 QString SettingsFileProblem(const QString& appName);
 
 }  // namespace win

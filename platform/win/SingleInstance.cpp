@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -22,6 +24,8 @@ namespace win {
 namespace {
 
 constexpr char kRaiseRequest[] = "RAISE ";
+constexpr char kCameForward[] = "FORWARD\n";
+constexpr char kNoWindow[] = "NOWINDOW\n";
 constexpr qint64 kMaxRequest = 512;
 
 struct State {
@@ -29,7 +33,7 @@ struct State {
     QString heldName;
     QString lastName;  // the name acquire() last tried: notifyFirst() talks to its holder
     QPointer<QLocalServer> server;
-    std::function<void(QWidget*)> observer;
+    std::function<bool(QWidget*)> observer;
 };
 
 State& state() {
@@ -55,15 +59,16 @@ QString socketPath(const QString& name) {
     return SingleInstance::lockDir() + QLatin1Char('/') + fileSafe(name) + QStringLiteral(".sock");
 }
 
-void handleRequest(const QByteArray& line) {
-    if (!line.startsWith(kRaiseRequest)) return;
+// Whether a window came forward.
+bool handleRequest(const QByteArray& line) {
+    if (!line.startsWith(kRaiseRequest)) return false;
     const QString title = QString::fromUtf8(line.mid(int(sizeof(kRaiseRequest)) - 1)).trimmed();
     QWidget* window = FindTopLevelWindow(title, false);
     if (window) {
         window->raise();
         window->activateWindow();
     }
-    if (state().observer) state().observer(window);
+    return state().observer ? state().observer(window) : window != nullptr;
 }
 
 // Each connection carries one request line; the peer may have gone by the time it is read.
@@ -79,7 +84,9 @@ void serveConnection(QLocalSocket* socket) {
             return;
         }
         *done = true;
-        handleRequest(socket->readLine(kMaxRequest));
+        // The asking copy ends when a window came forward, and waits for this one to end when
+        // none did.
+        socket->write(handleRequest(socket->readLine(kMaxRequest)) ? kCameForward : kNoWindow);
         socket->disconnectFromServer();
     };
     QObject::connect(socket, &QLocalSocket::readyRead, socket, take);
@@ -177,21 +184,38 @@ bool SingleInstance::acquire(const QString& name) {
     return true;
 }
 
-bool SingleInstance::notifyFirst(const QString& title, int timeoutMs) {
+SingleInstance::Answer SingleInstance::notifyFirst(const QString& title, int timeoutMs) {
     const State& st = state();
-    if (st.lastName.isEmpty()) return false;
+    if (st.lastName.isEmpty()) return Answer::Unreachable;
     QLocalSocket socket;
     socket.connectToServer(socketPath(st.lastName));
-    if (!socket.waitForConnected(timeoutMs)) return false;
+    if (!socket.waitForConnected(timeoutMs)) return Answer::Unreachable;
     QString line = title;
     line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     socket.write(kRaiseRequest + line.toUtf8() + '\n');
     while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(timeoutMs)) return false;
+        if (!socket.waitForBytesWritten(timeoutMs)) return Answer::Unreachable;
     }
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
-    return true;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
+           !deadline.hasExpired())
+        socket.waitForReadyRead(int(deadline.remainingTime()));
+    const QByteArray answer = socket.readLine(kMaxRequest);
+    const bool closed = socket.state() != QLocalSocket::ConnectedState;
+    socket.abort();
+    if (answer == kCameForward) return Answer::CameForward;
+    // A holder that lets go of its server while it ends closes the connection unanswered.
+    if (answer == kNoWindow || closed) return Answer::NoWindow;
+    return Answer::Busy;
+}
+
+bool SingleInstance::acquireWithin(const QString& name, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (acquire(name)) return true;
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(20);
+    }
 }
 
 void SingleInstance::release() {
@@ -208,7 +232,7 @@ bool SingleInstance::isHeld() {
     return state().lockFd >= 0;
 }
 
-void SingleInstance::setRaiseObserver(std::function<void(QWidget*)> observer) {
+void SingleInstance::setRaiseObserver(std::function<bool(QWidget*)> observer) {
     state().observer = std::move(observer);
 }
 

@@ -25,19 +25,33 @@ class SingleInstance {
     // counts as taken by this process.
     static bool acquire(const QString& name);
 
+    // What the holder of the lock answered a request to come forward.
+    enum class Answer {
+        CameForward,  // it brought a window forward
+        NoWindow,     // it has no window to bring forward (it is ending)
+        Busy,         // it took the request but did not answer in time
+        Unreachable,  // nobody took the request
+    };
+
     // Asks the holder of the lock last tried by acquire() to bring forward its visible top-level
-    // window whose title is `title`, letter case aside. Waits at most `timeoutMs` for the
-    // connection; does not wait for the answer. True when the request was delivered.
-    static bool notifyFirst(const QString& title = QStringLiteral("Rollwerk"),
-                            int timeoutMs = 2000);
+    // window whose title is `title`, letter case aside, and waits at most `timeoutMs` for the
+    // connection and as long again for the answer.
+    static Answer notifyFirst(const QString& title = QStringLiteral("Rollwerk"),
+                              int timeoutMs = 2000);
+
+    // Tries acquire(name) until it succeeds or `timeoutMs` have passed: for a holder that is
+    // ending. True when this process holds the lock (or none can be taken, as acquire says).
+    static bool acquireWithin(const QString& name, int timeoutMs);
 
     // Gives the lock up and stops answering requests.
     static void release();
     static bool isHeld();
 
     // Called, on the UI thread, after a raise request with the window brought forward (nullptr
-    // when none matched). For tests and diagnostics; the window is raised either way.
-    static void setRaiseObserver(std::function<void(QWidget*)> observer);
+    // when none matched); it answers whether a window of the program came forward, which the
+    // asking copy is told. Without one, a window matched is the answer. The window is raised
+    // either way.
+    static void setRaiseObserver(std::function<bool(QWidget*)> observer);
 
     // The folder of the lock and socket files: ROLLWERK_RUNTIME_DIR when set, else the user's
     // runtime folder, else "rollwerk-<uid>" in the temp folder when privateFolder accepts it;

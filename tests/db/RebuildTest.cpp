@@ -71,7 +71,8 @@ TEST(Rebuild, ASeedOrSchemaChangeRebuildsTheShippedDatabaseAndKeepsTheWorkingOne
     };
     ASSERT_EQ(
         run({RW_CMAKE_COMMAND, "-S", (root / "project").string(), "-B", build.string(), "-G",
-             "Ninja", "-DCMAKE_MAKE_PROGRAM=" RW_MAKE_PROGRAM, "-DRW_DB_SOURCE=" + db.string()},
+             "Ninja", "-DCMAKE_MAKE_PROGRAM=" RW_MAKE_PROGRAM, "-DRW_DB_SOURCE=" + db.string(),
+             "-DRW_FILES_SOURCE=" RW_SOURCE_DIR "/platform/files"},
             log),
         0)
         << readAll(log);

@@ -336,4 +336,54 @@ TEST_F(Package, TheLauncherNeverCopiesTheDatabaseThroughALinkAtItsWorkName) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(data / "RADUZU.mdb")));
 }
 
+// The launcher's log holds what the program says of the clerk's work: it is made new, the user's
+// alone, and a link at its name is never written through (nor is a file made where one leads).
+// The program fails at once here (there is no display), so its message goes into the log.
+TEST_F(Package, TheLauncherMakesItsLogAndNeverWritesThroughALinkAtItsName) {
+    struct Case {
+        const char* name;
+        const char* plant;  // what stands at the log's name: "", "link", "dangling"
+    };
+    const Case cases[] = {{"no log yet", ""},
+                          {"a link to the user's own file", "link"},
+                          {"a link that leads nowhere", "dangling"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = *folder_ / ("log-" + std::to_string(++n));
+        const fs::path user = home / ".local/share/Rollwerk";
+        fs::create_directories(user);
+        const fs::path log = user / "rollwerk405.log";
+        const fs::path outside = home / "outside";
+        {
+            QFile f(QString::fromStdString(outside.string()));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("the user's own file");
+        }
+        const fs::path nowhere = home / "nowhere";
+        if (std::string(c.plant) == "link") fs::create_symlink(outside, log);
+        if (std::string(c.plant) == "dangling") fs::create_symlink(nowhere, log);
+        QProcessEnvironment env;
+        env.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
+        env.insert("HOME", QString::fromStdString(home.string()));
+        const Outcome r = run("/bin/sh", {"-c", "umask 022; exec \"$1\"", "sh", launcher()}, env,
+                              60000);
+        EXPECT_NE(r.status, 0) << "the program started without a display";
+        QFile f(QString::fromStdString(outside.string()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().toStdString(), "the user's own file");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+        if (*c.plant) {
+            EXPECT_TRUE(fs::is_symlink(log));
+            EXPECT_TRUE(r.output.contains(QString::fromStdString(log.string()) +
+                                          " is not a plain file"))
+                << r.output.toStdString();
+        } else {
+            ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(log)));
+            EXPECT_EQ(fs::status(log).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_GT(fs::file_size(log), 0u) << "the program's message went elsewhere";
+        }
+    }
+}
+
 }  // namespace

@@ -44,7 +44,7 @@ class Template {
 }  // namespace
 
 std::vector<std::string> removeEndedTestFolders() {
-    return exchange::RemoveLeftovers({}, {}).removed;
+    return exchange::RemoveLeftovers({}).removed;
 }
 
 fs::path makeTempFolder(const std::string& prefix) {

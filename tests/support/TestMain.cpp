@@ -66,7 +66,7 @@ void setDefault(const char* name, const std::string& value) {
 std::string ownTemporaryFolder() {
     std::error_code ec;
     std::filesystem::create_directories(exchange::TemporaryFolder(), ec);
-    exchange::RemoveLeftovers({}, {});
+    exchange::RemoveLeftovers({});
     const std::string folder = exchange::MakePrivateFolder("rollwerk-test-");
     // Others may pass through it, not list it: a print system of a test's own runs its filters
     // as a user of its own, in a folder below this one.

@@ -440,6 +440,7 @@ TEST_F(SealedExport, AStartRemovesWhatEndedRunsLeftAndNothingElse) {
         privateBase_ + "/rollwerk-import-" + d + "-xYz789",
         privateBase_ + "/rollwerk-component-download-" + d + "-q1W2e3",
         exportDir_ + "/." + exportName + ".rollwerk-" + d + "-Q1w2E3",
+        data + "/.components.ini.rollwerk-" + d + "-Q1w2E3",
         data + "/RADUZU.mdb.reconciled-" + d,
         data + "/RADUZU.mdb.reconciled-" + d + "-journal",
         data + "/RADUZUOLD.mdb.making-" + d,
@@ -480,14 +481,21 @@ TEST_F(SealedExport, AStartRemovesWhatEndedRunsLeftAndNothingElse) {
     write(deadMark.toStdString(), "2005-01-05 14:03:22\n");
     file(exportDir_ + "/." + exportName + ".rollwerk-" + a + ".unrecorded");
 
-    const exchange::Leftovers left = exchange::RemoveLeftovers(
-        exportDir_.toStdString(), {data.toStdString(), data.toStdString() + "/."});
+    // A folder of work for one file (the settings file's), of an ended run and of a live one.
+    const QString deadWork = data + "/.OSB-QVN.ini.rollwerk-" + d + "-SeT1n9";
+    const QString liveWork = data + "/.OSB-QVN.ini.rollwerk-" + a + "-SeT1n9";
+    folder(deadWork);
+    folder(liveWork);
 
-    for (const QString& p : gone) EXPECT_FALSE(QFileInfo::exists(p)) << p.toStdString();
-    for (const QString& p : kept + QStringList{notFolder, link, deadMark})
+    const exchange::Leftovers left = exchange::RemoveLeftovers(
+        {exportDir_.toStdString(), data.toStdString(), data.toStdString() + "/."});
+
+    for (const QString& p : gone + QStringList{deadWork})
+        EXPECT_FALSE(QFileInfo::exists(p)) << p.toStdString();
+    for (const QString& p : kept + QStringList{notFolder, link, deadMark, liveWork})
         EXPECT_TRUE(QFileInfo::exists(p)) << p.toStdString();
     EXPECT_TRUE(QFileInfo::exists(target + "/copy.db"));
-    EXPECT_EQ(left.removed.size(), static_cast<size_t>(gone.size()));
+    EXPECT_EQ(left.removed.size(), static_cast<size_t>(gone.size() + 1));
     ASSERT_EQ(left.unrecorded.size(), 1u);
     EXPECT_EQ(left.unrecorded[0].mark, deadMark.toStdString());
     EXPECT_EQ(left.unrecorded[0].file, (exportDir_ + "/" + exportName).toStdString());

@@ -110,6 +110,26 @@ int exportDistrict(const std::string& folder, const std::string& settings, bool 
     return 0;
 }
 
+// The ASCII export of the demo district's attendance into `file`, as the menu command starts it;
+// ended by a file size limit while the file is written.
+int exportAscii(const std::string& folder, const std::string& settings, const std::string& file) {
+    win::SetSettingsDir(QString::fromStdString(settings));
+    app::setProgramFolder(QString::fromStdString(folder));
+    app::AppState& st = app::appState();
+    st.gGlobalParam = std::make_unique<app::clsGlobalParam>();
+    st.gAdoUtils = std::make_unique<app::clsMyAdoUtils>();
+    app::adoUtils().OpenConn();
+    const app::ascii::ExportRequest r = districtAttendanceExport(file);
+    // A first read sizes the write-ahead index, which the limit would otherwise stop.
+    app::adoUtils().Conn()->Execute("SELECT COUNT(*) FROM ATT_SD", nullptr, 0);
+    ready();
+    // Below the first buffer of lines the writer hands the system.
+    limitFileSize(64);
+    const app::ascii::ExportResult result = app::ascii::exportAsciiFile(app::adoUtils().Conn(), r);
+    std::fprintf(stderr, "child: the export ended: %s\n", result.failure.c_str());
+    return 0;
+}
+
 int importFile(const std::string& file, rlim_t limit) {
     app::importing::ImportLogon logon;
     logon.logonGroup = 3;
@@ -188,6 +208,18 @@ int upgrade(const std::string& working, const std::string& shipped) {
 
 }  // namespace
 
+app::ascii::ExportRequest districtAttendanceExport(const std::string& file) {
+    app::ascii::ExportRequest r;
+    r.table = "ATT_SD";
+    r.formNo = 21;
+    r.leas = {{"98765", "0000000", "98"}};
+    r.year = 2004;
+    r.period = 2;
+    r.logonGroup = 2;
+    r.file = file;
+    return r;
+}
+
 int runChild(int argc, char** argv) {
     vb::ScopedErrorHandler handler(
         [](const vb::Err& e, std::string_view module, std::string_view procedure) -> vb::ErrAction {
@@ -198,6 +230,7 @@ int runChild(int argc, char** argv) {
     if (what == "export-copy" || what == "export-record")
         return exportDistrict(arg(3), arg(4), what == "export-record");
     if (what == "import") return importFile(arg(3), std::stoul(arg(4)));
+    if (what == "ascii-export") return exportAscii(arg(3), arg(4), arg(5));
     if (what == "end") endWithWork();
     if (what == "permanent") return makePermanent(arg(3), arg(4), std::stoul(arg(5)));
     if (what == "upgrade") return upgrade(arg(3), arg(4));

@@ -10,6 +10,8 @@
 //                 it stops between the file's name and its stamps, where the parent kills it
 //   import        <sealed file> <limit>          the import of a certified export file; ended by
 //                 the limit while the file is decrypted
+//   ascii-export  <program folder> <settings> <file>  the ASCII export of the demo district's
+//                 attendance into <file>; ended by a file size limit while the file is written
 //   permanent     <reconciled> <working> <limit> making a reconciled database permanent; ended by
 //                 the limit while a copy of a database is written
 //   end                                          makes a private folder and ends the program as
@@ -22,9 +24,16 @@
 // A child writes "ready" on its output when it has come as far as the parent waits for. A child
 // that reaches its end answers 0; an unscripted dialog or error ends it with 2.
 
+#include <string>
+
+#include "app/exchange/AsciiExport.h"
+
 namespace crashtest {
 
 // Runs the child named by argv[2]; answers the exit code.
 int runChild(int argc, char** argv);
+
+// The ASCII export of the demo district's attendance into `file`, as the menu command asks it.
+app::ascii::ExportRequest districtAttendanceExport(const std::string& file);
 
 }  // namespace crashtest

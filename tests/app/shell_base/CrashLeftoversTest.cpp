@@ -9,6 +9,9 @@
 #include <set>
 
 #include "CrashFixture.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "CrashChild.h"
 #include "app/exchange/Seal.h"
 #include "support/ProjectVersion.h"
 #include "support/SqliteQuery.h"
@@ -141,6 +144,36 @@ TEST_F(CrashLeftovers, AnImportAndAMakePermanentKilledHalfWayLeaveNothingAfterTh
         EXPECT_EQ(names(db.dataDir()), c.dataAfter);
         EXPECT_EQ(contents(db.databasePath()), before);
     }
+}
+
+// The ASCII export writes its file under a work name of the run's own: a run ended half way stands
+// in no later export's way, and the next start removes what it left.
+TEST_F(CrashLeftovers, AnAsciiExportKilledHalfWayLeavesNothingInTheWayOfTheNext) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    useProgramFolder(db);
+    rwtest::query(db.databasePath(),
+                  "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                  "SCHOOL_ID, ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 12.25)");
+    const fs::path file = db.exportDir() / "attendance.txt";
+
+    QProcess child;
+    startChild(child, {"ascii-export", native(db.folder()), settingsDir(), native(file)});
+    ASSERT_TRUE(waitReady(child)) << child.readAllStandardError().toStdString();
+    expectKilled(child);
+    ASSERT_EQ(names(db.exportDir()).size(), 1u) << "the run was ended before it made its file";
+    EXPECT_FALSE(fs::exists(file));
+
+    startAgain(false);
+    EXPECT_TRUE(fs::is_empty(db.exportDir()));
+
+    // The next export to that file is written.
+    app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
+    app::clsMyAdoUtils own;
+    const app::ascii::ExportResult result =
+        app::ascii::exportAsciiFile(own.Conn(), crashtest::districtAttendanceExport(file.string()));
+    EXPECT_EQ(result.failure, "");
+    EXPECT_TRUE(result.exported);
+    EXPECT_EQ(names(db.exportDir()), std::set<std::string>{"attendance.txt"});
 }
 
 TEST_F(CrashLeftovers, AProgramEndedFromTheExceptionDialogTakesItsPrivateFoldersWithIt) {

@@ -26,6 +26,7 @@
 #include "support/PowerCut.h"
 #include "support/ProjectVersion.h"
 #include "support/SqliteQuery.h"
+#include "support/Wait.h"
 #include "vb/Conversion.h"
 #include "win/Settings.h"
 #include "win/SingleInstance.h"
@@ -42,24 +43,57 @@ QString native(const fs::path& p) {
     return QString::fromStdString(p.string());
 }
 
-class ShellStart : public ShellTest {};
+class ShellStart : public ShellTest {
+  protected:
+    // Starts the staged program as a second copy beside this one, with the settings folder
+    // `settings` and a component registry of its own.
+    void startSecondCopy(QProcess& second, const fs::path& settings) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ROLLWERK_RUNTIME_DIR", native(runtimeDir()));
+        env.insert("ROLLWERK_SETTINGS_DIR", native(settings));
+        env.insert("ROLLWERK_COMPONENT_REGISTRY", native(temp() / "second-components.ini"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        second.setProcessEnvironment(env);
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(QStringLiteral(RW_STAGE_DIR "/rollwerk405"), {});
+    }
+};
 
-// A folder missing, the database missing, or a folder where the settings file should be: one
-// message ends the start before a setting is read or written or the database opened.
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A folder missing, the database missing, or something other than a file at the settings file's
+// name or at its lock's (a folder, a link): one message ends the start before a setting is read or
+// written or the database opened, naming what is in the way.
 TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
+    const QString settings = win::SettingsFile("OSB-QVN");
+    const QString lock = settings + ".lock";
+    const QString elsewhere = settingsDir() + "/elsewhere.mdb";
     struct Case {
         const char* name;
         const char* removeFolder;  // nullptr: none
         bool missingDatabase;
-        bool settingsFolder;  // a folder in place of the settings file
+        std::function<bool()> plant;  // what goes at the settings file's or its lock's name
+        QString problem;              // what the message says of it
     };
     const Case cases[] = {
-        {"Help missing", "Help", false, false},
-        {"Import missing", "Import", false, false},
-        {"database missing", nullptr, true, false},
-        {"a folder in place of the settings file", nullptr, false, true},
+        {"Help missing", "Help", false, nullptr, {}},
+        {"Import missing", "Import", false, nullptr, {}},
+        {"database missing", nullptr, true, nullptr, {}},
+        {"a folder in place of the settings file", nullptr, false,
+         [&] { return QFile::remove(settings) && QDir().mkpath(settings); },
+         "it is a folder, not a file"},
+        {"a link in place of the settings file", nullptr, false,
+         [&] { return QFile::rename(settings, elsewhere) && QFile::link(elsewhere, settings); },
+         "it is a link, not a file"},
+        {"a link that leads nowhere in place of its lock", nullptr, false,
+         [&] { return QFile::link(settingsDir() + "/nowhere", lock); },
+         "its lock file " + lock + " is a link, not a lock file"},
+        {"a folder in place of its lock", nullptr, false, [&] { return QDir().mkpath(lock); },
+         "its lock file " + lock + " is a folder, not a lock file"},
     };
-    const QString settings = win::SettingsFile("OSB-QVN");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app::appState() = app::AppState{};
@@ -68,13 +102,13 @@ TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
         if (c.removeFolder) fs::remove_all(db.folder() / c.removeFolder);
         const fs::path configured =
             c.missingDatabase ? db.folder() / "Data" / "Elsewhere.mdb" : db.databasePath();
-        QFile::remove(settings);
-        QDir(settings).removeRecursively();
-        win::SaveSetting("OSB-QVN", "Setting", "Database", native(configured));
-        if (c.settingsFolder) {
-            QFile::remove(settings);
-            ASSERT_TRUE(QDir().mkpath(settings));
+        for (const QString& p : {settings, lock, elsewhere}) {
+            QFile::remove(p);
+            QDir(p).removeRecursively();
         }
+        win::SaveSetting("OSB-QVN", "Setting", "Database", native(configured));
+        if (c.plant) ASSERT_TRUE(c.plant());
+        const std::string elsewhereBefore = bytesOf(elsewhere.toStdString());
         app::setProgramFolder(native(db.folder()));
 
         presenter_.answerMsgBox(forms::vbOK);
@@ -90,23 +124,26 @@ TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
         if (c.missingDatabase)
             expected = "RADUZU Database is not available at\r\n" + native(configured) +
                        "\r\nCannot continue.";
-        if (c.settingsFolder)
-            expected = "The settings file\r\n" + settings +
-                       "\r\ncannot be used: it is a folder, not a file. Move it away and start "
-                       "the program again.\r\nCannot continue.";
+        if (c.plant)
+            expected = "The settings file\r\n" + settings + "\r\ncannot be used: " + c.problem +
+                       ". Move it away and start the program again.\r\nCannot continue.";
         EXPECT_EQ(box.kind, forms::ScriptedPresenter::Kind::MsgBox);
-        EXPECT_EQ(box.text, expected);
+        EXPECT_EQ(box.text.toStdString(), expected.toStdString());
         EXPECT_EQ(box.title, "Rollwerk");
         EXPECT_EQ(box.buttons, forms::vbCritical);
         EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
         EXPECT_FALSE(logonShown);
         // A failed folder or settings check stops before anything is kept.
-        if (c.removeFolder || c.settingsFolder) {
+        if (c.removeFolder || c.plant) {
             EXPECT_EQ(app::appState().glngProcessId, 0);
         }
+        EXPECT_EQ(bytesOf(elsewhere.toStdString()), elsewhereBefore) << "written through a link";
         app::EndApp();
     }
-    QDir(settings).removeRecursively();
+    for (const QString& p : {settings, lock, elsewhere}) {
+        QFile::remove(p);
+        QDir(p).removeRecursively();
+    }
 }
 
 TEST_F(ShellStart, ReachesTheLogonWithTheProgramWideStateInPlace) {
@@ -180,11 +217,6 @@ TEST_F(ShellStart, AbortInTheExceptionDialogEndsCleanly) {
     EXPECT_EQ(exitCode, forms::kAbortExitCode);
     EXPECT_FALSE(lockHeldAtExit) << "the lock outlived Abort";
     EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
-}
-
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void execute(const fs::path& file, const std::string& sql) {
@@ -398,14 +430,7 @@ TEST_F(ShellStart, SecondStartOfTheProgramEndsAtOnceWithoutAMessage) {
     const auto startSecond = [&](const fs::path& settings, const QWidget& expected) {
         Outcome o;
         QProcess second;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ROLLWERK_RUNTIME_DIR", native(runtimeDir()));
-        env.insert("ROLLWERK_SETTINGS_DIR", native(settings));
-        env.insert("ROLLWERK_COMPONENT_REGISTRY", native(temp() / "second-components.ini"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        second.setProcessEnvironment(env);
-        second.setProcessChannelMode(QProcess::MergedChannels);
-        second.start(program, {});
+        startSecondCopy(second, settings);
         o.finished = waitServing(second, 10000);
         if (!o.finished) {
             second.kill();
@@ -454,6 +479,67 @@ TEST_F(ShellStart, SecondStartOfTheProgramEndsAtOnceWithoutAMessage) {
         EXPECT_FALSE(o.output.contains("Cannot continue")) << o.output.toStdString();
         EXPECT_FALSE(o.settingsWritten);
     }
+}
+
+// The main window of a copy that is ending: its unload runs (the clerk chose Exit) and lets events
+// through, as the program's own does, until `ending` returns.
+class EndingWindow : public forms::Form {
+  public:
+    std::function<void()> ending;
+
+  protected:
+    void Form_Unload(int&) override { ending(); }
+};
+
+// A start made while the first copy ends (its window's unload runs, the lock not yet given up)
+// waits for it to end and then starts, instead of ending at once with nothing shown.
+TEST_F(ShellStart, AStartWhileTheFirstCopyEndsWaitsForItAndStarts) {
+    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+    app::setProgramFolder(native(db.folder()));
+    registerComponents();
+    // The second copy works on a database of its own, never on the staged program's.
+    rwtest::TestDatabase secondDb(rwtest::TestDatabase::ProgramFolder);
+    const fs::path secondSettings = temp() / "second-settings";
+    win::SetSettingsDir(native(secondSettings));
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(secondDb.databasePath()));
+    win::SetSettingsDir(settingsDir());
+
+    QProcess second;
+    bool started = false;
+    app::StartOptions options;
+    options.showLogon = [&] {
+        int requests = 0;
+        win::SingleInstance::setRaiseObserver([&](QWidget* found) {
+            ++requests;
+            return app::BringProgramForward(found);
+        });
+        EndingWindow main;
+        main.setCaption(QStringLiteral("Main"));
+        main.Show();
+        main.ending = [&] {
+            startSecondCopy(second, secondSettings);
+            // The second copy's request comes while the window goes; then the lock is given up.
+            ASSERT_TRUE(rwtest::waitFor([&] {
+                return requests > 0 || second.state() == QProcess::NotRunning;
+            }));
+            app::EndApp();
+        };
+        main.Unload();
+        // It has started: it holds the lock and has written its settings.
+        started = rwtest::waitFor([&] {
+            return second.state() == QProcess::NotRunning ||
+                   bytesOf(secondSettings / "OSB-QVN.ini").find("BasePath") != std::string::npos;
+        }) && second.state() != QProcess::NotRunning;
+    };
+    ASSERT_EQ(app::Main(options), app::StartResult::Ran);
+    const QByteArray output = second.readAll();
+    second.kill();
+    second.waitForFinished();
+    EXPECT_TRUE(started) << "the second copy ended with status " << second.exitCode() << ": "
+                         << output.toStdString();
 }
 
 }  // namespace

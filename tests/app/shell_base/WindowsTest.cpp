@@ -1,5 +1,7 @@
 // The status log, the four-button question, the wait window, the About box and help.
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTest>
 #include <QTextBrowser>
@@ -48,19 +50,29 @@ TEST_F(ShellSmallWindows, StatusLogIsSavedAsATextFile) {
         EXPECT_EQ(status.Caption(), "Status  \\ FY 2004-05 \\ P-2 \\ Alder \\ Brook Unified");
         status.cmdSave->click();  // saved over the older file
         status.cmdSave->click();  // cancelled: nothing written, no message
+        status.cmdSave->click();  // a name typed without an extension
         status.cmdClose->click();
     });
     presenter_.answerFile(QString::fromStdString(file.string()));
     presenter_.answerFile(std::nullopt);
+    presenter_.answerFile(QString::fromStdString((temp() / "export-log").string()));
+    const mode_t mask = ::umask(022);
     app::TransferStatus(log);
+    ::umask(mask);
 
     EXPECT_EQ(presenter_.pending(), 0u);
-    // Two file dialogs and the window; no message box.
+    // Three file dialogs and the window; no message box.
     for (const auto& call : presenter_.calls())
         EXPECT_NE(call.kind, forms::ScriptedPresenter::Kind::MsgBox) << call.text.toStdString();
     const QByteArray expected = "Export of 3 tables\r\nCONTACTS: 4 rows\r\nDone. Caf\xE9\r\n";
     EXPECT_EQ(readAll(file), expected);
     EXPECT_EQ(presenter_.calls()[1].file.filter, "Text (*.txt)|*.txt");
+    // The log is a text file, as the filter says, and holds a clerk's figures: the clerk's alone.
+    EXPECT_FALSE(fs::exists(temp() / "export-log"));
+    EXPECT_EQ(readAll(temp() / "export-log.txt"), expected);
+    for (const fs::path& saved : {file, temp() / "export-log.txt"})
+        EXPECT_EQ(fs::status(saved).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << saved;
 }
 
 TEST_F(ShellSmallWindows, StatusCaptionFollowsTheLogonGroup) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -274,27 +275,40 @@ TEST_F(ComTest, RegistryMatchesWithoutCaseAndRefusesWhatItCannotStore) {
 }
 
 // The registry's folder, when a registration makes it, is the user's alone; the file is rewritten
-// through a work file made for it, never through a link found at that name.
+// through a work file of the run's own, so that nothing found beside it (a link, what a killed run
+// left) is written through or stands in the way, and a link at the lock's name is refused at once.
 TEST_F(ComTest, TheRegistryIsWrittenIntoFilesOfItsOwnInAFolderOfTheUsersOwn) {
     const fs::path file = dir_ / "config" / "Rollwerk" / "components.ini";
     com::Registry::setPath(file);
     com::Registry::add("Lib.clsA", "/opt/a.so");
     EXPECT_EQ(fs::status(file.parent_path()).permissions(), fs::perms::owner_all);
 
-    const fs::path work = file.string() + "." + std::to_string(::getpid()) + ".tmp";
     const fs::path outside = dir_ / "outside";
     std::ofstream(outside) << "the user's own file";
-    fs::create_symlink(outside, work);
+    const fs::path fixedWork = file.string() + "." + std::to_string(::getpid()) + ".tmp";
+    fs::create_symlink(outside, fixedWork);
+    com::Registry::add("Lib.clsB", "/opt/b.so");
+    EXPECT_EQ(com::Registry::entries().size(), 2u);
+    EXPECT_TRUE(fs::is_symlink(fixedWork));
+
+    const fs::path lock = file.string() + ".lock";
+    fs::remove(lock);
+    fs::create_symlink(outside, lock);
     try {
-        com::Registry::add("Lib.clsB", "/opt/b.so");
-        ADD_FAILURE() << "the registry was written through the link";
+        com::Registry::add("Lib.clsC", "/opt/c.so");
+        ADD_FAILURE() << "the registry was locked through the link";
     } catch (const vb::Err& e) {
-        EXPECT_NE(e.Source.find(work.string()), std::string::npos) << e.Source;
+        EXPECT_NE(e.Source.find(lock.string()), std::string::npos) << e.Source;
     }
     std::ifstream in(outside);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "the user's own file");
-    EXPECT_EQ(com::Registry::entries().size(), 1u);
+    EXPECT_EQ(com::Registry::entries().size(), 2u);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"components.ini", "components.ini.lock",
+                                            fixedWork.filename().string()}));
 }
 
 TEST_F(ComTest, ConcurrentRegistrationsLoseNothing) {

@@ -1,4 +1,6 @@
 // What the reports print: read back from the PDF files they write.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "ReportTestUtil.h"
 #include "report/PreviewWindow.h"
@@ -363,6 +366,50 @@ TEST_F(ReportOutput, OrientationIsSetPerJobAndThePrinterKeepsItsOwn) {
     }
     win::SetPrinterOrientation(win::vbPRORPortrait);
     EXPECT_EQ(QDir(report::PrintoutFolder()).entryList({"*.pdf"}).size(), 4);
+}
+
+// A PDF holds a clerk's figures: whatever the umask, it is the clerk's alone, and a link found at
+// its name is replaced, never written through.
+TEST_F(ReportOutput, PdfFilesAreTheClerksAloneAndNoLinkIsWrittenThrough) {
+    TestReport rpt(kList);
+    rpt.setDataSource(
+        fabricate({{"LINE_NAME", ado::adVarWChar}, {"ADA", ado::adDouble}, {"SINCE", ado::adDate}},
+                  {{Variant("A-1"), Variant(1.0), Variant::Null()}}));
+    const QString outside = QDir(dir.path()).filePath("outside.mdb");
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the clerk's database");
+    }
+    const QString linked = QDir(dir.path()).filePath("linked.pdf");
+    ASSERT_TRUE(QFile::link(outside, linked));
+    const mode_t mask = ::umask(022);
+    struct Case {
+        const char* name;
+        std::function<QString()> write;  // the file written
+    };
+    const Case cases[] = {
+        {"a print without a printer", [&] {
+             rpt.PrintReport(false);
+             return rpt.LastPrintFile();
+         }},
+        {"an export to a new name", [&] { return pdf(rpt, "new.pdf"); }},
+        {"an export to a name a link holds", [&] { return pdf(rpt, "linked.pdf"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = c.write();
+        ASSERT_FALSE(file.isEmpty());
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_TRUE(pdfText(file).contains("A-1"));
+    }
+    ::umask(mask);
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the clerk's database"));
 }
 
 TEST_F(ReportOutput, FailedOutputRaisesTheErrorEventWhoseHandlerMayKeepTheMessageBack) {

@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <functional>
+#include <thread>
 
+#include "support/Wait.h"
 #include "vb/Err.h"
 #include "win/Settings.h"
 
@@ -110,6 +120,27 @@ TEST_F(WinSettings, WhatStandsInThePlaceOfTheFileIsSaid) {
              blocker.open(QIODevice::WriteOnly);
          },
          QStringLiteral("its folder <folder> is a file, not a folder")},
+        {"a link in place of the file",
+         [](const QString& folder) {
+             QDir().mkpath(folder);
+             QFile::link(folder + "/elsewhere.ini", folder + "/OSB-QVN.ini");
+         },
+         QStringLiteral("it is a link, not a file")},
+        {"a link in place of its lock",
+         [](const QString& folder) {
+             QDir().mkpath(folder);
+             QFile::link(folder + "/nowhere", folder + "/OSB-QVN.ini.lock");
+         },
+         QStringLiteral("its lock file <folder>/OSB-QVN.ini.lock is a link, not a lock file")},
+        {"a folder in place of its lock",
+         [](const QString& folder) { QDir().mkpath(folder + "/OSB-QVN.ini.lock"); },
+         QStringLiteral("its lock file <folder>/OSB-QVN.ini.lock is a folder, not a lock file")},
+        {"a lock file", [](const QString& folder) {
+             QDir().mkpath(folder);
+             QFile lock(folder + "/OSB-QVN.ini.lock");
+             lock.open(QIODevice::WriteOnly);
+         },
+         QString()},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -117,9 +148,120 @@ TEST_F(WinSettings, WhatStandsInThePlaceOfTheFileIsSaid) {
         const QString folder = dir_.filePath(QString::number(++n));
         win::SetSettingsDir(folder);
         c.make(folder);
-        EXPECT_EQ(win::SettingsFileProblem("OSB-QVN"),
-                  QString(c.problem).replace("<folder>", folder));
+        EXPECT_EQ(win::SettingsFileProblem("OSB-QVN").toStdString(),
+                  QString(c.problem).replace("<folder>", folder).toStdString());
     }
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+// A write of a setting, by a process of its own (a write that waits without end would keep a test
+// from ending): "saved", or "refused: " and why.
+QString saveInOwnProcess(const QString& folder, const QString& value) {
+    QProcess p;
+    p.start(WIN_TEST_HELPER, {"save", folder, "Database", value});
+    if (!rwtest::waitFor([&] { return p.state() == QProcess::NotRunning; })) {
+        p.kill();
+        p.waitForFinished();
+        return QStringLiteral("still waiting");
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// What stands at the settings file's name or at its lock's is judged at once: a link is never
+// written through, a link or a folder at the lock's name is refused, and a lock file that holds no
+// live lock (empty, cut short, of a process that has ended) is no reason to wait.
+TEST_F(WinSettings, WhatStandsAtTheFileOrItsLockIsJudgedAtOnce) {
+    const QString file = dir_.filePath("OSB-QVN.ini");
+    const QString lock = file + ".lock";
+    const QString outside = dir_.filePath("RADUZU.mdb");
+    const QByteArray database("SQLite format 3\0the clerk's figures", 35);
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        QString outcome;  // "<file>" and "<lock>" stand for the two names
+        bool touchLock;   // the lock file stays one made just now while the write runs
+    };
+    const pid_t ended = [] {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return child;
+    }();
+    const Case cases[] = {
+        {"a link at the file to a database", [&] { QFile::link(outside, file); },
+         "refused: Path/File access error: cannot write Database to <file>: it is a link, not a "
+         "file",
+         false},
+        {"a link at the file that leads nowhere",
+         [&] { QFile::link(dir_.filePath("nowhere.ini"), file); },
+         "refused: Path/File access error: cannot write Database to <file>: it is a link, not a "
+         "file",
+         false},
+        {"a link at the lock that leads nowhere",
+         [&] { QFile::link(dir_.filePath("nowhere.lock"), lock); },
+         "refused: Path/File access error: cannot write Database to <file>: its lock file <lock> "
+         "is a link, not a lock file",
+         false},
+        {"a folder at the lock", [&] { QDir().mkpath(lock); },
+         "refused: Path/File access error: cannot write Database to <file>: its lock file <lock> "
+         "is a folder, not a lock file",
+         false},
+        {"an empty lock file made just now",
+         [&] {
+             QFile f(lock);
+             f.open(QIODevice::WriteOnly);
+         },
+         "saved", true},
+        {"the lock of a process that has ended",
+         [&] {
+             QFile f(lock);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray::number(qint64(ended)) + "\nrollwerk405\n" +
+                     QSysInfo::machineHostName().toUtf8() + "\n");
+         },
+         "saved", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& p : {file, lock, outside, dir_.filePath("nowhere.ini"),
+                                 dir_.filePath("nowhere.lock")}) {
+            if (!QFile::remove(p)) QDir(p).removeRecursively();
+        }
+        {
+            QFile db(outside);
+            ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+            db.write(database);
+        }
+        c.plant();
+        std::atomic<bool> writing{true};
+        std::thread toucher([&] {
+            while (c.touchLock && writing) {
+                ::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), nullptr, 0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        const QString outcome = saveInOwnProcess(dir_.path(), "/srv/Data/RADUZU.mdb");
+        writing = false;
+        toucher.join();
+
+        EXPECT_EQ(outcome.toStdString(),
+                  QString(c.outcome).replace("<file>", file).replace("<lock>", lock).toStdString());
+        EXPECT_EQ(contents(outside), database) << "written through a link";
+        EXPECT_FALSE(QFile::exists(dir_.filePath("nowhere.ini")));
+        EXPECT_FALSE(QFile::exists(dir_.filePath("nowhere.lock")));
+        if (c.outcome == "saved") {
+            EXPECT_EQ(win::GetSetting("OSB-QVN", "Setting", "Database"), "/srv/Data/RADUZU.mdb");
+            EXPECT_FALSE(QFileInfo::exists(lock)) << "the lock outlived the write";
+        }
+    }
+    // Nothing of the writes' work is left beside the file.
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"OSB-QVN.ini", "RADUZU.mdb"}));
 }
 
 TEST_F(WinSettings, FailedWriteRaises) {

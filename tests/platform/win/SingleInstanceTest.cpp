@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "support/Wait.h"
 #include "win/Process.h"
 #include "win/SingleInstance.h"
 
@@ -43,6 +44,14 @@ class WinSingleInstance : public ::testing::Test {
         *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     }
+    // The same while this process goes on serving its own events (the raise request).
+    static QString runServed(const QStringList& args, int* exitCode) {
+        QProcess p;
+        p.start(WIN_TEST_HELPER, args);
+        EXPECT_TRUE(rwtest::waitFor([&] { return p.state() == QProcess::NotRunning; }));
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
     QTemporaryDir dir_;
     QString name_;
 };
@@ -51,7 +60,9 @@ TEST_F(WinSingleInstance, MutexNameFromTitleAndVersion) {
     EXPECT_EQ(win::MutexName("Rollwerk", 4, 0, 5), "Rollwerk-4.0.5_APPLICATION_MUTEX");
 }
 
-TEST_F(WinSingleInstance, SecondStartRaisesFirstWindowAndEndsAtOnce) {
+// The second copy learns from the first whether a window came forward: one that has none (it is
+// ending) is told so, and one that does not answer in time (busy) keeps no second copy waiting.
+TEST_F(WinSingleInstance, SecondStartRaisesFirstWindowAndHearsWhetherOneCameForward) {
     ASSERT_TRUE(win::SingleInstance::acquire(name_));
     // Only a visible top-level window titled "Rollwerk", letter case aside, is brought forward.
     QWidget logon;
@@ -69,22 +80,24 @@ TEST_F(WinSingleInstance, SecondStartRaisesFirstWindowAndEndsAtOnce) {
     win::SingleInstance::setRaiseObserver([&](QWidget* w) {
         raised = w;
         ++requests;
+        return w != nullptr;
     });
 
+    // This process handles no event until the helper has ended: the request goes unanswered.
     int code = -1;
-    EXPECT_EQ(runHelper({"start", name_}, &code), "second");
+    EXPECT_EQ(runHelper({"start", name_}, &code), "second busy");
     EXPECT_EQ(code, 0);
-    // It ended at once, without an answer: this process handles no event until the helper has
-    // ended, so the request is still unseen.
     EXPECT_EQ(requests, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return requests > 0; }, 5000));
     EXPECT_EQ(raised, &main);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
 
-    // Without a matching window the request is still answered, and nothing is raised.
+    // Served, the request is answered.
+    EXPECT_EQ(runServed({"start", name_}, &code), "second forward");
+    EXPECT_EQ(raised, &main);
+    // Without a matching window nothing is raised, and the answer says so.
     main.hide();
-    EXPECT_EQ(runHelper({"start", name_}, &code), "second");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requests > 1; }, 5000));
+    EXPECT_EQ(runServed({"start", name_}, &code), "second nowindow");
     EXPECT_EQ(raised, nullptr);
 
     // Once the first copy lets go, the next start is the first again.

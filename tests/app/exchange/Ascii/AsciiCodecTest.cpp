@@ -2,6 +2,8 @@
 // reader takes, and the temporary file that leaves nothing behind when it is not committed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -112,25 +114,38 @@ TEST(AsciiCodec, FileWriterLeavesNoFileUnlessCommitted) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(AsciiCodec, FileWriterNeverWritesThroughALinkAtItsWorkName) {
+// The writer's work file is its own (the run's id in its name): a link or a file found at a work
+// name, one of an earlier form or one a killed run left, is neither written through nor in the
+// way, and stays for the start that removes what ended runs left. The file holds the clerk's
+// figures: the clerk's alone whatever the umask.
+TEST(AsciiCodec, FileWriterWritesAFileOfItsOwnThatNothingFoundBesideItStops) {
     const auto dir = rwtest::makeTempFolder("ascii-writer");
     const auto target = dir / "out.txt";
     const auto outside = dir / "outside.txt";
     std::ofstream(outside) << "earlier";
-    std::filesystem::create_symlink(outside, dir / "out.txt.partial");
-    try {
+    const auto link = dir / "out.txt.partial";
+    const auto leftover = dir / ".out.txt.rollwerk-999999999-AbC123";
+    std::filesystem::create_symlink(outside, link);
+    std::ofstream(leftover) << "half";
+    const mode_t mask = ::umask(022);
+    {
         FileWriter w(target);
-        ADD_FAILURE() << "the file was written through the link";
-    } catch (const vb::Err& e) {
-        EXPECT_NE(e.Description.find("\"out.txt.partial\" is there already"), std::string::npos)
-            << e.Description;
+        w.writeLine("ATT_SD,2004");
+        w.commit();
     }
+    ::umask(mask);
     std::ifstream in(outside);
     std::string s;
     in >> s;
     EXPECT_EQ(s, "earlier");
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "out.txt.partial"));
-    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::exists(leftover));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 4);
+    std::ifstream written(target, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "ATT_SD,2004\r\n");
+    EXPECT_EQ(std::filesystem::status(target).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::filesystem::remove_all(dir);
 }
 
