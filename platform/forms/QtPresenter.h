@@ -18,7 +18,8 @@ class QtPresenter : public Presenter {
     int errorDialog(const ErrorReport& report) override;
 };
 
-// "Text (*.txt)|*.txt|All (*.*)|*.*" -> the name filters of a Qt file dialog.
+// "Text (*.txt)|*.txt|All (*.*)|*.*" -> the name filters of a Qt file dialog, "Text (*.txt)" and
+// "All (*)": each pattern as the windows' filters mean it ("*.*" every file, with or without a dot).
 QStringList qtNameFilters(const QString& vbFilter);
 
 }  // namespace forms
