@@ -105,14 +105,29 @@ const std::vector<Row>& rows() {
         {"LogoutThenTheUserNameAndReturn",
          [](KeysReachTheirWindow& t) { return t.loggedOn(walkOf(kDistrict)); }, "alt+f l",
          "Dana Whitfield", "Return", "", "", "Logon",
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
              // The logon window had the name: its Return logged on again, and asked nothing.
-             (void)beneath;
              EXPECT_TRUE(t.program().waitForActivation("Rollwerk MAIN MENU", t.activatedAt()))
                  << "no main window after the logon";
              for (const Box& b : t.program().boxes())
                  EXPECT_FALSE(b.text.contains("Please select Username")) << "the name was lost";
              EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Logon$")));
+             // The main window comes back where it was, not a frame's width lower and righter.
+             const Snapshot::Top* before = was.window(beneath.id);
+             ASSERT_TRUE(before);
+             const auto main = t.desktop().waitForWindow(QRegularExpression("MAIN MENU"));
+             ASSERT_TRUE(main);
+             const auto back = t.program().waitForSnapshot([&](const Snapshot& s) {
+                 const Snapshot::Top* w = s.window(main->id);
+                 return w && w->active;
+             });
+             ASSERT_TRUE(back);
+             const auto at = [](const QRect& r) {
+                 return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width())
+                     .arg(r.height()).toStdString();
+             };
+             EXPECT_EQ(at(back->window(main->id)->rect), at(before->rect));
+             EXPECT_EQ(at(t.desktop().geometry(main->id)), at(before->rect));
          }},
         {"AddNewThenThePicksAndReturn",
          [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "alt+a", "",
