@@ -196,7 +196,8 @@ std::string JobLines(const report::PrintOutcome& job, const std::string& printed
     std::string lead = "\t- ";
     if (!printedLine.empty()) {
         size_t at = 0;
-        while (at < printedLine.size() && !std::isalnum(static_cast<unsigned char>(printedLine[at])))
+        while (at < printedLine.size() &&
+               !std::isalnum(static_cast<unsigned char>(printedLine[at])))
             ++at;
         lead = printedLine.substr(0, at);
     }
@@ -204,11 +205,12 @@ std::string JobLines(const report::PrintOutcome& job, const std::string& printed
         case Result::Printed:
             return printedLine.empty() ? "\t- " + about + ": printed as " + jobText + crlf
                                        : printedLine + " (" + jobText + ")" + crlf;
-        case Result::Waiting:
+        case Result::Waiting: {
             // Nothing came out yet: the line names the report, its job and why it waits, for
             // the clerk who goes to the printer.
-            return lead + about + ": not printed: " +
-                   lowerFirst(report::waitingText(job).toStdString()) + crlf;
+            const std::string waits = lowerFirst(report::waitingText(job).toStdString());
+            return lead + about + ": not printed: " + waits + crlf;
+        }
         case Result::Saved: {
             const std::string file = QDir::toNativeSeparators(job.file).toStdString();
             if (printedLine.empty() && !subject.empty())
@@ -244,7 +246,8 @@ void TellJobs(const std::vector<report::PrintOutcome>& jobs, bool reportRun) {
             saved << QDir::toNativeSeparators(job.file);
             reason = report::savedReason(job);
         }
-        if (job.result == Result::Waiting && waiting.isEmpty()) waiting << report::waitingNotice(job);
+        if (job.result == Result::Waiting && waiting.isEmpty())
+            waiting << report::waitingNotice(job);
     }
     QString text;
     if (!saved.isEmpty()) {

@@ -443,7 +443,8 @@ JobLea summaryLea(const clsGlobalParam& g) {
 // "School District Attendance Summary".
 std::string programSummary(const Summary& s) {
     std::string title = s.displayName;
-    if (title.size() < 8 || title.compare(title.size() - 8, 8, " Summary") != 0) title += " Summary";
+    if (title.size() < 8 || title.compare(title.size() - 8, 8, " Summary") != 0)
+        title += " Summary";
     return title;
 }
 
@@ -485,9 +486,14 @@ struct BranchLog {
 
     void add(const report::PrintOutcome& job, const std::string& title) {
         reports += JobLines(job, "", title);
-        if (job.result == report::PrintOutcome::Result::Printed) ++printed;
-        else if (job.result == report::PrintOutcome::Result::Saved) ++saved;
-        else ++failed;  // refused, or held by the print system
+        using Result = report::PrintOutcome::Result;
+        if (job.result == Result::Printed) {
+            ++printed;
+        } else if (job.result == Result::Saved) {
+            ++saved;
+        } else {
+            ++failed;  // refused, or held by the print system
+        }
     }
     // A report the program could not make (its layout missing, its rows unreadable): its line
     // says why, and the run's end counts it.
@@ -510,8 +516,8 @@ struct BranchLog {
         part(printed, "printed");
         part(saved, "saved as PDF");
         part(failed, "not printed");
-        return (printed == 0 && saved == 0 ? " - No report printed: " : " - Not all reports printed: ") +
-               parts;
+        const bool none = printed == 0 && saved == 0;
+        return (none ? " - No report printed: " : " - Not all reports printed: ") + parts;
     }
     // The program's line (`message` after its tabs), the report lines, the blank line.
     std::string text(const std::string& displayName, int tabs, const std::string& message) const {

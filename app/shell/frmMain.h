@@ -8,11 +8,11 @@
 // (the two grids, the current LEA, the entry-screen opener, the categories of the LEA menu and
 // the selection lists) are defined in app/navigation/frmMain*.cpp.
 
+#include <QPoint>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <QPoint>
 #include <memory>
 #include <optional>
 #include <string>

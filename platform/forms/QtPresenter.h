@@ -19,7 +19,7 @@ class QtPresenter : public Presenter {
 };
 
 // "Text (*.txt)|*.txt|All (*.*)|*.*" -> the name filters of a Qt file dialog, "Text (*.txt)" and
-// "All (*)": each pattern as the windows' filters mean it ("*.*" every file, with or without a dot).
+// "All (*)": each pattern means what it means in the windows' filters ("*.*" is every file).
 QStringList qtNameFilters(const QString& vbFilter);
 
 }  // namespace forms

@@ -127,8 +127,12 @@ const std::vector<Row>& rows() {
              });
              ASSERT_TRUE(back);
              const auto at = [](const QRect& r) {
-                 return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width())
-                     .arg(r.height()).toStdString();
+                 return QStringLiteral("%1,%2 %3x%4")
+                     .arg(r.x())
+                     .arg(r.y())
+                     .arg(r.width())
+                     .arg(r.height())
+                     .toStdString();
              };
              EXPECT_EQ(at(back->window(main->id)->rect), at(before->rect));
              EXPECT_EQ(at(t.desktop().geometry(main->id)), at(before->rect));
@@ -191,7 +195,8 @@ const std::vector<Row>& rows() {
          }},
         {"SelectFileListsTheExportFileAlone",
          [](KeysReachTheirWindow& t) -> std::optional<Window> {
-             auto window = t.openedByKeys(walkOf(kDistrict), "alt+f i c", "Importing Certified Data");
+             auto window =
+                 t.openedByKeys(walkOf(kDistrict), "alt+f i c", "Importing Certified Data");
              // Beside an export file (its name has no extension), a file with one and a file
              // of another name.
              const std::filesystem::path folder = t.program().folder() / "Import";
@@ -207,7 +212,8 @@ const std::vector<Row>& rows() {
          },
          "alt+s", "", "", "", "", "Import Data File",
          [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
-             const auto dialog = t.desktop().waitForWindow(QRegularExpression("^Import Data File$"));
+             const auto dialog =
+                 t.desktop().waitForWindow(QRegularExpression("^Import Data File$"));
              ASSERT_TRUE(dialog);
              // From the name box back into the list, whose first entry Home and Space pick: the
              // name box then shows it. The dialog opens on the export files, and lists that one.
@@ -217,10 +223,12 @@ const std::vector<Row>& rows() {
              ASSERT_TRUE(waitFor([&] {
                  t.desktop().key("Home space");
                  picked = t.program().snapshot();
-                 const Control* name = picked ? picked->control(dialog->id, "fileNameEdit") : nullptr;
+                 const Control* name =
+                     picked ? picked->control(dialog->id, "fileNameEdit") : nullptr;
                  return name && !name->text.isEmpty();
              })) << "the list shows no file";
-             EXPECT_EQ(picked->control(dialog->id, "fileNameEdit")->text.toStdString(), kExportFile);
+             EXPECT_EQ(picked->control(dialog->id, "fileNameEdit")->text.toStdString(),
+                       kExportFile);
              t.desktop().key("Escape");
              EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Import Data File$")));
          }},
@@ -231,8 +239,8 @@ const std::vector<Row>& rows() {
              t.expectMainAloneAndActive(walkOf(kDistrict).notices.size(), "\\ P-1");
          }},
         {"AScreenClosedThenAClickOnTheScreenListDuringThePleaseWait",
-         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "",
-         "", "dgForms", kSupplemental, kSupplemental,
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "", "",
+         "dgForms", kSupplemental, kSupplemental,
          [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
              EXPECT_TRUE(
                  t.desktop().windows(QRegularExpression("^School District Attendance \\\\")).empty())

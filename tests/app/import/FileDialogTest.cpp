@@ -61,7 +61,8 @@ std::vector<Listing> listings(forms::FileDialogRequest request, const QString& f
             out.resize(size_t(filters.size()));
             for (qsizetype i = filters.size() - 1; i >= 0; --i) {
                 dialog->selectNameFilter(filters[i]);
-                const QStringList want = size_t(i) < expected.size() ? expected[size_t(i)] : QStringList();
+                const QStringList want =
+                    size_t(i) < expected.size() ? expected[size_t(i)] : QStringList();
                 rwtest::waitFor([&] { return shownIn(*model, folder) == want; });
                 out[size_t(i)] = {filters[i], shownIn(*model, folder)};
             }
@@ -78,8 +79,8 @@ class ImportFileDialog : public ImportTest {
     void SetUp() override {
         ImportTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        for (const QString& name : {kExportFile, QStringLiteral("notes.txt"),
-                                    QStringLiteral("Other_file")}) {
+        for (const QString& name :
+             {kExportFile, QStringLiteral("notes.txt"), QStringLiteral("Other_file")}) {
             QFile f(folder.filePath(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("x");

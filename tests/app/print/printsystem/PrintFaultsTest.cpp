@@ -3,8 +3,8 @@
 // goes or stalls; every step takes the scheduler's "ok, attributes ignored" as success; a
 // summary run broken part-way or missing one report's layout; a scheduler frozen under a run; a
 // queue that begins refusing in the middle of a run; options the printer cannot honour; every
-// kind of job named for what it prints. Each is told in the clerk's words, no job is left waiting for its document, and
-// nothing the scheduler did not keep counts as printed.
+// kind of job named for what it prints. Each is told in the clerk's words, no job is left waiting
+// for its document, and nothing the scheduler did not keep counts as printed.
 
 #include <QTimer>
 #include <atomic>
@@ -221,7 +221,8 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
          "2 report(s) printed on \"keep\".\n2 report(s) saved as PDF files in Printouts.\n"
          " Print Operation Ended: 1 report(s) not printed."},
         // The third job is then the fourth report's.
-        {"the third report's layout is missing", [] { return Step::Pass; },
+        {"the third report's layout is missing",
+         [] { return Step::Pass; },
          "Not all reports printed: 4 printed, 1 not printed",
          {"not printed: no report available", "printed as job ", "printed as job "},
          "4 report(s) printed on \"keep\".\n Print Operation Ended: 1 report(s) not printed.",

@@ -237,7 +237,8 @@ TEST_F(PrintSystem, AJobThePrintSystemHoldsIsNotPrintedAndItsLineSaysWhyItWaits)
                            "\n\n\n\n Print Operation Ended: 1 report(s) not printed.");
         EXPECT_EQ(job.state, c.state);
         // The program's diagnostics name the report and the job too.
-        const QStringList held = rwtest::LogCapture::lines().filter("Job " + QString::number(job.id));
+        const QStringList held =
+            rwtest::LogCapture::lines().filter("Job " + QString::number(job.id));
         ASSERT_EQ(held.size(), 1) << rwtest::LogCapture::lines().join('\n').toStdString();
         EXPECT_TRUE(held[0].startsWith("rptATT_SD (" + job.name + "): Job " +
                                        QString::fromStdString(id)))

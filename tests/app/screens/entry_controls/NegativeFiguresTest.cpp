@@ -108,10 +108,10 @@ class NegativeFigures : public apptest::DataTest {
         gp.PeriodText = "P-2";
         gp.formname = code;
         std::string type = "3";
-        const auto form = rwtest::query(
-            db_.databasePath(), "select FORM_NO, FORM_DISPLAY_NAME, program_type from "
-                                "OSB_VEMO_FORMS where upper(FORM_NAME) = '" + code +
-                                    "' order by FORM_NO");
+        const auto form = rwtest::query(db_.databasePath(),
+                                        "select FORM_NO, FORM_DISPLAY_NAME, program_type from "
+                                        "OSB_VEMO_FORMS where upper(FORM_NAME) = '" +
+                                            code + "' order by FORM_NO");
         if (!form.empty()) {
             gp.FormNo = std::stoi(form[0][0]);
             gp.FormDisplayName = form[0][1];
@@ -121,8 +121,8 @@ class NegativeFigures : public apptest::DataTest {
             db_.databasePath(),
             "select COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, COUNTY_NAME, SCHOOL_DISTRICT_NAME, "
             "SCHOOL_NAME, LOWEST_GRADE, HIGHEST_GRADE from QVN_LEAS where FISCAL_YEAR = 2004 and "
-            "COUNTY_ID = 98 and STAT_TYPE = 'OPEN' and LEA_TYPE = " + type +
-                " order by SCHOOL_DISTRICT_ID, SCHOOL_ID");
+            "COUNTY_ID = 98 and STAT_TYPE = 'OPEN' and LEA_TYPE = " +
+                type + " order by SCHOOL_DISTRICT_ID, SCHOOL_ID");
         EXPECT_FALSE(lea.empty()) << code << ": no open LEA of type " << type;
         if (lea.empty()) return c;
         gp.CountyID = std::stoi(lea[0][0]);
