@@ -160,9 +160,11 @@ std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& 
             if (school != 0) head += "-" + vb::Format(vb::Variant::Long(school), "0000000");
             const std::string blocker = CertificationBlocker(row);
             if (!blocker.empty()) {
-                // The screen and the reason on the line below the outcome.
+                // The screen and the reason on the line below the outcome; the letter the checks
+                // refused is one the run did not print.
                 lines += head + " - Print Failed due to Error(s) in Certification Process" + kCrLf +
                          "\t\t" + screen.at(0) + ": " + blocker + kCrLf;
+                ++printState().tally.notPrinted;
                 continue;
             }
             // The line says whether a page came out: a pair without a certificate row prints
@@ -170,6 +172,7 @@ std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& 
             report::PrintOutcome job;
             if (!PrintCertificatePages(own, county, district, school, screen.at(2), &job)) {
                 lines += head + " - Certificate Not Found" + kCrLf;
+                ++printState().tally.notPrinted;
             } else if (job.result == report::PrintOutcome::Result::Failed) {
                 lines += head + " - " + NotPrintedText(job) + kCrLf;
             } else {

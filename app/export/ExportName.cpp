@@ -7,6 +7,10 @@
 
 namespace app::exporting {
 
+QString ExportFileFilter() {
+    return QStringLiteral("Export Files|PellvaneV*.*;RollwerkV*.*;DorvickV*.*|All Files (*.*)|*.*");
+}
+
 std::string ExportFileName(const ExportNameParts& p) {
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

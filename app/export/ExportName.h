@@ -30,6 +30,11 @@ struct ExportNameParts {
 
 std::string ExportFileName(const ExportNameParts& p);
 
+// The file dialogs that pick a certified export file (the import's, the submission's): first the
+// names the three editions' exports are written under, by their prefixes (such a name has no
+// extension), then every file.
+QString ExportFileFilter();
+
 // A status row may leave when NUM_RECORD > 0, NUM_ERROR = 0, LAST_MODIFIED_DATE is set and
 // LAST_EDIT_CHECK_DATE is not earlier than it; a Null count or edit-check date says no.
 bool IsExportable(const vb::Variant& numRecord, const vb::Variant& numError,

@@ -6,6 +6,7 @@
 #include "app/data/WindowUtilities.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/exchange/Seal.h"
+#include "app/export/ExportName.h"
 #include "app/import/ImportRun.h"
 #include "app/import/frmReconciliation.h"
 #include "app/shell/Main.h"
@@ -75,8 +76,9 @@ void frmImport::cmdfile_Click() {
 
     forms::CommonDialog cdlgImport;
     cdlgImport.DialogTitle = QStringLiteral("Import Data File");
-    cdlgImport.FileName = QStringLiteral("PellvaneV*.*;RollwerkV*.*;DorvickV*.*");
-    cdlgImport.Filter = QStringLiteral("All Files (*.*)|*.*");
+    // The dialog opens listing the export files by their prefixes: the first filter lists them,
+    // and the name box stays empty (a pattern there would be taken for a file's name).
+    cdlgImport.Filter = exporting::ExportFileFilter();
     cdlgImport.Flags = forms::cdlOFNHideReadOnly;
     cdlgImport.InitDir =
         QString::fromStdString((std::filesystem::path(globalParam().BasePath) / "Import").string());

@@ -135,17 +135,19 @@ void PrintCharterBlockGrantReports(EntryPrint& p) {
         forms::DoEvents();
     }
     if (p.reportRun) {
-        // The count only when every report of the screen went to the print system.
-        const bool allTaken = std::all_of(p.jobs.begin(), p.jobs.end(), [](const auto& j) {
-            return j.result != report::PrintOutcome::Result::Failed;
+        // The count only when every report of the screen came out, printed or as a PDF file.
+        using Result = report::PrintOutcome::Result;
+        const bool allOut = std::all_of(p.jobs.begin(), p.jobs.end(), [](const auto& j) {
+            return j.result == Result::Printed || j.result == Result::Saved;
         });
-        if (allTaken) {
-            // Said printed only of what the print system took.
-            const auto taken = std::count_if(p.jobs.begin(), p.jobs.end(),
-                                             [](const auto& j) { return j.taken(); });
-            const char* what = taken == long(p.jobs.size()) ? "Printed"
-                               : taken == 0                 ? "Saved as PDF"
-                                                            : "Printed or Saved as PDF";
+        if (allOut) {
+            // Said printed only of what the print system printed.
+            const auto printed = std::count_if(p.jobs.begin(), p.jobs.end(), [](const auto& j) {
+                return j.result == Result::Printed;
+            });
+            const char* what = printed == long(p.jobs.size()) ? "Printed"
+                               : printed == 0                 ? "Saved as PDF"
+                                                              : "Printed or Saved as PDF";
             printState().PrintRunLog += std::string("\t- Number of Record(s) ") + what + " = " +
                                         std::to_string(nonResident + hours + resident) + kCrLf;
         }

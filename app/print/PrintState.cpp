@@ -25,12 +25,15 @@ void PrintEngineState::resetRun() {
 
 void PrintTally::add(const report::PrintOutcome& job) {
     if (!job.chosenGone.isEmpty()) chosenGone = job.chosenGone.toStdString();
-    if (job.result == report::PrintOutcome::Result::Failed) ++notPrinted;
+    // A job the print system holds has not come out: not printed until someone releases it.
+    if (job.result == report::PrintOutcome::Result::Failed ||
+        job.result == report::PrintOutcome::Result::Waiting)
+        ++notPrinted;
     if (job.result == report::PrintOutcome::Result::Saved) {
         ++saved;
         savedFolder = QDir::toNativeSeparators(QFileInfo(job.file).absolutePath()).toStdString();
     }
-    if (!job.taken()) return;
+    if (job.result != report::PrintOutcome::Result::Printed) return;
     ++printed;
     const std::string printer = job.printer.toStdString();
     if (std::find(printers.begin(), printers.end(), printer) == printers.end())

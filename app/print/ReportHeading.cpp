@@ -192,18 +192,24 @@ std::string JobLines(const report::PrintOutcome& job, const std::string& printed
     // job's own name.
     const std::string about = subject.empty() ? job.title.toStdString() : subject;
     const std::string jobText = report::jobText(job).toStdString();
+    // The printed line's own lead ("\t- ", "\t\t\t- ", "\t - ") before what went wrong.
+    std::string lead = "\t- ";
+    if (!printedLine.empty()) {
+        size_t at = 0;
+        while (at < printedLine.size() &&
+               !std::isalnum(static_cast<unsigned char>(printedLine[at])))
+            ++at;
+        lead = printedLine.substr(0, at);
+    }
     switch (job.result) {
         case Result::Printed:
+            return printedLine.empty() ? "\t- " + about + ": printed as " + jobText + crlf
+                                       : printedLine + " (" + jobText + ")" + crlf;
         case Result::Waiting: {
-            std::string lines = printedLine.empty()
-                                    ? "\t- " + about + ": printed as " + jobText + crlf
-                                    : printedLine + " (" + jobText + ")" + crlf;
-            // A held job's own line names its report and job, for the clerk who goes to the
-            // printer.
-            if (job.result == Result::Waiting)
-                lines += "\t- " + about + ": " + lowerFirst(report::waitingText(job).toStdString()) +
-                         crlf;
-            return lines;
+            // Nothing came out yet: the line names the report, its job and why it waits, for
+            // the clerk who goes to the printer.
+            const std::string waits = lowerFirst(report::waitingText(job).toStdString());
+            return lead + about + ": not printed: " + waits + crlf;
         }
         case Result::Saved: {
             const std::string file = QDir::toNativeSeparators(job.file).toStdString();
@@ -216,14 +222,6 @@ std::string JobLines(const report::PrintOutcome& job, const std::string& printed
         }
         case Result::Cancelled: return std::string();
         case Result::Failed: break;
-    }
-    // The printed line's own lead ("\t- ", "\t\t\t- ", "\t - ") before what went wrong.
-    std::string lead = "\t- ";
-    if (!printedLine.empty()) {
-        size_t at = 0;
-        while (at < printedLine.size() && !std::isalnum(static_cast<unsigned char>(printedLine[at])))
-            ++at;
-        lead = printedLine.substr(0, at);
     }
     return lead + (subject.empty() ? std::string() : subject + ": ") + NotPrintedText(job) + crlf;
 }
@@ -248,7 +246,8 @@ void TellJobs(const std::vector<report::PrintOutcome>& jobs, bool reportRun) {
             saved << QDir::toNativeSeparators(job.file);
             reason = report::savedReason(job);
         }
-        if (job.result == Result::Waiting && waiting.isEmpty()) waiting << report::waitingText(job);
+        if (job.result == Result::Waiting && waiting.isEmpty())
+            waiting << report::waitingNotice(job);
     }
     QString text;
     if (!saved.isEmpty()) {
@@ -258,7 +257,7 @@ void TellJobs(const std::vector<report::PrintOutcome>& jobs, bool reportRun) {
     }
     if (!waiting.isEmpty()) {
         if (!text.isEmpty()) text += QStringLiteral("\r\n");
-        text += waiting.front() + QStringLiteral("; it prints when the printer is started.");
+        text += waiting.front();
     }
     if (!text.isEmpty()) forms::MsgBox(text, forms::vbInformation, QString::fromLatin1(kAppTitle));
 }

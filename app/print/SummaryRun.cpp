@@ -440,12 +440,26 @@ JobLea summaryLea(const clsGlobalParam& g) {
     return lea;
 }
 
+// "School District Attendance Summary".
+std::string programSummary(const Summary& s) {
+    std::string title = s.displayName;
+    if (title.size() < 8 || title.compare(title.size() - 8, 8, " Summary") != 0)
+        title += " Summary";
+    return title;
+}
+
+// The title of a section that could not be made: the series numbers its sections as their
+// footers do, from 1.
+std::string sectionTitle(const Summary& s, size_t pass, size_t sections) {
+    const std::string title = programSummary(s);
+    return sections > 1 ? title + ", Section " + std::to_string(pass + 1) : title;
+}
+
 // The title a summary report is known by in its job and its log line: the program's summary and,
 // where the report is one of a series, the section its footer names ("School District
 // Attendance Summary, Section 2").
 std::string summaryTitle(report::DataReport& r, const Summary& s) {
-    std::string title = s.displayName;
-    if (title.size() < 8 || title.compare(title.size() - 8, 8, " Summary") != 0) title += " Summary";
+    std::string title = programSummary(s);
     report::Section* footerSection = r.Sections().find(QStringLiteral("Sec45"));
     report::Control* label =
         footerSection ? footerSection->Controls().find(QStringLiteral("Label10")) : nullptr;
@@ -472,11 +486,25 @@ struct BranchLog {
 
     void add(const report::PrintOutcome& job, const std::string& title) {
         reports += JobLines(job, "", title);
-        if (job.taken()) ++printed;
-        else if (job.result == report::PrintOutcome::Result::Saved) ++saved;
-        else ++failed;
+        using Result = report::PrintOutcome::Result;
+        if (job.result == Result::Printed) {
+            ++printed;
+        } else if (job.result == Result::Saved) {
+            ++saved;
+        } else {
+            ++failed;  // refused, or held by the print system
+        }
     }
-    // " - Report Printed" when the print system took every report, else what became of them.
+    // A report the program could not make (its layout missing, its rows unreadable): its line
+    // says why, and the run's end counts it.
+    void refused(const std::string& title, const std::string& why) {
+        // One line: the reason, without the statement a database error carries after it.
+        const std::string reason = why.substr(0, why.find_first_of("\r\n"));
+        reports += "\t- " + title + ": not printed: " + reason + kCrLf;
+        ++failed;
+        ++printState().tally.notPrinted;
+    }
+    // " - Report Printed" when every report was printed, else what became of them.
     std::string outcome() const {
         if (saved == 0 && failed == 0) return " - Report Printed";
         if (printed == 0 && failed == 0) return " - Report Saved as PDF";
@@ -488,7 +516,8 @@ struct BranchLog {
         part(printed, "printed");
         part(saved, "saved as PDF");
         part(failed, "not printed");
-        return " - Not all reports printed: " + parts;
+        const bool none = printed == 0 && saved == 0;
+        return (none ? " - No report printed: " : " - Not all reports printed: ") + parts;
     }
     // The program's line (`message` after its tabs), the report lines, the blank line.
     std::string text(const std::string& displayName, int tabs, const std::string& message) const {
@@ -497,59 +526,74 @@ struct BranchLog {
     }
 };
 
-// Runs the passes of one branch; a pass without rows ends it with its line.
+// Prints the report of one pass; false when the pass has no rows (or the logon group no
+// summary).
+bool printPass(const Branch& b, const Summary& s, size_t pass, const char* report,
+               BranchLog& lines) {
+    const std::string command = b.command(s, pass);
+    ado::RecordsetPtr rs;
+    // The summary's own connection, for the length of one pass.
+    auto conn = std::make_shared<ado::Connection>();
+    struct Closing {
+        std::shared_ptr<ado::Connection>& c;
+        ~Closing() {
+            if (c->State() == ado::adStateOpen) c->Close();
+        }
+    } closing{conn};
+    if (!command.empty()) {
+        conn->Open("Provider=MSDATASHAPE; Data Provider=Microsoft.JET.OLEDB.4.0;Data Source=" +
+                   s.g.MDBFile());
+        rs = std::make_shared<ado::Recordset>();
+        rs->setCursorLocation(ado::adUseClient);
+        rs->Open(command, conn);
+    }
+    // A logon group without a summary prints nothing, like a period without rows.
+    if (!rs || rs->RecordCount() < 1) return false;
+    const QString name = QString::fromLatin1(report);
+    if (!QFileInfo::exists(report::layoutPath(name)))
+        throw vb::Err(vb::errnum::FileNotFound, "no report available");
+    std::unique_ptr<report::DataReport> r = makeSummaryReport(report);
+    rs->MoveFirst();
+    r->setDataSource(rs);
+    r->setOrientation(report::rptOrientLandscape);
+    const std::string title = summaryTitle(*r, s);
+    // The job is named for what it prints (the ROC/P summary's caption is its own, below).
+    r->setCaption(QString::fromStdString(title));
+    NameJobs(*r, PrintJobName(title, s.g.FiscalYearText, s.period, summaryLea(s.g)));
+    setLabel(*r, "Section1", "lblFormName", s.title);
+    setLabel(*r, "Section1", "LBLFISCALYEAR", s.fiscalYear);
+    setLabel(*r, "Section1", "LBLPERIOD", s.period);
+    b.heading(*r, rs, s);
+    setLabel(*r, "Sec45", "lblVersion", VersionCaption(s.g.ReportYear));
+    setLabel(*r, "Sec45", "Label13", TitleLine());
+    lines.add(PrintAndWait(*r), title);
+    r->Unload();
+    return true;
+}
+
+// Runs the passes of one branch; a pass without rows ends it with its line. A report that cannot
+// be made has its own line and the next goes on, so that the program's line and the report
+// lines say which of its reports printed and which did not.
 void runBranch(const Branch& b, const Summary& s, std::string& log, BranchLog& lines) {
     const std::vector<const char*> reports = b.reports(s);
     lines.planned = int(reports.size());
     for (size_t pass = 0; pass < reports.size(); ++pass) {
-        const bool last = pass + 1 == reports.size();
-        const std::string command = b.command(s, pass);
-        ado::RecordsetPtr rs;
-        // The summary's own connection, for the length of one pass.
-        auto conn = std::make_shared<ado::Connection>();
-        struct Closing {
-            std::shared_ptr<ado::Connection>& c;
-            ~Closing() {
-                if (c->State() == ado::adStateOpen) c->Close();
-            }
-        } closing{conn};
-        if (!command.empty()) {
-            conn->Open("Provider=MSDATASHAPE; Data Provider=Microsoft.JET.OLEDB.4.0;Data Source=" +
-                       s.g.MDBFile());
-            rs = std::make_shared<ado::Recordset>();
-            rs->setCursorLocation(ado::adUseClient);
-            rs->Open(command, conn);
+        bool noRows = false;
+        try {
+            noRows = !printPass(b, s, pass, reports[pass], lines);
+        } catch (const vb::Err& e) {
+            lines.refused(sectionTitle(s, pass, reports.size()), e.Description);
+        } catch (const std::exception& e) {
+            lines.refused(sectionTitle(s, pass, reports.size()), e.what());
         }
-        // A logon group without a summary prints nothing, like a period without rows.
-        if (!rs || rs->RecordCount() < 1) {
+        if (noRows) {
             log += lines.text(s.displayName, b.tabsNoRecords, " - No Records to Print");
             lines = BranchLog();
             return;
         }
-        const QString name = QString::fromLatin1(reports[pass]);
-        if (!QFileInfo::exists(report::layoutPath(name)))
-            throw vb::Err(vb::errnum::FileNotFound, "no report available");
-        std::unique_ptr<report::DataReport> r = makeSummaryReport(reports[pass]);
-        rs->MoveFirst();
-        r->setDataSource(rs);
-        r->setOrientation(report::rptOrientLandscape);
-        const std::string title = summaryTitle(*r, s);
-        // The job is named for what it prints (the ROC/P summary's caption is its own, below).
-        r->setCaption(QString::fromStdString(title));
-        NameJobs(*r, PrintJobName(title, s.g.FiscalYearText, s.period, summaryLea(s.g)));
-        setLabel(*r, "Section1", "lblFormName", s.title);
-        setLabel(*r, "Section1", "LBLFISCALYEAR", s.fiscalYear);
-        setLabel(*r, "Section1", "LBLPERIOD", s.period);
-        b.heading(*r, rs, s);
-        setLabel(*r, "Sec45", "lblVersion", VersionCaption(s.g.ReportYear));
-        setLabel(*r, "Sec45", "Label13", TitleLine());
-        lines.add(PrintAndWait(*r), title);
-        r->Unload();
-        if (last) {
-            log += lines.text(s.displayName, b.tabsPrinted, lines.outcome());
-            lines = BranchLog();
-        }
     }
+    log += lines.text(s.displayName, b.tabsPrinted, lines.outcome());
+    lines = BranchLog();
 }
 
 void mnuFile_Summary_Print_Click(const std::string& formName, const std::string& title,

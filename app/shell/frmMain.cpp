@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QHideEvent>
 #include <QPointer>
 
 #include "ado/Connection.h"
@@ -253,6 +254,17 @@ void frmMain::Form_Load() {
     proc.step([&] { RefreshLEAs(); });
     proc.step([&] { RefreshTitle(); });
     proc.step([&] { ToggleMenu(); });
+}
+
+void frmMain::setVisible(bool visible) {
+    if (visible && !isVisible() && hiddenAt_) move(*hiddenAt_);
+    QDialog::setVisible(visible);
+}
+
+void frmMain::hideEvent(QHideEvent* event) {
+    // Minimised by the user, the window keeps its place of its own.
+    if (!event->spontaneous()) hiddenAt_ = frameGeometry().topLeft();
+    Form::hideEvent(event);
 }
 
 void frmMain::Form_Resize() {

@@ -8,11 +8,13 @@
 // (the two grids, the current LEA, the entry-screen opener, the categories of the LEA menu and
 // the selection lists) are defined in app/navigation/frmMain*.cpp.
 
+#include <QPoint>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ado/Recordset.h"
@@ -162,10 +164,15 @@ class frmMain : public forms::Form {
     static std::function<void(frmMain&, bool)>& forecastingSwitch();
     void ToggleForecastingMode(bool force);
 
+    // Shown again (a new logon after Logout), the window comes back where its frame stood when
+    // it was hidden.
+    void setVisible(bool visible) override;
+
   protected:
     void Form_Load() override;
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     frmMain();
@@ -206,6 +213,10 @@ class frmMain : public forms::Form {
     void runPeriodCommand(const PeriodCommand& command);
 
     int moveToken_ = 0;
+    // The frame's top left corner when the window was last hidden. The frame's, not the client
+    // area's: a window placed by its client position comes back lower and righter by the frame
+    // each time, and walks off the screen.
+    std::optional<QPoint> hiddenAt_;
 };
 
 // Unloads every loaded window of the program but `except`, one after the other, letting pending

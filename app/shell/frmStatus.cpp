@@ -182,9 +182,7 @@ void frmStatus::cmdPrint_Click() {
                               forms::vbInformation, title());
                 break;
             case Result::Waiting:
-                forms::MsgBox(report::waitingText(job) +
-                                  QStringLiteral("; it prints when the printer is started."),
-                              forms::vbInformation, title());
+                forms::MsgBox(report::waitingNotice(job), forms::vbInformation, title());
                 break;
             case Result::Failed:
                 // A printer's refusal, or a PDF that could not be written, said in words.

@@ -12,6 +12,7 @@
 #include "app/data/ProgramFolder.h"
 #include "app/data/WindowUtilities.h"
 #include "app/data/clsGlobalParam.h"
+#include "app/export/ExportName.h"
 #include "app/shell/Main.h"
 #include "app/shell/frmStatus.h"
 #include "forms/Buttons.h"
@@ -358,8 +359,7 @@ void frmTransfer::cmdSelectFile_Click() {
 
     forms::FileDialogRequest request;
     request.title = QStringLiteral("Select Datafile to Submit");
-    // The export files have no extension; the three editions' prefixes select them.
-    request.filter = QStringLiteral("Export Files|PellvaneV*;RollwerkV*;DorvickV*");
+    request.filter = exporting::ExportFileFilter();
     request.initDir = QDir(ProgramFolder()).filePath(QStringLiteral("Export"));
     request.flags = forms::cdlOFNHideReadOnly;
     const forms::FileDialogResult chosen = forms::presenter().fileDialog(request);

@@ -20,6 +20,24 @@ namespace forms {
 
 namespace {
 
+// Shift, Ctrl, Alt and the like pressed on their own: the start of a key, not one.
+bool modifierAlone(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Decimal places of a number format's first section ("#,##0.00;(#,##0.00)" -> 2).
 int formatDecimals(const QString& format) {
     if (format.isEmpty()) return 15;
@@ -281,12 +299,12 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
     if (refusedAccessKey(event)) return;
     const int code = keyAscii(event);
     if (code == 0) {
+        // A key that types no character (an editing or moving key, Ctrl+A) ends a refused run,
+        // whatever it does to the text and whichever character began the run; a modifier
+        // pressed alone does not.
+        if (!modifierAlone(event)) refusing_ = false;
         if (refusedDeletion(event)) return;
-        const QString before = QLineEdit::text();
-        const int caret = cursorPosition();
         QLineEdit::keyPressEvent(event);
-        // A key that edits or moves the caret ends a refused run; Shift alone does not.
-        if (QLineEdit::text() != before || cursorPosition() != caret) refusing_ = false;
         return;
     }
     const unsigned long movesBefore = focus::enterAsTabMoves();

@@ -17,11 +17,12 @@
 // negative figures": refusalOf, BoxTip.h); the figure stays as it was. A refused key that would
 // change the figure's size or sign (a digit, the decimal point, or a sign in front: "131.25" in a
 // whole-number box, "(5)" in a box without negatives) refuses every key typed after it too, with
-// the same tip, until a key edits or moves the caret, a click, or the focus leaves: the box keeps
-// what was typed before it, never the digits joined across it. Kept on purpose, as on the
-// desktop: a whole-number box that refused a decimal point refuses the digits after it, with its
-// tip still shown, until a key that is not a digit edits or moves on, so that 12.5 stays 12 and
-// never becomes 125.
+// the same tip, until a key that types no character (an editing or moving key, Ctrl+A, whether
+// or not it changes anything), a click, or the focus leaves, whichever character began it: the
+// box keeps what was typed before it, never the digits joined across it. Kept on purpose, as on
+// the desktop: a whole-number box that refused a decimal point refuses the digits after it, with
+// its tip still shown, until a key that is not a digit, so that 12.5 stays 12 and never becomes
+// 125. A modifier pressed alone (Shift, Ctrl) ends nothing.
 //
 // A paste (Ctrl+V, Shift+Insert, the window system's selection by the middle button) is one
 // unit: its surrounding blanks left out, it is taken whole where the box would take the same text

@@ -82,13 +82,40 @@ int runBox(QMessageBox& box, const ButtonSet& set, int style) {
 
 }  // namespace
 
+namespace {
+
+// A pattern of the windows' filters means what it means there, where "*.*" is every file and
+// "name.*" takes the name with or without an extension: here "*.*" would want a dot, and an
+// export file's name has none.
+QStringList qtPatterns(const QString& vbPatterns) {
+    QStringList out;
+    for (const QString& part : vbPatterns.split(';', Qt::SkipEmptyParts)) {
+        const QString pattern = part.trimmed();
+        if (pattern.isEmpty()) continue;
+        if (!pattern.endsWith(QLatin1String(".*"))) {
+            out << pattern;
+            continue;
+        }
+        const QString bare = pattern.chopped(2);
+        if (bare.isEmpty() || bare.endsWith('*')) {
+            out << (bare.isEmpty() ? QStringLiteral("*") : bare);
+        } else {
+            out << bare << pattern;
+        }
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+}  // namespace
+
 QStringList qtNameFilters(const QString& vbFilter) {
     QStringList out;
     const QStringList parts = vbFilter.split('|');
     static const QRegularExpression trailingGroup(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString desc = parts[i].trimmed();
-        QString patterns = parts[i + 1].trimmed().replace(';', ' ');
+        const QString patterns = qtPatterns(parts[i + 1]).join(' ');
         desc.remove(trailingGroup);
         out << QStringLiteral("%1 (%2)").arg(desc, patterns);
     }

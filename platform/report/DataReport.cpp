@@ -304,8 +304,7 @@ void DataReport::printInteractive() {
                           QDir::toNativeSeparators(o.file),
                       forms::vbInformation);
     } else if (o.result == PrintOutcome::Result::Waiting) {
-        forms::MsgBox(waitingText(o) + QStringLiteral("; it prints when the printer is started."),
-                      forms::vbInformation);
+        forms::MsgBox(waitingNotice(o), forms::vbInformation);
     } else if (o.result == PrintOutcome::Result::Printed && !o.notHonoured.isEmpty()) {
         // Printed, but not as asked: the clerk learns how before finding the pages.
         forms::MsgBox(QStringLiteral("The report was printed as ") + jobText(o) + '.',

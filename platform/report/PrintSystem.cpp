@@ -93,14 +93,21 @@ struct Session::Conversation {
         return http != nullptr;
     }
 
-    // A question with its answer, or none (the failure is then in `failure()`).
-    Ipp ask(ipp_t* request, const char* resource = "/") {
+    // The scheduler's answer to a question, whatever its status (cupsLastError()), or none when
+    // it gave no answer (the failure is then in `failure()`).
+    Ipp answer(ipp_t* request, const char* resource = "/") {
         if (!connect()) {
             ippDelete(request);
             return nullptr;
         }
         Ipp response(cupsDoRequest(http, request, resource));
         if (response) answered = true;
+        return response;
+    }
+
+    // A question with its answer, or none (the failure is then in `failure()`).
+    Ipp ask(ipp_t* request, const char* resource = "/") {
+        Ipp response = answer(request, resource);
         if (!response || !accepted(cupsLastError())) return nullptr;
         return response;
     }
@@ -147,27 +154,34 @@ bool Session::waitedOut() const {
 
 Printers Session::printers() {
     Printers out;
-    if (!c_->connect()) {
+    // Asked on the session's connection, within its deadline: a scheduler that stalls costs
+    // that wait alone, and one that has no printer says so ("not found") rather than nothing.
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 c_->user.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+    const Ipp response = c_->answer(request);
+    const ipp_status_t status = cupsLastError();
+    if (!response || (!accepted(status) && status != IPP_STATUS_ERROR_NOT_FOUND)) {
         out.error = c_->failure();
         return out;
     }
-    cups_dest_t* dests = nullptr;
-    const int n = cupsGetDests2(c_->http, &dests);
-    if (n == 0 && !accepted(cupsLastError())) {
-        cupsFreeDests(n, dests);
-        out.error = c_->failure();
-        return out;
-    }
-    c_->answered = true;
     out.reachable = true;
-    for (int i = 0; i < n; ++i) {
-        // Instances ("printer/instance") are settings of a printer, not printers of their own.
-        if (dests[i].instance) continue;
-        const QString name = QString::fromUtf8(dests[i].name);
-        out.names << name;
-        if (dests[i].is_default) out.defaultName = name;
+    for (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME); a;
+         a = ippFindNextAttribute(response.get(), "printer-name", IPP_TAG_NAME))
+        out.names << QString::fromUtf8(ippGetString(a, 0, nullptr));
+    if (out.names.isEmpty()) return out;
+    // The user's own default (lpoptions, LPDEST, PRINTER) before the scheduler's, as the print
+    // system's own tools take it; one that is no longer installed is none.
+    if (const char* name = cupsGetDefault2(c_->http)) {
+        const QString chosen = QString::fromUtf8(name);
+        if (out.names.contains(chosen)) out.defaultName = chosen;
+    } else if (c_->deadline.hasExpired()) {
+        // It stopped answering between the two questions: no default is known, not "none".
+        out = Printers();
+        out.error = c_->failure();
     }
-    cupsFreeDests(n, dests);
     return out;
 }
 
@@ -290,6 +304,7 @@ Submitted Session::submit(const Job& job) {
     if (!response) return out;
     if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM))
         out.state = ippGetInteger(a, 0);
+    out.held = out.state == IPP_JSTATE_HELD;
     out.stateReasons = joined(response.get(), "job-state-reasons");
     if (out.state == IPP_JSTATE_CANCELED || out.state == IPP_JSTATE_ABORTED) {
         // The printer's own words when it gave any ("The device does not answer").

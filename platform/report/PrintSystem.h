@@ -32,7 +32,7 @@ void setWaitBudget(std::chrono::milliseconds budget);  // 0: back to the default
 
 struct Printers {
     bool reachable = false;  // false: no scheduler answers; the lists below are empty
-    QStringList names;
+    QStringList names;       // empty where the scheduler has no printer installed
     QString defaultName;  // "" when the scheduler has no default printer
     QString error;        // why it is not reachable, in words
 };
@@ -71,6 +71,7 @@ struct Submitted {
     // state now, not in the refusal.
     bool notAccepting = false;
     int state = 0;       // the job's state after it was taken (IPP job-state: 3 pending ... 9)
+    bool held = false;   // pending-held: it waits until someone releases it
     QString stateReasons;
     // The job attributes the scheduler said it ignored or replaced, as "name value" ("sides
     // two-sided-long-edge"), in the order asked.

@@ -137,8 +137,10 @@ void noteWait(const printsystem::Session& session) {
     if (runState().depth > 0 && session.waitedOut()) runState().waitedOut = true;
 }
 
-// Printer Setup only asks whether the print system answers: a few seconds tell.
-constexpr std::chrono::milliseconds kQuestionWait{5000};
+// Printer Setup only asks whether the print system has a printer: it answers within five
+// seconds, the question's four and the fifth of a second in which each wait of the print
+// system's library looks at the deadline again.
+constexpr std::chrono::milliseconds kQuestionWait{4000};
 
 // Runs the print system's part of a print off the window's thread: the windows keep painting
 // meanwhile, take no input and show the hourglass. The work bounds its own wait.
@@ -283,9 +285,12 @@ PrintOutcome outcomeOf(const Document& doc, PrintOutcome o, const Exchange& x) {
     if (x.sent.id <= 0) return failed(o, x.sent.error);
     o.job = x.sent.id;
     o.notHonoured = x.sent.notHonoured;
-    if (x.before.stopped || x.after.stopped) {
+    // Held until released (a queue whose jobs wait for their owner at the printer): the print
+    // system has it, and nothing comes out until someone releases it.
+    o.held = x.sent.held;
+    if (o.held || x.before.stopped || x.after.stopped) {
         o.result = PrintOutcome::Result::Waiting;
-        o.reason = stateText(x.after.found ? x.after : x.before);
+        o.reason = o.held ? x.sent.stateReasons : stateText(x.after.found ? x.after : x.before);
         qCWarning(lcReport).noquote() << doc.name + QStringLiteral(" (") + o.title +
                                              QStringLiteral("): ") + waitingText(o);
         return o;
@@ -390,16 +395,20 @@ QString PrintSystemProblem() {
     printsystem::Session session{
         QDeadlineTimer(std::min(printsystem::waitBudget(), kQuestionWait))};
     const printsystem::Printers system = inBusySpell([&] { return session.printers(); });
-    if (system.reachable) return QString();
+    if (system.reachable && !system.names.isEmpty()) return QString();
     PrintOutcome o;
-    o.unreachable = true;
+    o.unreachable = !system.reachable;
     o.reason = system.error;
     return savedReason(o);
 }
 
 void ShowPrintSystemProblem(const QString& problem) {
-    forms::MsgBox(problem + QStringLiteral(": no printer can be chosen now. Until it answers, "
-                                           "reports are saved as PDF files in\r\n") +
+    PrintOutcome none;
+    const bool noPrinter = problem == savedReason(none);
+    forms::MsgBox(problem + QStringLiteral(": no printer can be chosen now. ") +
+                      (noPrinter ? QStringLiteral("Until one is installed, ")
+                                 : QStringLiteral("Until it answers, ")) +
+                      QStringLiteral("reports are saved as PDF files in\r\n") +
                       QDir::toNativeSeparators(PrintoutFolder()),
                   forms::vbInformation);
 }
@@ -459,10 +468,20 @@ QString jobText(const PrintOutcome& o) {
 }
 
 QString waitingText(const PrintOutcome& o) {
+    if (o.held) {
+        return QStringLiteral("Job %1 is held at printer \"%2\" until it is released")
+            .arg(o.job)
+            .arg(o.printer);
+    }
     QString text =
         QStringLiteral("Job %1 waits at printer \"%2\", which is stopped").arg(o.job).arg(o.printer);
     if (!o.reason.isEmpty()) text += QStringLiteral(" (") + o.reason + ')';
     return text;
+}
+
+QString waitingNotice(const PrintOutcome& o) {
+    return waitingText(o) + (o.held ? QStringLiteral("; it prints once it is released.")
+                                    : QStringLiteral("; it prints when the printer is started."));
 }
 
 QString chosenGoneText(const PrintOutcome& o) {

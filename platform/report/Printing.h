@@ -13,8 +13,9 @@
 // Outcomes, and what holds in each:
 //   Printed    the print system took the job: `printer`, `job` (> 0); `notHonoured` the job
 //              options the printer ignored or replaced
-//   Waiting    taken, but the printer is stopped and holds it: `printer`, `job`, `reason` (the
-//              printer's state)
+//   Waiting    taken, but not printed: the print system holds it until it is released (`held`,
+//              as a queue with print release at the printer does) or the printer is stopped;
+//              `printer`, `job`, `reason` (the job's or the printer's state)
 //   Failed     not printed: `printer` (when one was meant), `reason` in words, `err` the
 //              runtime's error number (errPrinter; 76 or 75 when the PDF file could not be
 //              written: `reason` then says why, `file` the file meant)
@@ -47,11 +48,9 @@ struct PrintOutcome {
     bool unreachable = false;
     bool noDefault = false;
     long err = 0;
+    bool held = false;  // Waiting: held until released (else: at a stopped printer)
     // "sides two-sided-long-edge": the job options the printer ignored or replaced.
     QStringList notHonoured;
-
-    // The print system has the job (printed or waiting).
-    bool taken() const { return result == Result::Printed || result == Result::Waiting; }
 };
 
 struct Document {
@@ -97,11 +96,12 @@ class PrintRun {
     PrintRun& operator=(const PrintRun&) = delete;
 };
 
-// Asks the print system whether it answers (off the window's thread, a few seconds at most, less
-// when printsystem::waitBudget is shorter): "" when it does, else why not ("The print system
-// cannot be reached", "The print system stopped answering").
+// Asks the print system whether it has a printer to offer (off the window's thread, within four
+// seconds, less when printsystem::waitBudget is shorter): "" when it has, else why not ("No
+// printer is installed", "The print system cannot be reached", "The print system stopped
+// answering").
 QString PrintSystemProblem();
-// Printer Setup's message when the print system does not answer: why, and where reports go
+// Printer Setup's message when there is no printer to choose: why, and where reports go
 // meanwhile.
 void ShowPrintSystemProblem(const QString& problem);
 
@@ -120,8 +120,11 @@ QString failedText(const PrintOutcome& outcome);
 // "job 14 on \"X\"", and what the printer did not honour ("; the printer ignored or changed:
 // two-sided printing") (Printed, Waiting).
 QString jobText(const PrintOutcome& outcome);
-// "Job 14 waits at printer \"X\", which is stopped (paused: <message>)" (Waiting).
+// "Job 14 waits at printer \"X\", which is stopped (paused: <message>)", "Job 14 is held at
+// printer \"X\" until it is released" (Waiting).
 QString waitingText(const PrintOutcome& outcome);
+// The message of a single print whose job waits: waitingText and when it will print.
+QString waitingNotice(const PrintOutcome& outcome);
 // "The printer chosen in Printer Setup, \"Y\", is no longer installed" (chosenGone set).
 QString chosenGoneText(const PrintOutcome& outcome);
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -98,6 +100,8 @@ struct Row {
 };
 
 constexpr const char* kDistrict = "School District Attendance";
+// A charter school's certified export file, as the export names it.
+constexpr const char* kExportFile = "RollwerkV4_05_2_98_98765_9801001_Dec_29_2026_10_15_00";
 constexpr const char* kSupplemental = "Supplemental Attendance";
 
 const std::vector<Row>& rows() {
@@ -105,14 +109,33 @@ const std::vector<Row>& rows() {
         {"LogoutThenTheUserNameAndReturn",
          [](KeysReachTheirWindow& t) { return t.loggedOn(walkOf(kDistrict)); }, "alt+f l",
          "Dana Whitfield", "Return", "", "", "Logon",
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
              // The logon window had the name: its Return logged on again, and asked nothing.
-             (void)beneath;
              EXPECT_TRUE(t.program().waitForActivation("Rollwerk MAIN MENU", t.activatedAt()))
                  << "no main window after the logon";
              for (const Box& b : t.program().boxes())
                  EXPECT_FALSE(b.text.contains("Please select Username")) << "the name was lost";
              EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Logon$")));
+             // The main window comes back where it was, not a frame's width lower and righter.
+             const Snapshot::Top* before = was.window(beneath.id);
+             ASSERT_TRUE(before);
+             const auto main = t.desktop().waitForWindow(QRegularExpression("MAIN MENU"));
+             ASSERT_TRUE(main);
+             const auto back = t.program().waitForSnapshot([&](const Snapshot& s) {
+                 const Snapshot::Top* w = s.window(main->id);
+                 return w && w->active;
+             });
+             ASSERT_TRUE(back);
+             const auto at = [](const QRect& r) {
+                 return QStringLiteral("%1,%2 %3x%4")
+                     .arg(r.x())
+                     .arg(r.y())
+                     .arg(r.width())
+                     .arg(r.height())
+                     .toStdString();
+             };
+             EXPECT_EQ(at(back->window(main->id)->rect), at(before->rect));
+             EXPECT_EQ(at(t.desktop().geometry(main->id)), at(before->rect));
          }},
         {"AddNewThenThePicksAndReturn",
          [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "alt+a", "",
@@ -170,6 +193,45 @@ const std::vector<Row>& rows() {
              for (const Box& b : t.program().boxes()) boxes += b.kind == "box";
              EXPECT_EQ(boxes, 0u) << "a box came";
          }},
+        {"SelectFileListsTheExportFileAlone",
+         [](KeysReachTheirWindow& t) -> std::optional<Window> {
+             auto window =
+                 t.openedByKeys(walkOf(kDistrict), "alt+f i c", "Importing Certified Data");
+             // Beside an export file (its name has no extension), a file with one and a file
+             // of another name.
+             const std::filesystem::path folder = t.program().folder() / "Import";
+             for (const char* name : {kExportFile, "notes.txt", "Other_file"}) {
+                 QFile f(QString::fromStdString((folder / name).string()));
+                 if (!f.open(QIODevice::WriteOnly)) {
+                     ADD_FAILURE() << "no file in " << folder;
+                     return std::nullopt;
+                 }
+                 f.write("x");
+             }
+             return window;
+         },
+         "alt+s", "", "", "", "", "Import Data File",
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             const auto dialog =
+                 t.desktop().waitForWindow(QRegularExpression("^Import Data File$"));
+             ASSERT_TRUE(dialog);
+             // From the name box back into the list, whose first entry Home and Space pick: the
+             // name box then shows it. The dialog opens on the export files, and lists that one.
+             ASSERT_TRUE(t.program().waitForFocus(dialog->id, "fileNameEdit"));
+             t.desktop().key("shift+Tab");
+             std::optional<Snapshot> picked;
+             ASSERT_TRUE(waitFor([&] {
+                 t.desktop().key("Home space");
+                 picked = t.program().snapshot();
+                 const Control* name =
+                     picked ? picked->control(dialog->id, "fileNameEdit") : nullptr;
+                 return name && !name->text.isEmpty();
+             })) << "the list shows no file";
+             EXPECT_EQ(picked->control(dialog->id, "fileNameEdit")->text.toStdString(),
+                       kExportFile);
+             t.desktop().key("Escape");
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Import Data File$")));
+         }},
         {"AScreenClosedThenThePeriodMenusKeysDuringThePleaseWait",
          [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "",
          "alt+p 1", "", "", "Rollwerk MAIN MENU",
@@ -177,8 +239,8 @@ const std::vector<Row>& rows() {
              t.expectMainAloneAndActive(walkOf(kDistrict).notices.size(), "\\ P-1");
          }},
         {"AScreenClosedThenAClickOnTheScreenListDuringThePleaseWait",
-         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "",
-         "", "dgForms", kSupplemental, kSupplemental,
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "", "",
+         "dgForms", kSupplemental, kSupplemental,
          [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
              EXPECT_TRUE(
                  t.desktop().windows(QRegularExpression("^School District Attendance \\\\")).empty())

@@ -152,6 +152,9 @@ const std::vector<SelpaLine>& selpaLines() {
 forms::entry::PageSpec ctlLeaSelpaParams_1::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlLeaSelpaParams_1");
+    // Parameters: rates, ratios and amounts that may fall below zero (every format shows a
+    // negative section).
+    spec.negativeFigures = true;
     spec.width = 11175;
     spec.height = 13615;
     spec.contentWidth = 10440;

@@ -58,6 +58,8 @@ forms::Label* label(const forms::entry::EntryPage& page, const char* name) {
 forms::entry::PageSpec ctlSeCostPool_1::Spec() {
     forms::entry::PageSpec spec;
     spec.module = QStringLiteral("ctlSeCostPool_1");
+    // A student's nonpublic school costs and the pool's threshold: amounts of money.
+    spec.negativeFigures = true;
     spec.width = 11160;
     spec.height = 5760;
     spec.contentWidth = 10680;

@@ -325,8 +325,9 @@ struct PageSpec {
     // Whether the page's boxes take a figure below zero. A count of pupils, ADA, enrolment, hours,
     // days or units is never negative: a page of them refuses the minus sign (and the bracket) with
     // the tip "No negative figures", and a negative figure stored all the same still shows. An
-    // amount of money, a rate or a factor may be negative.
-    bool negativeFigures = true;
+    // amount of money, a rate or a factor may be negative: only a page that says so takes them, so
+    // that a page of counts that forgets the setting still refuses them.
+    bool negativeFigures = false;
     // The columns whose boxes take negative figures on a page whose other boxes do not (the
     // amounts among the counts).
     std::vector<const char*> negativeColumns;

@@ -100,7 +100,8 @@ TEST_F(CertificatePrint, TheLetterLogSaysPerLeaWhatCameOut) {
         gp, leas, screens, vb::Date::fromParts(2005, 1, 12, 14, 5, 9));
     ASSERT_EQ(printouts().size(), 1);
     // The page saved in place of a printer is named under its LEA; the refused pair names its
-    // screen and the reason under the line the run has always written.
+    // screen and the reason under the line the run has always written, and it and the pair
+    // without a certificate are letters the run did not print.
     const std::string file =
         QDir::toNativeSeparators(QDir(temp.filePath("Printouts")).filePath(printouts().at(0)))
             .toStdString();
@@ -115,7 +116,7 @@ TEST_F(CertificatePrint, TheLetterLogSaysPerLeaWhatCameOut) {
               "Certification Group: Taxes\r\n\r\n\r\n\r\n"
               "1 report(s) saved as PDF files in " +
                   QDir::toNativeSeparators(temp.filePath("Printouts")).toStdString() +
-                  ".\r\nPrint Operation Completed.");
+                  ".\r\nPrint Operation Ended: 2 report(s) not printed.");
 }
 
 TEST(CertificationReadyRule, ExportedAfterACleanCheckAndAfterAnyImportOrSaysWhatIsMissing) {

@@ -68,7 +68,8 @@ TEST_F(CertificationCommands, TheLetterRunWantsMarkedLeasAndProgramsAndShowsItsL
                        "\tLEA: 98765 - Certification Letter Generated\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("Print Operation Completed."), std::string::npos);
+    // The two other marked screens have no records: their letters are not printed.
+    EXPECT_TRUE(log.ends_with("\nPrint Operation Ended: 2 report(s) not printed.")) << log;
     EXPECT_TRUE(main.isEnabled());
     EXPECT_EQ(QDir(printouts_.path()).entryList({"rptCertPage*.pdf"}, QDir::Files).size(), 1);
 }

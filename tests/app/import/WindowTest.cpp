@@ -56,7 +56,8 @@ TEST_F(ImportWindow, CancelledMissingAndRefusedFilesLeaveTheWindowReadyAndTheDat
     EXPECT_TRUE(window.isEnabled());
     const auto request = presenter.of(forms::ScriptedPresenter::Kind::FileDialog).at(0).file;
     EXPECT_EQ(request.title, "Import Data File");
-    EXPECT_EQ(request.fileName, "PellvaneV*.*;RollwerkV*.*;DorvickV*.*");
+    EXPECT_EQ(request.filter,
+              "Export Files|PellvaneV*.*;RollwerkV*.*;DorvickV*.*|All Files (*.*)|*.*");
 
     presenter.answerFile(QString::fromStdString(file("typed-but-absent").string()))
         .answerMsgBox(forms::vbOK);

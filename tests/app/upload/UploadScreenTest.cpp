@@ -149,6 +149,9 @@ TEST_F(UploadScreen, AcceptedPasswordUploadsTheChosenFileAndLogsIt) {
     const auto files = presenter_.of(Kind::FileDialog);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].file.title.toStdString(), "Select Datafile to Submit");
+    // The export files first, by their prefixes (the names have no extension), then every file.
+    EXPECT_EQ(files[0].file.filter.toStdString(),
+              "Export Files|PellvaneV*.*;RollwerkV*.*;DorvickV*.*|All Files (*.*)|*.*");
     EXPECT_EQ(files[0].file.initDir, tmp_.filePath("program/Export"));
     ASSERT_EQ(presenter_.messages().size(), 1u);
     EXPECT_EQ(presenter_.messages()[0],

@@ -433,6 +433,50 @@ TEST_F(NumBoxKinds, ARefusedRunEndsWhenTheClerkEdits) {
     EXPECT_EQ(presenter.beeps(), 3);
 }
 
+// A refused run ends with the same keys whichever character began it, a minus sign in front or a
+// decimal point in a whole-number box: any key that is no figure's character (Ctrl+A, Home, the
+// arrows), whether or not it moves the caret; a modifier pressed alone does not.
+TEST_F(NumBoxKinds, ARefusedRunEndsWithTheSameKeysWhicheverCharacterBeganIt) {
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    struct Case {
+        const char* what;
+        const char* box;
+        const char* typed;  // the last character is refused
+        std::vector<Key> then;
+        const char* text;  // after the keys and a "5"
+    };
+    const Key selectAll{Qt::Key_A, Qt::ControlModifier};
+    const Key home{Qt::Key_Home, Qt::NoModifier};
+    const Key shift{Qt::Key_Shift, Qt::ShiftModifier};
+    const Case cases[] = {
+        {"a minus, then the digit", "txtPositive", "-", {}, ""},
+        {"a point, then the digit", "txtHours", "12.", {}, "12"},
+        {"a minus, Ctrl+A", "txtPositive", "-", {selectAll}, "5"},
+        {"a point, Ctrl+A", "txtHours", "12.", {selectAll}, "5"},
+        {"a minus, Home", "txtPositive", "-", {home}, "5"},
+        {"a point, Home", "txtHours", "12.", {home}, "512"},
+        {"a minus, Shift alone", "txtPositive", "-", {shift}, ""},
+        {"a point, Shift alone", "txtHours", "12.", {shift}, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NumBox* b = form.box(c.box);
+        b->setText("");
+        b->SetFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(b, c.typed);
+        ASSERT_FALSE(forms::shownTip(b).isEmpty());
+        for (const Key& k : c.then) QTest::keyClick(b, k.key, k.modifiers);
+        QTest::keyClicks(b, "5");
+        EXPECT_EQ(b->Text().toStdString(), c.text);
+        form.box("txtOther")->SetFocus();
+        QCoreApplication::processEvents();
+    }
+}
+
 // A figure wider than the box is shown whole in a smaller font; one that fits keeps the font.
 TEST_F(NumBoxKinds, AFigureWiderThanTheBoxIsShownWhole) {
     NumBox* b = form.box("txtAda");

@@ -1,10 +1,10 @@
 // Faults of the print system at each step of a job, through a proxy the test steers: a document
 // no filter takes, a job cancelled or aborted at once, a scheduler that dies while the document
 // goes or stalls; every step takes the scheduler's "ok, attributes ignored" as success; a
-// summary run broken part-way; a scheduler frozen under a run; a queue that begins refusing in
-// the middle of a run; options the printer cannot honour; every kind of job named for what it
-// prints. Each is told in the clerk's words, no job is left waiting for its document, and
-// nothing the scheduler did not keep counts as printed.
+// summary run broken part-way or missing one report's layout; a scheduler frozen under a run; a
+// queue that begins refusing in the middle of a run; options the printer cannot honour; every
+// kind of job named for what it prints. Each is told in the clerk's words, no job is left waiting
+// for its document, and nothing the scheduler did not keep counts as printed.
 
 #include <QTimer>
 #include <atomic>
@@ -184,6 +184,7 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
         std::string outcome;          // the program's line after its dash
         std::vector<std::string> last3;  // the lines of reports 3 to 5 after their titles
         std::string closing;
+        std::function<void()> before = {};  // before the run
     };
     const std::string removed =
         "saved as # (no printer is chosen in Printer Setup and there is no default printer)";
@@ -219,9 +220,17 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
           "saved as # (the print system cannot be reached)"},
          "2 report(s) printed on \"keep\".\n2 report(s) saved as PDF files in Printouts.\n"
          " Print Operation Ended: 1 report(s) not printed."},
+        // The third job is then the fourth report's.
+        {"the third report's layout is missing",
+         [] { return Step::Pass; },
+         "Not all reports printed: 4 printed, 1 not printed",
+         {"not printed: no report available", "printed as job ", "printed as job "},
+         "4 report(s) printed on \"keep\".\n Print Operation Ended: 1 report(s) not printed.",
+         [&] { ASSERT_TRUE(QFile::remove(temp_.filePath("Reports/rptATT_SDSUMMARY_33.json"))); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.before) c.before();
         if (!scheduler_->running()) {
             scheduler_->stop();
             ASSERT_TRUE(scheduler_->start());

@@ -2,9 +2,9 @@
 // the queue with their pages, paper, orientation and job name, Printer Setup's copies and choice
 // go with the jobs and last to the next start, the copies chosen in a preview's print dialog go
 // with its job, the status window's log prints as a job of its own; and when the queue refuses
-// jobs, is stopped or removed, no printer is the default, or the scheduler is down, the log (or
-// the preview's message) says what happened and nothing the print system did not take is
-// reported printed.
+// jobs, is stopped, holds its jobs until they are released or is removed, no printer is the
+// default or none is installed, or the scheduler is down, the log (or the preview's message)
+// says what happened and nothing the print system did not print is reported printed.
 
 #include "PrintSystemFixture.h"
 #include "support/LogCapture.h"
@@ -92,12 +92,13 @@ TEST_F(PrintSystem, ThePreviewsPrintDialogOpensOnPrinterSetupsCopiesAndItsOwnCho
     EXPECT_EQ(queued[1].copies, 3);
 }
 
-TEST_F(PrintSystem, WithPrintersButNoDefaultAndNoneChosenThePrintIsSavedAndSaysSo) {
+TEST_F(PrintSystem, WithNoPrinterToTakeItThePrintIsSavedAndSaysWhy) {
     struct Case {
         const char* name;
         std::function<void()> arrange;
         std::string reason;
         std::string closing;  // before " Print Operation Completed."
+        std::string setup;    // Printer Setup's message ("": its dialog opens)
     };
     const Case cases[] = {
         {"none chosen",
@@ -112,6 +113,14 @@ TEST_F(PrintSystem, WithPrintersButNoDefaultAndNoneChosenThePrintIsSavedAndSaysS
          "The printer chosen in Printer Setup, \"second\", is no longer installed and there "
          "is no default printer",
          "The printer chosen in Printer Setup, \"second\", is no longer installed.\n"},
+        // The scheduler answers, and has none at all.
+        {"no printer installed",
+         [&] { ASSERT_TRUE(scheduler_->client("lpadmin", {"-x", "third"})); },
+         "No printer is installed",
+         "The printer chosen in Printer Setup, \"second\", is no longer installed.\n",
+         "No printer is installed: no printer can be chosen now. Until one is installed, "
+         "reports are saved as PDF files in\r\n" +
+             QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +144,7 @@ TEST_F(PrintSystem, WithPrintersButNoDefaultAndNoneChosenThePrintIsSavedAndSaysS
                                     QDir::toNativeSeparators(temp_.filePath("Printouts/rptATT_SD-"))))
             << presenter_.messages().back();
         EXPECT_TRUE(jobs().empty());
+        if (!c.setup.empty()) EXPECT_EQ(printerSetupRefusal(), c.setup);
     }
 }
 
@@ -182,33 +192,62 @@ TEST_F(PrintSystem, ARefusingQueueIsNamedWithItsReasonAndNothingCountsAsPrinted)
     EXPECT_TRUE(jobs().empty());
 }
 
-TEST_F(PrintSystem, AStoppedQueueHoldsTheJobAndItsLineNamesTheReportAndTheJob) {
-    ASSERT_TRUE(scheduler_->client("cupsdisable", {"-r", "Paper jam", "keep"}));
-    rwtest::LogCapture diagnostics;
-    const std::string log = runReports();
-    const std::vector<Job> queued = jobs();
-    ASSERT_EQ(queued.size(), 1u);
-    const std::string id = std::to_string(queued[0].id);
-    // The line names the report as its job is named in the queue.
-    const std::string name = queued[0].name.toStdString();
-    EXPECT_TRUE(name.starts_with("School District Attendance \\ ")) << name;
-    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Printed = 1 (job " + id + " on \"keep\")\n" +
-                       "\t- " + name + ": job " + id +
-                       " waits at printer \"keep\", which is stopped (paused: Paper jam)\n\n\n\n"
-                       "1 report(s) printed on \"keep\".\n Print Operation Completed.");
-    EXPECT_EQ(queued[0].state, IPP_JSTATE_PENDING);
-    // The program's diagnostics name the report and the job too.
-    const QStringList held = rwtest::LogCapture::lines().filter("waits at printer");
-    ASSERT_EQ(held.size(), 1) << rwtest::LogCapture::lines().join('\n').toStdString();
-    EXPECT_TRUE(held[0].startsWith("rptATT_SD (" + queued[0].name + "): Job " +
-                                   QString::fromStdString(id) + " waits"))
-        << held[0].toStdString();
+// A job the print system holds has not come out: a stopped queue holds it until the printer is
+// started, a queue with print release at the printer until its owner releases it. Its line names
+// the report, the job and why it waits, and the run does not end "Completed".
+TEST_F(PrintSystem, AJobThePrintSystemHoldsIsNotPrintedAndItsLineSaysWhyItWaits) {
+    ASSERT_TRUE(scheduler_->addQueue("held", true, false));
+    ASSERT_TRUE(scheduler_->client("lpadmin", {"-p", "held", "-o",
+                                               "job-hold-until-default=indefinite"}))
+        << scheduler_->lastOutput().toStdString();
+    struct Case {
+        const char* name;
+        const char* printer;
+        std::function<void()> arrange;
+        int state;            // the job's in the queue afterwards
+        std::string waits;    // after "job N "
+        std::string notice;   // the preview's message after "Job N "
+    };
+    const Case cases[] = {
+        {"a stopped queue", "keep",
+         [&] { ASSERT_TRUE(scheduler_->client("cupsdisable", {"-r", "Paper jam", "keep"})); },
+         IPP_JSTATE_PENDING, "waits at printer \"keep\", which is stopped (paused: Paper jam)",
+         "waits at printer \"keep\", which is stopped (paused: Paper jam); it prints when the "
+         "printer is started."},
+        {"a queue that holds every job until it is released", "held", [] {}, IPP_JSTATE_HELD,
+         "is held at printer \"held\" until it is released",
+         "is held at printer \"held\" until it is released; it prints once it is released."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        choose(c.printer);
+        rwtest::LogCapture diagnostics;
+        const size_t before = jobs().size();
+        const std::string log = runReports();
+        const std::vector<Job> queued = jobs();
+        ASSERT_EQ(queued.size(), before + 1);
+        const Job& job = queued.back();
+        const std::string id = std::to_string(job.id);
+        // The line names the report as its job is named in the queue.
+        const std::string name = job.name.toStdString();
+        EXPECT_TRUE(name.starts_with("School District Attendance \\ ")) << name;
+        EXPECT_EQ(job.printer.toStdString(), c.printer);
+        EXPECT_EQ(log, kHead + "\t- " + name + ": not printed: job " + id + " " + c.waits +
+                           "\n\n\n\n Print Operation Ended: 1 report(s) not printed.");
+        EXPECT_EQ(job.state, c.state);
+        // The program's diagnostics name the report and the job too.
+        const QStringList held =
+            rwtest::LogCapture::lines().filter("Job " + QString::number(job.id));
+        ASSERT_EQ(held.size(), 1) << rwtest::LogCapture::lines().join('\n').toStdString();
+        EXPECT_TRUE(held[0].startsWith("rptATT_SD (" + job.name + "): Job " +
+                                       QString::fromStdString(id)))
+            << held[0].toStdString();
 
-    printFromPreview("keep", 1);
-    EXPECT_EQ(presenter_.messages().back(),
-              "Job " + std::to_string(jobs().back().id) +
-                  " waits at printer \"keep\", which is stopped (paused: Paper jam); it "
-                  "prints when the printer is started.");
+        printFromPreview(c.printer, 1);
+        EXPECT_EQ(presenter_.messages().back(),
+                  "Job " + std::to_string(jobs().back().id) + " " + c.notice);
+    }
 }
 
 TEST_F(PrintSystem, ARemovedChosenPrinterIsNamedAndTheRunGoesToTheDefault) {

@@ -115,8 +115,13 @@ TEST_F(SummaryRun, DistrictsInOrderWithGrandTotalsAndEveryProgramItsLine) {
             reports[i];
         EXPECT_EQ(log.compare(at, line.size(), line), 0) << line << "\n" << log;
     }
-    const std::string lines =
-        "(the print system cannot be reached)\n\n\tBasic Aid Choice Attendance - not printed: ";
+    // Each of its three reports on a line of its own, saying why.
+    std::string lines =
+        "(the print system cannot be reached)\n\n\tBasic Aid Choice Attendance\t\t\t - No report "
+        "printed: 3 not printed\n";
+    for (int i = 1; i <= 3; ++i)
+        lines += "\t- Basic Aid Choice Attendance Summary, Section " + std::to_string(i) +
+                 ": not printed: no such table: ATT_SD_BS_Summary\n";
     const size_t failed = log.find(lines);
     EXPECT_NE(failed, std::string::npos) << log;
     EXPECT_NE(log.find("\n\n\tSupplemental Attendance\t\t\t\t - No Records to Print\n\n", failed),
