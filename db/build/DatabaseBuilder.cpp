@@ -304,6 +304,9 @@ void buildDatabase(const std::string& dbSourceDir, const std::string& outFile) {
         }
         db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
         db.exec("COMMIT");
+        // The working databases copied from it are in write-ahead mode from their first start:
+        // the program never switches a database's mode at an open or a close.
+        db.exec("PRAGMA journal_mode = WAL");
         db.close();
         // Journal files of an earlier database of that name would be replayed into the new one.
         for (const char* suffix : {"-wal", "-shm", "-journal"})
