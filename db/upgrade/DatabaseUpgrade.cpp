@@ -311,6 +311,13 @@ bool writable(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
+// The file a link at the name leads to: SQLite keeps its journal and log beside that one.
+std::string resolved(const std::string& path) {
+    std::error_code ec;
+    const fs::path file = fs::canonical(path, ec);
+    return ec ? path : file.string();
+}
+
 std::string folderOf(const std::string& path) {
     std::error_code ec;
     const fs::path parent = fs::absolute(path, ec).parent_path();
@@ -324,7 +331,7 @@ class WorkingDatabaseCheck {
     using Outcome = DatabaseCheck::Outcome;
 
     WorkingDatabaseCheck(const std::string& database, const std::string& shipped, std::time_t now)
-        : database_(database), shipped_(shipped), now_(now) {}
+        : database_(database), beside_(resolved(database)), shipped_(shipped), now_(now) {}
 
     DatabaseCheck run() {
         if (!whatTheFileIs() || !whatLiesBesideIt() || !readAtLastCommit()) return r_;
@@ -356,7 +363,7 @@ class WorkingDatabaseCheck {
         return refuse(Outcome::Unreadable, reason, e.what());
     }
 
-    std::string leftBeside() const { return database_ + (side_.journal ? "-journal" : "-wal"); }
+    std::string leftBeside() const { return beside_ + (side_.journal ? "-journal" : "-wal"); }
 
     // 1. What the file is, told by its first bytes.
     bool whatTheFileIs() {
@@ -390,7 +397,7 @@ class WorkingDatabaseCheck {
             return refuse(Outcome::StrayFile, side_.reason, side_.detail);
         }
         if (side_.verdict != SideFiles::Verdict::TakeIn) return true;
-        const std::string folder = folderOf(database_);
+        const std::string folder = folderOf(beside_);
         if (writable(folder) && writable(database_)) return true;
         const int error = errno;
         r_.stray = leftBeside();
@@ -404,8 +411,8 @@ class WorkingDatabaseCheck {
     // pages checked where a write was interrupted or an upgrade will write.
     bool readAtLastCommit() {
         const bool takeIn = side_.verdict == SideFiles::Verdict::TakeIn;
-        walBefore_ = exists(database_ + "-wal");
-        shmBefore_ = exists(database_ + "-shm");
+        walBefore_ = exists(beside_ + "-wal");
+        shmBefore_ = exists(beside_ + "-shm");
         std::string missing;
         std::unique_ptr<Database> db;
         try {
@@ -487,9 +494,9 @@ class WorkingDatabaseCheck {
         const bool takeIn = side_.verdict == SideFiles::Verdict::TakeIn;
         db.reset();
         if (!takeIn || openElsewhere(database_)) return;
-        if (!shmBefore_) ::unlink((database_ + "-shm").c_str());
+        if (!shmBefore_) ::unlink((beside_ + "-shm").c_str());
         struct stat st {};
-        const std::string log = database_ + "-wal";
+        const std::string log = beside_ + "-wal";
         if (!walBefore_ && ::lstat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
             ::unlink(log.c_str());
     }
@@ -594,7 +601,7 @@ class WorkingDatabaseCheck {
     // program has open now (a later start switches it).
     void stayInWriteAheadMode() {
         if (readHeader(database_).writeAhead()) return;
-        if (!writable(database_) || !writable(folderOf(database_)) || openElsewhere(database_))
+        if (!writable(database_) || !writable(folderOf(beside_)) || openElsewhere(database_))
             return;
         try {
             Database db(database_, SQLITE_OPEN_READWRITE);
@@ -610,6 +617,7 @@ class WorkingDatabaseCheck {
     }
 
     const std::string database_;
+    const std::string beside_;  // the name SQLite's files beside it begin with
     const std::string shipped_;
     const std::time_t now_;
     DatabaseCheck r_;

@@ -455,8 +455,9 @@ TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
          Outcome::Damaged, "cut short"},
         // An upgrade that failed on it, rolled back, would have made the file whole pages again.
         {"an earlier layout cut short inside a page",
-         [](const fs::path& f) {
+         [&](const fs::path& f) {
              buildFromLayout(f, 1);
+             fillFromShipped(f, shipped);
              fs::resize_file(f, fs::file_size(f) - 4067);
          },
          Outcome::Damaged, "cut short"},
@@ -475,6 +476,16 @@ TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
          [&](const fs::path& f) {
              fs::copy_file(shipped, f);
              exec(f, "PRAGMA user_version = " + later + "; PRAGMA journal_mode = WAL");
+         },
+         Outcome::Later, ""},
+        // The log a kill left is read (the file is refused after it), without its index: none is
+        // left beside it, and the log stays as it was.
+        {"a later layout with the log of a kill, without its index",
+         [&](const fs::path& f) {
+             fs::copy_file(shipped, other, fs::copy_options::overwrite_existing);
+             exec(other, "PRAGMA user_version = " + later);
+             killedAfterASave(other, f, "UPDATE CONTACTS SET PHONE = '9165550111'");
+             fs::remove(f.string() + "-shm");
          },
          Outcome::Later, ""},
         {"another program's database in write-ahead mode",
@@ -851,21 +862,19 @@ TEST(UpgradeSteps, ARebuiltTableHasTheNewLayoutAndEveryRowAndValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rwdb::Database db(file.string(), SQLITE_OPEN_READWRITE);
-        db.exec("BEGIN");
-        rwdb::UpgradeContext context(db);
         bool threw = false;
-        try {
-            context.rebuildTable(c.table, c.columns);
-        } catch (const std::exception& e) {
-            threw = true;
-            EXPECT_NE(std::string(e.what()).find("Kind"), std::string::npos) << e.what();
+        {
+            rwdb::Transaction step(db);
+            rwdb::UpgradeContext context(db);
+            try {
+                context.rebuildTable(c.table, c.columns);
+                step.commit();
+            } catch (const std::exception& e) {
+                threw = true;
+                EXPECT_NE(std::string(e.what()).find("Kind"), std::string::npos) << e.what();
+            }
         }
         EXPECT_EQ(threw, c.refused);
-        if (threw) {
-            db.exec("ROLLBACK");
-        } else {
-            db.exec("COMMIT");
-        }
         std::string values;
         for (const std::string& column : columnsOf(db, "main", c.table))
             values += (values.empty() ? "quote(\"" : " || ',' || quote(\"") + column + "\")";
