@@ -111,20 +111,28 @@ void makeCounty(const std::string& path) {
         addLeas(db, year, first, first + kStep);
         bench::rawExec(db, "COMMIT");
     }
-    bench::rawExec(db, "PRAGMA journal_mode = DELETE");
+    // In write-ahead mode, as the program keeps its working database.
+    bench::rawExec(db, "PRAGMA journal_mode = WAL");
     sqlite3_close(db);
+}
+
+// The file read as the start's check reads one that nothing was left beside: as it lies, with no
+// -wal or -shm made beside it.
+sqlite3* openAsItLies(const std::string& path) {
+    return bench::rawOpen("file:" + path + "?mode=ro&immutable=1",
+                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
 // Raw SQLite's read of what the start's check reads: the layout version and the tables.
 void rawLayout(const std::string& path) {
-    sqlite3* db = bench::rawOpen(path, SQLITE_OPEN_READONLY);
+    sqlite3* db = openAsItLies(path);
     rawColumn(db, "PRAGMA user_version");
     rawColumn(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
     sqlite3_close(db);
 }
 
 void rawQuickCheck(const std::string& path) {
-    sqlite3* db = bench::rawOpen(path, SQLITE_OPEN_READONLY);
+    sqlite3* db = openAsItLies(path);
     if (rawColumn(db, "PRAGMA quick_check(1)") != std::vector<std::string>{"ok"})
         bench::die("the quick check found a fault in " + path);
     sqlite3_close(db);
@@ -132,7 +140,8 @@ void rawQuickCheck(const std::string& path) {
 
 // The installed program's start as a clerk's is: a process of its own on the offscreen platform,
 // from its start to the logon window's activation, which the program's UI journal records. The
-// program is then ended, and the database put back in rollback-journal mode as an end leaves it.
+// program is then ended, and what its end would have taken into the database taken in, so that
+// the next start finds it as an end leaves it.
 double processStart(const std::string& dir, const std::string& database) {
     const std::string journal = dir + "/journal";
     fs::remove(journal);
@@ -158,7 +167,7 @@ double processStart(const std::string& dir, const std::string& database) {
     program.kill();
     program.waitForFinished();
     sqlite3* db = bench::rawOpen(database);
-    bench::rawExec(db, "PRAGMA journal_mode = DELETE");
+    bench::rawExec(db, "SELECT count(*) FROM sqlite_master");
     sqlite3_close(db);
     return ms;
 }

@@ -40,7 +40,7 @@ ado::ConnectionPtr openDatabase(const std::string& path) {
     sqlite3_close(raw);
     auto conn = std::make_shared<ado::Connection>();
     conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
-    // Nor do its writes or its return to rollback mode at the close wait on the disk.
+    // Nor do its writes wait on the disk.
     paramquery::execute(conn, "PRAGMA synchronous = OFF");
     return conn;
 }

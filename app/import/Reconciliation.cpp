@@ -69,11 +69,12 @@ class Db {
 };
 
 // The whole database, write-ahead log included, into a new file `target` with the mode `mode`
-// (DatabaseCopy.h: never a file found at that name).
-void backupInto(const std::string& source, const std::string& target, unsigned mode) {
+// (DatabaseCopy.h: never a file found at that name), in the journal mode of what it is for.
+void backupInto(const std::string& source, const std::string& target, unsigned mode,
+                rwdb::CopyFor purpose) {
     Db from(source, SQLITE_OPEN_READONLY);
     try {
-        rwdb::copyDatabase(from.get(), target, mode);
+        rwdb::copyDatabase(from.get(), target, mode, purpose);
     } catch (const rwdb::SqliteError& e) {
         throw std::runtime_error(e.what());
     }
@@ -135,7 +136,7 @@ Permanence makeReconciledPermanent(const std::string& reconPath, const std::stri
             if (working.value("PRAGMA wal_checkpoint(TRUNCATE)") == "1")
                 throw std::runtime_error("the log could not be checkpointed");
         }
-        backupInto(workingPath, previousTemp, mode);
+        backupInto(workingPath, previousTemp, mode, rwdb::CopyFor::Keeping);
         made = true;
         if (fs::exists(fs::symlink_status(previous))) {
             const std::string stamp =
@@ -158,7 +159,7 @@ Permanence makeReconciledPermanent(const std::string& reconPath, const std::stri
     const std::string temp = exchange::DatabaseWorkName(workingPath, "reconciled");
     made = false;
     try {
-        backupInto(reconPath, temp, mode);
+        backupInto(reconPath, temp, mode, rwdb::CopyFor::Working);
         made = true;
         for (const char* suffix : {"-wal", "-shm", "-journal"}) removeQuietly(workingPath + suffix);
         if (const int error = files::RenameIntoPlace(temp, workingPath); error != 0)

@@ -111,14 +111,16 @@ bool CopyDatabase(const std::string& source, const std::string& target, std::str
 
     // Written under a name of its own into a file made for it and renamed when complete, so that
     // no half copy ever carries the target's name; the name says which process wrote it
-    // (WorkFiles.h). The copy holds the clerk's figures: it has the database's mode.
+    // (WorkFiles.h). The copy holds the clerk's figures: it has the database's mode. The program
+    // works in it as in the working database, so it is in write-ahead mode as that one is.
     const QString targetPath = QString::fromStdString(target);
     const QString partial = QString::fromStdString(exchange::DatabaseWorkName(target, "copy")) +
                             QStringLiteral("-") +
                             QUuid::createUuid().toString(QUuid::Id128).left(8);
     std::string why;
     try {
-        rwdb::copyDatabase(from, partial.toStdString(), rwdb::filePermissions(source));
+        rwdb::copyDatabase(from, partial.toStdString(), rwdb::filePermissions(source),
+                           rwdb::CopyFor::Working);
     } catch (const rwdb::SqliteError& e) {
         why = e.what();
     }

@@ -124,17 +124,83 @@ bool folderExists(const QString& name) {
     return QFileInfo(QDir(ProgramFolder()).filePath(name)).isDir();
 }
 
-// The copies of a database kept beside it that a clerk can go back to, as a message names them;
-// empty when there are none.
+// The copies of a database kept beside it that a clerk can go back to, and the way back, as a
+// message names them; empty when there are none. The damaged file goes with what SQLite keeps
+// beside it under its name: a journal or log of it left there would be played into the copy.
 QString keptCopiesAdvice(const std::string& database) {
     const std::vector<std::string> copies = rwdb::keptCopies(database);
     if (copies.empty()) return {};
     QString text = QStringLiteral("Copies of it kept beside it, newest first:");
     for (const std::string& copy : copies) text += kCrLf + QString::fromStdString(copy);
+    const QString name = QFileInfo(QString::fromStdString(database)).fileName();
     return text + kCrLf +
            QStringLiteral(
-               "To go back to one, end the program, move the damaged file away and "
-               "copy the one chosen to its name.");
+               "To go back to one, end the program, move the damaged file away together with "
+               "%1-journal, %1-wal and %1-shm beside it (those that are there), then copy the "
+               "one chosen to its name.")
+               .arg(name);
+}
+
+// What the start says of a working database it cannot use (db/upgrade/DatabaseUpgrade.h): what
+// happened and what to do, the file named; SQLite's own words go into the details.
+QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
+    using Outcome = rwdb::DatabaseCheck::Outcome;
+    const QString version = QString::number(r.version);
+    const QString known = QString::number(rwdb::kSchemaVersion);
+    const QString reason = QString::fromStdString(r.reason);
+    const QString stray = QString::fromStdString(r.stray);
+    const QString database = QStringLiteral("The database") + kCrLf + path + kCrLf;
+    switch (r.outcome) {
+        case Outcome::Current:
+        case Outcome::Upgraded:
+            break;
+        case Outcome::Later:
+            return database + QStringLiteral("is of layout version ") + version +
+                   QStringLiteral(", later than this program knows (version ") + known +
+                   QStringLiteral(
+                       "). It is left as it is: use it with the program that made it, or a "
+                       "later one.");
+        case Outcome::NotOurs:
+            return QStringLiteral("The file") + kCrLf + path + kCrLf +
+                   QStringLiteral("is not a Rollwerk database: ") + reason + QStringLiteral(".");
+        case Outcome::Damaged: {
+            const QString copies = keptCopiesAdvice(path.toStdString());
+            return database + QStringLiteral("is damaged: ") + reason +
+                   QStringLiteral(". It is left as it is.") + kCrLf +
+                   (copies.isEmpty() ? QStringLiteral("No copy of it is kept beside it.") : copies);
+        }
+        case Outcome::Unreadable:
+            return database + QStringLiteral("cannot be read: ") + reason + QStringLiteral(".");
+        case Outcome::Failed:
+            return database + QStringLiteral("of layout version ") + version +
+                   QStringLiteral(" could not be brought to version ") + known +
+                   QStringLiteral(": ") + reason + QStringLiteral(".") + kCrLf +
+                   QStringLiteral("It is left as it was.");
+        case Outcome::InUse:
+            return database + QStringLiteral("cannot be used now: ") + reason +
+                   QStringLiteral(". Nothing of it was changed.") + kCrLf +
+                   QStringLiteral("Wait until that is done, then start the program again.");
+        case Outcome::StrayFile:
+            return database + QStringLiteral("is left as it is: beside it lies") + kCrLf + stray +
+                   kCrLf + QStringLiteral("and ") + reason +
+                   QStringLiteral(". Neither file was changed.") + kCrLf +
+                   QStringLiteral("End the program, move ") + stray +
+                   QStringLiteral(
+                       " out of the folder (keep it if it may be of use), then start the "
+                       "program again.");
+        case Outcome::Unsettled:
+            return database +
+                   QStringLiteral(
+                       "was being saved when the program or the machine stopped, and what that "
+                       "save left beside it (") +
+                   stray + QStringLiteral(") cannot be settled: ") + reason +
+                   QStringLiteral(". Nothing was changed.") + kCrLf +
+                   QStringLiteral(
+                       "Start the program where the folder and the file can be written (or have "
+                       "them made writable for this user): the save is then settled, and the "
+                       "database opens as its last completed save left it.");
+    }
+    return {};
 }
 
 // The working database is the program's own and of this program's layout; one of an earlier
@@ -145,54 +211,18 @@ bool workingDatabaseUsable(const QString& path) {
     const QString shipped = QDir(ProgramFolder()).filePath(QStringLiteral("Template/RADUZU.mdb"));
     const rwdb::DatabaseCheck r =
         rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString());
-    const QString version = QString::number(r.version);
-    const QString known = QString::number(rwdb::kSchemaVersion);
-    const QString reason = QString::fromStdString(r.reason);
-    const QString copy = QString::fromStdString(r.copy);
-    QString text;
-    switch (r.outcome) {
-        case Outcome::Current:
-            return true;
-        case Outcome::Upgraded:
-            qInfo().noquote() << QStringLiteral(
-                                     "The database %1 was brought from layout version %2 to %3; "
-                                     "the file as it was is %4")
-                                     .arg(path, version, known, copy);
-            return true;
-        case Outcome::Later:
-            text = QStringLiteral("The database") + kCrLf + path + kCrLf +
-                   QStringLiteral("is of layout version ") + version +
-                   QStringLiteral(", later than this program knows (version ") + known +
-                   QStringLiteral(
-                       "). It is left as it is: use it with the program that made it, "
-                       "or a later one.");
-            break;
-        case Outcome::NotOurs:
-            text = QStringLiteral("The file") + kCrLf + path + kCrLf +
-                   QStringLiteral("is not a Rollwerk database: ") + reason + QStringLiteral(".");
-            break;
-        case Outcome::Damaged: {
-            const QString copies = keptCopiesAdvice(path.toStdString());
-            text = QStringLiteral("The database") + kCrLf + path + kCrLf +
-                   QStringLiteral("is damaged: some of it cannot be read. It is left as it is.") +
-                   kCrLf +
-                   (copies.isEmpty() ? QStringLiteral("No copy of it is kept beside it.") : copies);
-            break;
-        }
-        case Outcome::Unreadable:
-            text = QStringLiteral("The database") + kCrLf + path + kCrLf +
-                   QStringLiteral("cannot be read: ") + reason + QStringLiteral(".");
-            break;
-        case Outcome::Failed:
-            text = QStringLiteral("The database") + kCrLf + path + kCrLf +
-                   QStringLiteral("of layout version ") + version +
-                   QStringLiteral(" could not be brought to version ") + known +
-                   QStringLiteral(": ") + reason + QStringLiteral(".") + kCrLf +
-                   QStringLiteral("It is left as it was.");
-            break;
+    if (r.outcome == Outcome::Current) return true;
+    if (r.outcome == Outcome::Upgraded) {
+        qInfo().noquote() << QStringLiteral(
+                                 "The database %1 was brought from layout version %2 to %3; the "
+                                 "file as it was is %4")
+                                 .arg(path, QString::number(r.version),
+                                      QString::number(rwdb::kSchemaVersion),
+                                      QString::fromStdString(r.copy));
+        return true;
     }
-    forms::MsgBox(text + kCrLf + QStringLiteral("Cannot continue."), forms::vbCritical, title(),
-                  QString::fromStdString(r.detail));
+    forms::MsgBox(refusalText(path, r) + kCrLf + QStringLiteral("Cannot continue."),
+                  forms::vbCritical, title(), QString::fromStdString(r.detail));
     return false;
 }
 

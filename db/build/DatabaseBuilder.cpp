@@ -295,7 +295,8 @@ void buildDatabase(const std::string& dbSourceDir, const std::string& outFile) {
     try {
         Database db(temp.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         // Nothing of a failed build survives, so the build needs no journal.
-        db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
+        db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
+        Transaction build(db);
         for (const auto& entry : entries) {
             if (lower(entry.path.extension().string()) == ".sql")
                 runSchema(db, entry.path);
@@ -303,7 +304,10 @@ void buildDatabase(const std::string& dbSourceDir, const std::string& outFile) {
                 loadSeed(db, entry.path);
         }
         db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
-        db.exec("COMMIT");
+        build.commit();
+        // The working databases copied from it are in write-ahead mode from their first start:
+        // the program never switches a database's mode at an open or a close.
+        db.exec("PRAGMA journal_mode = WAL");
         db.close();
         // Journal files of an earlier database of that name would be replayed into the new one.
         for (const char* suffix : {"-wal", "-shm", "-journal"})

@@ -23,7 +23,9 @@ class BuildError : public std::runtime_error {
 
 // Builds the database that <dbSourceDir>/manifest.txt describes (schema files, then seed files)
 // into outFile. The file is written under a temporary name beside outFile and renamed when it is
-// complete, so a failed build leaves nothing behind and an existing outFile untouched.
+// complete, so a failed build leaves nothing behind and an existing outFile untouched. The
+// database is in write-ahead mode (bytes 18 and 19 of its header are 2), as every working
+// database copied from it stays.
 // Throws BuildError for a fault in the sources and std::runtime_error for anything else (an
 // unwritable folder, ...).
 void buildDatabase(const std::string& dbSourceDir, const std::string& outFile);

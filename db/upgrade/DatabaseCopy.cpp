@@ -63,14 +63,15 @@ class MadeFile {
             throw SqliteError(SQLITE_CANTOPEN, path_ + " was replaced while the copy was written");
     }
     // Bytes 18 and 19 of the header say whether the file is read through a write-ahead log (2)
-    // or not (1); the copy holds every page itself, so it says 1, as a switch to rollback mode
-    // would write (the file format's own rule).
-    void leaveWalMode() {
+    // or not (1). The copy holds every page itself, so either is true of it; it says the one of
+    // what it is for, as a switch of its mode would write (the file format's own rule).
+    void setMode(CopyFor purpose) {
+        const unsigned char want = purpose == CopyFor::Working ? 2 : 1;
         unsigned char versions[2] = {};
         if (::pread(fd_, versions, 2, 18) != 2) fail();
-        if (versions[0] != 2 && versions[1] != 2) return;
-        const unsigned char legacy[2] = {1, 1};
-        if (::pwrite(fd_, legacy, 2, 18) != 2) fail();
+        if (versions[0] == want && versions[1] == want) return;
+        const unsigned char wanted[2] = {want, want};
+        if (::pwrite(fd_, wanted, 2, 18) != 2) fail();
     }
     void finish() {
         if (::fsync(fd_) != 0) fail();
@@ -97,7 +98,7 @@ unsigned filePermissions(const std::string& path) {
     return static_cast<unsigned>(st.st_mode) & 07777u;
 }
 
-void copyDatabase(sqlite3* from, const std::string& target, unsigned mode) {
+void copyDatabase(sqlite3* from, const std::string& target, unsigned mode, CopyFor purpose) {
     // SQLite would open a -journal found there (or remove it) as belonging to the copy.
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         struct stat st {};
@@ -124,7 +125,7 @@ void copyDatabase(sqlite3* from, const std::string& target, unsigned mode) {
         to.close();
     }
     file.checkStillOurs();
-    file.leaveWalMode();
+    file.setMode(purpose);
     file.finish();
 }
 

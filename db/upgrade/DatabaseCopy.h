@@ -21,11 +21,19 @@ namespace rwdb {
 // The permission bits of the file `path` (0600 when it cannot be read).
 unsigned filePermissions(const std::string& path);
 
+// What a copy is for, which sets its journal mode. A copy kept beside the database (the clerk's way
+// back to an earlier state) is in rollback-journal mode: a log that a damaged file left beside it
+// is then never taken into the copy put in its place (upgrade/JournalCheck.h). A copy that becomes
+// the working database is in write-ahead mode, as the working database stays.
+enum class CopyFor { Keeping, Working };
+
 // Copies the main database of the connection `from` into a new file `target` with the permission
-// bits `mode`. The copy is a single file in rollback-journal mode whatever mode the source is in
-// (no -wal or -shm goes with it), and it is on the disk when this returns. Neither `target` nor
-// its -journal, -wal or -shm name may exist. On a failure the target is gone again.
-void copyDatabase(sqlite3* from, const std::string& target, unsigned mode);
+// bits `mode`. The copy is a single file (no -wal or -shm goes with it) in the journal mode of
+// what it is `for`, whatever mode the source is in, and it is on the disk when this returns.
+// Neither `target` nor its -journal, -wal or -shm name may exist. On a failure the target is gone
+// again.
+void copyDatabase(sqlite3* from, const std::string& target, unsigned mode,
+                  CopyFor purpose = CopyFor::Keeping);
 
 // Gives the file `from` the name `to`, which must not exist, and syncs the folder.
 void renameToNew(const std::string& from, const std::string& to);

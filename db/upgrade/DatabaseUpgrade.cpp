@@ -21,6 +21,8 @@
 
 #include "build/DatabaseBuilder.h"
 #include "upgrade/DatabaseCopy.h"
+#include "upgrade/JournalCheck.h"
+#include "upgrade/RawFile.h"
 #include "upgrade/UpgradeStep.h"
 
 namespace rwdb {
@@ -45,6 +47,11 @@ std::string quoteName(const std::string& name) {
     for (char c : name) result += c == '"' ? std::string("\"\"") : std::string(1, c);
     return result + "\"";
 }
+
+// A file read as the unchanging file it is (the shipped database, one no connection writes):
+// nothing is locked, and no -wal or -shm is made beside it, which a file in write-ahead mode would
+// get from a plain read-only connection (and read-only storage could not take).
+constexpr const char* kUnchanging = "?mode=ro&immutable=1";
 
 // The "file:" URI of a path with its query ("?mode=ro").
 std::string fileUri(const std::string& path, const char* query) {
@@ -180,7 +187,7 @@ std::string differenceOf(Database& db, const std::string& schema, const std::str
 
 void attachShipped(Database& db, const std::string& shipped) {
     Statement st(db.handle(), "ATTACH DATABASE ? AS shipped");
-    const std::string uri = fileUri(shipped, "?mode=ro");
+    const std::string uri = fileUri(shipped, kUnchanging);
     sqlite3_bind_text(st.get(), 1, uri.c_str(), -1, SQLITE_TRANSIENT);
     st.step();
     // The attached file is opened lazily: a file that is not there or not a database fails here.
@@ -249,42 +256,377 @@ struct Mismatch {
     std::string what;
 };
 
-// A file beside the database with something in it: what a crash left of a write (a rollback
-// journal, a write-ahead log), which SQLite finishes or rolls back at the first read of a
-// connection that may write.
-bool leftOver(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-}
-
 // The first 100 bytes of the file, SQLite's header; `error` the system's reason when it could not
 // be read.
 struct Header {
-    unsigned char bytes[100] = {};
-    ssize_t size = 0;
+    std::string bytes;
+    int64_t size = 0;
     int error = 0;
-    bool sqlite() const { return size == 100 && std::memcmp(bytes, "SQLite format 3", 16) == 0; }
+    bool sqlite() const {
+        return bytes.size() == 100 &&
+               bytes.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0;
+    }
     // Read through a write-ahead log (bytes 18 and 19 are 2).
-    bool walMode() const { return sqlite() && (bytes[18] == 2 || bytes[19] == 2); }
+    bool writeAhead() const { return sqlite() && (bytes[18] == 2 || bytes[19] == 2); }
+    bool zeros() const { return bytes.find_first_not_of('\0') == std::string::npos; }
+    uint32_t pageSize() const {
+        const uint32_t size = (uint32_t(static_cast<unsigned char>(bytes[16])) << 8) |
+                              static_cast<unsigned char>(bytes[17]);
+        return size == 1 ? 65536 : size;
+    }
+    // The pages its header counts, where SQLite trusts the count (written with the change counter
+    // it carries); 0 where it does not.
+    uint32_t pages() const {
+        const uint32_t count = bigEndian32(bytes, 28);
+        return bigEndian32(bytes, 92) == bigEndian32(bytes, 24) ? count : 0;
+    }
 };
 
 Header readHeader(const std::string& path) {
     Header h;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        h.error = errno;
-        return h;
+    RawFile file(path);
+    if (file.open()) {
+        h.size = file.size();
+        h.bytes = file.read(0, 100);
     }
-    while (h.size < 100) {
-        const ssize_t n = ::read(fd, h.bytes + h.size, static_cast<size_t>(100 - h.size));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) h.error = errno;
-        if (n <= 0) break;
-        h.size += n;
-    }
-    ::close(fd);
+    h.error = file.error();
     return h;
 }
+
+// Whether the whole file holds zero bytes only.
+bool onlyZeros(const std::string& path) {
+    RawFile file(path);
+    for (int64_t at = 0; file.open() && at < file.size(); at += 1 << 16) {
+        if (file.read(at, 1 << 16).find_first_not_of('\0') != std::string::npos) return false;
+    }
+    return file.open();
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool writable(const std::string& path) {
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+// The file a link at the name leads to: SQLite keeps its journal and log beside that one.
+std::string resolved(const std::string& path) {
+    std::error_code ec;
+    const fs::path file = fs::canonical(path, ec);
+    return ec ? path : file.string();
+}
+
+std::string folderOf(const std::string& path) {
+    std::error_code ec;
+    const fs::path parent = fs::absolute(path, ec).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// The start's check of the working database (DatabaseUpgrade.h), one member per step. A step that
+// refuses the file answers false with the outcome in `r_`.
+class WorkingDatabaseCheck {
+  public:
+    using Outcome = DatabaseCheck::Outcome;
+
+    WorkingDatabaseCheck(const std::string& database, const std::string& shipped, std::time_t now)
+        : database_(database), beside_(resolved(database)), shipped_(shipped), now_(now) {}
+
+    DatabaseCheck run() {
+        if (!whatTheFileIs() || !whatLiesBesideIt() || !readAtLastCommit()) return r_;
+        if (earlier_) upgrade();
+        if (r_.outcome == Outcome::Current) stayInWriteAheadMode();
+        return r_;
+    }
+
+  private:
+    bool refuse(Outcome outcome, std::string reason, std::string detail) {
+        r_.outcome = outcome;
+        r_.reason = std::move(reason);
+        r_.detail = std::move(detail);
+        r_.version = r_.reached = 0;
+        return false;
+    }
+
+    // A failure of SQLite while the file is read: in use, damaged, or unreadable.
+    bool refuseRead(const SqliteError& e) {
+        if (e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED)
+            return refuse(Outcome::InUse, "another program is using it", e.what());
+        if (e.code() == SQLITE_NOTADB || e.code() == SQLITE_CORRUPT)
+            return refuse(Outcome::Damaged, "some of it cannot be read", e.what());
+        std::string reason = inWords(e.code());
+        if (reason.empty()) reason = "it cannot be read";
+        if (side_.verdict == SideFiles::Verdict::TakeIn)
+            reason = "what an interrupted write left beside it (" + leftBeside() +
+                     ") cannot be taken in: " + reason;
+        return refuse(Outcome::Unreadable, reason, e.what());
+    }
+
+    std::string leftBeside() const { return beside_ + (side_.journal ? "-journal" : "-wal"); }
+
+    // 1. What the file is, told by its first bytes.
+    bool whatTheFileIs() {
+        header_ = readHeader(database_);
+        if (header_.error == EACCES || header_.error == EPERM)
+            return refuse(Outcome::Unreadable, "its permissions do not let this user read it",
+                          std::strerror(header_.error));
+        if (header_.error)
+            return refuse(Outcome::Unreadable, "the disk could not be read",
+                          std::strerror(header_.error));
+        if (header_.size == 0)
+            return refuse(Outcome::NotOurs, "it is empty", "the file has no bytes");
+        if (header_.sqlite()) return true;
+        // What a disk fault or a power cut on some file systems leaves of a file being written.
+        if (header_.zeros())
+            return refuse(Outcome::Damaged,
+                          onlyZeros(database_) ? "it holds nothing but zero bytes"
+                                               : "its first bytes, where a database begins, are "
+                                                 "zero bytes",
+                          "the file does not begin with SQLite's header");
+        return refuse(Outcome::NotOurs, "it is not a database file",
+                      "the file does not begin with SQLite's header");
+    }
+
+    // 2. A journal or a log beside it is taken in only when it was written for it, and only where
+    // the file and its folder may be written.
+    bool whatLiesBesideIt() {
+        side_ = judgeSideFiles(database_);
+        if (side_.verdict == SideFiles::Verdict::Foreign) {
+            r_.stray = side_.file;
+            return refuse(Outcome::StrayFile, side_.reason, side_.detail);
+        }
+        if (side_.verdict != SideFiles::Verdict::TakeIn) return true;
+        const std::string folder = folderOf(beside_);
+        if (writable(folder) && writable(database_)) return true;
+        const int error = errno;
+        r_.stray = leftBeside();
+        return refuse(Outcome::Unsettled,
+                      writable(folder) ? "the file may not be written"
+                                       : "its folder " + folder + " cannot be written",
+                      std::strerror(error));
+    }
+
+    // 3. The file at its last committed state: its layout version, the program's tables, and its
+    // pages checked where a write was interrupted or an upgrade will write.
+    bool readAtLastCommit() {
+        const bool takeIn = side_.verdict == SideFiles::Verdict::TakeIn;
+        walBefore_ = exists(beside_ + "-wal");
+        shmBefore_ = exists(beside_ + "-shm");
+        std::string missing;
+        std::unique_ptr<Database> db;
+        try {
+            if (takeIn) {
+                db = std::make_unique<Database>(database_, SQLITE_OPEN_READWRITE);
+                // A file refused after its log was read keeps the log as it was.
+                sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            } else if (side_.verdict == SideFiles::Verdict::InUse) {
+                db = std::make_unique<Database>(database_, SQLITE_OPEN_READONLY);
+            } else {
+                if (cutShort())
+                    return refuse(Outcome::Damaged, "it was cut short",
+                                  "the file has " + std::to_string(header_.size) +
+                                      " bytes; its header counts " +
+                                      std::to_string(header_.pages()) + " pages of " +
+                                      std::to_string(header_.pageSize()));
+                // The unchanging file it is: nothing is made beside it, nothing locked.
+                db = std::make_unique<Database>(fileUri(database_, kUnchanging),
+                                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+            }
+            sqlite3_busy_timeout(db->handle(), 5000);
+            r_.version = userVersion(*db);
+            std::set<std::string> tables;
+            for (const std::string& name : objectNames(*db, "main", "table"))
+                tables.insert(lower(name));
+            for (const char* own : kOwnTables) {
+                if (!tables.count(lower(own)) && missing.empty()) missing = own;
+            }
+            // After an interrupted write, a page the disk did not keep (a power cut on a disk that
+            // answers before it writes) is found now, before the screens meet it; before an
+            // upgrade, before a step meets it half way. At other starts the check would add half
+            // to the start on a large county (bench/bench_start), and a damaged page is said at
+            // the first read that meets it (platform/ado).
+            if ((takeIn || r_.version < kSchemaVersion) && missing.empty() && r_.version > 0) {
+                Statement check(db->handle(), "PRAGMA quick_check(1)");
+                if (check.step() && check.text(0) != "ok") {
+                    const std::string found = check.text(0);
+                    closeRefused(db);
+                    return refuse(Outcome::Damaged, "some of it cannot be read",
+                                  "SQLite's check of the file: " + found);
+                }
+            }
+        } catch (const SqliteError& e) {
+            closeRefused(db);
+            return refuseRead(e);
+        }
+        r_.reached = r_.version;
+        if (r_.version <= 0 || !missing.empty()) {
+            closeRefused(db);
+            r_.outcome = Outcome::NotOurs;
+            r_.reason = r_.version <= 0 ? "it carries no layout version of the program"
+                                        : "it has no table " + missing;
+            r_.detail = "layout version " + std::to_string(r_.version) +
+                        (missing.empty() ? std::string() : ", no table " + missing);
+            return false;
+        }
+        if (r_.version > kSchemaVersion) {
+            closeRefused(db);
+            r_.outcome = Outcome::Later;
+            return false;
+        }
+        // The program's own: what the crash left is taken in as the connection closes.
+        if (takeIn) sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        earlier_ = r_.version < kSchemaVersion;
+        r_.outcome = earlier_ ? Outcome::Failed : Outcome::Current;
+        return true;
+    }
+
+    // A file shorter than its header counts (and no log to complete it): a copy or a disk that
+    // stopped half way.
+    bool cutShort() const {
+        const int64_t page = header_.pageSize();
+        return header_.size % page != 0 || header_.size < int64_t(header_.pages()) * page;
+    }
+
+    // Closes the connection of a refused file: what the connection made beside it for the check
+    // (a log's index, an empty log) goes again, unless another process has the file open now.
+    void closeRefused(std::unique_ptr<Database>& db) {
+        const bool takeIn = side_.verdict == SideFiles::Verdict::TakeIn;
+        db.reset();
+        if (!takeIn || openElsewhere(database_)) return;
+        if (!shmBefore_) ::unlink((beside_ + "-shm").c_str());
+        struct stat st {};
+        const std::string log = beside_ + "-wal";
+        if (!walBefore_ && ::lstat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+            ::unlink(log.c_str());
+    }
+
+    // 4. An earlier layout: every step in one transaction, so that the file comes out of today's
+    // layout or as it was, never in between.
+    void upgrade() {
+        r_.outcome = Outcome::Failed;
+        std::map<int, const UpgradeStep*> steps;
+        for (const UpgradeStep& step : upgradeSteps()) steps[step.from] = &step;
+        for (int v = r_.version; v < kSchemaVersion; ++v) {
+            if (!steps.count(v)) {
+                r_.reason = "this program has no upgrade from layout version " + std::to_string(v);
+                return;
+            }
+        }
+        if (!fs::is_regular_file(shipped_)) {
+            r_.reason = "the program's own database " + shipped_ + " is missing";
+            return;
+        }
+        std::unique_ptr<Database> db;
+        try {
+            db = std::make_unique<Database>(database_, SQLITE_OPEN_READWRITE);
+            sqlite3_busy_timeout(db->handle(), 5000);
+        } catch (const SqliteError& e) {
+            r_.reason = inWords(e.code());
+            if (r_.reason.empty()) r_.reason = "it cannot be opened for writing";
+            r_.detail = e.what();
+            return;
+        }
+        try {
+            attachShipped(*db, shipped_);
+        } catch (const SqliteError& e) {
+            r_.reason = "the program's own database " + shipped_ + " cannot be read";
+            r_.detail = e.what();
+            return;
+        }
+        bool copied = false;
+        try {
+            // The write lock first: the copy and the steps see the same file, and nothing else
+            // writes between them.
+            Transaction transaction(*db, Transaction::Lock::Immediate);
+            const int found = userVersion(*db);
+            if (found == kSchemaVersion) {
+                // Another start brought it to this layout while this one looked at it.
+                r_.outcome = Outcome::Current;
+                r_.version = r_.reached = found;
+                return;
+            }
+            if (found != r_.version)
+                throw Mismatch{"the layout version changed from " + std::to_string(r_.version) +
+                               " to " + std::to_string(found) + " while the file was checked"};
+            try {
+                r_.copy = keepCopy(database_, r_.version, now_).string();
+                copied = true;
+            } catch (const SqliteError& e) {
+                const bool plain = e.code() == SQLITE_FULL || e.code() == SQLITE_READONLY;
+                r_.reason = plain ? inWords(e.code())
+                                  : "the copy kept before an upgrade could not be written: " +
+                                        std::string(e.what());
+                throw;
+            }
+            UpgradeContext context(*db);
+            dropDerived(*db);
+            for (int v = r_.version; v < kSchemaVersion; ++v) {
+                steps[v]->run(context);
+                db->exec("PRAGMA main.user_version = " + std::to_string(v + 1));
+            }
+            createShippedDerived(*db);
+            const std::string difference = differenceOf(*db, "main", "shipped");
+            if (!difference.empty()) throw Mismatch{difference};
+            transaction.commit();
+            r_.reached = kSchemaVersion;
+            r_.outcome = Outcome::Upgraded;
+        } catch (const SqliteError& e) {
+            if (e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED) {
+                r_.outcome = Outcome::InUse;
+                r_.reason =
+                    "another start of the program is bringing it to this program's "
+                    "layout, or another program is writing it";
+            }
+            if (r_.reason.empty()) r_.reason = inWords(e.code());
+            r_.detail = e.what();
+        } catch (const Mismatch& m) {
+            r_.detail = m.what;
+        } catch (const std::exception& e) {
+            r_.detail = e.what();
+        }
+        if (r_.outcome == Outcome::Upgraded) {
+            writeAhead(*db);
+            return;
+        }
+        if (r_.reason.empty()) r_.reason = "its layout is not one this program can upgrade";
+        // Nothing of the file changed: the copy is of no use.
+        db.reset();
+        if (copied) ::unlink(r_.copy.c_str());
+        r_.copy.clear();
+    }
+
+    // 5. The program's database is in write-ahead mode: one left in rollback-journal mode is
+    // switched once. One that this user may not write keeps its mode, and so does one another
+    // program has open now (a later start switches it).
+    void stayInWriteAheadMode() {
+        if (readHeader(database_).writeAhead()) return;
+        if (!writable(database_) || !writable(folderOf(beside_)) || openElsewhere(database_))
+            return;
+        try {
+            Database db(database_, SQLITE_OPEN_READWRITE);
+            writeAhead(db);
+        } catch (const SqliteError&) {
+            // The file is used in the mode it has.
+        }
+    }
+
+    static void writeAhead(Database& db) {
+        sqlite3_busy_timeout(db.handle(), 0);
+        sqlite3_exec(db.handle(), "PRAGMA main.journal_mode = WAL", nullptr, nullptr, nullptr);
+    }
+
+    const std::string database_;
+    const std::string beside_;  // the name SQLite's files beside it begin with
+    const std::string shipped_;
+    const std::time_t now_;
+    DatabaseCheck r_;
+    Header header_;
+    SideFiles side_;
+    bool walBefore_ = false;
+    bool shmBefore_ = false;
+    bool earlier_ = false;
+};
 
 }  // namespace
 
@@ -308,6 +650,14 @@ void UpgradeContext::renameColumn(const std::string& table, const std::string& f
     if (hasColumn(table, to)) return;
     db_.exec("ALTER TABLE " + quoteName(table) + " RENAME COLUMN " + quoteName(from) + " TO " +
              quoteName(to));
+    moved(table);
+}
+
+void UpgradeContext::moved(const std::string& table) {
+    for (const std::string& t : moved_) {
+        if (lower(t) == lower(table)) return;
+    }
+    moved_.push_back(table);
 }
 
 void UpgradeContext::addColumn(const std::string& table, const std::string& column,
@@ -351,6 +701,7 @@ void UpgradeContext::rebuildTable(const std::string& table, const std::string& c
     }
     db_.exec("INSERT INTO " + quoteName(work) + " (" + list + ") SELECT " + list + " FROM " +
              quoteName(table));
+    moved(table);
     // A counter key goes on from where it was, not from the highest key left.
     std::string counter;
     if (Statement(db_.handle(), "SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")
@@ -375,175 +726,7 @@ void UpgradeContext::rebuildTable(const std::string& table, const std::string& c
 
 DatabaseCheck checkWorkingDatabase(const std::string& database, const std::string& shipped,
                                    std::time_t now) {
-    DatabaseCheck r;
-    auto refuse = [&r](DatabaseCheck::Outcome outcome, std::string reason, std::string detail) {
-        r.outcome = outcome;
-        r.reason = std::move(reason);
-        r.detail = std::move(detail);
-        r.version = r.reached = 0;
-        return r;
-    };
-
-    // 1. What the file is. A file that is no SQLite database is told by its header.
-    const Header header = readHeader(database);
-    if (header.error == EACCES || header.error == EPERM)
-        return refuse(DatabaseCheck::Outcome::Unreadable,
-                      "its permissions do not let this user read it", std::strerror(header.error));
-    if (header.error)
-        return refuse(DatabaseCheck::Outcome::Unreadable, "the disk could not be read",
-                      std::strerror(header.error));
-    if (header.size == 0)
-        return refuse(DatabaseCheck::Outcome::NotOurs, "it is empty", "the file has no bytes");
-    if (!header.sqlite())
-        return refuse(DatabaseCheck::Outcome::NotOurs, "it is not a database file",
-                      "the file does not begin with SQLite's header");
-
-    // 2. It is read at its last committed state. After a kill or a power cut that state is the
-    // file with its journal rolled back or its log taken in, which only a connection that may
-    // write brings about. Otherwise the file is read without a byte written beside it: one in
-    // write-ahead mode as the unchanging file it is (a plain read would leave a -wal and a -shm
-    // file there).
-    const bool journal = leftOver(database + "-journal");
-    const bool log = leftOver(database + "-wal");
-    std::string missing;
-    try {
-        std::unique_ptr<Database> db;
-        if (journal || log) {
-            db = std::make_unique<Database>(database, SQLITE_OPEN_READWRITE);
-            // A file refused after its log was read keeps the log as it found it.
-            sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        } else if (header.walMode()) {
-            db = std::make_unique<Database>(fileUri(database, "?mode=ro&immutable=1"),
-                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        } else {
-            db = std::make_unique<Database>(database, SQLITE_OPEN_READONLY);
-        }
-        sqlite3_busy_timeout(db->handle(), 5000);
-        r.version = userVersion(*db);
-        std::set<std::string> tables;
-        for (const std::string& name : objectNames(*db, "main", "table"))
-            tables.insert(lower(name));
-        for (const char* own : kOwnTables) {
-            if (!tables.count(lower(own)) && missing.empty()) missing = own;
-        }
-        // After an interrupted write, a page the disk did not keep (a power cut on a disk that
-        // answers before it writes) is found now, before the screens meet it. At other starts
-        // the check would add half to the start on a large county (bench/bench_start), and
-        // a damaged page is said at the first read that meets it (platform/ado).
-        if ((journal || log) && missing.empty() && r.version > 0) {
-            Statement check(db->handle(), "PRAGMA quick_check(1)");
-            if (check.step() && check.text(0) != "ok")
-                return refuse(DatabaseCheck::Outcome::Damaged, "it is damaged",
-                              "SQLite's check of the file: " + check.text(0));
-        }
-    } catch (const SqliteError& e) {
-        if (e.code() == SQLITE_NOTADB || e.code() == SQLITE_CORRUPT)
-            return refuse(DatabaseCheck::Outcome::Damaged, "it is damaged", e.what());
-        std::string reason = inWords(e.code());
-        if (reason.empty()) reason = "it cannot be read";
-        if (journal || log)
-            reason = "what an interrupted write left beside it (" + database +
-                     (journal ? "-journal" : "-wal") + ") cannot be taken in: " + reason;
-        return refuse(DatabaseCheck::Outcome::Unreadable, reason, e.what());
-    }
-    r.reached = r.version;
-    if (r.version <= 0 || !missing.empty()) {
-        r.outcome = DatabaseCheck::Outcome::NotOurs;
-        r.reason = r.version <= 0 ? "it carries no layout version of the program"
-                                  : "it has no table " + missing;
-        r.detail = "layout version " + std::to_string(r.version) +
-                   (missing.empty() ? std::string() : ", no table " + missing);
-        return r;
-    }
-    if (r.version > kSchemaVersion) {
-        r.outcome = DatabaseCheck::Outcome::Later;
-        return r;
-    }
-    if (r.version == kSchemaVersion) {
-        r.outcome = DatabaseCheck::Outcome::Current;
-        return r;
-    }
-
-    // 3. An earlier layout: every step in one transaction, so that the file comes out of
-    // today's layout or as it was, never in between.
-    r.outcome = DatabaseCheck::Outcome::Failed;
-    std::map<int, const UpgradeStep*> steps;
-    for (const UpgradeStep& step : upgradeSteps()) steps[step.from] = &step;
-    for (int v = r.version; v < kSchemaVersion; ++v) {
-        if (!steps.count(v)) {
-            r.reason = "this program has no upgrade from layout version " + std::to_string(v);
-            return r;
-        }
-    }
-    if (!fs::is_regular_file(shipped)) {
-        r.reason = "the program's own database " + shipped + " is missing";
-        return r;
-    }
-
-    std::unique_ptr<Database> db;
-    try {
-        db = std::make_unique<Database>(database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI);
-        sqlite3_busy_timeout(db->handle(), 5000);
-    } catch (const SqliteError& e) {
-        r.reason = inWords(e.code());
-        if (r.reason.empty()) r.reason = "it cannot be opened for writing";
-        r.detail = e.what();
-        return r;
-    }
-    try {
-        attachShipped(*db, shipped);
-    } catch (const SqliteError& e) {
-        r.reason = "the program's own database " + shipped + " cannot be read";
-        r.detail = e.what();
-        return r;
-    }
-
-    bool copied = false;
-    try {
-        // The write lock first: the copy and the steps see the same file, and nothing else
-        // writes between them.
-        db->exec("BEGIN IMMEDIATE");
-        if (userVersion(*db) != r.version)
-            throw Mismatch{"the layout version changed while the file was checked"};
-        try {
-            r.copy = keepCopy(database, r.version, now).string();
-            copied = true;
-        } catch (const SqliteError& e) {
-            const bool plain = e.code() == SQLITE_FULL || e.code() == SQLITE_READONLY;
-            r.reason = plain ? inWords(e.code())
-                             : "the copy kept before an upgrade could not be written: " +
-                                   std::string(e.what());
-            throw;
-        }
-        UpgradeContext context(*db);
-        dropDerived(*db);
-        for (int v = r.version; v < kSchemaVersion; ++v) {
-            steps[v]->run(context);
-            db->exec("PRAGMA main.user_version = " + std::to_string(v + 1));
-        }
-        createShippedDerived(*db);
-        const std::string difference = differenceOf(*db, "main", "shipped");
-        if (!difference.empty()) throw Mismatch{difference};
-        db->exec("COMMIT");
-        r.reached = kSchemaVersion;
-        r.outcome = DatabaseCheck::Outcome::Upgraded;
-        return r;
-    } catch (const SqliteError& e) {
-        if (r.reason.empty()) r.reason = inWords(e.code());
-        r.detail = e.what();
-    } catch (const Mismatch& m) {
-        r.detail = m.what;
-    } catch (const std::exception& e) {
-        r.detail = e.what();
-    }
-    if (!sqlite3_get_autocommit(db->handle()))
-        sqlite3_exec(db->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    if (r.reason.empty()) r.reason = "its layout is not one this program can upgrade";
-    // Nothing of the file changed: the copy is of no use.
-    db.reset();
-    if (copied) ::unlink(r.copy.c_str());
-    r.copy.clear();
-    return r;
+    return WorkingDatabaseCheck(database, shipped, now).run();
 }
 
 std::string upgradeCopyName(const std::string& database, int version, std::time_t when) {
@@ -551,7 +734,7 @@ std::string upgradeCopyName(const std::string& database, int version, std::time_
 }
 
 std::string layoutSql(const std::string& database) {
-    Database db(database, SQLITE_OPEN_READONLY);
+    Database db(fileUri(database, kUnchanging), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     Statement st(db.handle(),
                  "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE "
                  "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
@@ -561,7 +744,7 @@ std::string layoutSql(const std::string& database) {
 }
 
 std::string layoutDifference(const std::string& database, const std::string& shipped) {
-    Database db(database, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    Database db(fileUri(database, kUnchanging), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     attachShipped(db, shipped);
     return differenceOf(db, "main", "shipped");
 }

@@ -3,15 +3,29 @@
 // it is, one of an earlier layout is upgraded in place, and anything else is refused without a
 // byte of it written and without a file left beside it.
 //
-// The file is judged at its last committed state. Where a kill or a power cut left a rollback
-// journal or a write-ahead log with something in it, the file is opened by a connection that may
-// write, so that SQLite rolls the journal back or takes the log in first; a file without them is
-// only read (one in write-ahead mode as the unchanging file it is, so that no -wal or -shm file
-// is made beside it). Then: SQLite's header, the layout version (its user_version, kSchemaVersion
-// in build/DatabaseBuilder.h), the program's own tables, and after an interrupted write SQLite's
-// quick check of every page.
+// The steps of the check (checkWorkingDatabase):
+//   1. What the file is, told by its first bytes: empty, zeros (a database whose contents were
+//      lost), another kind of file, or SQLite's.
+//   2. What lies beside it (JournalCheck.h): a rollback journal or a write-ahead log that a kill or
+//      a power cut left is taken in only when it was written for this file; one of another copy of
+//      the database (or of the file a kept copy was put in place of), or a link or a folder at such
+//      a name, refuses the file, and neither it nor the folder is touched. One that cannot be
+//      taken in because the file or its folder may not be written refuses it too.
+//   3. The file at its last committed state: after an interrupted write it is opened by a
+//      connection that may write, so that SQLite rolls the journal back or reads through the log;
+//      otherwise it is only read (as the unchanging file it is, so that nothing is made beside it),
+//      and a file shorter than its header says is damaged. Then: the layout version (its
+//      user_version, kSchemaVersion in build/DatabaseBuilder.h), the program's own tables, and
+//      SQLite's quick check of every page after an interrupted write or before an upgrade.
+//   4. An earlier layout is upgraded (below).
+//   5. A database that is the program's is in write-ahead mode from then on: one that an earlier
+//      program left in rollback-journal mode (or a copy put in its place) is switched once, here;
+//      nothing switches it back. A file the user may not write keeps its mode.
+// A file refused after what a crash left was read keeps the log as it was (and no -shm made for
+// the check); a rolled-back journal is SQLite's own settling of the file's last write.
 //
-// An upgrade is one transaction, under the database's write lock from its first step to its end:
+// An upgrade is one transaction (rwdb::Transaction), under the database's write lock from its first
+// step to its end:
 //   1. a copy of the file as it is is kept beside it, "<name>-version<N>-<yyyymmdd-hhmmss>.mdb"
 //      with the database's own mode (written under a work name and renamed when complete, never
 //      into a file found there: DatabaseCopy.h; never removed by the program once complete);
@@ -21,9 +35,11 @@
 // A failure anywhere rolls all of it back: the file is as it was, and the copy goes again. Rows
 // are never dropped: a step renames, adds, creates and rebuilds. A new table or column holds what
 // the step copies from the shipped database (reference data) or Null or its declared default.
+// Another start that upgraded the file first (another user's, or this user's other session) leaves
+// it current; one still upgrading it, or any other writer holding it, makes the file in use.
 //
 // The shipped database is the program's template (Template/RADUZU.mdb): the upgrade reads it
-// (attached as "shipped") and never writes it.
+// (attached as "shipped", as the unchanging file it is) and never writes it.
 
 #include <ctime>
 #include <string>
@@ -39,18 +55,22 @@ struct DatabaseCheck {
         Damaged,     // the program's database, or SQLite's, with pages SQLite cannot read
         Unreadable,  // could not be read (no access, locked, a disk fault): nothing was written
         Failed,      // of an earlier layout, the upgrade failed: the file is as it was
+        InUse,       // another start or program is writing it: nothing was written
+        StrayFile,   // `stray`, beside it, was not written for it: nothing was written
+        Unsettled,   // an interrupted write cannot be taken in here: nothing was written
     };
     Outcome outcome = Outcome::NotOurs;
     int version = 0;     // the layout version the file had (0 when it had none)
     int reached = 0;     // the version it has now
     std::string copy;    // the kept copy (Upgraded), else empty
-    std::string reason;  // NotOurs, Damaged, Unreadable, Failed: what is wrong, in words
+    std::string stray;   // StrayFile, Unsettled: the journal or log beside it
+    std::string reason;  // all but Current, Upgraded and Later: what is wrong, in words
     std::string detail;  // the database's own message, the statement or the object that differs
 };
 
 // Checks the working database `database` and upgrades it when it is of an earlier layout, with
 // the shipped database `shipped` as the layout to reach; `now` is the time the kept copy is named
-// by. The file must exist.
+// by. The file must exist, and this process must have no connection to it yet.
 DatabaseCheck checkWorkingDatabase(const std::string& database, const std::string& shipped,
                                    std::time_t now = std::time(nullptr));
 

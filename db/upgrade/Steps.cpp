@@ -19,7 +19,9 @@
 //          sha256sum tests/db/layouts/<new version>.sql
 //      A recorded layout is what the databases of a released program have, so it never changes
 //      once released: a step is added instead;
-//   4. the test rows of the step's renamed or moved columns (kMovedRows, tests/db/UpgradeTest.cpp).
+//   4. for every table the step renames a column of or rebuilds, rows as the clerk typed them in
+//      the old layout and the same rows as today's schema holds them (kMovedRows,
+//      tests/db/UpgradeTest.cpp).
 // test_db fails until all four agree with db/schema.
 
 #include "upgrade/UpgradeStep.h"

@@ -44,8 +44,15 @@ class UpgradeContext {
     // Nothing when the table has that layout already.
     void rebuildTable(const std::string& table, const std::string& columns);
 
+    // The tables whose columns a step renamed or whose rows it rebuilt, in that order (each once):
+    // the ones whose values the upgrade test follows (kMovedRows, tests/db/UpgradeTest.cpp).
+    const std::vector<std::string>& movedTables() const { return moved_; }
+
   private:
+    void moved(const std::string& table);
+
     Database& db_;
+    std::vector<std::string> moved_;
 };
 
 struct UpgradeStep {

@@ -23,6 +23,28 @@ bool contains(const std::string& text, const char* part) {
 
 thread_local bool retryNotOffered = false;
 
+// The data layer's message for a damaged file ("The database file '<file>' is damaged (<SQLite's
+// words>).", what the program advises for it, the statement): the file, and the copies to go back
+// to with the way back, are what the clerk reads; SQLite's words and the statement are details.
+bool damagedFile(const std::string& description, FailureText& out) {
+    static const std::string lead = "The database file '";
+    const size_t named = description.find("' is damaged (");
+    if (description.rfind(lead, 0) != 0 || named == std::string::npos) return false;
+    const std::string file = description.substr(lead.size(), named - lead.size());
+    const size_t statement = description.find("\nStatement: ");
+    const size_t words = description.find(").\n", named);
+    std::string advice;
+    if (words != std::string::npos && words < statement)
+        advice = description.substr(
+            words + 3, statement == std::string::npos ? std::string::npos : statement - words - 3);
+    out.database = true;
+    out.reason = QString::fromStdString("the database file " + file +
+                                        " is damaged: some of it cannot be read");
+    if (!advice.empty()) out.reason += QStringLiteral(".\r\n") + QString::fromStdString(advice);
+    out.detail = QString::fromStdString(description);
+    return true;
+}
+
 }  // namespace
 
 RetryNotOffered::RetryNotOffered() {
@@ -84,6 +106,7 @@ FailureText describeFailure(long number, const std::string& description) {
          "the database lacks a column the program needs: it is of another version, or damaged"},
     };
     FailureText out;
+    if (damagedFile(description, out)) return out;
     for (const Known& k : known) {
         if (contains(description, k.part)) {
             out.database = true;

@@ -1,8 +1,10 @@
-// The upgrade of a working database: each recorded earlier layout (layouts/<version>.sql) comes
-// out as today's with every row and value kept; today's layout is the one recorded for its
-// version, and each recorded layout the one its digest pins; the copy kept before an upgrade is a
-// file of its own with the database's mode; a file that is not an earlier layout of the program is
-// refused and left as it was, with nothing beside it.
+// The start's check and upgrade of a working database: each recorded earlier layout
+// (layouts/<version>.sql) comes out as today's with every row and value kept, in write-ahead mode;
+// today's layout is the one recorded for its version, and each recorded layout the one its digest
+// pins; the copy kept before an upgrade is a file of its own with the database's mode; a file that
+// is not an earlier layout of the program, or one with a journal or log beside it that was not
+// written for it, is refused and left as it was, with nothing beside it; what a crash left of the
+// file's own writes is taken in.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,12 +16,15 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "build/DatabaseBuilder.h"
 #include "build/Sqlite.h"
 #include "support/PowerCut.h"
 #include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
+#include "support/Wait.h"
+#include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "upgrade/UpgradeStep.h"
 
@@ -54,6 +59,20 @@ const std::map<int, std::string> kLayoutDigests = {
 void exec(const fs::path& file, const std::string& sql) {
     rwdb::Database db(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     db.exec(sql);
+}
+
+// The file read as it lies: a plain read-only connection would leave a -wal and a -shm beside a
+// file in write-ahead mode.
+std::string unchanging(const fs::path& file) {
+    return "file:" + file.string() + "?mode=ro&immutable=1";
+}
+
+constexpr int kOpenUnchanging = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+
+// Byte 18 of the header: 2 for a file in write-ahead mode, 1 in rollback-journal mode.
+int modeOf(const fs::path& file) {
+    const std::string header = readAll(file).substr(0, 20);
+    return header.size() == 20 ? header[18] : 0;
 }
 
 // A database of a recorded layout, without rows.
@@ -100,7 +119,7 @@ void fillFromShipped(const fs::path& file, const fs::path& shipped) {
 
 // Every row of every table, each value with its type (quote(): 1, 1.0, '1' and NULL differ).
 std::map<std::string, std::vector<std::string>> contentOf(const fs::path& file) {
-    rwdb::Database db(file.string(), SQLITE_OPEN_READONLY);
+    rwdb::Database db(unchanging(file), kOpenUnchanging);
     std::map<std::string, std::vector<std::string>> content;
     for (const std::string& table : tablesOf(db, "main")) {
         std::string values;
@@ -121,7 +140,7 @@ std::string layoutSqlOf(rwdb::Database& db) {
 }
 
 int versionOf(const fs::path& file) {
-    rwdb::Database db(file.string(), SQLITE_OPEN_READONLY);
+    rwdb::Database db(unchanging(file), kOpenUnchanging);
     rwdb::Statement st(db.handle(), "PRAGMA user_version");
     st.step();
     return sqlite3_column_int(st.get(), 0);
@@ -134,7 +153,7 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
     return files;
 }
 
-unsigned modeOf(const fs::path& file) {
+unsigned permissionsOf(const fs::path& file) {
     struct stat st {};
     return ::lstat(file.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode) & 07777u : 0u;
 }
@@ -159,13 +178,14 @@ class Upgrade : public ::testing::Test {
 
 TEST_F(Upgrade, TodaysLayoutIsTheOneRecordedForItsVersionAndEachEarlierOneHasItsStep) {
     ASSERT_TRUE(fs::exists(layoutFile(rwdb::kSchemaVersion)))
-        << "record the layout of version " << rwdb::kSchemaVersion << " (build/DatabaseBuilder.h)";
+        << "record the layout of version " << rwdb::kSchemaVersion
+        << " (upgrade/Steps.cpp says how)";
     buildFromLayout(working(), rwdb::kSchemaVersion);
     const std::string hint =
         "db/schema no longer has the layout recorded for version " +
         std::to_string(rwdb::kSchemaVersion) +
         ": raise kSchemaVersion, add the upgrade step and record the new layout "
-        "(build/DatabaseBuilder.h says how)";
+        "(upgrade/Steps.cpp says how)";
     EXPECT_EQ(rwdb::layoutDifference(working().string(), shippedPath().string()), "") << hint;
     EXPECT_EQ(rwdb::layoutDifference(shippedPath().string(), working().string()), "") << hint;
     EXPECT_EQ(versionOf(shippedPath()), rwdb::kSchemaVersion);
@@ -230,67 +250,180 @@ const MovedRows kMovedRows[] = {
      "NULL)"},
 };
 
-TEST_F(Upgrade, EachEarlierLayoutComesOutAsTodaysHoldingWhatTodaysSchemaWouldHold) {
+// Whether `sql` inserts rows into `table`.
+bool insertsInto(const std::string& sql, const std::string& table) {
+    return std::regex_search(sql,
+                             std::regex("INSERT INTO \"?" + table + "\"?[ (]", std::regex::icase));
+}
+
+// Every table a step renames a column of or rebuilds is one whose rows the upgrade test follows.
+TEST_F(Upgrade, EachTableAStepRenamesOrRebuildsHasItsMovedRows) {
     for (int version = 1; version < rwdb::kSchemaVersion; ++version) {
         SCOPED_TRACE("layout version " + std::to_string(version));
         for (const fs::path& f : filesIn(folder_ / "Data")) fs::remove(f);
-        const fs::path expected = folder_ / ("expected-" + std::to_string(version) + ".mdb");
-        fs::copy_file(shippedPath(), expected, fs::copy_options::overwrite_existing);
         buildFromLayout(working(), version);
-        fillFromShipped(working(), shippedPath());
-        for (const MovedRows& rows : kMovedRows) {
-            if (rows.version != version) continue;
-            exec(working(), rows.before);
-            exec(expected, rows.today);
+        rwdb::Database db(working().string(), SQLITE_OPEN_READWRITE);
+        db.exec("ATTACH DATABASE '" + shippedPath().string() + "' AS shipped");
+        rwdb::Transaction undone(db);
+        // As the upgrade runs its steps: without views, triggers and indexes.
+        std::vector<std::string> derived;
+        {
+            rwdb::Statement st(db.handle(),
+                               "SELECT type || ' \"' || name || '\"' FROM main.sqlite_master "
+                               "WHERE type IN ('view', 'trigger', 'index') AND sql IS NOT NULL");
+            while (st.step()) derived.push_back(st.text(0));
         }
-        // The working database as the program leaves it: in WAL mode.
-        exec(working(), "PRAGMA journal_mode = WAL");
-        const auto before = contentOf(working());
-
-        const rwdb::DatabaseCheck r =
-            rwdb::checkWorkingDatabase(working().string(), shippedPath().string());
-        ASSERT_EQ(r.outcome, Outcome::Upgraded) << r.reason << ": " << r.detail;
-        // The copy is one file, and the upgraded database is closed without its log.
-        EXPECT_EQ(filesIn(folder_ / "Data"), (std::vector<fs::path>{r.copy, working()}));
-        EXPECT_EQ(r.version, version);
-        EXPECT_EQ(r.reached, rwdb::kSchemaVersion);
-        EXPECT_EQ(versionOf(working()), rwdb::kSchemaVersion);
-        EXPECT_EQ(rwdb::layoutDifference(working().string(), shippedPath().string()), "");
-
-        const auto after = contentOf(working());
-        const auto want = contentOf(expected);
-        for (const auto& [table, rows] : want) {
-            const auto it = after.find(table);
-            ASSERT_NE(it, after.end()) << table;
-            EXPECT_EQ(it->second, rows) << table;
+        for (const std::string& object : derived) db.exec("DROP " + object);
+        rwdb::UpgradeContext context(db);
+        for (const auto& step : rwdb::upgradeSteps()) {
+            if (step.from == version) step.run(context);
         }
-
-        // The file as it was, beside it under a dated name that says its version, one file.
-        const std::regex name("RADUZU-version" + std::to_string(version) +
-                              "-[0-9]{8}-[0-9]{6}\\.mdb");
-        ASSERT_FALSE(r.copy.empty());
-        EXPECT_TRUE(std::regex_match(fs::path(r.copy).filename().string(), name)) << r.copy;
-        EXPECT_EQ(fs::path(r.copy).parent_path(), working().parent_path());
-        EXPECT_EQ(versionOf(r.copy), version);
-        EXPECT_EQ(contentOf(r.copy), before);
-
-        // A second start finds it current and writes nothing.
-        const rwdb::DatabaseCheck again =
-            rwdb::checkWorkingDatabase(working().string(), shippedPath().string());
-        EXPECT_EQ(again.outcome, Outcome::Current);
+        for (const std::string& table : context.movedTables()) {
+            const bool followed =
+                std::any_of(std::begin(kMovedRows), std::end(kMovedRows), [&](const MovedRows& m) {
+                    return m.version == version && insertsInto(m.before, table) &&
+                           insertsInto(m.today, table);
+                });
+            EXPECT_TRUE(followed) << "the step from version " << version << " renames or rebuilds "
+                                  << table
+                                  << ": add rows of it to kMovedRows (upgrade/Steps.cpp says how)";
+        }
     }
 }
 
+TEST_F(Upgrade, EachEarlierLayoutComesOutAsTodaysHoldingWhatTodaysSchemaWouldHold) {
+    for (int version = 1; version < rwdb::kSchemaVersion; ++version) {
+        // The working database as the program leaves it (in write-ahead mode), and as an earlier
+        // program left it (in rollback-journal mode): it comes out in write-ahead mode.
+        for (const char* mode : {"WAL", "DELETE"}) {
+            SCOPED_TRACE("layout version " + std::to_string(version) + ", journal mode " + mode);
+            for (const fs::path& f : filesIn(folder_ / "Data")) fs::remove(f);
+            const fs::path expected = folder_ / ("expected-" + std::to_string(version) + ".mdb");
+            fs::copy_file(shippedPath(), expected, fs::copy_options::overwrite_existing);
+            buildFromLayout(working(), version);
+            fillFromShipped(working(), shippedPath());
+            for (const MovedRows& rows : kMovedRows) {
+                if (rows.version != version) continue;
+                exec(working(), rows.before);
+                exec(expected, rows.today);
+            }
+            exec(working(), std::string("PRAGMA journal_mode = ") + mode);
+            const auto before = contentOf(working());
+
+            const rwdb::DatabaseCheck r =
+                rwdb::checkWorkingDatabase(working().string(), shippedPath().string());
+            ASSERT_EQ(r.outcome, Outcome::Upgraded) << r.reason << ": " << r.detail;
+            // The copy is one file, and the upgraded database is closed without its log.
+            EXPECT_EQ(filesIn(folder_ / "Data"), (std::vector<fs::path>{r.copy, working()}));
+            EXPECT_EQ(r.version, version);
+            EXPECT_EQ(r.reached, rwdb::kSchemaVersion);
+            EXPECT_EQ(versionOf(working()), rwdb::kSchemaVersion);
+            EXPECT_EQ(modeOf(working()), 2) << "the upgraded database is not in write-ahead mode";
+            EXPECT_EQ(rwdb::layoutDifference(working().string(), shippedPath().string()), "");
+
+            const auto after = contentOf(working());
+            const auto want = contentOf(expected);
+            for (const auto& [table, rows] : want) {
+                const auto it = after.find(table);
+                ASSERT_NE(it, after.end()) << table;
+                EXPECT_EQ(it->second, rows) << table;
+            }
+
+            // The file as it was, beside it under a dated name that says its version, one file.
+            const std::regex name("RADUZU-version" + std::to_string(version) +
+                                  "-[0-9]{8}-[0-9]{6}\\.mdb");
+            ASSERT_FALSE(r.copy.empty());
+            EXPECT_TRUE(std::regex_match(fs::path(r.copy).filename().string(), name)) << r.copy;
+            EXPECT_EQ(fs::path(r.copy).parent_path(), working().parent_path());
+            EXPECT_EQ(versionOf(r.copy), version);
+            EXPECT_EQ(contentOf(r.copy), before);
+            // A kept copy is in rollback-journal mode: a log the damaged file left is never taken
+            // into it when it is put in that file's place.
+            EXPECT_EQ(modeOf(r.copy), 1);
+
+            // A second start finds it current and writes nothing.
+            const std::string upgraded = readAll(working());
+            const rwdb::DatabaseCheck again =
+                rwdb::checkWorkingDatabase(working().string(), shippedPath().string());
+            EXPECT_EQ(again.outcome, Outcome::Current);
+            EXPECT_TRUE(readAll(working()) == upgraded) << "a current database was written";
+        }
+    }
+}
+
+// Every name in a folder with what it holds: a file's bytes, where a link leads, a folder. The
+// index of a log (-shm) by its name only: SQLite rebuilds it from the log at every read.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink())
+            names[name] = "a link to " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            names[name] = "a folder";
+        else
+            names[name] = name.size() > 4 && name.ends_with("-shm") ? "" : readAll(entry.path());
+    }
+    return names;
+}
+
+// What a kill leaves of a database in write-ahead mode after a save: `statements` committed into
+// its log, the database with its -wal and -shm copied to `to` while the connection that wrote
+// them still has them open.
+void killedAfterASave(const fs::path& from, const fs::path& to, const std::string& statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(from.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, ("PRAGMA wal_autocheckpoint = 0; " + statements).c_str(),
+                                nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    for (const char* side : {"-wal", "-shm"}) {
+        const fs::path file = from.string() + side;
+        ASSERT_TRUE(fs::exists(file)) << file << ": the save did not go through a log";
+        fs::copy_file(file, to.string() + side, fs::copy_options::overwrite_existing);
+    }
+    sqlite3_close(db);
+}
+
+// Whether a rollback journal is hot: SQLite writes its first bytes (the magic number) once the
+// journal's pages are on the disk, before it writes the database.
+bool hotJournal(const fs::path& file) {
+    static const std::string kMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    return readAll(file).compare(0, 8, kMagic) == 0;
+}
+
+// A save large enough that its pages go into the file before its end (the power cut's small page
+// cache), which grows the database.
+const std::string kLargeSave =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO "
+    "ImportContactInfo (county_id, school_district_id, school_id, FISCAL_YEAR, PERIOD_ID, "
+    "CONTACT) SELECT 98, 98711, i, 2004, 2, 'typed' FROM n";
+
+// A file that is not an earlier layout of the program, or one beside which lies a journal or a log
+// that was not written for it (another copy's, the damaged file's a kept copy was put in place of,
+// a link or a folder at the name), is refused, and neither it nor anything beside it is changed.
 TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
     const std::string later = std::to_string(rwdb::kSchemaVersion + 1);
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
         Outcome outcome;
-        const char* reason;  // contained in the reason
+        const char* reason;           // contained in the reason
+        const char* stray = nullptr;  // StrayFile: the name beside the file that is refused
         bool noShipped = false;
     };
     const fs::path shipped = shippedPath();
+    const fs::path other = folder_ / "other.mdb";  // another copy of the database
+    const fs::path image = folder_ / "image.mdb";  // what a crash of a write to it left
+    const fs::path kept = folder_ / "kept.mdb";    // a copy of it the program kept
+    auto keepCopyOf = [&](const fs::path& f) {
+        fs::remove(kept);
+        rwdb::Database from(f.string(), SQLITE_OPEN_READWRITE);
+        rwdb::copyDatabase(from.handle(), kept.string(), 0600);
+    };
     const Case cases[] = {
         {"a later layout",
          [&](const fs::path& f) {
@@ -310,13 +443,24 @@ TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
         {"a text file", [](const fs::path& f) { std::ofstream(f) << "Name,Amount\nA,1\n"; },
          Outcome::NotOurs, "not a database"},
         {"an empty file", [](const fs::path& f) { std::ofstream{f}; }, Outcome::NotOurs, "empty"},
+        {"a file of zeros at the database's name",
+         [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string(65536, '\0'); },
+         Outcome::Damaged, "nothing but zero bytes"},
         {"a database cut short",
          [&](const fs::path& f) {
              std::string bytes = readAll(shipped);
              bytes.resize(64 * 1024);
              std::ofstream(f, std::ios::binary) << bytes;
          },
-         Outcome::Damaged, "damaged"},
+         Outcome::Damaged, "cut short"},
+        // An upgrade that failed on it, rolled back, would have made the file whole pages again.
+        {"an earlier layout cut short inside a page",
+         [&](const fs::path& f) {
+             buildFromLayout(f, 1);
+             fillFromShipped(f, shipped);
+             fs::resize_file(f, fs::file_size(f) - 4067);
+         },
+         Outcome::Damaged, "cut short"},
         // A power cut on a disk that lost a page: the log left beside it, read where it is.
         {"a damaged database with a log left by a power cut",
          [&](const fs::path& f) {
@@ -324,18 +468,24 @@ TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
              fs::copy_file(shipped, source, fs::copy_options::overwrite_existing);
              exec(source, "PRAGMA journal_mode = WAL");
              rwtest::overwritePageOf(source, "CONTACTS");
-             rwtest::powerCutImage(source, f,
-                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                   "WHERE i < 3000) INSERT INTO ImportContactInfo (county_id, "
-                                   "school_district_id, school_id, FISCAL_YEAR, PERIOD_ID, "
-                                   "CONTACT) SELECT 98, 98711, i, 2004, 2, 'typed' FROM n");
+             rwtest::powerCutImage(source, f, kLargeSave);
          },
-         Outcome::Damaged, "damaged"},
+         Outcome::Damaged, "cannot be read"},
         // A file in write-ahead mode is read without a -wal or -shm file made beside it.
         {"a later layout in write-ahead mode",
          [&](const fs::path& f) {
              fs::copy_file(shipped, f);
              exec(f, "PRAGMA user_version = " + later + "; PRAGMA journal_mode = WAL");
+         },
+         Outcome::Later, ""},
+        // The log a kill left is read (the file is refused after it), without its index: none is
+        // left beside it, and the log stays as it was.
+        {"a later layout with the log of a kill, without its index",
+         [&](const fs::path& f) {
+             fs::copy_file(shipped, other, fs::copy_options::overwrite_existing);
+             exec(other, "PRAGMA user_version = " + later);
+             killedAfterASave(other, f, "UPDATE CONTACTS SET PHONE = '9165550111'");
+             fs::remove(f.string() + "-shm");
          },
          Outcome::Later, ""},
         {"another program's database in write-ahead mode",
@@ -350,28 +500,259 @@ TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
          },
          Outcome::Failed, "not one this program can upgrade"},
         {"an earlier layout without the shipped database",
-         [](const fs::path& f) { buildFromLayout(f, 1); }, Outcome::Failed, "is missing", true},
+         [](const fs::path& f) { buildFromLayout(f, 1); }, Outcome::Failed, "is missing", nullptr,
+         true},
+        // Another copy of the database, saved to since it was made, cut off by a power cut in
+        // the middle of a save that renames every district: its journal beside this file.
+        {"the journal of another copy beside it",
+         [&](const fs::path& f) {
+             fs::copy_file(shipped, f);
+             fs::copy_file(shipped, other, fs::copy_options::overwrite_existing);
+             exec(other,
+                  "PRAGMA journal_mode = DELETE; UPDATE CONTACTS SET PHONE = '9165550111' "
+                  "WHERE COUNTY_ID = 98");
+             rwtest::powerCutImage(other, image,
+                                   "UPDATE QVN_LEAS SET SCHOOL_DISTRICT_NAME = 'Other copy' "
+                                   "WHERE FISCAL_YEAR = 2004 AND COUNTY_ID = 98; " +
+                                       kLargeSave);
+             ASSERT_TRUE(hotJournal(image.string() + "-journal"));
+             fs::copy_file(image.string() + "-journal", f.string() + "-journal");
+         },
+         Outcome::StrayFile, "another copy", "-journal"},
+        // Both copies were saved to since one was made from the other; the other was killed
+        // after a save that emptied its contacts: its log beside this file.
+        {"the log of another copy beside it",
+         [&](const fs::path& f) {
+             fs::copy_file(shipped, f);
+             fs::copy_file(shipped, other, fs::copy_options::overwrite_existing);
+             exec(f, kLargeSave);
+             killedAfterASave(other, image, "DELETE FROM CONTACTS");
+             fs::copy_file(image.string() + "-wal", f.string() + "-wal");
+         },
+         Outcome::StrayFile, "another copy", "-wal"},
+        // The clerk's way back after a crash left the damaged file's journal: the copy kept of
+        // it (an earlier program's database, in rollback-journal mode) put in its place.
+        {"the copy kept of it put in its place, the old journal beside it",
+         [&](const fs::path& f) {
+             fs::copy_file(shipped, other, fs::copy_options::overwrite_existing);
+             exec(other, "PRAGMA journal_mode = DELETE");
+             keepCopyOf(other);
+             exec(other, "UPDATE CONTACTS SET PHONE = '9165550111' WHERE COUNTY_ID = 98");
+             rwtest::powerCutImage(other, image, kLargeSave);
+             ASSERT_TRUE(hotJournal(image.string() + "-journal"));
+             fs::copy_file(kept, f);
+             fs::copy_file(image.string() + "-journal", f.string() + "-journal");
+         },
+         Outcome::StrayFile, "another copy", "-journal"},
+        {"the copy kept of it put in its place, the old log beside it",
+         [&](const fs::path& f) {
+             fs::copy_file(shipped, other, fs::copy_options::overwrite_existing);
+             keepCopyOf(other);
+             killedAfterASave(other, image, "UPDATE CONTACTS SET PHONE = '9165550111'");
+             fs::copy_file(kept, f);
+             fs::copy_file(image.string() + "-wal", f.string() + "-wal");
+         },
+         Outcome::StrayFile, "another copy", "-wal"},
+        {"a link at the log's name",
+         [&](const fs::path& f) {
+             fs::copy_file(shipped, f);
+             fs::create_symlink(folder_ / "elsewhere.mdb-wal", f.string() + "-wal");
+         },
+         Outcome::StrayFile, "not a file", "-wal"},
+        {"a folder at the journal's name",
+         [&](const fs::path& f) {
+             fs::copy_file(shipped, f);
+             fs::create_directory(f.string() + "-journal");
+         },
+         Outcome::StrayFile, "not a file", "-journal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const fs::path& f : filesIn(folder_ / "Data")) fs::remove(f);
+        for (const fs::path& f : filesIn(folder_ / "Data")) fs::remove_all(f);
         c.make(working());
-        const std::string bytes = readAll(working());
-        const auto files = filesIn(folder_ / "Data");
+        const auto before = snapshot(folder_ / "Data");
 
         const fs::path useShipped = c.noShipped ? folder_ / "nowhere" / "RADUZU.mdb" : shipped;
         const rwdb::DatabaseCheck r =
             rwdb::checkWorkingDatabase(working().string(), useShipped.string());
-        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.outcome, c.outcome) << r.reason << ": " << r.detail;
         EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
         if (c.outcome == Outcome::Later) {
             EXPECT_EQ(std::to_string(r.version), later);
         }
+        EXPECT_EQ(r.stray, c.stray ? working().string() + c.stray : "");
         EXPECT_EQ(r.reached, r.version);
         EXPECT_TRUE(r.copy.empty()) << r.copy;
-        EXPECT_TRUE(readAll(working()) == bytes) << "the file was written";
-        EXPECT_EQ(filesIn(folder_ / "Data"), files) << "a file was left beside it";
+        EXPECT_TRUE(snapshot(folder_ / "Data") == before)
+            << "the file or what lies beside it was changed, or a file was left beside it";
+        EXPECT_FALSE(fs::exists(folder_ / "elsewhere.mdb-wal")) << "a file was made through a link";
     }
+}
+
+// Copies `file` and what lies beside it into `folder` under the same names.
+void copyWithSideFiles(const fs::path& file, const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const char* side : {"", "-journal", "-wal", "-shm"}) {
+        const fs::path from = file.string() + side;
+        if (fs::exists(from))
+            fs::copy_file(from, folder / (file.filename().string() + side),
+                          fs::copy_options::overwrite_existing);
+    }
+}
+
+// Every row of every table as SQLite itself opens the file: a journal beside it rolled back, a log
+// read through.
+std::map<std::string, std::vector<std::string>> contentAsSqliteOpensIt(const fs::path& file) {
+    {
+        rwdb::Database db(file.string(), SQLITE_OPEN_READWRITE);
+        rwdb::Statement st(db.handle(), "SELECT count(*) FROM sqlite_master");
+        st.step();
+    }
+    return contentOf(file);
+}
+
+// A checkpoint cut off once it had copied page 1: the last frame of page 1 in the log written
+// over the file's page 1.
+void checkpointCutAfterPageOne(const fs::path& file) {
+    const std::string log = readAll(file.string() + "-wal");
+    const auto be32 = [&](size_t at) {
+        const auto* b = reinterpret_cast<const unsigned char*>(log.data()) + at;
+        return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+    };
+    const size_t page = be32(8);
+    std::string pageOne;
+    for (size_t at = 32; at + 24 + page <= log.size(); at += 24 + page) {
+        if (be32(at) == 1) pageOne = log.substr(at + 24, page);
+    }
+    ASSERT_FALSE(pageOne.empty()) << "no frame of page 1 in the log";
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.write(pageOne.data(), static_cast<std::streamsize>(pageOne.size()));
+}
+
+// A save cut off once it had written page 1 into the file (its change counter one on, as every
+// write of page 1 sets it), its journal still there.
+void pageOneWrittenBySave(const fs::path& file) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char counter[4] = {};
+    f.seekg(24);
+    f.read(reinterpret_cast<char*>(counter), 4);
+    for (int i = 3; i >= 0 && ++counter[i] == 0; --i) {
+    }
+    for (const std::streamoff at : {24, 92}) {
+        f.seekp(at);
+        f.write(reinterpret_cast<const char*>(counter), 4);
+    }
+}
+
+// What a kill or a power cut left of the file's own writes is taken in: the start opens it as
+// SQLite itself would, at its last commit, which the file then holds, in write-ahead mode. Among
+// them the cases a check of page 1 must not mistake for another copy's: a journal cut off before
+// it kept page 1, a log whose saves left page 1 alone, a checkpoint cut off half way.
+TEST_F(Upgrade, WhatACrashLeftOfTheFilesOwnWritesIsTakenIn) {
+    const std::string inPlace =
+        "UPDATE ImportContactInfo SET CONTACT = 'TYPED' WHERE county_id = 98 AND "
+        "school_district_id = 98713";
+    struct Case {
+        const char* name;
+        const char* mode;  // the file's journal mode before
+        std::function<void(const fs::path& source, const fs::path& f)> make;
+    };
+    const Case cases[] = {
+        {"a power cut in the middle of a save, rollback-journal mode", "DELETE",
+         [](const fs::path& source, const fs::path& f) {
+             rwtest::powerCutImage(source, f, kLargeSave);
+             ASSERT_TRUE(hotJournal(f.string() + "-journal"));
+         }},
+        {"a power cut while a save wrote its pages into the file, page 1 among them", "DELETE",
+         [](const fs::path& source, const fs::path& f) {
+             rwtest::powerCutImage(source, f, kLargeSave);
+             ASSERT_TRUE(hotJournal(f.string() + "-journal"));
+             pageOneWrittenBySave(f);
+         }},
+        {"a power cut in the middle of a save that left page 1 alone, rollback-journal mode",
+         "DELETE",
+         [&](const fs::path& source, const fs::path& f) {
+             rwtest::powerCutImage(source, f, inPlace);
+             ASSERT_TRUE(hotJournal(f.string() + "-journal"));
+         }},
+        {"a power cut in the middle of a save, write-ahead mode", "WAL",
+         [](const fs::path& source, const fs::path& f) {
+             rwtest::powerCutImage(source, f, kLargeSave);
+         }},
+        {"a kill after a save", "WAL",
+         [](const fs::path& source, const fs::path& f) {
+             killedAfterASave(source, f, kLargeSave);
+         }},
+        {"a kill after saves that left page 1 alone", "WAL",
+         [&](const fs::path& source, const fs::path& f) {
+             killedAfterASave(source, f, inPlace + "; " + inPlace);
+         }},
+        {"a checkpoint cut off after it copied page 1", "WAL",
+         [](const fs::path& source, const fs::path& f) {
+             killedAfterASave(source, f, kLargeSave + "; DELETE FROM CONTACTS");
+             checkpointCutAfterPageOne(f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& f : filesIn(folder_ / "Data")) fs::remove_all(f);
+        const fs::path source = folder_ / "source.mdb";
+        fs::copy_file(shippedPath(), source, fs::copy_options::overwrite_existing);
+        // Rows of its own, of another district than the saves below write.
+        exec(source, std::string("PRAGMA journal_mode = ") + c.mode + "; " +
+                         std::regex_replace(kLargeSave, std::regex("98711"), "98713"));
+        c.make(source, working());
+        const fs::path reference = folder_ / "reference";
+        fs::remove_all(reference);
+        copyWithSideFiles(working(), reference);
+        const auto committed = contentAsSqliteOpensIt(reference / working().filename());
+
+        const rwdb::DatabaseCheck r =
+            rwdb::checkWorkingDatabase(working().string(), shippedPath().string());
+        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason << ": " << r.detail;
+        // The file itself, read without what lies beside it, holds the last commit.
+        EXPECT_TRUE(contentOf(working()) == committed) << "not the file's last commit";
+        EXPECT_FALSE(fs::exists(working().string() + "-journal"));
+        EXPECT_EQ(modeOf(working()), 2);
+    }
+}
+
+// Whether this process has `file` open.
+bool openHere(const fs::path& file) {
+    std::error_code ec;
+    const fs::path wanted = fs::canonical(file, ec);
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code gone;
+        if (fs::read_symlink(fd.path(), gone) == wanted) return true;
+    }
+    return false;
+}
+
+// Another start (another user's, or this user's other session) that holds the file for its own
+// upgrade while this one looks at it: this start waits for it, and once that upgrade is done finds
+// the file current, keeps no copy and writes nothing of its own.
+TEST_F(Upgrade, AFileAnotherStartUpgradesMeanwhileIsCurrentOnceItIsDone) {
+    buildFromLayout(working(), 1);
+    exec(working(), "PRAGMA journal_mode = WAL");
+    rwdb::Database other(working().string(), SQLITE_OPEN_READWRITE);
+    auto upgrading = std::make_unique<rwdb::Transaction>(other, rwdb::Transaction::Lock::Immediate);
+    other.exec("PRAGMA user_version = " + std::to_string(rwdb::kSchemaVersion));
+    bool waited = false;
+    std::thread done([&] {
+        // This start has read the file at layout 1 and attaches the shipped one to upgrade it.
+        waited = waitFor([&] { return openHere(shippedPath()); });
+        upgrading->commit();
+    });
+    const rwdb::DatabaseCheck r =
+        rwdb::checkWorkingDatabase(working().string(), shippedPath().string());
+    done.join();
+    ASSERT_TRUE(waited) << "this start never came to its upgrade";
+    EXPECT_EQ(r.outcome, Outcome::Current) << r.reason << ": " << r.detail;
+    EXPECT_EQ(r.version, rwdb::kSchemaVersion);
+    EXPECT_TRUE(r.copy.empty()) << r.copy;
+    upgrading.reset();
+    other.close();
+    EXPECT_EQ(filesIn(folder_ / "Data"), std::vector<fs::path>{working()});
 }
 
 // The copy kept before an upgrade is written into a file made for it, never into one found at its
@@ -413,7 +794,7 @@ TEST_F(Upgrade, TheKeptCopyIsAFileOfItsOwnWithTheDatabasesMode) {
         if (c.planted.empty() || c.planted == copy) {
             ASSERT_EQ(r.outcome, Outcome::Upgraded) << r.reason << ": " << r.detail;
             EXPECT_NE(r.copy, c.planted);
-            EXPECT_EQ(modeOf(r.copy), c.mode);
+            EXPECT_EQ(permissionsOf(r.copy), c.mode);
             EXPECT_EQ(versionOf(r.copy), 1);
         } else {
             EXPECT_EQ(r.outcome, Outcome::Failed);
@@ -481,21 +862,19 @@ TEST(UpgradeSteps, ARebuiltTableHasTheNewLayoutAndEveryRowAndValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rwdb::Database db(file.string(), SQLITE_OPEN_READWRITE);
-        db.exec("BEGIN");
-        rwdb::UpgradeContext context(db);
         bool threw = false;
-        try {
-            context.rebuildTable(c.table, c.columns);
-        } catch (const std::exception& e) {
-            threw = true;
-            EXPECT_NE(std::string(e.what()).find("Kind"), std::string::npos) << e.what();
+        {
+            rwdb::Transaction step(db);
+            rwdb::UpgradeContext context(db);
+            try {
+                context.rebuildTable(c.table, c.columns);
+                step.commit();
+            } catch (const std::exception& e) {
+                threw = true;
+                EXPECT_NE(std::string(e.what()).find("Kind"), std::string::npos) << e.what();
+            }
         }
         EXPECT_EQ(threw, c.refused);
-        if (threw) {
-            db.exec("ROLLBACK");
-        } else {
-            db.exec("COMMIT");
-        }
         std::string values;
         for (const std::string& column : columnsOf(db, "main", c.table))
             values += (values.empty() ? "quote(\"" : " || ',' || quote(\"") + column + "\")";

@@ -269,8 +269,13 @@ TEST_F(Package, TheLauncherGivesEachUserAFolderOfTheirOwnAndShowsTheLogon) {
         EXPECT_EQ(fs::status(database).permissions(),
                   fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(fs::status(home / ".config/Rollwerk").permissions(), fs::perms::owner_all);
+        // The shipped one read from a copy: a read of it in place (in write-ahead mode) would
+        // make files beside it in the installed folder, which the program never writes.
+        const fs::path shipped = home / "shipped.mdb";
+        fs::copy_file(installed() / "Template/RADUZU.mdb", shipped,
+                      fs::copy_options::overwrite_existing);
         EXPECT_EQ(rwtest::scalar(database, "PRAGMA user_version"),
-                  rwtest::scalar(installed() / "Template/RADUZU.mdb", "PRAGMA user_version"));
+                  rwtest::scalar(shipped, "PRAGMA user_version"));
         EXPECT_EQ(rwtest::scalar(database,
                                  "SELECT CONTACT FROM CONTACTS WHERE COUNTY_ID = 98 AND "
                                  "SCHOOL_DISTRICT_ID = 98765 AND SCHOOL_ID = 0"),

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ado/Enums.h"
 #include "ado/detail/FieldType.h"
@@ -35,15 +36,41 @@ std::string upper(std::string s) {
     return s;
 }
 
-// A file left in WAL mode can only be opened where its -shm file can be made: not from read-only
-// storage, nor by a user without write access to its folder. So the last connection to close puts
-// the file back into rollback-journal mode. While any other connection (of this process or
-// another) has the file open the switch is refused at once, without waiting, and that connection
-// does it when it closes.
-void leaveWal(sqlite3* db) {
-    if (sqlite3_db_readonly(db, "main") != 0) return;
-    sqlite3_busy_timeout(db, 0);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+// A database stays in the journal mode it has: the program's working database is made in
+// write-ahead mode and kept so (db/upgrade/DatabaseUpgrade.h), and no connection switches a file's
+// mode at its open or its close.
+//
+// A file in write-ahead mode is read through its -shm file, which SQLite makes beside it. Where it
+// cannot be made (read-only storage, a folder this user may not write), SQLite cannot open the
+// file; with no journal or log there to take in, it is then read as the unchanging file it is, as
+// the start reads it. (Told from the names alone: a descriptor of the file closed here would end
+// the locks other connections of this process hold on it.)
+bool readAsUnchanging(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0) return false;
+    for (const char* side : {"-wal", "-journal"}) {
+        struct stat st {};
+        if (::stat((path + side).c_str(), &st) == 0 && st.st_size > 0) return false;
+    }
+    return true;
+}
+
+// The "file:" name SQLite takes with a query: the absolute path, '%', '?' and '#' escaped.
+std::string unchangingUri(const std::string& path) {
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    std::string uri = "file:";
+    for (char c : ec ? path : absolute) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[static_cast<unsigned char>(c) >> 4];
+            uri += hex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
 }
 
 // The file a name stands for, to tell a file put in place of another under the same name.
@@ -58,8 +85,8 @@ bool identify(const std::string& path, Database::FileId& id) {
 // one closed while others still had the file open, kept for the next connection to the same file.
 // Opening a handle reads the whole schema (a large one takes milliseconds); a connection opened
 // for one question and closed again (the table-columns object) costs nothing of the kind then.
-// The handle is kept only while another connection has the file open, so the file is in WAL mode
-// then anyway; the last connection to close closes it too, and the file leaves WAL mode as before.
+// The handle is kept only while another connection has the file open; the last connection to
+// close closes it too, so that SQLite takes the log into the file as the last one goes.
 struct OpenFiles {
     std::mutex lock;
     std::unordered_map<std::string, int> open;
@@ -183,7 +210,6 @@ Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(pat
 
 Database::~Database() {
     for (auto& [text, entry] : stmts_) sqlite3_finalize(entry.stmt);
-    leaveWal(db_);
     sqlite3_close_v2(db_);
 }
 
@@ -218,25 +244,30 @@ std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeou
     stale.reset();
 
     sqlite3* handle = nullptr;
-    // A connection is used by the thread that works with it, one call at a time, as the objects
-    // it stands for are: SQLite need not lock the connection on every call (each value read or
-    // bound would take a lock and give it back).
-    int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        std::string msg = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
-        sqlite3_close_v2(handle);
-        raise("Cannot open the database file '" + path + "': " + msg + ".");
-    }
-    std::unique_ptr<Database> db(new Database(handle, path));
-    sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, busyTimeoutMs);
-
-    // Reading the header tells a database from any other file and finds a lock held elsewhere.
-    rc = sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    if ((rc & 0xff) == SQLITE_READONLY) rc = SQLITE_OK;  // a read-only file keeps its journal
-    if (rc == SQLITE_OK)
+    std::unique_ptr<Database> db;
+    int rc = SQLITE_OK;
+    for (const bool unchanging : {false, true}) {
+        // A connection is used by the thread that works with it, one call at a time, as the
+        // objects it stands for are: SQLite need not lock the connection on every call (each value
+        // read or bound would take a lock and give it back).
+        rc = unchanging ? sqlite3_open_v2(
+                              unchangingUri(path).c_str(), &handle,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                        : sqlite3_open_v2(path.c_str(), &handle,
+                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string msg = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+            sqlite3_close_v2(handle);
+            raise("Cannot open the database file '" + path + "': " + msg + ".");
+        }
+        db.reset(new Database(handle, path));
+        sqlite3_extended_result_codes(handle, 1);
+        sqlite3_busy_timeout(handle, busyTimeoutMs);
+        // Reading the schema tells a database from any other file and finds a lock held
+        // elsewhere.
         rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if ((rc & 0xff) != SQLITE_CANTOPEN || unchanging || !readAsUnchanging(path)) break;
+    }
     if (rc != SQLITE_OK) {
         int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB)
@@ -288,7 +319,7 @@ void Database::release(std::unique_ptr<Database> db) {
             }
         }
     }
-    last.reset();  // first: the handle closed last takes the file out of WAL mode
+    last.reset();
     db.reset();
 }
 

@@ -1,7 +1,9 @@
 // The child processes of the crash tests (CrashChild.h).
 #include "CrashChild.h"
 
+#include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -23,9 +25,11 @@
 #include "app/export/ExportSelection.h"
 #include "app/import/ImportRun.h"
 #include "app/import/Reconciliation.h"
+#include "app/shell/Main.h"
 #include "app/status/StatusFixture.h"
 #include "forms/Buttons.h"
 #include "forms/ScriptedPresenter.h"
+#include "support/ReadOnlyFolder.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "vb/DateTime.h"
 #include "vb/ErrorHandler.h"
@@ -171,10 +175,40 @@ int upgrade(const std::string& working, const std::string& shipped) {
 [[noreturn]] void switchModes(const std::string& working) {
     ready();
     for (;;) {
-        auto conn = std::make_shared<ado::Connection>();
-        conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + working);
-        conn->Close();
+        sqlite3* db = nullptr;
+        sqlite3_open(working.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(working, "");
+        if (r.outcome != rwdb::DatabaseCheck::Outcome::Current) stop("the check said: " + r.reason);
     }
+}
+
+[[noreturn]] void openAndWait(const std::string& working) {
+    auto conn = std::make_shared<ado::Connection>();
+    conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + working);
+    conn->Execute(
+        "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, FISCAL_YEAR, "
+        "PERIOD_ID, CONTACT) VALUES (98, 98719, 1, 2004, 2, 'saved before the kill')");
+    ready();
+    for (;;) ::pause();
+}
+
+int startReadOnly(const std::string& folder, const std::string& settings) {
+    const std::string refused = rwtest::makeFolderReadOnly(folder + "/Data");
+    if (!refused.empty()) stop(refused);
+    win::SetSettingsDir(QString::fromStdString(settings));
+    app::setProgramFolder(QString::fromStdString(folder));
+    forms::ScriptedPresenter presenter;
+    presenter.onFailure = [](const QString& message) { stop(message.toStdString()); };
+    forms::PresenterScope scope(presenter);
+    presenter.answerMsgBox(forms::vbOK);
+    app::Main(app::StartOptions{});
+    if (presenter.calls().size() != 1) stop("no message was shown");
+    std::fputs(presenter.last().text.toStdString().c_str(), stdout);
+    std::fputs("\nshown\n", stdout);
+    ::chmod((folder + "/Data").c_str(), 0755);
+    return 0;
 }
 
 // One batch of many new rows written by the data layer in one transaction, larger than the page
@@ -234,7 +268,9 @@ int runChild(int argc, char** argv) {
     if (what == "end") endWithWork();
     if (what == "permanent") return makePermanent(arg(3), arg(4), std::stoul(arg(5)));
     if (what == "upgrade") return upgrade(arg(3), arg(4));
-    if (what == "wal-switch") switchModes(arg(3));
+    if (what == "mode-switch") switchModes(arg(3));
+    if (what == "open") openAndWait(arg(3));
+    if (what == "start-readonly") return startReadOnly(arg(3), arg(4));
     if (what == "update-batch") writeBatch(arg(3));
     stop("no such child: " + what);
 }

@@ -18,9 +18,14 @@
 //                 Abort in the "Exception" dialog does
 //   upgrade       <working> <shipped>            the start's check of a working database of an
 //                 earlier layout, which upgrades it; killed by the parent during the upgrade
-//   wal-switch    <working>                      opens and closes a connection to the working
-//                 database again and again, as starts and ends of the program do, each switching
-//                 the file into write-ahead mode and out of it; killed by the parent
+//   mode-switch   <working>                      puts the working database into rollback-journal
+//                 mode (as an earlier program left it) and runs the start's check on it, which
+//                 switches it into write-ahead mode, again and again; killed by the parent
+//   open          <working>                      opens the working database as the program does,
+//                 saves a row (ImportContactInfo, district 98719) and waits; killed by the parent
+//   start-readonly <program folder> <settings>   starts the program on the folder with its Data
+//                 folder read-only to the child (support/ReadOnlyFolder.h); writes the text of
+//                 the message the start shows, then "shown"
 // A child writes "ready" on its output when it has come as far as the parent waits for. A child
 // that reaches its end answers 0; an unscripted dialog or error ends it with 2.
 

@@ -1,6 +1,8 @@
-// A kill or a power cut in the middle of a write to the working database leaves a rollback journal
-// or a write-ahead log beside it. The next start rolls the journal back or takes the log in, and
-// reaches the logon with every committed row, every time.
+// A kill or a power cut in the middle of a write to the working database leaves a write-ahead log
+// beside it (or a rollback journal, of a database an earlier program left in that mode). The next
+// start rolls the journal back or takes the log in, and reaches the logon with every committed row,
+// every time, the database in write-ahead mode. What an interrupted write left in a folder the
+// start cannot write is named and left as it is.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,8 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "CrashFixture.h"
+#include "app/data/AppState.h"
+#include "app/shell/Main.h"
 #include "support/PowerCut.h"
 #include "support/SqliteQuery.h"
 #include "upgrade/DatabaseUpgrade.h"
@@ -38,23 +43,36 @@ bool journalLeft(const fs::path& db) {
     return read && std::memcmp(header, kMagic, sizeof kMagic) == 0;
 }
 
+// The database's write-ahead log holds a frame: a save went through it.
+bool logLeft(const fs::path& db) {
+    std::error_code ec;
+    const auto size = fs::file_size(db.string() + "-wal", ec);
+    return !ec && size > 32;
+}
+
 std::string bytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Byte 18 of the header: 2 in write-ahead mode, 1 in rollback-journal mode.
+int modeOf(const fs::path& db) {
+    const std::string header = bytesOf(db).substr(0, 20);
+    return header.size() == 20 ? header[18] : 0;
+}
+
 class CrashRecovery : public CrashTest {
   protected:
-    // Kills the child the moment the database has a hot journal; whether the kill left it there.
-    // False when the child ended first.
-    static bool killWithJournal(QProcess& child, const fs::path& db) {
+    // Kills the child the moment `left` holds for the database (a hot journal, a log with a frame);
+    // whether the kill left it so. False when the child ended first.
+    static bool killWhen(QProcess& child, const fs::path& db, bool (*left)(const fs::path&)) {
         const QDeadlineTimer deadline(30000);
-        while (!journalLeft(db)) {
+        while (!left(db)) {
             if (child.waitForFinished(0) || deadline.hasExpired()) return false;
         }
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished(30000);
-        return journalLeft(db);
+        return left(db);
     }
 };
 
@@ -63,11 +81,17 @@ TEST_F(CrashRecovery, AStartAfterAKillInTheMiddleOfAWriteReachesTheLogonWithEver
         const char* name;
         const char* child;
         bool earlierLayout;  // the start's upgrade is what the child runs
+        const char* mode;    // the database's journal mode before
+        bool (*left)(const fs::path&);
     };
     const Case cases[] = {
-        {"killed during the upgrade's step", "upgrade", true},
-        {"killed while a connection switches the file into or out of write-ahead mode",
-         "wal-switch", false},
+        {"killed during the upgrade", "upgrade", true, "WAL", logLeft},
+        {"killed during the upgrade of a database an earlier program left in rollback-journal "
+         "mode",
+         "upgrade", true, "DELETE", journalLeft},
+        {"killed while the start switches a database an earlier program left in rollback-journal "
+         "mode into write-ahead mode",
+         "mode-switch", false, "DELETE", journalLeft},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,25 +112,73 @@ TEST_F(CrashRecovery, AStartAfterAKillInTheMiddleOfAWriteReachesTheLogonWithEver
         while (!left && attempts++ < kAttempts) {
             db = std::make_unique<rwtest::TestDatabase>(rwtest::TestDatabase::ProgramFolder);
             if (c.earlierLayout) makeLayoutOne(*db);
-            // As the program leaves it when it ends: in rollback-journal mode.
-            rwtest::query(db->databasePath(), "PRAGMA journal_mode = DELETE");
+            rwtest::query(db->databasePath(), std::string("PRAGMA journal_mode = ") + c.mode);
             if (!c.earlierLayout) expected = contents(db->databasePath());
             QProcess child;
             QStringList args{QString::fromLatin1(c.child), native(db->databasePath())};
             if (c.earlierLayout) args << native(db->folder() / "Template" / "RADUZU.mdb");
             startChild(child, args);
             ASSERT_TRUE(waitReady(child)) << child.readAllStandardError().toStdString();
-            left = killWithJournal(child, db->databasePath());
+            left = killWhen(child, db->databasePath(), c.left);
         }
-        ASSERT_TRUE(left) << "no kill of " << kAttempts << " left a journal";
+        ASSERT_TRUE(left) << "no kill of " << kAttempts << " left a journal or a log";
         useProgramFolder(*db);
 
         startAgain(false);
 
         EXPECT_FALSE(journalLeft(db->databasePath()));
         EXPECT_EQ(contents(db->databasePath()), expected);
+        EXPECT_EQ(modeOf(db->databasePath()), 2) << "the database is not in write-ahead mode";
         for (const std::string& name : names(db->dataDir()))
             EXPECT_EQ(name.find(".making-"), std::string::npos) << name << " was left";
+    }
+}
+
+// The database is in write-ahead mode while the program runs, after it ends and after it is
+// killed, whatever mode it came in (the build makes it so; an earlier program left it in
+// rollback-journal mode): no start or end switches it, so no end and no kill leaves a mode that
+// depends on how the run ended.
+TEST_F(CrashRecovery, TheDatabaseStaysInWriteAheadModeWhileTheProgramRunsAfterItEndsAndAfterAKill) {
+    struct Case {
+        const char* name;
+        const char* mode;  // the database's journal mode before the first start
+    };
+    const Case cases[] = {
+        {"a database the build made", "WAL"},
+        {"a database an earlier program left in rollback-journal mode", "DELETE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        const fs::path file = db.databasePath();
+        rwtest::query(file, std::string("PRAGMA journal_mode = ") + c.mode);
+        useProgramFolder(db);
+
+        int running = 0;
+        app::StartOptions options;
+        options.showLogon = [&] { running = modeOf(file); };
+        ASSERT_EQ(app::Main(options), app::StartResult::Ran);
+        EXPECT_EQ(running, 2) << "while the program runs";
+        app::CleanUpBeforeExit();
+        app::appState() = app::AppState{};
+        EXPECT_EQ(modeOf(file), 2) << "after the program ended";
+        EXPECT_EQ(names(db.dataDir()), std::set<std::string>{"RADUZU.mdb"});
+        EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "the log outlived the end";
+
+        QProcess child;
+        startChild(child, {QStringLiteral("open"), native(file)});
+        ASSERT_TRUE(waitReady(child)) << child.readAllStandardError().toStdString();
+        child.kill();
+        expectKilled(child);
+        EXPECT_EQ(modeOf(file), 2) << "after a kill";
+
+        startAgain(false);
+
+        EXPECT_EQ(modeOf(file), 2) << "after the start that followed the kill";
+        EXPECT_EQ(rwtest::scalar(file,
+                                 "SELECT CONTACT FROM ImportContactInfo WHERE county_id = 98 AND "
+                                 "school_district_id = 98719 AND school_id = 1"),
+                  "saved before the kill");
     }
 }
 
@@ -124,7 +196,6 @@ TEST_F(CrashRecovery, AKillInsideABatchWriteLeavesEveryCommittedRowAndNoneOfTheB
         rwtest::query(file,
                       "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
                       "FISCAL_YEAR, PERIOD_ID, CONTACT) VALUES (98, 98711, 0, 2004, 2, 'kept')");
-        rwtest::query(file, "PRAGMA journal_mode = DELETE");
         const std::string committed = contents(file);
         QProcess child;
         startChild(child, {QStringLiteral("update-batch"), native(file)});
@@ -158,10 +229,11 @@ TEST_F(CrashRecovery, AKillInsideABatchWriteLeavesEveryCommittedRowAndNoneOfTheB
 }
 
 // The files as a power cut inside a transaction leaves them: copied at that instant, the
-// transaction's pages already in the file (rollback journal) or its frames in the log (write-ahead
-// mode). The next start opens the database at its last commit.
+// transaction's frames in the log (write-ahead mode), or its pages already in the file (a database
+// an earlier program left in rollback-journal mode). The next start opens the database at its last
+// commit, in write-ahead mode.
 TEST_F(CrashRecovery, APowerCutImageOpensAtItsLastCommit) {
-    for (const char* mode : {"DELETE", "WAL"}) {
+    for (const char* mode : {"WAL", "DELETE"}) {
         SCOPED_TRACE(mode);
         rwtest::TestDatabase source;
         const fs::path from = source.databasePath();
@@ -192,7 +264,49 @@ TEST_F(CrashRecovery, APowerCutImageOpensAtItsLastCommit) {
 
         EXPECT_FALSE(journalLeft(to));
         EXPECT_EQ(contents(to), committed);
+        EXPECT_EQ(modeOf(to), 2);
     }
+}
+
+// A power cut in the middle of a save, the database's folder read-only at the next start (a disk
+// mounted read-only, a folder this user may not write): the start cannot settle the save. It says
+// so, naming the file and what to do, and leaves the file, its journal and the folder as they are.
+TEST_F(CrashRecovery, AnInterruptedSaveInAFolderThatCannotBeWrittenIsNamedAndLeftAsItIs) {
+    rwtest::TestDatabase source;
+    rwtest::query(source.databasePath(), "PRAGMA journal_mode = DELETE");
+    rwtest::TestDatabase image(rwtest::TestDatabase::ProgramFolder);
+    const fs::path file = image.databasePath();
+    rwtest::powerCutImage(source.databasePath(), file,
+                          "UPDATE ImportContactInfo SET CONTACT = 'changed'; DELETE FROM CONTACTS; "
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                          "i < 3000) INSERT INTO ImportContactInfo (county_id, school_district_id, "
+                          "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98711, i, 2004, "
+                          "2, 'never committed' FROM n");
+    ASSERT_TRUE(journalLeft(file));
+    useProgramFolder(image);
+    std::map<std::string, std::string> before;
+    for (const std::string& name : names(image.dataDir()))
+        before[name] = bytesOf(image.dataDir() / name);
+
+    QProcess child;
+    startChild(child, {QStringLiteral("start-readonly"), native(image.folder()), settingsDir()});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const std::string shown = child.readAllStandardOutput().toStdString();
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+
+    EXPECT_EQ(shown, "The database\r\n" + file.string() +
+                         "\r\nwas being saved when the program or the machine stopped, and what "
+                         "that save left beside it (" +
+                         file.string() + "-journal) cannot be settled: its folder " +
+                         image.dataDir().string() +
+                         " cannot be written. Nothing was changed.\r\nStart the program where the "
+                         "folder and the file can be written (or have them made writable for "
+                         "this user): the save is then settled, and the database opens as its "
+                         "last completed save left it.\r\nCannot continue.\nshown\n");
+    std::map<std::string, std::string> after;
+    for (const std::string& name : names(image.dataDir()))
+        after[name] = bytesOf(image.dataDir() / name);
+    EXPECT_TRUE(after == before) << "the file or its journal was changed, or a file was made";
 }
 
 }  // namespace

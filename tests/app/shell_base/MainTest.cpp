@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -28,6 +29,7 @@
 #include "support/SqliteQuery.h"
 #include "support/Wait.h"
 #include "vb/Conversion.h"
+#include "vb/Procedure.h"
 #include "win/Settings.h"
 #include "win/SingleInstance.h"
 
@@ -230,9 +232,11 @@ void execute(const fs::path& file, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
-// Whatever file stands where the database should be, the start names it, says what it is and what
-// is wrong with it, and ends: no "Exception" dialog, no component check, nothing written to the
-// file and nothing left beside it. A damaged one is named with the copies kept beside it.
+// Whatever file stands where the database should be, or beside it, the start names it, says what
+// happened and what to do, and ends: no "Exception" dialog, no component check, nothing written to
+// the file and nothing left beside it. A damaged one is named with the copies kept beside it and
+// the way back to them; a journal of another copy beside it, and another start that holds the file
+// for its upgrade, are said as what they are.
 TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
     struct Case {
         const char* name;
@@ -240,6 +244,8 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         std::function<void(const fs::path& file, const fs::path& demo)> make;
         QString says;  // after the file's name; "<folder>" stands for the file's folder
     };
+    // Another start's upgrade of the file, holding it while this start looks at it.
+    sqlite3* upgrading = nullptr;
     const QString later = QString::number(rwdb::kSchemaVersion + 1);
     // A power cut in the middle of a write, on a disk that did not keep a page it had answered
     // for: the log left beside the file, and a page of the file written over.
@@ -254,6 +260,19 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
     };
     const QString damaged =
         QStringLiteral("is damaged: some of it cannot be read. It is left as it is.\r\n");
+    auto keepCopies = [](const fs::path& f) {
+        const fs::path old = f.parent_path() / "OtherOLD.mdb";
+        const fs::path upgraded = f.parent_path() / "Other-version1-20050105-140322.mdb";
+        std::ofstream(old.string()) << "a kept copy";
+        std::ofstream(upgraded.string()) << "a kept copy";
+        fs::last_write_time(old, fs::last_write_time(upgraded) - std::chrono::hours(24));
+    };
+    const QString copies = QStringLiteral(
+        "Copies of it kept beside it, newest first:\r\n<folder>/"
+        "Other-version1-20050105-140322.mdb\r\n<folder>/OtherOLD.mdb\r\nTo go back to one, end "
+        "the program, move the damaged file away together with Other.mdb-journal, Other.mdb-wal "
+        "and Other.mdb-shm beside it (those that are there), then copy the one chosen to its "
+        "name.");
     const Case cases[] = {
         {"an empty file", [](const fs::path& f, const fs::path&) { std::ofstream{f.string()}; },
          "is not a Rollwerk database: it is empty."},
@@ -280,16 +299,54 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         {"a damaged database that a power cut left, with copies beside it",
          [&](const fs::path& f, const fs::path& demo) {
              damage(f, demo);
-             const fs::path old = f.parent_path() / "OtherOLD.mdb";
-             const fs::path upgraded = f.parent_path() / "Other-version1-20050105-140322.mdb";
-             fs::copy_file(f, old);
-             fs::copy_file(f, upgraded);
-             fs::last_write_time(old, fs::last_write_time(upgraded) - std::chrono::hours(24));
+             keepCopies(f);
          },
-         damaged +
-             "Copies of it kept beside it, newest first:\r\n<folder>/"
-             "Other-version1-20050105-140322.mdb\r\n<folder>/OtherOLD.mdb\r\nTo go back to one, "
-             "end the program, move the damaged file away and copy the one chosen to its name."},
+         damaged + copies},
+        // What a disk fault or a power cut on some file systems leaves of the database.
+        {"a file of zeros, with copies beside it",
+         [&](const fs::path& f, const fs::path&) {
+             std::ofstream(f.string(), std::ios::binary) << std::string(65536, '\0');
+             keepCopies(f);
+         },
+         "is damaged: it holds nothing but zero bytes. It is left as it is.\r\n" + copies},
+        // Another copy of the database, saved to since, cut off by a power cut in a save.
+        {"the journal of another copy beside it",
+         [&](const fs::path& f, const fs::path& demo) {
+             fs::copy_file(demo, f);
+             const fs::path other = demo.parent_path() / "Other copy.mdb";
+             fs::copy_file(demo, other);
+             execute(other,
+                     "PRAGMA journal_mode = DELETE; UPDATE CONTACTS SET PHONE = "
+                     "'9165550111' WHERE COUNTY_ID = 98");
+             const fs::path image = demo.parent_path() / "Image.mdb";
+             rwtest::powerCutImage(
+                 other, image,
+                 "UPDATE QVN_LEAS SET SCHOOL_DISTRICT_NAME = 'Other copy'; WITH RECURSIVE "
+                 "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO "
+                 "ImportContactInfo (county_id, school_district_id, school_id, FISCAL_YEAR, "
+                 "PERIOD_ID, CONTACT) SELECT 98, 98711, i, 2004, 2, 'typed' FROM n");
+             fs::rename(image.string() + "-journal", f.string() + "-journal");
+             for (const fs::path& made : {other, image}) fs::remove(made);
+         },
+         "is left as it is: beside it lies\r\n<folder>/Other.mdb-journal\r\nand it was not "
+         "written for this file: it belongs to another copy of the database, or to the file a "
+         "copy was put in place of. Neither file was changed.\r\nEnd the program, move "
+         "<folder>/Other.mdb-journal out of the folder (keep it if it may be of use), then start "
+         "the program again."},
+        {"another start upgrading it",
+         [&](const fs::path& f, const fs::path& demo) {
+             fs::copy_file(demo, f);
+             execute(f, "PRAGMA user_version = 1");
+             const fs::path templates = demo.parent_path().parent_path() / "Template";
+             fs::create_directories(templates);
+             fs::copy_file(demo, templates / "RADUZU.mdb");
+             ASSERT_EQ(sqlite3_open(f.c_str(), &upgrading), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(upgrading, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+         },
+         "cannot be used now: another start of the program is bringing it to this program's "
+         "layout, or another program is writing it. Nothing of it was changed.\r\nWait until "
+         "that is done, then start the program again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,7 +370,7 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         ASSERT_EQ(presenter_.calls().size(), 1u);
         const auto& box = presenter_.last();
         EXPECT_EQ(box.kind, forms::ScriptedPresenter::Kind::MsgBox);
-        const QString lead = c.says.startsWith("is not") ? "The file" : "The database";
+        const QString lead = c.says.startsWith("is not a") ? "The file" : "The database";
         QString says = c.says;
         says.replace("<folder>", native(file.parent_path()));
         EXPECT_EQ(box.text, lead + "\r\n" + native(file) + "\r\n" + says + "\r\nCannot continue.");
@@ -325,12 +382,14 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         EXPECT_TRUE(bytesOf(file) == bytes) << "the file was written";
         EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), files)
             << "a file was left beside it";
+        if (upgrading) sqlite3_close(std::exchange(upgrading, nullptr));
         app::EndApp();
     }
 }
 
 // A page written over without a crash is no concern of the start's check: the first read that
-// meets it says the file is damaged and names the copies kept beside it.
+// meets it says the file is damaged and names the copies kept beside it, and the "Exception" dialog
+// says so in its main text, the file, the copies and the way back with it.
 TEST_F(ShellStart, ADamagedPageMetAfterTheStartIsNamedWithTheCopiesKeptBesideIt) {
     rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
     const fs::path old = db.dataDir() / "RADUZUOLD.mdb";
@@ -356,6 +415,23 @@ TEST_F(ShellStart, ADamagedPageMetAfterTheStartIsNamedWithTheCopiesKeptBesideIt)
                            "\r\nTo go back to one"),
               std::string::npos)
         << message;
+
+    presenter_.answerError(forms::vbIgnore);
+    vb::Procedure("frmMain", "Form_Load").step([] {
+        app::adoUtils().Conn()->Execute(
+            "SELECT CONTACT FROM CONTACTS WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98765 AND "
+            "SCHOOL_ID = 0");
+    });
+    ASSERT_EQ(presenter_.calls().size(), 1u);
+    EXPECT_EQ(presenter_.last().error.description,
+              "The database file " + native(db.databasePath()) +
+                  " is damaged: some of it cannot be read.\r\nCopies of it kept beside it, newest "
+                  "first:\r\n" +
+                  native(old) +
+                  "\r\nTo go back to one, end the program, move the damaged file away together "
+                  "with RADUZU.mdb-journal, RADUZU.mdb-wal and RADUZU.mdb-shm beside it (those "
+                  "that are there), then copy the one chosen to its name.");
+    EXPECT_TRUE(presenter_.last().error.detail.contains("Statement: SELECT CONTACT"));
     app::EndApp();
 }
 

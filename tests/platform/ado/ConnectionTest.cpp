@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "TempDb.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "ado/detail/Database.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/SqliteQuery.h"
 
 using adotest::TempDb;
@@ -92,7 +95,7 @@ TEST(Connection, BothProviderFormsOpenTheFileAndReportTheCompletedString) {
     own->setProvider("Microsoft.Jet.OLEDB.4.0;");
     own->Open("Data Source= " + db.path + " ;");
     EXPECT_EQ(own->DataSource(), db.path);
-    EXPECT_EQ(db.raw("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(db.raw("PRAGMA journal_mode"), "wal");  // as it was made
 
     own->Close();
     EXPECT_EQ(own->State(), ado::adStateClosed);
@@ -170,32 +173,51 @@ int journalFormat(const std::string& path) {
 
 }  // namespace
 
-TEST(Connection, TheLastConnectionToCloseLeavesAFileThatReadOnlyStorageCanOpen) {
+// No connection switches a file's journal mode at its open or its close: a file in write-ahead
+// mode stays so, its log taken in as the last connection closes, and one in rollback-journal mode
+// stays so. One in write-ahead mode on storage that cannot be written opens all the same, read as
+// it is, with nothing made beside it.
+TEST(Connection, AFileKeepsItsJournalModeAndReadOnlyStorageOpensOneInWriteAheadMode) {
+    namespace fs = std::filesystem;
     TempDb db("CREATE TABLE T (ID LONG); INSERT INTO T VALUES (7);");
     auto first = db.open();
     auto second = db.open();
     first->Execute("INSERT INTO T VALUES (8)");
     first->Close();
-    EXPECT_EQ(journalFormat(db.path), 2);  // another connection still works in WAL mode
     second->Close();
-    EXPECT_EQ(journalFormat(db.path), 1);
-    EXPECT_FALSE(std::filesystem::exists(db.path + "-wal"));
+    EXPECT_EQ(journalFormat(db.path), 2);
+    EXPECT_FALSE(fs::exists(db.path + "-wal"));
+    EXPECT_FALSE(fs::exists(db.path + "-shm"));
 
-    // A read-only copy in a read-only folder (as a user without write access meets it).
-    namespace fs = std::filesystem;
-    fs::path folder = fs::path(db.dir) / "readonly";
+    TempDb rollback("PRAGMA journal_mode = DELETE; CREATE TABLE T (ID LONG);");
+    rollback.open()->Execute("INSERT INTO T VALUES (1)");
+    EXPECT_EQ(journalFormat(rollback.path), 1);
+
+    // A copy in a folder this process cannot write (read-only storage), opened by a child.
+    const fs::path folder = fs::path(db.dir) / "readonly";
     fs::create_directory(folder);
     fs::copy_file(db.path, folder / "copy.mdb");
-    fs::permissions(folder / "copy.mdb", fs::perms::owner_read | fs::perms::group_read);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    {
-        auto c = std::make_shared<ado::Connection>();
-        c->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (folder / "copy.mdb").string());
-        auto rs = c->Execute("SELECT group_concat(ID) AS IDS FROM T");
-        EXPECT_EQ(rs->Value("IDS").asString(), "7,8");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!rwtest::makeFolderReadOnly(folder).empty()) ::_exit(2);
+        try {
+            auto c = std::make_shared<ado::Connection>();
+            c->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
+                    (folder / "copy.mdb").string());
+            auto rs = c->Execute("SELECT group_concat(ID) AS IDS FROM T");
+            ::_exit(rs->Value("IDS").asString() == "7,8" ? 0 : 1);
+        } catch (...) {
+            ::_exit(1);
+        }
     }
-    EXPECT_EQ(journalFormat((folder / "copy.mdb").string()), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     fs::permissions(folder, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "the folder could not be made read-only";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy on read-only storage did not open";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "a file was made beside it";
 }
 
 TEST(Connection, AClosedConnectionsHandleServesTheNextWhileAnotherHasTheFileOpen) {

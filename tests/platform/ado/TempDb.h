@@ -25,8 +25,9 @@ class TempDb {
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
         char* err = nullptr;
-        if (sqlite3_exec(db, ("PRAGMA user_version = 1;" + ddl).c_str(), nullptr, nullptr, &err) !=
-            SQLITE_OK) {
+        // In write-ahead mode, as the program's databases are made.
+        if (sqlite3_exec(db, ("PRAGMA journal_mode = WAL; PRAGMA user_version = 1;" + ddl).c_str(),
+                         nullptr, nullptr, &err) != SQLITE_OK) {
             std::string msg = err ? err : "?";
             sqlite3_free(err);
             sqlite3_close(db);
