@@ -49,7 +49,8 @@ class LoopEnd : public QObject {
 
 int runModal(QDialog& dialog) {
     QPointer<QDialog> self(&dialog);
-    expectWindow(&dialog);
+    // A box takes no key typed before it shows (HeldKeys.h); a window opened takes them.
+    if (!isBox(&dialog)) expectWindow(&dialog);
     stack().emplace_back(&dialog);
     {
         QEventLoop loop;
