@@ -68,7 +68,14 @@ class KeysReachTheirWindow : public DesktopWalk, public ::testing::WithParamInte
 
   protected:
     void TearDown() override {
-        if (HasFailure()) std::cerr << "program output:\n" << program_.output().toStdString();
+        if (HasFailure()) {
+            std::cerr << "program output:\n" << program_.output().toStdString();
+            // What the window manager holds: the active window and the stacking order.
+            std::cerr << "active: " << desktop_.activeWindow() << "\n";
+            for (const Window& w : desktop_.windows(QRegularExpression(".*")))
+                std::cerr << "window " << w.id << " " << w.title.toStdString() << "\n";
+            std::cerr << desktop_.run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).toStdString();
+        }
         DesktopWalk::TearDown();
     }
 

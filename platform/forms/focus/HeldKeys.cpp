@@ -18,6 +18,7 @@
 #include "forms/Form.h"
 #include "forms/Presenter.h"
 #include "forms/focus/WindowLevel.h"
+#include "forms/focus/X11Input.h"
 
 // The toolkit's own way of offering a key to the shortcuts before the control (what it does for a
 // key typed): exported by the toolkit's GUI library and declared in its test header.
@@ -615,7 +616,7 @@ class Holding : public QObject {
             }
             qCDebug(lcKeys).noquote()
                 << "delivered" << QKeySequence(QKeyCombination(k.modifiers, Qt::Key(k.key))).toString()
-                << "to" << nameOf(window) << nameOf(targetIn(window));
+                << "to" << nameOf(window);
             sending_.push_back(owner);
             send(window, k);
             sending_.pop_back();
@@ -759,7 +760,7 @@ void deliverHeldKeysSoon() {
 }
 
 int heldKeyCount() {
-    return Holding::instance().count();
+    return Holding::instance().count() + x11::keptKeyCount();
 }
 
 int windowsShownForKeys() {
