@@ -289,7 +289,7 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
         if (QLineEdit::text() != before || cursorPosition() != caret) refusing_ = false;
         return;
     }
-    const unsigned long movesBefore = focus::enterAsTabMoves();
+    const focus::EnterPress press;
     int changed = code;
     emit KeyPress(changed);
     if (changed == 0) {
@@ -298,7 +298,7 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
     }
     if (changed == 13 && tabOnEnter_) {
         // Not once more when the handler moved on already (the page's key routine does).
-        if (focus::enterAsTabMoves() == movesBefore && hasFocus()) focus::enterAsTab(this);
+        if (!press.moved() && hasFocus()) focus::enterAsTab(this);
         event->accept();
         return;
     }

@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <algorithm>
@@ -340,21 +339,38 @@ bool windowTab(QWidget* from, bool forward, const QWidget* within) {
 }
 
 namespace {
-unsigned long g_enterAsTabMoves = 0;
+thread_local EnterPress* g_enterPress = nullptr;
 }  // namespace
 
-unsigned long enterAsTabMoves() {
-    return g_enterAsTabMoves;
+EnterPress::EnterPress() : outer_(g_enterPress) {
+    g_enterPress = this;
+}
+
+EnterPress::~EnterPress() {
+    g_enterPress = outer_;
 }
 
 void enterAsTab(QWidget* from) {
     if (!from) return;
-    ++g_enterAsTabMoves;
+    if (g_enterPress) g_enterPress->moved_ = true;
     applyPendingTabOrder();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-    QApplication::sendEvent(from, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
+    // As a Tab typed at `from` moves: the page's policy inside a page, else the window's own Tab
+    // (into a page through its policy), else the window's tab order.
+    if (FocusPage* page = pageOf(from); page && page->pageWidget()->isVisible()) {
+        if (from->isEnabled()) {
+            tab(*page, from, true);
+        } else {
+            passOn(*page, from);
+        }
+        return;
+    }
+    if (windowTab(from, true)) return;
+    QWidget* window = from->window();
+    QWidget* next = walkChain(from, true, [window](const QWidget* w) {
+        return w != window && w->window() == window && w->focusPolicy() != Qt::NoFocus &&
+               takesTab(w, window);
+    });
+    if (next) next->setFocus(Qt::TabFocusReason);
 }
 
 FocusPage* pageOf(QWidget* w) {
