@@ -246,6 +246,14 @@ void passOn(FocusPage& page, QWidget* from) {
     page.pageWidget()->setFocus(Qt::OtherFocusReason);
 }
 
+bool stopOpen(const FocusPage& page, const QWidget* control) {
+    const QObject* group = control ? groupOf(control) : nullptr;
+    for (const Stop& s : stopsOf(page, policyOrder(page))) {
+        if (s.widget == control || (group && s.group == group)) return true;
+    }
+    return false;
+}
+
 bool focusStop(FocusPage& page, QWidget* control) {
     const QObject* group = control ? groupOf(control) : nullptr;
     for (const Stop& s : stopsOf(page, policyOrder(page))) {
@@ -269,7 +277,9 @@ void unclaimedAccessKey(QWidget* from, QChar letter) {
         if (!page || page->pageWidget()->isVisible()) continue;
         QWidget* target = page->accessKeyTarget(letter);
         if (!target) continue;
-        if (page->pageWidget()->isEnabled() && page->showPage() &&
+        // A closed question takes the key with the beep: its page is not shown for it, and the
+        // focus stays where it was.
+        if (page->pageWidget()->isEnabled() && stopOpen(*page, target) && page->showPage() &&
             page->pageWidget()->isVisible() && focusStop(*page, target)) {
             return;
         }

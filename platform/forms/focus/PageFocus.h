@@ -78,14 +78,19 @@ void passOn(FocusPage& page, QWidget* from);
 // question's access key gives it; false when that stop is closed.
 bool focusStop(FocusPage& page, QWidget* control);
 
+// Whether the stop `control` belongs to is open (shown on its page, enabled), whether or not the
+// page is shown.
+bool stopOpen(const FocusPage& page, const QWidget* control);
+
 // A question's access key (Alt and the letter of its caption): the focus to its stop; a closed
 // question takes the key with the system beep, and nothing is typed anywhere.
 void accessKey(FocusPage& page, QWidget* control);
 
 // An access key that no question shown took, pressed in `from` (the box refuses it as a
 // character: KeyEvents.h, refusedAccessKey): when a page of the window not shown has the
-// question of that letter and is open, the window shows that page and the focus goes to the
-// question; otherwise the system beep. Nothing is typed either way.
+// question of that letter and that question is open, the window shows that page and the focus
+// goes to the question; otherwise the system beep, the page shown and the focus staying as they
+// were. Nothing is typed either way.
 void unclaimedAccessKey(QWidget* from, QChar letter);
 
 // The page's toolkit hook (the focusNextPrevChild of `self`, the page's widget or one that stands
