@@ -218,6 +218,8 @@ class Holding : public QObject {
             case QEvent::Wheel:
             case QEvent::Close:
                 return beneath(watched, event);
+            case QEvent::Timer:
+                return pressBeneath(watched);
             case QEvent::Shortcut:
                 // A button clicked by its access key shows itself pressed for a moment before
                 // its click runs: keys typed meanwhile wait for what the click does.
@@ -504,6 +506,16 @@ class Holding : public QObject {
         return true;
     }
 
+    // A button beneath a modal window pressed in a way that goes past the window system (an
+    // assistive tool's press, which animates a click): its click does nothing.
+    static bool pressBeneath(QObject* watched) {
+        auto* b = qobject_cast<QAbstractButton*>(watched);
+        if (!b || !b->isDown() || !beneathModal(b->window())) return false;
+        b->setDown(false);
+        Beep();
+        return true;
+    }
+
     static QWidget* activeProgramWindow() {
         QWidget* w = QApplication::activeWindow();
         return ready(w) && takesHeldKeys(w) ? w : nullptr;
@@ -700,7 +712,10 @@ bool filterInput(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::Close:
         case QEvent::Shortcut:
+        case QEvent::Timer:
             return Holding::instance().filter(watched, event);
         default:
             return false;
