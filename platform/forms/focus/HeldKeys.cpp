@@ -386,7 +386,7 @@ class Holding : public QObject {
         }
         QWidget* window = atWindow ? widgetOf(watched) : static_cast<QWidget*>(watched)->window();
         if (!window) return false;
-        const bool held = hold(window, k);
+        const bool held = hold(window, k, atWindow);
         decision_ = held ? Decision::Held : Decision::Passed;
         decidedKey_ = k->key();
         decidedModifiers_ = k->modifiers();
@@ -400,7 +400,9 @@ class Holding : public QObject {
 
     // The owner of a key typed to `window` now: the queue it joins, or nullptr when it goes to the
     // window at once. `beep` is set for a key dropped instead.
-    Queue* ownerOf(QWidget* window, bool& commandsGo, bool& dropIt) {
+    // `atWindow`: the window system gave the key to the window (a window hidden meanwhile gets it
+    // when its focus is not handed on yet); a key sent to a control itself is the control's.
+    Queue* ownerOf(QWidget* window, bool atWindow, bool& commandsGo, bool& dropIt) {
         commandsGo = true;
         dropIt = false;
         // The wait window takes no keys: they are for the window after it.
@@ -430,7 +432,7 @@ class Holding : public QObject {
         if (Queue* next = nextQueue()) return next;
         if (Queue* own = find(window); own && !own->items.empty()) return own;
         if (noticeShown() || clickUnderWay() || dialogComing_ || isClosing(window) ||
-            !window->isVisible()) {
+            (atWindow && !window->isVisible())) {
             return &newNext(false);
         }
         if (!window->isEnabled()) {
@@ -440,10 +442,10 @@ class Holding : public QObject {
         return nullptr;
     }
 
-    bool hold(QWidget* window, const QKeyEvent* k) {
+    bool hold(QWidget* window, const QKeyEvent* k, bool atWindow) {
         bool commandsGo = true;
         bool dropIt = false;
-        Queue* q = ownerOf(window, commandsGo, dropIt);
+        Queue* q = ownerOf(window, atWindow, commandsGo, dropIt);
         if (dropIt) {
             qCDebug(lcKeys).noquote() << "dropped" << QKeySequence(k->keyCombination()).toString()
                                       << "typed beneath a box";
