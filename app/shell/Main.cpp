@@ -265,10 +265,9 @@ StartResult Main(const StartOptions& options) {
     handler.exit =
         options.endProcess ? options.endProcess : [](int code) { win::EndProcess(code); };
     forms::installErrorHandler(std::move(handler));
-    // Printer Setup and the help window take their place among the program's windows through
-    // the window level, which the layer that shows them cannot reach.
-    win::SetDialogLevel({[](QDialog& dialog) { return forms::focus::runDialog(dialog); },
-                         [] { return forms::focus::modalTop(); }});
+    // Printer Setup takes its place among the program's windows through the window level, which
+    // the layer that shows it cannot reach.
+    win::SetDialogLevel({[](QDialog& dialog) { return forms::focus::runDialog(dialog); }});
 
     vb::Procedure proc("modMain", "Main");
     auto step = [&](const std::function<void()>& body) {

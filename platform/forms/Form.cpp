@@ -1,21 +1,13 @@
 #include "forms/Form.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QChildEvent>
-#include <QHash>
-#include <QSet>
-#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QFocusEvent>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -29,161 +21,16 @@
 #include "forms/UiJournal.h"
 #include "forms/focus/HeldKeys.h"
 #include "forms/focus/PageFocus.h"
+#include "forms/focus/WindowEvents.h"
 #include "forms/focus/WindowLevel.h"
 
 namespace forms {
-
-// The one program-wide filter of the windows' events, made by the first window. Each event kind
-// has one concern, so no concern depends on another's place in an order of filters:
-//  - activations (WindowActivate): whether the window active before the one being activated is
-//    one of the presenter's dialogs. Closing a message box gives the activation back to its
-//    window, and that is no new activation of the window. Followed through the activation
-//    events, which every platform sends in the order the windows change; the focus-window signal
-//    comes before them under some window managers and after them elsewhere. No window of the
-//    program active (the user is in another program) counts as coming from outside, except while
-//    a box's return to its window is under way: a window manager slow to hand the activation back
-//    after a box closed leaves the program a moment without an active window (before the window
-//    is activated, or after the toolkit activated it itself and before the manager does so
-//    again). Where the window system reports its own focus (X11), the return is under way until
-//    it has focused that window.
-//  - input first: keys typed before the window they are for is ready are held, and the windows
-//    beneath a modal one take no input (focus/HeldKeys.h, focus/WindowLevel.h).
-//  - shortcut overrides: a window's menu shortcuts come before the editing keys of the box that
-//    has the focus (under X11 a line edit takes Ctrl+E, end of line, for itself and the window's
-//    Clos&e never ran). Each window's actions are looked up once and kept until an action is
-//    added or removed.
-//  - focus losses: the focus loss of a disabled window's control is a loss of activation (see
-//    Form.h); and every focus change is remembered by the control's window.
-class WindowEvents : public QObject, public QAbstractNativeEventFilter {
-  public:
-    static WindowEvents& instance() {
-        static auto* events = new WindowEvents;
-        return *events;
-    }
-    bool cameFromPresenterDialog() const { return previousWasPresenter_; }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (focus::filterInput(watched, event)) return true;
-        switch (event->type()) {
-            case QEvent::WindowActivate:
-                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-                    auto* w = static_cast<QWidget*>(watched);
-                    previousWasPresenter_ = lastWasPresenter_;
-                    lastWasPresenter_ = isPresenterDialog(w);
-                    lastActive_ = w;
-                    returning_ = previousWasPresenter_ && !lastWasPresenter_ &&
-                                 systemFocusSeen_ && systemFocus_ != w->internalWinId();
-                }
-                return false;
-            case QEvent::ShortcutOverride:
-                return menuShortcutFirst(watched, event);
-            case QEvent::FocusOut:
-                return focusOutOfDisabledWindow(watched, event);
-            case QEvent::ChildAdded:
-            case QEvent::ChildRemoved:
-                // A menu item or a button's key made or removed: the windows' actions anew.
-                if (qobject_cast<QAction*>(static_cast<QChildEvent*>(event)->child()))
-                    actions_.clear();
-                return false;
-            default:
-                return false;
-        }
-    }
-
-    // An X11 FocusIn (wire code 9; the detail byte 5 is a focus that only follows the pointer):
-    // the window system has focused that window.
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        const auto* bytes = static_cast<const unsigned char*>(message);
-        if ((bytes[0] & 0x7f) != 9 || bytes[1] == 5) return false;
-        quint32 window = 0;
-        std::memcpy(&window, bytes + 4, sizeof window);
-        systemFocusSeen_ = true;
-        systemFocus_ = window;
-        if (lastActive_ && lastActive_->internalWinId() == window) returning_ = false;
-        return false;
-    }
-
-  private:
-    WindowEvents() : QObject(qApp) {
-        qApp->installEventFilter(this);
-        qApp->installNativeEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-            // A window that has gone (a box that closed) leaves the activation to the next one;
-            // a window still shown has lost it, unless its return from a box is under way.
-            if (w || !lastActive_ || !lastActive_->isVisible()) return;
-            lastWasPresenter_ = returning_;
-        });
-        connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
-            if (!now) return;
-            auto* form = qobject_cast<Form*>(now->window());
-            if (!form || form == now) return;
-            form->lastFocus_ = now;
-            // The style draws the focus mark once the focus has moved by key; a clerk needs to
-            // see it however it came.
-            form->setAttribute(Qt::WA_KeyboardFocusChange);
-        });
-    }
-
-    bool menuShortcutFirst(QObject* watched, QEvent* event) {
-        if (!watched->isWidgetType()) return false;
-        auto* form = qobject_cast<Form*>(static_cast<QWidget*>(watched)->window());
-        if (!form || !form->hasMenus()) return false;
-        auto it = actions_.find(form);
-        if (it == actions_.end()) {
-            std::vector<QPointer<QAction>> found;
-            for (QAction* a : form->findChildren<QAction*>()) {
-                if (!a->shortcuts().isEmpty()) found.emplace_back(a);
-            }
-            it = actions_.insert(form, found);
-            // Once per window, however often its actions are looked up anew.
-            if (!watched_.contains(form)) {
-                watched_.insert(form);
-                connect(form, &QObject::destroyed, this, [this, form] {
-                    actions_.remove(form);
-                    watched_.remove(form);
-                });
-            }
-        }
-        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        for (const QPointer<QAction>& a : *it) {
-            if (a && a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed)) {
-                // Left unaccepted, the key goes on to the window's shortcut.
-                event->ignore();
-                return true;
-            }
-        }
-        return false;
-    }
-
-    static bool focusOutOfDisabledWindow(QObject* watched, QEvent* event) {
-        if (!watched->isWidgetType()) return false;
-        auto* focusOut = static_cast<QFocusEvent*>(event);
-        if (focusOut->reason() == Qt::ActiveWindowFocusReason) return false;
-        auto* w = static_cast<QWidget*>(watched);
-        auto* form = qobject_cast<Form*>(w->window());
-        if (!form || form == w || form->isEnabled()) return false;
-        QFocusEvent asDeactivation(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-        QCoreApplication::sendEvent(w, &asDeactivation);
-        return true;
-    }
-
-    QPointer<QWidget> lastActive_;       // the window active now (or last)
-    bool lastWasPresenter_ = false;      // it is a presenter dialog
-    bool previousWasPresenter_ = false;  // the one active before it was
-    bool returning_ = false;             // it came back from a box; not yet focused by the system
-    bool systemFocusSeen_ = false;       // the window system reports its focus
-    WId systemFocus_ = 0;                // the window it focused last
-    QHash<const QObject*, std::vector<QPointer<QAction>>> actions_;
-    QSet<const QObject*> watched_;  // the windows whose end forgets their actions
-};
 
 Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     // A window with a close box and a title, no "?" button.
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(false);
-    WindowEvents::instance();
+    focus::watchWindowEvents();
     const std::pair<const char*, int> pageKeys[] = {{"Ctrl+Tab", 1},
                                                     {"Ctrl+PgDown", 1},
                                                     {"Ctrl+Shift+Tab", -1},
@@ -323,7 +170,7 @@ bool Form::event(QEvent* event) {
             // that this activation is dealt with, notice or none.
             QMetaObject::invokeMethod(
                 this,
-                [this, fromOwnBox = WindowEvents::instance().cameFromPresenterDialog()] {
+                [this, fromOwnBox = focus::activationCameFromBox()] {
                     if (!fromOwnBox && isVisible()) Form_Activate();
                     journalShown("activated", windowTitle(),
                                  fromOwnBox ? QStringLiteral("back from its box") : QString());

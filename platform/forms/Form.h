@@ -28,7 +28,9 @@ class QMenuBar;
 
 namespace forms {
 
+namespace focus {
 class WindowEvents;
+}
 class CommandButton;
 class MenuBar;
 class MenuItem;
@@ -123,7 +125,7 @@ class Form : public Ctl<QDialog>, public ControlOwner {
 
   private:
     friend class ScriptedPresenter;
-    friend class WindowEvents;
+    friend class focus::WindowEvents;
     bool unloadWith(int mode);
 
     bool loaded_ = false;

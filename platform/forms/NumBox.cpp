@@ -307,7 +307,7 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const unsigned long movesBefore = focus::enterAsTabMoves();
+    const focus::EnterPress press;
     int changed = code;
     emit KeyPress(changed);
     if (changed == 0) {
@@ -316,7 +316,7 @@ void NumBox::keyPressEvent(QKeyEvent* event) {
     }
     if (changed == 13 && tabOnEnter_) {
         // Not once more when the handler moved on already (the page's key routine does).
-        if (focus::enterAsTabMoves() == movesBefore && hasFocus()) focus::enterAsTab(this);
+        if (!press.moved() && hasFocus()) focus::enterAsTab(this);
         event->accept();
         return;
     }

@@ -124,21 +124,21 @@ QStringList qtNameFilters(const QString& vbFilter) {
 
 int QtPresenter::msgBox(const QString& prompt, int buttons, const QString& title) {
     QMessageBox box(iconOf(buttons), title, plain(prompt), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    focus::ownerWindow());
     return runBox(box, buttonsOf(buttons), buttons);
 }
 
 int QtPresenter::msgBoxWithDetail(const QString& prompt, int buttons, const QString& title,
                                   const QString& detail) {
     QMessageBox box(iconOf(buttons), title, plain(prompt), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    focus::ownerWindow());
     if (!detail.isEmpty()) box.setDetailedText(plain(detail));
     return runBox(box, buttonsOf(buttons), buttons);
 }
 
 std::optional<QString> QtPresenter::inputBox(const QString& prompt, const QString& title,
                                              const QString& defaultText) {
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(focus::ownerWindow());
     markPresenterDialog(&dialog);
     dialog.setWindowTitle(title);
     dialog.setLabelText(plain(prompt));
@@ -149,7 +149,10 @@ std::optional<QString> QtPresenter::inputBox(const QString& prompt, const QStrin
 }
 
 FileDialogResult QtPresenter::fileDialog(const FileDialogRequest& r) {
-    QFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir);
+    QFileDialog dialog(focus::ownerWindow(), r.title, r.initDir);
+    // The toolkit's own dialog on every desktop: a platform's native one is a window of another
+    // program, which the keys held for the dialog cannot reach.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.save || !(r.flags & cdlOFNFileMustExist) ? QFileDialog::AnyFile
                                                                   : QFileDialog::ExistingFile);
@@ -175,7 +178,7 @@ FileDialogResult QtPresenter::fileDialog(const FileDialogRequest& r) {
 }
 
 bool QtPresenter::printerDialog(QPrinter& printer) {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QPrintDialog dialog(&printer, focus::ownerWindow());
     // Copies with collation and the options pane only: no file, no page range, and no page
     // setup (the report's own paper and orientation would overrule it).
     dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies);
@@ -188,7 +191,7 @@ void QtPresenter::showModal(Form& form) {
 
 int QtPresenter::errorDialog(const ErrorReport& report) {
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kExceptionTitle),
-                    exceptionText(report), QMessageBox::NoButton, QApplication::activeWindow());
+                    exceptionText(report), QMessageBox::NoButton, focus::ownerWindow());
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (!report.detail.isEmpty()) box.setDetailedText(plain(report.detail));
     if (!report.retryOffered) {

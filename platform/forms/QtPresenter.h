@@ -4,7 +4,7 @@
 namespace forms {
 
 // The presenter of the running program: Qt's message box, input dialog, file dialog and printer
-// dialog, owned by the active window.
+// dialog (the toolkit's own), each owned by the window it belongs to (focus::ownerWindow).
 class QtPresenter : public Presenter {
   public:
     int msgBox(const QString& prompt, int buttons, const QString& title) override;

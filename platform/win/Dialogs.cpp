@@ -1,7 +1,6 @@
 // How the windows of this layer take their place among the program's (Dialogs.h).
 #include "win/Dialogs.h"
 
-#include <QApplication>
 #include <QDialog>
 
 namespace win {
@@ -22,11 +21,6 @@ void SetDialogLevel(DialogLevel l) {
 int RunDialog(QDialog& dialog) {
     if (level().run) return level().run(dialog);
     return dialog.exec();
-}
-
-QWidget* ModalWindow() {
-    if (level().modalTop) return level().modalTop();
-    return QApplication::activeModalWidget();
 }
 
 }  // namespace win

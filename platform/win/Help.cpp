@@ -9,10 +9,10 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "win/Dialogs.h"
 
 namespace win {
 namespace {
@@ -53,31 +53,31 @@ QString mapFileOf(const QString& html) {
     return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".map"));
 }
 
-// The help window belongs to the program's modal window while one is open (Dialogs.h): it stays
-// above it, and a modal window of the toolkit, which blocks every other window but its own, would
-// leave the help opened from it neither scrollable nor closable. It opens whole on the screen, in
-// the middle of it.
+// The help window is a window of its own beside the program's: it belongs to no window, so no
+// box or modal window of another window blocks it or takes it away, and the window manager keeps
+// it among the program's windows (a dialog's kind of window, as theirs are) rather than beneath
+// them. Escape closes it. It opens whole on the screen, in the middle of it.
 QTextBrowser* helpWindow(bool create) {
     static QPointer<QTextBrowser> window;
     if (!create || !qobject_cast<QApplication*>(QCoreApplication::instance())) return window;
-    QWidget* owner = ModalWindow();
-    if (window && window->parentWidget() != owner) {
-        window->setParent(owner, Qt::Window);
-    }
     if (!window) {
-        window = new QTextBrowser(owner);
-        window->setWindowFlags(Qt::Window);
+        window = new QTextBrowser;
+        window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         window->setWindowTitle(QStringLiteral("Rollwerk Help"));
         // Help stays open beside the program without keeping it alive.
         window->setAttribute(Qt::WA_QuitOnClose, false);
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+        QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
     }
     return window;
 }
 
 void placeWhole(QTextBrowser* window) {
     if (window->isVisible()) return;
-    QScreen* screen = window->parentWidget() ? window->parentWidget()->screen()
-                                             : QGuiApplication::primaryScreen();
+    // The screen the clerk works on.
+    QWidget* active = QApplication::activeWindow();
+    QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
         window->resize(640, 560);
         return;

@@ -87,16 +87,25 @@ std::optional<Window> DesktopWalk::logOnAndChoosePeriod(const Walk& w, bool annu
     return main_;
 }
 
-std::optional<Window> DesktopWalk::openScreen(const Walk& w) {
+std::optional<Window> DesktopWalk::mainWithTheScreenListed(const Walk& w) {
     if (!logOnAndChoosePeriod(w, false)) return std::nullopt;
     if (!program_.clickRow(main_.id, "dgLEA", w.lea)) return failed("no LEA row to click");
     // The forms grid opens once the LEA is current.
     if (!program_.waitForSnapshot([&](const Snapshot& s) {
             const Control* forms = s.control(main_.id, "dgForms");
-            return forms && forms->enabled && s.row(main_.id, "dgForms", w.screen);
+            const Snapshot::Top* main = s.window(main_.id);
+            for (const Snapshot::Top& t : s.windows)
+                if (t.title.startsWith(QLatin1String("Please Wait"))) return false;
+            return forms && forms->enabled && main && main->active &&
+                   s.row(main_.id, "dgForms", w.screen);
         })) {
         return failed("the screen list did not list the screen");
     }
+    return main_;
+}
+
+std::optional<Window> DesktopWalk::openScreen(const Walk& w) {
+    if (!mainWithTheScreenListed(w)) return std::nullopt;
     if (!program_.clickRow(main_.id, "dgForms", w.screen)) return failed("no screen row to click");
     const auto screen = desktop_.waitForWindow(titleOf(w));
     if (!screen) return failed("the click on the screen's row opened no window");

@@ -32,6 +32,10 @@ class DesktopWalk : public ::testing::Test {
     // Enter and its activation is dealt with; a step that did not come about is named in a
     // failure. `beforeLogOn` runs while the Logon window shows (a row stored for the screen).
     std::optional<Window> openScreen(const Walk& w);
+    // Logged on with the period chosen and the LEA made current by a click: the main window once
+    // its screen list lists the walk's screen and the "Please Wait" of making the LEA current is
+    // over.
+    std::optional<Window> mainWithTheScreenListed(const Walk& w);
     std::optional<Window> openScreenByKeys(const Walk& w, bool annual = false,
                                            const std::function<void()>& beforeLogOn = {});
     // The walk's notices answered with Enter, each once: the screen has dealt with its activation

@@ -68,9 +68,25 @@ class KeysReachTheirWindow : public DesktopWalk, public ::testing::WithParamInte
         EXPECT_EQ(program_.boxes().size(), boxes) << "a box came";
     }
 
+    std::optional<Window> mainListing(const Walk& w) { return mainWithTheScreenListed(w); }
+
+    // `window` is the active window and stacked over every other, and the program holds it as
+    // its active one.
+    void expectActiveOnTop(const Window& window, const char* what) {
+        EXPECT_TRUE(desktop_.waitActiveOnTop(window.id)) << what << " is not active and on top";
+        EXPECT_TRUE(program_.waitActiveInProgram(window.id)) << what << " is not active";
+    }
+
   protected:
     void TearDown() override {
-        if (HasFailure()) std::cerr << "program output:\n" << program_.output().toStdString();
+        if (HasFailure()) {
+            std::cerr << "program output:\n" << program_.output().toStdString();
+            // What the window manager holds: the active window and the stacking order.
+            std::cerr << "active: " << desktop_.activeWindow() << "\n";
+            for (const Window& w : desktop_.windows(QRegularExpression(".*")))
+                std::cerr << "window " << w.id << " " << w.title.toStdString() << "\n";
+            std::cerr << desktop_.run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).toStdString();
+        }
         DesktopWalk::TearDown();
     }
 
@@ -88,7 +104,8 @@ struct Row {
     const char* text;
     const char* keys;
     // A click given once the "Please Wait" shows after the opening key: on the row of the main
-    // window's grid that reads `rowText` (none when empty).
+    // window's grid that reads `rowText`, or on the main window's control `rowText` when `grid`
+    // is "control" (none when empty).
     const char* grid;
     const char* rowText;
     // The window the keys (or the click) must reach: the start of its title, as the journal
@@ -97,12 +114,22 @@ struct Row {
     // What it must hold afterwards, and that the window beneath is as it was before the opening
     // key (`was`: the snapshot then).
     std::function<void(KeysReachTheirWindow&, const Window& beneath, const Snapshot& was)> after;
+    // Instead of an opening key: what the clerk does (a double-click), on the window beneath as
+    // it was.
+    std::function<void(KeysReachTheirWindow&, const Window& beneath, const Snapshot& was)> act = {};
 };
 
 constexpr const char* kDistrict = "School District Attendance";
 // A charter school's certified export file, as the export names it.
 constexpr const char* kExportFile = "RollwerkV4_05_2_98_98765_9801001_Dec_29_2026_10_15_00";
 constexpr const char* kSupplemental = "Supplemental Attendance";
+
+// The walk's LEA's row of the LEA list (the main window's grid).
+std::string leaRow(const Walk& w) {
+    return " where FISCAL_YEAR = 2004 and COUNTY_ID = " + std::to_string(w.county) +
+           " and SCHOOL_DISTRICT_ID = " + std::to_string(w.district) +
+           " and SCHOOL_ID = " + std::to_string(w.school);
+}
 
 const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
@@ -246,6 +273,104 @@ const std::vector<Row>& rows() {
                  t.desktop().windows(QRegularExpression("^School District Attendance \\\\")).empty())
                  << "the click opened the screen closed before it";
          }},
+        // The keys after the Return that closes the dialog are the screen's: Ctrl+S typed as
+        // soon as the dialog is gone saves the row, and the screen goes on taking its shortcuts.
+        {"AddNewThenThePicksReturnAndCtrlSAsSoonAsTheDialogIsGone",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "alt+a", "",
+         "Down Tab Down Down Return", "", "", "Add New Record",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             const Walk& w = walkOf(kSupplemental);
+             ASSERT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
+                 << "the dialog did not close";
+             t.desktop().key("ctrl+s", 5);
+             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "Ctrl+S was lost";
+             t.expectActiveOnTop(beneath, "the screen");
+             // Its shortcuts still work: Ctrl+E closes it (saved, it asks nothing).
+             t.desktop().key("ctrl+e", 5);
+             EXPECT_TRUE(waitFor([&] { return !t.desktop().exists(beneath.id); }))
+                 << "Ctrl+E did not close the screen";
+             t.expectMainAloneAndActive(w.notices.size());
+         }},
+        // A double-click on the screen row's selector opens the screen over the main window.
+        {"ADoubleClickOnAScreenRowOpensTheScreenOnTop",
+         [](KeysReachTheirWindow& t) { return t.mainListing(walkOf(kDistrict)); }, "", "", "", "",
+         "", kDistrict,
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             const Walk& w = walkOf(kDistrict);
+             const auto screen =
+                 t.desktop().waitForWindow(QRegularExpression("^" + QString(kDistrict) + " \\\\"));
+             ASSERT_TRUE(screen) << "no screen";
+             for (size_t i = 0; i < w.notices.size(); ++i)
+                 ASSERT_TRUE(t.program().answerBox(QString::fromStdString(w.notices[i]), i));
+             t.expectActiveOnTop(*screen, "the screen");
+             EXPECT_TRUE(t.desktop().above(screen->id, beneath.id))
+                 << "the screen opened behind the main window";
+         },
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
+             const GridRow* r = was.row(beneath.id, "dgForms", kDistrict);
+             ASSERT_TRUE(r) << "no row of the screen";
+             t.desktop().doubleClick(r->selector.center());
+         }},
+        // A double-click on Add New opens the dialog over the screen, and it takes the keys.
+        {"ADoubleClickOnAddNewOpensTheDialogOnTop",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "", "", "",
+         "", "", "Add New Record",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             const Walk& w = walkOf(kSupplemental);
+             const auto dialog = t.desktop().waitForWindow(QRegularExpression("^Add New Record$"));
+             ASSERT_TRUE(dialog);
+             t.expectActiveOnTop(*dialog, "the dialog");
+             EXPECT_TRUE(t.desktop().above(dialog->id, beneath.id))
+                 << "the dialog is behind the screen";
+             t.desktop().key("Down Tab Down Down Return", 5);
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
+                 << "the keys did not reach the dialog";
+             t.expectActiveOnTop(beneath, "the screen");
+             t.desktop().key("ctrl+s", 5);
+             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "no row was added";
+         },
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
+             const Control* add = was.control(beneath.id, "cmdAddNew");
+             ASSERT_TRUE(add) << "no Add New";
+             t.desktop().doubleClick(add->rect.center());
+         }},
+        // F1 opens the help over the screen; Escape closes it, and the screen has the keys again.
+        {"F1ThenEscapeClosesTheHelp",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "F1", "", "", "",
+         "", "Rollwerk Help",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             const auto help = t.desktop().waitForWindow(QRegularExpression("^Rollwerk Help$"));
+             ASSERT_TRUE(help);
+             EXPECT_TRUE(t.desktop().waitActiveOnTop(help->id)) << "the help is not on top";
+             t.desktop().key("Escape", 5);
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
+                 << "Escape did not close the help";
+             t.expectActiveOnTop(beneath, "the screen");
+         }},
+        // A click on Deselect All (of the screen list) during the "Please Wait" of the main
+        // window's refresh acts once the refresh is over: the list it refreshed from the stored
+        // rows, every screen selected, shows none selected.
+        {"AScreenClosedThenDeselectAllDuringThePleaseWait",
+         [](KeysReachTheirWindow& t) -> std::optional<Window> {
+             const auto screen = t.screenOpen(walkOf(kDistrict));
+             if (screen) rwtest::query(t.program().database(),
+                                       "UPDATE OSB_VEMO_FORMS SET SELECTED = 'Yes'");
+             return screen;
+         },
+         "ctrl+e", "", "", "control", "cmdSelection(1)", "Rollwerk MAIN MENU",
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             t.expectMainAloneAndActive(walkOf(kDistrict).notices.size());
+             const auto none = [&](const Snapshot& s) {
+                 size_t rows = 0;
+                 for (const GridRow& r : s.rows) {
+                     if (r.window != t.mainWindow().id || r.grid != "dgForms") continue;
+                     ++rows;
+                     if (!r.cells.startsWith("No")) return false;
+                 }
+                 return rows > 0;
+             };
+             EXPECT_TRUE(t.program().waitForSnapshot(none)) << "the click on Deselect All was lost";
+         }},
     };
     return table;
 }
@@ -260,7 +385,11 @@ TEST_P(KeysReachTheirWindow, KeysAndClicksGivenRightAfterTheOpeningKeyReachTheWi
     // Where the row's click goes: the grid row as the main window shows it now, beneath the
     // screen that is closed.
     QPoint clickAt;
-    if (*row.grid) {
+    if (std::string(row.grid) == "control") {
+        const Control* c = was->control(main_.id, row.rowText);
+        ASSERT_TRUE(c) << "no control " << row.rowText;
+        clickAt = c->rect.center();
+    } else if (*row.grid) {
         const GridRow* r = was->row(main_.id, row.grid, row.rowText);
         ASSERT_TRUE(r) << "no row " << row.rowText << " in " << row.grid;
         clickAt = r->selector.center();
@@ -269,7 +398,9 @@ TEST_P(KeysReachTheirWindow, KeysAndClicksGivenRightAfterTheOpeningKeyReachTheWi
 
     // Typed at once: keys after the opening key go in the same run of key presses, 5 ms apart,
     // unless text must be typed between them.
-    if (!*row.text && *row.keys) {
+    if (row.act) {
+        row.act(*this, *beneath, *was);
+    } else if (!*row.text && *row.keys) {
         desktop_.key(QString::fromUtf8(row.opening) + " " + QString::fromUtf8(row.keys), 5);
     } else {
         desktop_.key(row.opening, 5);

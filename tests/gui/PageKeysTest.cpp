@@ -6,6 +6,8 @@
 //  - Ctrl+A, Ctrl+C, Ctrl+V and Escape work in the New User window's Contact Name box.
 //  - A multi-track row opened at Annual shows its track with the single-track days C-1 closed.
 //  - Enter on the edit check's report window prints nothing; Escape then closes it.
+//  - Ctrl+S and Return typed at once over an invalid date: the refusal stays up until a key typed
+//    after it showed answers it, and nothing is saved.
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,30 @@ const PageKeysCase kCases[] = {
          for (size_t i = boxes; i < t.program().boxes().size(); ++i) {
              ADD_FAILURE() << "Enter showed: " << t.program().boxes()[i].text.toStdString();
          }
+     }},
+    {"CtrlSAndReturnOverAnInvalidDateLeaveTheRefusalUp",
+     "County Office Charter School Block Grant Attendance", false, "", "", "Opt1",
+     "space Tab 1 3 4 5 2 0 0 4 ctrl+s Return",
+     [](PageKeys& t, const Window& screen) {
+         const Walk& w = walkOf("County Office Charter School Block Grant Attendance");
+         const auto refusal = t.program().waitForBox("Invalid date provided");
+         ASSERT_TRUE(refusal) << "no refusal of the date";
+         // The Return typed before the box showed did not answer it: the box is up, active and
+         // on top once every key typed has been handled.
+         const auto box = t.desktop().waitForWindow(
+             QRegularExpression("^" + QRegularExpression::escape(refusal->title) + "$"));
+         ASSERT_TRUE(box) << "the refusal was answered by the Return typed before it";
+         EXPECT_TRUE(t.desktop().waitActiveOnTop(box->id));
+         EXPECT_TRUE(t.program().waitActiveInProgram(box->id));
+         EXPECT_TRUE(t.desktop().exists(box->id)) << "the refusal was answered before it was seen";
+         // Answered by a key typed once it shows; the screen has the keys again, nothing saved.
+         t.desktop().key("Return", 5);
+         EXPECT_TRUE(waitFor([&] { return !t.desktop().exists(box->id); }));
+         EXPECT_TRUE(t.desktop().waitActiveOnTop(screen.id));
+         const auto dates = rwtest::query(t.program().database(),
+                                          "select count(*) from " + std::string(w.table) +
+                                              leaKey(w) + " and Dater is not null");
+         EXPECT_EQ(dates.at(0).at(0), "0") << "an invalid date was saved";
      }},
 };
 

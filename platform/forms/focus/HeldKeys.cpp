@@ -1,21 +1,24 @@
-// Held keys (HeldKeys.h).
+// Held keys (HeldKeys.h): one queue per owner, and the table of what becomes of it.
 #include "forms/focus/HeldKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <deque>
+#include <list>
 #include <vector>
 
 #include "forms/Form.h"
 #include "forms/Presenter.h"
 #include "forms/focus/WindowLevel.h"
+#include "forms/focus/X11Input.h"
 
 // The toolkit's own way of offering a key to the shortcuts before the control (what it does for a
 // key typed): exported by the toolkit's GUI library and declared in its test header.
@@ -39,13 +42,9 @@ QString nameOf(const QObject* o) {
 }
 
 // A key or a click held.
-struct HeldKey {
-    QPointer<QWidget> typedTo;    // the window the key reached
-    QPointer<QWidget> heldFor;    // the window it is for (nullptr: the one typed to, or one after)
-    bool forWindow;               // it was held for a window
-    quint64 forShownAt;           // the shows counted for that window when the key was held
-    quint64 heldAt;               // the shows counted when it was held
-    bool commandsGo;              // a key with Ctrl or Alt is delivered too
+struct Item {
+    QPointer<QWidget> typedTo;  // the window the key reached
+    bool commandsGo;            // a key with Ctrl or Alt is delivered too
     int key;
     Qt::KeyboardModifiers modifiers;
     QString text;
@@ -56,6 +55,17 @@ struct HeldKey {
     QPointF global{};
     Qt::MouseButton button = Qt::NoButton;
     Qt::MouseButtons buttons{};
+};
+
+// The keys of one owner: a window, or the next window (owner null, `next` set).
+struct Queue {
+    QPointer<QWidget> owner;
+    bool next = false;
+    bool ownerSet = false;  // a window owns it (a deleted owner leaves `owner` null)
+    quint64 since = 0;      // the shows counted when the queue was made
+    // A queue of the next window that a window gone handed on: no window typed to waits.
+    bool follows = false;
+    std::deque<Item> items;
 };
 
 // The depth of the events being handled, and the depths the loops waiting for input run at.
@@ -95,7 +105,17 @@ constexpr char kAnnouncedProperty[] = "rollwerkAnnouncedDialog";
 
 // A dialog of the toolkit that the program opened at the clerk's command (expectDialog).
 bool isAnnounced(const QWidget* window) {
-    return window->property(kAnnouncedProperty).toBool();
+    return window && window->property(kAnnouncedProperty).toBool();
+}
+
+// A window that takes keys held for it: the program's own, or a dialog it announced.
+bool takesHeldKeys(const QWidget* window) {
+    return window && !isNotice(window) && (isProgramWindow(window) || isAnnounced(window));
+}
+
+bool isClosing(const QWidget* window) {
+    const auto* form = qobject_cast<const Form*>(window);
+    return form && form->isClosing();
 }
 
 // A notice of a busy spell is up.
@@ -116,11 +136,9 @@ QWidget* widgetOf(QObject* window) {
 // Whether `window` takes keys now.
 bool ready(const QWidget* window) {
     if (!window || QApplication::activeWindow() != window || !window->isVisible() ||
-        !window->isEnabled() || isNotice(window)) {
+        !window->isEnabled() || isNotice(window) || isClosing(window)) {
         return false;
     }
-    if (const auto* form = qobject_cast<const Form*>(window); form && form->isClosing()) return false;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) return false;
     return !beneathModal(window);
 }
 
@@ -130,22 +148,40 @@ class Holding : public QObject {
         static auto* h = new Holding;
         return *h;
     }
-    int count() const { return static_cast<int>(held_.size()); }
+    int count() const {
+        size_t n = 0;
+        for (const Queue& q : queues_) n += q.items.size();
+        return static_cast<int>(n);
+    }
     int shownWindows() const { return static_cast<int>(shownAt_.size()); }
 
     void expect(QWidget* window) {
-        expected_ = window;
-        expectedSince_ = shows_;
+        std::erase_if(expected_, [window](const Expected& e) { return !e.window || e.window == window; });
+        expected_.push_back({window, false, shows_});
+        // A key being delivered opens the window: what was typed after it is the window's.
+        if (sending_.empty()) return;
+        Queue* from = find(sending_.back());
+        if (!from || from->items.empty() || from->owner == window) return;
+        Queue& to = queueFor(window);
+        qCDebug(lcKeys).noquote() << from->items.size() << "keys handed on to" << nameOf(window);
+        to.items.insert(to.items.begin(), from->items.begin(), from->items.end());
+        from->items.clear();
+        prune();
     }
     // A dialog is announced (DialogComing) and has not shown yet.
     void dialogComing(bool coming) {
         dialogComing_ = coming;
-        if (!coming && !held_.empty()) soon();
+        soon();
     }
     void notExpected(QWidget* window) {
-        if (expected_ == window) expected_ = nullptr;
-        for (HeldKey& k : held_) {
-            if (k.heldFor == window && !window->isVisible()) k.heldFor = nullptr;
+        const auto it = std::find_if(expected_.begin(), expected_.end(),
+                                     [window](const Expected& e) { return e.window == window; });
+        if (it == expected_.end()) return soon();
+        const bool shown = it->shown;
+        expected_.erase(it);
+        // It never came: nothing waits for it.
+        if (!shown && !window->isVisible()) {
+            drop([window](const Queue& q) { return q.owner == window; }, "never came");
         }
         soon();
     }
@@ -157,17 +193,20 @@ class Holding : public QObject {
                     shown(static_cast<QWidget*>(watched));
                 return false;
             case QEvent::WindowActivate:
-            case QEvent::EnabledChange:
-                // The window being opened has the focus: the keys typed from now on are its own.
-                if (watched == expected_ && QApplication::activeWindow() == expected_ &&
-                    expected_->isEnabled()) {
-                    expected_ = nullptr;
-                }
-                if (!held_.empty()) soon();
+                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                    activated(static_cast<QWidget*>(watched));
+                soon();
                 return false;
             case QEvent::Hide:
+                // A window minimised is still there: its keys wait for it.
+                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+                    !event->spontaneous())
+                    hidden(static_cast<QWidget*>(watched));
+                soon();
+                return false;
+            case QEvent::EnabledChange:
             case QEvent::FocusIn:
-                if (!held_.empty()) soon();
+                soon();
                 return false;
             case QEvent::ShortcutOverride:
             case QEvent::KeyPress:
@@ -179,6 +218,8 @@ class Holding : public QObject {
             case QEvent::Wheel:
             case QEvent::Close:
                 return beneath(watched, event);
+            case QEvent::Timer:
+                return pressBeneath(watched);
             case QEvent::Shortcut:
                 // A button clicked by its access key shows itself pressed for a moment before
                 // its click runs: keys typed meanwhile wait for what the click does.
@@ -194,7 +235,7 @@ class Holding : public QObject {
     }
 
     void soon() {
-        if (scheduled_) return;
+        if (scheduled_ || count() == 0) return;
         scheduled_ = true;
         QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
     }
@@ -203,36 +244,132 @@ class Holding : public QObject {
     // Made on the first event it is given: the application's ChildAdded does not come back here.
     Holding() : QObject(qApp) {}
 
-    void shown(QWidget* window) {
-        if (!shownAt_.contains(window)) {
-            connect(window, &QObject::destroyed, this,
-                    [this](QObject* gone) { shownAt_.remove(gone); });
+    Queue* find(const QWidget* owner) {
+        for (Queue& q : queues_) {
+            if (!q.next && q.owner == owner) return &q;
         }
-        // A box or a window shown takes the keys typed from now on (a notice takes none).
-        if (!isNotice(window) && (isProgramWindow(window) || isPresenterDialog(window)) &&
-            window != expected_) {
-            expect(window);
+        return nullptr;
+    }
+    Queue* nextQueue() {
+        for (Queue& q : queues_) {
+            if (q.next && !q.items.empty()) return &q;
         }
-        shownAt_[window] = ++shows_;
-        if (!held_.empty()) soon();
+        return nullptr;
+    }
+    Queue& queueFor(QWidget* owner) {
+        if (Queue* q = find(owner)) return *q;
+        Queue q;
+        q.owner = owner;
+        q.ownerSet = true;
+        q.since = shows_;
+        queues_.push_back(std::move(q));
+        return queues_.back();
+    }
+    Queue& newNext(bool follows) {
+        Queue q;
+        q.next = true;
+        q.follows = follows;
+        q.since = shows_;
+        queues_.push_back(std::move(q));
+        return queues_.back();
+    }
+    void prune() {
+        queues_.remove_if([](const Queue& q) { return q.items.empty(); });
     }
 
-    // The window being opened, while it is not ready yet.
-    QWidget* expectedNow() {
-        if (!expected_) return nullptr;
-        QWidget* w = expected_.data();
-        const bool shownSince = shownAt_.value(w, 0) > expectedSince_;
-        if ((QApplication::activeWindow() == w && w->isEnabled()) ||
-            (shownSince && !w->isVisible())) {
-            expected_ = nullptr;
-            return nullptr;
+    // Drops, with one beep, the queues `which` picks.
+    template <class Pick>
+    void drop(Pick which, const char* why) {
+        bool any = false;
+        for (Queue& q : queues_) {
+            if (q.items.empty() || !which(q)) continue;
+            qCDebug(lcKeys).noquote() << "dropped" << q.items.size() << "for"
+                                      << (q.next ? QStringLiteral("the next window")
+                                                 : nameOf(q.owner))
+                                      << "-" << why;
+            any = true;
+            q.items.clear();
         }
-        return w;
+        prune();
+        if (any) Beep();
+    }
+
+    void shown(QWidget* window) {
+        if (!shownAt_.contains(window)) {
+            connect(window, &QObject::destroyed, this, [this](QObject* gone) {
+                shownAt_.remove(gone);
+                soon();
+            });
+        }
+        shownAt_[window] = ++shows_;
+        for (Expected& e : expected_) {
+            if (e.window == window) e.shown = true;
+        }
+        if (isNotice(window)) return;
+        if (isBox(window)) {
+            // A box takes only keys typed after it shows.
+            drop([](const Queue&) { return true; }, "a box showed");
+            return;
+        }
+        // A window shown over the owners of other keys, that their own keys did not open.
+        if (modalTop() == window) {
+            drop([window](const Queue& q) {
+                return q.owner && q.owner != window && q.owner->isVisible() &&
+                       beneathModal(q.owner);
+            }, "covered");
+        }
+        soon();
+    }
+
+    // Another window of the program took the activation: the clerk has left the windows shown
+    // that keys wait for.
+    void activated(QWidget* window) {
+        if (!isProgramWindow(window) || isNotice(window)) return;
+        drop([window](const Queue& q) {
+            return q.owner && q.owner != window && q.owner->isVisible() && !isNotice(q.owner) &&
+                   !beneathModal(q.owner);
+        }, "left");
+    }
+
+    // A window hidden with keys still waiting for it hands them to the window that follows.
+    void hidden(QWidget* window) {
+        Queue* q = find(window);
+        if (!q || q->items.empty() || shownAt_.value(window, 0) <= q->since) return;
+        Queue& to = nextQueue() ? *nextQueue() : newNext(true);
+        to.follows = true;
+        to.items.insert(to.items.end(), q->items.begin(), q->items.end());
+        q->items.clear();
+        prune();
+    }
+
+    // The window being opened last, while it is not ready yet (the windows that are ready, or
+    // came and went, are no longer being opened).
+    QWidget* expectedNow() {
+        std::erase_if(expected_, [](const Expected& e) {
+            QWidget* w = e.window.data();
+            return !w || (QApplication::activeWindow() == w && w->isEnabled()) ||
+                   (e.shown && !w->isVisible());
+        });
+        return expected_.empty() ? nullptr : expected_.back().window.data();
+    }
+    bool coming(const QWidget* window) const {
+        return std::any_of(expected_.begin(), expected_.end(),
+                           [window](const Expected& e) { return e.window == window; });
+    }
+    quint64 expectedSince(const QWidget* window) const {
+        for (const Expected& e : expected_) {
+            if (e.window == window) return e.since;
+        }
+        return 0;
+    }
+    void notOpening(const QWidget* window) {
+        std::erase_if(expected_, [window](const Expected& e) { return e.window == window; });
     }
 
     // Which key the press in progress is, and whether it was held: the toolkit offers a key typed
     // to a window first to the shortcuts (ShortcutOverride), then to the window, then to its
-    // control; the first of them decides for the others.
+    // control; the first of them decides for the others. A window beneath a modal one gets the
+    // override only: the toolkit takes the press from it.
     enum class Decision { None, Held, Passed };
 
     bool key(QObject* watched, QKeyEvent* k) {
@@ -249,7 +386,7 @@ class Holding : public QObject {
         }
         QWidget* window = atWindow ? widgetOf(watched) : static_cast<QWidget*>(watched)->window();
         if (!window) return false;
-        const bool held = hold(window, k);
+        const bool held = hold(window, k, atWindow);
         decision_ = held ? Decision::Held : Decision::Passed;
         decidedKey_ = k->key();
         decidedModifiers_ = k->modifiers();
@@ -261,25 +398,66 @@ class Holding : public QObject {
 
     bool clickUnderWay() const { return clicking_ && clicking_->isDown(); }
 
-    bool hold(QWidget* window, const QKeyEvent* k) {
-        QWidget* heldFor = expectedNow();
-        // A key that reaches the window being opened is its own already.
-        if (heldFor == window) {
-            expected_ = nullptr;
-            heldFor = nullptr;
+    // The owner of a key typed to `window` now: the queue it joins, or nullptr when it goes to the
+    // window at once. `beep` is set for a key dropped instead.
+    // `atWindow`: the window system gave the key to the window (a window hidden meanwhile gets it
+    // when its focus is not handed on yet); a key sent to a control itself is the control's.
+    Queue* ownerOf(QWidget* window, bool atWindow, bool& commandsGo, bool& dropIt) {
+        commandsGo = true;
+        dropIt = false;
+        // The wait window takes no keys: they are for the window after it.
+        if (isProgramWindow(window) && isNotice(window)) return nextQueue() ? nextQueue() : &newNext(false);
+        // A box, or any other window of the toolkit, answers its own keys.
+        if (!takesHeldKeys(window)) return nullptr;
+        if (beneathModal(window)) {
+            QWidget* top = modalTop();
+            // Typed before the box had the focus.
+            if (isBox(top)) {
+                dropIt = true;
+                return nullptr;
+            }
+            return &queueFor(top);
         }
-        bool commandsGo = true;
-        if (!heldFor && beneathModal(window)) heldFor = modalTop();
-        if (!heldFor && !noticeShown() && held_.empty() && !clickUnderWay() && !dialogComing_) {
-            // A message box (or any other dialog of the toolkit) answers its own keys.
-            if (!isProgramWindow(window) || window->isEnabled()) return false;
+        QWidget* opening = expectedNow();
+        if (opening == window) {
+            // A key that reaches the window being opened is its own already.
+            notOpening(window);
+            opening = nullptr;
+        }
+        // A window shown since that one began to be opened (a window its load opened) takes its
+        // own keys.
+        if (opening && shownAt_.value(window, 0) > expectedSince(opening) && window->isVisible())
+            opening = nullptr;
+        if (opening) return &queueFor(opening);
+        if (Queue* next = nextQueue()) return next;
+        if (Queue* own = find(window); own && !own->items.empty()) return own;
+        if (noticeShown() || clickUnderWay() || dialogComing_ || isClosing(window) ||
+            (atWindow && !window->isVisible())) {
+            return &newNext(false);
+        }
+        if (!window->isEnabled()) {
             commandsGo = false;
+            return &newNext(false);
         }
+        return nullptr;
+    }
+
+    bool hold(QWidget* window, const QKeyEvent* k, bool atWindow) {
+        bool commandsGo = true;
+        bool dropIt = false;
+        Queue* q = ownerOf(window, atWindow, commandsGo, dropIt);
+        if (dropIt) {
+            qCDebug(lcKeys).noquote() << "dropped" << QKeySequence(k->keyCombination()).toString()
+                                      << "typed beneath a box";
+            if (!isModifierKey(k->key())) Beep();
+            return true;
+        }
+        if (!q) return false;
         qCDebug(lcKeys).noquote() << "held" << QKeySequence(k->keyCombination()).toString()
-                                  << "typed to" << nameOf(window) << "for" << nameOf(heldFor);
-        held_.push_back({window, heldFor, heldFor != nullptr, heldFor ? shownAt_.value(heldFor, 0) : 0,
-                         shows_, commandsGo, k->key(), k->modifiers(), k->text(),
-                         k->isAutoRepeat(), static_cast<quint16>(k->count())});
+                                  << "typed to" << nameOf(window) << "for"
+                                  << (q->next ? QStringLiteral("the next window") : nameOf(q->owner));
+        q->items.push_back({window, commandsGo, k->key(), k->modifiers(), k->text(),
+                            k->isAutoRepeat(), static_cast<quint16>(k->count())});
         soon();
         return true;
     }
@@ -290,21 +468,32 @@ class Holding : public QObject {
         if (!m->spontaneous() || !watched->isWidgetType()) return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
         if (!isProgramWindow(window) || isNotice(window)) return false;
-        if (!noticeShown() && held_.empty()) return false;
-        HeldKey c{window, nullptr, false, 0, shows_, true, 0, m->modifiers(), {}, false, 1};
+        Queue* q = nextQueue();
+        if (!q && m->type() == QEvent::MouseButtonRelease && pressHeld_) {
+            // The press was held: so is its release, whatever came between.
+            q = &newNext(false);
+        }
+        if (!q && !noticeShown()) {
+            pressHeld_ = false;
+            return false;
+        }
+        if (!q) q = &newNext(false);
+        Item c{window, true, 0, m->modifiers(), {}, false, 1};
         c.mouse = m->type();
         c.global = m->globalPosition();
         c.button = m->button();
         c.buttons = m->buttons();
-        held_.push_back(c);
+        q->items.push_back(c);
+        pressHeld_ = m->type() != QEvent::MouseButtonRelease;
         qCDebug(lcKeys).noquote() << "held a click typed to" << nameOf(window);
         soon();
         return true;
     }
 
-    // Clicks, the wheel and the close box of a window beneath a modal one do nothing; a click
-    // beeps and brings the modal window forward.
-    bool beneath(QObject* watched, QEvent* event) {
+    // Clicks, the wheel and the close box of a window beneath a modal one do nothing (the
+    // toolkit's modality takes what the window system sends; this takes what reaches the
+    // controls in other ways); a click beeps and brings the modal window forward.
+    static bool beneath(QObject* watched, QEvent* event) {
         if (!event->spontaneous() || !watched->isWidgetType()) return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
         if (!beneathModal(window)) return false;
@@ -319,22 +508,90 @@ class Holding : public QObject {
         return true;
     }
 
-    // A key held for a window that has come and gone (or was deleted) is for no window now.
-    bool stillFor(const HeldKey& k) const {
-        if (!k.forWindow) return false;
-        if (!k.heldFor) return false;
-        const QWidget* w = k.heldFor.data();
-        return w->isVisible() || shownAt_.value(w, 0) <= k.forShownAt;
+    // A button beneath a modal window pressed in a way that goes past the window system (an
+    // assistive tool's press, which animates a click): its click does nothing.
+    static bool pressBeneath(QObject* watched) {
+        auto* b = qobject_cast<QAbstractButton*>(watched);
+        if (!b || !b->isDown() || !beneathModal(b->window())) return false;
+        b->setDown(false);
+        Beep();
+        return true;
     }
 
     static QWidget* activeProgramWindow() {
         QWidget* w = QApplication::activeWindow();
-        return ready(w) ? w : nullptr;
+        return ready(w) && takesHeldKeys(w) ? w : nullptr;
+    }
+
+    // The window a queue of the next window goes to now, or nullptr while it waits. `dropIt` is
+    // set when its first key can go nowhere.
+    QWidget* nextWindow(const Queue& q, bool& dropIt) {
+        dropIt = false;
+        // Not while a notice, a click under way or an announcement says a window may come.
+        if (noticeShown() || clickUnderWay() || dialogComing_) return nullptr;
+        if (expectedNow()) return nullptr;
+        QWidget* window = activeProgramWindow();
+        if (!window) return nullptr;
+        const Item& front = q.items.front();
+        const bool opened = shownAt_.value(window, 0) > q.since;
+        const bool typedToGone =
+            !front.typedTo || !front.typedTo->isVisible() || isClosing(front.typedTo);
+        if (opened || window == front.typedTo || typedToGone || q.follows) return window;
+        dropIt = true;
+        return nullptr;
+    }
+
+    // The queue to deliver from now and its window; nullptr when every queue waits.
+    Queue* deliverable(QWidget*& window) {
+        for (auto it = queues_.begin(); it != queues_.end(); ++it) {
+            Queue& q = *it;
+            if (q.items.empty()) continue;
+            if (q.next) {
+                bool dropIt = false;
+                window = nextWindow(q, dropIt);
+                if (dropIt) {
+                    qCDebug(lcKeys).noquote() << "dropped: no window for"
+                                              << q.items.size() << "keys";
+                    q.items.clear();
+                    Beep();
+                    continue;
+                }
+                if (window) return &q;
+                continue;
+            }
+            if (q.ownerSet && !q.owner) {
+                // Deleted before it took them: to the window that follows.
+                Queue moved = std::move(q);
+                queues_.erase(it);
+                Queue& to = nextQueue() ? *nextQueue() : newNext(true);
+                to.follows = true;
+                to.items.insert(to.items.end(), moved.items.begin(), moved.items.end());
+                return deliverable(window);
+            }
+            if (ready(q.owner)) {
+                window = q.owner;
+                return &q;
+            }
+            expectedNow();
+            if (!q.owner->isVisible() && !coming(q.owner)) {
+                if (shownAt_.value(q.owner, 0) > q.since) {
+                    // Gone after it showed: to the window that follows.
+                    hidden(q.owner);
+                    return deliverable(window);
+                }
+                qCDebug(lcKeys).noquote() << "dropped" << q.items.size() << "for"
+                                          << nameOf(q.owner) << "- never came";
+                q.items.clear();
+                Beep();
+            }
+        }
+        return nullptr;
     }
 
     void deliver() {
         scheduled_ = false;
-        if (held_.empty()) return;
+        prune();
+        if (queues_.empty()) return;
         if (!atRest()) {
             // Once the command under way is done (eventEnds).
             g_deferred = true;
@@ -342,37 +599,24 @@ class Holding : public QObject {
         }
         // The wait window is up, or a button's click under way: the program is not done yet.
         if (noticeShown() || clickUnderWay()) return;
-        // One key at a time: a key may open a window, start a busy spell or push a key of its own.
-        while (!held_.empty()) {
-            const HeldKey& front = held_.front();
+        // One key at a time: a key may open a window, start a busy spell or close its window.
+        for (;;) {
             QWidget* window = nullptr;
-            if (stillFor(front)) {
-                if (!ready(front.heldFor)) {
-                    qCDebug(lcKeys).noquote() << "waiting for" << nameOf(front.heldFor);
-                    return;
-                }
-                window = front.heldFor;
-            } else {
-                window = activeProgramWindow();
-                if (!window) {
-                    qCDebug(lcKeys).noquote() << "waiting: active" << nameOf(QApplication::activeWindow());
-                    return;
-                }
-                // The window typed to, or a program window (or an announced dialog) opened
-                // since, or the one that follows the window typed to once that is gone: never
-                // another one that was there already.
-                const bool opened = shownAt_.value(window, 0) > front.heldAt &&
-                                    (isProgramWindow(window) || isAnnounced(window));
-                const bool follows = typedToGone(front) && isProgramWindow(window);
-                if (window != front.typedTo && !opened && !follows) {
-                    qCDebug(lcKeys).noquote() << "dropped: not for" << nameOf(window);
-                    held_.pop_front();
-                    continue;
+            Queue* q = deliverable(window);
+            if (!q) break;
+            const Item k = q->items.front();
+            q->items.pop_front();
+            const bool gone = !k.typedTo || !k.typedTo->isVisible() || isClosing(k.typedTo);
+            // The keys behind it are the window's from now on (a window it opens takes them over).
+            QPointer<QWidget> owner = window;
+            if (q->next && !q->items.empty()) {
+                Queue& own = queueFor(window);
+                if (&own != q) {
+                    own.items.insert(own.items.begin(), q->items.begin(), q->items.end());
+                    q->items.clear();
                 }
             }
-            const HeldKey k = held_.front();
-            const bool gone = typedToGone(k);
-            held_.pop_front();
+            prune();
             if (k.mouse != QEvent::None) {
                 sendClick(window, k);
                 continue;
@@ -384,20 +628,19 @@ class Holding : public QObject {
                 Beep();
                 continue;
             }
-            qCDebug(lcKeys).noquote() << "delivered" << QKeySequence(QKeyCombination(k.modifiers, Qt::Key(k.key))).toString() << "to" << nameOf(window);
+            qCDebug(lcKeys).noquote()
+                << "delivered" << QKeySequence(QKeyCombination(k.modifiers, Qt::Key(k.key))).toString()
+                << "to" << nameOf(window);
+            sending_.push_back(owner);
             send(window, k);
+            sending_.pop_back();
         }
-    }
-
-    static bool typedToGone(const HeldKey& k) {
-        if (!k.typedTo || !k.typedTo->isVisible()) return true;
-        const auto* form = qobject_cast<const Form*>(k.typedTo.data());
-        return form && form->isClosing();
+        prune();
     }
 
     // A held click, at the place of the screen it was given, on what the window shows there now;
     // a click on another window than the one it is for is dropped with a beep.
-    static void sendClick(QWidget* window, const HeldKey& c) {
+    static void sendClick(QWidget* window, const Item& c) {
         QWidget* at = QApplication::widgetAt(c.global.toPoint());
         if (!at || at->window() != window) {
             if (c.mouse == QEvent::MouseButtonPress) Beep();
@@ -416,7 +659,7 @@ class Holding : public QObject {
     }
 
     // As the toolkit delivers a key typed: the shortcuts first, then the control.
-    static void send(QWidget* window, const HeldKey& k) {
+    static void send(QWidget* window, const Item& k) {
         QPointer<QWidget> target = targetIn(window);
         if (!qt_sendShortcutOverrideEvent(target, 0, k.key, k.modifiers, k.text, k.autoRepeat,
                                           k.count) &&
@@ -433,20 +676,31 @@ class Holding : public QObject {
         }
     }
 
-    std::deque<HeldKey> held_;
+    std::list<Queue> queues_;
     QHash<const QObject*, quint64> shownAt_;
     quint64 shows_ = 0;
-    QPointer<QWidget> expected_;
+    // The windows being opened, the last one latest.
+    struct Expected {
+        QPointer<QWidget> window;
+        bool shown;     // it has shown since
+        quint64 since;  // the shows counted when it was expected
+    };
+    std::vector<Expected> expected_;
     QPointer<QAbstractButton> clicking_;  // the button clicked by its access key last
-    quint64 expectedSince_ = 0;
+    std::vector<QPointer<QWidget>> sending_;  // the owners whose keys are being delivered
     bool scheduled_ = false;
     bool dialogComing_ = false;
+    bool pressHeld_ = false;
     Decision decision_ = Decision::None;
     int decidedKey_ = 0;
     Qt::KeyboardModifiers decidedModifiers_;
 };
 
 }  // namespace
+
+bool isBox(const QWidget* window) {
+    return window && isPresenterDialog(window) && !isAnnounced(window);
+}
 
 bool filterInput(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -463,6 +717,7 @@ bool filterInput(QObject* watched, QEvent* event) {
         case QEvent::Wheel:
         case QEvent::Close:
         case QEvent::Shortcut:
+        case QEvent::Timer:
             return Holding::instance().filter(watched, event);
         default:
             return false;
@@ -522,7 +777,7 @@ void deliverHeldKeysSoon() {
 }
 
 int heldKeyCount() {
-    return Holding::instance().count();
+    return Holding::instance().count() + x11::keptKeyCount();
 }
 
 int windowsShownForKeys() {

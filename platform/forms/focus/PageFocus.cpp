@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <algorithm>
@@ -247,6 +246,14 @@ void passOn(FocusPage& page, QWidget* from) {
     page.pageWidget()->setFocus(Qt::OtherFocusReason);
 }
 
+bool stopOpen(const FocusPage& page, const QWidget* control) {
+    const QObject* group = control ? groupOf(control) : nullptr;
+    for (const Stop& s : stopsOf(page, policyOrder(page))) {
+        if (s.widget == control || (group && s.group == group)) return true;
+    }
+    return false;
+}
+
 bool focusStop(FocusPage& page, QWidget* control) {
     const QObject* group = control ? groupOf(control) : nullptr;
     for (const Stop& s : stopsOf(page, policyOrder(page))) {
@@ -270,7 +277,9 @@ void unclaimedAccessKey(QWidget* from, QChar letter) {
         if (!page || page->pageWidget()->isVisible()) continue;
         QWidget* target = page->accessKeyTarget(letter);
         if (!target) continue;
-        if (page->pageWidget()->isEnabled() && page->showPage() &&
+        // A closed question takes the key with the beep: its page is not shown for it, and the
+        // focus stays where it was.
+        if (page->pageWidget()->isEnabled() && stopOpen(*page, target) && page->showPage() &&
             page->pageWidget()->isVisible() && focusStop(*page, target)) {
             return;
         }
@@ -340,21 +349,38 @@ bool windowTab(QWidget* from, bool forward, const QWidget* within) {
 }
 
 namespace {
-unsigned long g_enterAsTabMoves = 0;
+thread_local EnterPress* g_enterPress = nullptr;
 }  // namespace
 
-unsigned long enterAsTabMoves() {
-    return g_enterAsTabMoves;
+EnterPress::EnterPress() : outer_(g_enterPress) {
+    g_enterPress = this;
+}
+
+EnterPress::~EnterPress() {
+    g_enterPress = outer_;
 }
 
 void enterAsTab(QWidget* from) {
     if (!from) return;
-    ++g_enterAsTabMoves;
+    if (g_enterPress) g_enterPress->moved_ = true;
     applyPendingTabOrder();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-    QApplication::sendEvent(from, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
+    // As a Tab typed at `from` moves: the page's policy inside a page, else the window's own Tab
+    // (into a page through its policy), else the window's tab order.
+    if (FocusPage* page = pageOf(from); page && page->pageWidget()->isVisible()) {
+        if (from->isEnabled()) {
+            tab(*page, from, true);
+        } else {
+            passOn(*page, from);
+        }
+        return;
+    }
+    if (windowTab(from, true)) return;
+    QWidget* window = from->window();
+    QWidget* next = walkChain(from, true, [window](const QWidget* w) {
+        return w != window && w->window() == window && w->focusPolicy() != Qt::NoFocus &&
+               takesTab(w, window);
+    });
+    if (next) next->setFocus(Qt::TabFocusReason);
 }
 
 FocusPage* pageOf(QWidget* w) {

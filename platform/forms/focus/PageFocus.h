@@ -78,14 +78,19 @@ void passOn(FocusPage& page, QWidget* from);
 // question's access key gives it; false when that stop is closed.
 bool focusStop(FocusPage& page, QWidget* control);
 
+// Whether the stop `control` belongs to is open (shown on its page, enabled), whether or not the
+// page is shown.
+bool stopOpen(const FocusPage& page, const QWidget* control);
+
 // A question's access key (Alt and the letter of its caption): the focus to its stop; a closed
 // question takes the key with the system beep, and nothing is typed anywhere.
 void accessKey(FocusPage& page, QWidget* control);
 
 // An access key that no question shown took, pressed in `from` (the box refuses it as a
 // character: KeyEvents.h, refusedAccessKey): when a page of the window not shown has the
-// question of that letter and is open, the window shows that page and the focus goes to the
-// question; otherwise the system beep. Nothing is typed either way.
+// question of that letter and that question is open, the window shows that page and the focus
+// goes to the question; otherwise the system beep, the page shown and the focus staying as they
+// were. Nothing is typed either way.
 void unclaimedAccessKey(QWidget* from, QChar letter);
 
 // The page's toolkit hook (the focusNextPrevChild of `self`, the page's widget or one that stands
@@ -108,13 +113,27 @@ void enter(FocusPage& page, bool forward = true);
 bool windowTab(QWidget* from, bool forward, const QWidget* within = nullptr);
 
 // Enter as Tab: the focus moves on from `from` at once, as a Tab typed there would (the page's
-// stops inside a page, the window's tab order elsewhere). Nothing is posted: keys typed after the
-// Enter, in the same turn of the event loop or later, find the focus where the Tab left it.
+// stops inside a page, the window's tab order elsewhere), through the same policy; no key is
+// sent, so no filter or key handler hears a Tab. Keys typed after the Enter, in the same turn of
+// the event loop or later, find the focus where the move left it.
 void enterAsTab(QWidget* from);
-// The Enter-as-Tab moves made so far: a control that moves on at Enter by itself compares it
-// before and after its key-press handler, so that one Enter never moves twice (also when the
-// move came round to the same control).
-unsigned long enterAsTabMoves();
+
+// The press of a key that moves on at Enter by itself (a numeric box), for its scope: whether its
+// KeyPress handler moved already (called enterAsTab), so that one Enter never moves twice, also
+// when the move came round to the same control.
+class EnterPress {
+  public:
+    EnterPress();
+    ~EnterPress();
+    EnterPress(const EnterPress&) = delete;
+    EnterPress& operator=(const EnterPress&) = delete;
+    bool moved() const { return moved_; }
+
+  private:
+    friend void enterAsTab(QWidget* from);
+    EnterPress* outer_;
+    bool moved_ = false;
+};
 
 // The controls an owner (a form, a page) holds, in its tab order (Control.cpp keeps it).
 std::vector<QWidget*> controlsInTabOrder(QWidget* owner);

@@ -1,10 +1,13 @@
 // The window level (WindowLevel.h): the program's own modal loop.
 #include "forms/focus/WindowLevel.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -45,13 +48,94 @@ class LoopEnd : public QObject {
     QEventLoop* loop_;
 };
 
+// The window `window` belongs to as a modal window: its parent's, else the owner now.
+QWidget* ownerOf(QWidget& window) {
+    if (QWidget* p = window.parentWidget()) return p->window();
+    QWidget* owner = ownerWindow();
+    return owner == &window ? nullptr : owner;
+}
+
+// Over the middle of its owner, whole on the owner's screen.
+void placeOver(QWidget& window, const QWidget& owner) {
+    QScreen* screen = owner.screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const QRect over = owner.frameGeometry();
+    QRect frame = window.frameGeometry();
+    // A window not shown yet has no frame: its size stands for it.
+    if (!window.testAttribute(Qt::WA_WState_Created) || frame.size().isEmpty())
+        frame = QRect(QPoint(), window.size());
+    frame.moveCenter(over.center());
+    if (!room.isEmpty()) {
+        frame.moveRight(std::min(frame.right(), room.right()));
+        frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+        frame.moveLeft(std::max(frame.left(), room.left()));
+        frame.moveTop(std::max(frame.top(), room.top()));
+    }
+    window.move(frame.topLeft());
+}
+
+// The window whose window `w` belongs to (its transient parent's widget), nullptr for none.
+QWidget* ownerAbove(const QWidget* w) {
+    const QWindow* handle = w->windowHandle();
+    const QWindow* up = handle ? handle->transientParent() : nullptr;
+    if (!up) return nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (t->windowHandle() == up) return t;
+    }
+    return nullptr;
+}
+
+// The windows beneath a modal window that the command opening it disabled (a busy spell), shown
+// as they were for the modal spell: the toolkit's modality keeps their input away meanwhile.
+class LookAlike {
+  public:
+    explicit LookAlike(QWidget* owner) {
+        std::vector<QWidget*> seen;
+        for (QWidget* w = owner; w && std::find(seen.begin(), seen.end(), w) == seen.end();
+             w = ownerAbove(w)) {
+            seen.push_back(w);
+            if (w->testAttribute(Qt::WA_ForceDisabled) && qobject_cast<Form*>(w)) {
+                w->setEnabled(true);
+                windows_.emplace_back(w);
+            }
+        }
+    }
+    ~LookAlike() {
+        for (const QPointer<QWidget>& w : windows_) {
+            if (w) w->setEnabled(false);
+        }
+    }
+    LookAlike(const LookAlike&) = delete;
+    LookAlike& operator=(const LookAlike&) = delete;
+
+  private:
+    std::vector<QPointer<QWidget>> windows_;
+};
+
+// The last window of the program that was active (for ownerWindow()).
+QPointer<QWidget>& lastActive() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
 }  // namespace
 
 int runModal(QDialog& dialog) {
     QPointer<QDialog> self(&dialog);
-    expectWindow(&dialog);
+    // A box takes no key typed before it shows (HeldKeys.h); a window opened takes them.
+    if (!isBox(&dialog)) expectWindow(&dialog);
+    QWidget* owner = ownerOf(dialog);
+    dialog.setResult(QDialog::Rejected);
+    dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    if (owner) {
+        dialog.winId();
+        owner->winId();
+        if (QWindow* handle = dialog.windowHandle()) handle->setTransientParent(owner->windowHandle());
+        placeOver(dialog, *owner);
+    }
     stack().emplace_back(&dialog);
     {
+        LookAlike look(owner);
         QEventLoop loop;
         LoopEnd end(&dialog, &loop);
         dialog.show();
@@ -68,7 +152,10 @@ int runModal(QDialog& dialog) {
     s.erase(std::remove_if(s.begin(), s.end(),
                            [&](const QPointer<QWidget>& w) { return !w || w == self; }),
             s.end());
-    if (self) notExpected(self);
+    if (self) {
+        notExpected(self);
+        self->setWindowModality(Qt::NonModal);
+    }
     // The window beneath takes its keys again; those held for it go on.
     deliverHeldKeysSoon();
     return self ? self->result() : QDialog::Rejected;
@@ -78,6 +165,40 @@ int runDialog(QDialog& dialog) {
     markPresenterDialog(&dialog);
     expectDialog(&dialog);
     return runModal(dialog);
+}
+
+QWidget* ownerWindow() {
+    if (QWidget* top = modalTop()) return top;
+    const auto usable = [](QWidget* w) {
+        return w && w->isVisible() && qobject_cast<Form*>(w) &&
+               !w->testAttribute(Qt::WA_ShowWithoutActivating);
+    };
+    if (QWidget* active = QApplication::activeWindow(); usable(active)) {
+        lastActive() = active;
+        return active;
+    }
+    return usable(lastActive()) ? lastActive().data() : nullptr;
+}
+
+void noteActivated(QWidget* window) {
+    if (qobject_cast<Form*>(window) && !window->testAttribute(Qt::WA_ShowWithoutActivating))
+        lastActive() = window;
+}
+
+void raiseModalChain() {
+    QWidget* top = modalTop();
+    if (!top) return;
+    std::vector<QWidget*> chain;
+    for (QWidget* w = top; w && std::find(chain.begin(), chain.end(), w) == chain.end();
+         w = ownerAbove(w)) {
+        chain.push_back(w);
+    }
+    // From the bottom up, so that each stands over the one it belongs to.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if ((*it)->isMinimized()) (*it)->showNormal();
+        (*it)->raise();
+    }
+    top->activateWindow();
 }
 
 QWidget* modalTop() {

@@ -1,14 +1,20 @@
 #pragma once
 // The window level: which window of the program takes the clerk's input now. A window shown
-// modally runs through the level's own loop, not the toolkit's: the toolkit drops every key that
-// reaches a window beneath a modal one, and the window manager hands the new window the focus a
-// moment after it is shown, so the keys a fast clerk typed right after the key that opened it
-// were lost (or, typed before it was shown, reached the window beneath). Here the windows beneath
-// take no key of their own: a key typed to one of them is held for the modal window and reaches
-// it once it has the focus (HeldKeys.h); a click on one of them beeps and brings the modal window
-// forward; their close boxes do nothing. Windows that are not the program's own (help, the
-// toolkit's dialogs) are left alone; the toolkit's dialogs that the program opens (message boxes,
-// file dialogs, Printer Setup) run through the level's loop too.
+// modally (a window of the program, a message box, a file dialog, Printer Setup) runs through the
+// level's own loop, and is modal to the toolkit and the window manager as well: modal to the
+// window it belongs to (window modality, with that window as its transient parent), so that the
+// window manager keeps it over its owner, refuses the frame and close box beneath, brings it back
+// with its owner, and QApplication::activeModalWidget() answers it. It opens placed over the
+// window it belongs to, with its result cleared. The level's own filter still sees every key
+// first: the toolkit drops a key that reaches a window beneath a modal one once its shortcuts
+// were asked, and the window manager hands the new window the focus a moment after it is shown,
+// so a key a fast clerk typed right after the key that opened it is held for the modal window
+// when the shortcuts are asked, and reaches it once it has the focus (HeldKeys.h). A click on a
+// window beneath beeps and brings the modal window forward; its close box does nothing. Windows
+// that are not the program's own (help) are left alone: they belong to no window. The windows
+// beneath a modal window look alike, whatever its command did: a window disabled by the command
+// that opened it (a busy spell) shows as it was until the modal window closes, the toolkit's
+// modality keeping its input away meanwhile.
 //
 // The level also puts the focus back after a modal spell: when a window is enabled again after a
 // busy spell, or activated again after a box or window it opened closes, the focus is back on the
@@ -33,6 +39,16 @@ int runDialog(QDialog& dialog);
 
 // The window shown through runModal last that is still up (nullptr when none).
 QWidget* modalTop();
+
+// The window a box or window the program opens now belongs to: the modal window on top, else
+// the active window of the program, else the one active last that is still shown.
+QWidget* ownerWindow();
+// A window of the program was activated (the window events' filter says so).
+void noteActivated(QWidget* window);
+
+// The modal window on top, and every window between it and the window it belongs to, shown
+// again (restored when minimised), raised, the top activated.
+void raiseModalChain();
 
 // Whether `window` is a window of the program beneath the modal top (not the top itself, nor a
 // window that the top owns).

@@ -2,6 +2,7 @@
 #include "gui/harness/Desktop.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <csignal>
 
@@ -239,6 +240,37 @@ QRect Desktop::frameGeometry(qulonglong id) const {
     if (f.size() != 4) return client;
     return client.adjusted(-f[0].trimmed().toInt(), -f[2].trimmed().toInt(),
                            f[1].trimmed().toInt(), f[3].trimmed().toInt());
+}
+
+std::vector<qulonglong> Desktop::stacking() const {
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400007, 0x600003"
+    const QString list = run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    std::vector<qulonglong> ids;
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = id.globalMatch(list.section('#', 1)); it.hasNext();)
+        ids.push_back(it.next().captured(0).toULongLong(nullptr, 16));
+    return ids;
+}
+
+bool Desktop::waitActiveOnTop(qulonglong id, int ms) const {
+    return waitFor(
+        [&] {
+            const std::vector<qulonglong> order = stacking();
+            return activeWindow() == id && !order.empty() && order.back() == id;
+        },
+        ms);
+}
+
+bool Desktop::above(qulonglong upper, qulonglong lower) const {
+    const std::vector<qulonglong> order = stacking();
+    const auto u = std::find(order.begin(), order.end(), upper);
+    const auto l = std::find(order.begin(), order.end(), lower);
+    return u != order.end() && l != order.end() && u > l;
+}
+
+void Desktop::doubleClick(QPoint at, int delayMs) const {
+    run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
+                    "--repeat", "2", "--delay", QString::number(delayMs), "1"});
 }
 
 void Desktop::click(QPoint at) const {

@@ -82,8 +82,19 @@ class Desktop {
     QRect frameGeometry(qulonglong id) const;
     QSize screenSize() const { return screen_; }
 
+    // The program's top-level windows as the window manager stacks them, the bottom one first
+    // (_NET_CLIENT_LIST_STACKING).
+    std::vector<qulonglong> stacking() const;
+    // Waits until `id` is the active window (_NET_ACTIVE_WINDOW) and stacked above every other
+    // window the manager holds.
+    bool waitActiveOnTop(qulonglong id, int ms = kWaitMs) const;
+    // Whether `upper` is stacked above `lower`.
+    bool above(qulonglong upper, qulonglong lower) const;
+
     // Input through the X server, to the window that has the focus.
     void click(QPoint at) const;
+    // Two clicks `delayMs` apart, as a clerk's double-click.
+    void doubleClick(QPoint at, int delayMs = 120) const;
     // xdotool key names, one or several: "Return", "ctrl+e", "Tab Tab"; `delayMs` between keys
     // (a fast clerk: 5).
     void key(const QString& keys, int delayMs = 40) const;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -98,10 +100,23 @@ TEST(Controls, EnterAsTabMovesTheFocusAtOnceLikeTab) {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     a->setFocus();
+    // No key is sent: no filter or key handler hears a Tab.
+    struct TabHeard : QObject {
+        int tabs = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if ((e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
+                static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab)
+                ++tabs;
+            return false;
+        }
+    } heard;
+    qApp->installEventFilter(&heard);
     focus::enterAsTab(a);
     EXPECT_TRUE(c->hasFocus());
     focus::enterAsTab(c);  // round to the first
     EXPECT_TRUE(a->hasFocus());
+    qApp->removeEventFilter(&heard);
+    EXPECT_EQ(heard.tabs, 0);
 }
 
 TEST(Controls, OleAndSystemColours) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -371,6 +372,35 @@ TEST(Form, TheWindowBeneathAModalWindowTakesNoInputAndItsKeysGoToTheModalOne) {
     EXPECT_TRUE(checked);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1) << "the window takes its clicks again";
+}
+
+// An assistive tool's press on a button beneath a modal window does nothing; once the modal window
+// is gone the same press clicks it.
+TEST(Form, AnAccessiblePressOnAButtonBeneathAModalWindowDoesNothing) {
+    BoxWindow beneath;
+    auto* button = new CommandButton(&beneath.form);
+    button->setCaption("Go");
+    button->Move(1500, 120, 900, 300);
+    int clicks = 0;
+    QObject::connect(button, &CommandButton::Click, [&] { ++clicks; });
+    ASSERT_TRUE(activate(&beneath.form));
+    const auto press = [button] {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(a && a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    BoxWindow modal;
+    QTimer::singleShot(0, [&] {
+        press();
+        // The press shows the button down, then its click runs (or not).
+        EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }));
+        QApplication::processEvents();
+        modal.form.hide();
+    });
+    focus::runModal(modal.form);
+    EXPECT_EQ(clicks, 0) << "the press beneath the modal window clicked";
+    press();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -123,6 +127,32 @@ TEST(WinHelp, HelpWindowOpensAtTheTopic) {
     EXPECT_FALSE(win::ShowHelpContext(empty.filePath("help/kelphelp.hlp"), 43));
     EXPECT_TRUE(window->toPlainText().contains("cannot be found"));
     window->close();
+}
+
+// The help window is a window of its own: a modal window opened beside it blocks it not, and
+// Escape closes it.
+TEST(WinHelp, HelpWindowTakesItsKeysBesideAModalWindowAndClosesOnEscape) {
+    QWidget owner;
+    owner.show();
+    ASSERT_TRUE(win::ShowHelpContext(kProgramHelpFile, 97));
+    QTextBrowser* window = win::HelpWindow();
+    ASSERT_NE(window, nullptr);
+    QDialog modal;
+    modal.setWindowModality(Qt::WindowModal);
+    modal.winId();
+    owner.winId();
+    modal.windowHandle()->setTransientParent(owner.windowHandle());
+    bool blocked = true;
+    QTimer::singleShot(0, [&] {
+        // A window blocked by the modal one gets no key: the help window gets Escape.
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) return modal.reject();
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        blocked = window->isVisible();
+        modal.reject();
+    });
+    modal.exec();
+    EXPECT_FALSE(blocked) << "Escape did not close the help window";
 }
 
 }  // namespace

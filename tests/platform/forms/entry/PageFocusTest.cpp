@@ -250,6 +250,40 @@ TEST_F(PagedWindow, AnAccessKeyNoOpenQuestionTakesTypesNothingAndBeeps) {
     }
 }
 
+// In a window that shows a page for a question's access key: an open question's page is shown
+// with the focus on its answers; a closed question's key beeps, and the page shown and the focus
+// stay as they were, so that the figures typed next still reach the box the clerk was in.
+TEST_F(PagedWindow, AClosedQuestionsAccessKeyLeavesThePageAndTheFocusWhereTheyWere) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pages[i]->ShowPage = [this, i] {
+            strip->setSelectedTab(static_cast<int>(i) + 1);
+            return true;
+        };
+    }
+    struct Case {
+        const char* name;
+        bool questionOpen;
+        const char* focused;  // afterwards
+        int shown;            // the page shown afterwards
+        bool beeps;
+    } cases[] = {
+        {"the question open on a page not shown", true, "CYes", 3, false},
+        {"the question closed on a page not shown", false, "txtA1", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwtest::TestPresenter presenter;
+        for (const char* o : {"CYes", "CMaybe", "CNo"}) control(o)->setEnabled(c.questionOpen);
+        strip->setSelectedTab(1);
+        control("txtA1")->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(focusedName(), "txtA1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+        EXPECT_EQ(focusedName(), c.focused);
+        EXPECT_EQ(strip->SelectedTab(), c.shown);
+        EXPECT_EQ(presenter.beeps() > 0, c.beeps);
+    }
+}
+
 // The page's entry event is raised whenever the focus comes into it, also on a page passed over.
 TEST_F(PagedWindow, EveryPageTheFocusComesIntoRaisesItsEntry) {
     for (const char* name : {"txtB1", "txtB2"}) control(name)->setEnabled(false);

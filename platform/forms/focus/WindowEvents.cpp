@@ -1,0 +1,188 @@
+// The program-wide filter of the windows' events (WindowEvents.h).
+#include "forms/focus/WindowEvents.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QAction>
+#include <QApplication>
+#include <QChildEvent>
+#include <QFocusEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QSet>
+#include <QWindow>
+#include <cstring>
+#include <vector>
+
+#include "forms/Form.h"
+#include "forms/Presenter.h"
+#include "forms/focus/HeldKeys.h"
+#include "forms/focus/WindowLevel.h"
+#include "forms/focus/X11Input.h"
+
+namespace forms::focus {
+
+// Activations: closing a message box gives the activation back to its window, which is no new
+// activation. Followed through the activation events, which every platform sends in the order the
+// windows change; the focus-window signal comes before them under some window managers and after
+// them elsewhere. No window of the program active (the user is in another program) counts as
+// coming from outside, except while a box's return to its window is under way: a window manager
+// slow to hand the activation back after a box closed leaves the program a moment without an
+// active window (before the window is activated, or after the toolkit activated it itself and
+// before the manager does so again). Where the window system reports its own focus (X11), the
+// return is under way until it has focused that window.
+// Shortcut overrides: under X11 a line edit takes Ctrl+E (end of line) for itself, and the
+// window's Clos&e never ran. Each window's actions are looked up once and kept until an action
+// is added or removed.
+class WindowEvents : public QObject, public QAbstractNativeEventFilter {
+  public:
+    static WindowEvents& instance() {
+        static auto* events = new WindowEvents;
+        return *events;
+    }
+    bool cameFromPresenterDialog() const { return previousWasPresenter_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (filterInput(watched, event)) return true;
+        switch (event->type()) {
+            case QEvent::WindowActivate:
+                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                    auto* w = static_cast<QWidget*>(watched);
+                    noteActivated(w);
+                    previousWasPresenter_ = lastWasPresenter_;
+                    lastWasPresenter_ = isPresenterDialog(w);
+                    lastActive_ = w;
+                    returning_ = previousWasPresenter_ && !lastWasPresenter_ &&
+                                 systemFocusSeen_ && systemFocus_ != w->internalWinId();
+                }
+                return false;
+            case QEvent::ShortcutOverride:
+                return menuShortcutFirst(watched, event);
+            case QEvent::FocusOut:
+                return focusOutOfDisabledWindow(watched, event);
+            case QEvent::ChildAdded:
+            case QEvent::ChildRemoved:
+                // A menu item or a button's key made or removed: the windows' actions anew.
+                if (qobject_cast<QAction*>(static_cast<QChildEvent*>(event)->child()))
+                    actions_.clear();
+                return false;
+            default:
+                return false;
+        }
+    }
+
+    // An X11 FocusIn (wire code 9; the detail byte 5 is a focus that only follows the pointer):
+    // the window system has focused that window.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* bytes = static_cast<const unsigned char*>(message);
+        // Input to a window beneath the modal window, which the toolkit would drop.
+        if (x11::filterEvent(bytes)) return true;
+        if ((bytes[0] & 0x7f) != 9 || bytes[1] == 5) return false;
+        quint32 window = 0;
+        std::memcpy(&window, bytes + 4, sizeof window);
+        systemFocusSeen_ = true;
+        systemFocus_ = window;
+        if (lastActive_ && lastActive_->internalWinId() == window) returning_ = false;
+        bringModalBack(window);
+        return false;
+    }
+
+    // The window system focused a window beneath the modal window (the toolkit hands the focus
+    // on to the modal window): the modal window and the windows between come back, minimised or
+    // not, so that the clerk sees what takes the keys.
+    static void bringModalBack(quint32 focused) {
+        QWidget* top = modalTop();
+        if (!top) return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->internalWinId() != focused || !beneathModal(w)) continue;
+            QMetaObject::invokeMethod(
+                qApp, [] { raiseModalChain(); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+
+  private:
+    WindowEvents() : QObject(qApp) {
+        qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            // A window that has gone (a box that closed) leaves the activation to the next one;
+            // a window still shown has lost it, unless its return from a box is under way.
+            if (w || !lastActive_ || !lastActive_->isVisible()) return;
+            lastWasPresenter_ = returning_;
+        });
+        connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+            if (!now) return;
+            auto* form = qobject_cast<Form*>(now->window());
+            if (!form || form == now) return;
+            form->lastFocus_ = now;
+            // The style draws the focus mark once the focus has moved by key; a clerk needs to
+            // see it however it came.
+            form->setAttribute(Qt::WA_KeyboardFocusChange);
+        });
+    }
+
+    bool menuShortcutFirst(QObject* watched, QEvent* event) {
+        if (!watched->isWidgetType()) return false;
+        auto* form = qobject_cast<Form*>(static_cast<QWidget*>(watched)->window());
+        if (!form || !form->hasMenus()) return false;
+        auto it = actions_.find(form);
+        if (it == actions_.end()) {
+            std::vector<QPointer<QAction>> found;
+            for (QAction* a : form->findChildren<QAction*>()) {
+                if (!a->shortcuts().isEmpty()) found.emplace_back(a);
+            }
+            it = actions_.insert(form, found);
+            // Once per window, however often its actions are looked up anew.
+            if (!watched_.contains(form)) {
+                watched_.insert(form);
+                connect(form, &QObject::destroyed, this, [this, form] {
+                    actions_.remove(form);
+                    watched_.remove(form);
+                });
+            }
+        }
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QPointer<QAction>& a : *it) {
+            if (a && a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed)) {
+                // Left unaccepted, the key goes on to the window's shortcut.
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static bool focusOutOfDisabledWindow(QObject* watched, QEvent* event) {
+        if (!watched->isWidgetType()) return false;
+        auto* focusOut = static_cast<QFocusEvent*>(event);
+        if (focusOut->reason() == Qt::ActiveWindowFocusReason) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        auto* form = qobject_cast<Form*>(w->window());
+        if (!form || form == w || form->isEnabled()) return false;
+        QFocusEvent asDeactivation(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(w, &asDeactivation);
+        return true;
+    }
+
+    QPointer<QWidget> lastActive_;       // the window active now (or last)
+    bool lastWasPresenter_ = false;      // it is a presenter dialog
+    bool previousWasPresenter_ = false;  // the one active before it was
+    bool returning_ = false;             // it came back from a box; not yet focused by the system
+    bool systemFocusSeen_ = false;       // the window system reports its focus
+    WId systemFocus_ = 0;                // the window it focused last
+    QHash<const QObject*, std::vector<QPointer<QAction>>> actions_;
+    QSet<const QObject*> watched_;  // the windows whose end forgets their actions
+};
+
+void watchWindowEvents() {
+    WindowEvents::instance();
+}
+
+bool activationCameFromBox() {
+    return WindowEvents::instance().cameFromPresenterDialog();
+}
+
+}  // namespace forms::focus
