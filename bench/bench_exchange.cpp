@@ -3,6 +3,7 @@
 // bench/exchange/ (Common.h lists them). Not a test: the numbers depend on the machine. Run:
 //   bench_exchange           everything
 //   bench_exchange county    the county office's lines alone
+//   bench_exchange county R S...   the same in R rounds at the scales S (medians on stderr only)
 //   bench_exchange memory    the peak memory lines alone
 
 #include <sodium.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "exchange/Common.h"
 #include "app/data/AppState.h"
@@ -44,7 +46,13 @@ int main(int argc, char** argv) {
     try {
         app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
         if (part == "county") {
-            countyExportLines(dir);
+            if (argc > 3) {
+                std::vector<int> scales;
+                for (int i = 3; i < argc; ++i) scales.push_back(std::atoi(argv[i]));
+                countyExportLines(dir, scales, std::atoi(argv[2]));
+            } else {
+                countyExportLines(dir);
+            }
             return 0;
         }
         if (part == "memory") {

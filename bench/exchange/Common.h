@@ -107,8 +107,11 @@ void districtLines(const QTemporaryDir& dir);
 // it; `use` makes a database the program's working database.
 void asciiImportLine(const std::string& folder, const std::function<void(const std::string&)>& use,
                      const char* what, const std::string& table, int32_t form);
-// The county office's export of its whole county against its two limits.
-void countyExportLines(const QTemporaryDir& dir);
+// The county office's export of its whole county against its two limits, at 1x, 5x and 10x in 11
+// rounds (its 5x and 10x runs feel a busy machine most); other scales or rounds print the medians
+// on stderr alone.
+void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scales = {1, 5, 10},
+                       int rounds = 11);
 // The peak memory of the ASCII export and of the print run at the county's size and five times
 // it, each measured in a child process running `program` with the arguments PeakMemoryChild takes.
 void peakMemoryLines(const QTemporaryDir& dir, const std::string& program);

@@ -32,8 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCountyRounds = 11;  // its 5x and 10x runs feel a busy machine most
-
 // Answers the windows of the run as the county office's clerk does: the superintendent's
 // questions with the certificate numbers verified, then OK; the log read and closed.
 class CountyClerk : public forms::ScriptedPresenter {
@@ -279,7 +277,7 @@ double rawFileCopy(const std::string& plain, const std::string& copy) {
 
 // Interleaved rounds at every scale, medians; then the check that the raw side made the same rows
 // as the program's last file holds, and the two lines.
-void countyExportLines(const QTemporaryDir& dir) {
+void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled, int rounds) {
     CountyClerk clerk;
     forms::PresenterScope scope(clerk);
     struct Scale {
@@ -289,7 +287,7 @@ void countyExportLines(const QTemporaryDir& dir) {
         std::optional<exchange::OpenedExport> finished;  // the program's file, plain
     };
     std::vector<Scale> scales;
-    for (int scale : {1, 5, 10}) scales.push_back({makeCounty(dir, scale), {}, {}, {}, {}});
+    for (int scale : scaled) scales.push_back({makeCounty(dir, scale), {}, {}, {}, {}});
 
     const std::string plain = dir.filePath("raw-county.db").toStdString();
     const std::string sealed = dir.filePath("raw-county.sealed").toStdString();
@@ -302,7 +300,7 @@ void countyExportLines(const QTemporaryDir& dir) {
         const auto files = fs::directory_iterator(s.county.exportFolder);
         s.finished.emplace(exchange::OpenSealed(fs::begin(files)->path().string(), kPassword));
     }
-    for (int round = 0; round < kCountyRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (Scale& s : scales) {
             logOn(s.county);
             sqlite3* working = rawOpen(s.county.working);
@@ -352,6 +350,7 @@ void countyExportLines(const QTemporaryDir& dir) {
     for (const Scale& s : scales)
         std::fprintf(stderr, "  county export at %dx %.3f s, limit %.3f s, file-copy limit %.3f s\n",
                      s.county.scale, median(s.program), s.limit.total(), s.fileCopy.total());
+    if (scaled != std::vector<int>{1, 5, 10}) return;
     const double small = median(scales[0].program), big = median(scales[1].program);
     std::printf("county export: 1x ratio %.2f, 5x ratio %.2f, growth %.2f\n",
                 ratio(scales[0], scales[0].limit), ratio(scales[1], scales[1].limit),

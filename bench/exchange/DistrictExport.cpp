@@ -20,7 +20,7 @@
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
-#include "app/exchange/ExportCopy.h"
+#include "app/exchange/ExportBuild.h"
 #include "app/exchange/Seal.h"
 #include "app/export/ExportFile.h"
 #include "app/import/ImportRun.h"
@@ -54,8 +54,8 @@ app::exporting::ExportFileInput districtExport() {
 
 double programExport(const std::string& working, const std::string& target) {
     const auto start = Clock::now();
-    exchange::ExportCopy file(working);
-    const auto prepared = app::exporting::PrepareExportCopy(file, districtExport());
+    exchange::ExportBuild file(working);
+    const auto prepared = app::exporting::FillExportFile(file, districtExport());
     if (prepared.exported.size() != 1) die("the export exported nothing");
     file.seal(target, kPassword);
     return secondsSince(start);

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -21,7 +22,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/exchange/ExportCopy.h"
+#include "app/exchange/ExportBuild.h"
 #include "support/SealedExport.h"
 #include "app/exchange/Seal.h"
 #include "app/exchange/WorkFiles.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-using exchange::DbObject;
+using rwtest::DbObject;
 using exchange::SealError;
 
 void exec(sqlite3* db, const char* sql) {
@@ -205,11 +206,14 @@ TEST_F(SealedExport, ACarriedTableKeepsItsRowIdsOrItsKeyAsTheWorkingDatabaseDefi
     sqlite3_close(db);
     const std::string file = target();
     {
-        exchange::ExportCopy copy(working_);
+        exchange::ExportBuild copy(working_);
         EXPECT_TRUE(copy.has("IDS"));
         EXPECT_TRUE(copy.has("keyed"));
         EXPECT_FALSE(copy.has("Program"));
-        EXPECT_TRUE(copy.has("Program", DbObject::View));
+        const auto objects = rwtest::DatabaseObjects(working_);
+        EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [](const DbObject& o) {
+            return o.kind == DbObject::View && o.name == "Program";
+        }));
         EXPECT_FALSE(copy.has("sqlite_stat1"));
         copy.carry("ids", "w.n >= ?1", {int64_t{2}});
         copy.carry("keyed");
@@ -395,7 +399,7 @@ TEST_F(SealedExport, BusyWorkingDatabaseGivesTheLockedMessage) {
     exec(writer, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; "
                  "INSERT INTO QVN_LEAS VALUES (1, 'uncommitted');");
     try {
-        exchange::ExportCopy copy(working_, 0);
+        exchange::ExportBuild copy(working_, 0);
         ADD_FAILURE() << "copied a locked database";
     } catch (const SealError& e) {
         EXPECT_EQ(e.kind(), SealError::Locked);

@@ -19,7 +19,7 @@
 
 #include "WholeCopyExport.h"
 #include "app/certify/frmQuestions.h"
-#include "app/exchange/ExportCopy.h"
+#include "app/exchange/ExportBuild.h"
 #include "app/exchange/Seal.h"
 #include "app/export/ExportFile.h"
 #include "app/export/ExportRun.h"
@@ -206,11 +206,30 @@ std::string dump(const std::filesystem::path& file) {
     return out;
 }
 
-std::string text(const app::exporting::ContentsRow& row) {
+// A contents row as SQLite's quote() gives its stored values: texts quoted, numbers bare, NULL.
+std::string quoted(const app::exporting::ContentsRow& row) {
     std::string out;
-    for (const vb::Variant& v : row)
-        out += std::to_string(static_cast<int>(v.type())) + ":" + vb::TextOf(v) + "|";
+    for (const vb::Variant& v : row) {
+        if (v.isNull()) {
+            out += "NULL|";
+        } else if (v.isString() || v.type() == vb::VarType::Date) {
+            std::string t = v.isString() ? v.asString() : v.asDate().toIso(), q = "'";
+            for (char c : t) q += c == '\'' ? std::string("''") : std::string(1, c);
+            out += q + "'|";
+        } else {
+            out += vb::TextOf(v) + "|";
+        }
+    }
     return out;
+}
+
+// The contents rows a build set aside for the working database, as quoted() gives a row.
+std::vector<std::string> recorded(const std::string& record) {
+    std::string columns;
+    for (const std::string& c :
+         rwtest::column(record, "SELECT name FROM pragma_table_info('EXPORT_FILE_INFO')"))
+        columns += (columns.empty() ? "" : " || ") + std::string("quote(\"") + c + "\") || '|'";
+    return rwtest::column(record, "SELECT " + columns + " FROM EXPORT_FILE_INFO ORDER BY rowid");
 }
 
 struct Case {
@@ -294,10 +313,12 @@ TEST_F(ExportFileMatchesWholeCopy, ForEveryLogonGroupTableByTableRowByRow) {
 
         const std::string sealed = out.filePath("sealed").toStdString();
         app::exporting::PreparedExport prepared;
+        std::vector<std::string> contents;
         {
-            exchange::ExportCopy file(db.databasePath().string());
-            prepared = app::exporting::PrepareExportCopy(file, in);
+            exchange::ExportBuild file(db.databasePath().string());
+            prepared = app::exporting::FillExportFile(file, in);
             file.seal(sealed, "KWZ");
+            contents = recorded(prepared.record);
         }
         const exchange::OpenedExport opened = exchange::OpenSealed(sealed, "KWZ");
 
@@ -307,9 +328,9 @@ TEST_F(ExportFileMatchesWholeCopy, ForEveryLogonGroupTableByTableRowByRow) {
             EXPECT_EQ(prepared.exported[i].pair, expected.exported[i].pair) << i;
             EXPECT_EQ(prepared.exported[i].numRecord, expected.exported[i].numRecord) << i;
         }
-        ASSERT_EQ(prepared.contents.size(), expected.contents.size());
+        ASSERT_EQ(contents.size(), expected.contents.size());
         for (size_t i = 0; i < expected.contents.size(); ++i)
-            EXPECT_EQ(text(prepared.contents[i]), text(expected.contents[i])) << i;
+            EXPECT_EQ(contents[i], quoted(expected.contents[i])) << i;
         EXPECT_EQ(dump(opened.path()), dump(reference));
     }
 }
