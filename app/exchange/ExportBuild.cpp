@@ -92,11 +92,9 @@ ExportBuild::ExportBuild(const std::string& workingDb, int busyTimeoutMs) : work
             // Both files made here, as the connection below opens no new file. The file in
             // write-ahead mode, so that the connection finds it so and writes nothing to switch;
             // unsynced, as the file's whole life is.
-            Db aside;
+            Db aside;  // empty until the build writes it
             if (sqlite3_open_v2(aside_.c_str(), &aside.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                nullptr) != SQLITE_OK ||
-                sqlite3_exec(aside.h, "PRAGMA user_version = 0", nullptr, nullptr, nullptr) !=
-                    SQLITE_OK) {
+                                nullptr) != SQLITE_OK) {
                 if (!aside.h) throw SealError(aside_ + ": out of memory", TemporaryFolder(), ENOMEM);
                 throwRefusedWrite(aside.h, aside_);
             }
@@ -290,9 +288,9 @@ void ExportBuild::carry(const std::string& table, const std::string& where,
         // whole as stored and the few others are taken out again (the file keeps nothing of them:
         // secure delete, and the seal compacts a file with free pages); else the rows that leave
         // are read value by value.
-        bound("CREATE TEMP TABLE export_carried AS SELECT w.rowid AS r FROM " + source +
-              " AS w WHERE " + where);
-        exec("CREATE INDEX temp.export_carried_r ON export_carried (r)", "export_carried");
+        exec("CREATE TEMP TABLE export_carried (r INTEGER PRIMARY KEY)", "export_carried");
+        bound("INSERT INTO temp.export_carried SELECT w.rowid FROM " + source + " AS w WHERE " +
+              where);
         const int64_t leaving = count("SELECT count(*) FROM temp.export_carried");
         const int64_t all = count("SELECT count(*) FROM " + source);
         if (all - leaving <= all / 8) {

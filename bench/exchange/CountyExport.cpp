@@ -3,8 +3,8 @@
 // districts and 350 charter schools per scale). Two limits: raw SQLite doing the run's work on the
 // working database (status rows judged, answers stored, the file made by INSERT ... SELECT over the
 // attached working database, contents and stamps written back), and the stricter file-copy limit:
-// the seal itself and raw SQLite writing a new file with exactly the tables and rows the finished
-// export holds, read from that file.
+// the seal itself (exchange::SealFile) and raw SQLite writing a new file with exactly the tables and
+// rows the finished export holds, read from that file.
 #include <sqlite3.h>
 
 #include <QTemporaryDir>
@@ -273,6 +273,14 @@ double rawFileCopy(const std::string& plain, const std::string& copy) {
     return secondsSince(start);
 }
 
+// The seal itself, as the export seals its file (derivation, encryption, write, syncs).
+double programSeal(const std::string& plain, const std::string& sealed) {
+    fs::remove(sealed);
+    const auto start = Clock::now();
+    exchange::SealFile(plain, sealed, kPassword);
+    return secondsSince(start);
+}
+
 }  // namespace
 
 // Interleaved rounds at every scale, medians; then the check that the raw side made the same rows
@@ -312,9 +320,8 @@ void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled,
                     s.limit.seal.push_back(rawSeal(plain, sealed));
                 },
                 [&] {
-                    s.fileCopy.derivation.push_back(derivation());
                     s.fileCopy.rows.push_back(rawFileCopy(s.finished->path(), copy));
-                    s.fileCopy.seal.push_back(rawSeal(copy, copySealed));
+                    s.fileCopy.seal.push_back(programSeal(copy, copySealed));
                 },
             };
             if (round % 2) std::reverse(works.begin(), works.end());
