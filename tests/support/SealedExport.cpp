@@ -53,10 +53,10 @@ void WriteSealedExport(const std::string& workingDb, const std::string& targetPa
     for (const DbObject& o : objects)
         if (o.kind == DbObject::Table && !left.count(vb::UCase(o.name)))
             tables.emplace(vb::UCase(o.name), o.name);
-    exchange::ExportBuild copy(workingDb);
-    for (const auto& [key, name] : tables) copy.carry(name);
-    if (statements) statements(*copy.connection());
-    copy.seal(targetPath, password);
+    exchange::ExportBuild build(workingDb);
+    for (const auto& [key, name] : tables) build.carry(name);
+    if (statements) statements(*build.connection());
+    build.seal(targetPath, password);
 }
 
 }  // namespace rwtest

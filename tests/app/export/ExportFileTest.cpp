@@ -51,10 +51,10 @@ class ExportFileTest : public ::testing::Test {
     }
     // Builds, seals and opens the file; the file's rows are then read through `file`.
     app::exporting::PreparedExport build(const ExportFileInput& in) {
-        exchange::ExportBuild copy(db.databasePath().string());
-        auto prepared = FillExportFile(copy, in);
+        exchange::ExportBuild made(db.databasePath().string());
+        auto prepared = FillExportFile(made, in);
         const std::string target = out.filePath("RollwerkV4_05_2_98_98765").toStdString();
-        copy.seal(target, "KWZ");
+        made.seal(target, "KWZ");
         opened = exchange::OpenSealed(target, "KWZ");
         // What the working database is to record, while the build keeps it.
         recorded = rwtest::query(prepared.record, "SELECT * FROM EXPORT_FILE_INFO ORDER BY rowid");
