@@ -3,6 +3,7 @@
 // Delete, the edit's copy) and writing back in RecordsetEdit.cpp.
 
 #include "ado/Recordset.h"
+#include "ado/RecordsetErrors.h"
 
 #include <algorithm>
 #include <cassert>
@@ -26,6 +27,8 @@ using detail::ColumnInfo;
 using detail::Row;
 using detail::RowState;
 using detail::RowStore;
+using detail::noCurrentRecord;
+using detail::raise;
 using vb::Variant;
 
 namespace detail {
@@ -33,16 +36,6 @@ long fieldAttributes(const ColumnInfo& c);
 }
 
 namespace {
-
-[[noreturn]] void raise(long number, const std::string& text) {
-    throw vb::Err(number, text, "ado");
-}
-
-[[noreturn]] void noCurrentRecord() {
-    raise(adErrNoCurrentRecord,
-          "Either BOF or EOF is True, or the current record has been deleted. Requested operation "
-          "requires a current record.");
-}
 
 // A source that is one table name ("ATT_SD", "[Error Log]").
 bool singleName(const std::string& s, std::string& name) {

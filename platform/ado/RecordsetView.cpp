@@ -6,6 +6,7 @@
 #include <cassert>
 
 #include "ado/Recordset.h"
+#include "ado/RecordsetErrors.h"
 #include "ado/detail/Criteria.h"
 #include "ado/detail/RowStore.h"
 #include "vb/Conversion.h"
@@ -15,21 +16,9 @@ namespace ado {
 
 using detail::Row;
 using detail::RowState;
+using detail::noCurrentRecord;
+using detail::raise;
 using vb::Variant;
-
-namespace {
-
-[[noreturn]] void raise(long number, const std::string& text) {
-    throw vb::Err(number, text, "ado");
-}
-
-[[noreturn]] void noCurrentRecord() {
-    raise(adErrNoCurrentRecord,
-          "Either BOF or EOF is True, or the current record has been deleted. Requested operation "
-          "requires a current record.");
-}
-
-}  // namespace
 
 // ---- view and position
 
