@@ -372,7 +372,7 @@ void ExportBuild::closeConnection() {
     conn->Close();
 }
 
-void ExportBuild::seal(const std::string& targetPath, const std::string& password) {
+void ExportBuild::finish() {
     try {
         build_->commit();
     } catch (const rwdb::SqliteError&) {
@@ -394,7 +394,18 @@ void ExportBuild::seal(const std::string& targetPath, const std::string& passwor
     wanted.push_back("0");
     if (layout != wanted) exec(compaction_ + "VACUUM main", "VACUUM");
     closeConnection();
+}
+
+void ExportBuild::seal(const std::string& targetPath, const std::string& password) {
+    finish();
     SealFile(path_, targetPath, password);
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+}
+
+void ExportBuild::seal(const std::string& targetPath, SealKey& key) {
+    finish();
+    SealFile(path_, targetPath, key);
     std::error_code ec;
     std::filesystem::remove(path_, ec);
 }

@@ -39,6 +39,8 @@ class Transaction;
 
 namespace exchange {
 
+class SealKey;
+
 class ExportBuild {
   public:
     // A value bound into a carry's condition.
@@ -78,8 +80,10 @@ class ExportBuild {
     void throwIfWriteRefused() const;
 
     // Commits, compacts the file where that changes it, and seals it to `targetPath`; the
-    // unsealed file is gone afterwards, "aside" stays until the object goes.
+    // unsealed file is gone afterwards, "aside" stays until the object goes. With a SealKey made
+    // before the build began, the key is derived while the file is made.
     void seal(const std::string& targetPath, const std::string& password);
+    void seal(const std::string& targetPath, SealKey& key);
 
   private:
     struct Table {
@@ -92,6 +96,8 @@ class ExportBuild {
     [[noreturn]] void fail(const std::string& what) const;
     int64_t count(const std::string& sql) const;
     void closeConnection();
+    // The file made final before its seal: committed, detached, compacted where needed, closed.
+    void finish();
 
     std::string workingDb_, folder_, path_, aside_;
     std::string versions_, compaction_;  // the working database's settings, as statements

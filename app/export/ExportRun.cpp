@@ -383,6 +383,8 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
             prepared = PreparedExport();
             file.reset();
             try {
+                // The seal's key is derived while the file is made.
+                exchange::SealKey key(exchange::ExportPassword());
                 file.emplace(prog.RegMDBFile());
                 try {
                     prepared = FillExportFile(*file, in);
@@ -392,7 +394,7 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
                 }
                 if (prepared.exported.empty()) return;
                 unrecorded = exchange::UnrecordedMark(target, stamp.toIso());
-                file->seal(target, exchange::ExportPassword());
+                file->seal(target, key);
                 written = true;
             } catch (const exchange::SealError& e) {
                 file.reset();
