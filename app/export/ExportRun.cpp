@@ -266,9 +266,16 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
         bool selpaRegion, administeredHere;
     };
     std::vector<LeaNumbers> numbers;
-    for (const auto& lea : leas)
+    // The LEAs in order, all of them and by their type's text.
+    std::vector<size_t> all, none;
+    std::map<std::string, std::vector<size_t>> byType;
+    for (size_t i = 0; i < leas.size(); ++i) {
+        const auto& lea = leas[i];
         numbers.push_back({number(lea[4]), number(lea[0]), number(lea[1]), number(lea[6]),
                            lea[7].size() == 4, lea[8] == std::to_string(C)});
+        all.push_back(i);
+        byType[lea[6]].push_back(i);
+    }
     for (size_t j = 0; j < programs.size(); ++j) {
         const auto& pr = programs[j];
         if (pr.size() < 5) continue;  // no program found
@@ -284,7 +291,14 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
         else if (pr[0] != currentGroup)
             heading = std::string(kCrLf) + kCrLf + "Export Group: " + pr[0] + kCrLf;
         log.heading(heading);
-        for (size_t i = 0; i < leas.size(); ++i) {
+        // Where only LEAs of the program's own type can take part, only they are walked.
+        const bool ownTypeOnly = !selpaProgram &&
+                                 !(prog.bDifferentSelpaLocation && args.partialSelection) &&
+                                 !countyForm;
+        const auto sameType = byType.find(t);
+        const std::vector<size_t>& walked =
+            !ownTypeOnly ? all : sameType == byType.end() ? none : sameType->second;
+        for (const size_t i : walked) {
             const auto& lea = leas[i];
             const LeaNumbers& n = numbers[i];
             const int32_t c = n.county, d = n.district, s = n.school;
