@@ -111,10 +111,12 @@ ExportBuild::ExportBuild(const std::string& workingDb, int busyTimeoutMs) : work
         }
         conn_ = std::make_shared<ado::Connection>();
         conn_->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_);
-        // A row the build changes leaves nothing of its earlier values in the file.
+        // A row the build changes leaves nothing of its earlier values in the file; the file's
+        // pages stay in memory while it is made (a county's file is a few megabytes).
         exec(
             "PRAGMA main.synchronous = OFF; PRAGMA main.journal_mode = MEMORY; "
-            "PRAGMA main.secure_delete = ON; PRAGMA temp_store = MEMORY",
+            "PRAGMA main.secure_delete = ON; PRAGMA temp_store = MEMORY; "
+            "PRAGMA main.cache_size = -16384",
             "the export file's settings");
         sqlite3_busy_timeout(handle(), busyTimeoutMs);
         auto attach = [&](const char* sql, const std::string& name) {
