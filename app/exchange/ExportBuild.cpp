@@ -253,7 +253,20 @@ bool ExportBuild::carried(const std::string& table) const {
 }
 
 void ExportBuild::carry(const std::string& table, const std::string& where,
-                       const std::vector<Value>& values) {
+                        const std::vector<Value>& values) {
+    carryLeaving(table, where, "", values);
+}
+
+void ExportBuild::carryRows(const std::string& table, const std::string& rowids,
+                            const std::vector<Value>& values) {
+    const auto found = tables_.find(upper(table));
+    if (found != tables_.end() && !found->second.rowid)
+        throw vb::Err(ado::adErrProvider, "table " + table + " has no row ids", "ado");
+    carryLeaving(table, "", rowids, values);
+}
+
+void ExportBuild::carryLeaving(const std::string& table, const std::string& where,
+                               const std::string& rowids, const std::vector<Value>& values) {
     const std::string key = upper(table);
     auto found = tables_.find(key);
     if (found == tables_.end())
@@ -281,9 +294,9 @@ void ExportBuild::carry(const std::string& table, const std::string& where,
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) fail(sql);
     };
-    if (where == "1") {
+    if (rowids.empty() && where == "1") {
         exec(whole, whole);
-    } else if (where == "0") {
+    } else if (rowids.empty() && where == "0") {
         // The table alone.
     } else if (t.rowid) {
         // The rows that leave, by row id. Where nearly all of the table leaves, it is copied
@@ -291,8 +304,9 @@ void ExportBuild::carry(const std::string& table, const std::string& where,
         // secure delete, and the seal compacts a file with free pages); else the rows that leave
         // are read value by value.
         exec("CREATE TEMP TABLE export_carried (r INTEGER PRIMARY KEY)", "export_carried");
-        bound("INSERT INTO temp.export_carried SELECT w.rowid FROM " + source + " AS w WHERE " +
-              where);
+        bound(rowids.empty() ? "INSERT INTO temp.export_carried SELECT w.rowid FROM " + source +
+                                   " AS w WHERE " + where
+                             : "INSERT OR IGNORE INTO temp.export_carried " + rowids);
         const int64_t leaving = count("SELECT count(*) FROM temp.export_carried");
         const int64_t all = count("SELECT count(*) FROM " + source);
         if (all - leaving <= all / 8) {

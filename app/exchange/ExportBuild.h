@@ -69,6 +69,11 @@ class ExportBuild {
     // lacks, or one carried already, raises vb::Err.
     void carry(const std::string& table, const std::string& where = "1",
                const std::vector<Value>& values = {});
+    // The same with the rows given by their row ids: `rowids` is a query over the working
+    // database that yields the row id of every row that leaves (a row id more than once counts
+    // once). For tables with row ids only; raises vb::Err for others.
+    void carryRows(const std::string& table, const std::string& rowids,
+                   const std::vector<Value>& values = {});
 
     // Makes the table "temp.<name>" with the given columns holding `rows` of whole numbers, for
     // the carries' conditions (the file never holds it); the caller drops it. Raises vb::Err.
@@ -95,6 +100,9 @@ class ExportBuild {
     void exec(const std::string& sql, const std::string& what) const;
     [[noreturn]] void fail(const std::string& what) const;
     int64_t count(const std::string& sql) const;
+    // The carry, the leaving rows given by `where` over "w" or else by the query `rowids`.
+    void carryLeaving(const std::string& table, const std::string& where,
+                      const std::string& rowids, const std::vector<Value>& values);
     void closeConnection();
     // The file made final before its seal: committed, detached, compacted where needed, closed.
     void finish();

@@ -183,12 +183,12 @@ class FileContent {
 
     // Notes travel for the exported pairs only; other LEAs' notes stay in the installation.
     void carryNotes() {
-        file_.carry("VEMO_FORM_NOTES",
-                    "w.rowid IN (SELECT n.rowid FROM main.EXPORT_FILE_INFO e JOIN "
-                    "working.VEMO_FORM_NOTES n ON e.form_group_name = n.FORM_NAME AND "
-                    "e.FISCAL_YEAR = n.FISCAL_YEAR AND e.PERIOD_ID = n.PERIOD_ID AND e.COUNTY_ID = "
-                    "n.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = n.SCHOOL_DISTRICT_ID AND e.SCHOOL_ID = "
-                    "n.SCHOOL_ID)");
+        file_.carryRows("VEMO_FORM_NOTES",
+                        "SELECT n.rowid FROM main.EXPORT_FILE_INFO e JOIN "
+                        "working.VEMO_FORM_NOTES n ON e.form_group_name = n.FORM_NAME AND "
+                        "e.FISCAL_YEAR = n.FISCAL_YEAR AND e.PERIOD_ID = n.PERIOD_ID AND "
+                        "e.COUNTY_ID = n.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = n.SCHOOL_DISTRICT_ID "
+                        "AND e.SCHOOL_ID = n.SCHOOL_ID");
     }
 
     // The form tables and their companions take the rows of the LEAs listed in the contents
@@ -209,20 +209,21 @@ class FileContent {
                 if (g == form) add(companion, g);
         }
         for (const auto& [table, groups] : tables) {
-            std::string where = "1";
+            std::string rows;
             std::vector<Value> values;
             for (const std::string& group : groups)
-                where += " AND " + listedBy(table, group, values);
-            file_.carry(table, where, values);
+                rows += (rows.empty() ? "SELECT * FROM (" : " INTERSECT SELECT * FROM (") +
+                        listedBy(table, group, values) + ")";
+            file_.carryRows(table, rows, values);
         }
     }
 
-    // The condition on a row of `table` that the contents list its LEA under `group`.
+    // The row ids of the rows of `table` whose LEA the contents list under `group`.
     std::string listedBy(const std::string& table, const std::string& group,
                          std::vector<Value>& values) const {
         const std::string t = quotedName(table);
         std::string rows =
-            "w.rowid IN (SELECT t.rowid FROM main.EXPORT_FILE_INFO e JOIN working." + t +
+            "SELECT t.rowid FROM main.EXPORT_FILE_INFO e JOIN working." + t +
             " t ON e.form_group_name = ? AND e.FISCAL_YEAR = t.FISCAL_YEAR AND e.PERIOD_ID = "
             "t.PERIOD_ID AND e.COUNTY_ID = t.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = "
             "t.SCHOOL_DISTRICT_ID" +
@@ -237,7 +238,7 @@ class FileContent {
             values.insert(values.end(),
                           {int64_t{in_.year}, int64_t{in_.period}, int64_t{in_.countyId}});
         }
-        return rows + ")";
+        return rows;
     }
 
     // A district that fills in a charter school's basic aid supplement sends it under the
