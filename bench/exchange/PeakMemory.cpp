@@ -1,12 +1,13 @@
 // The peak resident memory of the ASCII export and of a print run, at the county's size and five
 // times it: each measured in a child process that does only that work (this program started
-// again with the work's arguments), as the child's ru_maxrss.
+// again with the work's arguments). The child reports the high-water mark of its own image
+// (VmHWM): its ru_maxrss would also count the parent it was started from, whose image it held
+// until its exec.
 //   ascii export: the charter block grant rows of every LEA of the county (three a charter
 //                 school) written by the program's ASCII export, as the county office asks;
 //   print run:    the county office's summaries of the district attendance (five reports, one row
 //                 a district) and of the charter block grants (nine reports, three rows a charter
 //                 school), each laid out over its shaped rows and written as a PDF file.
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +15,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,11 +121,21 @@ double childPeak(const std::string& program, const std::vector<std::string>& wor
         ::_exit(127);
     }
     int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         die("the child measuring " + work.front() + " failed");
-    return usage.ru_maxrss / 1024.0;  // KiB
+    std::ifstream peak(work.back() + "/peak-kib");
+    double kib = 0;
+    if (!(peak >> kib)) die("the child measuring " + work.front() + " told no peak");
+    return kib / 1024.0;
+}
+
+// This process's peak resident memory since its exec, KiB.
+long ownPeak() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
 }
 
 }  // namespace
@@ -140,6 +153,7 @@ bool PeakMemoryChild(int argc, char** argv, int& status) {
         std::fprintf(stderr, "%s\n", e.what());
         status = 1;
     }
+    std::ofstream(out + "/peak-kib") << ownPeak() << "\n";
     return true;
 }
 
