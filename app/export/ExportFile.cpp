@@ -97,8 +97,9 @@ class FileContent {
     // The status rows of the accepted pairs that were not also turned down, but for those the
     // logon group's rules leave behind.
     void carryStatusRows() {
-        const std::vector<std::string> key{"FISCAL_YEAR",        "PERIOD_ID", "COUNTY_ID",
-                                           "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FORM_NO"};
+        // The keys' own column names, so that the rules' names read the status row's columns.
+        const std::vector<std::string> key{"k_year", "k_period", "k_county",
+                                           "k_district", "k_school", "k_form"};
         auto rows = [&](const std::vector<ExportPair>& pairs) {
             std::vector<std::vector<int64_t>> out;
             for (const ExportPair& p : pairs)
@@ -110,14 +111,14 @@ class FileContent {
         file_.keys("export_turned_down", key, rows(in_.turnedDown));
         auto rowsOf = [](const char* pairs) {
             return std::string("SELECT s.rowid FROM temp.") + pairs +
-                   " k JOIN working.LEA_FORMS_STATUS s ON s.FISCAL_YEAR = k.FISCAL_YEAR AND "
-                   "s.PERIOD_ID = k.PERIOD_ID AND s.COUNTY_ID = k.COUNTY_ID AND "
-                   "s.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = k.SCHOOL_ID AND "
-                   "s.FORM_NO = k.FORM_NO";
+                   " k JOIN working.LEA_FORMS_STATUS s ON s.FISCAL_YEAR = k.k_year AND "
+                   "s.PERIOD_ID = k.k_period AND s.COUNTY_ID = k.k_county AND "
+                   "s.SCHOOL_DISTRICT_ID = k.k_district AND s.SCHOOL_ID = k.k_school AND "
+                   "s.FORM_NO = k.k_form";
         };
-        file_.carry("LEA_FORMS_STATUS",
-                    "w.rowid IN (" + rowsOf("export_pairs") + ") AND w.rowid NOT IN (" +
-                        rowsOf("export_turned_down") + ")" + NoneOf(stay_->statusRows()));
+        file_.carryRows("LEA_FORMS_STATUS", rowsOf("export_pairs") + " AND s.rowid NOT IN (" +
+                                                rowsOf("export_turned_down") + ")" +
+                                                NoneOf(stay_->statusRows()));
         run(c_, "DROP TABLE temp.export_pairs");
         run(c_, "DROP TABLE temp.export_turned_down");
     }
