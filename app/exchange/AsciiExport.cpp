@@ -2,6 +2,9 @@
 
 #include "app/exchange/AsciiExport.h"
 
+#include <functional>
+#include <optional>
+
 #include "app/data/ParamQuery.h"
 #include "app/data/clsTableCols.h"
 #include "app/exchange/AsciiCodec.h"
@@ -46,25 +49,28 @@ ado::RecordsetPtr leaRows(const ado::ConnectionPtr& conn, const ExportRequest& r
     return paramquery::readDetached(conn, s.sql, s.values);
 }
 
+// One table's part of the file: its rows LEA by LEA, each row read, checked and written before
+// the next is read, so that no more than one LEA's rows are held at a time. The first row that
+// cannot be written raises, naming table, LEA and column. `open` gives the writer the section's
+// lines go to (its header line written before its first row), or nullptr to count alone.
 struct Section {
     std::string table;
     std::vector<std::string> columns;
-    std::vector<ado::RecordsetPtr> rows;  // one per selected LEA
+    std::vector<long> counts;  // one per selected LEA
     long total = 0;
 };
 
-// Reads a table's rows for every LEA and scans each text value; the first value that cannot be
-// written raises, naming table, LEA and column.
-Section readSection(const ado::ConnectionPtr& conn, const ExportRequest& r,
-                    const std::string& table, bool perSchool, bool anyCounty) {
+Section streamSection(const ado::ConnectionPtr& conn, const ExportRequest& r,
+                      const std::string& table, bool perSchool, bool anyCounty,
+                      const std::function<FileWriter*(const Section&)>& open) {
     Section section{table, clsTableCols().getCols(table)->texts(), {}, 0};
     if (section.columns.empty())
         throw vb::Err(vb::errnum::InvalidProcedureCall, "The database has no table " + table,
                       "AsciiExport");
     for (const ExportLea& lea : r.leas) {
+        long count = 0;
         ado::RecordsetPtr rs = leaRows(conn, r, table, lea, perSchool, anyCounty);
         for (; !rs->IsEOF(); rs->MoveNext()) {
-            ++section.total;
             const std::string column = unwritableColumn(*rs, section.columns);
             if (!column.empty())
                 throw vb::Err(vb::errnum::InvalidProcedureCall,
@@ -73,19 +79,14 @@ Section readSection(const ado::ConnectionPtr& conn, const ExportRequest& r,
                                   " holds a comma, a line break or a character that an ASCII "
                                   "data file cannot carry. Nothing was exported.",
                               "AsciiExport");
+            FileWriter* out = open(section);
+            ++count;
+            ++section.total;
+            if (out) out->writeLine(dataLine(table, *rs, section.columns));
         }
-        section.rows.push_back(rs);
+        section.counts.push_back(count);
     }
     return section;
-}
-
-void writeSection(FileWriter& out, const ado::ConnectionPtr& conn, const ExportRequest& r,
-                  const Section& s) {
-    out.writeLine(headerLine(conn, s.table, r.formNo, s.columns));
-    for (const ado::RecordsetPtr& rs : s.rows) {
-        if (rs->IsBOF() && rs->IsEOF()) continue;
-        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) out.writeLine(dataLine(s.table, *rs, s.columns));
-    }
 }
 
 }  // namespace
@@ -110,20 +111,36 @@ ExportResult exportAsciiFile(const ado::ConnectionPtr& conn, const ExportRequest
     }
     try {
         const bool selpaWide = isSelpaWide(r.table);
-        const Section main = readSection(conn, r, r.table, !isDistrictWide(r.table), selpaWide);
+        // The file is made with the main table's first row: a program without rows leaves none.
+        std::optional<FileWriter> out;
+        const Section main = streamSection(
+            conn, r, r.table, !isDistrictWide(r.table), selpaWide, [&](const Section& s) {
+                if (!out) {
+                    out.emplace(r.file);
+                    out->writeLine(headerLine(conn, s.table, r.formNo, s.columns));
+                }
+                return &*out;
+            });
         std::vector<Section> subs;
         for (const std::string& sub : subTablesOf(r.table)) {
             // A sub-table this database does not hold has no rows to carry.
             if (clsTableCols().getCols(sub)->Count() == 0) continue;
             const bool infant = vb::UCase(sub).rfind("INFANTFUNDING", 0) == 0;
-            Section s = readSection(conn, r, sub, true, infant);
+            // A section opens with its first row: "End", then its header line.
+            Section s = streamSection(conn, r, sub, true, infant, [&](const Section& at) {
+                if (out && at.total == 0) {
+                    out->writeLine(kEndLine);
+                    out->writeLine(headerLine(conn, at.table, r.formNo, at.columns));
+                }
+                return out ? &*out : nullptr;
+            });
             if (s.total > 0) subs.push_back(std::move(s));
         }
         const std::string six = "      ";
         for (size_t i = 0; i < r.leas.size(); ++i) {
             const ExportLea& lea = r.leas[i];
             const bool longSuffix = selpaWide && numberOf(lea.schoolId) == 0;
-            const long count = main.rows[i]->RecordCount();
+            const long count = main.counts[i];
             result.body += "\tLEA: " + label(r.table, lea) + (longSuffix ? six : std::string(" ")) +
                            (count == 0 ? "-- No Record(s) to Export."
                                        : "-- Number of Records Exported = " + std::to_string(count)) +
@@ -133,17 +150,11 @@ ExportResult exportAsciiFile(const ado::ConnectionPtr& conn, const ExportRequest
         for (const Section& s : subs)
             for (size_t i = 0; i < r.leas.size(); ++i)
                 result.body += "\tLEA: " + label(r.table, r.leas[i]) + " -- " + s.table +
-                               ": Number of Records Exported = " +
-                               std::to_string(s.rows[i]->RecordCount()) + "\r\n";
+                               ": Number of Records Exported = " + std::to_string(s.counts[i]) +
+                               "\r\n";
         if (selpaWide) result.closingNote = "LEA(s) represented with () Indicates Selpa AU.";
         if (!result.exported) return result;
-        FileWriter out(r.file);
-        writeSection(out, conn, r, main);
-        for (const Section& s : subs) {
-            out.writeLine(kEndLine);
-            writeSection(out, conn, r, s);
-        }
-        out.commit();
+        out->commit();
     } catch (const WriteFailure& e) {
         result.exported = false;
         result.failure = e.Description;

@@ -3,11 +3,12 @@
 // multi-table forms, its sub-tables) of the report year and period for the selected LEAs, written
 // as one ASCII data file (AsciiCodec.h), and the per-LEA lines of the run's log.
 //
-// All or nothing: every value is scanned before a line is written, and a text value the format
-// cannot carry (a comma, a line break, a character outside Windows-1252) stops the export with a
-// message naming table, LEA and column. The file is written under a temporary name beside the
-// target and renamed at the end, so a failure or a program without rows leaves no file, and an
-// earlier file of the same name stays as it was.
+// Streamed: each row is checked and written as it is read, LEA by LEA, so the export holds one
+// LEA's rows at a time whatever the size of the county. All or nothing all the same: a text value
+// the format cannot carry (a comma, a line break, a character outside Windows-1252) stops the
+// export with a message naming table, LEA and column, and what was written goes; the file is
+// written under a temporary name beside the target and renamed at the end, so a failure or a
+// program without rows leaves no file, and an earlier file of the same name stays as it was.
 
 #include <cstdint>
 #include <filesystem>

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -122,9 +124,21 @@ void deriveKey(Key& key, const std::string& password, const unsigned char* salt,
     }
 }
 
+// A write's salt and the key derived with it at the write parameters.
+struct KeyMaterial {
+    std::array<unsigned char, kSaltBytes> salt{};
+    Key key{};
+    KeyMaterial() = default;
+    explicit KeyMaterial(const std::string& password) {
+        randombytes_buf(salt.data(), salt.size());
+        deriveKey(key, password, salt.data(), kWriteOps, kWriteMemKiB);
+    }
+    ~KeyMaterial() { sodium_memzero(key.data(), key.size()); }
+};
+
 // The whole seal, into an open file.
 void sealInto(int in, int out, const std::string& plainPath, const std::string& outName,
-              const std::string& password) {
+              const KeyMaterial& material) {
     struct stat st {};
     if (::fstat(in, &st) != 0) fileFailure(plainPath, errno);
     const uint64_t total = static_cast<uint64_t>(st.st_size);
@@ -135,20 +149,15 @@ void sealInto(int in, int out, const std::string& plainPath, const std::string& 
     putU16(p + 8, kVersion);
     p[10] = kKdfArgon2id13;
     p[11] = 0;
-    const uint32_t ops = kWriteOps;
-    const uint32_t memKiB = kWriteMemKiB;
-    putU32(p + 12, ops);
-    putU32(p + 16, memKiB);
+    putU32(p + 12, kWriteOps);
+    putU32(p + 16, kWriteMemKiB);
     unsigned char* salt = p + 20;
-    randombytes_buf(salt, kSaltBytes);
+    std::memcpy(salt, material.salt.data(), kSaltBytes);
     putU32(salt + kSaltBytes, kChunkBytes);
     unsigned char* streamHeader = salt + kSaltBytes + 4;
 
-    Key key;
-    deriveKey(key, password, salt, ops, memKiB);
     crypto_secretstream_xchacha20poly1305_state state;
-    crypto_secretstream_xchacha20poly1305_init_push(&state, streamHeader, key.data());
-    sodium_memzero(key.data(), key.size());
+    crypto_secretstream_xchacha20poly1305_init_push(&state, streamHeader, material.key.data());
     writeAll(out, header.data(), header.size(), outName);
 
     std::vector<unsigned char> plain(kChunkBytes), sealed(kChunkBytes + kABytes);
@@ -308,16 +317,33 @@ void RemovePrivateFolder(const std::string& folder) {
     live.folders.erase(folder);
 }
 
-void SealFile(const std::string& plainPath, const std::string& targetPath,
-              const std::string& password) {
+struct SealKey::State {
+    std::future<std::shared_ptr<KeyMaterial>> material;
+    std::shared_ptr<KeyMaterial> ready;
+};
+
+SealKey::SealKey(const std::string& password) : state_(std::make_unique<State>()) {
     sodiumInit();
+    state_->material = std::async(std::launch::async, [password] {
+        return std::make_shared<KeyMaterial>(password);
+    });
+}
+
+SealKey::~SealKey() {
+    if (state_->material.valid()) state_->material.wait();
+}
+
+namespace {
+
+void sealWith(const std::string& plainPath, const std::string& targetPath,
+              const KeyMaterial& material) {
     Fd in(::open(plainPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) fileFailure(plainPath, errno);
     std::string tmp;
     Fd out(files::CreateWorkFile(targetPath, 0600, tmp));
     if (out.fd < 0) writeFailure(targetPath, errno);
     try {
-        sealInto(in.fd, out.fd, plainPath, targetPath, password);
+        sealInto(in.fd, out.fd, plainPath, targetPath, material);
         out.closeChecked(targetPath);
         if (const int error = files::RenameIntoPlace(tmp, targetPath); error != 0) {
             // Renamed, but the folder could not be synced: the run says nothing was exported,
@@ -329,6 +355,21 @@ void SealFile(const std::string& plainPath, const std::string& targetPath,
         ::unlink(tmp.c_str());
         throw;
     }
+}
+
+}  // namespace
+
+void SealFile(const std::string& plainPath, const std::string& targetPath,
+              const std::string& password) {
+    sodiumInit();
+    const KeyMaterial material(password);
+    sealWith(plainPath, targetPath, material);
+}
+
+void SealFile(const std::string& plainPath, const std::string& targetPath, SealKey& key) {
+    // A key taken once: a second seal with it waits for nothing and uses the same material.
+    if (key.state_->material.valid()) key.state_->ready = key.state_->material.get();
+    sealWith(plainPath, targetPath, *key.state_->ready);
 }
 
 OpenedExport OpenSealed(const std::string& sealedPath, const std::string& password) {

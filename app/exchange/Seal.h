@@ -15,6 +15,7 @@
 // folder (mode 0700) under a unique name, and handed out only when every chunk authenticated and
 // the final chunk was seen; otherwise the folder is removed and nothing is handed out.
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -59,6 +60,26 @@ inline constexpr char kInstallationExportPassword[] = "KWZ";
 // Seals the file `plainPath` into `targetPath`. Throws SealError.
 void SealFile(const std::string& plainPath, const std::string& targetPath,
               const std::string& password);
+
+// The key of one file to be sealed, derived from the password and a fresh salt on a thread of its
+// own from the moment it is made: the derivation needs nothing of the file, so it runs while the
+// file is still being made. The key is wiped when the object goes (which waits for a derivation
+// still running).
+class SealKey {
+  public:
+    explicit SealKey(const std::string& password);
+    ~SealKey();
+    SealKey(const SealKey&) = delete;
+    SealKey& operator=(const SealKey&) = delete;
+    struct State;
+
+  private:
+    friend void SealFile(const std::string&, const std::string&, SealKey&);
+    std::unique_ptr<State> state_;
+};
+
+// Seals as SealFile above, with a key derived ahead (waiting for it where it is not ready yet).
+void SealFile(const std::string& plainPath, const std::string& targetPath, SealKey& key);
 
 // The plain database of a sealed file, in its private folder; the folder goes with the object.
 class OpenedExport {

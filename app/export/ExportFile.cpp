@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
+#include <sqlite3.h>
+
 #include "app/data/ParamQuery.h"
+#include "app/export/StayBehind.h"
 #include "vb/Conversion.h"
 #include "vb/Err.h"
 #include "vb/Strings.h"
@@ -16,7 +20,10 @@ namespace app::exporting {
 namespace {
 
 using paramquery::num;
-using Value = exchange::ExportCopy::Value;
+using Value = exchange::ExportBuild::Value;
+
+// The LEA directory and the form catalogue, read from the working database.
+constexpr char kDirectory[] = "working.QVN_LEAS";
 
 // Tables that travel with a form table, cut to the same LEAs.
 const std::pair<const char*, const char*> kCompanions[] = {
@@ -29,19 +36,10 @@ const std::pair<const char*, const char*> kCompanions[] = {
 const char* const kDistrictLevelGroups[] = {
     "BRL_SD_CSP_NEW", "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "GATE_ALL",
     "ROCPSCHOOL",     "SELPAADAALLOC",    "SPEDTAXALLOC",    "COUNTYMODEL"};
-// The SELPA forms, whose status rows may lie in other counties.
-constexpr char kSelpaForms[] = "(100, 101, 102, 400)";
-
-template <class T>
-std::string list(const std::vector<T>& ids) {
+std::string list(const std::vector<int32_t>& ids) {
     std::string out = "(";
     for (size_t i = 0; i < ids.size(); ++i) out += (i ? ", " : "") + num(ids[i]);
     return out + ")";
-}
-
-template <class T>
-void addOnce(std::vector<T>& to, T v) {
-    if (std::find(to.begin(), to.end(), v) == to.end()) to.push_back(v);
 }
 
 std::string quotedName(const std::string& name) {
@@ -63,20 +61,12 @@ bool isOneOf(const std::string& upper, const auto& names) {
     return false;
 }
 
-// A carry's condition that lets through no row for which one of `left` holds (the rows that
-// stay behind); a condition that is Null for a row holds for none.
-std::string noneOf(const std::vector<std::string>& left) {
-    std::string where;
-    for (const std::string& c : left) where += " AND (" + c + ") IS NOT TRUE";
-    return where;
-}
-
 // The content of one file, step by step in the order of build(). Each table is carried once, with
 // only the rows its conditions let through; the file's own statements change the few rows that
 // leave under other values.
 class FileContent {
   public:
-    FileContent(exchange::ExportCopy& file, const ExportFileInput& in)
+    FileContent(exchange::ExportBuild& file, const ExportFileInput& in)
         : file_(file), in_(in), c_(file.connection()) {}
 
     PreparedExport build() {
@@ -94,34 +84,22 @@ class FileContent {
     }
 
   private:
-    // What the steps share: the lists of the accepted pairs, the exported forms' tables (the
-    // catalogue is read from the working database: the file carries none) and the districts of
-    // other counties administered by this county.
+    // What the steps share: the rules of what stays behind, the exported forms' tables (the
+    // catalogue is read from the working database: the file carries none).
     void readLists() {
-        for (const ExportPair& p : in_.pairs) {
-            addOnce(forms_, p.formNo);
-            addOnce(counties_, p.countyId);
-            addOnce(districts_, p.districtId);
-            addOnce(schools_, p.schoolId);
-        }
-        auto rs = paramquery::query(
-            c_, "SELECT FORM_NAME FROM OSB_VEMO_FORMS WHERE FORM_NO IN " + list(forms_));
+        stay_.emplace(in_, AdministeredDistricts(c_, kDirectory, in_), kDirectory);
+        auto rs = paramquery::query(c_, "SELECT FORM_NAME FROM working.OSB_VEMO_FORMS WHERE FORM_NO IN " +
+                                            list(stay_->forms()));
         for (; !rs->IsEOF(); rs->MoveNext())
             formTables_.insert(vb::UCase(vb::TextOf(rs->Value("FORM_NAME"))));
-        rs = paramquery::query(
-            c_,
-            "SELECT school_district_id FROM QVN_LEAS WHERE COUNTY_ID <> ? AND AU_County = ? AND "
-            "FISCAL_YEAR = ? AND lea_type IN (2, 3, 5) AND stat_type = 'OPEN'",
-            {in_.countyId, in_.countyId, in_.year});
-        for (; !rs->IsEOF(); rs->MoveNext())
-            auDistricts_.push_back(vb::CLng(rs->Fields().Item(0).Value()));
     }
 
     // The status rows of the accepted pairs that were not also turned down, but for those the
-    // logon group's rules leave behind. Rows without a certificate or a count never leave.
+    // logon group's rules leave behind.
     void carryStatusRows() {
-        const std::vector<std::string> key{"FISCAL_YEAR",        "PERIOD_ID", "COUNTY_ID",
-                                           "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FORM_NO"};
+        // The keys' own column names, so that the rules' names read the status row's columns.
+        const std::vector<std::string> key{"k_year", "k_period", "k_county",
+                                           "k_district", "k_school", "k_form"};
         auto rows = [&](const std::vector<ExportPair>& pairs) {
             std::vector<std::vector<int64_t>> out;
             for (const ExportPair& p : pairs)
@@ -133,85 +111,54 @@ class FileContent {
         file_.keys("export_turned_down", key, rows(in_.turnedDown));
         auto rowsOf = [](const char* pairs) {
             return std::string("SELECT s.rowid FROM temp.") + pairs +
-                   " k JOIN working.LEA_FORMS_STATUS s ON s.FISCAL_YEAR = k.FISCAL_YEAR AND "
-                   "s.PERIOD_ID = k.PERIOD_ID AND s.COUNTY_ID = k.COUNTY_ID AND "
-                   "s.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = k.SCHOOL_ID AND "
-                   "s.FORM_NO = k.FORM_NO";
+                   " k JOIN working.LEA_FORMS_STATUS s ON s.FISCAL_YEAR = k.k_year AND "
+                   "s.PERIOD_ID = k.k_period AND s.COUNTY_ID = k.k_county AND "
+                   "s.SCHOOL_DISTRICT_ID = k.k_district AND s.SCHOOL_ID = k.k_school AND "
+                   "s.FORM_NO = k.k_form";
         };
-        file_.carry("LEA_FORMS_STATUS",
-                    "w.rowid IN (" + rowsOf("export_pairs") + ") AND w.rowid NOT IN (" +
-                        rowsOf("export_turned_down") + ")" + noneOf(statusRowsLeft()));
+        file_.carryRows("LEA_FORMS_STATUS", rowsOf("export_pairs") + " AND s.rowid NOT IN (" +
+                                                rowsOf("export_turned_down") + ")" +
+                                                NoneOf(stay_->statusRows()));
         run(c_, "DROP TABLE temp.export_pairs");
         run(c_, "DROP TABLE temp.export_turned_down");
     }
 
-    // The logon group's reasons for a status row of an accepted pair to stay behind.
-    std::vector<std::string> statusRowsLeft() const {
-        const int32_t G = in_.logonGroup, C = in_.countyId, D = in_.districtId;
-        const std::string others = "(FORM_NO NOT IN " + list(forms_) + " OR FISCAL_YEAR <> " +
-                                   num(in_.year) + " OR PERIOD_ID <> " + num(in_.period) +
-                                   " OR COUNTY_ID NOT IN " + list(counties_) + ")";
-        const std::string notDistricts = "SCHOOL_DISTRICT_ID NOT IN " + list(districts_);
-        const std::string notSchools = "SCHOOL_ID NOT IN " + list(schools_);
-        std::vector<std::string> left{"CERTIFICATE_NUMBER IS NULL OR NUM_RECORD IS NULL"};
-        if (G == 2 || G == 7) {
-            left.push_back("COUNTY_ID <> " + num(C) + " AND FORM_NO NOT IN " + kSelpaForms);
-            left.push_back(others);
-            if (in_.priorYearCorrection) left.push_back("PY_FORMS_CORRECTED = 'No'");
-            if (!auDistricts_.empty())
-                left.push_back("COUNTY_ID <> " + num(C) + " AND SCHOOL_DISTRICT_ID NOT IN " +
-                               list(auDistricts_));
-            // Charter schools whose basic aid supplement their district fills in go with the
-            // district's export, not the county's.
-            left.push_back(
-                "(SCHOOL_DISTRICT_ID, SCHOOL_ID) IN (SELECT school_district_id, "
-                "school_id FROM working.QVN_LEAS WHERE county_id = " +
-                num(C) + " AND school_district_id <> " + num(D) +
-                " AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1)");
-            if (in_.partialSelection) {
-                left.push_back(notDistricts);
-                left.push_back(notSchools);
-            }
-        } else if (G == 3) {
-            left.push_back(others);
-            if (in_.selpaAu)
-                left.push_back("SCHOOL_DISTRICT_ID <> " + num(D) + " AND FORM_NO NOT IN " +
-                               kSelpaForms);
-            left.push_back(notDistricts);
-            if (in_.partialSelection) left.push_back(notSchools);
-        } else if (G == 5) {
-            left.push_back(others);
-            left.push_back(notDistricts);
-            left.push_back("SCHOOL_DISTRICT_ID = " + num(in_.logonDistrictId) +
-                           " AND SCHOOL_ID <> " + num(in_.schoolId));
-            left.push_back(notSchools);
-        } else if (G == 4) {
-            left.push_back(others + " OR SCHOOL_DISTRICT_ID <> " + num(D) + " OR SCHOOL_ID <> " +
-                           num(in_.logonSchoolId));
-        }
-        return left;
-    }
-
-    // The pairs the file carries, in the order of the input, each with its NUM_RECORD.
+    // The pairs the file carries, in the order of the input, each with its NUM_RECORD; set aside
+    // for the stamps (aside.export_stamped), each once.
     void listExported() {
         std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, int32_t> records;
-        auto rs = paramquery::query(
-            c_,
+        sqlite3* h = c_->handle();
+        sqlite3_stmt* st = nullptr;
+        const char* sql =
             "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD FROM "
-            "main.LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?",
-            {in_.year, in_.period});
-        ado::Fields& f = rs->Fields();
-        for (; !rs->IsEOF(); rs->MoveNext())
-            records.emplace(std::tuple{vb::CLng(f.Item(0).Value()), vb::CLng(f.Item(1).Value()),
-                                       vb::CLng(f.Item(2).Value()), vb::CLng(f.Item(3).Value())},
-                            vb::CLng(f.Item(4).Value()));
+            "main.LEA_FORMS_STATUS WHERE FISCAL_YEAR = ?1 AND PERIOD_ID = ?2";
+        if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw vb::Err(ado::adErrProvider, std::string(sqlite3_errmsg(h)), "ado");
+        sqlite3_bind_int64(st, 1, in_.year);
+        sqlite3_bind_int64(st, 2, in_.period);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            records.emplace(std::tuple{static_cast<int32_t>(sqlite3_column_int64(st, 0)),
+                                       static_cast<int32_t>(sqlite3_column_int64(st, 1)),
+                                       static_cast<int32_t>(sqlite3_column_int64(st, 2)),
+                                       static_cast<int32_t>(sqlite3_column_int64(st, 3))},
+                            static_cast<int32_t>(sqlite3_column_int64(st, 4)));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            throw vb::Err(ado::adErrProvider, std::string(sqlite3_errmsg(h)), "ado");
         for (const ExportPair& p : in_.pairs) {
             const auto found = records.find({p.countyId, p.districtId, p.schoolId, p.formNo});
             if (found != records.end()) out_.exported.push_back({p, found->second});
         }
+        run(c_,
+            "CREATE TABLE aside.export_stamped AS SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, FORM_NO FROM main.LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?",
+            {in_.year, in_.period});
     }
 
-    // The table of contents: one row per status row carried, with this run's stamp and contact.
+    // The table of contents: one row per status row carried, with this run's stamp and contact;
+    // set aside (aside.EXPORT_FILE_INFO) as the working database is to take them, before the
+    // file's own re-keying below.
     void writeContents() {
         file_.carry("EXPORT_FILE_INFO", "0");
         run(c_,
@@ -226,24 +173,23 @@ class FileContent {
             {vb::Variant(in_.stamp), vb::Variant(in_.username),
              vb::Variant(ContactPhone(in_.phone)), vb::Variant(ContactFax(in_.fax)),
              vb::Variant(email())});
-        // As the working database is to take them: before the file's own re-keying below.
-        auto rs = paramquery::query(c_, "SELECT * FROM main.EXPORT_FILE_INFO ORDER BY rowid");
-        ado::Fields& f = rs->Fields();
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            ContentsRow row;
-            for (long i = 0; i < f.Count(); ++i) row.push_back(f.Item(i).Value());
-            out_.contents.push_back(std::move(row));
-        }
+        run(c_,
+            "CREATE TABLE aside.EXPORT_FILE_INFO AS SELECT * FROM main.EXPORT_FILE_INFO ORDER BY "
+            "rowid");
+        run(c_,
+            "CREATE INDEX aside.export_contents_key ON EXPORT_FILE_INFO (FISCAL_YEAR, PERIOD_ID, "
+            "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)");
+        out_.record = file_.asidePath();
     }
 
     // Notes travel for the exported pairs only; other LEAs' notes stay in the installation.
     void carryNotes() {
-        file_.carry("VEMO_FORM_NOTES",
-                    "w.rowid IN (SELECT n.rowid FROM main.EXPORT_FILE_INFO e JOIN "
-                    "working.VEMO_FORM_NOTES n ON e.form_group_name = n.FORM_NAME AND "
-                    "e.FISCAL_YEAR = n.FISCAL_YEAR AND e.PERIOD_ID = n.PERIOD_ID AND e.COUNTY_ID = "
-                    "n.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = n.SCHOOL_DISTRICT_ID AND e.SCHOOL_ID = "
-                    "n.SCHOOL_ID)");
+        file_.carryRows("VEMO_FORM_NOTES",
+                        "SELECT n.rowid FROM main.EXPORT_FILE_INFO e JOIN "
+                        "working.VEMO_FORM_NOTES n ON e.form_group_name = n.FORM_NAME AND "
+                        "e.FISCAL_YEAR = n.FISCAL_YEAR AND e.PERIOD_ID = n.PERIOD_ID AND "
+                        "e.COUNTY_ID = n.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = n.SCHOOL_DISTRICT_ID "
+                        "AND e.SCHOOL_ID = n.SCHOOL_ID");
     }
 
     // The form tables and their companions take the rows of the LEAs listed in the contents
@@ -264,20 +210,21 @@ class FileContent {
                 if (g == form) add(companion, g);
         }
         for (const auto& [table, groups] : tables) {
-            std::string where = "1";
+            std::string rows;
             std::vector<Value> values;
             for (const std::string& group : groups)
-                where += " AND " + listedBy(table, group, values);
-            file_.carry(table, where, values);
+                rows += (rows.empty() ? "SELECT * FROM (" : " INTERSECT SELECT * FROM (") +
+                        listedBy(table, group, values) + ")";
+            file_.carryRows(table, rows, values);
         }
     }
 
-    // The condition on a row of `table` that the contents list its LEA under `group`.
+    // The row ids of the rows of `table` whose LEA the contents list under `group`.
     std::string listedBy(const std::string& table, const std::string& group,
                          std::vector<Value>& values) const {
         const std::string t = quotedName(table);
         std::string rows =
-            "w.rowid IN (SELECT t.rowid FROM main.EXPORT_FILE_INFO e JOIN working." + t +
+            "SELECT t.rowid FROM main.EXPORT_FILE_INFO e JOIN working." + t +
             " t ON e.form_group_name = ? AND e.FISCAL_YEAR = t.FISCAL_YEAR AND e.PERIOD_ID = "
             "t.PERIOD_ID AND e.COUNTY_ID = t.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = "
             "t.SCHOOL_DISTRICT_ID" +
@@ -292,80 +239,63 @@ class FileContent {
             values.insert(values.end(),
                           {int64_t{in_.year}, int64_t{in_.period}, int64_t{in_.countyId}});
         }
-        return rows + ")";
+        return rows;
     }
 
     // A district that fills in a charter school's basic aid supplement sends it under the
-    // county office's district id. Failures here are skipped: the file goes without the
-    // re-keying.
+    // county office's district id. A failure here leaves the file without the re-keying, as a
+    // whole: the status row, the charter's rows and the contents row move together or not at all.
     void rekeyFilledCharter() {
         if (in_.logonGroup != 3 || in_.selpaAu) return;
         const int32_t C = in_.countyId, D = in_.districtId;
         try {
             auto charter = paramquery::query(
                 c_,
-                "SELECT school_id FROM QVN_LEAS WHERE county_id = ? AND school_district_id = ? "
-                "AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1",
+                "SELECT school_id FROM working.QVN_LEAS WHERE county_id = ? AND "
+                "school_district_id = ? AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1",
                 {C, D});
             auto office = paramquery::query(
-                c_, "SELECT school_district_id FROM QVN_LEAS WHERE county_id = ? AND lea_type = 2",
+                c_,
+                "SELECT school_district_id FROM working.QVN_LEAS WHERE county_id = ? AND "
+                "lea_type = 2",
                 {C});
             if (charter->IsEOF() || office->IsEOF()) return;
             const int32_t s = vb::CLng(charter->Fields().Item(0).Value());
             const int32_t d0 = vb::CLng(office->Fields().Item(0).Value());
-            const long moved = run(c_,
-                                   "UPDATE LEA_FORMS_STATUS SET school_district_id = ? WHERE "
-                                   "county_id = ? AND school_district_id = ? AND school_id = ? "
-                                   "AND form_no = 50",
-                                   {d0, C, D, s});
-            if (moved == 0) return;
-            if (file_.carried("CS_BA"))
-                run(c_,
-                    "UPDATE CS_BA SET school_district_id = ? WHERE county_id = ? AND "
-                    "school_district_id = ? AND school_id = ?",
-                    {d0, C, D, s});
-            run(c_,
-                "UPDATE EXPORT_FILE_INFO SET school_district_id = ? WHERE county_id = ? AND "
-                "school_district_id = ? AND school_id = ? AND form_group_name = 'CS_BA'",
-                {d0, C, D, s});
+            run(c_, "SAVEPOINT export_rekey");
+            try {
+                const long moved = run(c_,
+                                       "UPDATE main.LEA_FORMS_STATUS SET school_district_id = ? "
+                                       "WHERE county_id = ? AND school_district_id = ? AND "
+                                       "school_id = ? AND form_no = 50",
+                                       {d0, C, D, s});
+                if (moved > 0) {
+                    if (file_.carried("CS_BA"))
+                        run(c_,
+                            "UPDATE main.CS_BA SET school_district_id = ? WHERE county_id = ? "
+                            "AND school_district_id = ? AND school_id = ?",
+                            {d0, C, D, s});
+                    run(c_,
+                        "UPDATE main.EXPORT_FILE_INFO SET school_district_id = ? WHERE "
+                        "county_id = ? AND school_district_id = ? AND school_id = ? AND "
+                        "form_group_name = 'CS_BA'",
+                        {d0, C, D, s});
+                }
+                run(c_, "RELEASE export_rekey");
+            } catch (const vb::Err&) {
+                run(c_, "ROLLBACK TO export_rekey");
+                run(c_, "RELEASE export_rekey");
+            }
         } catch (const vb::Err&) {
-            // Skipped as a whole; what ran stays.
+            // Skipped as a whole.
         }
     }
 
     // The signers' answers and the contacts of the period, narrowed by logon group.
     void carrySignersAndContacts() {
-        for (const bool notes : {true, false}) {
-            const std::string table = notes ? "VemoLeaNotes" : "ImportContactInfo";
-            file_.carry(table,
-                        "w.FISCAL_YEAR = ? AND w.PERIOD_ID = ?" + noneOf(periodRowsLeft(notes)),
-                        {int64_t{in_.year}, int64_t{in_.period}});
-        }
-    }
-
-    // The logon group's reasons for a row of the period's answers (`notes`) or contacts to stay
-    // behind.
-    std::vector<std::string> periodRowsLeft(bool notes) const {
-        const int32_t G = in_.logonGroup, C = in_.countyId, D = in_.districtId;
-        const std::string otherCounty = "county_id <> " + num(C);
-        const std::string notDistricts = "SCHOOL_DISTRICT_ID NOT IN " + list(districts_);
-        if (G == 2) {
-            if (auDistricts_.empty()) return {otherCounty};
-            return {otherCounty + " AND school_district_id NOT IN " + list(auDistricts_)};
-        }
-        if (G == 3)
-            return {notes ? "school_district_id <> " + num(D) + " AND " + notDistricts
-                          : notDistricts};
-        if (G == 4) return {"school_id <> " + num(in_.schoolId)};
-        if (G == 7)
-            return {notes ? "NOT (county_id = " + num(C) + " AND school_district_id = " + num(D) +
-                                " AND Type = 'TAX')"
-                          : "1 = 1"};
-        if (G == 5)
-            return {"county_id NOT IN " + list(counties_), notDistricts,
-                    "school_district_id = " + num(in_.logonDistrictId) + " AND school_id <> " +
-                        num(in_.schoolId)};
-        return {};
+        for (const PeriodTable table : {PeriodTable::Answers, PeriodTable::Contacts})
+            file_.carry(table == PeriodTable::Answers ? "VemoLeaNotes" : "ImportContactInfo",
+                        stay_->period() + NoneOf(stay_->periodRows(table)));
     }
 
     // The exporting LEA's contact: this run's stamp and contact.
@@ -377,10 +307,10 @@ class FileContent {
         const std::string where =
             " WHERE county_id = ? AND school_district_id = ? AND school_id = ? AND period_id = ? "
             "AND FISCAL_YEAR = ?";
-        auto rs = paramquery::query(c_, "SELECT COUNT(*) FROM ImportContactInfo" + where, key);
+        auto rs = paramquery::query(c_, "SELECT COUNT(*) FROM main.ImportContactInfo" + where, key);
         if (vb::CLng(rs->Fields().Item(0).Value()) == 0)
             run(c_,
-                "INSERT INTO ImportContactInfo (county_id, school_district_id, "
+                "INSERT INTO main.ImportContactInfo (county_id, school_district_id, "
                 "SCHOOL_DISTRICT_NAME, SCHOOL_NAME, school_id, FISCAL_YEAR, PERIOD_ID) VALUES (?, "
                 "?, ?, ?, ?, ?, ?)",
                 {in_.countyId, in_.districtId, vb::Variant(in_.districtName),
@@ -390,7 +320,7 @@ class FileContent {
                                 vb::Variant(ContactFax(in_.fax)), vb::Variant(email())};
         values.insert(values.end(), key.begin(), key.end());
         run(c_,
-            "UPDATE ImportContactInfo SET CERTIFIED_DATE = ?, CONTACT = ?, PHONE = ?, FAX = ?, "
+            "UPDATE main.ImportContactInfo SET CERTIFIED_DATE = ?, CONTACT = ?, PHONE = ?, FAX = ?, "
             "EMAIL = ?" +
                 where,
             values);
@@ -398,10 +328,10 @@ class FileContent {
 
     std::string email() const { return vb::Trim(in_.email).empty() ? std::string() : in_.email; }
 
-    exchange::ExportCopy& file_;
+    exchange::ExportBuild& file_;
     const ExportFileInput& in_;
     const ado::ConnectionPtr& c_;
-    std::vector<int32_t> forms_, counties_, districts_, schools_, auDistricts_;
+    std::optional<StayBehind> stay_;
     std::set<std::string> formTables_;  // upper case
     PreparedExport out_;
 };
@@ -418,7 +348,7 @@ std::string ContactFax(const std::string& d) {
     return "(" + vb::Mid(d, 1, 3) + ")" + vb::Mid(d, 4, 3) + "-" + vb::Mid(d, 7, 4);
 }
 
-PreparedExport PrepareExportCopy(exchange::ExportCopy& file, const ExportFileInput& in) {
+PreparedExport FillExportFile(exchange::ExportBuild& file, const ExportFileInput& in) {
     return FileContent(file, in).build();
 }
 

@@ -1,22 +1,23 @@
 #pragma once
-// What a certified export file holds, built table by table in the export's new file
-// (exchange::ExportCopy) from the working database: the status rows of the exported (form, LEA)
+// What a certified export file holds, carried table by table into the export's new file
+// (exchange::ExportBuild) from the working database: the status rows of the exported (form, LEA)
 // pairs and nothing else, the table of contents EXPORT_FILE_INFO, one table per exported form
 // with the listed LEAs' rows, the signers' answers and the contact rows of the period, the notes
 // of the exported pairs only. Each table is carried once, by one statement over all the LEAs in
-// question, with only the rows that the logon group's rules let through; the file's own
-// statements afterwards only change a few rows (a charter's basic aid under its county office,
-// the exporting LEA's contact).
+// question, with only the rows that the logon group's rules let through (StayBehind.h); the
+// file's own statements afterwards only change a few rows (a charter's basic aid under its county
+// office, the exporting LEA's contact).
 //
-// The working database is not written here: the contents rows are handed back, and the export
-// run writes them (and the export stamps) only once the sealed file exists under its name.
+// The working database is not written here: the contents rows and the exported pairs are set
+// aside beside the file (ExportBuild's "aside"), and the export run records them (and the export
+// stamps) only once the sealed file exists under its name.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ado/Connection.h"
-#include "app/exchange/ExportCopy.h"
+#include "app/exchange/ExportBuild.h"
 #include "vb/Date.h"
 #include "vb/Variant.h"
 
@@ -60,13 +61,15 @@ struct PreparedExport {
         int32_t numRecord = 0;
     };
     std::vector<Exported> exported;
-    // The file's EXPORT_FILE_INFO rows under the working database's keys.
-    std::vector<ContentsRow> contents;
+    // The database set aside beside the file (it goes with the ExportBuild): the file's
+    // EXPORT_FILE_INFO rows under the working database's keys, in file order, and the exported
+    // pairs' keys, each once (export_stamped: COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO).
+    std::string record;
 };
 
 // Fills the file for the input, in the steps of ExportFile.cpp. Raises vb::Err when a statement
-// is refused (the charter basic aid re-keying excepted, whose failures are skipped).
-PreparedExport PrepareExportCopy(exchange::ExportCopy& file, const ExportFileInput& in);
+// is refused (the charter basic aid re-keying excepted, whose failures leave it out).
+PreparedExport FillExportFile(exchange::ExportBuild& file, const ExportFileInput& in);
 
 // "(nnn)nnn-nnnn * nnnn" from the digits of a phone number and its extension.
 std::string ContactPhone(const std::string& digits);

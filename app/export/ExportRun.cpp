@@ -1,6 +1,8 @@
 // The certified export run; the contract is in ExportRun.h.
 #include "app/export/ExportRun.h"
 
+#include <sqlite3.h>
+
 #include <QDateTime>
 #include <algorithm>
 #include <filesystem>
@@ -17,7 +19,7 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/frmWait.h"
-#include "app/exchange/ExportCopy.h"
+#include "app/exchange/ExportBuild.h"
 #include "app/exchange/Seal.h"
 #include "app/exchange/WorkFiles.h"
 #include "app/export/ExportFile.h"
@@ -137,78 +139,62 @@ StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t ye
     return rows;
 }
 
-// The export written into the working database, in one transaction: the file's contents rows in
-// place of the rows of the same group and LEA (of two contents rows with the same key the later
-// stays), and the export stamp of every exported pair, whose status row must still be there.
+// The export written into the working database, in one transaction, from what the file's build
+// set aside (PreparedExport::record): the file's contents rows in place of the rows of the same
+// group and LEA (of two contents rows with the same key the later stays), and the export stamp of
+// every exported pair, whose status row must still be there.
 void recordExport(const PreparedExport& prepared, const vb::Date& stamp, int32_t year,
                   int32_t period) {
-    ado::Transaction tx(adoUtils().Conn());
-    const auto& conn = tx.connection();
-    auto each = [&](const std::string& sql, const std::vector<vb::VariantArray>& rows) {
-        if (rows.empty()) return;
-        const ado::CommandPtr cmd = paramquery::command(conn, sql, rows.front());
-        for (const vb::VariantArray& r : rows) cmd->Execute(nullptr, &r, ado::adExecuteNoRecords);
-    };
+    const ado::ConnectionPtr& shared = adoUtils().Conn();
+    sqlite3* h = shared->handle();
+    // Attached beside the working database for the length of the transaction.
+    struct Record {
+        sqlite3* h;
+        Record(sqlite3* handle, const std::string& file) : h(handle) {
+            sqlite3_stmt* st = nullptr;
+            int rc = sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS export_record", -1, &st, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+                rc = sqlite3_step(st);
+            }
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE)
+                throw vb::Err(ado::adErrProvider,
+                              "The export's record cannot be read: " + std::string(sqlite3_errmsg(h)),
+                              "ado");
+        }
+        ~Record() { sqlite3_exec(h, "DETACH DATABASE export_record", nullptr, nullptr, nullptr); }
+    } record(h, prepared.record);
 
+    ado::Transaction tx(shared);
+    const auto& conn = tx.connection();
     // The group name compares without regard to case, as the table's column does; a key with a
     // Null matches no other.
-    std::set<std::tuple<std::string, int32_t, int32_t, int32_t, int32_t, int32_t>> keys;
-    std::vector<vb::VariantArray> contents;
-    for (auto r = prepared.contents.rbegin(); r != prepared.contents.rend(); ++r) {
-        const vb::VariantArray& row = *r;
-        const bool keyed = std::none_of(row.begin(), row.begin() + 6,
-                                        [](const vb::Variant& v) { return v.isNull(); });
-        if (keyed &&
-            !keys.insert({vb::UCase(vb::TextOf(row[0])), vb::CLng(row[1]), vb::CLng(row[2]),
-                          vb::CLng(row[3]), vb::CLng(row[4]), vb::CLng(row[5])})
-                 .second)
-            continue;
-        contents.push_back(row);
-    }
-    std::reverse(contents.begin(), contents.end());
-    // Columns of the table's own types, so that its key compares as the table's does.
+    const std::string sameKey =
+        " AND x.FISCAL_YEAR = k.FISCAL_YEAR AND x.PERIOD_ID = k.PERIOD_ID AND x.COUNTY_ID = "
+        "k.COUNTY_ID AND x.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND x.SCHOOL_ID = k.SCHOOL_ID";
     paramquery::execute(conn,
-                        "CREATE TEMP TABLE export_contents AS SELECT * FROM "
-                        "main.EXPORT_FILE_INFO WHERE 0");
-    paramquery::execute(conn,
-                        "CREATE INDEX temp.export_contents_key ON export_contents "
-                        "(FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)");
-    each("INSERT INTO temp.export_contents VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         contents);
-    paramquery::execute(
-        conn,
-        "DELETE FROM main.EXPORT_FILE_INFO WHERE rowid IN (SELECT x.rowid FROM "
-        "main.EXPORT_FILE_INFO x JOIN temp.export_contents k ON x.form_group_name = "
-        "k.form_group_name AND x.FISCAL_YEAR = k.FISCAL_YEAR AND x.PERIOD_ID = k.PERIOD_ID AND "
-        "x.COUNTY_ID = k.COUNTY_ID AND x.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND "
-        "x.SCHOOL_ID = k.SCHOOL_ID)");
+                        "DELETE FROM main.EXPORT_FILE_INFO WHERE rowid IN (SELECT x.rowid FROM "
+                        "main.EXPORT_FILE_INFO x JOIN export_record.EXPORT_FILE_INFO k ON "
+                        "x.form_group_name = k.form_group_name" +
+                            sameKey + ")");
     paramquery::execute(conn,
                         "INSERT INTO main.EXPORT_FILE_INFO SELECT * FROM "
-                        "temp.export_contents ORDER BY rowid");
-
-    std::set<std::tuple<int32_t, int32_t, int32_t, int32_t>> pairs;
-    std::vector<vb::VariantArray> stamped;
-    for (const auto& e : prepared.exported) {
-        const ExportPair& p = e.pair;
-        if (pairs.insert({p.countyId, p.districtId, p.schoolId, p.formNo}).second)
-            stamped.push_back({p.countyId, p.districtId, p.schoolId, p.formNo});
-    }
-    paramquery::execute(conn,
-                        "CREATE TEMP TABLE export_stamped AS SELECT COUNTY_ID, "
-                        "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM main.LEA_FORMS_STATUS "
-                        "WHERE 0");
-    each("INSERT INTO temp.export_stamped VALUES (?, ?, ?, ?)", stamped);
+                        "export_record.EXPORT_FILE_INFO k WHERE NOT EXISTS (SELECT 1 FROM "
+                        "export_record.EXPORT_FILE_INFO x WHERE x.rowid > k.rowid AND "
+                        "x.form_group_name = k.form_group_name COLLATE NOCASE" +
+                            sameKey + ") ORDER BY k.rowid");
+    auto stamped = paramquery::query(conn, "SELECT count(*) FROM export_record.export_stamped");
+    const long pairs = vb::CLng(stamped->Fields().Item(0).Value());
     const long n = paramquery::execute(
         conn,
         "UPDATE main.LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE FISCAL_YEAR = ? AND "
         "PERIOD_ID = ? AND (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO) IN (SELECT "
-        "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM temp.export_stamped)",
+        "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM export_record.export_stamped)",
         {vb::Variant(stamp), year, period});
-    if (n != static_cast<long>(stamped.size()))
+    if (n != pairs)
         throw vb::Err(vb::errnum::InvalidProcedureCall,
                       "The status row of an exported form is gone");
-    paramquery::execute(conn, "DROP TABLE temp.export_contents");
-    paramquery::execute(conn, "DROP TABLE temp.export_stamped");
     tx.commit();
 }
 
@@ -280,9 +266,16 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
         bool selpaRegion, administeredHere;
     };
     std::vector<LeaNumbers> numbers;
-    for (const auto& lea : leas)
+    // The LEAs in order, all of them and by their type's text.
+    std::vector<size_t> all, none;
+    std::map<std::string, std::vector<size_t>> byType;
+    for (size_t i = 0; i < leas.size(); ++i) {
+        const auto& lea = leas[i];
         numbers.push_back({number(lea[4]), number(lea[0]), number(lea[1]), number(lea[6]),
                            lea[7].size() == 4, lea[8] == std::to_string(C)});
+        all.push_back(i);
+        byType[lea[6]].push_back(i);
+    }
     for (size_t j = 0; j < programs.size(); ++j) {
         const auto& pr = programs[j];
         if (pr.size() < 5) continue;  // no program found
@@ -298,7 +291,14 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
         else if (pr[0] != currentGroup)
             heading = std::string(kCrLf) + kCrLf + "Export Group: " + pr[0] + kCrLf;
         log.heading(heading);
-        for (size_t i = 0; i < leas.size(); ++i) {
+        // Where only LEAs of the program's own type can take part, only they are walked.
+        const bool ownTypeOnly = !selpaProgram &&
+                                 !(prog.bDifferentSelpaLocation && args.partialSelection) &&
+                                 !countyForm;
+        const auto sameType = byType.find(t);
+        const std::vector<size_t>& walked =
+            !ownTypeOnly ? all : sameType == byType.end() ? none : sameType->second;
+        for (const size_t i : walked) {
             const auto& lea = leas[i];
             const LeaNumbers& n = numbers[i];
             const int32_t c = n.county, d = n.district, s = n.school;
@@ -387,25 +387,31 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     // Held from before the file gets its name until the run ends: only a run that never gets
     // there leaves it, and the next start then removes the file unless its stamps are in.
     exchange::UnrecordedMark unrecorded;
+    // Its build lives until the working database has recorded the export from what it set aside.
+    std::optional<exchange::ExportBuild> file;
     if (!in.pairs.empty()) {
         vb::Procedure proc(kModule, kProcedure);
         std::optional<std::string> refused;
         const bool built = proc.step([&] {
             written = false;
             prepared = PreparedExport();
+            file.reset();
             try {
-                exchange::ExportCopy file(prog.RegMDBFile());
+                // The seal's key is derived while the file is made.
+                exchange::SealKey key(exchange::ExportPassword());
+                file.emplace(prog.RegMDBFile());
                 try {
-                    prepared = PrepareExportCopy(file, in);
+                    prepared = FillExportFile(*file, in);
                 } catch (const vb::Err&) {
-                    file.throwIfWriteRefused();
+                    file->throwIfWriteRefused();
                     throw;
                 }
                 if (prepared.exported.empty()) return;
                 unrecorded = exchange::UnrecordedMark(target, stamp.toIso());
-                file.seal(target, exchange::ExportPassword());
+                file->seal(target, key);
                 written = true;
             } catch (const exchange::SealError& e) {
+                file.reset();
                 if (e.kind() == exchange::SealError::Locked)
                     refused = e.what();
                 else if (!e.folder().empty())
@@ -427,6 +433,7 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     if (written) {
         vb::Procedure proc(kModule, kProcedure);
         const bool stamped = proc.step([&] { recordExport(prepared, stamp, Y, P); });
+        file.reset();
         if (!stamped) {
             std::error_code ec;
             std::filesystem::remove(target, ec);

@@ -5,6 +5,7 @@
 
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "ado/RecordsetErrors.h"
 #include "ado/detail/Database.h"
 #include "ado/detail/FieldType.h"
 #include "ado/detail/Names.h"
@@ -18,13 +19,11 @@ using detail::ColumnInfo;
 using detail::Row;
 using detail::RowState;
 using detail::RowStore;
+using detail::noCurrentRecord;
+using detail::raise;
 using vb::Variant;
 
 namespace {
-
-[[noreturn]] void raise(long number, const std::string& text) {
-    throw vb::Err(number, text, "ado");
-}
 
 struct Fill {
     Row* row;

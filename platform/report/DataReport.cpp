@@ -47,6 +47,22 @@ std::vector<detail::Level> levelsOf(const Definition& def) {
     return levels;
 }
 
+// The fields a report reads: its controls' data fields and its groups' columns (chapter fields
+// are kept whatever their name).
+QStringList usedFields(const Definition& def) {
+    QStringList used;
+    for (const auto& s : def.sections) {
+        used << s->GroupBy();
+        if (!s->DataMember().isEmpty()) used << s->DataMember();
+        const ItemList<Control> controls = s->Controls();
+        for (int i = 1; i <= controls.Count(); ++i) {
+            const QString field = controls.Item(i).DataField();
+            if (!field.isEmpty()) used << field;
+        }
+    }
+    return used;
+}
+
 }  // namespace
 
 QString PrintoutFolder() {
@@ -57,8 +73,15 @@ void setPrintoutFolder(const QString& folder) {
     printoutFolder().set(folder);
 }
 
+// The report laid out over its data: every page kept (for the preview), or for a print only
+// the data and the number of pages, the pages laid out again one at a time as they are painted.
 struct DataReport::Layout {
     std::vector<detail::Page> pages;
+    int pageCount = 0;
+    bool kept = true;
+    std::shared_ptr<const detail::Table> table;
+    std::unique_ptr<detail::DataTree> tree;
+    PageSetup setup;
     QSizeF paper;
     int orientation = rptOrientPortrait;
     vb::Date laidOut;
@@ -170,14 +193,25 @@ PageSetup DataReport::paper() const {
     return p;
 }
 
-void DataReport::layOut() {
-    std::shared_ptr<const detail::Table> table;
-    if (source_) table = detail::snapshot(*source_);
-    const detail::DataTree tree(table, levelsOf(def_));
-    const PageSetup p = paper();
+void DataReport::layOut(bool keepPages) {
     auto laid = std::make_unique<Layout>();
-    laid->pages = detail::paginate(def_.sections, tree, p);
-    laid->paper = QSizeF(p.paperWidth, p.paperHeight);
+    if (source_) {
+        const QStringList used = usedFields(def_);
+        laid->table = detail::snapshot(*source_, &used);
+    }
+    laid->tree = std::make_unique<detail::DataTree>(laid->table, levelsOf(def_));
+    laid->setup = paper();
+    laid->kept = keepPages;
+    if (keepPages) {
+        laid->pages = detail::paginate(def_.sections, *laid->tree, laid->setup);
+        laid->pageCount = int(laid->pages.size());
+        laid->tree.reset();
+        laid->table.reset();
+    } else {
+        laid->pageCount =
+            detail::paginate(def_.sections, *laid->tree, laid->setup, [](detail::Page&&) {});
+    }
+    laid->paper = QSizeF(laid->setup.paperWidth, laid->setup.paperHeight);
     laid->orientation = effectiveOrientation();
     laid->laidOut = vb::Now();
     laid_ = std::move(laid);
@@ -192,7 +226,7 @@ void DataReport::Refresh() {
 int DataReport::PageCount() {
     ready();
     if (!laid_) layOut();
-    return int(laid_->pages.size());
+    return laid_->pageCount;
 }
 
 QSizeF DataReport::pageSize() {
@@ -203,7 +237,7 @@ QSizeF DataReport::pageSize() {
 
 void DataReport::paintPage(QPainter& painter, int index) {
     ready();
-    if (!laid_) layOut();
+    if (!laid_ || !laid_->kept) layOut();
     if (index < 0 || index >= int(laid_->pages.size())) return;
     detail::PageContext ctx;
     ctx.page = index + 1;
@@ -219,18 +253,36 @@ void DataReport::paintPages(QPainter& painter, QPagedPaintDevice& device, int fr
     const double sx = device.logicalDpiX() / 1440.0;
     const double sy = device.logicalDpiY() / 1440.0;
     detail::PageContext ctx;
-    ctx.pageCount = int(laid_->pages.size());
+    ctx.pageCount = laid_->pageCount;
     ctx.title = caption_;
     ctx.printed = printed;
     ctx.pictureFolder = def_.folder;
-    for (int n = 0; n <= to - from; ++n) {
-        const int i = reverse ? to - n : from + n;
-        if (n > 0) device.newPage();
+    auto paint = [&](const detail::Page& page, int i, bool first) {
+        if (!first) device.newPage();
         ctx.page = i + 1;
         painter.save();
         painter.scale(sx, sy);
-        detail::paintPage(painter, laid_->pages[size_t(i)], ctx);
+        detail::paintPage(painter, page, ctx);
         painter.restore();
+    };
+    if (!laid_->kept && !reverse) {
+        // Each page painted as it is laid out again and let go: a print holds one page at a time.
+        int i = 0;
+        detail::paginate(def_.sections, *laid_->tree, laid_->setup, [&](detail::Page&& page) {
+            if (i >= from && i <= to) paint(page, i, i == from);
+            ++i;
+        });
+        return;
+    }
+    if (!laid_->kept) {
+        // Last page first needs them all.
+        const vb::Date laidOut = laid_->laidOut;
+        layOut();
+        laid_->laidOut = laidOut;
+    }
+    for (int n = 0; n <= to - from; ++n) {
+        const int i = reverse ? to - n : from + n;
+        paint(laid_->pages[size_t(i)], i, n == 0);
     }
 }
 
@@ -251,11 +303,11 @@ report::Document DataReport::document(int from, int to) {
 
 long DataReport::PrintReport(bool ShowDialog, int Range, int PageFrom, int PageTo) {
     ready();
-    layOut();
+    layOut(false);
     const long cookie = ++lastCookie_;
     lastPrint_ = PrintOutcome();
     lastPrint_.result = PrintOutcome::Result::Cancelled;
-    const int count = int(laid_->pages.size());
+    const int count = laid_->pageCount;
     int from = 0, to = count - 1;
     if (Range == rptRangeFromTo) {
         from = std::max(1, PageFrom) - 1;
@@ -281,9 +333,9 @@ long DataReport::PrintReport(bool ShowDialog, int Range, int PageFrom, int PageT
 
 bool DataReport::ExportPdf(const QString& fileName) {
     ready();
-    layOut();
+    layOut(false);
     const long cookie = ++lastCookie_;
-    const QString why = writePdfFile(document(0, int(laid_->pages.size()) - 1), fileName);
+    const QString why = writePdfFile(document(0, laid_->pageCount - 1), fileName);
     if (!why.isEmpty()) {
         PrintOutcome o;
         o.err = errFileAccess;

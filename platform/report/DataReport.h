@@ -161,7 +161,9 @@ class DataReport {
     void ready() {
         if (!initialized_) initialize();
     }
-    void layOut();
+    // Lays the report out over a fresh read of its data; `keepPages` false keeps only the data
+    // and the page count, for a print that lays its pages out again as it paints them.
+    void layOut(bool keepPages = true);
     int effectiveOrientation() const;
     PageSetup paper() const;  // as printed: orientation applied
     Document document(int from, int to);

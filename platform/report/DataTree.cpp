@@ -34,15 +34,20 @@ int Columns::indexOf(const QString& name) const {
     return -1;
 }
 
-std::shared_ptr<const Table> snapshot(ado::Recordset& rs) {
+std::shared_ptr<const Table> snapshot(ado::Recordset& rs, const QStringList* used) {
     if (rs.State() != ado::adStateOpen)
         throw vb::Err(errObjectClosed, "Operation is not allowed when the object is closed.");
     auto columns = std::make_shared<Columns>();
+    std::vector<int> fields;  // the recordset's fields the table keeps, in order
     const int count = int(rs.Fields().Count());
     for (int i = 0; i < count; ++i) {
         const ado::Field f = rs.Fields().Item(i);
-        columns->names.push_back(QString::fromStdString(f.Name()));
-        columns->chapter.push_back(f.Type() == ado::adChapter);
+        const QString name = QString::fromStdString(f.Name());
+        const bool chapter = f.Type() == ado::adChapter;
+        if (used && !chapter && !used->contains(name, Qt::CaseInsensitive)) continue;
+        columns->names.push_back(name);
+        columns->chapter.push_back(chapter);
+        fields.push_back(i);
     }
     auto table = std::make_shared<Table>();
 
@@ -53,13 +58,13 @@ std::shared_ptr<const Table> snapshot(ado::Recordset& rs) {
         rs.MoveFirst();
         while (!rs.IsEOF()) {
             Row row;
-            row.values.reserve(count);
-            row.chapters.resize(count);
-            for (int i = 0; i < count; ++i) {
-                vb::Variant v = rs.Fields().Item(i).Value();
+            row.values.reserve(fields.size());
+            for (size_t k = 0; k < fields.size(); ++k) {
+                vb::Variant v = rs.Fields().Item(fields[k]).Value();
                 if (auto child = recordsetOf(v)) {
-                    columns->chapter[i] = true;
-                    row.chapters[i] = snapshot(*child);
+                    columns->chapter[k] = true;
+                    if (row.chapters.empty()) row.chapters.resize(fields.size());
+                    row.chapters[k] = snapshot(*child, used);
                     v = vb::Variant::Null();
                 }
                 row.values.push_back(std::move(v));
@@ -162,7 +167,8 @@ std::vector<DataTree::RowRef> DataTree::childRows(const RowRef& r, int depth) {
             notFound("the group above " + level.name +
                      " has neither GroupBy columns nor a chapter field");
     }
-    const std::shared_ptr<const Table>& child = r.row->chapters[field];
+    if (size_t(field) >= r.row->chapters.size()) return rows;  // a row without chapters
+    const std::shared_ptr<const Table>& child = r.row->chapters[size_t(field)];
     if (!child) return rows;
     note(depth, child->columns.get());
     for (const Row& row : child->rows) rows.push_back({&row, child->columns.get()});

@@ -32,7 +32,8 @@ struct Table;
 
 struct Row {
     std::vector<vb::Variant> values;
-    std::vector<std::shared_ptr<const Table>> chapters;  // the child rows of chapter fields
+    // The child rows of chapter fields, by column; empty for a row whose fields hold none.
+    std::vector<std::shared_ptr<const Table>> chapters;
 };
 
 struct Table {
@@ -41,9 +42,11 @@ struct Table {
 };
 
 // Reads every row the recordset lets through (its Filter and Sort apply), with the rows of the
-// recordsets its chapter fields hold. The current row is kept; no notification is sent.
-// vb::Err 3704 for a closed recordset.
-std::shared_ptr<const Table> snapshot(ado::Recordset& rs);
+// recordsets its chapter fields hold. With `used`, only the fields it names (without regard to
+// case) and the chapter fields are kept: a report holds the columns it prints, not every column
+// of its rows. The current row is kept; no notification is sent. vb::Err 3704 for a closed
+// recordset.
+std::shared_ptr<const Table> snapshot(ado::Recordset& rs, const QStringList* used = nullptr);
 
 struct Level {
     QString name;  // what a control's DataMember calls it

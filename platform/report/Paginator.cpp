@@ -1,9 +1,12 @@
 #include "report/Paginator.h"
 
+#include <functional>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
+#include <functional>
 
 #include "report/DataTree.h"
 #include "vb/Format.h"
@@ -183,7 +186,9 @@ class Paginator {
         std::reverse(groupFooters_.begin(), groupFooters_.end());
     }
 
-    std::vector<Page> run() {
+    // Hands each page to `done` once it is full, footer and all; answers the number of pages.
+    int run(const std::function<void(Page&&)>& done) {
+        done_ = &done;
         const Node& root = data_.root();
         if (pageHeader_ && pageHeader_->Visible())
             header_ = makeBand(*pageHeader_, root, data_, g_.leftMargin);
@@ -193,14 +198,8 @@ class Paginator {
         bodyBottom_ = std::max(bodyTop_ + 1, g_.paperHeight - g_.bottomMargin - footer_.height);
         newPage();
         walk(root);
-        const double footerTop = g_.paperHeight - g_.bottomMargin - footer_.height;
-        for (Page& page : pages_) {
-            for (const PageItem& it : footer_.items) {
-                page.items.push_back(it);
-                page.items.back().rect.translate(0, footerTop);
-            }
-        }
-        return std::move(pages_);
+        finishPage();
+        return count_;
     }
 
   private:
@@ -219,18 +218,27 @@ class Paginator {
         }
     }
 
+    // The page in the making gets its footer and goes; only one page is held at a time.
+    void finishPage() {
+        if (!open_) return;
+        const double footerTop = g_.paperHeight - g_.bottomMargin - footer_.height;
+        for (const PageItem& it : footer_.items) put(it, footerTop);
+        open_ = false;
+        ++count_;
+        (*done_)(std::move(page_));
+        page_ = Page();
+    }
+
     void newPage() {
-        pages_.emplace_back();
-        for (const PageItem& it : header_.items) {
-            pages_.back().items.push_back(it);
-            pages_.back().items.back().rect.translate(0, g_.topMargin);
-        }
+        finishPage();
+        open_ = true;
+        for (const PageItem& it : header_.items) put(it, g_.topMargin);
         cursor_ = bodyTop_;
     }
 
     void put(const PageItem& it, double dy) {
-        pages_.back().items.push_back(it);
-        pages_.back().items.back().rect.translate(0, dy);
+        page_.items.push_back(it);
+        page_.items.back().rect.translate(0, dy);
     }
 
     void place(const Section* section, const Node& node) {
@@ -299,7 +307,10 @@ class Paginator {
     Band header_, footer_;
     double bodyTop_ = 0, bodyBottom_ = 0, cursor_ = 0;
     bool breakPending_ = false;
-    std::vector<Page> pages_;
+    const std::function<void(Page&&)>* done_ = nullptr;
+    Page page_;
+    bool open_ = false;
+    int count_ = 0;
 };
 
 }  // namespace
@@ -317,7 +328,14 @@ void drawWrapped(QPainter& painter, const QRectF& box, const QFont& font, int al
 
 std::vector<Page> paginate(const std::vector<std::unique_ptr<Section>>& sections,
                            const DataTree& data, const PageSetup& paper) {
-    return Paginator(sections, data, paper).run();
+    std::vector<Page> pages;
+    Paginator(sections, data, paper).run([&](Page&& page) { pages.push_back(std::move(page)); });
+    return pages;
+}
+
+int paginate(const std::vector<std::unique_ptr<Section>>& sections, const DataTree& data,
+             const PageSetup& paper, const std::function<void(Page&&)>& each) {
+    return Paginator(sections, data, paper).run(each);
 }
 
 }  // namespace report::detail

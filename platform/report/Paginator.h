@@ -9,6 +9,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,5 +46,9 @@ void drawWrapped(QPainter& painter, const QRectF& box, const QFont& font, int al
 // Raises what the data binding raises (vb::Err 3265 for a missing field).
 std::vector<Page> paginate(const std::vector<std::unique_ptr<Section>>& sections,
                            const DataTree& data, const PageSetup& paper);
+// The same pages handed to `each` one at a time, in order, as each is laid out (none is kept);
+// answers their number.
+int paginate(const std::vector<std::unique_ptr<Section>>& sections, const DataTree& data,
+             const PageSetup& paper, const std::function<void(Page&&)>& each);
 
 }  // namespace report::detail

@@ -249,12 +249,15 @@ std::unique_ptr<Database> Database::open(const std::string& path, int busyTimeou
     for (const bool unchanging : {false, true}) {
         // A connection is used by the thread that works with it, one call at a time, as the
         // objects it stands for are: SQLite need not lock the connection on every call (each value
-        // read or bound would take a lock and give it back).
+        // read or bound would take a lock and give it back). A database attached by a "file:"
+        // name takes the name's options ("mode=ro") whatever the library was built with; the path
+        // itself is absolute.
         rc = unchanging ? sqlite3_open_v2(
                               unchangingUri(path).c_str(), &handle,
                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
                         : sqlite3_open_v2(path.c_str(), &handle,
-                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                                          nullptr);
         if (rc != SQLITE_OK) {
             std::string msg = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
             sqlite3_close_v2(handle);

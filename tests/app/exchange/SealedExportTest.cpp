@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -21,7 +22,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/exchange/ExportCopy.h"
+#include "app/exchange/ExportBuild.h"
 #include "support/SealedExport.h"
 #include "app/exchange/Seal.h"
 #include "app/exchange/WorkFiles.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-using exchange::DbObject;
+using rwtest::DbObject;
 using exchange::SealError;
 
 void exec(sqlite3* db, const char* sql) {
@@ -205,15 +206,18 @@ TEST_F(SealedExport, ACarriedTableKeepsItsRowIdsOrItsKeyAsTheWorkingDatabaseDefi
     sqlite3_close(db);
     const std::string file = target();
     {
-        exchange::ExportCopy copy(working_);
-        EXPECT_TRUE(copy.has("IDS"));
-        EXPECT_TRUE(copy.has("keyed"));
-        EXPECT_FALSE(copy.has("Program"));
-        EXPECT_TRUE(copy.has("Program", DbObject::View));
-        EXPECT_FALSE(copy.has("sqlite_stat1"));
-        copy.carry("ids", "w.n >= ?1", {int64_t{2}});
-        copy.carry("keyed");
-        copy.seal(file, "KWZ");
+        exchange::ExportBuild build(working_);
+        EXPECT_TRUE(build.has("IDS"));
+        EXPECT_TRUE(build.has("keyed"));
+        EXPECT_FALSE(build.has("Program"));
+        const auto objects = rwtest::DatabaseObjects(working_);
+        EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [](const DbObject& o) {
+            return o.kind == DbObject::View && o.name == "Program";
+        }));
+        EXPECT_FALSE(build.has("sqlite_stat1"));
+        build.carry("ids", "w.n >= ?1", {int64_t{2}});
+        build.carry("keyed");
+        build.seal(file, "KWZ");
     }
     exchange::OpenedExport opened = exchange::OpenSealed(file, "KWZ");
     EXPECT_EQ(scalar(opened.path(),
@@ -224,6 +228,16 @@ TEST_F(SealedExport, ACarriedTableKeepsItsRowIdsOrItsKeyAsTheWorkingDatabaseDefi
               "1:one|2:two");
     EXPECT_EQ(scalar(opened.path(), "SELECT sql FROM sqlite_master WHERE name = 'keyed'"),
               "CREATE TABLE keyed (k LONG PRIMARY KEY, note TEXT) WITHOUT ROWID");
+}
+
+// The build reads the working database and never writes it: a statement on the build's
+// connection that tries is refused, and the working database keeps its rows.
+TEST_F(SealedExport, TheBuildCannotWriteTheWorkingDatabase) {
+    {
+        exchange::ExportBuild build(working_);
+        EXPECT_THROW(build.connection()->Execute("DELETE FROM working.QVN_LEAS"), vb::Err);
+    }
+    EXPECT_EQ(scalar(working_, "SELECT count(*) FROM QVN_LEAS"), "1");
 }
 
 TEST_F(SealedExport, AWorkingDatabaseInAFolderOfAnyNameIsReadWhereItIs) {
@@ -395,7 +409,7 @@ TEST_F(SealedExport, BusyWorkingDatabaseGivesTheLockedMessage) {
     exec(writer, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; "
                  "INSERT INTO QVN_LEAS VALUES (1, 'uncommitted');");
     try {
-        exchange::ExportCopy copy(working_, 0);
+        exchange::ExportBuild build(working_, 0);
         ADD_FAILURE() << "copied a locked database";
     } catch (const SealError& e) {
         EXPECT_EQ(e.kind(), SealError::Locked);

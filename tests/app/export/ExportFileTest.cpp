@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "app/exchange/ExportCopy.h"
+#include "app/exchange/ExportBuild.h"
 #include "app/exchange/Seal.h"
 #include "app/export/ExportFile.h"
 #include "support/SqliteQuery.h"
@@ -17,7 +17,7 @@ namespace {
 
 using app::exporting::ExportFileInput;
 using app::exporting::ExportPair;
-using app::exporting::PrepareExportCopy;
+using app::exporting::FillExportFile;
 
 class ExportFileTest : public ::testing::Test {
   protected:
@@ -51,11 +51,13 @@ class ExportFileTest : public ::testing::Test {
     }
     // Builds, seals and opens the file; the file's rows are then read through `file`.
     app::exporting::PreparedExport build(const ExportFileInput& in) {
-        exchange::ExportCopy copy(db.databasePath().string());
-        auto prepared = PrepareExportCopy(copy, in);
+        exchange::ExportBuild made(db.databasePath().string());
+        auto prepared = FillExportFile(made, in);
         const std::string target = out.filePath("RollwerkV4_05_2_98_98765").toStdString();
-        copy.seal(target, "KWZ");
+        made.seal(target, "KWZ");
         opened = exchange::OpenSealed(target, "KWZ");
+        // What the working database is to record, while the build keeps it.
+        recorded = rwtest::query(prepared.record, "SELECT * FROM EXPORT_FILE_INFO ORDER BY rowid");
         return prepared;
     }
     rwtest::Rows file(const std::string& s) { return rwtest::query(opened.path(), s); }
@@ -64,6 +66,7 @@ class ExportFileTest : public ::testing::Test {
     rwtest::TestDatabase db;
     QTemporaryDir out;
     exchange::OpenedExport opened;
+    rwtest::Rows recorded;
 };
 
 TEST_F(ExportFileTest, DistrictFileCarriesExactlyItsPairs) {
@@ -102,8 +105,8 @@ TEST_F(ExportFileTest, DistrictFileCarriesExactlyItsPairs) {
                              "Larchmere Unified School District", "Larchmere Unified School District",
                              "7", "2005-01-05 14:03:22", "Pat O'Neil", "(916)555-1234 * 567", "",
                              "pat@example.org", ""}}));
-    ASSERT_EQ(prepared.contents.size(), 1u);
-    EXPECT_EQ(prepared.contents[0].size(), 15u);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].size(), 15u);
     EXPECT_EQ(col("SELECT FISCAL_YEAR || '/' || SCHOOL_DISTRICT_ID FROM ATT_SD"),
               std::vector<std::string>{"2004/98765"});
     EXPECT_EQ(col("SELECT COUNT(*) FROM ATT_CS_RL"), std::vector<std::string>{"0"});
@@ -140,8 +143,8 @@ TEST_F(ExportFileTest, DistrictFillingACharterBasicAidSendsItUnderTheCountyOffic
     EXPECT_EQ(file("SELECT form_group_name, SCHOOL_DISTRICT_ID FROM EXPORT_FILE_INFO"),
               (rwtest::Rows{{"CS_BA", "10980"}}));
     // The working database keeps the charter under its own district.
-    ASSERT_EQ(prepared.contents.size(), 1u);
-    EXPECT_EQ(vb::CLng(prepared.contents[0][4]), 98765);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0][4], "98765");
 }
 
 TEST_F(ExportFileTest, CountyOfficeLeavesChartersFilledByTheirDistrictAndAuditorSendsNoContact) {

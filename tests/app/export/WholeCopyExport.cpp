@@ -2,7 +2,8 @@
 // working database copied (VACUUM INTO), cut down in the copy by deletes, then every other table
 // and every view dropped one by one and the copy compacted; and the run's pairs as it decided
 // them before it read the status rows at once. Kept only as the reference the export is compared
-// with, row by row; the statements are those of that method.
+// with, row by row; the statements are those of that method, and the rows that stay behind are
+// the export's own rules (StayBehind.h), one delete each.
 #include "WholeCopyExport.h"
 
 #include <sqlite3.h>
@@ -15,6 +16,7 @@
 #include "app/data/ParamQuery.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/export/ExportName.h"
+#include "app/export/StayBehind.h"
 #include "vb/Conversion.h"
 #include "vb/Err.h"
 #include "vb/Strings.h"
@@ -46,8 +48,6 @@ const std::pair<const char*, const char*> kCompanions[] = {
 const char* const kDistrictLevelGroups[] = {
     "BRL_SD_CSP_NEW", "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "GATE_ALL",
     "ROCPSCHOOL",     "SELPAADAALLOC",    "SPEDTAXALLOC",    "COUNTYMODEL"};
-// The SELPA forms, whose status rows may lie in other counties.
-constexpr char kSelpaForms[] = "(100, 101, 102, 400)";
 
 template <class T>
 std::string list(const std::vector<T>& ids) {
@@ -103,7 +103,6 @@ WholeCopyExport prepare(const ado::ConnectionPtr& c, const ExportFileInput& in) 
     WholeCopyExport out;
     const int32_t C = in.countyId, D = in.districtId, S = in.schoolId;
     const int32_t G = in.logonGroup, Y = in.year, P = in.period;
-    const int32_t T = in.logonSchoolId, L = in.logonDistrictId;
     const std::string key6 =
         " FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND "
         "SCHOOL_ID = ? AND FORM_NO = ?";
@@ -116,13 +115,8 @@ WholeCopyExport prepare(const ado::ConnectionPtr& c, const ExportFileInput& in) 
         run(c, "DELETE FROM LEA_FORMS_STATUS WHERE" + key6, keyOf(p));
 
     // Lists of the accepted pairs.
-    std::vector<int32_t> forms, counties, districts, schools;
-    for (const ExportPair& p : in.pairs) {
-        addOnce(forms, p.formNo);
-        addOnce(counties, p.countyId);
-        addOnce(districts, p.districtId);
-        addOnce(schools, p.schoolId);
-    }
+    std::vector<int32_t> forms;
+    for (const ExportPair& p : in.pairs) addOnce(forms, p.formNo);
     if (in.pairs.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No pair to export");
 
     // The exported forms' tables, and the companions they take along.
@@ -146,63 +140,11 @@ WholeCopyExport prepare(const ado::ConnectionPtr& c, const ExportFileInput& in) 
             out.drops.push_back({Object::Table, t});
     }
 
-    // Districts of other counties administered by this county.
-    std::vector<int32_t> auDistricts;
-    {
-        auto rs = paramquery::query(
-            c,
-            "SELECT school_district_id FROM QVN_LEAS WHERE COUNTY_ID <> ? AND AU_County = ? AND "
-            "FISCAL_YEAR = ? AND lea_type IN (2, 3, 5) AND stat_type = 'OPEN'",
-            {C, C, Y});
-        for (; !rs->IsEOF(); rs->MoveNext()) auDistricts.push_back(vb::CLng(rs->Fields().Item(0).Value()));
-    }
-
-    // The status rows. Rows without a certificate or a count never leave.
-    const std::string B = "(FORM_NO NOT IN " + list(forms) + " OR FISCAL_YEAR <> " + num(Y) +
-                          " OR PERIOD_ID <> " + num(P) + " OR COUNTY_ID NOT IN " +
-                          list(counties) + ")";
-    auto prune = [&](const std::string& where) {
-        run(c, "DELETE FROM LEA_FORMS_STATUS WHERE " + where);
-    };
-    const std::string notDistricts = "SCHOOL_DISTRICT_ID NOT IN " + list(districts);
-    const std::string notSchools = "SCHOOL_ID NOT IN " + list(schools);
-    prune("CERTIFICATE_NUMBER IS NULL OR NUM_RECORD IS NULL");
-    if (G == 2 || G == 7) {
-        prune("COUNTY_ID <> " + num(C) + " AND FORM_NO NOT IN " + kSelpaForms);
-        prune(B);
-        if (in.priorYearCorrection) prune("PY_FORMS_CORRECTED = 'No'");
-        if (!auDistricts.empty())
-            prune("COUNTY_ID <> " + num(C) + " AND SCHOOL_DISTRICT_ID NOT IN " + list(auDistricts));
-        // Charter schools whose basic aid supplement their district fills in go with the
-        // district's export, not the county's.
-        std::string filled = "NUM_RECORD IS NULL";
-        auto rs = paramquery::query(
-            c,
-            "SELECT school_district_id, school_id FROM QVN_LEAS WHERE county_id = ? AND "
-            "school_district_id <> ? AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1",
-            {C, D});
-        for (; !rs->IsEOF(); rs->MoveNext())
-            filled += " OR (SCHOOL_DISTRICT_ID = " + num(vb::CLng(rs->Fields().Item(0).Value())) +
-                      " AND SCHOOL_ID = " + num(vb::CLng(rs->Fields().Item(1).Value())) + ")";
-        prune(filled);
-        if (in.partialSelection) {
-            prune(notDistricts);
-            prune(notSchools);
-        }
-    } else if (G == 3) {
-        prune(B);
-        if (in.selpaAu)
-            prune("SCHOOL_DISTRICT_ID <> " + num(D) + " AND FORM_NO NOT IN " + kSelpaForms);
-        prune(notDistricts);
-        if (in.partialSelection) prune(notSchools);
-    } else if (G == 5) {
-        prune(B);
-        prune(notDistricts);
-        prune("SCHOOL_DISTRICT_ID = " + num(L) + " AND SCHOOL_ID <> " + num(S));
-        prune(notSchools);
-    } else if (G == 4) {
-        prune(B + " OR SCHOOL_DISTRICT_ID <> " + num(D) + " OR SCHOOL_ID <> " + num(T));
-    }
+    // The status rows: every rule of what stays behind, one statement each.
+    const app::exporting::StayBehind stay(
+        in, app::exporting::AdministeredDistricts(c, "main.QVN_LEAS", in), "main.QVN_LEAS");
+    for (const std::string& rule : stay.statusRows())
+        run(c, "DELETE FROM LEA_FORMS_STATUS WHERE " + rule);
 
     // The file carries exactly the accepted pairs that are left: a status row nobody evaluated
     // (an LEA outside the selection trees) has passed no check and stays behind.
@@ -330,32 +272,13 @@ WholeCopyExport prepare(const ado::ConnectionPtr& c, const ExportFileInput& in) 
     }
 
     // The signers' answers and the contacts of the period, narrowed by logon group.
-    const std::string notPeriod = "NOT (FISCAL_YEAR = " + num(Y) + " AND PERIOD_ID = " + num(P) + ")";
-    auto narrow = [&](const std::string& table, bool notes) {
-        auto del = [&](const std::string& where) { run(c, "DELETE FROM " + table + " WHERE " + where); };
-        del(notPeriod);
-        const std::string otherCounty = "county_id <> " + num(C);
-        if (G == 2) {
-            if (!auDistricts.empty())
-                del(otherCounty + " AND school_district_id NOT IN " + list(auDistricts));
-            else
-                del(otherCounty);
-        } else if (G == 3) {
-            del(notes ? "school_district_id <> " + num(D) + " AND " + notDistricts : notDistricts);
-        } else if (G == 4) {
-            del("school_id <> " + num(S));
-        } else if (G == 7) {
-            del(notes ? "NOT (county_id = " + num(C) + " AND school_district_id = " + num(D) +
-                            " AND Type = 'TAX')"
-                      : "1 = 1");
-        } else if (G == 5) {
-            del("county_id NOT IN " + list(counties));
-            del(notDistricts);
-            del("school_district_id = " + num(L) + " AND school_id <> " + num(S));
-        }
+    auto narrow = [&](const std::string& table, app::exporting::PeriodTable kind) {
+        run(c, "DELETE FROM " + table + " WHERE NOT (" + stay.period() + ")");
+        for (const std::string& rule : stay.periodRows(kind))
+            run(c, "DELETE FROM " + table + " WHERE " + rule);
     };
-    narrow("VemoLeaNotes", true);
-    narrow("ImportContactInfo", false);
+    narrow("VemoLeaNotes", app::exporting::PeriodTable::Answers);
+    narrow("ImportContactInfo", app::exporting::PeriodTable::Contacts);
 
     // The exporting LEA's contact: this run's stamp and contact.
     if (G != 7) {

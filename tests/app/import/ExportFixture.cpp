@@ -1,6 +1,6 @@
 #include "ExportFixture.h"
 
-#include "app/exchange/ExportCopy.h"
+#include "app/exchange/ExportBuild.h"
 #include "support/CertKeys.h"
 #include "support/SealedExport.h"
 #include "support/SqliteQuery.h"
@@ -61,8 +61,8 @@ void ExportingDatabase::note(const std::string& formName, const Lea& lea,
 void ExportingDatabase::seal(const std::filesystem::path& target,
                              const std::string& password) const {
     rwtest::WriteSealedExport(path().string(), target.string(), password,
-                                {{exchange::DbObject::Table, "OSB_VEMO_FORMS"},
-                                 {exchange::DbObject::Table, "QVN_LEAS"}});
+                                {{rwtest::DbObject::Table, "OSB_VEMO_FORMS"},
+                                 {rwtest::DbObject::Table, "QVN_LEAS"}});
 }
 
 int32_t referenceCrc(const std::string& text) {

@@ -10,6 +10,8 @@
 #include "app/data/clsTableCols.h"
 #include "app/exchange/AsciiCodec.h"
 #include "app/exchange/AsciiExport.h"
+#include "app/data/ParamQuery.h"
+#include "vb/Strings.h"
 
 namespace {
 
@@ -203,3 +205,78 @@ TEST_F(AsciiExport, ExportedHeaderLinesCarryTheScreensLineLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file as the export wrote it before it streamed: every section's rows read first (a
+// recordset per LEA, in key order), then the header line, the data lines and, for each sub-table
+// with rows, "End" and its section, in Windows-1252 with CR LF.
+std::string readThenWritten(const ExportRequest& r, const std::vector<std::string>& tables) {
+    std::string bytes;
+    bool first = true;
+    for (const std::string& table : tables) {
+        const std::vector<std::string> columns = app::clsTableCols().getCols(table)->texts();
+        const std::vector<std::string> keys = app::clsTableCols().getPKeys(table)->texts();
+        std::vector<ado::RecordsetPtr> rows;
+        long total = 0;
+        for (const ExportLea& lea : r.leas) {
+            rows.push_back(app::paramquery::readDetached(
+                app::adoUtils().Conn(),
+                "SELECT * FROM [" + table + "] WHERE FISCAL_YEAR = 2004 AND PERIOD_ID = 2 AND "
+                "COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? ORDER BY " +
+                    vb::Join(keys, ", "),
+                {vb::Variant(std::stoi(lea.countyId)), vb::Variant(std::stoi(lea.districtId)),
+                 vb::Variant(std::stoi(lea.schoolId))}));
+            total += rows.back()->RecordCount();
+        }
+        if (total == 0) continue;
+        auto line = [&](const std::string& text) { bytes += vb::toWindows1252(text) + "\r\n"; };
+        if (!first) line(kEndLine);
+        first = false;
+        line(headerLine(app::adoUtils().Conn(), table, r.formNo, columns));
+        for (const ado::RecordsetPtr& rs : rows)
+            for (; !rs->IsEOF(); rs->MoveNext()) line(dataLine(table, *rs, columns));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// Streamed row by row, the file is byte for byte the one read whole and then written: sections,
+// order, captions, values and the code page.
+TEST_F(AsciiExport, TheStreamedFileIsTheFileReadWholeThenWritten) {
+    exec("INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+         "ELEM_REGSCHL_KINDER, HIGH_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 12.25, 0.1), "
+         "(2004, 2, 98, 98711, 0, 3, 1e-7), (2004, 1, 98, 98711, 0, 99, 9)");
+    exec("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)"
+         " VALUES (2004, 2, 98, 10980, 9801003), (2004, 2, 98, 10980, 9801006)");
+    exec("INSERT INTO AttCsBgCoeAda (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+         "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, Res_County_Name) VALUES "
+         "(2004, 2, 98, 10980, 9801006, 98, 98765, 'Larchmère County'), "
+         "(2004, 2, 98, 10980, 9801006, 98, 98711, 'Larchmere County'), "
+         "(2004, 2, 98, 10980, 9801003, 98, 98722, 'Larchmere County')");
+    struct Case {
+        const char* name;
+        const char* table;
+        int32_t formNo;
+        std::vector<ExportLea> leas;
+        std::vector<std::string> sections;
+    };
+    const Case cases[] = {
+        {"one table, an LEA without rows between two with rows", "ATT_SD", 21,
+         {{"98711", "0000000", "98"}, {"98722", "0000000", "98"}, {"98765", "0000000", "98"}},
+         {"ATT_SD"}},
+        {"a sub-table section after the main table", "AttCsBgCoe", 49,
+         {{"10980", "9801006", "98"}, {"10980", "9801003", "98"}},
+         {"AttCsBgCoe", "AttCsBgCoeAda"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = request(c.table, c.formNo, c.leas);
+        const ExportResult result = exportAsciiFile(app::adoUtils().Conn(), r);
+        ASSERT_TRUE(result.exported) << result.failure;
+        const std::string expected = readThenWritten(r, c.sections);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(slurp(r.file), expected);
+    }
+}

@@ -1,9 +1,9 @@
 #pragma once
 // The certified export file in the making: a new database in a private folder (mode 0700) that
 // holds only the tables the export carries, each defined as the working database defines it
-// (indexes and triggers included), with the rows the caller picks copied from the working
-// database. The working database is attached read-only as the schema "working"; a table the new
-// file lacks is read from there by its plain name (the catalogue and the directory).
+// (indexes and triggers included), with the rows the caller picks carried from the working
+// database. The working database is attached read-only (a "mode=ro" URI, checked read-only before
+// the first read) as the schema "working"; every read of it names that schema.
 //
 // Order: the constructor makes the file and opens one transaction, whose first read fixes the
 // working database's state for the whole build (a busy working database raises SealError::Locked
@@ -14,11 +14,16 @@
 // target file. The work file is thrown away on any failure, so it keeps its rollback journal in
 // memory and is never synced: only the sealed file is.
 //
+// Beside the file, the schema "aside" is a database of its own in the same folder for what the
+// caller keeps for after the seal (the rows the working database records the export with): it
+// never goes into the sealed file, outlives seal() and goes with the object.
+//
 // A write the file system refuses (a full disk) raises SealError with the temporary folder the
 // file was in and the system's error number, never the working database's path.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <variant>
@@ -28,35 +33,34 @@
 #include "ado/Enums.h"
 
 struct sqlite3;
+namespace rwdb {
+class Transaction;
+}
 
 namespace exchange {
 
-struct DbObject {
-    enum Kind { Table, View };
-    Kind kind;
-    std::string name;
-};
+class SealKey;
 
-class ExportCopy {
+class ExportBuild {
   public:
     // A value bound into a carry's condition.
     using Value = std::variant<int64_t, std::string>;
 
     // `busyTimeoutMs`: how long the build waits for a writer of the working database to finish.
-    explicit ExportCopy(const std::string& workingDb, int busyTimeoutMs = 5000);
-    ~ExportCopy();
-    ExportCopy(const ExportCopy&) = delete;
-    ExportCopy& operator=(const ExportCopy&) = delete;
+    explicit ExportBuild(const std::string& workingDb, int busyTimeoutMs = 5000);
+    ~ExportBuild();
+    ExportBuild(const ExportBuild&) = delete;
+    ExportBuild& operator=(const ExportBuild&) = delete;
 
     // The new file, inside the private folder.
     const std::string& path() const { return path_; }
-    // The file's connection, with the working database attached.
+    // The database of the schema "aside", inside the private folder.
+    const std::string& asidePath() const { return aside_; }
+    // The file's connection, with the working database and "aside" attached.
     const ado::ConnectionPtr& connection() const { return conn_; }
 
-    // Whether the working database has the table or view (names without regard to case).
-    bool has(const std::string& name, DbObject::Kind kind = DbObject::Table) const;
-    // The working database's tables, names as stored.
-    std::vector<std::string> tables() const;
+    // Whether the working database has the table (names without regard to case).
+    bool has(const std::string& table) const;
     // Whether the file has it by now.
     bool carried(const std::string& table) const;
     // Makes the working database's table in the file, with the rows whose condition `where`
@@ -65,6 +69,11 @@ class ExportCopy {
     // lacks, or one carried already, raises vb::Err.
     void carry(const std::string& table, const std::string& where = "1",
                const std::vector<Value>& values = {});
+    // The same with the rows given by their row ids: `rowids` is a query over the working
+    // database that yields the row id of every row that leaves (a row id more than once counts
+    // once). For tables with row ids only; raises vb::Err for others.
+    void carryRows(const std::string& table, const std::string& rowids,
+                   const std::vector<Value>& values = {});
 
     // Makes the table "temp.<name>" with the given columns holding `rows` of whole numbers, for
     // the carries' conditions (the file never holds it); the caller drops it. Raises vb::Err.
@@ -76,8 +85,10 @@ class ExportCopy {
     void throwIfWriteRefused() const;
 
     // Commits, compacts the file where that changes it, and seals it to `targetPath`; the
-    // private folder is gone afterwards.
+    // unsealed file is gone afterwards, "aside" stays until the object goes. With a SealKey made
+    // before the build began, the key is derived while the file is made.
     void seal(const std::string& targetPath, const std::string& password);
+    void seal(const std::string& targetPath, SealKey& key);
 
   private:
     struct Table {
@@ -88,15 +99,21 @@ class ExportCopy {
     sqlite3* handle() const;
     void exec(const std::string& sql, const std::string& what) const;
     [[noreturn]] void fail(const std::string& what) const;
+    int64_t count(const std::string& sql) const;
+    // The carry, the leaving rows given by `where` over "w" or else by the query `rowids`.
+    void carryLeaving(const std::string& table, const std::string& where,
+                      const std::string& rowids, const std::vector<Value>& values);
     void closeConnection();
+    // The file made final before its seal: committed, detached, compacted where needed, closed.
+    void finish();
 
-    std::string workingDb_, folder_, path_;
+    std::string workingDb_, folder_, path_, aside_;
     std::string versions_, compaction_;  // the working database's settings, as statements
     std::vector<std::string> layout_;    // its page size and vacuum setting
     ado::ConnectionPtr conn_;
     std::map<std::string, Table> tables_;  // by upper-case name
-    std::set<std::string> views_, carried_;  // upper-case names
-    bool open_ = false;                     // the transaction
+    std::set<std::string> carried_;        // upper-case names
+    std::unique_ptr<rwdb::Transaction> build_;  // the build's one transaction
 };
 
 }  // namespace exchange

@@ -1,5 +1,5 @@
-// The certified export file in the making; the contract is in ExportCopy.h.
-#include "app/exchange/ExportCopy.h"
+// The certified export file in the making; the contract is in ExportBuild.h.
+#include "app/exchange/ExportBuild.h"
 
 #include <sqlite3.h>
 
@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/exchange/Seal.h"
+#include "db/build/Sqlite.h"
 #include "app/exchange/WorkFiles.h"
 #include "vb/Err.h"
 
@@ -46,10 +47,10 @@ std::string text(sqlite3_stmt* st, int column) {
     return t ? reinterpret_cast<const char*>(t) : "";
 }
 
-// The working database as a read-only file name for ATTACH. A library that takes no URI file
-// names gets the plain path: nothing here writes to the schema "working" all the same.
+// The working database as a read-only URI for ATTACH (the connection takes "file:" names, so the
+// options hold whatever the library was built with): the path absolute, every character that a
+// URI would read otherwise escaped.
 std::string readOnlyName(const std::string& path) {
-    if (!sqlite3_compileoption_used("USE_URI")) return path;
     std::error_code ec;
     const std::string absolute = std::filesystem::absolute(path, ec).string();
     static const char hex[] = "0123456789ABCDEF";
@@ -81,14 +82,22 @@ bool refusedWrite(sqlite3* h) {
 
 }  // namespace
 
-ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workingDb_(workingDb) {
+ExportBuild::ExportBuild(const std::string& workingDb, int busyTimeoutMs) : workingDb_(workingDb) {
     const std::string locked = workingDb + " is currently open and locked by another process.";
     folder_ = MakePrivateFolder("rollwerk-export-");
     path_ = folder_ + "/export.db";
+    aside_ = folder_ + "/aside.db";
     try {
         {
-            // Made in write-ahead mode, so that the connection below finds it so and writes
-            // nothing to switch; unsynced, as the file's whole life is.
+            // Both files made here, as the connection below opens no new file. The file in
+            // write-ahead mode, so that the connection finds it so and writes nothing to switch;
+            // unsynced, as the file's whole life is.
+            Db aside;  // empty until the build writes it
+            if (sqlite3_open_v2(aside_.c_str(), &aside.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                nullptr) != SQLITE_OK) {
+                if (!aside.h) throw SealError(aside_ + ": out of memory", TemporaryFolder(), ENOMEM);
+                throwRefusedWrite(aside.h, aside_);
+            }
             Db out;
             char* err = nullptr;
             if (sqlite3_open_v2(path_.c_str(), &out.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -102,35 +111,49 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
         }
         conn_ = std::make_shared<ado::Connection>();
         conn_->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_);
-        // A row the build changes leaves nothing of its earlier values in the file.
+        // A row the build changes leaves nothing of its earlier values in the file; the file's
+        // pages stay in memory while it is made (a county's file is a few megabytes).
         exec(
             "PRAGMA main.synchronous = OFF; PRAGMA main.journal_mode = MEMORY; "
-            "PRAGMA main.secure_delete = ON; PRAGMA temp_store = MEMORY",
+            "PRAGMA main.secure_delete = ON; PRAGMA temp_store = MEMORY; "
+            "PRAGMA main.cache_size = -16384",
             "the export file's settings");
         sqlite3_busy_timeout(handle(), busyTimeoutMs);
-        {
+        auto attach = [&](const char* sql, const std::string& name) {
             sqlite3_stmt* st = nullptr;
-            int rc = sqlite3_prepare_v2(handle(), "ATTACH DATABASE ?1 AS working", -1, &st, nullptr);
+            int rc = sqlite3_prepare_v2(handle(), sql, -1, &st, nullptr);
             if (rc == SQLITE_OK) {
-                const std::string name = readOnlyName(workingDb);
                 sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
                 rc = sqlite3_step(st);
             }
             sqlite3_finalize(st);
-            if (rc != SQLITE_DONE) {
-                if (busy(rc) || busy(sqlite3_errcode(handle())))
-                    throw SealError(SealError::Locked, locked);
-                throw SealError(SealError::FileFailure, workingDb + ": " + sqlite3_errmsg(handle()));
-            }
+            return rc;
+        };
+        const int rc = attach("ATTACH DATABASE ?1 AS working", readOnlyName(workingDb));
+        if (rc != SQLITE_DONE) {
+            if (busy(rc) || busy(sqlite3_errcode(handle())))
+                throw SealError(SealError::Locked, locked);
+            throw SealError(SealError::FileFailure, workingDb + ": " + sqlite3_errmsg(handle()));
         }
-        exec("BEGIN", "BEGIN");
-        open_ = true;
+        // Nothing the build does can write to the working database.
+        if (sqlite3_db_readonly(handle(), "working") != 1)
+            throw SealError(SealError::FileFailure,
+                            workingDb + ": the working database could not be opened read-only");
+        if (attach("ATTACH DATABASE ?1 AS aside", aside_) != SQLITE_DONE) fail("ATTACH aside");
+        exec("PRAGMA aside.synchronous = OFF; PRAGMA aside.journal_mode = MEMORY",
+             "the export's aside settings");
+        try {
+            build_ = std::make_unique<rwdb::Transaction>(handle());
+        } catch (const rwdb::SqliteError&) {
+            fail("BEGIN");
+        }
         // The first read: from here on the build sees the working database as it is now. The
         // file takes its version numbers, page size and vacuum setting, as a copy of it would.
         std::vector<std::pair<std::string, std::string>> extras;  // table, statement
-        int rc = SQLITE_OK;
+        int readRc = SQLITE_OK;
         auto read = [&](const char* query, const std::function<void(sqlite3_stmt*)>& row) {
             sqlite3_stmt* st = nullptr;
+            int& rc = readRc;
             if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(handle(), query, -1, &st, nullptr);
             while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
                 row(st);
@@ -142,10 +165,10 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
         // The tables are told from their definitions, as the data layer tells them (a table
         // without row ids says so in its own). The library's table list would compile every
         // view of the working database to count its columns, a few milliseconds every export.
-        read("SELECT type, name, tbl_name, sql FROM working.sqlite_master ORDER BY rowid",
+        read("SELECT type, name, tbl_name, sql FROM working.sqlite_master WHERE type IN ('table', "
+             "'index', 'trigger') ORDER BY rowid",
              [&](sqlite3_stmt* st) {
                  const std::string type = text(st, 0), name = text(st, 1), key = upper(name);
-                 if (type == "view") views_.insert(key);
                  if (sqlite3_column_type(st, 3) == SQLITE_NULL) return;
                  const std::string sql = text(st, 3);
                  if (type == "table" && key.rfind("SQLITE_", 0) != 0 &&
@@ -175,8 +198,8 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
                 }
             });
         }
-        if (rc != SQLITE_OK) {
-            if (busy(rc) || busy(sqlite3_errcode(handle())))
+        if (readRc != SQLITE_OK) {
+            if (busy(readRc) || busy(sqlite3_errcode(handle())))
                 throw SealError(SealError::Locked, locked);
             throw SealError(SealError::FileFailure, workingDb + ": " + sqlite3_errmsg(handle()));
         }
@@ -188,7 +211,7 @@ ExportCopy::ExportCopy(const std::string& workingDb, int busyTimeoutMs) : workin
     }
 }
 
-ExportCopy::~ExportCopy() {
+ExportBuild::~ExportBuild() {
     try {
         closeConnection();
     } catch (...) {
@@ -197,38 +220,53 @@ ExportCopy::~ExportCopy() {
     RemovePrivateFolder(folder_);
 }
 
-sqlite3* ExportCopy::handle() const { return conn_->handle(); }
+sqlite3* ExportBuild::handle() const { return conn_->handle(); }
 
-void ExportCopy::fail(const std::string& what) const {
+void ExportBuild::fail(const std::string& what) const {
     sqlite3* h = handle();
     if (refusedWrite(h)) throwRefusedWrite(h, path_);
     throw vb::Err(ado::adErrProvider, std::string(sqlite3_errmsg(h)) + "\nStatement: " + what,
                   "ado");
 }
 
-void ExportCopy::exec(const std::string& sql, const std::string& what) const {
+void ExportBuild::exec(const std::string& sql, const std::string& what) const {
     char* err = nullptr;
     const int rc = sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, &err);
     sqlite3_free(err);
     if (rc != SQLITE_OK) fail(what);
 }
 
-bool ExportCopy::has(const std::string& name, DbObject::Kind kind) const {
-    return kind == DbObject::View ? views_.count(upper(name)) > 0 : tables_.count(upper(name)) > 0;
+bool ExportBuild::has(const std::string& table) const { return tables_.count(upper(table)) > 0; }
+
+int64_t ExportBuild::count(const std::string& sql) const {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
+    const int rc = sqlite3_step(st);
+    const int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) fail(sql);
+    return n;
 }
 
-std::vector<std::string> ExportCopy::tables() const {
-    std::vector<std::string> names;
-    for (const auto& [key, t] : tables_) names.push_back(t.name);
-    return names;
-}
-
-bool ExportCopy::carried(const std::string& table) const {
+bool ExportBuild::carried(const std::string& table) const {
     return carried_.count(upper(table)) > 0;
 }
 
-void ExportCopy::carry(const std::string& table, const std::string& where,
-                       const std::vector<Value>& values) {
+void ExportBuild::carry(const std::string& table, const std::string& where,
+                        const std::vector<Value>& values) {
+    carryLeaving(table, where, "", values);
+}
+
+void ExportBuild::carryRows(const std::string& table, const std::string& rowids,
+                            const std::vector<Value>& values) {
+    const auto found = tables_.find(upper(table));
+    if (found != tables_.end() && !found->second.rowid)
+        throw vb::Err(ado::adErrProvider, "table " + table + " has no row ids", "ado");
+    carryLeaving(table, "", rowids, values);
+}
+
+void ExportBuild::carryLeaving(const std::string& table, const std::string& where,
+                               const std::string& rowids, const std::vector<Value>& values) {
     const std::string key = upper(table);
     auto found = tables_.find(key);
     if (found == tables_.end())
@@ -237,45 +275,75 @@ void ExportCopy::carry(const std::string& table, const std::string& where,
         throw vb::Err(ado::adErrProvider, "table " + table + " already exists", "ado");
     const Table& t = found->second;
     exec(t.sql, t.sql);
+    const std::string source = "working." + quoted(t.name), target = "main." + quoted(t.name);
+    // Every row as stored: the library copies the records whole, without reading their values.
+    const std::string whole = "INSERT INTO " + target + " SELECT * FROM " + source;
 
-    // Column by column, with each row's own row id: the rows keep their order and ids.
-    std::string columns, picked;
-    {
+    auto bound = [&](const std::string& sql) {
         sqlite3_stmt* st = nullptr;
-        const std::string sql = "SELECT name FROM pragma_table_info(?1, 'working') ORDER BY cid";
         if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
-        sqlite3_bind_text(st, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const std::string c = quoted(text(st, 0));
-            columns += (columns.empty() ? "" : ", ") + c;
-            picked += (picked.empty() ? "w." : ", w.") + c;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int at = static_cast<int>(i) + 1;
+            if (const auto* n = std::get_if<int64_t>(&values[i]))
+                sqlite3_bind_int64(st, at, *n);
+            else
+                sqlite3_bind_text(st, at, std::get<std::string>(values[i]).c_str(), -1,
+                                  SQLITE_TRANSIENT);
         }
+        const int rc = sqlite3_step(st);
         sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) fail(sql);
+    };
+    if (rowids.empty() && where == "1") {
+        exec(whole, whole);
+    } else if (rowids.empty() && where == "0") {
+        // The table alone.
+    } else if (t.rowid) {
+        // The rows that leave, by row id. Where nearly all of the table leaves, it is copied
+        // whole as stored and the few others are taken out again (the file keeps nothing of them:
+        // secure delete, and the seal compacts a file with free pages); else the rows that leave
+        // are read value by value.
+        exec("CREATE TEMP TABLE export_carried (r INTEGER PRIMARY KEY)", "export_carried");
+        bound(rowids.empty() ? "INSERT INTO temp.export_carried SELECT w.rowid FROM " + source +
+                                   " AS w WHERE " + where
+                             : "INSERT OR IGNORE INTO temp.export_carried " + rowids);
+        const int64_t leaving = count("SELECT count(*) FROM temp.export_carried");
+        const int64_t all = count("SELECT count(*) FROM " + source);
+        if (all - leaving <= all / 8) {
+            exec(whole, whole);
+            if (leaving < all) {
+                const std::string rest = "DELETE FROM " + target +
+                                         " WHERE rowid NOT IN (SELECT r FROM temp.export_carried)";
+                exec(rest, rest);
+            }
+        } else {
+            std::string columns, picked;
+            sqlite3_stmt* st = nullptr;
+            const std::string sql =
+                "SELECT name FROM pragma_table_info(?1, 'working') ORDER BY cid";
+            if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
+            sqlite3_bind_text(st, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const std::string c = quoted(text(st, 0));
+                columns += ", " + c;
+                picked += ", w." + c;
+            }
+            sqlite3_finalize(st);
+            // Each row under its own row id, in the order of the table.
+            const std::string some = "INSERT INTO " + target + " (rowid" + columns +
+                                     ") SELECT w.rowid" + picked + " FROM " + source +
+                                     " AS w WHERE w.rowid IN (SELECT r FROM temp.export_carried)";
+            exec(some, some);
+        }
+        exec("DROP TABLE temp.export_carried", "DROP TABLE temp.export_carried");
+    } else {
+        bound("INSERT INTO " + target + " SELECT * FROM " + source + " AS w WHERE " + where);
     }
-    if (t.rowid) {
-        columns = "rowid, " + columns;
-        picked = "w.rowid, " + picked;
-    }
-    const std::string sql = "INSERT INTO main." + quoted(t.name) + " (" + columns + ") SELECT " +
-                            picked + " FROM working." + quoted(t.name) + " AS w WHERE " + where;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
-    for (size_t i = 0; i < values.size(); ++i) {
-        const int at = static_cast<int>(i) + 1;
-        if (const auto* n = std::get_if<int64_t>(&values[i]))
-            sqlite3_bind_int64(st, at, *n);
-        else
-            sqlite3_bind_text(st, at, std::get<std::string>(values[i]).c_str(), -1,
-                              SQLITE_TRANSIENT);
-    }
-    const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) fail(sql);
     for (const std::string& extra : t.extras) exec(extra, extra);
     carried_.insert(key);
 }
 
-void ExportCopy::keys(const std::string& name, const std::vector<std::string>& columns,
+void ExportBuild::keys(const std::string& name, const std::vector<std::string>& columns,
                       const std::vector<std::vector<int64_t>>& rows) {
     std::string names, marks;
     for (const std::string& c : columns) {
@@ -299,27 +367,34 @@ void ExportCopy::keys(const std::string& name, const std::vector<std::string>& c
     sqlite3_finalize(st);
 }
 
-void ExportCopy::throwIfWriteRefused() const {
+void ExportBuild::throwIfWriteRefused() const {
     if (conn_ && conn_->State() != 0 && refusedWrite(handle())) throwRefusedWrite(handle(), path_);
 }
 
-void ExportCopy::closeConnection() {
+void ExportBuild::closeConnection() {
     if (!conn_) return;
     ado::ConnectionPtr conn = std::move(conn_);
     conn_.reset();
-    if (conn->State() == 0) return;
-    sqlite3* h = conn->handle();
-    if (open_) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-    open_ = false;
+    if (conn->State() == 0) {
+        build_.reset();
+        return;
+    }
+    build_.reset();  // rolls back what was not committed
     // Closing would settle the journal of every attached database: the working one is not this
     // file's to settle.
+    sqlite3* h = conn->handle();
     sqlite3_exec(h, "DETACH DATABASE working", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "DETACH DATABASE aside", nullptr, nullptr, nullptr);
     conn->Close();
 }
 
-void ExportCopy::seal(const std::string& targetPath, const std::string& password) {
-    exec("COMMIT", "COMMIT");
-    open_ = false;
+void ExportBuild::finish() {
+    try {
+        build_->commit();
+    } catch (const rwdb::SqliteError&) {
+        fail("COMMIT");
+    }
+    build_.reset();
     exec("DETACH DATABASE working", "DETACH DATABASE working");
     // One self-contained file without free pages, laid out as the working database: made
     // afresh only where the rows as they were carried leave it otherwise.
@@ -333,11 +408,22 @@ void ExportCopy::seal(const std::string& targetPath, const std::string& password
     }
     std::vector<std::string> wanted = layout_;
     wanted.push_back("0");
-    if (layout != wanted) exec(compaction_ + "VACUUM", "VACUUM");
+    if (layout != wanted) exec(compaction_ + "VACUUM main", "VACUUM");
     closeConnection();
+}
+
+void ExportBuild::seal(const std::string& targetPath, const std::string& password) {
+    finish();
     SealFile(path_, targetPath, password);
-    RemovePrivateFolder(folder_);
-    folder_.clear();
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+}
+
+void ExportBuild::seal(const std::string& targetPath, SealKey& key) {
+    finish();
+    SealFile(path_, targetPath, key);
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
 }
 
 }  // namespace exchange

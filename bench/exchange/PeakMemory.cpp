@@ -1,0 +1,186 @@
+// The peak resident memory of the ASCII export and of a print run, at the county's size and five
+// times it: each measured in a child process that does only that work (this program started
+// again with the work's arguments). The child reports the high-water mark of its own image
+// (VmHWM): its ru_maxrss would also count the parent it was started from, whose image it held
+// until its exec.
+//   ascii export: the charter block grant rows of every LEA of the county (three a charter
+//                 school) written by the program's ASCII export, as the county office asks;
+//   print run:    the county office's summaries of the district attendance (five reports, one row
+//                 a district) and of the charter block grants (nine reports, three rows a charter
+//                 school), each laid out over its shaped rows and written as a PDF file.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Common.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "app/data/AppState.h"
+#include "app/data/clsGlobalParam.h"
+#include "app/data/clsMyAdoUtils.h"
+#include "build/DatabaseBuilder.h"
+#include "report/DataReport.h"
+#include "report/Layout.h"
+#include "win/Settings.h"
+
+namespace exchangebench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kChild[] = "--peak";
+
+// The county's summaries as the summary print asks for them: report, and the shaped rows.
+struct Summary {
+    const char* report;
+    std::string command;
+};
+
+std::vector<Summary> countySummaries() {
+    const std::string district =
+        " SHAPE {SELECT * FROM `ATT_SD_Summary` where county_id = 98 and fiscal_year = 2004 and "
+        "period_id = 2 order by county_id, school_district_id}   AS Command1 COMPUTE Command1 BY "
+        "'COUNTY_ID','county_name','school_district_id','SCHOOL_DISTRICT_NAME'";
+    auto charter = [](const char* source) {
+        return " SHAPE {SELECT * FROM `" + std::string(source) +
+               "` where county_id = 98 and fiscal_year = 2004 and period_id = 2 order by "
+               "school_district_id, school_id}   AS Command1 COMPUTE Command1 BY "
+               "'COUNTY_ID','county_name','school_district_id','school_district_name'";
+    };
+    std::vector<Summary> out;
+    for (const char* r : {"rptATT_SDSUMMARY_11", "rptATT_SDSUMMARY_22", "rptATT_SDSUMMARY_33",
+                          "rptATT_SDSUMMARY_55", "rptATT_SDSUMMARY_66"})
+        out.push_back({r, district});
+    const char* const grants[] = {"rptATT_CS_BG_USUMMARY_11", "rptATT_CS_BG_USUMMARY_22",
+                                  "rptATT_CS_BG_USUMMARY_33", "rptATT_CS_BG_USUMMARY_44",
+                                  "rptATT_CS_BG_USUMMARY_55", "rptATT_CS_BG_USUMMARY_66",
+                                  "rptATT_CS_BG_USUMMARY_77", "rptATT_CS_BG_USUMMARY_88",
+                                  "rptATT_CS_BG_USUMMARY_99"};
+    for (size_t i = 0; i < std::size(grants); ++i)
+        out.push_back({grants[i], charter(i < 5 ? "ATT_CS_BG_U_SUMM_1" : "ATT_CS_BG_U_SUMM_2")});
+    return out;
+}
+
+// The child's work: the ASCII export of the county's charter block grant rows.
+int asciiChild(const std::string& database, const std::string& file) {
+    useDatabase(database);
+    const app::ascii::ExportResult written = app::ascii::exportAsciiFile(
+        app::adoUtils().Conn(), asciiRequest(database, "ATT_CS_BG_U", 45, file));
+    app::adoUtils().CloseConn();
+    return written.exported ? 0 : 1;
+}
+
+// The child's work: the county's summaries, one after the other, as PDF files in `folder`.
+int printChild(const std::string& database, const std::string& folder) {
+    report::setLayoutFolder(QStringLiteral(RW_LAYOUT_DIR));
+    int n = 0;
+    for (const Summary& s : countySummaries()) {
+        auto conn = std::make_shared<ado::Connection>();
+        conn->Open("Provider=MSDATASHAPE; Data Provider=Microsoft.JET.OLEDB.4.0;Data Source=" +
+                   database);
+        auto rs = std::make_shared<ado::Recordset>();
+        rs->setCursorLocation(ado::adUseClient);
+        rs->Open(s.command, conn);
+        if (rs->RecordCount() < 1) return 1;
+        auto r = report::New<report::DataReport>(QString::fromLatin1(s.report));
+        r->setDataSource(rs);
+        r->setOrientation(report::rptOrientLandscape);
+        if (!r->ExportPdf(QDir(QString::fromStdString(folder))
+                              .filePath(QString::fromLatin1(s.report) + ".pdf")))
+            return 1;
+        ++n;
+        r.reset();
+        rs->Close();
+        conn->Close();
+    }
+    return n > 0 ? 0 : 1;
+}
+
+// This program again, doing only `work`; its peak resident memory in MiB.
+double childPeak(const std::string& program, const std::vector<std::string>& work) {
+    std::vector<std::string> args{program, kChild};
+    args.insert(args.end(), work.begin(), work.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) die("cannot start a child");
+    if (child == 0) {
+        ::execv("/proc/self/exe", argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        die("the child measuring " + work.front() + " failed");
+    std::ifstream peak(work.back() + "/peak-kib");
+    double kib = 0;
+    if (!(peak >> kib)) die("the child measuring " + work.front() + " told no peak");
+    return kib / 1024.0;
+}
+
+// This process's peak resident memory since its exec, KiB.
+long ownPeak() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+}  // namespace
+
+bool PeakMemoryChild(int argc, char** argv, int& status) {
+    if (argc < 5 || std::string(argv[1]) != kChild) return false;
+    QApplication qt(argc, argv);
+    win::SetSettingsDir(QString::fromLocal8Bit(argv[4]) + "/settings");
+    app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
+    const std::string work = argv[2], database = argv[3], out = argv[4];
+    try {
+        status = work == "ascii" ? asciiChild(database, out + "/peak-ascii.txt")
+                                 : printChild(database, out);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        status = 1;
+    }
+    std::ofstream(out + "/peak-kib") << ownPeak() << "\n";
+    return true;
+}
+
+void peakMemoryLines(const QTemporaryDir& dir, const std::string& program) {
+    struct Line {
+        const char* what;
+        double peak[2];
+    } lines[] = {{"ascii export", {}}, {"print run", {}}};
+    const int scales[] = {1, 5};
+    for (int k = 0; k < 2; ++k) {
+        const std::string database =
+            dir.filePath("ascii-" + QString::number(scales[k]) + "x.mdb").toStdString();
+        if (!fs::exists(database)) {
+            rwdb::buildDatabase(RW_DB_SOURCE_DIR, database);
+            fillAsciiCounty(database, scales[k]);
+        }
+        const std::string out =
+            dir.filePath("peak-" + QString::number(scales[k]) + "x").toStdString();
+        fs::create_directories(out);
+        lines[0].peak[k] = childPeak(program, {"ascii", database, out});
+        lines[1].peak[k] = childPeak(program, {"print", database, out});
+        std::fprintf(stderr, "  %dx: ascii export %.1f MiB, print run %.1f MiB\n", scales[k],
+                     lines[0].peak[k], lines[1].peak[k]);
+    }
+    for (const Line& l : lines)
+        std::printf("%s: 1x peak %.1f MiB, 5x peak %.1f MiB, growth %.2f\n", l.what, l.peak[0],
+                    l.peak[1], l.peak[0] > 0 ? l.peak[1] / l.peak[0] : 0);
+}
+
+}  // namespace exchangebench
