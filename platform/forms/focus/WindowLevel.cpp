@@ -131,7 +131,13 @@ int runModal(QDialog& dialog) {
         dialog.winId();
         owner->winId();
         if (QWindow* handle = dialog.windowHandle()) handle->setTransientParent(owner->windowHandle());
-        placeOver(dialog, *owner);
+        // A box sizes itself to its text only as it shows, and the toolkit then centres it over
+        // its parent; placed now, by the size it has before that, it would hang off the owner's
+        // middle to the lower right.
+        const bool sizedAtShow = dialog.parentWidget() && !dialog.isVisible() &&
+                                 !dialog.testAttribute(Qt::WA_Resized) &&
+                                 !dialog.testAttribute(Qt::WA_Moved);
+        if (!sizedAtShow) placeOver(dialog, *owner);
     }
     stack().emplace_back(&dialog);
     {
