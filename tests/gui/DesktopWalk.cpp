@@ -106,6 +106,10 @@ std::optional<Window> DesktopWalk::mainWithTheScreenListed(const Walk& w) {
 
 std::optional<Window> DesktopWalk::openScreen(const Walk& w) {
     if (!mainWithTheScreenListed(w)) return std::nullopt;
+    return clickScreenRow(w);
+}
+
+std::optional<Window> DesktopWalk::clickScreenRow(const Walk& w) {
     if (!program_.clickRow(main_.id, "dgForms", w.screen)) return failed("no screen row to click");
     const auto screen = desktop_.waitForWindow(titleOf(w));
     if (!screen) return failed("the click on the screen's row opened no window");
@@ -148,31 +152,31 @@ std::optional<Window> DesktopWalk::openScreenPastNotices(const Walk& w) {
     return screen;
 }
 
-bool DesktopWalk::answerNotices(const Walk& w) {
+bool DesktopWalk::answerNotices(const Walk& w, size_t boxes, size_t lines) {
     for (size_t i = 0; i < w.notices.size(); ++i) {
-        if (!program_.answerBox(QString::fromStdString(w.notices[i]), i)) {
-            ADD_FAILURE() << "no notice " << w.notices[i] << "; shown:" << boxesSince(program_, 0);
+        if (!program_.answerBox(QString::fromStdString(w.notices[i]), boxes + i)) {
+            ADD_FAILURE() << "no notice " << w.notices[i] << "; shown:" << boxesSince(program_, boxes);
             return false;
         }
     }
     // The activation the notices came with is dealt with, and so is the one back from the last
     // box: only then would a notice that came again be in the journal.
-    size_t after = 0;
-    if (!w.notices.empty()) after = *program_.journalIndexOfBox(w.notices.size() - 1) + 1;
+    size_t after = lines;
+    if (!w.notices.empty()) after = *program_.journalIndexOfBox(boxes + w.notices.size() - 1) + 1;
     const auto activated = program_.waitForActivation(w.screen, after);
     if (!activated) {
         ADD_FAILURE() << "the screen's activation was not dealt with; shown after the notices:"
-                      << boxesSince(program_, w.notices.size());
+                      << boxesSince(program_, boxes + w.notices.size());
         return false;
     }
     if (!w.notices.empty() && !program_.waitForActivation(w.screen, *activated + 1, true)) {
         ADD_FAILURE() << "coming back from the last notice was not dealt with; shown again:"
-                      << boxesSince(program_, w.notices.size());
+                      << boxesSince(program_, boxes + w.notices.size());
         return false;
     }
-    EXPECT_EQ(program_.boxes().size(), w.notices.size())
-        << "shown again:" << boxesSince(program_, w.notices.size());
-    return program_.boxes().size() == w.notices.size();
+    const size_t shown = boxes + w.notices.size();
+    EXPECT_EQ(program_.boxes().size(), shown) << "shown again:" << boxesSince(program_, shown);
+    return program_.boxes().size() == shown;
 }
 
 // ---- By keys

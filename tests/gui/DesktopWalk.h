@@ -32,6 +32,9 @@ class DesktopWalk : public ::testing::Test {
     // Enter and its activation is dealt with; a step that did not come about is named in a
     // failure. `beforeLogOn` runs while the Logon window shows (a row stored for the screen).
     std::optional<Window> openScreen(const Walk& w);
+    // The main window listing the walk's screen: a click in its row's selector, and the screen's
+    // window.
+    std::optional<Window> clickScreenRow(const Walk& w);
     // Logged on with the period chosen and the LEA made current by a click: the main window once
     // its screen list lists the walk's screen and the "Please Wait" of making the LEA current is
     // over.
@@ -39,8 +42,9 @@ class DesktopWalk : public ::testing::Test {
     std::optional<Window> openScreenByKeys(const Walk& w, bool annual = false,
                                            const std::function<void()>& beforeLogOn = {});
     // The walk's notices answered with Enter, each once: the screen has dealt with its activation
-    // and with its coming back from the last box, and shows no box more.
-    bool answerNotices(const Walk& w);
+    // and with its coming back from the last box, and shows no box more. A screen opened again:
+    // what came before it opened (`boxes` shown, `lines` of the journal) is not counted.
+    bool answerNotices(const Walk& w, size_t boxes = 0, size_t lines = 0);
     // openScreen, its notices answered, and the screen active again.
     std::optional<Window> openScreenPastNotices(const Walk& w);
 

@@ -70,6 +70,26 @@ class KeysReachTheirWindow : public DesktopWalk, public ::testing::WithParamInte
 
     std::optional<Window> mainListing(const Walk& w) { return mainWithTheScreenListed(w); }
 
+    // The walk's screen opened again from the main window's list, with no row stored for its
+    // LEA (deleted first): its notices answered, active.
+    std::optional<Window> reopened(const Walk& w) {
+        rwtest::query(program_.database(), "DELETE FROM " + std::string(w.table) + leaKey(w));
+        // The main window's refresh after the screen closed is over.
+        if (!program_.waitForSnapshot([&](const Snapshot& s) {
+                const Control* forms = s.control(main_.id, "dgForms");
+                return s.windows.size() == 1 && forms && forms->enabled &&
+                       s.row(main_.id, "dgForms", w.screen);
+            })) {
+            return failed("the screen list did not list the screen again");
+        }
+        const size_t shown = program_.boxes().size();
+        const size_t journaled = program_.journal().size();
+        const auto screen = clickScreenRow(w);
+        if (!screen || !answerNotices(w, shown, journaled)) return std::nullopt;
+        if (!program_.waitActiveInProgram(screen->id)) return failed("the screen is not active");
+        return screen;
+    }
+
     // `window` is the active window and stacked over every other, and the program holds it as
     // its active one.
     void expectActiveOnTop(const Window& window, const char* what) {
@@ -275,21 +295,37 @@ const std::vector<Row>& rows() {
          }},
         // The keys after the Return that closes the dialog are the screen's: Ctrl+S typed as
         // soon as the dialog is gone saves the row, and the screen goes on taking its shortcuts.
+        // A fault of this kind shows now and then: the screen is closed, its row deleted and the
+        // same done again, a few times over.
         {"AddNewThenThePicksReturnAndCtrlSAsSoonAsTheDialogIsGone",
          [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "alt+a", "",
          "Down Tab Down Down Return", "", "", "Add New Record",
          [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
              const Walk& w = walkOf(kSupplemental);
-             ASSERT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
-                 << "the dialog did not close";
-             t.desktop().key("ctrl+s", 5);
-             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "Ctrl+S was lost";
-             t.expectActiveOnTop(beneath, "the screen");
-             // Its shortcuts still work: Ctrl+E closes it (saved, it asks nothing).
-             t.desktop().key("ctrl+e", 5);
-             EXPECT_TRUE(waitFor([&] { return !t.desktop().exists(beneath.id); }))
-                 << "Ctrl+E did not close the screen";
-             t.expectMainAloneAndActive(w.notices.size());
+             constexpr int kRuns = 15;
+             std::optional<Window> screen = beneath;
+             for (int run = 1; run <= kRuns; ++run) {
+                 SCOPED_TRACE("run " + std::to_string(run) + " of " + std::to_string(kRuns));
+                 if (run > 1) {
+                     screen = t.reopened(w);
+                     ASSERT_TRUE(screen);
+                     const size_t journaled = t.program().journal().size();
+                     t.desktop().key("alt+a Down Tab Down Down Return", 5);
+                     ASSERT_TRUE(t.program().waitForActivation("Add New Record", journaled))
+                         << "no dialog";
+                 }
+                 ASSERT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
+                     << "the dialog did not close";
+                 t.desktop().key("ctrl+s", 5);
+                 EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "Ctrl+S was lost";
+                 t.expectActiveOnTop(*screen, "the screen");
+                 // Its shortcuts still work: Ctrl+E closes it (saved, it asks nothing).
+                 t.desktop().key("ctrl+e", 5);
+                 ASSERT_TRUE(waitFor([&] { return !t.desktop().exists(screen->id); }))
+                     << "Ctrl+E did not close the screen";
+                 t.expectMainAloneAndActive(run * w.notices.size());
+                 if (::testing::Test::HasFailure()) return;
+             }
          }},
         // A double-click on the screen row's selector opens the screen over the main window.
         {"ADoubleClickOnAScreenRowOpensTheScreenOnTop",

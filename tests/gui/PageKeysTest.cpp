@@ -8,6 +8,8 @@
 //  - Enter on the edit check's report window prints nothing; Escape then closes it.
 //  - Ctrl+S and Return typed at once over an invalid date: the refusal stays up until a key typed
 //    after it showed answers it, and nothing is saved.
+//  - The access key of a question that is closed on the row shown (its page closed) leaves the
+//    page and the focus where they were: the figures typed next go into the box that had it.
 
 #include <gtest/gtest.h>
 
@@ -72,8 +74,10 @@ class PageKeys : public DesktopWalk, public ::testing::WithParamInterface<PageKe
     }
 
     // The screen by keys as a clerk opens it, with `stored` put into the database while the
-    // Logon window shows.
-    std::optional<Window> openByKeys(const Walk& w, bool annual, const std::string& stored) {
+    // Logon window shows: it opens on that row, without the notices of a screen that has none.
+    std::optional<Window> openByKeys(const Walk& walk, bool annual, const std::string& stored) {
+        Walk w = walk;
+        if (!stored.empty()) w.notices.clear();
         return openScreenByKeys(w, annual, [&] {
             if (stored.empty()) return;
             rwtest::query(program_.database(),
@@ -97,6 +101,17 @@ std::string rlRow() {
            ", OptionDay, ANumberOfSchDayMT, AAdaKto12Res, NumberOfSchDayST) VALUES (2004, 3, " +
            std::to_string(w.county) + ", " + std::to_string(w.district) + ", " +
            std::to_string(w.school) + ", 1, 90, 2, 0)";
+}
+
+// A stored attendance row of the block grant screen (P-2): its hours page, and the first-year
+// question on it, are closed.
+std::string blockGrantAttendanceRow() {
+    const Walk& w = walkOf("Charter School Block Grant Attendance");
+    return "INSERT INTO ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+           "SCHOOL_ID, RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, TYPE, FORM_NO) VALUES (2004, 2, " +
+           std::to_string(w.county) + ", " + std::to_string(w.district) + ", " +
+           std::to_string(w.school) + ", " + std::to_string(w.county) + ", " +
+           std::to_string(w.district) + ", 1, 45)";
 }
 
 void PrintTo(const PageKeysCase& c, std::ostream* os) {
@@ -160,6 +175,18 @@ const PageKeysCase kCases[] = {
          for (size_t i = boxes; i < t.program().boxes().size(); ++i) {
              ADD_FAILURE() << "Enter showed: " << t.program().boxes()[i].text.toStdString();
          }
+     }},
+    {"AClosedQuestionsAccessKeyLeavesTheFocusInItsBox", "Charter School Block Grant Attendance",
+     false, blockGrantAttendanceRow(), "", "txtKinder1", "alt+y 1 2",
+     [](PageKeys& t, const Window& screen) {
+         // The figures typed after the access key went into the box that had the focus, on the
+         // page shown before it.
+         EXPECT_TRUE(t.shows(screen, "txtKinder1",
+                             [](const Control& c) { return c.focus && c.text == "12"; }))
+             << "the box reads " << t.textOf(screen, "txtKinder1").toStdString();
+         EXPECT_TRUE(t.shows(screen, "tabCtl", [](const Control& c) {
+             return c.text.startsWith(QLatin1String("*Elementary"));
+         })) << "the pages: " << t.textOf(screen, "tabCtl").toStdString();
      }},
     {"CtrlSAndReturnOverAnInvalidDateLeaveTheRefusalUp",
      "County Office Charter School Block Grant Attendance", false, "", "", "Opt1",

@@ -462,8 +462,10 @@ class Holding : public QObject {
         return true;
     }
 
-    // A click on a window of the program while the "Please Wait" of a busy spell is up (or
-    // behind held keys) is held too: it acts on what the window shows once the spell is over.
+    // A click on a window of the program while the "Please Wait" of a busy spell is up, on a
+    // window busy in a spell of its own (disabled: the wait window may be gone while the spell
+    // goes on), or behind held keys, is held too: it acts on what the window shows once the
+    // spell is over.
     bool click(QObject* watched, const QMouseEvent* m) {
         if (!m->spontaneous() || !watched->isWidgetType()) return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
@@ -473,7 +475,7 @@ class Holding : public QObject {
             // The press was held: so is its release, whatever came between.
             q = &newNext(false);
         }
-        if (!q && !noticeShown()) {
+        if (!q && !noticeShown() && window->isEnabled()) {
             pressHeld_ = false;
             return false;
         }

@@ -46,9 +46,10 @@
 //
 // Keys with Ctrl or Alt (commands and access keys) are delivered too, except those typed to a
 // window busy in a spell of its own: a command must act on what the clerk saw when giving it, and
-// is dropped with a beep. A click given while the wait window is up (or behind held keys) is held
-// the same way, for the next window, and lands once the spell is over on what the window shows
-// at that place then; a held click that lands on another window is dropped with a beep.
+// is dropped with a beep. A click given while the wait window is up, to a window busy in a spell
+// of its own, or behind held keys, is held the same way, for the next window, and lands once the
+// spell is over on what the window shows at that place then; a held click that lands on another
+// window is dropped with a beep.
 // Delivery follows the windows' events (shown, hidden, activated, enabled, focused), never a
 // timer. The logging category "rollwerk.keys" traces what is held, delivered and dropped.
 

@@ -335,6 +335,25 @@ TEST(Form, KeysTypedToTheWaitNoticeReachTheWindowThatFollowsIt) {
     EXPECT_EQ(windowsShownForKeys(), remembered);
 }
 
+// A click on a window busy in a spell of its own while no notice is up (the wait window gone
+// while the spell goes on) is held, and clicks what it was given on once the spell is over.
+TEST(Form, AClickOnAWindowBusyInASpellOfItsOwnActsOnceTheSpellIsOver) {
+    BoxWindow window;
+    auto* button = new CommandButton(&window.form);
+    button->setCaption("Go");
+    button->Move(1500, 120, 900, 300);
+    int clicks = 0;
+    QObject::connect(button, &CommandButton::Click, [&] { ++clicks; });
+    ASSERT_TRUE(activate(&window.form));
+    window.form.setEnabled(false);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 0) << "the click acted during the spell";
+    window.form.setEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; })) << "the click was lost";
+    EXPECT_EQ(heldKeyCount(), 0);
+}
+
 // A window shown modally through the window level: the window beneath takes no key or click of
 // its own while it is up; a key typed to it is the modal window's.
 TEST(Form, TheWindowBeneathAModalWindowTakesNoInputAndItsKeysGoToTheModalOne) {
