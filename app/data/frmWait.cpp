@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -59,18 +61,37 @@ void paintNow(QWidget* window) {
 frmWait::frmWait() {
     setName(QStringLiteral("frmWait"));
     setCaption(QStringLiteral("Please Wait ... "));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                   Qt::WindowDoesNotAcceptFocus);
+    // A notice, not a place to click: the window takes no input at all, so that a click given
+    // while it shows reaches the window beneath it (which holds it until its busy spell is over)
+    // instead of the notice or the frame the window manager would draw around it. Its caption
+    // bar and border are its own for the same reason.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                   Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
     // The window the user works in keeps the activation.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFixedSize(forms::twipsToPixels(4800), forms::twipsToPixels(1200));
+    constexpr int kCaptionTwips = 300;
+    setFixedSize(forms::twipsToPixels(4800), forms::twipsToPixels(1200 + kCaptionTwips));
+    auto* border = new QFrame(this);
+    border->setFrameStyle(QFrame::Box | QFrame::Plain);
+    border->setGeometry(rect());
+    auto* caption = new QLabel(windowTitle(), this);
+    caption->setAutoFillBackground(true);
+    QPalette bar = caption->palette();
+    bar.setColor(QPalette::Window, bar.color(QPalette::Active, QPalette::Highlight));
+    bar.setColor(QPalette::WindowText, bar.color(QPalette::Active, QPalette::HighlightedText));
+    caption->setPalette(bar);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    caption->setContentsMargins(forms::twipsToPixels(60), 0, 0, 0);
+    caption->setGeometry(1, 1, width() - 2, forms::twipsToPixels(kCaptionTwips) - 1);
     lblMsg = new forms::Label(this);
     lblMsg->setName(QStringLiteral("lblMsg"));
     lblMsg->setFont(QFont(QStringLiteral("Courier New"), 10));
     lblMsg->setAlignment(forms::Label::Center);
     lblMsg->setWordWrap(true);
-    lblMsg->Move(120, 240, 4560, 720);
+    lblMsg->Move(120, 240 + kCaptionTwips, 4560, 720);
 }
 
 frmWait& frmWait::Instance() {

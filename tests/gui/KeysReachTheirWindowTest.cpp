@@ -405,7 +405,24 @@ const std::vector<Row>& rows() {
                  }
                  return rows > 0;
              };
-             EXPECT_TRUE(t.program().waitForSnapshot(none)) << "the click on Deselect All was lost";
+             const auto shown = t.program().waitForSnapshot(none);
+             ASSERT_TRUE(shown) << "the click on Deselect All was lost";
+             // The list shows the catalogue's flags; the click must have cleared them there too.
+             std::string names;
+             for (const GridRow& r : shown->rows) {
+                 if (r.window != t.mainWindow().id || r.grid != "dgForms") continue;
+                 const QStringList cells = r.cells.split(QStringLiteral(" | "));
+                 if (cells.size() < 2) continue;
+                 names += (names.empty() ? "'" : ", '") +
+                          cells.at(1).trimmed().replace('\'', "''").toStdString() + "'";
+             }
+             ASSERT_FALSE(names.empty());
+             const std::string stillSelected =
+                 "SELECT count(*) FROM OSB_VEMO_FORMS WHERE SELECTED = 'Yes' AND "
+                 "FORM_DISPLAY_NAME IN (" + names + ")";
+             EXPECT_TRUE(waitFor([&] {
+                 return rwtest::scalar(t.program().database(), stillSelected) == "0";
+             })) << "the click on Deselect All was lost: the listed screens are still selected";
          }},
     };
     return table;
