@@ -61,12 +61,10 @@ void paintNow(QWidget* window) {
 frmWait::frmWait() {
     setName(QStringLiteral("frmWait"));
     setCaption(QStringLiteral("Please Wait ... "));
-    // A notice, not a place to click: the window takes no input at all, so that a click given
-    // while it shows reaches the window beneath it (which holds it until its busy spell is over)
-    // instead of the notice or the frame the window manager would draw around it. Its caption
-    // bar and border are its own for the same reason.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                   Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+    // A notice, not a place to click: a click on it is handed to the window it covers, which
+    // holds it until its busy spell is over. Its caption bar and border are its own, since a
+    // click on a frame the window manager draws would never reach the program.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     // The window the user works in keeps the activation.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -118,6 +118,25 @@ bool isClosing(const QWidget* window) {
     return form && form->isClosing();
 }
 
+// The program's window a notice covers at a point of the screen, for a click given on the notice:
+// the modal window where it is there (it lies over the windows it belongs to), else the active
+// one, else the only one there; none where that cannot be told.
+QWidget* coveredAt(const QPoint& global) {
+    auto there = [&](QWidget* w) {
+        return w && w->isVisible() && isProgramWindow(w) && !isNotice(w) &&
+               w->frameGeometry().contains(global);
+    };
+    if (QWidget* top = modalTop(); there(top)) return top;
+    if (QWidget* active = QApplication::activeWindow(); there(active)) return active;
+    QWidget* only = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!there(w)) continue;
+        if (only) return nullptr;
+        only = w;
+    }
+    return only;
+}
+
 // A notice of a busy spell is up.
 bool noticeShown() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -465,11 +484,16 @@ class Holding : public QObject {
     // A click on a window of the program while the "Please Wait" of a busy spell is up, on a
     // window busy in a spell of its own (disabled: the wait window may be gone while the spell
     // goes on), or behind held keys, is held too: it acts on what the window shows once the
-    // spell is over.
+    // spell is over. A click on the wait window itself is the covered window's: the clerk aimed
+    // at what lay beneath it.
     bool click(QObject* watched, const QMouseEvent* m) {
         if (!m->spontaneous() || !watched->isWidgetType()) return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (!isProgramWindow(window) || isNotice(window)) return false;
+        if (!isProgramWindow(window)) return false;
+        if (isNotice(window)) {
+            window = coveredAt(m->globalPosition().toPoint());
+            if (!window) return false;
+        }
         Queue* q = nextQueue();
         if (!q && m->type() == QEvent::MouseButtonRelease && pressHeld_) {
             // The press was held: so is its release, whatever came between.

@@ -49,7 +49,8 @@
 // is dropped with a beep. A click given while the wait window is up, to a window busy in a spell
 // of its own, or behind held keys, is held the same way, for the next window, and lands once the
 // spell is over on what the window shows at that place then; a held click that lands on another
-// window is dropped with a beep.
+// window is dropped with a beep. A click on the wait window itself is held for the window it
+// covers there.
 // Delivery follows the windows' events (shown, hidden, activated, enabled, focused), never a
 // timer. The logging category "rollwerk.keys" traces what is held, delivered and dropped.
 

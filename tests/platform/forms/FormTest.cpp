@@ -354,6 +354,33 @@ TEST(Form, AClickOnAWindowBusyInASpellOfItsOwnActsOnceTheSpellIsOver) {
     EXPECT_EQ(heldKeyCount(), 0);
 }
 
+// A click on the wait notice where it covers a button of the window beneath is the button's: it
+// is held while the notice shows and clicks the button once the notice is gone.
+TEST(Form, AClickOnTheWaitNoticeActsOnTheWindowBeneathOnceTheNoticeIsGone) {
+    BoxWindow window;
+    auto* button = new CommandButton(&window.form);
+    button->setCaption("Go");
+    button->Move(1500, 120, 900, 300);
+    int clicks = 0;
+    QObject::connect(button, &CommandButton::Click, [&] { ++clicks; });
+    ASSERT_TRUE(activate(&window.form));
+    forms::Form notice;
+    notice.setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    notice.setAttribute(Qt::WA_ShowWithoutActivating);
+    notice.setGeometry(QRect(window.form.mapToGlobal(QPoint(0, 0)), window.form.size()));
+    notice.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
+    // The desktop leaves the activation where it was (this platform hands it to any window shown).
+    ASSERT_TRUE(activate(&window.form));
+    const QPoint onButton = button->mapToGlobal(button->rect().center());
+    QTest::mouseClick(&notice, Qt::LeftButton, {}, notice.mapFromGlobal(onButton));
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 0) << "the click acted while the notice showed";
+    notice.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; })) << "the click was lost";
+    EXPECT_EQ(heldKeyCount(), 0);
+}
+
 // A window shown modally through the window level: the window beneath takes no key or click of
 // its own while it is up; a key typed to it is the modal window's.
 TEST(Form, TheWindowBeneathAModalWindowTakesNoInputAndItsKeysGoToTheModalOne) {
