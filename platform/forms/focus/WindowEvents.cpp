@@ -46,6 +46,13 @@ class WindowEvents : public QObject, public QAbstractNativeEventFilter {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (filterInput(watched, event)) return true;
         switch (event->type()) {
+            case QEvent::Hide:
+                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                    // Once the toolkit is done with the hiding.
+                    QMetaObject::invokeMethod(
+                        qApp, [] { x11::regainFocus(); }, Qt::QueuedConnection);
+                }
+                return false;
             case QEvent::WindowActivate:
                 if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
                     auto* w = static_cast<QWidget*>(watched);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QWindow>
 #include <QWidget>
 #include <array>
 #include <cstring>
@@ -184,6 +185,26 @@ bool filterEvent(const unsigned char* event) {
     k.events.back()[0] = type;
     if (k.focused == top->internalWinId()) sendBackSoon();
     return true;
+}
+
+void regainFocus() {
+    const Kept& k = kept();
+    const QWindow* active = QGuiApplication::focusWindow();
+    if (!k.focused || (active && active->isVisible())) return;
+    const QWidget* focused = widgetOf(k.focused);
+    const Server& s = server();
+    if (!focused || !focused->isVisible() || !s.send) return;
+    // The event the server sends when it focuses a window from outside it.
+    constexpr unsigned char kNotifyNonlinear = 3;
+    constexpr size_t kModeAt = 8;
+    constexpr unsigned char kNotifyNormal = 0;
+    std::array<unsigned char, kEventSize> e{};
+    e[0] = kFocusIn;
+    e[1] = kNotifyNonlinear;
+    write32(e.data() + kFocusWindowAt, k.focused);
+    e[kModeAt] = kNotifyNormal;
+    s.send(s.connection, 0, k.focused, 0, reinterpret_cast<const char*>(e.data()));
+    s.flush(s.connection);
 }
 
 int keptKeyCount() {

@@ -19,4 +19,12 @@ bool filterEvent(const unsigned char* event);
 // The keys kept for the modal window and not sent again yet.
 int keptKeyCount();
 
+// After a window of the program is hidden: where the X server's focus is on a window of the
+// program that is shown while the toolkit holds none active, the toolkit is told of that focus
+// again. The toolkit takes its own request to activate a window for the activation; a window that
+// closes before the window manager has focused it (a dialog answered by keys typed ahead) leaves
+// the server's focus on the window beneath, which then hears of no change and would take no
+// shortcut until a click.
+void regainFocus();
+
 }  // namespace forms::focus::x11
