@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
@@ -383,12 +384,20 @@ void ExportBuild::keys(const std::string& name, const std::vector<std::string>& 
         names += (names.empty() ? "" : ", ") + quoted(c);
         marks += marks.empty() ? "?" : ", ?";
     }
+    // Keyed by all its columns and filled in key order: each row goes in at the end of the key,
+    // and a join looks a row up by it.
     const std::string table = "temp." + quoted(name);
-    exec("CREATE TABLE " + table + " (" + names + ")", "CREATE TABLE " + table);
-    const std::string sql = "INSERT INTO " + table + " VALUES (" + marks + ")";
+    exec("CREATE TABLE " + table + " (" + names + ", PRIMARY KEY (" + names + ")) WITHOUT ROWID",
+         "CREATE TABLE " + table);
+    std::vector<const std::vector<int64_t>*> sorted;
+    sorted.reserve(rows.size());
+    for (const std::vector<int64_t>& row : rows) sorted.push_back(&row);
+    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return *a < *b; });
+    const std::string sql = "INSERT OR IGNORE INTO " + table + " VALUES (" + marks + ")";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
-    for (const std::vector<int64_t>& row : rows) {
+    for (const std::vector<int64_t>* key : sorted) {
+        const std::vector<int64_t>& row = *key;
         for (size_t i = 0; i < row.size(); ++i)
             sqlite3_bind_int64(st, static_cast<int>(i) + 1, row[i]);
         if (sqlite3_step(st) != SQLITE_DONE) {

@@ -80,8 +80,9 @@ class ExportBuild {
     // carried yet raises vb::Err.
     void setAside(const std::string& table);
 
-    // Makes the table "temp.<name>" with the given columns holding `rows` of whole numbers, for
-    // the carries' conditions (the file never holds it); the caller drops it. Raises vb::Err.
+    // Makes the table "temp.<name>" with the given columns holding `rows` of whole numbers (each
+    // once), keyed by all of them, for the carries' conditions (the file never holds it); the
+    // caller drops it. Raises vb::Err.
     void keys(const std::string& name, const std::vector<std::string>& columns,
               const std::vector<std::vector<int64_t>>& rows);
 
