@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
@@ -89,9 +90,10 @@ ExportBuild::ExportBuild(const std::string& workingDb, int busyTimeoutMs) : work
     aside_ = folder_ + "/aside.db";
     try {
         {
-            // Both files made here, as the connection below opens no new file. The file in
-            // write-ahead mode, so that the connection finds it so and writes nothing to switch;
-            // unsynced, as the file's whole life is.
+            // Both files made here, as the connection below opens no new file: the file with
+            // its header written, unsynced as its whole life is, in the rollback mode it keeps.
+            // (In write-ahead mode its opening would map the log's index into memory, which
+            // waits while the seal's key derivation, started just before, takes its memory.)
             Db aside;  // empty until the build writes it
             if (sqlite3_open_v2(aside_.c_str(), &aside.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                 nullptr) != SQLITE_OK) {
@@ -102,7 +104,7 @@ ExportBuild::ExportBuild(const std::string& workingDb, int busyTimeoutMs) : work
             char* err = nullptr;
             if (sqlite3_open_v2(path_.c_str(), &out.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                 nullptr) != SQLITE_OK ||
-                sqlite3_exec(out.h, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL", nullptr,
+                sqlite3_exec(out.h, "PRAGMA synchronous = OFF; PRAGMA user_version = 0", nullptr,
                              nullptr, &err) != SQLITE_OK) {
                 sqlite3_free(err);
                 if (!out.h) throw SealError(path_ + ": out of memory", TemporaryFolder(), ENOMEM);
@@ -238,13 +240,21 @@ void ExportBuild::exec(const std::string& sql, const std::string& what) const {
 
 bool ExportBuild::has(const std::string& table) const { return tables_.count(upper(table)) > 0; }
 
-int64_t ExportBuild::count(const std::string& sql) const {
+int64_t ExportBuild::run(const std::string& sql, const std::vector<Value>& values) const {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int at = static_cast<int>(i) + 1;
+        if (const auto* n = std::get_if<int64_t>(&values[i]))
+            sqlite3_bind_int64(st, at, *n);
+        else
+            sqlite3_bind_text(st, at, std::get<std::string>(values[i]).c_str(), -1,
+                              SQLITE_TRANSIENT);
+    }
     const int rc = sqlite3_step(st);
     const int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
     sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) fail(sql);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(sql);
     return n;
 }
 
@@ -276,71 +286,95 @@ void ExportBuild::carryLeaving(const std::string& table, const std::string& wher
     const Table& t = found->second;
     exec(t.sql, t.sql);
     const std::string source = "working." + quoted(t.name), target = "main." + quoted(t.name);
-    // Every row as stored: the library copies the records whole, without reading their values.
-    const std::string whole = "INSERT INTO " + target + " SELECT * FROM " + source;
-
-    auto bound = [&](const std::string& sql) {
+    // The rows that leave, each under its own row id, read value by value.
+    auto some = [&](const std::string& condition) {
+        std::string columns, picked;
         sqlite3_stmt* st = nullptr;
+        const std::string sql = "SELECT name FROM pragma_table_info(?1, 'working') ORDER BY cid";
         if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
-        for (size_t i = 0; i < values.size(); ++i) {
-            const int at = static_cast<int>(i) + 1;
-            if (const auto* n = std::get_if<int64_t>(&values[i]))
-                sqlite3_bind_int64(st, at, *n);
-            else
-                sqlite3_bind_text(st, at, std::get<std::string>(values[i]).c_str(), -1,
-                                  SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string c = quoted(text(st, 0));
+            columns += ", " + c;
+            picked += ", w." + c;
         }
-        const int rc = sqlite3_step(st);
         sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) fail(sql);
+        run("INSERT INTO " + target + " (rowid" + columns + ") SELECT w.rowid" + picked + " FROM " +
+                source + " AS w WHERE " + condition,
+            values);
+    };
+    // Every row as stored: the library copies the records whole, without reading their values,
+    // and fills the key's index in order. It keeps the rows' ids only where the table has an
+    // index by then (a key, a unique column); the rows of another are read value by value.
+    const bool indexed =
+        !t.rowid || run("SELECT count(*) FROM pragma_index_list(?1, 'main')", {t.name}) > 0;
+    const std::string whole = "INSERT INTO " + target + " SELECT * FROM " + source;
+    // Where nearly all of such a table leaves, it is copied whole as stored and the few others
+    // are taken out again (the file keeps nothing of them: secure delete, and the seal compacts
+    // a file with free pages).
+    auto nearlyAll = [&](int64_t leaving, int64_t all) {
+        return indexed && all - leaving <= all / 8;
     };
     if (rowids.empty() && where == "1") {
-        exec(whole, whole);
+        if (indexed)
+            exec(whole, whole);
+        else
+            some("1");
     } else if (rowids.empty() && where == "0") {
         // The table alone.
-    } else if (t.rowid) {
-        // The rows that leave, by row id. Where nearly all of the table leaves, it is copied
-        // whole as stored and the few others are taken out again (the file keeps nothing of them:
-        // secure delete, and the seal compacts a file with free pages); else the rows that leave
-        // are read value by value.
+    } else if (!t.rowid) {
+        run("INSERT INTO " + target + " SELECT * FROM " + source + " AS w WHERE " + where, values);
+    } else if (rowids.empty()) {
+        // A condition over each row's own values: counted, then judged once more on the rows
+        // copied or read.
+        const int64_t leaving =
+            run("SELECT count(*) FROM " + source + " AS w WHERE " + where, values);
+        const int64_t all = run("SELECT count(*) FROM " + source);
+        if (nearlyAll(leaving, all)) {
+            exec(whole, whole);
+            if (leaving < all)
+                run("DELETE FROM " + target + " AS w WHERE (" + where + ") IS NOT TRUE", values);
+        } else if (leaving > 0) {
+            some(where);
+        }
+    } else {
+        // The rows that leave, by row id.
         exec("CREATE TEMP TABLE export_carried (r INTEGER PRIMARY KEY)", "export_carried");
-        bound(rowids.empty() ? "INSERT INTO temp.export_carried SELECT w.rowid FROM " + source +
-                                   " AS w WHERE " + where
-                             : "INSERT OR IGNORE INTO temp.export_carried " + rowids);
-        const int64_t leaving = count("SELECT count(*) FROM temp.export_carried");
-        const int64_t all = count("SELECT count(*) FROM " + source);
-        if (all - leaving <= all / 8) {
+        run("INSERT OR IGNORE INTO temp.export_carried " + rowids, values);
+        const int64_t leaving = run("SELECT count(*) FROM temp.export_carried");
+        const int64_t all = run("SELECT count(*) FROM " + source);
+        if (nearlyAll(leaving, all)) {
             exec(whole, whole);
             if (leaving < all) {
                 const std::string rest = "DELETE FROM " + target +
                                          " WHERE rowid NOT IN (SELECT r FROM temp.export_carried)";
                 exec(rest, rest);
             }
-        } else {
-            std::string columns, picked;
-            sqlite3_stmt* st = nullptr;
-            const std::string sql =
-                "SELECT name FROM pragma_table_info(?1, 'working') ORDER BY cid";
-            if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
-            sqlite3_bind_text(st, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                const std::string c = quoted(text(st, 0));
-                columns += ", " + c;
-                picked += ", w." + c;
-            }
-            sqlite3_finalize(st);
-            // Each row under its own row id, in the order of the table.
-            const std::string some = "INSERT INTO " + target + " (rowid" + columns +
-                                     ") SELECT w.rowid" + picked + " FROM " + source +
-                                     " AS w WHERE w.rowid IN (SELECT r FROM temp.export_carried)";
-            exec(some, some);
+        } else if (leaving > 0) {
+            some("w.rowid IN (SELECT r FROM temp.export_carried)");
         }
         exec("DROP TABLE temp.export_carried", "DROP TABLE temp.export_carried");
-    } else {
-        bound("INSERT INTO " + target + " SELECT * FROM " + source + " AS w WHERE " + where);
     }
     for (const std::string& extra : t.extras) exec(extra, extra);
     carried_.insert(key);
+}
+
+void ExportBuild::setAside(const std::string& table) {
+    const std::string key = upper(table);
+    if (!carried_.count(key))
+        throw vb::Err(ado::adErrProvider, "table " + table + " is not in the file", "ado");
+    const Table& t = tables_.at(key);
+    // The same definition in the other schema, so that the records go across whole. The stored
+    // definition names the table right after its first words.
+    const std::string create = "CREATE TABLE ";
+    std::string sql = t.sql;
+    if (upper(sql.substr(0, create.size())) != create)
+        throw vb::Err(ado::adErrProvider, "table " + table + " cannot be set aside", "ado");
+    sql.insert(create.size(), "aside.");
+    exec(sql, sql);
+    const std::string copy =
+        "INSERT INTO aside." + quoted(t.name) + " SELECT * FROM main." + quoted(t.name);
+    exec(copy, copy);
 }
 
 void ExportBuild::keys(const std::string& name, const std::vector<std::string>& columns,
@@ -350,12 +384,20 @@ void ExportBuild::keys(const std::string& name, const std::vector<std::string>& 
         names += (names.empty() ? "" : ", ") + quoted(c);
         marks += marks.empty() ? "?" : ", ?";
     }
+    // Keyed by all its columns and filled in key order: each row goes in at the end of the key,
+    // and a join looks a row up by it.
     const std::string table = "temp." + quoted(name);
-    exec("CREATE TABLE " + table + " (" + names + ")", "CREATE TABLE " + table);
-    const std::string sql = "INSERT INTO " + table + " VALUES (" + marks + ")";
+    exec("CREATE TABLE " + table + " (" + names + ", PRIMARY KEY (" + names + ")) WITHOUT ROWID",
+         "CREATE TABLE " + table);
+    std::vector<const std::vector<int64_t>*> sorted;
+    sorted.reserve(rows.size());
+    for (const std::vector<int64_t>& row : rows) sorted.push_back(&row);
+    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return *a < *b; });
+    const std::string sql = "INSERT OR IGNORE INTO " + table + " VALUES (" + marks + ")";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
-    for (const std::vector<int64_t>& row : rows) {
+    for (const std::vector<int64_t>* key : sorted) {
+        const std::vector<int64_t>& row = *key;
         for (size_t i = 0; i < row.size(); ++i)
             sqlite3_bind_int64(st, static_cast<int>(i) + 1, row[i]);
         if (sqlite3_step(st) != SQLITE_DONE) {

@@ -75,8 +75,14 @@ class ExportBuild {
     void carryRows(const std::string& table, const std::string& rowids,
                    const std::vector<Value>& values = {});
 
-    // Makes the table "temp.<name>" with the given columns holding `rows` of whole numbers, for
-    // the carries' conditions (the file never holds it); the caller drops it. Raises vb::Err.
+    // Makes the working database's table in "aside" as it defines it (its indexes and triggers
+    // left out) and copies the file's rows of it there whole, each under its row id. A table not
+    // carried yet raises vb::Err.
+    void setAside(const std::string& table);
+
+    // Makes the table "temp.<name>" with the given columns holding `rows` of whole numbers (each
+    // once), keyed by all of them, for the carries' conditions (the file never holds it); the
+    // caller drops it. Raises vb::Err.
     void keys(const std::string& name, const std::vector<std::string>& columns,
               const std::vector<std::vector<int64_t>>& rows);
 
@@ -99,7 +105,8 @@ class ExportBuild {
     sqlite3* handle() const;
     void exec(const std::string& sql, const std::string& what) const;
     [[noreturn]] void fail(const std::string& what) const;
-    int64_t count(const std::string& sql) const;
+    // Runs a statement with `values` bound in order: the first column of its first row, or 0.
+    int64_t run(const std::string& sql, const std::vector<Value>& values = {}) const;
     // The carry, the leaving rows given by `where` over "w" or else by the query `rowids`.
     void carryLeaving(const std::string& table, const std::string& where,
                       const std::string& rowids, const std::vector<Value>& values);

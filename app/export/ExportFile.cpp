@@ -158,7 +158,9 @@ class FileContent {
 
     // The table of contents: one row per status row carried, with this run's stamp and contact;
     // set aside (aside.EXPORT_FILE_INFO) as the working database is to take them, before the
-    // file's own re-keying below.
+    // file's own re-keying below. Of two rows with the same key (two forms of one group name)
+    // the later alone is set aside: the order puts them next to each other, the period being
+    // the same for every row.
     void writeContents() {
         file_.carry("EXPORT_FILE_INFO", "0");
         run(c_,
@@ -173,9 +175,13 @@ class FileContent {
             {vb::Variant(in_.stamp), vb::Variant(in_.username),
              vb::Variant(ContactPhone(in_.phone)), vb::Variant(ContactFax(in_.fax)),
              vb::Variant(email())});
+        file_.setAside("EXPORT_FILE_INFO");
         run(c_,
-            "CREATE TABLE aside.EXPORT_FILE_INFO AS SELECT * FROM main.EXPORT_FILE_INFO ORDER BY "
-            "rowid");
+            "DELETE FROM aside.EXPORT_FILE_INFO AS k WHERE EXISTS (SELECT 1 FROM "
+            "aside.EXPORT_FILE_INFO x WHERE x.rowid = k.rowid + 1 AND x.form_group_name = "
+            "k.form_group_name AND x.FISCAL_YEAR = k.FISCAL_YEAR AND x.PERIOD_ID = k.PERIOD_ID AND "
+            "x.COUNTY_ID = k.COUNTY_ID AND x.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND "
+            "x.SCHOOL_ID = k.SCHOOL_ID)");
         run(c_,
             "CREATE INDEX aside.export_contents_key ON EXPORT_FILE_INFO (FISCAL_YEAR, PERIOD_ID, "
             "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)");

@@ -141,8 +141,8 @@ StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t ye
 
 // The export written into the working database, in one transaction, from what the file's build
 // set aside (PreparedExport::record): the file's contents rows in place of the rows of the same
-// group and LEA (of two contents rows with the same key the later stays), and the export stamp of
-// every exported pair, whose status row must still be there.
+// group and LEA, and the export stamp of every exported pair, whose status row must still be
+// there.
 void recordExport(const PreparedExport& prepared, const vb::Date& stamp, int32_t year,
                   int32_t period) {
     const ado::ConnectionPtr& shared = adoUtils().Conn();
@@ -178,12 +178,9 @@ void recordExport(const PreparedExport& prepared, const vb::Date& stamp, int32_t
                         "main.EXPORT_FILE_INFO x JOIN export_record.EXPORT_FILE_INFO k ON "
                         "x.form_group_name = k.form_group_name" +
                             sameKey + ")");
-    paramquery::execute(conn,
-                        "INSERT INTO main.EXPORT_FILE_INFO SELECT * FROM "
-                        "export_record.EXPORT_FILE_INFO k WHERE NOT EXISTS (SELECT 1 FROM "
-                        "export_record.EXPORT_FILE_INFO x WHERE x.rowid > k.rowid AND "
-                        "x.form_group_name = k.form_group_name COLLATE NOCASE" +
-                            sameKey + ") ORDER BY k.rowid");
+    // In their order, the records whole.
+    paramquery::execute(
+        conn, "INSERT INTO main.EXPORT_FILE_INFO SELECT * FROM export_record.EXPORT_FILE_INFO");
     auto stamped = paramquery::query(conn, "SELECT count(*) FROM export_record.export_stamped");
     const long pairs = vb::CLng(stamped->Fields().Item(0).Value());
     const long n = paramquery::execute(

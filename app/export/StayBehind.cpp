@@ -1,7 +1,7 @@
 // The rows that stay behind; the contract is in StayBehind.h.
 #include "app/export/StayBehind.h"
 
-#include <algorithm>
+#include <set>
 
 #include "app/data/ParamQuery.h"
 #include "app/export/ExportFile.h"
@@ -22,8 +22,9 @@ std::string list(const std::vector<int32_t>& ids) {
     return out + ")";
 }
 
-void addOnce(std::vector<int32_t>& to, int32_t v) {
-    if (std::find(to.begin(), to.end(), v) == to.end()) to.push_back(v);
+// Appends `v` to `to` the first time `seen` meets it.
+void addOnce(std::vector<int32_t>& to, std::set<int32_t>& seen, int32_t v) {
+    if (seen.insert(v).second) to.push_back(v);
 }
 
 }  // namespace
@@ -31,11 +32,12 @@ void addOnce(std::vector<int32_t>& to, int32_t v) {
 StayBehind::StayBehind(const ExportFileInput& in, std::vector<int32_t> auDistricts,
                        std::string directory)
     : in_(in), auDistricts_(std::move(auDistricts)), directory_(std::move(directory)) {
+    std::set<int32_t> forms, counties, districts, schools;
     for (const ExportPair& p : in.pairs) {
-        addOnce(forms_, p.formNo);
-        addOnce(counties_, p.countyId);
-        addOnce(districts_, p.districtId);
-        addOnce(schools_, p.schoolId);
+        addOnce(forms_, forms, p.formNo);
+        addOnce(counties_, counties, p.countyId);
+        addOnce(districts_, districts, p.districtId);
+        addOnce(schools_, schools, p.schoolId);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/exchange/ExportBuild.h"
@@ -228,6 +229,72 @@ TEST_F(SealedExport, ACarriedTableKeepsItsRowIdsOrItsKeyAsTheWorkingDatabaseDefi
               "1:one|2:two");
     EXPECT_EQ(scalar(opened.path(), "SELECT sql FROM sqlite_master WHERE name = 'keyed'"),
               "CREATE TABLE keyed (k LONG PRIMARY KEY, note TEXT) WITHOUT ROWID");
+}
+
+// A carry takes exactly the rows that leave, under their row ids, however many of the table
+// they are: all, all but a few (a table with a key is copied whole and the others taken out
+// again), a few, none. A row whose condition is Null stays behind, and a row id named twice
+// leaves once. The same for a table with a key and one without an index.
+TEST_F(SealedExport, ACarryTakesTheLeavingRowsUnderTheirRowIdsAtEveryShareOfTheTable) {
+    // Rows k = 1..40 under the row id 3k, n = k but Null for k = 20.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(working_.c_str(), &db), SQLITE_OK);
+    for (const std::string table :
+         {"plain (n LONG, note TEXT)", "keyed (n LONG, note TEXT PRIMARY KEY)"})
+        exec(db, ("CREATE TABLE " + table +
+                  "; WITH RECURSIVE i(k) AS (SELECT 1 UNION ALL SELECT "
+                  "k + 1 FROM i WHERE k < 40) INSERT INTO " +
+                  table.substr(0, table.find(' ')) +
+                  " (rowid, n, note) SELECT 3 * k, nullif(k, 20), 'row ' || k FROM i")
+                     .c_str());
+    sqlite3_close(db);
+    struct Case {
+        const char* name;
+        const char* where;   // over the row as "w"
+        const char* rowids;  // or, the leaving rows' ids as a query ("%t" the table)
+        std::function<bool(int k)> leaves;
+    };
+    const Case cases[] = {
+        {"every row by a condition", "1 = 1", nullptr, [](int) { return true; }},
+        {"all but two by a condition", "w.n < 40", nullptr,
+         [](int k) { return k < 40 && k != 20; }},
+        {"a few by a condition", "w.n IN (2, 39)", nullptr,
+         [](int k) { return k == 2 || k == 39; }},
+        {"none by a condition", "w.n > 40", nullptr, [](int) { return false; }},
+        {"all but two by row id, one named twice", nullptr,
+         "SELECT rowid FROM working.%t WHERE n < 40 UNION ALL SELECT 3",
+         [](int k) { return k < 40 && k != 20; }},
+        {"a few by row id", nullptr, "SELECT rowid FROM working.%t WHERE n IN (2, 39)",
+         [](int k) { return k == 2 || k == 39; }},
+    };
+    for (const std::string table : {"plain", "keyed"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(table + ", " + c.name);
+            const std::string file = target(c.name);
+            {
+                exchange::ExportBuild build(working_);
+                if (c.where) {
+                    build.carry(table, c.where);
+                } else {
+                    std::string rowids = c.rowids;
+                    build.carryRows(table, rowids.replace(rowids.find("%t"), 2, table));
+                }
+                build.seal(file, "KWZ");
+            }
+            std::string left;
+            for (int k = 1; k <= 40; ++k)
+                if (c.leaves(k))
+                    left += (left.empty() ? "" : "|") + std::to_string(3 * k) + ":" +
+                            (k == 20 ? "" : std::to_string(k));
+            exchange::OpenedExport opened = exchange::OpenSealed(file, "KWZ");
+            EXPECT_EQ(scalar(opened.path(),
+                             "SELECT ifnull(group_concat(rowid || ':' || ifnull(n, "
+                             "''), '|'), '') FROM (SELECT rowid, n FROM " +
+                                 table + " ORDER BY rowid)"),
+                      left);
+            EXPECT_EQ(scalar(opened.path(), "PRAGMA freelist_count"), "0");
+        }
+    }
 }
 
 // The build reads the working database and never writes it: a statement on the build's

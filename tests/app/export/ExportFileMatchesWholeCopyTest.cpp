@@ -233,6 +233,24 @@ std::vector<std::string> recorded(const std::string& record) {
     return rwtest::column(record, "SELECT " + columns + " FROM EXPORT_FILE_INFO ORDER BY rowid");
 }
 
+// The contents rows the working database is to take: of two with the same key (the group name
+// without regard to case, the year, the period and the LEA), the later; a key with a Null matches
+// no other.
+std::vector<app::exporting::ContentsRow> laterOfEachKey(
+    const std::vector<app::exporting::ContentsRow>& rows) {
+    std::vector<app::exporting::ContentsRow> out;
+    std::set<std::string> seen;
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
+        std::string key;
+        bool null = false;
+        for (int i = 0; i < 6; ++i) {
+            null = null || (*r)[i].isNull();
+            key += (i ? vb::TextOf((*r)[i]) : vb::UCase(vb::TextOf((*r)[i]))) + "|";
+        }
+        if (null || seen.insert(key).second) out.push_back(*r);
+    }
+    return {out.rbegin(), out.rend()};
+}
 
 // The rows of `table` that the rules match: those for which one of them holds, as the row ids.
 std::vector<std::string> matched(const std::filesystem::path& db, const std::string& table,
@@ -459,9 +477,9 @@ TEST_F(ExportFileMatchesWholeCopy, ForEveryLogonGroupTableByTableRowByRow) {
             EXPECT_EQ(prepared.exported[i].pair, expected.exported[i].pair) << i;
             EXPECT_EQ(prepared.exported[i].numRecord, expected.exported[i].numRecord) << i;
         }
-        ASSERT_EQ(contents.size(), expected.contents.size());
-        for (size_t i = 0; i < expected.contents.size(); ++i)
-            EXPECT_EQ(contents[i], quoted(expected.contents[i])) << i;
+        const auto taken = laterOfEachKey(expected.contents);
+        ASSERT_EQ(contents.size(), taken.size());
+        for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(contents[i], quoted(taken[i])) << i;
         EXPECT_EQ(dump(opened.path()), dump(reference));
     }
 }
