@@ -115,6 +115,18 @@ struct BoxWindow {
     }
 };
 
+// The same window with a button "Go" that counts its clicks.
+struct GoWindow : BoxWindow {
+    CommandButton* button = new CommandButton(&form);
+    int clicks = 0;
+
+    GoWindow() {
+        button->setCaption("Go");
+        button->Move(1500, 120, 900, 300);
+        QObject::connect(button, &CommandButton::Click, [this] { ++clicks; });
+    }
+};
+
 }  // namespace
 
 TEST(Form, ABusySpellLeavesTheFocusOnItsBoxWithTheTypedTextAndSelection) {
@@ -338,12 +350,9 @@ TEST(Form, KeysTypedToTheWaitNoticeReachTheWindowThatFollowsIt) {
 // A click on a window busy in a spell of its own while no notice is up (the wait window gone
 // while the spell goes on) is held, and clicks what it was given on once the spell is over.
 TEST(Form, AClickOnAWindowBusyInASpellOfItsOwnActsOnceTheSpellIsOver) {
-    BoxWindow window;
-    auto* button = new CommandButton(&window.form);
-    button->setCaption("Go");
-    button->Move(1500, 120, 900, 300);
-    int clicks = 0;
-    QObject::connect(button, &CommandButton::Click, [&] { ++clicks; });
+    GoWindow window;
+    CommandButton* button = window.button;
+    int& clicks = window.clicks;
     ASSERT_TRUE(activate(&window.form));
     window.form.setEnabled(false);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -357,12 +366,9 @@ TEST(Form, AClickOnAWindowBusyInASpellOfItsOwnActsOnceTheSpellIsOver) {
 // A click on the wait notice where it covers a button of the window beneath is the button's: it
 // is held while the notice shows and clicks the button once the notice is gone.
 TEST(Form, AClickOnTheWaitNoticeActsOnTheWindowBeneathOnceTheNoticeIsGone) {
-    BoxWindow window;
-    auto* button = new CommandButton(&window.form);
-    button->setCaption("Go");
-    button->Move(1500, 120, 900, 300);
-    int clicks = 0;
-    QObject::connect(button, &CommandButton::Click, [&] { ++clicks; });
+    GoWindow window;
+    CommandButton* button = window.button;
+    int& clicks = window.clicks;
     ASSERT_TRUE(activate(&window.form));
     forms::Form notice;
     notice.setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
@@ -384,12 +390,9 @@ TEST(Form, AClickOnTheWaitNoticeActsOnTheWindowBeneathOnceTheNoticeIsGone) {
 // A window shown modally through the window level: the window beneath takes no key or click of
 // its own while it is up; a key typed to it is the modal window's.
 TEST(Form, TheWindowBeneathAModalWindowTakesNoInputAndItsKeysGoToTheModalOne) {
-    BoxWindow beneath;
-    auto* button = new CommandButton(&beneath.form);
-    button->setCaption("Go");
-    button->Move(1500, 120, 900, 300);
-    int clicks = 0;
-    QObject::connect(button, &CommandButton::Click, [&] { ++clicks; });
+    GoWindow beneath;
+    CommandButton* button = beneath.button;
+    int& clicks = beneath.clicks;
     ASSERT_TRUE(activate(&beneath.form));
     beneath.boxes[0]->SetFocus();
     BoxWindow modal;
@@ -423,12 +426,9 @@ TEST(Form, TheWindowBeneathAModalWindowTakesNoInputAndItsKeysGoToTheModalOne) {
 // An assistive tool's press on a button beneath a modal window does nothing; once the modal window
 // is gone the same press clicks it.
 TEST(Form, AnAccessiblePressOnAButtonBeneathAModalWindowDoesNothing) {
-    BoxWindow beneath;
-    auto* button = new CommandButton(&beneath.form);
-    button->setCaption("Go");
-    button->Move(1500, 120, 900, 300);
-    int clicks = 0;
-    QObject::connect(button, &CommandButton::Click, [&] { ++clicks; });
+    GoWindow beneath;
+    CommandButton* button = beneath.button;
+    int& clicks = beneath.clicks;
     ASSERT_TRUE(activate(&beneath.form));
     const auto press = [button] {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
