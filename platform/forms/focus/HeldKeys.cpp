@@ -426,6 +426,10 @@ class Holding : public QObject {
         dropIt = false;
         // The wait window takes no keys: they are for the window after it.
         if (isProgramWindow(window) && isNotice(window)) return nextQueue() ? nextQueue() : &newNext(false);
+        // A menu closed by the command it ran, given keys typed on while it held the keyboard: they
+        // are for the window the command opens, or the one that keeps the activation.
+        if (atWindow && !window->isVisible() && window->windowType() == Qt::Popup)
+            return nextQueue() ? nextQueue() : &newNext(false);
         // A box, or any other window of the toolkit, answers its own keys.
         if (!takesHeldKeys(window)) return nullptr;
         if (beneathModal(window)) {

@@ -46,6 +46,12 @@ class WindowEvents : public QObject, public QAbstractNativeEventFilter {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (filterInput(watched, event)) return true;
         switch (event->type()) {
+            case QEvent::Show:
+                if (watched->isWidgetType() &&
+                    static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {
+                    x11::popupShown(static_cast<QWidget*>(watched));
+                }
+                return false;
             case QEvent::Hide:
                 if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
                     // Once the toolkit is done with the hiding.

@@ -82,6 +82,18 @@ Kept& kept() {
     return k;
 }
 
+// The menus shown last, by the X window each had, and the window each belongs to.
+struct Popup {
+    quint32 id;
+    QPointer<QWidget> owner;
+};
+constexpr size_t kPopupsKept = 8;
+
+std::deque<Popup>& popups() {
+    static std::deque<Popup> p;
+    return p;
+}
+
 QWidget* widgetOf(quint32 id) {
     if (!id) return nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -150,7 +162,15 @@ bool filterEvent(const unsigned char* event) {
         if (--k.sentBack == 0 && !k.events.empty()) sendBackSoon();
         return false;
     }
-    QWidget* target = widgetOf(read32(event + kEventWindowAt));
+    const quint32 to = read32(event + kEventWindowAt);
+    QWidget* target = widgetOf(to);
+    if (!target || (!target->isVisible() && target->windowType() == Qt::Popup)) {
+        // A menu closed by the command it ran (its window may be gone), given keys typed on while
+        // it held the keyboard: they were typed in the window the menu belongs to.
+        for (const Popup& p : popups()) {
+            if (p.id == to) target = p.owner;
+        }
+    }
     QWidget* top = modalTop();
     const bool beneath = target && top && beneathModal(target);
     if (type == kButtonPress) {
@@ -205,6 +225,15 @@ void regainFocus() {
     e[kModeAt] = kNotifyNormal;
     s.send(s.connection, 0, k.focused, 0, reinterpret_cast<const char*>(e.data()));
     s.flush(s.connection);
+}
+
+void popupShown(QWidget* popup) {
+    const auto id = static_cast<quint32>(popup->internalWinId());
+    QWidget* parent = popup->parentWidget();
+    if (!id || !parent) return;
+    auto& p = popups();
+    p.push_back({id, parent->window()});
+    if (p.size() > kPopupsKept) p.pop_front();
 }
 
 int keptKeyCount() {

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -384,6 +385,25 @@ TEST(Form, AClickOnTheWaitNoticeActsOnTheWindowBeneathOnceTheNoticeIsGone) {
     EXPECT_EQ(clicks, 0) << "the click acted while the notice showed";
     notice.hide();
     EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; })) << "the click was lost";
+    EXPECT_EQ(heldKeyCount(), 0);
+}
+
+// Keys the window system gave a menu while it held the keyboard, handled once the command the
+// menu ran has closed it and opened a window, are that window's.
+TEST(Form, KeysGivenToAMenuClosedByItsCommandReachTheWindowItOpened) {
+    BoxWindow opener;
+    ASSERT_TRUE(activate(&opener.form));
+    QMenu menu(&opener.form);
+    menu.addAction("Open");
+    menu.popup(opener.form.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    menu.hide();
+    BoxWindow opened;
+    ASSERT_TRUE(activate(&opened.form));
+    opened.boxes[0]->SetFocus();
+    QTest::keyClick(menu.windowHandle(), Qt::Key_7);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.boxes[0]->text() == "7"; }))
+        << "the key was lost on the closed menu";
     EXPECT_EQ(heldKeyCount(), 0);
 }
 
