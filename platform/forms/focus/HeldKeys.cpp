@@ -428,7 +428,7 @@ class Holding : public QObject {
         if (isProgramWindow(window) && isNotice(window)) return nextQueue() ? nextQueue() : &newNext(false);
         // A menu closed by the command it ran, given keys typed on while it held the keyboard: they
         // are for the window the command opens, or the one that keeps the activation.
-        if (atWindow && !window->isVisible() && window->windowType() == Qt::Popup)
+        if (atWindow && isClosedMenu(window))
             return nextQueue() ? nextQueue() : &newNext(false);
         // A box, or any other window of the toolkit, answers its own keys.
         if (!takesHeldKeys(window)) return nullptr;
@@ -727,6 +727,10 @@ class Holding : public QObject {
 };
 
 }  // namespace
+
+bool isClosedMenu(const QWidget* window) {
+    return window && !window->isVisible() && window->windowType() == Qt::Popup;
+}
 
 bool isBox(const QWidget* window) {
     return window && isPresenterDialog(window) && !isAnnounced(window);

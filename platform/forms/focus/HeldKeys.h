@@ -79,6 +79,10 @@ void expectDialog(QWidget* dialog);
 // box, the "Exception" dialog.
 bool isBox(const QWidget* window);
 
+// Whether `window` is a menu that has closed: keys the window system still gives it were typed on
+// while it held the keyboard, before its command closed it.
+bool isClosedMenu(const QWidget* window);
+
 // The opener of such a dialog whose command lets events through before it makes the dialog (a
 // download first) announces it for the scope: keys typed to the program's windows meanwhile are
 // held, and go to the dialog once it shows. A box shown instead drops them; without a dialog they

@@ -164,7 +164,7 @@ bool filterEvent(const unsigned char* event) {
     }
     const quint32 to = read32(event + kEventWindowAt);
     QWidget* target = widgetOf(to);
-    if (!target || (!target->isVisible() && target->windowType() == Qt::Popup)) {
+    if (!target || isClosedMenu(target)) {
         // A menu closed by the command it ran (its window may be gone), given keys typed on while
         // it held the keyboard: they were typed in the window the menu belongs to.
         for (const Popup& p : popups()) {
