@@ -60,8 +60,10 @@ void limitFileSize(rlim_t bytes) {
     if (setrlimit(RLIMIT_FSIZE, &size) != 0) stop("no file size limit");
 }
 
+enum class ExportEnd { SizeLimit, WaitForRecord, InsideRecord };
+
 // The demo district's certified export of its attendance forms, as the export window starts it.
-int exportDistrict(const std::string& folder, const std::string& settings, bool untilRecord) {
+int exportDistrict(const std::string& folder, const std::string& settings, ExportEnd end) {
     win::SetSettingsDir(QString::fromStdString(settings));
     app::setProgramFolder(QString::fromStdString(folder));
     app::AppState& st = app::appState();
@@ -87,14 +89,25 @@ int exportDistrict(const std::string& folder, const std::string& settings, bool 
     forms::ScriptedPresenter presenter;
     presenter.onFailure = [](const QString& message) { stop(message.toStdString()); };
     forms::PresenterScope scope(presenter);
-    presenter.answerModal([untilRecord](forms::Form& f) {
+    presenter.answerModal([end](forms::Form& f) {
         auto& q = dynamic_cast<app::frmQuestions&>(f);
         q.option("Option4")->setValue(true);
         q.cmdOK->click();  // the answers are stored
         ready();
-        if (untilRecord) {
+        if (end == ExportEnd::WaitForRecord) {
             std::string go;
             std::getline(std::cin, go);
+        } else if (end == ExportEnd::InsideRecord) {
+            // The working database's connection: the export's file has a connection of its own.
+            sqlite3_update_hook(
+                app::adoUtils().Conn()->handle(),
+                [](void*, int op, const char* db, const char* table, sqlite3_int64) {
+                    if (op == SQLITE_UPDATE && std::string(db) == "main" &&
+                        std::string(table) == "LEA_FORMS_STATUS") {
+                        std::raise(SIGKILL);
+                    }
+                },
+                nullptr);
         } else {
             // Above the 32 KiB of a write-ahead index, below the 64 KiB of the export's file.
             limitFileSize(40 * 1024);
@@ -261,8 +274,9 @@ int runChild(int argc, char** argv) {
         });
     const std::string what = argc > 2 ? argv[2] : "";
     auto arg = [&](int i) { return std::string(i < argc ? argv[i] : ""); };
-    if (what == "export-copy" || what == "export-record")
-        return exportDistrict(arg(3), arg(4), what == "export-record");
+    if (what == "export-copy") return exportDistrict(arg(3), arg(4), ExportEnd::SizeLimit);
+    if (what == "export-record") return exportDistrict(arg(3), arg(4), ExportEnd::WaitForRecord);
+    if (what == "export-inside") return exportDistrict(arg(3), arg(4), ExportEnd::InsideRecord);
     if (what == "import") return importFile(arg(3), std::stoul(arg(4)));
     if (what == "ascii-export") return exportAscii(arg(3), arg(4), arg(5));
     if (what == "end") endWithWork();

@@ -42,6 +42,7 @@ TEST_F(CrashLeftovers, ExportsKilledHalfWayLeaveNothingAfterTheNextStart) {
     const Case cases[] = {
         {"killed while the export file is written", "export-copy", true},
         {"killed between the file's name and its stamps", "export-record", false},
+        {"killed inside the transaction that writes its stamps", "export-inside", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,6 +58,9 @@ TEST_F(CrashLeftovers, ExportsKilledHalfWayLeaveNothingAfterTheNextStart) {
         if (c.killedBeforeTheName) {
             expectKilled(child);
             EXPECT_FALSE(fs::is_empty(work_)) << "the run was ended before it made its copy";
+        } else if (std::string(c.child) == "export-inside") {
+            expectKilled(child);
+            ASSERT_EQ(names(db.exportDir()).size(), 2u) << "the file and its mark";
         } else {
             sqlite3* lock = nullptr;
             ASSERT_EQ(sqlite3_open(db.databasePath().c_str(), &lock), SQLITE_OK);
