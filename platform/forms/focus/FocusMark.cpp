@@ -20,11 +20,13 @@ FocusMark* FocusMark::of(const QAbstractItemView* view) {
     return view ? view->findChild<FocusMark*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-FocusMark::FocusMark(QAbstractItemView* view) : QObject(view), view_(view) {
+FocusMark::FocusMark(QAbstractItemView* view) : QObject(view), view_(view), object_(view) {
     view->installEventFilter(this);
     // The frame reaches past the cell or item the view repaints by itself when the current row
     // moves or the rows scroll: the whole inside is drawn again.
-    auto repaint = [this] { view_->viewport()->update(); };
+    auto repaint = [this] {
+        if (alive()) view_->viewport()->update();
+    };
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, repaint);
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
@@ -34,7 +36,7 @@ FocusMark::FocusMark(QAbstractItemView* view) : QObject(view), view_(view) {
 }
 
 bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_) {
+    if (watched == object_ && alive()) {
         switch (event->type()) {
             case QEvent::FocusIn:
             case QEvent::FocusOut:
@@ -53,7 +55,14 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+bool FocusMark::alive() const {
+    // A view being destroyed is only a QWidget by then, and its focus leaves it from ~QWidget,
+    // before this mark (its child) goes: nothing of the view's own may be touched.
+    return qobject_cast<const QAbstractItemView*>(object_) != nullptr;
+}
+
 void FocusMark::refresh() {
+    if (!alive()) return;
     // The window's focus control, whether or not the window is active now: a window that gave
     // the activation away to a box gets it back with the focus where it was. The menu bar takes
     // the focus while its menus are walked by key (Alt) and gives it back when they close.

@@ -45,10 +45,14 @@ class FocusMark : public QObject {
     // Where the frame goes, in the viewport's coordinates.
     QRect frameRect() const;
     static QColor frameColor(const QPalette& palette);
+    // The view is still a view (not being destroyed).
+    bool alive() const;
     void refresh();
     void setSelectionColours(bool focused);
 
     QAbstractItemView* view_;
+    // The view as the object it was made as, read without a cast while it is destroyed.
+    const QObject* object_;
     bool held_ = false;
     bool shown_ = false;
 };

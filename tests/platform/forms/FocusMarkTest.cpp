@@ -223,6 +223,19 @@ TEST_P(FocusMarkTest, TheMarkStaysWhileTheMenusAreWalkedByKeyAndGoesWhenTheFocus
     }
 }
 
+// A list destroyed while it has the focus (its window closed by a key): the focus leaves it from
+// the list's own destruction, and its mark must not touch what is already gone.
+TEST_P(FocusMarkTest, AListDestroyedWithTheFocusLeavesTheWindowWorking) {
+    view->setFocus(Qt::TabFocusReason);
+    look();
+    ASSERT_TRUE(view->hasFocus());
+    delete view;
+    view = nullptr;
+    QApplication::processEvents();
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(other->hasFocus());
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKindOfList, FocusMarkTest, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<Kind>& info) {
                              return std::string(info.param.name);
