@@ -89,7 +89,7 @@ class WindowEvents : public QObject, public QAbstractNativeEventFilter {
     // the window system has focused that window.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
-        const auto* bytes = static_cast<const unsigned char*>(message);
+        auto* bytes = static_cast<unsigned char*>(message);
         // Input to a window beneath the modal window, which the toolkit would drop.
         if (x11::filterEvent(bytes)) return true;
         if ((bytes[0] & 0x7f) != 9 || bytes[1] == 5) return false;

@@ -141,7 +141,7 @@ void sendBack() {
 
 }  // namespace
 
-bool filterEvent(const unsigned char* event) {
+bool filterEvent(unsigned char* event) {
     Kept& k = kept();
     const unsigned char type = event[0] & 0x7f;
     if (type == kFocusIn || type == kFocusOut) {
@@ -169,6 +169,12 @@ bool filterEvent(const unsigned char* event) {
         // it held the keyboard: they were typed in the window the menu belongs to.
         for (const Popup& p : popups()) {
             if (p.id == to) target = p.owner;
+        }
+        // The toolkit drops input to a window it no longer has: it is readdressed to the window
+        // the menu belonged to.
+        if (!widgetOf(to) && target && target->internalWinId() && type != kButtonPress) {
+            write32(event + kEventWindowAt, static_cast<quint32>(target->internalWinId()));
+            write32(event + kChildWindowAt, 0);
         }
     }
     QWidget* top = modalTop();

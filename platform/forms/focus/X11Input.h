@@ -15,12 +15,13 @@ class QWidget;
 namespace forms::focus::x11 {
 
 // A raw event of the X server (the toolkit's xcb_generic_event_t), before the toolkit handles it;
-// true when it was kept or dropped here.
-bool filterEvent(const unsigned char* event);
+// true when it was kept or dropped here. A key to a menu's window that is gone is readdressed to
+// the window the menu belonged to.
+bool filterEvent(unsigned char* event);
 
 // A menu is shown: keys the X server gives its window once the command it ran has closed it (typed
-// on while it held the keyboard) are taken as typed in the window it belongs to, and kept for the
-// modal window that command opened.
+// on while it held the keyboard; the toolkit may have dropped the menu's window by then) are taken
+// as typed in the window it belongs to, and kept for the modal window that command opened.
 void popupShown(QWidget* popup);
 
 // The keys kept for the modal window and not sent again yet.
