@@ -20,7 +20,7 @@ FocusMark* FocusMark::of(const QAbstractItemView* view) {
     return view ? view->findChild<FocusMark*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-FocusMark::FocusMark(QAbstractItemView* view) : QObject(view), view_(view), object_(view) {
+FocusMark::FocusMark(QAbstractItemView* view) : QObject(view), view_(view) {
     view->installEventFilter(this);
     // The frame reaches past the cell or item the view repaints by itself when the current row
     // moves or the rows scroll: the whole inside is drawn again.
@@ -36,7 +36,8 @@ FocusMark::FocusMark(QAbstractItemView* view) : QObject(view), view_(view), obje
 }
 
 bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == object_ && alive()) {
+    // The view is this mark's parent: compared as the object it is, without a cast.
+    if (watched == parent()) {
         switch (event->type()) {
             case QEvent::FocusIn:
             case QEvent::FocusOut:
@@ -58,7 +59,7 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
 bool FocusMark::alive() const {
     // A view being destroyed is only a QWidget by then, and its focus leaves it from ~QWidget,
     // before this mark (its child) goes: nothing of the view's own may be touched.
-    return qobject_cast<const QAbstractItemView*>(object_) != nullptr;
+    return qobject_cast<const QAbstractItemView*>(parent()) != nullptr;
 }
 
 void FocusMark::refresh() {

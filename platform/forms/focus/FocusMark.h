@@ -51,8 +51,6 @@ class FocusMark : public QObject {
     void setSelectionColours(bool focused);
 
     QAbstractItemView* view_;
-    // The view as the object it was made as, read without a cast while it is destroyed.
-    const QObject* object_;
     bool held_ = false;
     bool shown_ = false;
 };

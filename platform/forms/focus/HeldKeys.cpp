@@ -424,11 +424,10 @@ class Holding : public QObject {
     Queue* ownerOf(QWidget* window, bool atWindow, bool& commandsGo, bool& dropIt) {
         commandsGo = true;
         dropIt = false;
-        // The wait window takes no keys: they are for the window after it.
-        if (isProgramWindow(window) && isNotice(window)) return nextQueue() ? nextQueue() : &newNext(false);
-        // A menu closed by the command it ran, given keys typed on while it held the keyboard: they
-        // are for the window the command opens, or the one that keeps the activation.
-        if (atWindow && isClosedMenu(window))
+        // The wait window takes no keys: they are for the window after it. Nor does a menu closed
+        // by the command it ran, given keys typed on while it held the keyboard: they are for the
+        // window the command opens, or the one that keeps the activation.
+        if ((isProgramWindow(window) && isNotice(window)) || (atWindow && isClosedMenu(window)))
             return nextQueue() ? nextQueue() : &newNext(false);
         // A box, or any other window of the toolkit, answers its own keys.
         if (!takesHeldKeys(window)) return nullptr;

@@ -164,7 +164,8 @@ bool filterEvent(unsigned char* event) {
     }
     const quint32 to = read32(event + kEventWindowAt);
     QWidget* target = widgetOf(to);
-    if (!target || isClosedMenu(target)) {
+    const bool gone = !target;
+    if (gone || isClosedMenu(target)) {
         // A menu closed by the command it ran (its window may be gone), given keys typed on while
         // it held the keyboard: they were typed in the window the menu belongs to.
         for (const Popup& p : popups()) {
@@ -172,7 +173,7 @@ bool filterEvent(unsigned char* event) {
         }
         // The toolkit drops input to a window it no longer has: it is readdressed to the window
         // the menu belonged to.
-        if (!widgetOf(to) && target && target->internalWinId() && type != kButtonPress) {
+        if (gone && target && target->internalWinId() && type != kButtonPress) {
             write32(event + kEventWindowAt, static_cast<quint32>(target->internalWinId()));
             write32(event + kChildWindowAt, 0);
         }
