@@ -263,7 +263,7 @@ void frmMain::setVisible(bool visible) {
 
 void frmMain::hideEvent(QHideEvent* event) {
     // Minimised by the user, the window keeps its place of its own.
-    if (!event->spontaneous()) hiddenAt_ = frameGeometry().topLeft();
+    if (!event->spontaneous()) hiddenAt_ = forms::windowFrame(*this).topLeft();
     Form::hideEvent(event);
 }
 

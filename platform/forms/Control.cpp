@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "forms/Screen.h"
 #include "forms/Twips.h"
 #include "forms/focus/PageFocus.h"
 #include "forms/focus/Walker.h"
@@ -334,7 +335,7 @@ int Control::read(const Axis& axis, int pixels) const {
 
 // A window's Left/Top/Width/Height are its outer frame, as for any window of the program.
 QRect Control::outer() const {
-    return self_->isWindow() ? self_->frameGeometry() : self_->geometry();
+    return self_->isWindow() ? windowFrame(*self_) : self_->geometry();
 }
 
 void Control::setOuter(const QRect& r) {
@@ -342,7 +343,7 @@ void Control::setOuter(const QRect& r) {
         self_->setGeometry(r);
         return;
     }
-    QRect frame = self_->frameGeometry();
+    QRect frame = windowFrame(*self_);
     QRect inner = self_->geometry();
     int dw = frame.width() - inner.width();
     int dh = frame.height() - inner.height();

@@ -6,6 +6,12 @@
 
 namespace forms {
 
+QRect windowFrame(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return frame.contains(inner) ? frame : inner;
+}
+
 namespace {
 
 int g_screenPointer = vbDefault;

@@ -1,6 +1,8 @@
 #pragma once
-// Program-wide services of the windows: the mouse pointer over every window, and processing the
-// pending events in the middle of a long operation.
+// Program-wide services of the windows: the mouse pointer over every window, where a window is on
+// the screen, and processing the pending events in the middle of a long operation.
+
+#include <QRect>
 
 class QWidget;
 
@@ -28,6 +30,11 @@ void setScreenMousePointer(int pointer);
 
 // The pointer of one window and its controls.
 void setMousePointer(QWidget* widget, int pointer);
+
+// A window's outer frame on the screen. The toolkit reads the frame from the window manager and
+// may read it while the manager is still putting its frame on (a frame of a pixel, not yet around
+// the window); the window's own rectangle stands for such a frame until a true one is read.
+QRect windowFrame(const QWidget& window);
 
 // Processes the pending events (paint, input, timers) and returns.
 void DoEvents();

@@ -17,6 +17,7 @@
 
 #include "forms/Form.h"
 #include "forms/Presenter.h"
+#include "forms/Screen.h"
 #include "forms/focus/WindowLevel.h"
 #include "forms/focus/X11Input.h"
 
@@ -124,7 +125,7 @@ bool isClosing(const QWidget* window) {
 QWidget* coveredAt(const QPoint& global) {
     auto there = [&](QWidget* w) {
         return w && w->isVisible() && isProgramWindow(w) && !isNotice(w) &&
-               w->frameGeometry().contains(global);
+               windowFrame(*w).contains(global);
     };
     if (QWidget* top = modalTop(); there(top)) return top;
     if (QWidget* active = QApplication::activeWindow(); there(active)) return active;

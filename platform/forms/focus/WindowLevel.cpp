@@ -13,6 +13,7 @@
 
 #include "forms/Form.h"
 #include "forms/Presenter.h"
+#include "forms/Screen.h"
 #include "forms/focus/HeldKeys.h"
 #include "forms/focus/PageFocus.h"
 #include "forms/focus/Walker.h"
@@ -59,8 +60,8 @@ QWidget* ownerOf(QWidget& window) {
 void placeOver(QWidget& window, const QWidget& owner) {
     QScreen* screen = owner.screen();
     const QRect room = screen ? screen->availableGeometry() : QRect();
-    const QRect over = owner.frameGeometry();
-    QRect frame = window.frameGeometry();
+    const QRect over = windowFrame(owner);
+    QRect frame = windowFrame(window);
     // A window not shown yet has no frame: its size stands for it.
     if (!window.testAttribute(Qt::WA_WState_Created) || frame.size().isEmpty())
         frame = QRect(QPoint(), window.size());
