@@ -183,11 +183,12 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
         case Outcome::StrayFile:
             return database + QStringLiteral("is left as it is: beside it lies") + kCrLf + stray +
                    kCrLf + QStringLiteral("and ") + reason +
-                   QStringLiteral(". Neither file was changed.") + kCrLf +
-                   QStringLiteral("End the program, move ") + stray +
+                   QStringLiteral(". The program could not set it aside under a name of its own, "
+                                  "so that it is not taken in; nothing was changed.") +
+                   kCrLf +
                    QStringLiteral(
-                       " out of the folder (keep it if it may be of use), then start the "
-                       "program again.");
+                       "Start the program where the folder can be written (or have it made "
+                       "writable for this user): the file is then set aside and kept.");
         case Outcome::Unsettled:
             return database +
                    QStringLiteral(
@@ -203,6 +204,27 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
     return {};
 }
 
+// What the start set aside beside the working database, said once: each file, why it was not
+// taken in, and the name it is kept under; the database opens as it is.
+void showSetAside(const QString& path, const rwdb::DatabaseCheck& r) {
+    QString text, detail;
+    for (const rwdb::DatabaseCheck::SetAside& aside : r.setAside) {
+        text += kCrLf + QString::fromStdString(aside.file) + kCrLf + QStringLiteral("which ") +
+                QString::fromStdString(aside.reason) + QStringLiteral(", is kept as") + kCrLf +
+                QString::fromStdString(aside.keptAs) + kCrLf;
+        if (!aside.detail.empty())
+            detail += QString::fromStdString(aside.file) + QStringLiteral(": ") +
+                      QString::fromStdString(aside.detail) + QStringLiteral("\n");
+    }
+    if (text.isEmpty()) return;
+    forms::MsgBox(QStringLiteral("Beside the database") + kCrLf + path + kCrLf +
+                      QStringLiteral("lay what a save of it did not leave, and it was not taken "
+                                     "into the database:") +
+                      kCrLf + text + kCrLf +
+                      QStringLiteral("The database is used as it is."),
+                  forms::vbInformation, title(), detail);
+}
+
 // The working database is the program's own and of this program's layout; one of an earlier
 // layout is upgraded first (db/upgrade/DatabaseUpgrade.h). False when the program cannot go on
 // with it: the message naming the file and what is wrong with it was shown.
@@ -211,6 +233,7 @@ bool workingDatabaseUsable(const QString& path) {
     const QString shipped = QDir(ProgramFolder()).filePath(QStringLiteral("Template/RADUZU.mdb"));
     const rwdb::DatabaseCheck r =
         rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString());
+    if (r.outcome == Outcome::Current || r.outcome == Outcome::Upgraded) showSetAside(path, r);
     if (r.outcome == Outcome::Current) return true;
     if (r.outcome == Outcome::Upgraded) {
         qInfo().noquote() << QStringLiteral(

@@ -22,8 +22,11 @@
 #include "build/DatabaseBuilder.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/JournalCheck.h"
+#include "files/WorkFile.h"
 #include "upgrade/RawFile.h"
+#include "upgrade/RecordingVfs.h"
 #include "upgrade/UpgradeStep.h"
+#include "upgrade/WriteRecord.h"
 
 namespace rwdb {
 
@@ -334,8 +337,11 @@ class WorkingDatabaseCheck {
         : database_(database), beside_(resolved(database)), shipped_(shipped), now_(now) {}
 
     DatabaseCheck run() {
-        if (!whatTheFileIs() || !whatLiesBesideIt() || !readAtLastCommit()) return r_;
+        if (!whatTheFileIs() || !whatLiesBesideIt() || !readAtLastCommit() || !keepRecord(false))
+            return r_;
         if (earlier_) upgrade();
+        // A file the program does not go on with keeps nothing of this start beside it.
+        if (r_.outcome != Outcome::Current && r_.outcome != Outcome::Upgraded) dropRecordMadeHere();
         if (r_.outcome == Outcome::Current) stayInWriteAheadMode();
         return r_;
     }
@@ -389,22 +395,82 @@ class WorkingDatabaseCheck {
     }
 
     // 2. A journal or a log beside it is taken in only when it was written for it, and only where
-    // the file and its folder may be written.
+    // the file and its folder may be written; one that was not is set aside, and the rest judged
+    // again (a journal and a log may both be there).
     bool whatLiesBesideIt() {
-        side_ = judgeSideFiles(database_);
-        if (side_.verdict == SideFiles::Verdict::Foreign) {
-            r_.stray = side_.file;
-            return refuse(Outcome::StrayFile, side_.reason, side_.detail);
+        for (int found = 0;; ++found) {
+            side_ = judgeSideFiles(database_);
+            if (side_.verdict != SideFiles::Verdict::Foreign) break;
+            const int error = found < 4 ? setAside(side_) : EEXIST;
+            if (error != 0) {
+                r_.stray = side_.file;
+                return refuse(Outcome::StrayFile, side_.reason,
+                              side_.detail + "; it could not be set aside: " +
+                                  std::strerror(error));
+            }
         }
         if (side_.verdict != SideFiles::Verdict::TakeIn) return true;
         const std::string folder = folderOf(beside_);
-        if (writable(folder) && writable(database_)) return true;
+        if (writable(folder) && writable(database_)) return keepRecord(side_.vouched);
         const int error = errno;
         r_.stray = leftBeside();
         return refuse(Outcome::Unsettled,
                       writable(folder) ? "the file may not be written"
                                        : "its folder " + folder + " cannot be written",
                       std::strerror(error));
+    }
+
+    // Renames what was not written for the file beside it, "<name>-<what it is>-<time>", with the
+    // index of a log: SQLite then finds nothing of it, and nothing of it is lost.
+    int setAside(const SideFiles& side) {
+        std::tm local{};
+        localtime_r(&now_, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        auto rename = [&](const std::string& file, std::string& keptAs) {
+            for (int n = 1;; ++n) {
+                keptAs = file + "-" + side.kind + "-" + stamp +
+                         (n > 1 ? "-" + std::to_string(n) : std::string());
+                const int error = files::RenameToNew(file, keptAs);
+                if (error != EEXIST) return error;
+            }
+        };
+        std::string keptAs;
+        if (const int error = rename(side.file, keptAs); error != 0) return error;
+        r_.setAside.push_back({side.file, keptAs, side.reason, side.detail});
+        const std::string index = beside_ + "-shm";
+        struct stat st {};
+        if (side.file == beside_ + "-wal" && ::lstat(index.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            std::string indexKept;
+            if (rename(index, indexKept) == 0)
+                r_.setAside.push_back({index, indexKept, "it is the index of that log", {}});
+        }
+        return 0;
+    }
+
+    // From here on every write of this process to the file keeps its record (RecordingVfs.h),
+    // where the file may be written at all.
+    bool keepRecord(bool vouched) {
+        if (recordKept_ || !writable(database_) || !writable(folderOf(beside_))) return true;
+        const std::string record = recordPath(database_);
+        struct stat st {};
+        recordMade_ = ::lstat(record.c_str(), &st) != 0;
+        if (const int error = keepWriteRecord(database_, vouched); error != 0) {
+            if (recordMade_) ::unlink(record.c_str());
+            recordMade_ = false;
+            std::string why = inWords(error == ENOSPC ? SQLITE_FULL : 0);
+            if (why.empty())
+                why = error == ELOOP                      ? "a link is at its name"
+                      : error == EINVAL || error == EISDIR ? "something other than a file is at its name"
+                      : error == EACCES || error == EPERM  ? "this user may not write it"
+                                                            : std::strerror(error);
+            return refuse(Outcome::Unreadable,
+                          "the record the program keeps beside it of what it writes to it, " +
+                              record + ", cannot be written: " + why,
+                          std::strerror(error));
+        }
+        recordKept_ = true;
+        return true;
     }
 
     // 3. The file at its last committed state: its layout version, the program's tables, and its
@@ -493,12 +559,21 @@ class WorkingDatabaseCheck {
     void closeRefused(std::unique_ptr<Database>& db) {
         const bool takeIn = side_.verdict == SideFiles::Verdict::TakeIn;
         db.reset();
+        dropRecordMadeHere();
         if (!takeIn || openElsewhere(database_)) return;
         if (!shmBefore_) ::unlink((beside_ + "-shm").c_str());
         struct stat st {};
         const std::string log = beside_ + "-wal";
         if (!walBefore_ && ::lstat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
             ::unlink(log.c_str());
+    }
+
+    // A file the check refuses keeps no record, and loses one the check began (unless another
+    // process of the program opened the file meanwhile and writes the record too).
+    void dropRecordMadeHere() {
+        if (recordKept_) stopKeepingWriteRecord(database_);
+        if (recordMade_ && !openElsewhere(database_)) ::unlink(recordPath(database_).c_str());
+        recordKept_ = recordMade_ = false;
     }
 
     // 4. An earlier layout: every step in one transaction, so that the file comes out of today's
@@ -626,6 +701,8 @@ class WorkingDatabaseCheck {
     bool walBefore_ = false;
     bool shmBefore_ = false;
     bool earlier_ = false;
+    bool recordKept_ = false;  // this process keeps the file's record from here on
+    bool recordMade_ = false;  // the record file is this check's: a refused file loses it again
 };
 
 }  // namespace

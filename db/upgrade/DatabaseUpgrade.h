@@ -7,10 +7,16 @@
 //   1. What the file is, told by its first bytes: empty, zeros (a database whose contents were
 //      lost), another kind of file, or SQLite's.
 //   2. What lies beside it (JournalCheck.h): a rollback journal or a write-ahead log that a kill or
-//      a power cut left is taken in only when it was written for this file; one of another copy of
-//      the database (or of the file a kept copy was put in place of), or a link or a folder at such
-//      a name, refuses the file, and neither it nor the folder is touched. One that cannot be
-//      taken in because the file or its folder may not be written refuses it too.
+//      a power cut left is taken in when the program's record of the file vouches for it (or, for
+//      a database an earlier program left without a record, as SQLite takes it). One the record
+//      contradicts (another copy's, the one of a file a kept copy was put in place of, an older
+//      one of this file), or a link or a folder at such a name, is set aside: renamed beside the
+//      file to "<its name>-<what it is>-<yyyymmdd-hhmmss>" (a log with its index), never played,
+//      never removed, and named in `setAside`; the check goes on with the file as it is. One that
+//      cannot be set aside refuses the file. One that cannot be taken in because the file or
+//      its folder may not be written refuses it too.
+//      From then on the process keeps the file's record (RecordingVfs.h): before the take-in when
+//      there is one, else once the file is found the program's own.
 //   3. The file at its last committed state: after an interrupted write it is opened by a
 //      connection that may write, so that SQLite rolls the journal back or reads through the log;
 //      otherwise it is only read (as the unchanging file it is, so that nothing is made beside it),
@@ -43,6 +49,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace rwdb {
 
@@ -56,7 +63,7 @@ struct DatabaseCheck {
         Unreadable,  // could not be read (no access, locked, a disk fault): nothing was written
         Failed,      // of an earlier layout, the upgrade failed: the file is as it was
         InUse,       // another start or program is writing it: nothing was written
-        StrayFile,   // `stray`, beside it, was not written for it: nothing was written
+        StrayFile,   // `stray`, beside it, was not written for it and could not be set aside
         Unsettled,   // an interrupted write cannot be taken in here: nothing was written
     };
     Outcome outcome = Outcome::NotOurs;
@@ -66,6 +73,12 @@ struct DatabaseCheck {
     std::string stray;   // StrayFile, Unsettled: the journal or log beside it
     std::string reason;  // all but Current, Upgraded and Later: what is wrong, in words
     std::string detail;  // the database's own message, the statement or the object that differs
+
+    // Current, Upgraded: what was set aside beside it (its name before and after, and why).
+    struct SetAside {
+        std::string file, keptAs, reason, detail;
+    };
+    std::vector<SetAside> setAside;
 };
 
 // Checks the working database `database` and upgrades it when it is of an earlier layout, with

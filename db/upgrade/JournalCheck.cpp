@@ -10,8 +10,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
+#include "upgrade/FileDigest.h"
 #include "upgrade/RawFile.h"
+#include "upgrade/WriteRecord.h"
 
 namespace rwdb {
 
@@ -29,10 +32,6 @@ bool powerOfTwo(uint32_t n, uint32_t low, uint32_t high) {
     return n >= low && n <= high && (n & (n - 1)) == 0;
 }
 
-std::string counterText(uint32_t counter) {
-    return std::to_string(counter);
-}
-
 // The database's page 1 as the file holds it now.
 struct PageOne {
     std::string bytes;  // empty when the file's header gives no page size SQLite takes
@@ -43,12 +42,6 @@ struct PageOne {
     bool writeAhead() const { return bytes[18] == 2 || bytes[19] == 2; }
     uint32_t filePages() const {
         return static_cast<uint32_t>((fileSize + pageSize - 1) / pageSize);
-    }
-    // The database's pages: its header's count where SQLite trusts it (written with the change
-    // counter it carries), else the file's.
-    uint32_t pages() const {
-        const uint32_t inHeader = bigEndian32(bytes, 28);
-        return inHeader != 0 && bigEndian32(bytes, 92) == counter() ? inHeader : filePages();
     }
 };
 
@@ -68,18 +61,20 @@ PageOne readPageOne(const std::string& database) {
     return one;
 }
 
-SideFiles foreign(const std::string& file, std::string reason, std::string detail) {
+SideFiles foreign(const std::string& file, std::string reason, std::string detail,
+                  const char* kind = "of-another-copy") {
     SideFiles s;
     s.verdict = SideFiles::Verdict::Foreign;
     s.file = file;
+    s.kind = kind;
     s.reason = std::move(reason);
     s.detail = std::move(detail);
     return s;
 }
 
 const char* const kAnotherCopy =
-    "it was not written for this file: it belongs to another copy of the database, or to the "
-    "file a copy was put in place of";
+    "it was not written for this file as it is: it belongs to another copy of the database, to "
+    "the file a copy was put in place of, or to this file as it was before a later save";
 
 // ---- the rollback journal
 
@@ -144,8 +139,73 @@ Journal readJournal(RawFile& file) {
     return j;
 }
 
+// Without a record: whether the journal was written for the file, from the file's page 1. In
+// rollback-journal mode, the only mode an earlier program left a journal in, SQLite advances the
+// change counter of page 1 with every save, so the page 1 the journal holds (the file's first page
+// as the interrupted write found it) is the file's as it is, or the one before the write's own
+// change of it (the file's counter is the journal's plus one). Without page 1 in it (the write was
+// cut off before it changed page 1), the file must be as many pages as the journal says it was.
+std::string pageOneDisagrees(const Journal& j, const PageOne& one) {
+    if (j.hasPageOne) {
+        const uint32_t before = bigEndian32(j.pageOne, 24);
+        if (j.pageOne == one.bytes || one.counter() == before + 1) return {};
+        return "the page 1 the journal holds has the change counter " + std::to_string(before) +
+               "; the file's page 1, " + std::to_string(one.counter()) +
+               ", is neither it nor the next";
+    }
+    if (j.pages == one.filePages()) return {};
+    return "the journal was written for a file of " + std::to_string(j.pages) +
+           " pages; this one has " + std::to_string(one.filePages());
+}
+
+// Whether the file is the one the program's record describes: the same file unchanged since
+// the record's digest was taken, or another with the same bytes (a copy of the folder); while
+// the record says the program was writing it, the same file.
+class RecordedFile {
+  public:
+    RecordedFile(std::string database, const WriteRecord& record)
+        : database_(std::move(database)), record_(record) {}
+
+    bool matches() {
+        if (!known_) {
+            matches_ = judge();
+            known_ = true;
+        }
+        return matches_;
+    }
+    const WriteRecord& record() const { return record_; }
+    std::string why() const {
+        return "the program's record of the file (" + recordPath(database_) + ") " + why_;
+    }
+
+  private:
+    bool judge() {
+        struct stat st {};
+        if (::stat(database_.c_str(), &st) != 0) return false;
+        if (record_.changing || !record_.digestKnown) {
+            why_ = "is of another file: this one was put in its place";
+            return record_.isFor(st);
+        }
+        if (record_.unchangedSince(st)) return true;
+        why_ = "describes other contents: the file was put in its place or written since by "
+               "another program";
+        const int fd = ::open(database_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        FileDigest digest;
+        const bool read = digestOfFile(fd, digest);
+        ::close(fd);
+        return read && digest == record_.digest;
+    }
+
+    std::string database_;
+    WriteRecord record_;
+    bool known_ = false, matches_ = false;
+    std::string why_;
+};
+
 // Empty when the journal belongs to the file (or holds nothing SQLite would play); else why not.
-SideFiles judgeJournal(const std::string& path, const PageOne& one) {
+SideFiles judgeJournal(const std::string& path, const PageOne& one,
+                       std::optional<RecordedFile>& recorded) {
     SideFiles s;
     RawFile file(path, false);
     if (!file.open() || file.size() == 0) return s;
@@ -155,27 +215,23 @@ SideFiles judgeJournal(const std::string& path, const PageOne& one) {
     s.journal = true;
     if (!j.ours)
         return foreign(path, "it is not a journal of SQLite's",
-                       "its first bytes are not those a rollback journal begins with");
+                       "its first bytes are not those a rollback journal begins with",
+                       "of-another-program");
     if (!j.playable) return s;
     if (j.pageSize != one.pageSize)
         return foreign(path, kAnotherCopy,
                        "the journal is of pages of " + std::to_string(j.pageSize) +
                            " bytes, the file of " + std::to_string(one.pageSize));
-    if (j.hasPageOne) {
-        const uint32_t before = bigEndian32(j.pageOne, 24);
-        // Page 1 as the write found it, or as the write's own change of it left it.
-        if (j.pageOne == one.bytes || one.counter() == before + 1) return s;
-        return foreign(path, kAnotherCopy,
-                       "the page 1 the journal holds has the change counter " +
-                           counterText(before) + "; the file's page 1, " +
-                           counterText(one.counter()) + ", is neither it nor the next");
+    if (!recorded) {
+        const std::string disagrees = pageOneDisagrees(j, one);
+        return disagrees.empty() ? s : foreign(path, kAnotherCopy, disagrees);
     }
-    // Cut off before page 1 was kept: nothing of page 1 was written, so neither was a page that
-    // grows the file.
-    if (j.pages == one.filePages()) return s;
-    return foreign(path, kAnotherCopy,
-                   "the journal was written for a file of " + std::to_string(j.pages) +
-                       " pages; this one has " + std::to_string(one.filePages()));
+    if (!recorded->record().journal)
+        return foreign(path, kAnotherCopy,
+                       recorded->why() + " says no save of the program's left a journal beside it");
+    if (!recorded->matches()) return foreign(path, kAnotherCopy, recorded->why());
+    s.vouched = true;
+    return s;
 }
 
 // ---- the write-ahead log
@@ -201,16 +257,12 @@ struct Log {
     bool readable = false;   // a header SQLite takes
     bool ourVersion = true;  // of the log format this SQLite writes
     uint32_t pageSize = 0;
-    bool frames = false;         // a frame is there: a write was going on when the log was left
-    bool committed = false;      // a commit frame is among the frames
-    bool pageOneIsFile = false;  // a committed frame of page 1 is the file's page 1
-    bool hasPageOne = false;     // committed frames of page 1 are there
-    uint32_t firstPageOneCounter = 0;  // the change counter of the first of them
-    bool sizesAreFile = true;          // every commit gives the database the file's pages
-    uint32_t otherSize = 0;            // else one it gives
+    std::string salts;      // the header's, which SQLite draws afresh for every log it begins
+    bool frames = false;    // a frame is there: a write was going on when the log was left
+    bool committed = false;  // a commit frame is among the frames
 };
 
-Log readLog(RawFile& file, const PageOne& one) {
+Log readLog(RawFile& file) {
     Log log;
     const std::string header = file.read(0, 32);
     if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != kWalMagic) return log;
@@ -225,47 +277,42 @@ Log readLog(RawFile& file, const PageOne& one) {
         log.ourVersion = false;
         return log;
     }
-    const std::string salts = header.substr(16, 8);
-    // What the frames since the last commit hold, taken when a commit comes.
-    Log pending = log;
+    log.salts = header.substr(16, 8);
     const int64_t frameSize = int64_t(log.pageSize) + 24;
     for (int64_t at = 32; at + frameSize <= file.size(); at += frameSize) {
         const std::string frame = file.read(at, static_cast<size_t>(frameSize));
-        if (static_cast<int64_t>(frame.size()) < frameSize || frame.compare(8, 8, salts) != 0)
+        if (static_cast<int64_t>(frame.size()) < frameSize || frame.compare(8, 8, log.salts) != 0)
             break;
-        const uint32_t page = bigEndian32(frame, 0);
-        if (page == 0) break;
+        if (bigEndian32(frame, 0) == 0) break;
         walChecksum(bigEndianWords, frame, 0, 8, sum);
         walChecksum(bigEndianWords, frame, 24, log.pageSize, sum);
         if (sum[0] != bigEndian32(frame, 16) || sum[1] != bigEndian32(frame, 20)) break;
         log.frames = true;
-        if (page == 1) {
-            const std::string data = frame.substr(24);
-            if (!pending.hasPageOne) pending.firstPageOneCounter = bigEndian32(data, 24);
-            pending.hasPageOne = true;
-            if (data == one.bytes) pending.pageOneIsFile = true;
-        }
-        if (const uint32_t pages = bigEndian32(frame, 4)) {
-            if (pages != one.pages()) {
-                pending.sizesAreFile = false;
-                pending.otherSize = pages;
-            }
-            pending.committed = true;
-            pending.frames = true;
-            log = pending;
-        }
+        if (bigEndian32(frame, 4) != 0) log.committed = true;
     }
     return log;
 }
 
-SideFiles judgeLog(const std::string& path, const PageOne& one) {
+std::string hexOf(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string text;
+    for (unsigned char c : bytes) {
+        text += digits[c >> 4];
+        text += digits[c & 15];
+    }
+    return text;
+}
+
+SideFiles judgeLog(const std::string& path, const PageOne& one,
+                   std::optional<RecordedFile>& recorded) {
     SideFiles s;
     RawFile file(path, false);
     if (!file.open() || file.size() == 0) return s;
-    const Log log = readLog(file, one);
+    const Log log = readLog(file);
     if (log.readable && !log.ourVersion)
         return foreign(path, "it is a log of another version of SQLite",
-                       "the log's header names a format other than " + std::to_string(kWalVersion));
+                       "the log's header names a format other than " + std::to_string(kWalVersion),
+                       "of-another-program");
     if (!log.frames) return s;
     s.verdict = SideFiles::Verdict::TakeIn;
     s.log = true;
@@ -279,21 +326,21 @@ SideFiles judgeLog(const std::string& path, const PageOne& one) {
         return foreign(path, kAnotherCopy,
                        "the log is of pages of " + std::to_string(log.pageSize) +
                            " bytes, the file of " + std::to_string(one.pageSize));
-    // The file's page 1 is a frame the log holds (a checkpoint copied it), or the one the log's
-    // first frame of page 1 was made from.
-    if (log.pageOneIsFile) return s;
-    if (log.hasPageOne) {
-        if (log.firstPageOneCounter == one.counter() + 1) return s;
+    // A database without a record was last written by an earlier program: its log is taken in as
+    // SQLite takes it.
+    if (!recorded) return s;
+    const WriteRecord& r = recorded->record();
+    const bool named =
+        (r.hasLog && log.salts.compare(0, 8, reinterpret_cast<const char*>(r.log), 8) == 0) ||
+        (r.hasPrevious &&
+         log.salts.compare(0, 8, reinterpret_cast<const char*>(r.previous), 8) == 0);
+    if (!named)
         return foreign(path, kAnotherCopy,
-                       "the log's first frame of page 1 has the change counter " +
-                           counterText(log.firstPageOneCounter) + ", the file's page 1 " +
-                           counterText(one.counter()));
-    }
-    // No save since the log began changed page 1, so none changed the database's size either.
-    if (log.sizesAreFile) return s;
-    return foreign(path, kAnotherCopy,
-                   "the log gives the database " + std::to_string(log.otherSize) +
-                       " pages; the file has " + std::to_string(one.pages()));
+                       recorded->why() + " names the logs the program began for it; this one (" +
+                           hexOf(log.salts) + ") is none of them");
+    if (!recorded->matches()) return foreign(path, kAnotherCopy, recorded->why());
+    s.vouched = true;
+    return s;
 }
 
 // A link, a folder or anything but a plain file at a name SQLite opens beside the database.
@@ -326,7 +373,8 @@ SideFiles judgeSideFiles(const std::string& database) {
     for (const std::string& side : {journal, log, index}) {
         if (notAFile(side))
             return foreign(side, "it is not a file (a link or a folder)",
-                           "SQLite would open what the name leads to as the database's own");
+                           "SQLite would open what the name leads to as the database's own",
+                           "not-a-file");
     }
     if (openElsewhere(base)) {
         SideFiles s;
@@ -335,11 +383,14 @@ SideFiles judgeSideFiles(const std::string& database) {
     }
     const PageOne one = readPageOne(base);
     if (one.bytes.empty()) return {};  // SQLite says what is wrong with the file itself
-    SideFiles fromJournal = judgeJournal(journal, one);
+    std::optional<RecordedFile> recorded;
+    if (const std::optional<WriteRecord> record = readWriteRecord(base)) recorded.emplace(base, *record);
+    SideFiles fromJournal = judgeJournal(journal, one, recorded);
     if (fromJournal.verdict == SideFiles::Verdict::Foreign) return fromJournal;
-    SideFiles fromLog = judgeLog(log, one);
+    SideFiles fromLog = judgeLog(log, one, recorded);
     if (fromLog.verdict == SideFiles::Verdict::Foreign) return fromLog;
     fromLog.journal = fromJournal.journal;
+    fromLog.vouched = fromLog.vouched || fromJournal.vouched;
     if (fromJournal.verdict == SideFiles::Verdict::TakeIn)
         fromLog.verdict = SideFiles::Verdict::TakeIn;
     return fromLog;

@@ -5,22 +5,27 @@
 // wrote it. A journal of another copy of the database, or of the damaged file a kept copy was put
 // in place of, would write that copy's pages into this one.
 //
-// A journal belongs to the file when the page 1 it holds (the file's first page as it was when the
-// interrupted write began: its change counter and page count among it) is the file's page 1 as it
-// is, or the one before the write's own change of it (the file's change counter is the journal's
-// plus one: SQLite counts every write of page 1). Without page 1 in it (the write was cut off
-// before it changed page 1), the file must be as many pages as the journal says it was.
-// A log belongs to the file when the file is in write-ahead mode and its page 1 is one of the log's
-// frames of page 1 (a checkpoint had copied it, or was cut off after it), or the page 1 the log's
-// first frame of page 1 was made from (the frame's change counter is the file's plus one). A log
-// without page 1 (no save since the log began changed it) must give the file the page count it
-// has at every commit.
+// Whether a journal or log is the file's own is judged from the program's record of what it wrote
+// to the file (WriteRecord.h), never from the file's change counter (SQLite does not advance it per
+// commit in write-ahead mode, and copies of one database that differ by row saves share it):
+//   - a log is the file's when the record names it (the salts of its header: the log the program
+//     began last, or the one before while that lies wholly in the file) and the file is the one
+//     the record describes (unchanged since, or a file of the same bytes; while the record says
+//     the program was writing the file, the same file);
+//   - a journal is the file's when the record says a save of the program's may have left one, and
+//     the file is the one the record describes.
+// A database without a record was last written by an earlier program: its log is taken in as
+// SQLite takes it, and the start begins its record; its journal (of a database that program left
+// in rollback-journal mode, where SQLite advances page 1's change counter with every save) is the
+// file's when its page 1 is the file's or the one before it. Whatever the record, a journal
+// or log of pages of another size, a log beside a file in rollback-journal mode, a log of another
+// version of SQLite, and a journal that is not SQLite's are not the file's.
 //
 // A link, a folder or anything but a plain file at the journal's, the log's or the log index's
 // ("<file>-shm") name is not written for the file either: SQLite would open what it leads to.
 //
-// Known limit: a copy made from this very file that was not written to since, or whose saves did
-// not change its page 1, cannot be told from the file itself by these bytes; it is taken in.
+// Known limit: a copy of the folder made while the program was writing the file itself (a
+// checkpoint) is not the file the record describes; its log is not taken in.
 //
 // A journal SQLite would not play (its first byte zero: the write never touched the file) and a
 // log without a frame SQLite reads are nothing to take in; a log whose frames hold no commit is a
@@ -46,7 +51,9 @@ struct SideFiles {
     Verdict verdict = Verdict::Nothing;
     bool journal = false;  // TakeIn: a rollback journal is among it
     bool log = false;      // TakeIn: a write-ahead log is among it
+    bool vouched = false;  // TakeIn: the program's record of the file vouches for it
     std::string file;      // Foreign: the journal or log
+    std::string kind;      // Foreign: what it is, in a file name ("of-another-copy", "not-a-file")
     std::string reason;    // Foreign: why, in words ("it belongs to another copy ...")
     std::string detail;    // Foreign: what was compared
 };

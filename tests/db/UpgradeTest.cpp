@@ -26,7 +26,9 @@
 #include "support/Wait.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/RecordingVfs.h"
 #include "upgrade/UpgradeStep.h"
+#include "upgrade/WriteRecord.h"
 
 namespace fs = std::filesystem;
 
@@ -313,8 +315,10 @@ TEST_F(Upgrade, EachEarlierLayoutComesOutAsTodaysHoldingWhatTodaysSchemaWouldHol
             const rwdb::DatabaseCheck r =
                 rwdb::checkWorkingDatabase(working().string(), shippedPath().string());
             ASSERT_EQ(r.outcome, Outcome::Upgraded) << r.reason << ": " << r.detail;
-            // The copy is one file, and the upgraded database is closed without its log.
-            EXPECT_EQ(filesIn(folder_ / "Data"), (std::vector<fs::path>{r.copy, working()}));
+            // The copy is one file, and the upgraded database is closed without its log; the
+            // record of what the program wrote to it stays beside it.
+            EXPECT_EQ(filesIn(folder_ / "Data"),
+                      (std::vector<fs::path>{r.copy, working(), rwdb::recordPath(working())}));
             EXPECT_EQ(r.version, version);
             EXPECT_EQ(r.reached, rwdb::kSchemaVersion);
             EXPECT_EQ(versionOf(working()), rwdb::kSchemaVersion);
@@ -402,28 +406,19 @@ const std::string kLargeSave =
     "ImportContactInfo (county_id, school_district_id, school_id, FISCAL_YEAR, PERIOD_ID, "
     "CONTACT) SELECT 98, 98711, i, 2004, 2, 'typed' FROM n";
 
-// A file that is not an earlier layout of the program, or one beside which lies a journal or a log
-// that was not written for it (another copy's, the damaged file's a kept copy was put in place of,
-// a link or a folder at the name), is refused, and neither it nor anything beside it is changed.
+// A file that is not an earlier layout of the program is refused, and neither it nor anything beside
+// it is changed.
 TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
     const std::string later = std::to_string(rwdb::kSchemaVersion + 1);
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
         Outcome outcome;
-        const char* reason;           // contained in the reason
-        const char* stray = nullptr;  // StrayFile: the name beside the file that is refused
+        const char* reason;  // contained in the reason
         bool noShipped = false;
     };
     const fs::path shipped = shippedPath();
     const fs::path other = folder_ / "other.mdb";  // another copy of the database
-    const fs::path image = folder_ / "image.mdb";  // what a crash of a write to it left
-    const fs::path kept = folder_ / "kept.mdb";    // a copy of it the program kept
-    auto keepCopyOf = [&](const fs::path& f) {
-        fs::remove(kept);
-        rwdb::Database from(f.string(), SQLITE_OPEN_READWRITE);
-        rwdb::copyDatabase(from.handle(), kept.string(), 0600);
-    };
     const Case cases[] = {
         {"a later layout",
          [&](const fs::path& f) {
@@ -500,71 +495,7 @@ TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
          },
          Outcome::Failed, "not one this program can upgrade"},
         {"an earlier layout without the shipped database",
-         [](const fs::path& f) { buildFromLayout(f, 1); }, Outcome::Failed, "is missing", nullptr,
-         true},
-        // Another copy of the database, saved to since it was made, cut off by a power cut in
-        // the middle of a save that renames every district: its journal beside this file.
-        {"the journal of another copy beside it",
-         [&](const fs::path& f) {
-             fs::copy_file(shipped, f);
-             fs::copy_file(shipped, other, fs::copy_options::overwrite_existing);
-             exec(other,
-                  "PRAGMA journal_mode = DELETE; UPDATE CONTACTS SET PHONE = '9165550111' "
-                  "WHERE COUNTY_ID = 98");
-             rwtest::powerCutImage(other, image,
-                                   "UPDATE QVN_LEAS SET SCHOOL_DISTRICT_NAME = 'Other copy' "
-                                   "WHERE FISCAL_YEAR = 2004 AND COUNTY_ID = 98; " +
-                                       kLargeSave);
-             ASSERT_TRUE(hotJournal(image.string() + "-journal"));
-             fs::copy_file(image.string() + "-journal", f.string() + "-journal");
-         },
-         Outcome::StrayFile, "another copy", "-journal"},
-        // Both copies were saved to since one was made from the other; the other was killed
-        // after a save that emptied its contacts: its log beside this file.
-        {"the log of another copy beside it",
-         [&](const fs::path& f) {
-             fs::copy_file(shipped, f);
-             fs::copy_file(shipped, other, fs::copy_options::overwrite_existing);
-             exec(f, kLargeSave);
-             killedAfterASave(other, image, "DELETE FROM CONTACTS");
-             fs::copy_file(image.string() + "-wal", f.string() + "-wal");
-         },
-         Outcome::StrayFile, "another copy", "-wal"},
-        // The clerk's way back after a crash left the damaged file's journal: the copy kept of
-        // it (an earlier program's database, in rollback-journal mode) put in its place.
-        {"the copy kept of it put in its place, the old journal beside it",
-         [&](const fs::path& f) {
-             fs::copy_file(shipped, other, fs::copy_options::overwrite_existing);
-             exec(other, "PRAGMA journal_mode = DELETE");
-             keepCopyOf(other);
-             exec(other, "UPDATE CONTACTS SET PHONE = '9165550111' WHERE COUNTY_ID = 98");
-             rwtest::powerCutImage(other, image, kLargeSave);
-             ASSERT_TRUE(hotJournal(image.string() + "-journal"));
-             fs::copy_file(kept, f);
-             fs::copy_file(image.string() + "-journal", f.string() + "-journal");
-         },
-         Outcome::StrayFile, "another copy", "-journal"},
-        {"the copy kept of it put in its place, the old log beside it",
-         [&](const fs::path& f) {
-             fs::copy_file(shipped, other, fs::copy_options::overwrite_existing);
-             keepCopyOf(other);
-             killedAfterASave(other, image, "UPDATE CONTACTS SET PHONE = '9165550111'");
-             fs::copy_file(kept, f);
-             fs::copy_file(image.string() + "-wal", f.string() + "-wal");
-         },
-         Outcome::StrayFile, "another copy", "-wal"},
-        {"a link at the log's name",
-         [&](const fs::path& f) {
-             fs::copy_file(shipped, f);
-             fs::create_symlink(folder_ / "elsewhere.mdb-wal", f.string() + "-wal");
-         },
-         Outcome::StrayFile, "not a file", "-wal"},
-        {"a folder at the journal's name",
-         [&](const fs::path& f) {
-             fs::copy_file(shipped, f);
-             fs::create_directory(f.string() + "-journal");
-         },
-         Outcome::StrayFile, "not a file", "-journal"},
+         [](const fs::path& f) { buildFromLayout(f, 1); }, Outcome::Failed, "is missing", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -580,11 +511,171 @@ TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
         if (c.outcome == Outcome::Later) {
             EXPECT_EQ(std::to_string(r.version), later);
         }
-        EXPECT_EQ(r.stray, c.stray ? working().string() + c.stray : "");
         EXPECT_EQ(r.reached, r.version);
         EXPECT_TRUE(r.copy.empty()) << r.copy;
         EXPECT_TRUE(snapshot(folder_ / "Data") == before)
             << "the file or what lies beside it was changed, or a file was left beside it";
+    }
+}
+
+// The database as the program leaves it: its record begun as the start begins it, then a save
+// written and the connection closed (the log taken into the file), through any connection.
+void usedByTheProgram(const fs::path& f, const std::string& save) {
+    ASSERT_EQ(rwdb::keepWriteRecord(f.string(), false), 0);
+    exec(f, save);
+}
+
+// A save of `statements` to `f`, its log copied to `keep` as a kill would leave it before the log
+// is taken into the file; then the connection ends as any does.
+void logOfASave(const fs::path& f, const std::string& statements, const fs::path& keep) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, ("PRAGMA wal_autocheckpoint = 0; " + statements).c_str(),
+                                nullptr, nullptr, nullptr);
+    ASSERT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(db);
+    fs::copy_file(f.string() + "-wal", keep, fs::copy_options::overwrite_existing);
+    sqlite3_close(db);
+}
+
+// A save in place: the rows' pages change, page 1 does not (as most saves of a clerk's).
+const std::string kRowSave = "UPDATE CONTACTS SET PHONE = '9165550122' WHERE COUNTY_ID = 98";
+
+// A journal or a log beside the database that its record contradicts (another copy's, even one of a
+// copy that differs from it by row saves only; an older one of this very file; this file's put back
+// beside the copy kept of it), and a link or a folder at such a name, is set aside: kept beside it
+// byte for byte under a name that says what it is, never played into it; the start goes on with
+// the file as it lies. Without a record (a database an earlier program left), a journal whose page 1
+// is not the file's is another copy's.
+TEST_F(Upgrade, AJournalOrLogTheRecordContradictsIsSetAsideKeptAsItWasAndTheFileUsedAsItIs) {
+    const fs::path shipped = shippedPath();
+    const fs::path other = folder_ / "other.mdb", image = folder_ / "image.mdb";
+    const fs::path kept = folder_ / "kept.mdb", saved = folder_ / "saved.mdb-wal";
+    auto copyOfShipped = [&](const fs::path& to, const char* mode) {
+        fs::remove(to);
+        fs::copy_file(shipped, to);
+        exec(to, std::string("PRAGMA journal_mode = ") + mode);
+    };
+    // Another copy of the database, saved to in place since, killed after `save`.
+    auto anotherCopysLog = [&](const fs::path& f, const std::string& save) {
+        copyOfShipped(other, "WAL");
+        exec(other, "UPDATE CONTACTS SET PHONE = '9165550133' WHERE COUNTY_ID = 98");
+        killedAfterASave(other, image, save);
+        fs::copy_file(image.string() + "-wal", f.string() + "-wal");
+    };
+    auto anotherCopysJournal = [&](const fs::path& f) {
+        copyOfShipped(other, "DELETE");
+        exec(other, "UPDATE CONTACTS SET PHONE = '9165550133' WHERE COUNTY_ID = 98");
+        rwtest::powerCutImage(other, image,
+                              "UPDATE QVN_LEAS SET SCHOOL_DISTRICT_NAME = 'Other copy' WHERE "
+                              "FISCAL_YEAR = 2004 AND COUNTY_ID = 98; " +
+                                  kLargeSave);
+        ASSERT_TRUE(hotJournal(image.string() + "-journal"));
+        fs::copy_file(image.string() + "-journal", f.string() + "-journal");
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* beside;  // what is set aside: the name's ending
+        const char* kind;    // what its new name says it is
+    };
+    const Case cases[] = {
+        {"another copy's log, the two differing by row saves only",
+         [&](const fs::path& f) {
+             copyOfShipped(f, "WAL");
+             usedByTheProgram(f, kRowSave);
+             anotherCopysLog(f, "DELETE FROM CONTACTS WHERE COUNTY_ID = 98");
+         },
+         "-wal", "of-another-copy"},
+        {"another copy's log that renames the county's districts",
+         [&](const fs::path& f) {
+             copyOfShipped(f, "WAL");
+             usedByTheProgram(f, kRowSave);
+             anotherCopysLog(f, "UPDATE QVN_LEAS SET SCHOOL_DISTRICT_NAME = 'Other copy' WHERE "
+                                "FISCAL_YEAR = 2004 AND COUNTY_ID = 98");
+         },
+         "-wal", "of-another-copy"},
+        {"another copy's journal",
+         [&](const fs::path& f) {
+             copyOfShipped(f, "WAL");
+             usedByTheProgram(f, kRowSave);
+             anotherCopysJournal(f);
+         },
+         "-journal", "of-another-copy"},
+        // A save cut off by a power cut, the journal it left kept somewhere, the file saved to
+        // once more (rollback-journal mode) and the old journal put back.
+        {"an older journal of this file",
+         [&](const fs::path& f) {
+             copyOfShipped(f, "DELETE");
+             ASSERT_EQ(rwdb::keepWriteRecord(f.string(), false), 0);
+             rwtest::powerCutImage(f, image, kLargeSave);
+             ASSERT_TRUE(hotJournal(image.string() + "-journal"));
+             exec(f, kRowSave);
+             fs::copy_file(image.string() + "-journal", f.string() + "-journal");
+         },
+         "-journal", "of-another-copy"},
+        // A way back: the damaged file moved away without what lies beside it, a copy made of it
+        // (the file as it lay, in write-ahead mode) put in its place, and its old log put back.
+        {"this file's log put back beside a copy made of it",
+         [&](const fs::path& f) {
+             copyOfShipped(f, "WAL");
+             usedByTheProgram(f, kRowSave);
+             fs::copy_file(f, kept, fs::copy_options::overwrite_existing);
+             logOfASave(f, kLargeSave, saved);
+             fs::rename(f, folder_ / "damaged.mdb");
+             fs::copy_file(kept, f);
+             fs::copy_file(saved, f.string() + "-wal");
+         },
+         "-wal", "of-another-copy"},
+        {"a link at the log's name",
+         [&](const fs::path& f) {
+             copyOfShipped(f, "WAL");
+             usedByTheProgram(f, kRowSave);
+             fs::create_symlink(folder_ / "elsewhere.mdb-wal", f.string() + "-wal");
+         },
+         "-wal", "not-a-file"},
+        {"a folder at the journal's name",
+         [&](const fs::path& f) {
+             copyOfShipped(f, "WAL");
+             usedByTheProgram(f, kRowSave);
+             fs::create_directory(f.string() + "-journal");
+         },
+         "-journal", "not-a-file"},
+        {"another copy's journal beside a database an earlier program left",
+         [&](const fs::path& f) {
+             rwdb::stopKeepingWriteRecord(f.string());
+             copyOfShipped(f, "DELETE");
+             anotherCopysJournal(f);
+         },
+         "-journal", "of-another-copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& f : filesIn(folder_ / "Data")) fs::remove_all(f);
+        c.make(working());
+        const fs::path placed = working().string() + c.beside;
+        const bool plain = fs::is_regular_file(fs::symlink_status(placed));
+        const std::string bytes = plain ? readAll(placed) : std::string();
+        const auto before = contentOf(working());
+
+        const rwdb::DatabaseCheck r =
+            rwdb::checkWorkingDatabase(working().string(), shipped.string());
+        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason << ": " << r.detail;
+        ASSERT_FALSE(r.setAside.empty());
+        const rwdb::DatabaseCheck::SetAside& aside = r.setAside.front();
+        EXPECT_EQ(aside.file, placed.string());
+        const std::regex name(std::regex_replace(placed.filename().string(), std::regex("\\."),
+                                                 "\\.") +
+                              "-" + c.kind + "-[0-9]{8}-[0-9]{6}");
+        EXPECT_TRUE(std::regex_match(fs::path(aside.keptAs).filename().string(), name))
+            << aside.keptAs;
+        EXPECT_EQ(fs::path(aside.keptAs).parent_path(), placed.parent_path());
+        if (plain) {
+            EXPECT_TRUE(readAll(aside.keptAs) == bytes) << "not kept as it was";
+        } else {
+            EXPECT_TRUE(fs::is_symlink(aside.keptAs) || fs::is_directory(aside.keptAs));
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(placed))) << "it is still where SQLite reads it";
+        EXPECT_TRUE(contentOf(working()) == before) << "the file took in what was set aside";
         EXPECT_FALSE(fs::exists(folder_ / "elsewhere.mdb-wal")) << "a file was made through a link";
     }
 }
@@ -752,7 +843,8 @@ TEST_F(Upgrade, AFileAnotherStartUpgradesMeanwhileIsCurrentOnceItIsDone) {
     EXPECT_TRUE(r.copy.empty()) << r.copy;
     upgrading.reset();
     other.close();
-    EXPECT_EQ(filesIn(folder_ / "Data"), std::vector<fs::path>{working()});
+    EXPECT_EQ(filesIn(folder_ / "Data"),
+              (std::vector<fs::path>{working(), rwdb::recordPath(working())}));
 }
 
 // The copy kept before an upgrade is written into a file made for it, never into one found at its
@@ -781,6 +873,8 @@ TEST_F(Upgrade, TheKeptCopyIsAFileOfItsOwnWithTheDatabasesMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each start is a process of its own: nothing of the last one's record keeping is left.
+        rwdb::stopKeepingWriteRecord(working().string());
         for (const fs::path& f : filesIn(folder_ / "Data")) fs::remove(f);
         fs::remove(outside);
         buildFromLayout(working(), 1);
@@ -810,7 +904,10 @@ TEST_F(Upgrade, TheKeptCopyIsAFileOfItsOwnWithTheDatabasesMode) {
             }
         }
         for (const fs::path& f : filesIn(folder_ / "Data")) {
-            const bool expected = f == working() || f == fs::path(r.copy) || f == c.planted;
+            // The record stays with a database the program goes on with.
+            const bool record = r.outcome == Outcome::Upgraded && f == rwdb::recordPath(working());
+            const bool expected =
+                f == working() || f == fs::path(r.copy) || f == c.planted || record;
             EXPECT_TRUE(expected) << f << " was left beside the database";
         }
     }

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 #include "forms/ScriptedPresenter.h"
 #include "support/ReadOnlyFolder.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/RecordingVfs.h"
 #include "vb/DateTime.h"
 #include "vb/ErrorHandler.h"
 #include "win/Process.h"
@@ -49,6 +51,12 @@ namespace {
 void ready() {
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
+}
+
+// The working database as the program's start leaves it for the run: its record kept.
+void asTheStartLeavesIt(const std::string& working) {
+    if (const int error = rwdb::keepWriteRecord(working, false); error != 0)
+        stop("no record of the working database: " + std::string(std::strerror(error)));
 }
 
 // From here on the system ends the process at the first write past `bytes` of any file.
@@ -78,6 +86,7 @@ int exportDistrict(const std::string& folder, const std::string& settings, Expor
     p.BasePath = folder;
     p.Username = "Pat Quill";
     p.UserPhone = "9165550100";
+    asTheStartLeavesIt(app::globalParam().MDBFile());
     app::adoUtils().OpenConn();
 
     app::clsGlobalParam gp = rwtest::leaRecord(0);
@@ -135,6 +144,7 @@ int exportAscii(const std::string& folder, const std::string& settings, const st
     app::AppState& st = app::appState();
     st.gGlobalParam = std::make_unique<app::clsGlobalParam>();
     st.gAdoUtils = std::make_unique<app::clsMyAdoUtils>();
+    asTheStartLeavesIt(app::globalParam().MDBFile());
     app::adoUtils().OpenConn();
     const app::ascii::ExportRequest r = districtAttendanceExport(file);
     // A first read sizes the write-ahead index, which the limit would otherwise stop.
@@ -169,6 +179,7 @@ int importFile(const std::string& file, rlim_t limit) {
 }
 
 int makePermanent(const std::string& reconciled, const std::string& working, rlim_t limit) {
+    asTheStartLeavesIt(working);
     limitFileSize(limit);
     const app::importing::Permanence done =
         app::importing::makeReconciledPermanent(reconciled, working);
@@ -198,6 +209,7 @@ int upgrade(const std::string& working, const std::string& shipped) {
 }
 
 [[noreturn]] void openAndWait(const std::string& working) {
+    asTheStartLeavesIt(working);
     auto conn = std::make_shared<ado::Connection>();
     conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + working);
     conn->Execute(
@@ -228,6 +240,7 @@ int startReadOnly(const std::string& folder, const std::string& settings) {
 // cache, so that its pages reach the write-ahead log before the commit. Once it is written the
 // child waits to be ended.
 [[noreturn]] void writeBatch(const std::string& working) {
+    asTheStartLeavesIt(working);
     auto conn = std::make_shared<ado::Connection>();
     conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + working);
     ado::Recordset rs;

@@ -25,7 +25,9 @@ std::set<std::string> names(const fs::path& folder) {
     std::set<std::string> out;
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
-        if (name == "RADUZU.mdb-wal" || name == "RADUZU.mdb-shm") continue;
+        // What SQLite keeps beside the database, and the program's record of its writes to it.
+        if (name == "RADUZU.mdb-wal" || name == "RADUZU.mdb-shm" || name == "RADUZU.mdb-record")
+            continue;
         out.insert(name);
     }
     return out;

@@ -309,30 +309,6 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
              keepCopies(f);
          },
          "is damaged: it holds nothing but zero bytes. It is left as it is.\r\n" + copies},
-        // Another copy of the database, saved to since, cut off by a power cut in a save.
-        {"the journal of another copy beside it",
-         [&](const fs::path& f, const fs::path& demo) {
-             fs::copy_file(demo, f);
-             const fs::path other = demo.parent_path() / "Other copy.mdb";
-             fs::copy_file(demo, other);
-             execute(other,
-                     "PRAGMA journal_mode = DELETE; UPDATE CONTACTS SET PHONE = "
-                     "'9165550111' WHERE COUNTY_ID = 98");
-             const fs::path image = demo.parent_path() / "Image.mdb";
-             rwtest::powerCutImage(
-                 other, image,
-                 "UPDATE QVN_LEAS SET SCHOOL_DISTRICT_NAME = 'Other copy'; WITH RECURSIVE "
-                 "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO "
-                 "ImportContactInfo (county_id, school_district_id, school_id, FISCAL_YEAR, "
-                 "PERIOD_ID, CONTACT) SELECT 98, 98711, i, 2004, 2, 'typed' FROM n");
-             fs::rename(image.string() + "-journal", f.string() + "-journal");
-             for (const fs::path& made : {other, image}) fs::remove(made);
-         },
-         "is left as it is: beside it lies\r\n<folder>/Other.mdb-journal\r\nand it was not "
-         "written for this file: it belongs to another copy of the database, or to the file a "
-         "copy was put in place of. Neither file was changed.\r\nEnd the program, move "
-         "<folder>/Other.mdb-journal out of the folder (keep it if it may be of use), then start "
-         "the program again."},
         {"another start upgrading it",
          [&](const fs::path& f, const fs::path& demo) {
              fs::copy_file(demo, f);
@@ -385,6 +361,64 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         if (upgrading) sqlite3_close(std::exchange(upgrading, nullptr));
         app::EndApp();
     }
+}
+
+// Another copy's log beside the working database (the program had used it: its record is there):
+// the start sets the log aside under a name of its own, says so once with both names, and goes on
+// to the logon with the database as it lies.
+TEST_F(ShellStart, AnotherCopysLogIsSetAsideNamedInANoticeAndTheStartGoesOn) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+    app::setProgramFolder(native(db.folder()));
+    registerComponents();
+    ASSERT_EQ(app::Main(app::StartOptions{}), app::StartResult::Ran);
+    app::CleanUpBeforeExit();
+    app::appState() = app::AppState{};
+    const std::string contacts =
+        "SELECT count(*) FROM CONTACTS WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98765";
+    const std::string before = rwtest::scalar(db.databasePath(), contacts);
+    ASSERT_NE(before, "0");
+
+    // Another copy, killed after a save that emptied the district's contacts.
+    const fs::path other = temp() / "Other copy.mdb";
+    fs::copy_file(db.databasePath(), other);
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; DELETE FROM "
+                           "CONTACTS WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98765",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const fs::path log = db.databasePath().string() + "-wal";
+    fs::copy_file(other.string() + "-wal", log);
+    sqlite3_close(writer);
+    const std::string bytes = bytesOf(log);
+
+    presenter_.answerMsgBox(forms::vbOK);
+    bool logonShown = false;
+    app::StartOptions options;
+    options.showLogon = [&] { logonShown = true; };
+    EXPECT_EQ(app::Main(options), app::StartResult::Ran);
+
+    EXPECT_TRUE(logonShown);
+    ASSERT_EQ(presenter_.calls().size(), 1u);
+    const auto& box = presenter_.last();
+    EXPECT_EQ(box.buttons, forms::vbInformation);
+    EXPECT_TRUE(box.text.startsWith("Beside the database\r\n" + native(db.databasePath())))
+        << box.text.toStdString();
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(db.dataDir())) {
+        if (e.path().filename().string().starts_with("RADUZU.mdb-wal-of-another-copy-"))
+            kept.push_back(e.path());
+    }
+    ASSERT_EQ(kept.size(), 1u) << "the log is not kept beside the database";
+    EXPECT_TRUE(bytesOf(kept.front()) == bytes) << "the log is not kept as it was";
+    EXPECT_TRUE(box.text.contains(native(log) + "\r\nwhich it was not written for this file"))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("is kept as\r\n" + native(kept.front()))) << box.text.toStdString();
+    EXPECT_FALSE(box.text.contains("move")) << "the clerk is asked to move a file";
+    EXPECT_EQ(rwtest::scalar(db.databasePath(), contacts), before) << "the other copy's save was taken in";
+    app::EndApp();
 }
 
 // A page written over without a crash is no concern of the start's check: the first read that

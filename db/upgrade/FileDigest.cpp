@@ -1,0 +1,113 @@
+// The digest of a file's blocks (FileDigest.h).
+
+#include "upgrade/FileDigest.h"
+
+#include <sodium.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace rwdb {
+
+namespace {
+
+// The block's hash keyed by its place, into the sum (sign +1) or out of it (-1). An empty block
+// counts nothing, so a file's digest does not depend on how it came to its size.
+void tally(FileDigest& d, int64_t index, const unsigned char* bytes, int64_t length, int sign) {
+    if (length <= 0) return;
+    unsigned char place[8];
+    for (int i = 0; i < 8; ++i) place[i] = static_cast<unsigned char>(uint64_t(index) >> (8 * i));
+    unsigned char hash[16];
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, sizeof hash);
+    crypto_generichash_update(&state, place, sizeof place);
+    crypto_generichash_update(&state, bytes, static_cast<unsigned long long>(length));
+    crypto_generichash_final(&state, hash, sizeof hash);
+    for (int lane = 0; lane < 2; ++lane) {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= uint64_t(hash[lane * 8 + i]) << (8 * i);
+        d.sum[lane] += sign > 0 ? v : uint64_t(0) - v;
+    }
+}
+
+int64_t within(int64_t size, int64_t blockStart) {
+    return std::clamp<int64_t>(size - blockStart, 0, kDigestBlock);
+}
+
+// The blocks from the one holding `from` to the one before `to` change: each is taken out as it
+// is and put in as `newSize` and the written bytes leave it.
+bool recount(FileDigest& d, const FileReader& read, int64_t from, int64_t to, int64_t newSize,
+             int64_t offset, const unsigned char* data, int64_t count) {
+    if (from >= to) {
+        d.size = newSize;
+        return true;
+    }
+    std::vector<unsigned char> block(kDigestBlock);
+    for (int64_t index = from / kDigestBlock; index * kDigestBlock < to; ++index) {
+        const int64_t start = index * kDigestBlock;
+        const int64_t before = within(d.size, start);
+        std::fill(block.begin(), block.end(), 0);
+        if (before > 0 && !read(start, before, block.data())) return false;
+        tally(d, index, block.data(), before, -1);
+        const int64_t lo = std::max(offset, start), hi = std::min(offset + count, start + kDigestBlock);
+        if (data && lo < hi)
+            std::memcpy(block.data() + (lo - start), data + (lo - offset),
+                        static_cast<size_t>(hi - lo));
+        tally(d, index, block.data(), within(newSize, start), +1);
+    }
+    d.size = newSize;
+    return true;
+}
+
+}  // namespace
+
+bool digestOf(const FileReader& read, int64_t size, FileDigest& out) {
+    if (sodium_init() < 0) return false;
+    FileDigest d;
+    std::vector<unsigned char> block(kDigestBlock);
+    for (int64_t start = 0, index = 0; start < size; start += kDigestBlock, ++index) {
+        const int64_t length = std::min(kDigestBlock, size - start);
+        if (!read(start, length, block.data())) return false;
+        tally(d, index, block.data(), length, +1);
+    }
+    d.size = size;
+    out = d;
+    return true;
+}
+
+bool digestOfFile(int fd, FileDigest& out) {
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size < 0) return false;
+    return digestOf(
+        [fd](int64_t offset, int64_t count, unsigned char* into) {
+            int64_t got = 0;
+            while (got < count) {
+                const ssize_t n = ::pread(fd, into + got, static_cast<size_t>(count - got),
+                                          static_cast<off_t>(offset + got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return false;
+                got += n;
+            }
+            return true;
+        },
+        size, out);
+}
+
+bool digestAfterWrite(FileDigest& d, const FileReader& read, int64_t offset, const void* data,
+                      int64_t count) {
+    if (count <= 0) return true;
+    if (sodium_init() < 0) return false;
+    const int64_t end = offset + count;
+    return recount(d, read, std::min(offset, d.size), end, std::max(d.size, end), offset,
+                   static_cast<const unsigned char*>(data), count);
+}
+
+bool digestAfterResize(FileDigest& d, const FileReader& read, int64_t size) {
+    if (sodium_init() < 0) return false;
+    return recount(d, read, std::min(d.size, size), std::max(d.size, size), size, 0, nullptr, 0);
+}
+
+}  // namespace rwdb
