@@ -33,6 +33,7 @@
 #include "support/ReadOnlyFolder.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "upgrade/RecordingVfs.h"
+#include "upgrade/WriteRecord.h"
 #include "vb/DateTime.h"
 #include "vb/ErrorHandler.h"
 #include "win/Process.h"
@@ -266,6 +267,69 @@ int startReadOnly(const std::string& folder, const std::string& settings) {
     for (;;) ::pause();
 }
 
+// The record write at which the child ends itself ("record:<n>:<before|half|synced>"), counted
+// from the first.
+int recordWrites = 0;
+int endAtRecordWrite = 0;
+rwdb::RecordWriteStage endAtStage = rwdb::RecordWriteStage::Before;
+
+void onRecordWrite(rwdb::RecordWriteStage stage) {
+    if (stage == rwdb::RecordWriteStage::Before) ++recordWrites;
+    if (recordWrites == endAtRecordWrite && stage == endAtStage) std::raise(SIGKILL);
+}
+
+// Saves of 3000-byte rows through the data layer with SQLite's automatic checkpoint as the
+// program has it: 50 saves of a row each, a complete checkpoint, 50 more (each grows the file, so
+// writes page 1 into the log), then saves of 150 rows each past the 1000 pages of the automatic
+// checkpoint, which then begins a new log. Each save says "saving <last row>" before it and
+// "committed <last row>" once it is in. `end`: "checkpointed" or "past" waits there to be ended,
+// "record:..." ends at that write of the record, "count" says how many writes there were.
+[[noreturn]] void savesPastCheckpoints(const std::string& working, const std::string& end) {
+    if (end.rfind("record:", 0) == 0) {
+        const size_t colon = end.find(':', 7);
+        endAtRecordWrite = std::stoi(end.substr(7, colon - 7));
+        const std::string stage = end.substr(colon + 1);
+        endAtStage = stage == "half"     ? rwdb::RecordWriteStage::Half
+                     : stage == "synced" ? rwdb::RecordWriteStage::Synced
+                                         : rwdb::RecordWriteStage::Before;
+    }
+    rwdb::setRecordWriteHook(onRecordWrite);
+    asTheStartLeavesIt(working);
+    auto conn = std::make_shared<ado::Connection>();
+    conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + working);
+    auto save = [&](int first, int count) {
+        const std::string last = std::to_string(first + count - 1);
+        std::fprintf(stdout, "saving %s\n", last.c_str());
+        std::fflush(stdout);
+        conn->Execute("WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
+                      " UNION ALL SELECT i + 1 FROM n WHERE i < " + last +
+                      ") INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
+                      "FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98712, i, 2004, 2, "
+                      "printf('%03000d', i) FROM n");
+        std::fprintf(stdout, "committed %s\n", last.c_str());
+        std::fflush(stdout);
+    };
+    for (int i = 1; i <= 50; ++i) save(i, 1);
+    int log = 0, done = 0;
+    if (sqlite3_wal_checkpoint_v2(conn->handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done) !=
+            SQLITE_OK ||
+        log != done)
+        stop("the checkpoint was not complete");
+    for (int i = 51; i <= 100; ++i) save(i, 1);
+    if (end == "checkpointed") {
+        ready();
+        for (;;) ::pause();
+    }
+    for (int first = 101; first < 101 + 10 * 150; first += 150) save(first, 150);
+    if (end == "past") {
+        ready();
+        for (;;) ::pause();
+    }
+    std::fprintf(stdout, "record writes %d\n", recordWrites);
+    ready();
+    for (;;) ::pause();
+}
+
 }  // namespace
 
 app::ascii::ExportRequest districtAttendanceExport(const std::string& file) {
@@ -299,6 +363,7 @@ int runChild(int argc, char** argv) {
     if (what == "open") openAndWait(arg(3));
     if (what == "start-readonly") return startReadOnly(arg(3), arg(4));
     if (what == "update-batch") writeBatch(arg(3));
+    if (what == "saves") savesPastCheckpoints(arg(3), arg(4));
     stop("no such child: " + what);
 }
 

@@ -26,6 +26,10 @@
 //                 switches it into write-ahead mode, again and again; killed by the parent
 //   open          <working>                      opens the working database as the program does,
 //                 saves a row (ImportContactInfo, district 98719) and waits; killed by the parent
+//   saves         <working> <end>                saves through the data layer past a complete
+//                 checkpoint and past SQLite's automatic one (CrashChild.cpp); ends where <end>
+//                 says: waiting at "checkpointed" or "past", or by itself at a write of the
+//                 database's record ("record:<n>:<before|half|synced>")
 //   start-readonly <program folder> <settings>   starts the program on the folder with its Data
 //                 folder read-only to the child (support/ReadOnlyFolder.h); writes the text of
 //                 the message the start shows, then "shown"

@@ -74,16 +74,19 @@ void CrashTest::startChild(QProcess& child, const QStringList& args) {
     ASSERT_TRUE(child.waitForStarted(10000));
 }
 
-bool CrashTest::waitReady(QProcess& child) {
+bool CrashTest::waitReady(QProcess& child, QByteArray* said) {
     QByteArray out;
-    return QTest::qWaitFor(
-               [&] {
-                   child.waitForReadyRead(50);
-                   out += child.readAllStandardOutput();
-                   return out.contains("ready\n") || child.state() == QProcess::NotRunning;
-               },
-               30000) &&
-           out.contains("ready\n");
+    const bool ready = QTest::qWaitFor(
+                           [&] {
+                               child.waitForReadyRead(50);
+                               out += child.readAllStandardOutput();
+                               return out.contains("ready\n") ||
+                                      child.state() == QProcess::NotRunning;
+                           },
+                           30000) &&
+                       out.contains("ready\n");
+    if (said) *said = out;
+    return ready;
 }
 
 void CrashTest::expectKilled(QProcess& child) {

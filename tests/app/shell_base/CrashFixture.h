@@ -31,8 +31,8 @@ class CrashTest : public ShellTest {
     void useProgramFolder(const rwtest::TestDatabase& db);
     // Starts the child "--child <args>" with the children's temporary folder.
     void startChild(QProcess& child, const QStringList& args);
-    // Until the child wrote "ready" (false: it ended first).
-    static bool waitReady(QProcess& child);
+    // Until the child wrote "ready" (false: it ended first); `said` gets what it wrote till then.
+    static bool waitReady(QProcess& child, QByteArray* said = nullptr);
     // Waits until the child has been ended by the system. It may have ended while its "ready"
     // was read, and a wait on a child already ended answers false.
     static void expectKilled(QProcess& child);

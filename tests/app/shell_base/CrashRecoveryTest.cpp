@@ -228,6 +228,111 @@ TEST_F(CrashRecovery, AKillInsideABatchWriteLeavesEveryCommittedRowAndNoneOfTheB
     EXPECT_TRUE(inside) << "no kill of " << kBatchAttempts << " came before the batch's commit";
 }
 
+// What the "saves" child said of its saves: the last row it committed, the last it was saving
+// (the same when it ended between two saves), and how many writes of the record it made.
+struct Saves {
+    int committed = 0, saving = 0, recordWrites = -1;
+};
+
+Saves savesSaid(const QByteArray& out) {
+    Saves s;
+    for (const QByteArray& line : out.split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 2 && words[0] == "committed") s.committed = words[1].toInt();
+        if (words.size() == 2 && words[0] == "saving") s.saving = words[1].toInt();
+        if (words.size() == 3 && words[0] == "record") s.recordWrites = words[2].toInt();
+    }
+    return s;
+}
+
+int rowsSaved(const fs::path& db) {
+    return std::stoi(rwtest::scalar(db,
+                                    "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 "
+                                    "AND school_district_id = 98712 AND FISCAL_YEAR = 2004 AND "
+                                    "PERIOD_ID = 2"));
+}
+
+// Nothing beside the database was set aside by the start.
+void nothingSetAside(const fs::path& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_EQ(e.path().filename().string().find("-of-another-copy-"), std::string::npos)
+            << e.path() << ": the program's own log or journal was set aside";
+}
+
+// The program killed after saves past a complete checkpoint (the saves after it wrote page 1 into
+// the log), and after saves past SQLite's automatic checkpoint (which began a new log): the next
+// start takes the log in, with every committed row, and sets nothing aside.
+TEST_F(CrashRecovery, AKillAfterCheckpointsLeavesTheNextStartEveryCommittedRow) {
+    struct Case {
+        const char* name;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"killed after a complete checkpoint and saves that wrote page 1", "checkpointed"},
+        {"killed after saves past the automatic checkpoint", "past"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        const fs::path file = db.databasePath();
+        QProcess child;
+        startChild(child, {QStringLiteral("saves"), native(file), QString::fromLatin1(c.end)});
+        QByteArray out;
+        ASSERT_TRUE(waitReady(child, &out)) << child.readAllStandardError().toStdString();
+        ASSERT_TRUE(logLeft(file)) << "the saves left no log";
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        expectKilled(child);
+        const Saves said = savesSaid(out + child.readAllStandardOutput());
+        ASSERT_GT(said.committed, 0);
+        useProgramFolder(db);
+
+        startAgain(false);
+
+        EXPECT_EQ(rowsSaved(file), said.committed);
+        nothingSetAside(db.dataDir());
+        EXPECT_EQ(modeOf(file), 2);
+    }
+}
+
+// The same saves killed at each write of the database's record: before it, with half of it written
+// (a power cut in the middle of the write), and once it is on the disk. The next start takes what
+// was left in, with every committed row and none of a save that was not, and sets nothing aside.
+TEST_F(CrashRecovery, AKillAtEachWriteOfTheRecordLeavesTheNextStartEveryCommittedRow) {
+    int writes = 0;
+    {
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        QProcess child;
+        startChild(child, {QStringLiteral("saves"), native(db.databasePath()),
+                           QStringLiteral("count")});
+        QByteArray out;
+        ASSERT_TRUE(waitReady(child, &out)) << child.readAllStandardError().toStdString();
+        child.kill();
+        child.waitForFinished(30000);
+        writes = savesSaid(out).recordWrites;
+        ASSERT_GT(writes, 4) << "the saves wrote the record too seldom to be a test of it";
+    }
+    for (int n = 1; n <= writes; ++n) {
+        for (const char* stage : {"before", "half", "synced"}) {
+            SCOPED_TRACE("record write " + std::to_string(n) + ", " + stage);
+            rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+            const fs::path file = db.databasePath();
+            QProcess child;
+            startChild(child, {QStringLiteral("saves"), native(file),
+                               QStringLiteral("record:%1:%2").arg(n).arg(stage)});
+            expectKilled(child);
+            const Saves said = savesSaid(child.readAllStandardOutput());
+            useProgramFolder(db);
+
+            startAgain(false);
+
+            const int rows = rowsSaved(file);
+            EXPECT_TRUE(rows == said.committed || rows == said.saving)
+                << rows << " rows; committed " << said.committed << ", saving " << said.saving;
+            nothingSetAside(db.dataDir());
+        }
+    }
+}
+
 // The files as a power cut inside a transaction leaves them: copied at that instant, the
 // transaction's frames in the log (write-ahead mode), or its pages already in the file (a database
 // an earlier program left in rollback-journal mode). The next start opens the database at its last
