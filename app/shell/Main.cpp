@@ -189,6 +189,12 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                    QStringLiteral(
                        "Start the program where the folder can be written (or have it made "
                        "writable for this user): the file is then set aside and kept.");
+        case Outcome::NoRecord:
+            return database +
+                   QStringLiteral("cannot be used: the record the program keeps beside it of what "
+                                  "it writes to it,") +
+                   kCrLf + stray + kCrLf + QStringLiteral("cannot be written: ") + reason +
+                   QStringLiteral(". Nothing of it was changed.");
         case Outcome::Unsettled:
             return database +
                    QStringLiteral(

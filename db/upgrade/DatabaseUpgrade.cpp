@@ -464,10 +464,8 @@ class WorkingDatabaseCheck {
                       : error == EINVAL || error == EISDIR ? "something other than a file is at its name"
                       : error == EACCES || error == EPERM  ? "this user may not write it"
                                                             : std::strerror(error);
-            return refuse(Outcome::Unreadable,
-                          "the record the program keeps beside it of what it writes to it, " +
-                              record + ", cannot be written: " + why,
-                          std::strerror(error));
+            r_.stray = record;
+            return refuse(Outcome::NoRecord, why, std::strerror(error));
         }
         recordKept_ = true;
         return true;

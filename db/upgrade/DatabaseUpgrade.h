@@ -65,12 +65,13 @@ struct DatabaseCheck {
         InUse,       // another start or program is writing it: nothing was written
         StrayFile,   // `stray`, beside it, was not written for it and could not be set aside
         Unsettled,   // an interrupted write cannot be taken in here: nothing was written
+        NoRecord,    // the record beside it (`stray`) cannot be kept: nothing was written
     };
     Outcome outcome = Outcome::NotOurs;
     int version = 0;     // the layout version the file had (0 when it had none)
     int reached = 0;     // the version it has now
     std::string copy;    // the kept copy (Upgraded), else empty
-    std::string stray;   // StrayFile, Unsettled: the journal or log beside it
+    std::string stray;   // StrayFile, Unsettled: the journal or log beside it; NoRecord: the record
     std::string reason;  // all but Current, Upgraded and Later: what is wrong, in words
     std::string detail;  // the database's own message, the statement or the object that differs
 

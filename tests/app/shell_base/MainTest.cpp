@@ -309,6 +309,14 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
              keepCopies(f);
          },
          "is damaged: it holds nothing but zero bytes. It is left as it is.\r\n" + copies},
+        {"a link at the name of the record the program keeps beside it",
+         [&](const fs::path& f, const fs::path& demo) {
+             fs::copy_file(demo, f);
+             fs::create_symlink(demo.parent_path() / "elsewhere", f.string() + "-record");
+         },
+         "cannot be used: the record the program keeps beside it of what it writes to "
+         "it,\r\n<folder>/Other.mdb-record\r\ncannot be written: a link is at its name. Nothing "
+         "of it was changed."},
         {"another start upgrading it",
          [&](const fs::path& f, const fs::path& demo) {
              fs::copy_file(demo, f);
