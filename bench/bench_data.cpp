@@ -2,7 +2,7 @@
 // in the same run. Each work runs in interleaved pairs (the program's way, then the raw C API with
 // prepared statements in one transaction, the order alternating), and the medians are compared.
 // Prints one line per work with both medians and their ratio. Not a test: the numbers depend on
-// the machine. Run: bench_data [rounds] [worksheet] [keys] [status] (all three parts by default)
+// the machine. Run: bench_data [rounds] [worksheet] [keys] [status] [record] (all parts by default)
 
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -31,6 +32,7 @@
 #include "app/status/CertKeys.h"
 #include "app/status/FormsStatus.h"
 #include "build/DatabaseBuilder.h"
+#include "upgrade/RecordingVfs.h"
 #include "vb/Date.h"
 #include "vb/ErrorHandler.h"
 #include "win/Settings.h"
@@ -620,6 +622,45 @@ void statusSave(const std::string& path, int rounds, std::vector<Result>& result
     sqlite3_close(raw);
 }
 
+// ---- the record of the working database's writes
+
+// Saves and a checkpoint through SQLite on a database whose record the program keeps
+// (db/upgrade/RecordingVfs.h), against the same work on a copy of it whose record is not kept, in
+// one process: the record's cost (the log's salts, the file's digest brought up to date from the
+// pages a checkpoint writes, the record's writes and syncs).
+void recordCost(const std::string& folder, int rounds, std::vector<Result>& results) {
+    const std::string kept = folder + "/kept.mdb", plain = folder + "/plain.mdb";
+    rwdb::buildDatabase(RW_DB_SOURCE_DIR, kept);
+    for (const std::string& path : {kept}) {
+        sqlite3* db = rawOpen(path);
+        rawExec(db, "PRAGMA journal_mode = WAL");
+        sqlite3_close(db);
+    }
+    std::filesystem::copy_file(kept, plain);
+    if (rwdb::keepWriteRecord(kept, false) != 0) die("the record cannot be kept");
+    auto work = [](const std::string& path) {
+        return [path] {
+            sqlite3* db = rawOpen(path);
+            const auto start = Clock::now();
+            for (int first = 1; first <= 10000; first += 1000)
+                rawExec(db, "BEGIN; WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
+                                " UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                std::to_string(first + 999) +
+                                ") INSERT INTO ImportContactInfo (county_id, school_district_id, "
+                                "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98712, i, "
+                                "2004, 2, printf('%0300d', i) FROM n; COMMIT");
+            rawExec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+            const double ms = msSince(start);
+            rawExec(db, "DELETE FROM ImportContactInfo WHERE county_id = 98 AND "
+                        "school_district_id = 98712; PRAGMA wal_checkpoint(TRUNCATE)");
+            sqlite3_close(db);
+            return ms;
+        };
+    };
+    results.push_back(pairs("10 saves of 1,000 rows and a checkpoint, record kept", rounds, 1.2,
+                            work(kept), work(plain)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -645,6 +686,7 @@ int main(int argc, char** argv) {
         if (part("keys") || part("status")) rwdb::buildDatabase(RW_DB_SOURCE_DIR, demo);
         if (part("keys")) certificationKeys(demo, rounds, results);
         if (part("status")) statusSave(demo, std::max(rounds, kStatusSaves), results);
+        if (part("record")) recordCost(dir.path().toStdString(), rounds, results);
     } catch (const vb::Err& e) {
         die(e.Description);
     } catch (const std::exception& e) {

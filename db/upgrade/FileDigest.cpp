@@ -2,8 +2,8 @@
 
 #include "upgrade/FileDigest.h"
 
-#include <sodium.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,22 +15,16 @@ namespace rwdb {
 namespace {
 
 // The block's hash keyed by its place, into the sum (sign +1) or out of it (-1). An empty block
-// counts nothing, so a file's digest does not depend on how it came to its size.
+// counts nothing, so a file's digest does not depend on how it came to its size. XXH3's 128 bits:
+// the digest follows every page a checkpoint writes, where a cryptographic hash would cost a
+// tenth of the checkpoint, and it tells copies apart, not an adversary's forgeries.
 void tally(FileDigest& d, int64_t index, const unsigned char* bytes, int64_t length, int sign) {
     if (length <= 0) return;
-    unsigned char place[8];
-    for (int i = 0; i < 8; ++i) place[i] = static_cast<unsigned char>(uint64_t(index) >> (8 * i));
-    unsigned char hash[16];
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, sizeof hash);
-    crypto_generichash_update(&state, place, sizeof place);
-    crypto_generichash_update(&state, bytes, static_cast<unsigned long long>(length));
-    crypto_generichash_final(&state, hash, sizeof hash);
-    for (int lane = 0; lane < 2; ++lane) {
-        uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v |= uint64_t(hash[lane * 8 + i]) << (8 * i);
-        d.sum[lane] += sign > 0 ? v : uint64_t(0) - v;
-    }
+    const XXH128_hash_t hash =
+        XXH3_128bits_withSeed(bytes, static_cast<size_t>(length), static_cast<XXH64_hash_t>(index));
+    const uint64_t lanes[2] = {hash.low64, hash.high64};
+    for (int lane = 0; lane < 2; ++lane)
+        d.sum[lane] += sign > 0 ? lanes[lane] : uint64_t(0) - lanes[lane];
 }
 
 int64_t within(int64_t size, int64_t blockStart) {
@@ -65,7 +59,6 @@ bool recount(FileDigest& d, const FileReader& read, int64_t from, int64_t to, in
 }  // namespace
 
 bool digestOf(const FileReader& read, int64_t size, FileDigest& out) {
-    if (sodium_init() < 0) return false;
     FileDigest d;
     std::vector<unsigned char> block(kDigestBlock);
     for (int64_t start = 0, index = 0; start < size; start += kDigestBlock, ++index) {
@@ -99,14 +92,12 @@ bool digestOfFile(int fd, FileDigest& out) {
 bool digestAfterWrite(FileDigest& d, const FileReader& read, int64_t offset, const void* data,
                       int64_t count) {
     if (count <= 0) return true;
-    if (sodium_init() < 0) return false;
     const int64_t end = offset + count;
     return recount(d, read, std::min(offset, d.size), end, std::max(d.size, end), offset,
                    static_cast<const unsigned char*>(data), count);
 }
 
 bool digestAfterResize(FileDigest& d, const FileReader& read, int64_t size) {
-    if (sodium_init() < 0) return false;
     return recount(d, read, std::min(d.size, size), std::max(d.size, size), size, 0, nullptr, 0);
 }
 
