@@ -13,18 +13,16 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/modValidationCalculation.h"
-#include "app/exchange/WorkFiles.h"
 #include "app/export/ExportRun.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
 #include "app/shell/frmStatus.h"
 #include "build/DatabaseBuilder.h"
-#include "com/Registry.h"
+#include "files/WorkRecord.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
 #include "forms/Presenter.h"
 #include "forms/focus/WindowLevel.h"
-#include "report/DataReport.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "vb/Procedure.h"
@@ -255,6 +253,9 @@ StartResult Main(const StartOptions& options) {
     AppState& st = appState();
     StartResult result = StartResult::Stopped;
     bool go = true;
+    // The work of this run is recorded in its settings folder from the first file it makes, so
+    // that a later start removes what it leaves if it is killed (files/WorkRecord.h).
+    files::SetRecordFolder(QFile::encodeName(win::WorkRecordFolder()).toStdString());
 
     // 1. The central error handler serves every later step: the "Exception" dialog with the
     // program's version; Abort releases the lock and the connection and ends the process.
@@ -346,18 +347,12 @@ StartResult Main(const StartOptions& options) {
             st.gAdoUtils = std::make_unique<clsMyAdoUtils>();
             st.gAdoUtils->OpenConn();
         });
-        // What ended runs of the program left behind (copies of the database, decrypted import
-        // files, half-written files in the folders the program writes in), and an export file a killed run did not record, which the
-        // status window then names.
+        // What ended runs of the program recorded as their work and left behind (copies of the
+        // database, decrypted import files, half-written files, in the program's folders or one
+        // the clerk chose), and an export file a killed run did not record, which the status
+        // window then names.
         step([&] {
-            const clsGlobalParam& gp = globalParam();
-            const std::string working = gp.RegMDBFile();
-            const std::string workingFolder =
-                QFileInfo(QString::fromStdString(working)).absolutePath().toStdString();
-            const exchange::Leftovers left = exchange::RemoveLeftovers(
-                {gp.ExportPath(), workingFolder, gp.BasePath + "/Data",
-                 report::PrintoutFolder().toStdString(), win::SettingsDir().toStdString(),
-                 com::Registry::path().parent_path().string()});
+            const files::Leftovers left = files::RemoveLeftovers();
             const std::string log = exporting::SettleUnrecordedExports(left.unrecorded);
             if (!log.empty()) TransferStatus(log);
         });

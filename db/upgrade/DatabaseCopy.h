@@ -1,7 +1,8 @@
 #pragma once
 // Copies of a database written beside it: the copy kept before an upgrade, the previous database
-// of a reconciliation, a reconciled or forecast copy. Each is written under a work name and
-// renamed when complete, and each file is created here, never found: a name that exists (a file,
+// of a reconciliation, a reconciled or forecast copy. Each is written under a work name
+// (files::DatabaseWorkName, recorded as the program's work: a start after a killed run removes
+// it) and renamed when complete, and each file is created here, never found: a name that exists (a file,
 // a folder, a link, even one that leads nowhere) is an error that names it, so a link planted at
 // a work name can neither send the copy elsewhere nor have another file written over. A copy gets
 // the permission bits it is given, the database's own: the clerk's figures are readable by those

@@ -146,12 +146,12 @@ class SettingsLock {
 class WorkFolder {
   public:
     explicit WorkFolder(const QString& file) {
-        std::string name = files::HiddenWorkTemplate(encoded(file).toStdString());
-        if (::mkdtemp(name.data())) path_ = QFile::decodeName(name.c_str());
-        error_ = path_.isEmpty() ? errno : 0;
+        std::string name;
+        error_ = files::CreateWorkFolder(encoded(file).toStdString(), name);
+        if (error_ == 0) path_ = QFile::decodeName(name.c_str());
     }
     ~WorkFolder() {
-        if (!path_.isEmpty()) QDir(path_).removeRecursively();
+        if (!path_.isEmpty()) files::RemoveWork(encoded(path_).toStdString());
     }
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
@@ -270,6 +270,10 @@ QString SettingsDir() {
 void SetSettingsDir(const QString& dir) {
     QMutexLocker lock(&g_dirMutex);
     g_dirOverride = dir;
+}
+
+QString WorkRecordFolder() {
+    return SettingsDir() + QStringLiteral("/work");
 }
 
 QString SettingsFile(const QString& appName) {
