@@ -100,6 +100,19 @@ void showApplicationWindow() {
     win::SingleInstance::setRaiseObserver(BringProgramForward);
 }
 
+// The instance lock could not be taken at all (a link or a folder at its name, ...): the start
+// ends saying why, rather than run where a second copy could run beside it. False when it was
+// not refused.
+bool lockRefused() {
+    const QString why = win::SingleInstance::refusal();
+    if (why.isEmpty()) return false;
+    forms::MsgBox(QStringLiteral("The lock that lets one copy of Rollwerk run cannot be taken: ") +
+                      why + QStringLiteral(". Move it away and start the program again.") + kCrLf +
+                      QStringLiteral("Cannot continue."),
+                  forms::vbCritical, title());
+    return true;
+}
+
 // How long a start waits for a copy that is ending to give up the instance lock.
 constexpr int kEndingCopyWaitMs = 2000;
 
@@ -111,7 +124,7 @@ bool WaitForEndingCopy() {
     if (win::SingleInstance::acquireWithin(QString::fromStdString(InstanceMutexName()),
                                            kEndingCopyWaitMs))
         return true;
-    if (SetFocusToApplication()) return false;
+    if (lockRefused() || SetFocusToApplication()) return false;
     forms::MsgBox(QStringLiteral("Another copy of Rollwerk is still ending.") + kCrLf +
                       QStringLiteral("Start the program again when it has ended."),
                   forms::vbExclamation, title());
@@ -277,12 +290,20 @@ StartResult Main(const StartOptions& options) {
     try {
         // 2. One copy of this version: a later copy asks the first to come forward and ends. A
         // first copy that has no window to bring forward is ending (its windows are closed, the
-        // lock is not given up yet): this start waits for it, a second or two, and goes on.
+        // lock is not given up yet): this start waits for it, a second or two, and goes on. A
+        // lock that cannot be taken at all (a link, a folder, another user's file at its name)
+        // ends the start with a message naming it: no copy runs without the lock.
         step([&] {
-            if (IsAppInstance() && (SetFocusToApplication() || !WaitForEndingCopy())) {
-                result = StartResult::SecondCopy;
-                go = false;
-                return;
+            if (IsAppInstance()) {
+                if (lockRefused()) {
+                    go = false;
+                    return;
+                }
+                if (SetFocusToApplication() || !WaitForEndingCopy()) {
+                    result = StartResult::SecondCopy;
+                    go = false;
+                    return;
+                }
             }
             showApplicationWindow();
         });
