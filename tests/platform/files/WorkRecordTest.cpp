@@ -3,10 +3,12 @@
 // nothing else is, however much it looks like work.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -205,6 +207,30 @@ TEST_F(WorkRecord, ARecordThatNoLongerNamesItsOwnWorkIsDroppedAndTheNameLeftAlon
         EXPECT_EQ(read(clerk_ / "notes.txt"), "the clerk's own");
         for (const auto& e : fs::directory_iterator(clerk_))
             if (e.path().filename().string()[0] == '.') fs::remove(e.path());
+    }
+}
+
+// A run killed at any byte of the record of its work, or of the work itself, leaves nothing after
+// the next start: no work file, and no record.
+TEST_F(WorkRecord, ARunKilledAtAnyByteOfItsRecordOrItsWorkLeavesNothingAfterTheNextStart) {
+    const std::string data(1000, 'd');
+    for (rlim_t limit = 0; limit <= 400; limit += 7) {
+        SCOPED_TRACE(limit);
+        const long dead = endedRun([&] {
+            const rlimit noCore{0, 0}, size{limit, limit};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            ::signal(SIGXFSZ, SIG_DFL);
+            ::setrlimit(RLIMIT_FSIZE, &size);
+            std::string work;
+            const int fd = files::CreateWorkFile((clerk_ / "final.txt").string(), 0600, work);
+            files::WriteAll(fd, data.data(), data.size());
+            ::fsync(fd);
+            ::close(fd);
+            files::RenameIntoPlace(work, (clerk_ / "final.txt").string());
+        });
+        files::RemoveLeftovers();
+        EXPECT_TRUE(fs::is_empty(clerk_));
+        EXPECT_EQ(recordsOf(dead), std::set<std::string>{});
     }
 }
 
