@@ -32,8 +32,7 @@ std::string pid() {
 
 // Six letters or digits that no one can guess.
 std::string randomPart() {
-    static const char kChars[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device source;
     std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
     std::string out;
@@ -144,20 +143,14 @@ int CreateWorkFile(const std::string& target, unsigned mode, std::string& path) 
 
 int CreateWorkFolder(const std::string& target, std::string& path) {
     const std::string stem = FolderOf(target) + "/." + nameOf(target) + kTag + pid() + "-";
-    return makeRecorded(
-               record::Kind::Folder, [&] { return stem + randomPart(); }, true, makeFolder,
-               path) < 0
-               ? errno
-               : 0;
+    const auto pick = [&] { return stem + randomPart(); };
+    return makeRecorded(record::Kind::Folder, pick, true, makeFolder, path) < 0 ? errno : 0;
 }
 
 int CreatePrivateFolder(const std::string& prefix, std::string& path) {
     const std::string stem = TemporaryFolder() + "/" + prefix + pid() + "-";
-    return makeRecorded(
-               record::Kind::Folder, [&] { return stem + randomPart(); }, true, makeFolder,
-               path) < 0
-               ? errno
-               : 0;
+    const auto pick = [&] { return stem + randomPart(); };
+    return makeRecorded(record::Kind::Folder, pick, true, makeFolder, path) < 0 ? errno : 0;
 }
 
 int CreateDatabaseWork(const std::string& path, unsigned mode) {
@@ -214,7 +207,7 @@ int RemoveWork(const std::string& path) {
     if (!record::kindOf(path, kind)) {
         struct stat st {};
         kind = ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? record::Kind::Folder
-                                                                       : record::Kind::File;
+                                                                      : record::Kind::File;
     }
     if (const int error = record::remove(path, kind); error != 0) return error;
     // Its record goes only once the removal is on the disk.
@@ -241,10 +234,10 @@ int AppendTo(const std::string& path, const void* data, size_t size, unsigned mo
                           static_cast<mode_t>(mode));
     if (fd < 0) return errno;
     struct stat st {};
-    int error = ::fstat(fd, &st) != 0       ? errno
-                : !S_ISREG(st.st_mode)      ? EISDIR
-                : st.st_uid != ::geteuid()  ? EACCES
-                                            : 0;
+    int error = ::fstat(fd, &st) != 0      ? errno
+                : !S_ISREG(st.st_mode)     ? EISDIR
+                : st.st_uid != ::geteuid() ? EACCES
+                                           : 0;
     if (error == 0) error = WriteAll(fd, data, size);
     if (::close(fd) != 0 && error == 0) error = errno;
     return error;

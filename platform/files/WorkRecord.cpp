@@ -55,17 +55,21 @@ std::string fullName(const std::string& path) {
 
 const char* kindName(record::Kind kind) {
     switch (kind) {
-        case record::Kind::File: return "file";
-        case record::Kind::Folder: return "folder";
-        case record::Kind::Database: return "database";
-        case record::Kind::Mark: return "mark";
+        case record::Kind::File:
+            return "file";
+        case record::Kind::Folder:
+            return "folder";
+        case record::Kind::Database:
+            return "database";
+        case record::Kind::Mark:
+            return "mark";
     }
     return "";
 }
 
 bool kindFrom(const std::string& name, record::Kind& kind) {
-    for (record::Kind k : {record::Kind::File, record::Kind::Folder, record::Kind::Database,
-                           record::Kind::Mark}) {
+    for (record::Kind k :
+         {record::Kind::File, record::Kind::Folder, record::Kind::Database, record::Kind::Mark}) {
         if (name == kindName(k)) {
             kind = k;
             return true;
@@ -270,7 +274,8 @@ int remove(const std::string& path, Kind kind) {
             return error;
         }
         case Kind::File:
-        case Kind::Mark: return unlinkFile(path);
+        case Kind::Mark:
+            return unlinkFile(path);
     }
     return 0;
 }

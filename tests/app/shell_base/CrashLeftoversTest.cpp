@@ -215,10 +215,10 @@ TEST_F(CrashLeftovers, NamesThatMerelyLookLikeTheProgramsWorkAreLeftAlone) {
     ::waitpid(ended, &status, 0);
     const std::string d = std::to_string(ended);
     const fs::path settings = settingsDir().toStdString();
+    const std::string exportName = ".RollwerkV4_05_2_98_98765_Jan_05_2005_14_03_22.rollwerk-" + d;
     const std::vector<fs::path> lookAlikes = {
-        db.exportDir() / (".RollwerkV4_05_2_98_98765_Jan_05_2005_14_03_22.rollwerk-" + d + "-Q1w2E3"),
-        db.exportDir() / (".RollwerkV4_05_2_98_98765_Jan_05_2005_14_03_22.rollwerk-" + d +
-                          ".unrecorded"),
+        db.exportDir() / (exportName + "-Q1w2E3"),
+        db.exportDir() / (exportName + ".unrecorded"),
         db.dataDir() / ("RADUZU.mdb.reconciled-" + d),
         db.dataDir() / ("RADUZUOLD.mdb.making-" + d),
         settings / (".OSB-QVN.ini.rollwerk-" + d + "-SeT1n9"),

@@ -95,7 +95,8 @@ TEST_F(WorkRecord, AStartRemovesTheWorkOfRunsThatEndedWhereverItLiesAndNothingEl
     write(clerk_ / "notes.txt", "the clerk's own");
     const std::string database = (data_ / "RADUZU.mdb").string();
     write(database, "the working database");
-    const std::string exportFile = (data_ / "RollwerkV4_05_2_98_98765_Jan_05_2005_14_03_22").string();
+    const std::string exportFile =
+        (data_ / "RollwerkV4_05_2_98_98765_Jan_05_2005_14_03_22").string();
     write(exportFile, "sealed");
     const long dead = endedRun([&] {
         std::string p;
@@ -148,8 +149,9 @@ TEST_F(WorkRecord, AStartRemovesTheWorkOfRunsThatEndedWhereverItLiesAndNothingEl
     const files::Leftovers::Unrecorded& mark = left.unrecorded[0];
     EXPECT_EQ(mark.file, exportFile);
     EXPECT_EQ(mark.stamp, "2005-01-05 14:03:22");
-    EXPECT_EQ(mark.mark, files::FolderOf(exportFile) + "/.RollwerkV4_05_2_98_98765_Jan_05_2005_14_03_22" +
-                             ".rollwerk-" + std::to_string(dead) + ".unrecorded");
+    EXPECT_EQ(mark.mark, files::FolderOf(exportFile) +
+                             "/.RollwerkV4_05_2_98_98765_Jan_05_2005_14_03_22" + ".rollwerk-" +
+                             std::to_string(dead) + ".unrecorded");
     EXPECT_EQ(recordsOf(dead).size(), 1u);
     files::Settle(mark);
     EXPECT_FALSE(fs::exists(mark.mark));
@@ -170,7 +172,7 @@ TEST_F(WorkRecord, ARecordThatNoLongerNamesItsOwnWorkIsDroppedAndTheNameLeftAlon
     struct Case {
         const char* name;
         std::function<void(const std::string& work)> after;  // in the run, once the work is made
-        bool cutRecord;                                       // the record is cut short
+        bool cutRecord;                                      // the record is cut short
     };
     const Case cases[] = {
         {"a record cut short", [](const std::string&) {}, true},
@@ -268,7 +270,8 @@ TEST_F(WorkRecord, WorkCarriesTheProcessIdAndAMarkLastsAsLongAsItsObject) {
     ASSERT_GE(fd, 0);
     ::close(fd);
     EXPECT_EQ(work.rfind((clerk_ / (".a.txt.rollwerk-" + pid + "-")).string(), 0), 0u) << work;
-    EXPECT_EQ(files::DatabaseWorkName("/d/RADUZU.mdb", "reconciled"), "/d/RADUZU.mdb.reconciled-" + pid);
+    EXPECT_EQ(files::DatabaseWorkName("/d/RADUZU.mdb", "reconciled"),
+              "/d/RADUZU.mdb.reconciled-" + pid);
     EXPECT_EQ(recordsOf(::getpid()).size(), 2u);
     EXPECT_EQ(files::RemoveWork(folder), 0);
     EXPECT_EQ(files::RenameIntoPlace(work, (clerk_ / "a.txt").string()), 0);
