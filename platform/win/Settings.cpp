@@ -21,6 +21,7 @@
 
 #include "files/WorkFile.h"
 #include "vb/Err.h"
+#include "win/LockFile.h"
 
 namespace win {
 namespace {
@@ -75,20 +76,6 @@ QString lockPathOf(const QString& file) {
     return file + QStringLiteral(".lock");
 }
 
-// What stands at the name of a settings file's lock when it is no lock a writer may wait for, in
-// words; empty when the name is free or holds a lock file of this user. (A dangling link there
-// or a folder would keep the toolkit's lock waiting without end.)
-QString lockProblem(const QString& lock) {
-    struct stat st {};
-    if (::lstat(encoded(lock).constData(), &st) != 0) return {};
-    const QString prefix = QStringLiteral("its lock file ") + lock;
-    if (S_ISLNK(st.st_mode)) return prefix + QStringLiteral(" is a link, not a lock file");
-    if (S_ISDIR(st.st_mode)) return prefix + QStringLiteral(" is a folder, not a lock file");
-    if (!S_ISREG(st.st_mode)) return prefix + QStringLiteral(" is not a lock file");
-    if (st.st_uid != ::getuid()) return prefix + QStringLiteral(" belongs to another user");
-    return {};
-}
-
 QString fullDisk() {
     return QStringLiteral("the disk holding the settings folder ") + SettingsDir() +
            QStringLiteral(" is full");
@@ -119,7 +106,8 @@ constexpr int kLockWaitMs = 5000;
 // between making its lock and writing it keeps its lock.
 class SettingsLock {
   public:
-    // What is at the lock's name has passed lockProblem.
+    // What is at the lock's name has passed LockFileProblem (a dangling link there or a folder
+    // would keep the toolkit's lock waiting without end).
     SettingsLock(const QString& file, const QString& what) : path_(lockPathOf(file)), lock_(path_) {
         if (lock_.tryLock(kLockWaitMs)) return;
         switch (lock_.error()) {
@@ -332,7 +320,7 @@ QString SettingsFileProblem(const QString& appName) {
         if (!S_ISREG(st.st_mode)) return QStringLiteral("it is not a file");
         if (!QFileInfo(file).isReadable()) return QStringLiteral("this user may not read it");
     }
-    return lockProblem(lockPathOf(file));
+    return LockFileProblem(lockPathOf(file));
 }
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key,

@@ -21,6 +21,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "win/LockFile.h"
+
 namespace win {
 namespace {
 
@@ -55,19 +57,6 @@ QString fileSafe(const QString& name) {
 
 QString lockPath(const QString& name) {
     return SingleInstance::lockDir() + QLatin1Char('/') + fileSafe(name) + QStringLiteral(".lock");
-}
-
-// What stands at the lock's name when it is no lock file of this user's, in words; empty when
-// nothing is there or a lock file of this user's is.
-QString lockFileProblem(const QString& file) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(file).constData(), &st) != 0) return {};
-    const QString prefix = QStringLiteral("its lock file ") + file;
-    if (S_ISLNK(st.st_mode)) return prefix + QStringLiteral(" is a link, not a lock file");
-    if (S_ISDIR(st.st_mode)) return prefix + QStringLiteral(" is a folder, not a lock file");
-    if (!S_ISREG(st.st_mode)) return prefix + QStringLiteral(" is not a lock file");
-    if (st.st_uid != ::geteuid()) return prefix + QStringLiteral(" belongs to another user");
-    return {};
 }
 
 // The system's reason in words, as a sentence goes on.
@@ -204,7 +193,7 @@ bool SingleInstance::acquire(const QString& name) {
     }
     if (fd < 0) {
         const int error = errno;
-        st.refusal = lockFileProblem(file);
+        st.refusal = LockFileProblem(file);
         if (st.refusal.isEmpty())
             st.refusal = QStringLiteral("its lock file ") + file +
                          QStringLiteral(" could not be made: ") + reason(error);
@@ -213,7 +202,7 @@ bool SingleInstance::acquire(const QString& name) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
         ::close(fd);
-        st.refusal = lockFileProblem(file);
+        st.refusal = LockFileProblem(file);
         if (st.refusal.isEmpty())
             st.refusal = QStringLiteral("its lock file ") + file +
                          QStringLiteral(" is not a lock file");
