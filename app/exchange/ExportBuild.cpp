@@ -97,7 +97,8 @@ ExportBuild::ExportBuild(const std::string& workingDb, int busyTimeoutMs) : work
             Db aside;  // empty until the build writes it
             if (sqlite3_open_v2(aside_.c_str(), &aside.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                 nullptr) != SQLITE_OK) {
-                if (!aside.h) throw SealError(aside_ + ": out of memory", files::TemporaryFolder(), ENOMEM);
+                if (!aside.h)
+                    throw SealError(aside_ + ": out of memory", files::TemporaryFolder(), ENOMEM);
                 throwRefusedWrite(aside.h, aside_);
             }
             Db out;
@@ -107,7 +108,8 @@ ExportBuild::ExportBuild(const std::string& workingDb, int busyTimeoutMs) : work
                 sqlite3_exec(out.h, "PRAGMA synchronous = OFF; PRAGMA user_version = 0", nullptr,
                              nullptr, &err) != SQLITE_OK) {
                 sqlite3_free(err);
-                if (!out.h) throw SealError(path_ + ": out of memory", files::TemporaryFolder(), ENOMEM);
+                if (!out.h)
+                    throw SealError(path_ + ": out of memory", files::TemporaryFolder(), ENOMEM);
                 throwRefusedWrite(out.h, path_);
             }
         }

@@ -165,7 +165,9 @@ int makeFolder(const std::string& folder) {
             if (const int error = makeFolder(above); error != 0) return error;
         }
     }
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    if (::mkdir(folder.c_str(), 0700) != 0) return errno == EEXIST ? fitFolder(folder) : errno;
+    // The folder's own name on the disk, as its records will be.
+    if (const int error = SyncFolder(above); error != 0) return error;
     return fitFolder(folder);
 }
 
@@ -235,7 +237,8 @@ void withdraw(const std::string& path, bool sync) {
         std::lock_guard hold(s.lock);
         const auto it = s.work.find(fullName(path));
         if (it == s.work.end()) return;
-        name = it->second.record;
+        // A child of a fork leaves its parent's records to the parent.
+        if (it->second.pid == self()) name = it->second.record;
         s.work.erase(it);
     }
     dropRecord(name);

@@ -97,18 +97,22 @@ bool lacksRoom(qint64 needed) {
 // How long a lock that another copy of the program holds is waited for: it writes the file in a
 // moment, so a lock held longer is a copy that hangs, and the write is refused.
 constexpr int kLockWaitMs = 5000;
+// How old a lock file that holds no lock information must be before it is taken for one a copy
+// left (the toolkit's own measure, which older copies of the program use too).
+constexpr int kStaleLockMs = 30000;
 
 // The lock of one settings file, as the toolkit takes it (other copies of the program, older ones
 // among them, take the same). What is at its name is judged first, never waited on without end.
 // A lock of a process that has ended goes at once (the toolkit sees that). A file that holds no
-// lock information (empty, or cut short by a power cut) goes only once it is stale by age (the
-// toolkit's 30 seconds since it was last written), never because it is empty: a copy pre-empted
-// between making its lock and writing it keeps its lock.
+// lock information (empty, or cut short by a power cut) goes only once it is stale by age
+// (kStaleLockMs since it was last written), never because it is empty: a copy pre-empted between
+// making its lock and writing it keeps its lock.
 class SettingsLock {
   public:
     // What is at the lock's name has passed LockFileProblem (a dangling link there or a folder
     // would keep the toolkit's lock waiting without end).
     SettingsLock(const QString& file, const QString& what) : path_(lockPathOf(file)), lock_(path_) {
+        lock_.setStaleLockTime(kStaleLockMs);
         if (lock_.tryLock(kLockWaitMs)) return;
         switch (lock_.error()) {
             case QLockFile::LockFailedError: {
