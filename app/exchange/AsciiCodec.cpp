@@ -237,17 +237,14 @@ FileWriter::FileWriter(std::filesystem::path target) : target_(std::move(target)
     if (!file_) {
         const int error = errno;
         ::close(fd);
-        ::unlink(temp_.c_str());
+        files::RemoveWork(temp_.string());
         cannotWrite(target_, error);
     }
 }
 
 FileWriter::~FileWriter() {
     if (file_) std::fclose(file_);
-    if (!committed_) {
-        std::error_code ec;
-        std::filesystem::remove(temp_, ec);
-    }
+    if (!committed_) files::RemoveWork(temp_.string());
 }
 
 void FileWriter::writeLine(const std::string& line) {

@@ -11,7 +11,7 @@
 
 #include "app/exchange/Seal.h"
 #include "db/build/Sqlite.h"
-#include "app/exchange/WorkFiles.h"
+#include "files/WorkFile.h"
 #include "vb/Err.h"
 
 namespace exchange {
@@ -78,7 +78,7 @@ bool refusedWrite(sqlite3* h) {
 [[noreturn]] void throwRefusedWrite(sqlite3* h, const std::string& file) {
     int err = sqlite3_system_errno(h);
     if (err == 0) err = ENOSPC;  // the library's own "database or disk is full"
-    throw SealError(file + ": " + sqlite3_errmsg(h), TemporaryFolder(), err);
+    throw SealError(file + ": " + sqlite3_errmsg(h), files::TemporaryFolder(), err);
 }
 
 }  // namespace
@@ -97,7 +97,8 @@ ExportBuild::ExportBuild(const std::string& workingDb, int busyTimeoutMs) : work
             Db aside;  // empty until the build writes it
             if (sqlite3_open_v2(aside_.c_str(), &aside.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                 nullptr) != SQLITE_OK) {
-                if (!aside.h) throw SealError(aside_ + ": out of memory", TemporaryFolder(), ENOMEM);
+                if (!aside.h)
+                    throw SealError(aside_ + ": out of memory", files::TemporaryFolder(), ENOMEM);
                 throwRefusedWrite(aside.h, aside_);
             }
             Db out;
@@ -107,7 +108,8 @@ ExportBuild::ExportBuild(const std::string& workingDb, int busyTimeoutMs) : work
                 sqlite3_exec(out.h, "PRAGMA synchronous = OFF; PRAGMA user_version = 0", nullptr,
                              nullptr, &err) != SQLITE_OK) {
                 sqlite3_free(err);
-                if (!out.h) throw SealError(path_ + ": out of memory", TemporaryFolder(), ENOMEM);
+                if (!out.h)
+                    throw SealError(path_ + ": out of memory", files::TemporaryFolder(), ENOMEM);
                 throwRefusedWrite(out.h, path_);
             }
         }

@@ -16,13 +16,9 @@
 #include <filesystem>
 #include <future>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <vector>
 
-#include "app/exchange/WorkFiles.h"
 #include "files/WorkFile.h"
-#include "win/Process.h"
 #include "win/Settings.h"
 
 namespace exchange {
@@ -265,56 +261,22 @@ std::string ExportPassword() {
         .toStdString();
 }
 
-namespace {
-
-// The private folders this process holds. Ending the program from the "Exception" dialog skips
-// every destructor; the exit step removes them all the same.
-struct LiveFolders {
-    std::mutex lock;
-    std::set<std::string> folders;
-    bool hooked = false;
-};
-LiveFolders& liveFolders() {
-    static LiveFolders* live = new LiveFolders;  // outlives every static that removes a folder
-    return *live;
+std::string TemporaryWriteRefusal(int systemError) {
+    if (systemError == ENOSPC || systemError == EDQUOT)
+        return "the disk holding the temporary folder " + files::TemporaryFolder() + " is full";
+    return "the temporary folder " + files::TemporaryFolder() +
+           " could not be written: " + RefusedWriteReason(systemError);
 }
-
-void removeAllLive() {
-    LiveFolders& live = liveFolders();
-    std::set<std::string> folders;
-    {
-        std::lock_guard hold(live.lock);
-        folders.swap(live.folders);
-    }
-    std::error_code ec;
-    for (const std::string& f : folders) std::filesystem::remove_all(f, ec);
-}
-
-}  // namespace
 
 std::string MakePrivateFolder(const std::string& prefix) {
-    const std::string base = TemporaryFolder();
-    // Named for this process, so that a later start knows the folder of a run that was killed.
-    std::string tmpl = base + "/" + prefix + std::to_string(::getpid()) + "-XXXXXX";
-    if (::mkdtemp(tmpl.data()) == nullptr) writeFailure(base, errno, true);
-    ::chmod(tmpl.c_str(), 0700);
-    LiveFolders& live = liveFolders();
-    std::lock_guard hold(live.lock);
-    live.folders.insert(tmpl);
-    if (!live.hooked) {
-        live.hooked = true;
-        win::AddExitHook(removeAllLive);
-    }
-    return tmpl;
+    std::string folder;
+    if (const int error = files::CreatePrivateFolder(prefix, folder); error != 0)
+        writeFailure(files::TemporaryFolder(), error, true);
+    return folder;
 }
 
 void RemovePrivateFolder(const std::string& folder) {
-    if (folder.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    LiveFolders& live = liveFolders();
-    std::lock_guard hold(live.lock);
-    live.folders.erase(folder);
+    files::RemoveWork(folder);
 }
 
 struct SealKey::State {
@@ -352,7 +314,7 @@ void sealWith(const std::string& plainPath, const std::string& targetPath,
             writeFailure(targetPath, error);
         }
     } catch (...) {
-        ::unlink(tmp.c_str());
+        files::RemoveWork(tmp);
         throw;
     }
 }
@@ -378,8 +340,8 @@ OpenedExport OpenSealed(const std::string& sealedPath, const std::string& passwo
     if (in.fd < 0) fileFailure(sealedPath, errno);
     const std::string folder = MakePrivateFolder("rollwerk-import-");
     try {
-        std::string path = folder + "/export-XXXXXX";
-        Fd out(::mkostemp(path.data(), O_CLOEXEC));
+        const std::string path = folder + "/export.mdb";
+        Fd out(files::CreateNew(path, 0600));
         if (out.fd < 0) writeFailure(folder, errno, true);
         openInto(in.fd, out.fd, sealedPath, path, password);
         out.closeChecked(path);

@@ -8,7 +8,7 @@
 // password; every installation holds the same password, so it keeps nothing secret and proves
 // no origin.
 //
-// Writing: the sealed bytes go to a hidden temporary name in the target's folder (WorkFiles.h),
+// Writing: the sealed bytes go to a hidden work name in the target's folder (files/WorkFile.h),
 // are flushed to disk and renamed to the target; a failure at any point removes the temporary
 // file and leaves any earlier target untouched.
 // Reading: the chosen file is only read. Its plain database is written into a fresh private
@@ -51,6 +51,10 @@ class SealError : public std::runtime_error {
 
 // The reason of a refused write in words: "the disk is full".
 std::string RefusedWriteReason(int systemError);
+
+// A write into the temporary folder (or a private folder in it) that the system refused, with
+// its error number, in words: "the disk holding the temporary folder /tmp is full".
+std::string TemporaryWriteRefusal(int systemError);
 
 // The export password: setting "ExportPassword" (application "OSB-QVN", section "Setting"),
 // which the installation sets; the installation's value stands in when the setting is absent.
@@ -105,8 +109,9 @@ class OpenedExport {
 OpenedExport OpenSealed(const std::string& sealedPath, const std::string& password);
 
 // A fresh private folder (mode 0700) under the system's temporary folder, named from `prefix`
-// ("rollwerk-<kind>-") and this process's id (WorkFiles.h). Ending the program through
-// win::EndProcess removes it too.
+// ("rollwerk-<kind>-") and this process's id, and recorded as the program's work
+// (files/WorkFile.h). Ending the program through win::EndProcess removes it too. Throws
+// SealError (FileFailure) when the folder cannot be made.
 std::string MakePrivateFolder(const std::string& prefix);
 // Removes a folder made by MakePrivateFolder with everything in it; a missing folder is no error.
 void RemovePrivateFolder(const std::string& folder);

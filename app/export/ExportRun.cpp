@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,11 +22,11 @@
 #include "app/data/frmWait.h"
 #include "app/exchange/ExportBuild.h"
 #include "app/exchange/Seal.h"
-#include "app/exchange/WorkFiles.h"
 #include "app/export/ExportFile.h"
 #include "app/export/ExportName.h"
 #include "app/export/ExportSelection.h"
 #include "app/shell/frmStatus.h"
+#include "files/WorkFile.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Presenter.h"
 #include "vb/Conversion.h"
@@ -96,7 +97,7 @@ std::string leaLead(const std::vector<std::string>& lea, int32_t school, bool se
 // A write the file system refused while the file was made: the folder and why, not the working
 // database (which was only read).
 std::string refusedWriteMessage(const exchange::SealError& e) {
-    const bool temporary = e.folder() == exchange::TemporaryFolder();
+    const bool temporary = e.folder() == files::TemporaryFolder();
     return "The certified export file could not be written in the " +
            std::string(temporary ? "temporary folder " : "folder ") + e.folder() + ": " +
            exchange::RefusedWriteReason(e.systemError()) + ". Nothing was exported.";
@@ -383,7 +384,7 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     bool written = false;
     // Held from before the file gets its name until the run ends: only a run that never gets
     // there leaves it, and the next start then removes the file unless its stamps are in.
-    exchange::UnrecordedMark unrecorded;
+    files::UnrecordedMark unrecorded;
     // Its build lives until the working database has recorded the export from what it set aside.
     std::optional<exchange::ExportBuild> file;
     if (!in.pairs.empty()) {
@@ -404,7 +405,10 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
                     throw;
                 }
                 if (prepared.exported.empty()) return;
-                unrecorded = exchange::UnrecordedMark(target, stamp.toIso());
+                if (const int error = unrecorded.make(target, stamp.toIso()); error != 0)
+                    throw exchange::SealError(
+                        files::UnrecordedMarkName(target) + ": " + std::strerror(error),
+                        files::FolderOf(target), error);
                 file->seal(target, key);
                 written = true;
             } catch (const exchange::SealError& e) {
@@ -472,7 +476,7 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
     return result;
 }
 
-std::string SettleUnrecordedExports(const std::vector<exchange::Leftovers::Unrecorded>& marks) {
+std::string SettleUnrecordedExports(const std::vector<files::Leftovers::Unrecorded>& marks) {
     std::string log;
     for (const auto& m : marks) {
         std::error_code ec;
@@ -500,7 +504,7 @@ std::string SettleUnrecordedExports(const std::vector<exchange::Leftovers::Unrec
                        kCrLf + kCrLf;
             }
         }
-        std::filesystem::remove(m.mark, ec);
+        files::Settle(m);
     }
     return log;
 }

@@ -9,14 +9,14 @@
 // A failure before the file exists leaves neither file nor stamp. A stamp transaction that fails
 // (and is not retried) rolls back and removes the file it was meant to record, so no file claims
 // an export the working database does not know of. A run killed between the file's name and its
-// stamps leaves a mark beside the file (WorkFiles.h): the next start removes that file and names
-// it in the status window (SettleUnrecordedExports).
+// stamps leaves a mark beside the file (files/WorkFile.h): the next start removes that file and
+// names it in the status window (SettleUnrecordedExports).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/exchange/WorkFiles.h"
+#include "files/WorkRecord.h"
 
 namespace app::exporting {
 
@@ -43,6 +43,6 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
 // killed between the two) are removed, so that no file claims an export the working database does
 // not know of. Answers the status window's text that names each one removed; empty when none was.
 // The marks go either way.
-std::string SettleUnrecordedExports(const std::vector<exchange::Leftovers::Unrecorded>& marks);
+std::string SettleUnrecordedExports(const std::vector<files::Leftovers::Unrecorded>& marks);
 
 }  // namespace app::exporting

@@ -17,7 +17,6 @@
 #include "app/data/WideRowWriter.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/exchange/Seal.h"
-#include "app/exchange/WorkFiles.h"
 #include "app/import/Admission.h"
 #include "app/import/ImportGroups.h"
 #include "forms/ErrorDialog.h"

@@ -2,7 +2,6 @@
 
 #include "app/import/Reconciliation.h"
 
-#include "app/exchange/WorkFiles.h"
 #include "files/WorkFile.h"
 #include "build/Sqlite.h"
 #include "upgrade/DatabaseCopy.h"
@@ -125,7 +124,7 @@ std::string checkReconciledFile(const std::string& reconPath, const std::string&
 Permanence makeReconciledPermanent(const std::string& reconPath, const std::string& workingPath) {
     Permanence result;
     const std::string previous = previousDatabasePath(workingPath);
-    const std::string previousTemp = exchange::DatabaseWorkName(previous, "making");
+    const std::string previousTemp = files::DatabaseWorkName(previous, "making");
     // Both copies are the clerk's figures as the working database is: its mode is theirs.
     const unsigned mode = rwdb::filePermissions(workingPath);
     bool made = false;
@@ -151,12 +150,12 @@ Permanence makeReconciledPermanent(const std::string& reconPath, const std::stri
         }
         renameToNew(previousTemp, previous);
     } catch (const std::exception& e) {
-        if (made) removeQuietly(previousTemp);
+        if (made) files::RemoveWork(previousTemp);
         result.outcome = Permanence::WorkingLocked;
         result.detail = e.what();
         return result;
     }
-    const std::string temp = exchange::DatabaseWorkName(workingPath, "reconciled");
+    const std::string temp = files::DatabaseWorkName(workingPath, "reconciled");
     made = false;
     try {
         backupInto(reconPath, temp, mode, rwdb::CopyFor::Working);
@@ -165,7 +164,7 @@ Permanence makeReconciledPermanent(const std::string& reconPath, const std::stri
         if (const int error = files::RenameIntoPlace(temp, workingPath); error != 0)
             throw std::runtime_error(workingPath + ": " + std::strerror(error));
     } catch (const std::exception& e) {
-        if (made) removeQuietly(temp);
+        if (made) files::RemoveWork(temp);
         result.outcome = Permanence::CopyFailed;
         result.detail = e.what();
     }

@@ -12,7 +12,6 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/frmWait.h"
-#include "app/exchange/WorkFiles.h"
 #include "files/WorkFile.h"
 #include "app/shell/Main.h"
 #include "app/shell/Settings.h"
@@ -111,10 +110,10 @@ bool CopyDatabase(const std::string& source, const std::string& target, std::str
 
     // Written under a name of its own into a file made for it and renamed when complete, so that
     // no half copy ever carries the target's name; the name says which process wrote it
-    // (WorkFiles.h). The copy holds the clerk's figures: it has the database's mode. The program
-    // works in it as in the working database, so it is in write-ahead mode as that one is.
+    // (files/WorkFile.h). The copy holds the clerk's figures: it has the database's mode. The
+    // program works in it as in the working database, so it is in write-ahead mode as that one is.
     const QString targetPath = QString::fromStdString(target);
-    const QString partial = QString::fromStdString(exchange::DatabaseWorkName(target, "copy")) +
+    const QString partial = QString::fromStdString(files::DatabaseWorkName(target, "copy")) +
                             QStringLiteral("-") +
                             QUuid::createUuid().toString(QUuid::Id128).left(8);
     std::string why;
@@ -129,7 +128,7 @@ bool CopyDatabase(const std::string& source, const std::string& target, std::str
 
     removeJournals(targetPath);
     if (files::RenameIntoPlace(partial.toStdString(), target) != 0) {
-        QFile::remove(partial);
+        files::RemoveWork(partial.toStdString());
         return fail("Cannot write " + target);
     }
     return true;

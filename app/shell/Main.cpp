@@ -13,18 +13,16 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/modValidationCalculation.h"
-#include "app/exchange/WorkFiles.h"
 #include "app/export/ExportRun.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
 #include "app/shell/frmStatus.h"
 #include "build/DatabaseBuilder.h"
-#include "com/Registry.h"
+#include "files/WorkRecord.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
 #include "forms/Presenter.h"
 #include "forms/focus/WindowLevel.h"
-#include "report/DataReport.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "vb/Procedure.h"
@@ -102,6 +100,19 @@ void showApplicationWindow() {
     win::SingleInstance::setRaiseObserver(BringProgramForward);
 }
 
+// The instance lock could not be taken at all (a link or a folder at its name, ...): the start
+// ends saying why, rather than run where a second copy could run beside it. False when it was
+// not refused.
+bool lockRefused() {
+    const QString why = win::SingleInstance::refusal();
+    if (why.isEmpty()) return false;
+    forms::MsgBox(QStringLiteral("The lock that lets one copy of Rollwerk run cannot be taken: ") +
+                      why + QStringLiteral(". Move it away and start the program again.") + kCrLf +
+                      QStringLiteral("Cannot continue."),
+                  forms::vbCritical, title());
+    return true;
+}
+
 // How long a start waits for a copy that is ending to give up the instance lock.
 constexpr int kEndingCopyWaitMs = 2000;
 
@@ -113,7 +124,7 @@ bool WaitForEndingCopy() {
     if (win::SingleInstance::acquireWithin(QString::fromStdString(InstanceMutexName()),
                                            kEndingCopyWaitMs))
         return true;
-    if (SetFocusToApplication()) return false;
+    if (lockRefused() || SetFocusToApplication()) return false;
     forms::MsgBox(QStringLiteral("Another copy of Rollwerk is still ending.") + kCrLf +
                       QStringLiteral("Start the program again when it has ended."),
                   forms::vbExclamation, title());
@@ -284,6 +295,9 @@ StartResult Main(const StartOptions& options) {
     AppState& st = appState();
     StartResult result = StartResult::Stopped;
     bool go = true;
+    // The work of this run is recorded in its settings folder from the first file it makes, so
+    // that a later start removes what it leaves if it is killed (files/WorkRecord.h).
+    files::SetRecordFolder(QFile::encodeName(win::WorkRecordFolder()).toStdString());
 
     // 1. The central error handler serves every later step: the "Exception" dialog with the
     // program's version; Abort releases the lock and the connection and ends the process.
@@ -305,12 +319,20 @@ StartResult Main(const StartOptions& options) {
     try {
         // 2. One copy of this version: a later copy asks the first to come forward and ends. A
         // first copy that has no window to bring forward is ending (its windows are closed, the
-        // lock is not given up yet): this start waits for it, a second or two, and goes on.
+        // lock is not given up yet): this start waits for it, a second or two, and goes on. A
+        // lock that cannot be taken at all (a link, a folder, another user's file at its name)
+        // ends the start with a message naming it: no copy runs without the lock.
         step([&] {
-            if (IsAppInstance() && (SetFocusToApplication() || !WaitForEndingCopy())) {
-                result = StartResult::SecondCopy;
-                go = false;
-                return;
+            if (IsAppInstance()) {
+                if (lockRefused()) {
+                    go = false;
+                    return;
+                }
+                if (SetFocusToApplication() || !WaitForEndingCopy()) {
+                    result = StartResult::SecondCopy;
+                    go = false;
+                    return;
+                }
             }
             showApplicationWindow();
         });
@@ -375,18 +397,12 @@ StartResult Main(const StartOptions& options) {
             st.gAdoUtils = std::make_unique<clsMyAdoUtils>();
             st.gAdoUtils->OpenConn();
         });
-        // What ended runs of the program left behind (copies of the database, decrypted import
-        // files, half-written files in the folders the program writes in), and an export file a killed run did not record, which the
-        // status window then names.
+        // What ended runs of the program recorded as their work and left behind (copies of the
+        // database, decrypted import files, half-written files, in the program's folders or one
+        // the clerk chose), and an export file a killed run did not record, which the status
+        // window then names.
         step([&] {
-            const clsGlobalParam& gp = globalParam();
-            const std::string working = gp.RegMDBFile();
-            const std::string workingFolder =
-                QFileInfo(QString::fromStdString(working)).absolutePath().toStdString();
-            const exchange::Leftovers left = exchange::RemoveLeftovers(
-                {gp.ExportPath(), workingFolder, gp.BasePath + "/Data",
-                 report::PrintoutFolder().toStdString(), win::SettingsDir().toStdString(),
-                 com::Registry::path().parent_path().string()});
+            const files::Leftovers left = files::RemoveLeftovers();
             const std::string log = exporting::SettleUnrecordedExports(left.unrecorded);
             if (!log.empty()) TransferStatus(log);
         });

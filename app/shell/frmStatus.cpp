@@ -1,19 +1,14 @@
 #include "app/shell/frmStatus.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPdfWriter>
-#include <QFileInfo>
 #include <QTextDocument>
 
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/shell/Main.h"
-#include "files/WorkFile.h"
 #include "forms/Buttons.h"
 #include "forms/Label.h"
 #include "forms/Presenter.h"
@@ -38,23 +33,6 @@ QPointer<frmStatus>& current() {
 
 QString title() {
     return QString::fromLatin1(kAppTitle);
-}
-
-// "" when the log is on the disk whole, else why not in words.
-QString writeFile(const QString& path, const QByteArray& contents) {
-    const QString why = report::writeFileWhole(path, contents);
-    const QFileInfo target(path);
-    // A file in a folder the user may not create files in can still be replaced in place.
-    if (why.isEmpty() || !target.exists() || !target.isWritable() ||
-        QFileInfo(target.absolutePath()).isWritable())
-        return why;
-    // The file itself, never one a link at its name leads to.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return why;
-    const bool written = files::WriteAll(fd, contents.constData(), size_t(contents.size())) == 0 &&
-                         ::fsync(fd) == 0;
-    return ::close(fd) == 0 && written ? QString() : why;
 }
 
 // The log as a print job on the reports' paper (Letter), named after the window, in the
@@ -158,7 +136,10 @@ void frmStatus::cmdSave_Click() {
             return;
         }
         const QByteArray contents = StatusFileContents(txtStatus->Text());
-        for (QString why; !(why = writeFile(expimpStatus.FileName, contents)).isEmpty();) {
+        // Whole or not at all (a folder the clerk may not write in refuses it): a file cut by a
+        // crash would be worse than none.
+        for (QString why;
+             !(why = report::writeFileWhole(expimpStatus.FileName, contents)).isEmpty();) {
             const int answer = forms::MsgBox(
                 QStringLiteral(
                     "Unable to write to file. It may be in use or write protected. Try again"),

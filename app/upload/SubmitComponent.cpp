@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/exchange/Seal.h"
+#include "files/WorkFile.h"
 #include "win/Settings.h"
 
 namespace app::upload {
@@ -45,7 +46,7 @@ void* openVerified(const std::string& bytes) {
     const std::string folder = exchange::MakePrivateFolder("rollwerk-component-");
     const std::string path = folder + "/OsbSubmitPassword.so";
     void* handle = nullptr;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0500);
+    const int fd = files::CreateNew(path, 0500);
     if (fd >= 0) {
         const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
         ::close(fd);

@@ -1,10 +1,13 @@
 #include "build/DatabaseBuilder.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +18,7 @@
 #include "build/ColumnType.h"
 #include "build/CsvReader.h"
 #include "build/Sqlite.h"
+#include "files/WorkFile.h"
 
 namespace fs = std::filesystem;
 
@@ -287,34 +291,47 @@ void buildDatabase(const std::string& dbSourceDir, const std::string& outFile) {
     const auto entries = readManifest(sourceDir);
 
     if (out.has_parent_path()) fs::create_directories(out.parent_path());
-    fs::path temp = out;
-    temp += ".building-" + std::to_string(::getpid());
-    removeIfPresent(temp);
-    removeIfPresent(fs::path(temp) += "-journal");
+    // A work file of its own beside the database (files/WorkFile.h), never one found there: it
+    // takes the database's name once it is complete and on the disk.
+    std::string temp;
+    const int made = files::CreateWorkFile(out.string(), 0644, temp);
+    if (made < 0) {
+        throw std::runtime_error("cannot make a work file beside " + out.string() + ": " +
+                                 std::strerror(errno));
+    }
+    ::close(made);
 
     try {
-        Database db(temp.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        // Nothing of a failed build survives, so the build needs no journal.
-        db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
-        Transaction build(db);
-        for (const auto& entry : entries) {
-            if (lower(entry.path.extension().string()) == ".sql")
-                runSchema(db, entry.path);
-            else
-                loadSeed(db, entry.path);
+        {
+            Database db(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW);
+            // Nothing of a failed build survives, so the build needs no journal.
+            db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
+            Transaction build(db);
+            for (const auto& entry : entries) {
+                if (lower(entry.path.extension().string()) == ".sql")
+                    runSchema(db, entry.path);
+                else
+                    loadSeed(db, entry.path);
+            }
+            db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+            build.commit();
+            // The working databases copied from it are in write-ahead mode from their first
+            // start: the program never switches a database's mode at an open or a close.
+            db.exec("PRAGMA journal_mode = WAL");
+            db.close();
         }
-        db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
-        build.commit();
-        // The working databases copied from it are in write-ahead mode from their first start:
-        // the program never switches a database's mode at an open or a close.
-        db.exec("PRAGMA journal_mode = WAL");
-        db.close();
+        // Written without syncs: on the disk before it has the name.
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const int error = fd < 0 ? errno : ::fsync(fd) == 0 ? 0 : errno;
+        if (fd >= 0) ::close(fd);
+        if (error != 0) throw std::runtime_error(temp + ": " + std::strerror(error));
         // Journal files of an earlier database of that name would be replayed into the new one.
         for (const char* suffix : {"-wal", "-shm", "-journal"})
             removeIfPresent(fs::path(out) += suffix);
-        fs::rename(temp, out);
+        if (const int e = files::RenameIntoPlace(temp, out.string()); e != 0)
+            throw std::runtime_error(out.string() + ": " + std::strerror(e));
     } catch (...) {
-        removeIfPresent(temp);
+        files::RemoveWork(temp);
         throw;
     }
 }

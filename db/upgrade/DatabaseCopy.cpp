@@ -36,21 +36,21 @@ namespace {
                           "makes itself");
 }
 
-// The file made for a copy: removed again unless the copy is complete.
+// The file made for a copy, as the program's work (files/WorkFile.h), with exactly the bits it
+// is given: removed again unless the copy is complete.
 class MadeFile {
   public:
     MadeFile(const std::string& path, unsigned mode) : path_(path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        fd_ = files::CreateDatabaseWork(path, mode);
         if (fd_ < 0) {
             if (errno == EEXIST) inTheWay(path);
             refused(path, errno);
         }
-        // The mask of the process would take bits away from the database's own.
-        if (::fchmod(fd_, mode) != 0 || ::fstat(fd_, &made_) != 0) fail();
+        if (::fstat(fd_, &made_) != 0) fail();
     }
     ~MadeFile() {
         if (fd_ >= 0) ::close(fd_);
-        if (!done_) ::unlink(path_.c_str());
+        if (!done_) files::RemoveWork(path_);
     }
     MadeFile(const MadeFile&) = delete;
     MadeFile& operator=(const MadeFile&) = delete;

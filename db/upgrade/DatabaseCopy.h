@@ -1,11 +1,12 @@
 #pragma once
 // Copies of a database written beside it: the copy kept before an upgrade, the previous database
-// of a reconciliation, a reconciled or forecast copy. Each is written under a work name and
-// renamed when complete, and each file is created here, never found: a name that exists (a file,
-// a folder, a link, even one that leads nowhere) is an error that names it, so a link planted at
-// a work name can neither send the copy elsewhere nor have another file written over. A copy gets
-// the permission bits it is given, the database's own: the clerk's figures are readable by those
-// who may read the database, no one else.
+// of a reconciliation, a reconciled or forecast copy. Each is written under a work name
+// (files::DatabaseWorkName, recorded as the program's work: a start after a killed run removes
+// it) and renamed when complete, and each file is created here, never found: a name that exists
+// (a file, a folder, a link, even one that leads nowhere) is an error that names it, so a link
+// planted at a work name can neither send the copy elsewhere nor have another file written over.
+// A copy gets the permission bits it is given, the database's own: the clerk's figures are
+// readable by those who may read the database, no one else.
 //
 // Failures throw SqliteError (build/Sqlite.h): what() names the file and says why; code() is
 // SQLITE_CANTOPEN for a name in the way, SQLITE_FULL for a full disk, else SQLITE_IOERR or the

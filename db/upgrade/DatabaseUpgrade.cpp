@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "build/DatabaseBuilder.h"
+#include "files/WorkFile.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/JournalCheck.h"
 #include "files/WorkFile.h"
@@ -220,7 +221,7 @@ fs::path copyName(const fs::path& database, int version, std::time_t when) {
 // (SQLite copies no database from a connection in the middle of a write).
 fs::path keepCopy(const fs::path& database, int version, std::time_t when) {
     const fs::path name = copyName(database, version, when);
-    const fs::path work = fs::path(name) += ".making-" + std::to_string(::getpid());
+    const fs::path work = files::DatabaseWorkName(name.string(), "making");
     {
         Database reader(database.string(), SQLITE_OPEN_READONLY);
         sqlite3_busy_timeout(reader.handle(), 5000);
@@ -229,7 +230,7 @@ fs::path keepCopy(const fs::path& database, int version, std::time_t when) {
     try {
         renameToNew(work.string(), name.string());
     } catch (...) {
-        ::unlink(work.c_str());
+        files::RemoveWork(work.string());
         throw;
     }
     return name;

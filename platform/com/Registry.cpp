@@ -102,19 +102,10 @@ void writeEntries(const fs::path& file, const Entries& entries) {
     for (const auto& [id, lib] : entries) text << id << '=' << lib.string() << '\n';
     const std::string data = text.str();
 
-    // A work file of this run's own beside it (files/WorkFile.h), never one found there; one a
-    // killed run left is removed by the program's next start.
-    std::string tmp;
-    const int fd = files::CreateWorkFile(file.string(), 0644, tmp);
-    if (fd < 0) raiseFileError(file, std::strerror(errno));
-    int error = files::WriteAll(fd, data.data(), data.size());
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0) error = files::RenameIntoPlace(tmp, file.string());
-    if (error != 0) {
-        ::unlink(tmp.c_str());
+    // Through a work file of this run's own beside it (files/WorkFile.h), never one found there.
+    if (const int error = files::WriteWhole(file.string(), data.data(), data.size(), 0644);
+        error != 0)
         raiseFileError(file, std::strerror(error));
-    }
 }
 
 // Holds an exclusive lock beside the registry file for one read-modify-write.

@@ -2,6 +2,7 @@
 #include "files/WorkFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,7 +10,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <regex>
+#include <functional>
+#include <random>
+
+#include "files/Record.h"
 
 namespace files {
 
@@ -20,6 +24,20 @@ constexpr char kTag[] = ".rollwerk-";
 std::string nameOf(const std::string& path) {
     const size_t cut = path.find_last_of('/');
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string pid() {
+    return std::to_string(::getpid());
+}
+
+// Six letters or digits that no one can guess.
+std::string randomPart() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device source;
+    std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
+    std::string out;
+    for (int i = 0; i < 6; ++i) out += kChars[pick(source)];
+    return out;
 }
 
 // The file just made at `path` gets exactly the bits `mode`: the descriptor, or -1 with errno
@@ -34,6 +52,58 @@ int withMode(int fd, const std::string& path, unsigned mode) {
     return -1;
 }
 
+int makeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0) return -1;
+    // The umask may have taken the owner's bits.
+    if (::chmod(path.c_str(), 0700) != 0) {
+        const int error = errno;
+        ::rmdir(path.c_str());
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
+// Makes work of the kind at a name `pick` gives, recorded before it is made: `make` makes it at
+// the name (a descriptor, or 0 for a folder; -1 with errno set). A name found taken is tried
+// again with another when `pick` gives another each time; else it is the error EEXIST.
+int makeRecorded(record::Kind kind, const std::function<std::string()>& pick, bool anotherName,
+                 const std::function<int(const std::string&)>& make, std::string& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = pick();
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0) {
+            if (anotherName) continue;
+            errno = EEXIST;
+            return -1;
+        }
+        if (errno != ENOENT) return -1;
+        if (const int error = record::write(name, kind); error != 0) {
+            errno = error;
+            return -1;
+        }
+        const int made = make(name);
+        if (made < 0) {
+            const int error = errno;
+            // Something came to the name after all: a record naming it must not outlast this.
+            record::withdraw(name, error == EEXIST);
+            if (error == EEXIST && anotherName) continue;
+            errno = error;
+            return -1;
+        }
+        path = name;
+        return made;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int createFile(const std::string& path, unsigned mode) {
+    return withMode(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           static_cast<mode_t>(mode)),
+                    path, mode);
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -42,30 +112,52 @@ std::string FolderOf(const std::string& path) {
     return cut == 0 ? "/" : path.substr(0, cut);
 }
 
-std::string HiddenWorkTemplate(const std::string& target) {
-    return FolderOf(target) + "/." + nameOf(target) + kTag + std::to_string(::getpid()) +
-           "-XXXXXX";
+std::string TemporaryFolder() {
+    const char* env = std::getenv("TMPDIR");
+    return env && *env ? env : "/tmp";
 }
 
-long HiddenWorkOwner(const std::string& name) {
-    // The target's own name may hold the tag too: the last one that forms a work name counts.
-    static const std::regex work("\\.(.+)\\.rollwerk-([0-9]{1,9})-[A-Za-z0-9]{6}");
-    std::smatch m;
-    return std::regex_match(name, m, work) ? std::stol(m[2].str()) : 0;
+bool ProcessRunning(long id) {
+    if (id <= 0) return true;  // no process of ours; leave it alone
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
+std::string DatabaseWorkName(const std::string& database, const std::string& step) {
+    return database + "." + step + "-" + pid();
+}
+
+std::string UnrecordedMarkName(const std::string& file) {
+    return FolderOf(file) + "/." + nameOf(file) + kTag + pid() + ".unrecorded";
 }
 
 int CreateNew(const std::string& path, unsigned mode) {
-    return withMode(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                           static_cast<mode_t>(mode)),
-                    path, mode);
+    return createFile(path, mode);
 }
 
 int CreateWorkFile(const std::string& target, unsigned mode, std::string& path) {
-    std::string name = HiddenWorkTemplate(target);
-    // mkostemp makes the file with O_EXCL, so nothing found at the name is opened.
-    const int fd = withMode(::mkostemp(name.data(), O_CLOEXEC), name, mode);
-    if (fd >= 0) path = std::move(name);
-    return fd;
+    const std::string stem = FolderOf(target) + "/." + nameOf(target) + kTag + pid() + "-";
+    return makeRecorded(
+        record::Kind::File, [&] { return stem + randomPart(); }, true,
+        [mode](const std::string& name) { return createFile(name, mode); }, path);
+}
+
+int CreateWorkFolder(const std::string& target, std::string& path) {
+    const std::string stem = FolderOf(target) + "/." + nameOf(target) + kTag + pid() + "-";
+    const auto pick = [&] { return stem + randomPart(); };
+    return makeRecorded(record::Kind::Folder, pick, true, makeFolder, path) < 0 ? errno : 0;
+}
+
+int CreatePrivateFolder(const std::string& prefix, std::string& path) {
+    const std::string stem = TemporaryFolder() + "/" + prefix + pid() + "-";
+    const auto pick = [&] { return stem + randomPart(); };
+    return makeRecorded(record::Kind::Folder, pick, true, makeFolder, path) < 0 ? errno : 0;
+}
+
+int CreateDatabaseWork(const std::string& path, unsigned mode) {
+    std::string made;
+    return makeRecorded(
+        record::Kind::Database, [&] { return path; }, false,
+        [mode](const std::string& name) { return createFile(name, mode); }, made);
 }
 
 int WriteAll(int fd, const void* data, size_t size) {
@@ -92,7 +184,9 @@ int SyncFolder(const std::string& folder) {
 
 int RenameIntoPlace(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return errno;
-    return SyncFolder(FolderOf(to));
+    if (const int error = SyncFolder(FolderOf(to)); error != 0) return error;
+    record::forget(from);
+    return 0;
 }
 
 int RenameToNew(const std::string& from, const std::string& to) {
@@ -102,7 +196,92 @@ int RenameToNew(const std::string& from, const std::string& to) {
         if (::link(from.c_str(), to.c_str()) != 0) return errno;
         ::unlink(from.c_str());
     }
-    return SyncFolder(FolderOf(to));
+    if (const int error = SyncFolder(FolderOf(to)); error != 0) return error;
+    record::forget(from);
+    return 0;
+}
+
+int RemoveWork(const std::string& path) {
+    if (path.empty()) return 0;
+    record::Kind kind;
+    if (!record::kindOf(path, kind)) {
+        struct stat st {};
+        kind = ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? record::Kind::Folder
+                                                                      : record::Kind::File;
+    }
+    if (const int error = record::remove(path, kind); error != 0) return error;
+    // Its record goes only once the removal is on the disk.
+    if (const int error = SyncFolder(FolderOf(path)); error != 0) return error;
+    record::forget(path);
+    return 0;
+}
+
+int WriteWhole(const std::string& target, const void* data, size_t size, unsigned mode) {
+    std::string work;
+    const int fd = CreateWorkFile(target, mode, work);
+    if (fd < 0) return errno;
+    int error = WriteAll(fd, data, size);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    // In one step: a file of that name is replaced only by the whole new one.
+    if (error == 0) error = RenameIntoPlace(work, target);
+    if (error != 0) RemoveWork(work);
+    return error;
+}
+
+int AppendTo(const std::string& path, const void* data, size_t size, unsigned mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
+    if (fd < 0) return errno;
+    struct stat st {};
+    int error = ::fstat(fd, &st) != 0      ? errno
+                : !S_ISREG(st.st_mode)     ? EISDIR
+                : st.st_uid != ::geteuid() ? EACCES
+                                           : 0;
+    if (error == 0) error = WriteAll(fd, data, size);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+UnrecordedMark::UnrecordedMark(UnrecordedMark&& other) noexcept : path_(std::move(other.path_)) {
+    other.path_.clear();
+}
+
+UnrecordedMark& UnrecordedMark::operator=(UnrecordedMark&& other) noexcept {
+    if (this != &other) {
+        reset();
+        path_ = std::move(other.path_);
+        other.path_.clear();
+    }
+    return *this;
+}
+
+int UnrecordedMark::make(const std::string& file, const std::string& stamp) {
+    reset();
+    const std::string name = UnrecordedMarkName(file);
+    std::string made;
+    const int fd = makeRecorded(
+        record::Kind::Mark, [&] { return name; }, false,
+        [](const std::string& n) { return createFile(n, 0600); }, made);
+    if (fd < 0) return errno;
+    const std::string line = stamp + "\n";
+    int error = WriteAll(fd, line.data(), line.size());
+    // The mark must be on the disk before the file it guards gets its name (whose rename syncs
+    // the folder they share).
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        RemoveWork(made);
+        return error;
+    }
+    path_ = made;
+    return 0;
+}
+
+void UnrecordedMark::reset() {
+    if (path_.empty()) return;
+    RemoveWork(path_);
+    path_.clear();
 }
 
 }  // namespace files

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextCursor>
 
+#include "files/WorkFile.h"
 #include "forms/KeyEvents.h"
 #include "vb/Err.h"
 
@@ -99,11 +100,11 @@ void RichTextBox::LoadFile(const QString& path) {
 }
 
 void RichTextBox::SaveFile(const QString& path) const {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Whole or not at all (files/WorkFile.h): an earlier file is replaced only by the new one.
+    const QByteArray bytes = toPlainText().toUtf8();
+    if (files::WriteWhole(QFile::encodeName(path).toStdString(), bytes.constData(),
+                          size_t(bytes.size()), 0600) != 0)
         throw vb::Err(75, "Path/File access error");
-    }
-    f.write(toPlainText().toUtf8());
 }
 
 void RichTextBox::focusInEvent(QFocusEvent* event) {

@@ -7,7 +7,8 @@ namespace forms {
 
 // A rich text box (the status log). Text is the plain text; SelStart/SelLength/SelText address
 // it; the font is the widget's font. LoadFile/SaveFile read and write plain text (UTF-8) and raise
-// vb::Err 75 when the file cannot be opened.
+// vb::Err 75 when the file cannot be read or written; SaveFile writes the file whole or not at
+// all, the clerk's alone.
 class RichTextBox : public Ctl<QTextEdit> {
     Q_OBJECT
   public:

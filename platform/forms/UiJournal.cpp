@@ -10,13 +10,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
 
+#include "files/WorkFile.h"
 #include "forms/Buttons.h"
 #include "forms/Control.h"
 #include "forms/NumBox.h"
@@ -121,10 +121,10 @@ void writeRows(QTextStream& out, const QString& id, const QString& name, const Q
     }
 }
 
+// The snapshot is written whole (files/WorkFile.h): its reader never sees half of one.
 void writeSnapshot(const QString& file) {
-    QSaveFile save(file);
-    if (!save.open(QIODevice::WriteOnly | QIODevice::Text)) return;
-    QTextStream out(&save);
+    QString text;
+    QTextStream out(&text);
     const QWidget* focus = QApplication::focusWidget();
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible() || top->testAttribute(Qt::WA_DontShowOnScreen)) continue;
@@ -150,7 +150,9 @@ void writeSnapshot(const QString& file) {
         }
     }
     out.flush();
-    save.commit();
+    const QByteArray bytes = text.toUtf8();
+    files::WriteWhole(QFile::encodeName(file).toStdString(), bytes.constData(),
+                      size_t(bytes.size()), 0600);
 }
 
 }  // namespace
@@ -171,9 +173,11 @@ void startUiJournal() {
 void journalShown(const char* kind, const QString& title, const QString& text) {
     const QString path = journalPath();
     if (path.isEmpty()) return;
-    QFile file(path);
-    if (!file.open(QIODevice::Append | QIODevice::Text)) return;
-    QTextStream(&file) << kind << '\t' << escaped(title) << '\t' << escaped(text) << '\n';
+    QString line;
+    QTextStream(&line) << kind << '\t' << escaped(title) << '\t' << escaped(text) << '\n';
+    const QByteArray bytes = line.toUtf8();
+    files::AppendTo(QFile::encodeName(path).toStdString(), bytes.constData(), size_t(bytes.size()),
+                    0600);
 }
 
 }  // namespace forms

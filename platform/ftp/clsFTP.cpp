@@ -344,7 +344,7 @@ bool clsFTP::GetFile(const std::string& remoteFile, const std::string& localFile
     }
     if (ok && (err = files::RenameIntoPlace(tmp, localFile)) != 0) ok = false;
     if (!ok) {
-        ::unlink(tmp.c_str());
+        files::RemoveWork(tmp);
         if (err != 0) return failText(systemError(err));
         return fail(rc);
     }

@@ -98,19 +98,10 @@ std::optional<QByteArray> pdfBytes(const Document& doc, bool reverse) {
 // What is written holds a clerk's figures: the file is the clerk's alone, whatever the umask.
 // (QSaveFile is not used: on a full disk it can leave an empty file and answer success.)
 QString writeFileWhole(const QString& path, const QByteArray& bytes) {
-    const QString folder = QFileInfo(path).absolutePath();
-    const std::string target = QFile::encodeName(path).toStdString();
-    std::string work;
-    const int fd = files::CreateWorkFile(target, 0600, work);
-    if (fd < 0) return writeFailure(errno, folder, bytes.size());
-    int error = files::WriteAll(fd, bytes.constData(), size_t(bytes.size()));
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    // In one step: a file of that name is replaced only by the whole new one.
-    if (error == 0) error = files::RenameIntoPlace(work, target);
-    if (error == 0) return QString();
-    ::unlink(work.c_str());
-    return writeFailure(error, folder, bytes.size());
+    const int error = files::WriteWhole(QFile::encodeName(path).toStdString(), bytes.constData(),
+                                        size_t(bytes.size()), 0600);
+    return error == 0 ? QString()
+                      : writeFailure(error, QFileInfo(path).absolutePath(), bytes.size());
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "files/WorkRecord.h"
 #include "win/SingleInstance.h"
 
 namespace win {
@@ -44,6 +45,8 @@ void EndProcess(int exitCode) {
         } catch (...) {
         }
     }
+    // The work this process had in hand (its private folders, half-written files) goes with it.
+    files::RemoveAllWork();
     SingleInstance::release();
     std::cout.flush();
     std::cerr.flush();

@@ -14,7 +14,8 @@ qint32 GetProcessID();
 void AddExitHook(std::function<void()> hook);
 
 // Ends the process at once with the exit code, as the system ends a process: the exit steps run,
-// the single-instance lock is given up and the standard streams are flushed; nothing else (no
+// the work files and folders this process made are removed (files/WorkRecord.h), the
+// single-instance lock is given up and the standard streams are flushed; nothing else (no
 // window, no destructor of the running program) gets to run.
 [[noreturn]] void EndProcess(int exitCode);
 

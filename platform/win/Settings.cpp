@@ -12,8 +12,8 @@
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QStringList>
-#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -21,6 +21,7 @@
 
 #include "files/WorkFile.h"
 #include "vb/Err.h"
+#include "win/LockFile.h"
 
 namespace win {
 namespace {
@@ -75,44 +76,65 @@ QString lockPathOf(const QString& file) {
     return file + QStringLiteral(".lock");
 }
 
-// What stands at the name of a settings file's lock when it is no lock a writer may wait for, in
-// words; empty when the name is free or holds a lock file of this user. (A dangling link there
-// or a folder would keep the toolkit's lock waiting without end.)
-QString lockProblem(const QString& lock) {
-    struct stat st {};
-    if (::lstat(encoded(lock).constData(), &st) != 0) return {};
-    const QString prefix = QStringLiteral("its lock file ") + lock;
-    if (S_ISLNK(st.st_mode)) return prefix + QStringLiteral(" is a link, not a lock file");
-    if (S_ISDIR(st.st_mode)) return prefix + QStringLiteral(" is a folder, not a lock file");
-    if (!S_ISREG(st.st_mode)) return prefix + QStringLiteral(" is not a lock file");
-    if (st.st_uid != ::getuid()) return prefix + QStringLiteral(" belongs to another user");
-    return {};
+QString fullDisk() {
+    return QStringLiteral("the disk holding the settings folder ") + SettingsDir() +
+           QStringLiteral(" is full");
+}
+
+// A write into the settings folder that the system refused, with its error number, in words: a
+// full disk as a full disk.
+QString writeRefusal(int error) {
+    return error == ENOSPC || error == EDQUOT ? fullDisk() : systemError(error);
+}
+
+// Whether the settings folder's disk has less room than `needed` bytes. Where the toolkit keeps
+// the system's reason for a refused write to itself, this tells a full disk.
+bool lacksRoom(qint64 needed) {
+    const QStorageInfo disk(SettingsDir());
+    return disk.isValid() && disk.bytesAvailable() < needed;
 }
 
 // How long a lock that another copy of the program holds is waited for: it writes the file in a
 // moment, so a lock held longer is a copy that hangs, and the write is refused.
 constexpr int kLockWaitMs = 5000;
+// How old a lock file that holds no lock information must be before it is taken for one a copy
+// left (the toolkit's own measure, which older copies of the program use too).
+constexpr int kStaleLockMs = 30000;
 
 // The lock of one settings file, as the toolkit takes it (other copies of the program, older ones
-// among them, take the same). What is at its name is judged first, never waited on without end:
-// a lock of a process that has ended goes at once (the toolkit sees that), and so does a file
-// that holds no lock at all (empty, or cut short by a power cut) once it has stayed so for a
-// moment: a copy making its lock writes it at once.
+// among them, take the same). What is at its name is judged first, never waited on without end.
+// A lock of a process that has ended goes at once (the toolkit sees that). A file that holds no
+// lock information (empty, or cut short by a power cut) goes only once it is stale by age
+// (kStaleLockMs since it was last written), never because it is empty: a copy pre-empted between
+// making its lock and writing it keeps its lock.
 class SettingsLock {
   public:
-    // What is at the lock's name has passed lockProblem.
+    // What is at the lock's name has passed LockFileProblem (a dangling link there or a folder
+    // would keep the toolkit's lock waiting without end).
     SettingsLock(const QString& file, const QString& what) : path_(lockPathOf(file)), lock_(path_) {
-        clearIfNoLock();
-        if (!lock_.tryLock(kLockWaitMs)) {
-            qint64 pid = 0;
-            QString host, app;
-            const QString holder = lock_.getLockInfo(&pid, &host, &app)
-                                       ? QStringLiteral(" by process %1").arg(pid)
-                                       : QString();
-            cannotWrite(what, file,
-                        QStringLiteral("another program is writing it (its lock file ") + path_ +
-                            QStringLiteral(" is held") + holder +
-                            QStringLiteral("); try again when it has ended"));
+        lock_.setStaleLockTime(kStaleLockMs);
+        if (lock_.tryLock(kLockWaitMs)) return;
+        switch (lock_.error()) {
+            case QLockFile::LockFailedError: {
+                qint64 pid = 0;
+                QString host, app;
+                const QString holder = lock_.getLockInfo(&pid, &host, &app)
+                                           ? QStringLiteral(" by process %1").arg(pid)
+                                           : QString();
+                cannotWrite(what, file,
+                            QStringLiteral("another program is writing it (its lock file ") +
+                                path_ + QStringLiteral(" is held") + holder +
+                                QStringLiteral("); try again when it has ended"));
+            }
+            case QLockFile::PermissionError:
+                cannotWrite(what, file,
+                            QStringLiteral("this user may not make its lock file ") + path_);
+            default:
+                // A lock file takes a block of the disk.
+                cannotWrite(what, file,
+                            lacksRoom(4096) ? fullDisk()
+                                            : QStringLiteral("its lock file ") + path_ +
+                                                  QStringLiteral(" could not be made"));
         }
     }
     ~SettingsLock() { lock_.unlock(); }
@@ -120,22 +142,6 @@ class SettingsLock {
     SettingsLock& operator=(const SettingsLock&) = delete;
 
   private:
-    void clearIfNoLock() {
-        const QByteArray path = encoded(path_);
-        struct stat first {};
-        if (::lstat(path.constData(), &first) != 0) return;
-        for (int tries = 0; tries < 10; ++tries) {
-            qint64 pid = 0;
-            QString host, app;
-            if (lock_.getLockInfo(&pid, &host, &app)) return;
-            QThread::msleep(20);
-        }
-        struct stat now {};
-        if (::lstat(path.constData(), &now) == 0 && S_ISREG(now.st_mode) &&
-            now.st_ino == first.st_ino && now.st_dev == first.st_dev)
-            ::unlink(path.constData());
-    }
-
     QString path_;
     QLockFile lock_;
 };
@@ -146,12 +152,12 @@ class SettingsLock {
 class WorkFolder {
   public:
     explicit WorkFolder(const QString& file) {
-        std::string name = files::HiddenWorkTemplate(encoded(file).toStdString());
-        if (::mkdtemp(name.data())) path_ = QFile::decodeName(name.c_str());
-        error_ = path_.isEmpty() ? errno : 0;
+        std::string name;
+        error_ = files::CreateWorkFolder(encoded(file).toStdString(), name);
+        if (error_ == 0) path_ = QFile::decodeName(name.c_str());
     }
     ~WorkFolder() {
-        if (!path_.isEmpty()) QDir(path_).removeRecursively();
+        if (!path_.isEmpty()) files::RemoveWork(encoded(path_).toStdString());
     }
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
@@ -159,6 +165,9 @@ class WorkFolder {
     bool made() const { return !path_.isEmpty(); }
     int error() const { return error_; }
     QString copy() const { return path_ + QStringLiteral("/settings.ini"); }
+    // The copy under a second name, read back by it: the toolkit keeps what it last read or wrote
+    // of a name and would answer that.
+    QString readBack() const { return path_ + QStringLiteral("/read-back.ini"); }
 
   private:
     QString path_;
@@ -187,6 +196,21 @@ int copyOut(const QString& file, const QString& copy) {
 
 qint64 millisecondsOf(const struct timespec& t) {
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The copy the toolkit wrote holds every value `written` holds, as read back from the disk.
+bool holdsAll(const QSettings& written, const WorkFolder& work) {
+    if (::link(encoded(work.copy()).constData(), encoded(work.readBack()).constData()) != 0)
+        return false;
+    QSettings back(work.readBack(), QSettings::IniFormat);
+    QStringList keys = written.allKeys(), read = back.allKeys();
+    keys.sort();
+    read.sort();
+    if (back.status() != QSettings::NoError || keys != read) return false;
+    for (const QString& key : keys) {
+        if (back.value(key) != written.value(key)) return false;
+    }
+    return true;
 }
 
 // Puts the copy written by the toolkit on the disk and in the file's place.
@@ -222,18 +246,24 @@ void modify(const QString& appName, const QString& what,
         cannotWrite(what, file, problem);
     SettingsLock lock(file, what);
     WorkFolder work(file);
-    if (!work.made()) cannotWrite(what, file, systemError(work.error()));
+    if (!work.made()) cannotWrite(what, file, writeRefusal(work.error()));
     if (const int error = copyOut(file, work.copy()); error != 0)
-        cannotWrite(what, file, systemError(error));
+        cannotWrite(what, file, writeRefusal(error));
     {
         QSettings s(work.copy(), QSettings::IniFormat);
         change(s);
+        // The toolkit writes the copy anew beside the old one: at least as much room again, and
+        // a block for what changed. Judged before it writes, as a failed write frees its room.
+        const bool room = !lacksRoom(QFileInfo(work.copy()).size() + 4096);
         s.sync();
-        if (s.status() != QSettings::NoError)
-            cannotWrite(what, file, QStringLiteral("the copy could not be written"));
+        // The toolkit says only that it could not write the copy; on a full disk it can even
+        // answer success for a copy left empty, which would take the place of every setting.
+        if (s.status() != QSettings::NoError || !holdsAll(s, work))
+            cannotWrite(what, file,
+                        room ? QStringLiteral("the copy could not be written") : fullDisk());
     }
     if (const int error = putInPlace(work.copy(), file); error != 0)
-        cannotWrite(what, file, systemError(error));
+        cannotWrite(what, file, writeRefusal(error));
 }
 
 // The value of `key` in `section` of a settings file, read by the toolkit from `path`.
@@ -272,6 +302,10 @@ void SetSettingsDir(const QString& dir) {
     g_dirOverride = dir;
 }
 
+QString WorkRecordFolder() {
+    return SettingsDir() + QStringLiteral("/work");
+}
+
 QString SettingsFile(const QString& appName) {
     return SettingsDir() + QLatin1Char('/') + fileBaseName(appName) + QStringLiteral(".ini");
 }
@@ -290,7 +324,7 @@ QString SettingsFileProblem(const QString& appName) {
         if (!S_ISREG(st.st_mode)) return QStringLiteral("it is not a file");
         if (!QFileInfo(file).isReadable()) return QStringLiteral("this user may not read it");
     }
-    return lockProblem(lockPathOf(file));
+    return LockFileProblem(lockPathOf(file));
 }
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key,

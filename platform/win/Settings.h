@@ -24,6 +24,9 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
 QString SettingsDir();
 // Points the store at another folder (tests); an empty text returns to the default.
 void SetSettingsDir(const QString& dir);
+// The folder of the record of the program's work files (files/WorkRecord.h): "work" in the
+// settings folder, which lasts over a power cut and is the user's own.
+QString WorkRecordFolder();
 // The file that holds the settings of one application name.
 QString SettingsFile(const QString& appName);
 // What keeps the settings of `appName` from being read and kept in their file, in words ("it is a

@@ -1,6 +1,7 @@
 #include "win/SingleInstance.h"
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -20,6 +21,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "win/LockFile.h"
+
 namespace win {
 namespace {
 
@@ -32,6 +35,7 @@ struct State {
     int lockFd = -1;
     QString heldName;
     QString lastName;  // the name acquire() last tried: notifyFirst() talks to its holder
+    QString refusal;   // why that acquire() could not take the lock at all
     QPointer<QLocalServer> server;
     std::function<bool(QWidget*)> observer;
 };
@@ -53,6 +57,18 @@ QString fileSafe(const QString& name) {
 
 QString lockPath(const QString& name) {
     return SingleInstance::lockDir() + QLatin1Char('/') + fileSafe(name) + QStringLiteral(".lock");
+}
+
+// The system's reason in words, as a sentence goes on.
+QString reason(int error) {
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    if (!text.isEmpty()) text[0] = text[0].toLower();
+    return text;
+}
+
+// The folder in the temp folder that holds the lock when the user has no runtime folder.
+QString fallbackFolder() {
+    return QDir::tempPath() + QStringLiteral("/rollwerk-") + QString::number(::getuid());
 }
 
 QString socketPath(const QString& name) {
@@ -133,8 +149,7 @@ QString SingleInstance::lockDir() {
     if (!runtime.isEmpty()) return runtime;
     // Qt refused its runtime folder. The shared temp folder is open to every user, and this name
     // is easy to guess: the folder is used only when it is ours alone.
-    const QString fallback =
-        QDir::tempPath() + QStringLiteral("/rollwerk-") + QString::number(::getuid());
+    const QString fallback = fallbackFolder();
     return privateFolder(fallback) ? fallback : QString();
 }
 
@@ -149,30 +164,57 @@ bool SingleInstance::privateFolder(const QString& path) {
 bool SingleInstance::acquire(const QString& name) {
     State& st = state();
     st.lastName = name;
+    st.refusal.clear();
     if (st.lockFd >= 0) {
         if (st.heldName == name) return true;
         release();
         st.lastName = name;
     }
     const QString dir = lockDir();
-    if (dir.isEmpty()) return true;  // no folder fit for the lock
+    if (dir.isEmpty()) {
+        st.refusal = QStringLiteral("no folder of this user's alone is there for its lock file (") +
+                     fallbackFolder() + QStringLiteral(")");
+        return false;
+    }
     QDir().mkpath(dir);
     // An advisory lock on an open file: the system drops it however the process ends, so a copy
     // that crashed never keeps the next one out. Not inherited by programs this one starts. The
     // file is never reached through a symbolic link, and a file found there is only locked: the
-    // process id goes only into a file this call created.
-    const QByteArray path = QFile::encodeName(lockPath(name));
+    // process id goes only into a file this call created. Anything else at the name (a link, even
+    // one that leads nowhere, a folder, another user's file) refuses the lock: a copy that ran
+    // without it would let a second one run beside it.
+    const QString file = lockPath(name);
+    const QByteArray path = QFile::encodeName(file);
     bool created = true;
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST) {
         created = false;
-        fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     }
-    if (fd < 0) return true;
+    if (fd < 0) {
+        const int error = errno;
+        st.refusal = LockFileProblem(file);
+        if (st.refusal.isEmpty())
+            st.refusal = QStringLiteral("its lock file ") + file +
+                         QStringLiteral(" could not be made: ") + reason(error);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        st.refusal = LockFileProblem(file);
+        if (st.refusal.isEmpty())
+            st.refusal = QStringLiteral("its lock file ") + file +
+                         QStringLiteral(" is not a lock file");
+        return false;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        return error != EWOULDBLOCK;
+        if (error != EWOULDBLOCK)
+            st.refusal = QStringLiteral("its lock file ") + file +
+                         QStringLiteral(" could not be locked: ") + reason(error);
+        return false;
     }
     if (created) {
         const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
@@ -213,7 +255,7 @@ bool SingleInstance::acquireWithin(const QString& name, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         if (acquire(name)) return true;
-        if (deadline.hasExpired()) return false;
+        if (!refusal().isEmpty() || deadline.hasExpired()) return false;
         QThread::msleep(20);
     }
 }
@@ -226,6 +268,10 @@ void SingleInstance::release() {
         st.lockFd = -1;
     }
     st.heldName.clear();
+}
+
+QString SingleInstance::refusal() {
+    return state().refusal;
 }
 
 bool SingleInstance::isHeld() {

@@ -20,10 +20,17 @@ class SingleInstance {
     // True when this process is the first to take the lock `name`: it then holds the lock until
     // release() or the end of the process (the system frees it however the process ends) and
     // answers raise requests on the thread that called acquire (call it on the UI thread, with the
-    // application object created). False when another live process holds it. A lock that cannot
-    // be taken for any other reason (no fit folder, a symbolic link where the lock file goes, ...)
-    // counts as taken by this process.
+    // application object created). False when another live process holds it, or when the lock
+    // cannot be taken at all (refusal() then says why): no copy runs without the lock.
     static bool acquire(const QString& name);
+
+    // Why the last acquire() could not take the lock at all, in words, as the settings store
+    // says what stands at its file's name: "its lock file <path> is a link, not a lock file",
+    // "... is a folder, not a lock file", "... is not a lock file", "... belongs to another user",
+    // "... could not be made: <reason>", "no folder of this user's alone is there for its lock
+    // file (<folder>)". Empty when it was taken or another copy holds it. A link at the lock's
+    // name is never followed, and nothing found there is written.
+    static QString refusal();
 
     // What the holder of the lock answered a request to come forward.
     enum class Answer {
@@ -39,8 +46,8 @@ class SingleInstance {
     static Answer notifyFirst(const QString& title = QStringLiteral("Rollwerk"),
                               int timeoutMs = 2000);
 
-    // Tries acquire(name) until it succeeds or `timeoutMs` have passed: for a holder that is
-    // ending. True when this process holds the lock (or none can be taken, as acquire says).
+    // Tries acquire(name) until it succeeds, is refused (refusal()) or `timeoutMs` have passed:
+    // for a holder that is ending. True when this process holds the lock.
     static bool acquireWithin(const QString& name, int timeoutMs);
 
     // Gives the lock up and stops answering requests.
@@ -55,7 +62,7 @@ class SingleInstance {
 
     // The folder of the lock and socket files: ROLLWERK_RUNTIME_DIR when set, else the user's
     // runtime folder, else "rollwerk-<uid>" in the temp folder when privateFolder accepts it;
-    // empty when there is none (no lock is taken then).
+    // empty when there is none (the lock is refused then).
     static QString lockDir();
 
     // Creates `path` as a folder for this user alone (mode 0700) unless something is there; true

@@ -1,8 +1,9 @@
 #pragma once
 // The program's state for a test that runs the program's code in its own process, made fresh
 // and put back whole when the object goes:
-//   - settings in a folder of its own, a lock folder of its own, a component registry of its own
-//     (empty until the test registers components);
+//   - settings in a folder of its own, with the record of the program's work in it as the
+//     program keeps it (win::WorkRecordFolder), a lock folder of its own, a component registry
+//     of its own (empty until the test registers components);
 //   - a new application state (AppState) with its parameter record (or, for a test of the
 //     program's start, which makes it itself, without);
 //   - with useDatabase, a test database as the program's database (the "Database" setting, a
@@ -13,6 +14,7 @@
 // Needs rwapp.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <filesystem>
 #include <memory>
@@ -26,6 +28,8 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "com/Registry.h"
+#include "files/WorkFile.h"
+#include "files/WorkRecord.h"
 #include "support/TestDatabase.h"
 #include "win/Settings.h"
 
@@ -34,9 +38,12 @@ namespace rwtest {
 class ProgramState {
   public:
     explicit ProgramState(bool withRecord = true)
-        : folder_(makeTempFolder("program-state")), runtime_(shortFolder()) {
+        : folder_(makeTempFolder("program-state")),
+          runtime_(shortFolder()),
+          record_(files::RecordFolder()) {
         std::filesystem::create_directories(folder_ / "settings");
         win::SetSettingsDir(settingsDir());
+        files::SetRecordFolder(QFile::encodeName(win::WorkRecordFolder()).toStdString());
         qputenv("ROLLWERK_RUNTIME_DIR", QByteArray::fromStdString(runtime_.string()));
         com::Registry::setPath(folder_ / "components.ini");
         app::appState() = app::AppState{};
@@ -48,9 +55,10 @@ class ProgramState {
         app::setProgramFolder(QString());
         com::Registry::setPath({});
         win::SetSettingsDir(QString());
+        files::SetRecordFolder(record_);
         qunsetenv("ROLLWERK_RUNTIME_DIR");
+        files::RemoveWork(folder_.string());
         std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
         std::filesystem::remove_all(runtime_, ignored);
     }
     ProgramState(const ProgramState&) = delete;
@@ -86,6 +94,7 @@ class ProgramState {
 
     std::filesystem::path folder_;
     std::filesystem::path runtime_;
+    std::string record_;  // the record folder before, put back
 };
 
 }  // namespace rwtest

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/exchange/Seal.h"
-#include "app/exchange/WorkFiles.h"
+#include "files/WorkRecord.h"
 #include "build/DatabaseBuilder.h"
 
 namespace fs = std::filesystem;
@@ -27,15 +27,11 @@ class Template {
         try {
             rwdb::buildDatabase(TestDatabase::sourceDir().string(), file_.string());
         } catch (...) {
-            std::error_code ignored;
-            fs::remove_all(folder_, ignored);
+            exchange::RemovePrivateFolder(folder_.string());
             throw;
         }
     }
-    ~Template() {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    ~Template() { exchange::RemovePrivateFolder(folder_.string()); }
 
     fs::path folder_;
     fs::path file_;
@@ -44,7 +40,7 @@ class Template {
 }  // namespace
 
 std::vector<std::string> removeEndedTestFolders() {
-    return exchange::RemoveLeftovers({}).removed;
+    return files::RemoveLeftovers().removed;
 }
 
 fs::path makeTempFolder(const std::string& prefix) {
@@ -79,15 +75,13 @@ TestDatabase::TestDatabase(Layout layout) {
         }
         fs::copy_file(source, database_);
     } catch (...) {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        exchange::RemovePrivateFolder(folder_.string());
         throw;
     }
 }
 
 TestDatabase::~TestDatabase() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    exchange::RemovePrivateFolder(folder_.string());
 }
 
 std::string TestDatabase::connectionString() const {

@@ -47,14 +47,14 @@ class TestDatabase {
 };
 
 // A new empty temporary folder (removed by the caller) in the process's temporary folder (the
-// test main's own), named as the program names the private folders of its work
-// ("rollwerk-test-<prefix>-<pid>-XXXXXX", app/exchange/WorkFiles.h), so that the program's sweep
-// knows it for the test process's.
+// test main's own), made and recorded as the program makes the private folders of its work
+// ("rollwerk-test-<prefix>-<pid>-XXXXXX", files/WorkFile.h), so that the program's removal of
+// ended runs' work knows it for the test process's.
 std::filesystem::path makeTempFolder(const std::string& prefix);
 
-// The program's sweep of ended runs' work over the process's temporary folder
-// (exchange::RemoveLeftovers): removes what ended processes left there, the folders of ended test
-// processes among it; what it removed.
+// The program's removal of ended runs' work (files::RemoveLeftovers) over the process's record
+// folder: removes what ended processes recorded there, the folders of ended test processes (a
+// child of a fork) among it; what it removed.
 std::vector<std::string> removeEndedTestFolders();
 
 }  // namespace rwtest

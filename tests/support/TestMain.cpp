@@ -1,8 +1,11 @@
 // The main of every test program (rw_add_test builds it into each one). Before any test runs it
 // gives the process what the tests may not share with each other or take from the machine:
 //   - a temporary folder of its own (TMPDIR), made in the temporary folder the process was given
-//     and removed at the end; a folder that an ended test process left there (crashed, killed at a
-//     timeout) is removed first, by the program's own sweep of ended runs' work;
+//     and removed at the end, and recorded as the program records its work (files/WorkRecord.h)
+//     in a record folder there that every test process of the user shares: a folder that an ended
+//     test process left (crashed, killed at a timeout) is removed first, by the program's own
+//     removal of ended runs' work; the work the tests make is recorded in a record folder inside
+//     the process's own folder, unless a test sets another;
 //   - no print system of the machine: CUPS_SERVER names a socket in that folder where none
 //     listens, and the printer that PRINTER or LPDEST would name is none of the tests' business;
 //   - the fonts the layouts are designed for, the offscreen platform unless the caller names
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +33,8 @@
 #include <system_error>
 
 #include "app/exchange/Seal.h"
-#include "app/exchange/WorkFiles.h"
+#include "files/WorkFile.h"
+#include "files/WorkRecord.h"
 
 #if RW_TEST_APPLICATION == 1
 #include <QApplication>
@@ -65,9 +70,12 @@ void setDefault(const char* name, const std::string& value) {
 // The temporary folder of this process, made in the one it was given; the folder.
 std::string ownTemporaryFolder() {
     std::error_code ec;
-    std::filesystem::create_directories(exchange::TemporaryFolder(), ec);
-    exchange::RemoveLeftovers({});
+    std::filesystem::create_directories(files::TemporaryFolder(), ec);
+    files::SetRecordFolder(files::TemporaryFolder() + "/rollwerk-test-work-" +
+                           std::to_string(::geteuid()));
+    files::RemoveLeftovers();
     const std::string folder = exchange::MakePrivateFolder("rollwerk-test-");
+    files::SetRecordFolder(folder + "/work");
     // Others may pass through it, not list it: a print system of a test's own runs its filters
     // as a user of its own, in a folder below this one.
     ::chmod(folder.c_str(), 0711);

@@ -11,7 +11,7 @@
 #include "app/certify/CertificationQuestions.h"
 #include "app/certify/frmQuestions.h"
 #include "app/exchange/Seal.h"
-#include "app/exchange/WorkFiles.h"
+#include "files/WorkRecord.h"
 #include "app/export/ExportRun.h"
 #include "app/export/ExportSelection.h"
 #include "app/export/frmExport.h"
@@ -222,7 +222,7 @@ TEST_F(ExportRunTest, AtStartAnExportFileWithoutItsStampsIsRemovedAndNamedAndARe
     { std::ofstream(unrecorded) << "sealed"; }
     // Marks as runs killed after the rename leave them: one whose stamps went in, one whose did
     // not, and one killed before its file got the name.
-    const std::vector<exchange::Leftovers::Unrecorded> marks = {
+    const std::vector<files::Leftovers::Unrecorded> marks = {
         {folder + ".a.unrecorded", recorded, stamp},
         {folder + ".b.unrecorded", unrecorded, "2005-01-05 14:03:22"},
         {folder + ".c.unrecorded", folder + "RollwerkV4_05_2_98_98765_Jan_05_2005_15_00_00",

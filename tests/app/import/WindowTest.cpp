@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportFixture.h"
-#include "app/exchange/WorkFiles.h"
+#include "files/WorkFile.h"
 #include "app/import/frmImport.h"
 #include "app/shell/frmMessageBox.h"
 #include "app/shell/frmStatus.h"
@@ -99,7 +99,7 @@ TEST_F(ImportWindow, AFullTemporaryFolderIsSaidInWords) {
     rwtest::FullFolder full(file("full"));
     if (!full.ready()) GTEST_SKIP() << full.why;
     full.fill();
-    const std::string temporary = exchange::TemporaryFolder();
+    const std::string temporary = files::TemporaryFolder();
     ::setenv("TMPDIR", full.path().c_str(), 1);
     presenter.answerFile(QString::fromStdString(sealed.string())).answerMsgBox(forms::vbOK);
     window.cmdfile_Click();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "app/import/Reconciliation.h"
 #include "app/shell/Main.h"
 #include "app/status/StatusFixture.h"
+#include "files/WorkRecord.h"
 #include "forms/Buttons.h"
 #include "forms/ScriptedPresenter.h"
 #include "support/ReadOnlyFolder.h"
@@ -151,8 +153,9 @@ int exportAscii(const std::string& folder, const std::string& settings, const st
     // A first read sizes the write-ahead index, which the limit would otherwise stop.
     app::adoUtils().Conn()->Execute("SELECT COUNT(*) FROM ATT_SD", nullptr, 0);
     ready();
-    // Below the first buffer of lines the writer hands the system.
-    limitFileSize(64);
+    // Above the record of its work file (files/WorkRecord.h), below the file's first buffer of
+    // lines that the writer hands the system (the file is some 700 bytes).
+    limitFileSize(400);
     const app::ascii::ExportResult result = app::ascii::exportAsciiFile(app::adoUtils().Conn(), r);
     std::fprintf(stderr, "child: the export ended: %s\n", result.failure.c_str());
     return 0;
@@ -351,6 +354,9 @@ int runChild(int argc, char** argv) {
         });
     const std::string what = argc > 2 ? argv[2] : "";
     auto arg = [&](int i) { return std::string(i < argc ? argv[i] : ""); };
+    // The program records its work before it makes any (app::Main), in the settings folder the
+    // parent gave (ROLLWERK_SETTINGS_DIR).
+    files::SetRecordFolder(QFile::encodeName(win::WorkRecordFolder()).toStdString());
     if (what == "export-copy") return exportDistrict(arg(3), arg(4), ExportEnd::SizeLimit);
     if (what == "export-record") return exportDistrict(arg(3), arg(4), ExportEnd::WaitForRecord);
     if (what == "export-inside") return exportDistrict(arg(3), arg(4), ExportEnd::InsideRecord);

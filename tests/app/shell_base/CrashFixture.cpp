@@ -68,6 +68,8 @@ void CrashTest::startChild(QProcess& child, const QStringList& args) {
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
     env.insert("XDG_RUNTIME_DIR", native(runtime));
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The child's settings, and with them the record of its work, are the next start's.
+    env.insert("ROLLWERK_SETTINGS_DIR", settingsDir());
     child.setProcessEnvironment(env);
     child.setWorkingDirectory(native(temp()));
     child.start(QCoreApplication::applicationFilePath(), QStringList{"--child"} + args);

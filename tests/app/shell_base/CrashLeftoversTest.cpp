@@ -2,11 +2,17 @@
 // behind; the next start of the program removes them, settles an export file that was never
 // recorded, and leaves the working database as the killed run found it.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include "CrashFixture.h"
 #include "app/data/clsGlobalParam.h"
@@ -20,6 +26,11 @@ namespace shelltest {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class CrashLeftovers : public CrashTest {
   protected:
@@ -150,34 +161,73 @@ TEST_F(CrashLeftovers, AnImportAndAMakePermanentKilledHalfWayLeaveNothingAfterTh
     }
 }
 
-// The ASCII export writes its file under a work name of the run's own: a run ended half way stands
-// in no later export's way, and the next start removes what it left.
+// The ASCII export writes its file under a work name of the run's own, in the folder the file goes
+// to: the program's Export folder, or one the clerk chose. A run ended half way stands in no later
+// export's way, and the next start removes what it left there, and nothing of the clerk's beside
+// it.
 TEST_F(CrashLeftovers, AnAsciiExportKilledHalfWayLeavesNothingInTheWayOfTheNext) {
+    for (const bool clerksFolder : {false, true}) {
+        SCOPED_TRACE(clerksFolder ? "a folder the clerk chose" : "the Export folder");
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        useProgramFolder(db);
+        rwtest::query(db.databasePath(),
+                      "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                      "SCHOOL_ID, ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 12.25)");
+        const fs::path folder = clerksFolder ? temp() / "Clerk's exports" : db.exportDir();
+        fs::create_directories(folder);
+        // The clerk's own files there, one of them the file of an earlier export.
+        const fs::path file = folder / "attendance.txt";
+        { std::ofstream(folder / "notes.txt") << "the clerk's own"; }
+        { std::ofstream(file) << "an earlier export"; }
+
+        QProcess child;
+        startChild(child, {"ascii-export", native(db.folder()), settingsDir(), native(file)});
+        ASSERT_TRUE(waitReady(child)) << child.readAllStandardError().toStdString();
+        expectKilled(child);
+        ASSERT_EQ(names(folder).size(), 3u) << "the run was ended before it made its file";
+
+        startAgain(false);
+        EXPECT_EQ(names(folder), (std::set<std::string>{"attendance.txt", "notes.txt"}));
+        EXPECT_EQ(bytesOf(file), "an earlier export");
+        EXPECT_EQ(bytesOf(folder / "notes.txt"), "the clerk's own");
+
+        // The next export to that file is written.
+        app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
+        app::clsMyAdoUtils own;
+        const app::ascii::ExportResult result = app::ascii::exportAsciiFile(
+            own.Conn(), crashtest::districtAttendanceExport(file.string()));
+        EXPECT_EQ(result.failure, "");
+        EXPECT_TRUE(result.exported);
+        EXPECT_EQ(names(folder), (std::set<std::string>{"attendance.txt", "notes.txt"}));
+        app::appState() = app::AppState{};
+    }
+}
+
+// A start removes only what runs of the program recorded as their work: files the clerk named as
+// the program names its work, with the id of a process that has ended, stay where they are, in
+// the Export folder, beside the database and in the settings folder.
+TEST_F(CrashLeftovers, NamesThatMerelyLookLikeTheProgramsWorkAreLeftAlone) {
     rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
     useProgramFolder(db);
-    rwtest::query(db.databasePath(),
-                  "INSERT INTO ATT_SD (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-                  "SCHOOL_ID, ELEM_REGSCHL_KINDER) VALUES (2004, 2, 98, 98765, 0, 12.25)");
-    const fs::path file = db.exportDir() / "attendance.txt";
-
-    QProcess child;
-    startChild(child, {"ascii-export", native(db.folder()), settingsDir(), native(file)});
-    ASSERT_TRUE(waitReady(child)) << child.readAllStandardError().toStdString();
-    expectKilled(child);
-    ASSERT_EQ(names(db.exportDir()).size(), 1u) << "the run was ended before it made its file";
-    EXPECT_FALSE(fs::exists(file));
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(ended, &status, 0);
+    const std::string d = std::to_string(ended);
+    const fs::path settings = settingsDir().toStdString();
+    const std::string exportName = ".RollwerkV4_05_2_98_98765_Jan_05_2005_14_03_22.rollwerk-" + d;
+    const std::vector<fs::path> lookAlikes = {
+        db.exportDir() / (exportName + "-Q1w2E3"),
+        db.exportDir() / (exportName + ".unrecorded"),
+        db.dataDir() / ("RADUZU.mdb.reconciled-" + d),
+        db.dataDir() / ("RADUZUOLD.mdb.making-" + d),
+        settings / (".OSB-QVN.ini.rollwerk-" + d + "-SeT1n9"),
+    };
+    for (const fs::path& p : lookAlikes) std::ofstream(p) << "the clerk's own";
 
     startAgain(false);
-    EXPECT_TRUE(fs::is_empty(db.exportDir()));
 
-    // The next export to that file is written.
-    app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
-    app::clsMyAdoUtils own;
-    const app::ascii::ExportResult result =
-        app::ascii::exportAsciiFile(own.Conn(), crashtest::districtAttendanceExport(file.string()));
-    EXPECT_EQ(result.failure, "");
-    EXPECT_TRUE(result.exported);
-    EXPECT_EQ(names(db.exportDir()), std::set<std::string>{"attendance.txt"});
+    for (const fs::path& p : lookAlikes) EXPECT_EQ(bytesOf(p), "the clerk's own") << p;
 }
 
 TEST_F(CrashLeftovers, AProgramEndedFromTheExceptionDialogTakesItsPrivateFoldersWithIt) {

@@ -67,18 +67,22 @@ std::string bytesOf(const fs::path& file) {
 }
 
 // A folder missing, the database missing, or something other than a file at the settings file's
-// name or at its lock's (a folder, a link): one message ends the start before a setting is read or
-// written or the database opened, naming what is in the way.
+// name, at its lock's or at the lock that lets one copy run (a folder, a link): one message ends
+// the start before a setting is read or written or the database opened, naming what is in the
+// way.
 TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
     const QString settings = win::SettingsFile("OSB-QVN");
     const QString lock = settings + ".lock";
     const QString elsewhere = settingsDir() + "/elsewhere.mdb";
+    const QString instanceLock =
+        native(runtimeDir()) + "/" + QString::fromStdString(app::InstanceMutexName()) + ".lock";
     struct Case {
         const char* name;
         const char* removeFolder;  // nullptr: none
         bool missingDatabase;
-        std::function<bool()> plant;  // what goes at the settings file's or its lock's name
+        std::function<bool()> plant;  // what goes at the settings file's or a lock's name
         QString problem;              // what the message says of it
+        bool instance = false;        // the plant is at the lock that lets one copy run
     };
     const Case cases[] = {
         {"Help missing", "Help", false, nullptr, {}},
@@ -95,6 +99,9 @@ TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
          "its lock file " + lock + " is a link, not a lock file"},
         {"a folder in place of its lock", nullptr, false, [&] { return QDir().mkpath(lock); },
          "its lock file " + lock + " is a folder, not a lock file"},
+        {"a link that leads nowhere in place of the lock that lets one copy run", nullptr, false,
+         [&] { return QFile::link(settingsDir() + "/nowhere", instanceLock); },
+         "its lock file " + instanceLock + " is a link, not a lock file", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,12 +111,14 @@ TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
         if (c.removeFolder) fs::remove_all(db.folder() / c.removeFolder);
         const fs::path configured =
             c.missingDatabase ? db.folder() / "Data" / "Elsewhere.mdb" : db.databasePath();
-        for (const QString& p : {settings, lock, elsewhere}) {
+        for (const QString& p : {settings, lock, elsewhere, instanceLock}) {
             QFile::remove(p);
             QDir(p).removeRecursively();
         }
         win::SaveSetting("OSB-QVN", "Setting", "Database", native(configured));
-        if (c.plant) ASSERT_TRUE(c.plant());
+        if (c.plant) {
+            ASSERT_TRUE(c.plant());
+        }
         const std::string elsewhereBefore = bytesOf(elsewhere.toStdString());
         app::setProgramFolder(native(db.folder()));
 
@@ -129,6 +138,9 @@ TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
         if (c.plant)
             expected = "The settings file\r\n" + settings + "\r\ncannot be used: " + c.problem +
                        ". Move it away and start the program again.\r\nCannot continue.";
+        if (c.instance)
+            expected = "The lock that lets one copy of Rollwerk run cannot be taken: " + c.problem +
+                       ". Move it away and start the program again.\r\nCannot continue.";
         EXPECT_EQ(box.kind, forms::ScriptedPresenter::Kind::MsgBox);
         EXPECT_EQ(box.text.toStdString(), expected.toStdString());
         EXPECT_EQ(box.title, "Rollwerk");
@@ -140,9 +152,10 @@ TEST_F(ShellStart, FailedCheckShowsItsMessageAndNeverOpensTheDatabase) {
             EXPECT_EQ(app::appState().glngProcessId, 0);
         }
         EXPECT_EQ(bytesOf(elsewhere.toStdString()), elsewhereBefore) << "written through a link";
+        EXPECT_FALSE(win::SingleInstance::isHeld() && c.instance) << "ran without its lock";
         app::EndApp();
     }
-    for (const QString& p : {settings, lock, elsewhere}) {
+    for (const QString& p : {settings, lock, elsewhere, instanceLock}) {
         QFile::remove(p);
         QDir(p).removeRecursively();
     }

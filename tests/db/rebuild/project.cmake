@@ -8,5 +8,11 @@ set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 find_package(SQLite3 REQUIRED)
 set(RW_STAGE_DIR ${CMAKE_BINARY_DIR}/stage)
+# As cmake/Rollwerk.cmake has it: a shared library of the program goes into the staged folder.
+function(rw_stage target)
+    set_target_properties(${target} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${RW_STAGE_DIR}
+        RUNTIME_OUTPUT_DIRECTORY ${RW_STAGE_DIR})
+endfunction()
 add_subdirectory(${RW_FILES_SOURCE} files)
 add_subdirectory(${RW_DB_SOURCE} db)

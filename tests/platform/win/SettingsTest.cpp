@@ -14,6 +14,8 @@
 #include <functional>
 #include <thread>
 
+#include "files/WorkRecord.h"
+#include "support/FullFolder.h"
 #include "support/Wait.h"
 #include "vb/Err.h"
 #include "win/Settings.h"
@@ -172,8 +174,10 @@ QString saveInOwnProcess(const QString& folder, const QString& value) {
 }
 
 // What stands at the settings file's name or at its lock's is judged at once: a link is never
-// written through, a link or a folder at the lock's name is refused, and a lock file that holds no
-// live lock (empty, cut short, of a process that has ended) is no reason to wait.
+// written through, a link or a folder at the lock's name is refused, and the lock of a process that
+// has ended is no reason to wait. A lock file that holds no lock information (empty, cut short) is
+// cleared only once it is stale by age: a copy pre-empted between making its lock and writing it
+// keeps its lock, and the write is refused after a while.
 TEST_F(WinSettings, WhatStandsAtTheFileOrItsLockIsJudgedAtOnce) {
     const QString file = dir_.filePath("OSB-QVN.ini");
     const QString lock = file + ".lock";
@@ -183,7 +187,6 @@ TEST_F(WinSettings, WhatStandsAtTheFileOrItsLockIsJudgedAtOnce) {
         const char* name;
         std::function<void()> plant;
         QString outcome;  // "<file>" and "<lock>" stand for the two names
-        bool touchLock;   // the lock file stays one made just now while the write runs
     };
     const pid_t ended = [] {
         const pid_t child = ::fork();
@@ -192,31 +195,33 @@ TEST_F(WinSettings, WhatStandsAtTheFileOrItsLockIsJudgedAtOnce) {
         ::waitpid(child, &status, 0);
         return child;
     }();
+    auto emptyLock = [&](qint64 secondsAgo) {
+        QFile f(lock);
+        f.open(QIODevice::WriteOnly);
+        f.close();
+        const struct timespec then[2] = {{time(nullptr) - secondsAgo, 0},
+                                         {time(nullptr) - secondsAgo, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), then, 0);
+    };
     const Case cases[] = {
         {"a link at the file to a database", [&] { QFile::link(outside, file); },
          "refused: Path/File access error: cannot write Database to <file>: it is a link, not a "
-         "file",
-         false},
+         "file"},
         {"a link at the file that leads nowhere",
          [&] { QFile::link(dir_.filePath("nowhere.ini"), file); },
          "refused: Path/File access error: cannot write Database to <file>: it is a link, not a "
-         "file",
-         false},
+         "file"},
         {"a link at the lock that leads nowhere",
          [&] { QFile::link(dir_.filePath("nowhere.lock"), lock); },
          "refused: Path/File access error: cannot write Database to <file>: its lock file <lock> "
-         "is a link, not a lock file",
-         false},
+         "is a link, not a lock file"},
         {"a folder at the lock", [&] { QDir().mkpath(lock); },
          "refused: Path/File access error: cannot write Database to <file>: its lock file <lock> "
-         "is a folder, not a lock file",
-         false},
-        {"an empty lock file made just now",
-         [&] {
-             QFile f(lock);
-             f.open(QIODevice::WriteOnly);
-         },
-         "saved", true},
+         "is a folder, not a lock file"},
+        {"an empty lock file made a moment ago", [&] { emptyLock(1); },
+         "refused: Path/File access error: cannot write Database to <file>: another program is "
+         "writing it (its lock file <lock> is held); try again when it has ended"},
+        {"an empty lock file left an hour ago", [&] { emptyLock(3600); }, "saved"},
         {"the lock of a process that has ended",
          [&] {
              QFile f(lock);
@@ -224,7 +229,7 @@ TEST_F(WinSettings, WhatStandsAtTheFileOrItsLockIsJudgedAtOnce) {
              f.write(QByteArray::number(qint64(ended)) + "\nrollwerk405\n" +
                      QSysInfo::machineHostName().toUtf8() + "\n");
          },
-         "saved", false},
+         "saved"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,16 +243,7 @@ TEST_F(WinSettings, WhatStandsAtTheFileOrItsLockIsJudgedAtOnce) {
             db.write(database);
         }
         c.plant();
-        std::atomic<bool> writing{true};
-        std::thread toucher([&] {
-            while (c.touchLock && writing) {
-                ::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), nullptr, 0);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
         const QString outcome = saveInOwnProcess(dir_.path(), "/srv/Data/RADUZU.mdb");
-        writing = false;
-        toucher.join();
 
         EXPECT_EQ(outcome.toStdString(),
                   QString(c.outcome).replace("<file>", file).replace("<lock>", lock).toStdString());
@@ -257,11 +253,64 @@ TEST_F(WinSettings, WhatStandsAtTheFileOrItsLockIsJudgedAtOnce) {
         if (c.outcome == "saved") {
             EXPECT_EQ(win::GetSetting("OSB-QVN", "Setting", "Database"), "/srv/Data/RADUZU.mdb");
             EXPECT_FALSE(QFileInfo::exists(lock)) << "the lock outlived the write";
+        } else if (std::string(c.name).find("empty lock") != std::string::npos) {
+            EXPECT_TRUE(QFileInfo::exists(lock)) << "another copy's lock was taken";
         }
     }
     // Nothing of the writes' work is left beside the file.
+    QFile::remove(lock);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"OSB-QVN.ini", "RADUZU.mdb"}));
+}
+
+// A write of the settings on a disk with no room left, or with room for only part of what the
+// write makes (its lock, the record of its work, the copies of the file), says that the disk is
+// full, whichever of them did not fit, and leaves the file as it was and nothing beside it. Without
+// the right to mount a disk of the test's own (support/FullFolder.h) it is skipped.
+TEST_F(WinSettings, AWriteOnAFullDiskSaysTheDiskIsFull) {
+    const QString folder = dir_.filePath("disk");
+    rwtest::FullFolder disk(folder.toStdString());
+    if (!disk.ready()) GTEST_SKIP() << disk.why;
+    // The program keeps the record of its work in the settings folder, on the same disk.
+    const std::string record = files::RecordFolder();
+    win::SetSettingsDir(folder);
+    files::SetRecordFolder(QFile::encodeName(win::WorkRecordFolder()).toStdString());
+    // A file of three blocks of the disk.
+    win::SaveSetting("OSB-QVN", "Setting", "Notes", QString(10000, 'n'));
+    const QString file = win::SettingsFile("OSB-QVN");
+    const QByteArray before = contents(file);
+    const QString full = "Path/File access error: cannot write Database to " + file +
+                         ": the disk holding the settings folder " + folder + " is full";
+    int refused = 0;
+    bool saved = false;
+    // Room for `blocks` blocks: as many one-byte files are made before the disk is filled, and
+    // removed after.
+    for (int blocks = 0; blocks <= 12 && !saved; ++blocks) {
+        SCOPED_TRACE(blocks);
+        QFile::remove(folder + "/filler");
+        for (int i = 0; i < blocks; ++i) {
+            QFile room(folder + "/room" + QString::number(i));
+            ASSERT_TRUE(room.open(QIODevice::WriteOnly));
+            room.write("r");
+        }
+        disk.fill();
+        for (int i = 0; i < blocks; ++i) QFile::remove(folder + "/room" + QString::number(i));
+        try {
+            win::SaveSetting("OSB-QVN", "Setting", "Database", "/srv/Data/RADUZU.mdb");
+            saved = true;
+        } catch (const vb::Err& e) {
+            ++refused;
+            EXPECT_EQ(e.Description, full.toStdString());
+            EXPECT_EQ(contents(file), before);
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({"filler", "OSB-QVN.ini", "work"}));
+        EXPECT_TRUE(QDir(win::WorkRecordFolder()).isEmpty()) << "a record outlived its work";
+    }
+    EXPECT_TRUE(saved) << "no room was enough";
+    EXPECT_GE(refused, 3) << "the lock, the record and the copies each took room";
+    EXPECT_EQ(win::GetSetting("OSB-QVN", "Setting", "Database"), "/srv/Data/RADUZU.mdb");
+    files::SetRecordFolder(record);
 }
 
 TEST_F(WinSettings, FailedWriteRaises) {

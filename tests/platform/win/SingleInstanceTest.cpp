@@ -141,18 +141,56 @@ void write(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-TEST_F(WinSingleInstance, TheLockFileIsNeitherFollowedNorTruncated) {
+// Anything but a lock file of this user's at the lock's name keeps every copy from running, each
+// told why: a copy that ran without the lock would let the next run beside it. What is there is
+// neither followed nor written.
+TEST_F(WinSingleInstance, WhatStandsAtTheLocksNameKeepsEveryCopyFromRunningAndIsSaid) {
     const QString lock = dir_.filePath(name_ + ".lock");
-    // Another user's link to a file of ours: the file stays as it is, and no lock is taken.
     const QString victim = dir_.filePath("victim");
-    write(victim, "precious\n");
-    ASSERT_TRUE(QFile::link(victim, lock));
-    EXPECT_TRUE(win::SingleInstance::acquire(name_));
-    EXPECT_FALSE(win::SingleInstance::isHeld());
-    EXPECT_EQ(contents(victim), "precious\n");
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;  // false: it cannot be set up here
+        QString problem;
+    };
+    const QByteArray path = QFile::encodeName(lock);
+    const Case cases[] = {
+        {"a link to a file", [&] { return QFile::link(victim, lock); },
+         " is a link, not a lock file"},
+        {"a link that leads nowhere", [&] { return QFile::link(dir_.filePath("nowhere"), lock); },
+         " is a link, not a lock file"},
+        {"a folder", [&] { return QDir().mkpath(lock); }, " is a folder, not a lock file"},
+        {"another user's file",
+         [&] {
+             return ::close(::open(path.constData(), O_CREAT | O_WRONLY, 0600)) == 0 &&
+                    ::chown(path.constData(), 4321, 4321) == 0;
+         },
+         " belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (::unlink(path.constData()) != 0) QDir(lock).removeRecursively();
+        write(victim, "precious\n");
+        if (!c.plant()) {
+            // Only root gives a file to another user (the last case).
+            ASSERT_NE(::geteuid(), 0u) << "could not plant " << c.name;
+            GTEST_SKIP() << "this user cannot give a file to another user";
+        }
+        const QString refused = "refused: its lock file " + lock + c.problem;
+        int code = -1;
+        EXPECT_EQ(runHelper({"start", name_}, &code).toStdString(), refused.toStdString());
+        EXPECT_EQ(runHelper({"start", name_}, &code).toStdString(), refused.toStdString());
+        EXPECT_FALSE(win::SingleInstance::acquire(name_));
+        EXPECT_FALSE(win::SingleInstance::isHeld());
+        EXPECT_EQ(win::SingleInstance::refusal().toStdString(),
+                  refused.mid(int(qstrlen("refused: "))).toStdString());
+        EXPECT_EQ(contents(victim), "precious\n");
+        EXPECT_FALSE(QFileInfo::exists(dir_.filePath("nowhere")));
+    }
+}
 
-    // A lock file left by an earlier copy is locked again, not rewritten.
-    ASSERT_TRUE(QFile::remove(lock));
+// A lock file left by an earlier copy is locked again, not rewritten.
+TEST_F(WinSingleInstance, ALockFileLeftByAnEarlierCopyIsLockedAgainNotRewritten) {
+    const QString lock = dir_.filePath(name_ + ".lock");
     write(lock, "kept\n");
     EXPECT_TRUE(win::SingleInstance::acquire(name_));
     EXPECT_TRUE(win::SingleInstance::isHeld());
@@ -185,7 +223,7 @@ int modeOf(const QString& path) {
 }
 
 // Without a runtime folder the lock goes into "rollwerk-<uid>" of the temp folder, a name another
-// user can take first.
+// user can take first: one taken so refuses the lock, and no copy runs.
 TEST_F(WinSingleInstance, TheTempFolderFallbackIsUsedOnlyWhenItIsOursAlone) {
     const EnvVar noOverride("ROLLWERK_RUNTIME_DIR", {});
     const EnvVar noXdg("XDG_RUNTIME_DIR", {});
@@ -220,8 +258,12 @@ TEST_F(WinSingleInstance, TheTempFolderFallbackIsUsedOnlyWhenItIsOursAlone) {
         SCOPED_TRACE(c.name);
         if (c.plant()) {
             EXPECT_EQ(win::SingleInstance::lockDir().toStdString(), "");
-            EXPECT_TRUE(win::SingleInstance::acquire(name_));
+            EXPECT_FALSE(win::SingleInstance::acquire(name_));
             EXPECT_FALSE(win::SingleInstance::isHeld());
+            EXPECT_EQ(win::SingleInstance::refusal().toStdString(),
+                      ("no folder of this user's alone is there for its lock file (" + fallback +
+                       ")")
+                          .toStdString());
             EXPECT_TRUE(QDir(victim).isEmpty());
         }
         if (::unlink(path.constData()) != 0) QDir(fallback).removeRecursively();

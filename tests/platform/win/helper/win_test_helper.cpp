@@ -1,7 +1,8 @@
 // Modes:
 //   start <name>           start as the program does: a second copy asks the first to come forward
 //                          and says "second" and the first's answer ("forward", "nowindow",
-//                          "busy", "unreachable"); the first says "first" and ends.
+//                          "busy", "unreachable"); the first says "first" and ends; one that
+//                          cannot take the lock at all says "refused: " and why.
 //   hold <name>            take the lock, say "held", and keep it until killed.
 //   orientation            print this process's print orientation.
 //   end <name> <file> <code>  take the lock, add an exit step that writes <file>, end with <code>.
@@ -24,7 +25,12 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0);
     if (mode == QLatin1String("start")) {
-        if (!win::SingleInstance::acquire(args.value(1))) {
+        if (!win::SingleInstance::acquire(args.value(1)) &&
+            !win::SingleInstance::refusal().isEmpty()) {
+            std::printf("refused: %s\n", qPrintable(win::SingleInstance::refusal()));
+            return 0;
+        }
+        if (!win::SingleInstance::isHeld()) {
             using Answer = win::SingleInstance::Answer;
             const Answer answer = win::SingleInstance::notifyFirst(QStringLiteral("Rollwerk"));
             std::printf("second %s\n", answer == Answer::CameForward ? "forward"

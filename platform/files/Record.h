@@ -1,0 +1,30 @@
+#pragma once
+// Inside platform/files: the record of one piece of work and this process's list of the work it
+// holds (WorkRecord.h has the order of writing). Not for callers.
+
+#include <string>
+
+namespace files::record {
+
+enum class Kind { File, Folder, Database, Mark };
+
+// Writes the record of the work `path` (a name nothing has) and puts it on the disk, then enters
+// the work in this process's list: 0 or the error number. Without a record folder only the list
+// holds it.
+int write(const std::string& path, Kind kind);
+
+// The work was not made after all: its record goes, and with `sync` the record folder is synced
+// too (the name was found taken, so the record would name what another made).
+void withdraw(const std::string& path, bool sync);
+
+// The work's fate is on the disk (renamed into place, or removed and the folder synced): its
+// record goes, and it leaves the list.
+void forget(const std::string& path);
+
+// The kind of the work `path` in this process's list; false when it is not there.
+bool kindOf(const std::string& path, Kind& kind);
+
+// Removes the work `path` of the kind: 0 when it is gone (or was not there), else the error.
+int remove(const std::string& path, Kind kind);
+
+}  // namespace files::record
