@@ -100,7 +100,12 @@ class PrintScheduler {
     PrintScheduler& operator=(const PrintScheduler&) = delete;
 
     QString socket() const { return dir_.filePath("cups.sock"); }
-    bool running() const { return daemon_.state() == QProcess::Running; }
+    // Whether the scheduler's process lives now: one killed a moment ago is seen gone, though
+    // this thread has run no events since (its end is taken in at once).
+    bool running() const {
+        if (daemon_.state() == QProcess::Running) daemon_.waitForFinished(0);
+        return daemon_.state() == QProcess::Running;
+    }
     // The scheduler's log, for a failing test's message.
     QString errorLog() const {
         QFile f(dir_.filePath("log/error_log"));
@@ -116,10 +121,19 @@ class PrintScheduler {
         daemon_.start(tool("cupsd"), {"-f", "-c", dir_.filePath("cupsd.conf"), "-s",
                                       dir_.filePath("cups-files.conf")});
         if (!daemon_.waitForStarted(10000)) return false;
-        return waitFor([&] {
-                   return !running() || (QFileInfo::exists(socket()) && client("lpstat", {"-r"}));
-               }) &&
-               running();
+        return waitFor([&] { return !running() || answers(); }) && running();
+    }
+    // Whether the scheduler answers a question now. (Its socket may be left from one that was
+    // killed, and "lpstat -r" succeeds whether or not a scheduler answers.)
+    bool answers() const {
+        http_t* http = httpConnect2(socket().toUtf8().constData(), 0, nullptr, AF_UNSPEC,
+                                    HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
+        if (!http) return false;
+        ipp_t* response = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+        const bool answered = response != nullptr;
+        ippDelete(response);
+        httpClose(http);
+        return answered;
     }
     // The scheduler killed at once, as a crash would; any thread may call it. stop() or start()
     // afterwards, on the test's thread, tidies up.
@@ -279,7 +293,7 @@ class PrintScheduler {
     }
 
     QDir dir_;
-    QProcess daemon_;
+    mutable QProcess daemon_;
     mutable QString output_;
 };
 
