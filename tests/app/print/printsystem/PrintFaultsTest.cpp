@@ -43,6 +43,12 @@ class PrintFaults : public PrintSystem {
         r->PrintReport(false);
         return r->LastPrint();
     }
+    // Whether every job the scheduler has is done (completed, cancelled or aborted).
+    bool allDone() const {
+        const std::vector<Job> all = jobs();
+        return std::all_of(all.begin(), all.end(),
+                           [](const Job& j) { return j.state >= IPP_JSTATE_CANCELED; });
+    }
     int lastJobState() const {
         const std::vector<Job> all = jobs();
         return all.empty() ? 0 : all.back().state;
@@ -238,12 +244,16 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
         std::vector<Job> before = jobs();
         for (const Job& j : before) scheduler_->waitDone(j.id);
         if (!scheduler_->client("lpstat", {"-p", "keep"})) {
-            ASSERT_TRUE(scheduler_->addQueue("keep", true, true));
+            ASSERT_TRUE(scheduler_->addQueue("keep", true, true))
+                << scheduler_->lastOutput().toStdString();
         }
         ASSERT_TRUE(scheduler_->client("cupsaccept", {"keep"}));
         int created = 0;
         std::vector<Job> taken;  // the jobs the scheduler had when the third came
         proxy.setHook([&](int op) {
+            // A job is asked after once the scheduler is done with it: its line then says what
+            // the scheduler did with it, never how far it had come when the run asked.
+            if (op == kGetJobAttributes) return allDone() ? Step::Pass : Step::Hold;
             if (op != kCreateJob || ++created != 3) return Step::Pass;
             taken = jobs();
             return c.third();
@@ -251,7 +261,7 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
         const std::string log = runSummary();
         proxy.setHook(nullptr);
         taken.erase(taken.begin(), taken.begin() + qsizetype(before.size()));
-        ASSERT_EQ(taken.size(), 2u) << log;
+        ASSERT_EQ(taken.size(), 2u) << log << scheduler_->errorLog().toStdString();
         std::string expected = program + c.outcome + "\n";
         for (int i = 0; i < 2; ++i) {
             const std::string title = "School District Attendance Summary, Section " +
@@ -262,7 +272,8 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
         }
         const size_t at = log.find(program);
         ASSERT_NE(at, std::string::npos) << log;
-        EXPECT_EQ(log.substr(at, expected.size()), expected) << log;
+        EXPECT_EQ(log.substr(at, expected.size()), expected) << log
+                                                             << scheduler_->errorLog().toStdString();
         // Reports 3 to 5, each on its own line, then the run's end.
         std::string rest = log.substr(at + expected.size());
         for (int i = 0; i < 3; ++i) {

@@ -174,6 +174,12 @@ class PrintSystem : public shelltest::WindowsTest {
         return presenter_.messages().empty() ? std::string() : presenter_.messages().back();
     }
     std::vector<Job> jobs() const { return scheduler_->jobs(); }
+    // The scheduler's state of the job (IPP job-state), 0 when it has no such job.
+    int stateOf(int id) const {
+        for (const Job& j : jobs())
+            if (j.id == id) return j.state;
+        return 0;
+    }
     // From here on the program reaches the scheduler through a proxy the test steers.
     rwtest::SchedulerProxy& throughProxy() {
         proxy_ = std::make_unique<rwtest::SchedulerProxy>(temp_.path(), scheduler_->socket());

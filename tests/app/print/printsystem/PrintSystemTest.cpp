@@ -194,7 +194,8 @@ TEST_F(PrintSystem, ARefusingQueueIsNamedWithItsReasonAndNothingCountsAsPrinted)
 
 // A job the print system holds has not come out: a stopped queue holds it until the printer is
 // started, a queue with print release at the printer until its owner releases it. Its line names
-// the report, the job and why it waits, and the run does not end "Completed".
+// the report, the job and why it waits, and when it prints; the run does not end "Completed".
+// Started or released afterwards, the queue prints what waited.
 TEST_F(PrintSystem, AJobThePrintSystemHoldsIsNotPrintedAndItsLineSaysWhyItWaits) {
     ASSERT_TRUE(scheduler_->addQueue("held", true, false));
     ASSERT_TRUE(scheduler_->client("lpadmin", {"-p", "held", "-o",
@@ -207,16 +208,24 @@ TEST_F(PrintSystem, AJobThePrintSystemHoldsIsNotPrintedAndItsLineSaysWhyItWaits)
         int state;            // the job's in the queue afterwards
         std::string waits;    // after "job N "
         std::string notice;   // the preview's message after "Job N "
+        std::function<void(int job)> release;  // lets the waiting job go on
     };
     const Case cases[] = {
         {"a stopped queue", "keep",
          [&] { ASSERT_TRUE(scheduler_->client("cupsdisable", {"-r", "Paper jam", "keep"})); },
-         IPP_JSTATE_PENDING, "waits at printer \"keep\", which is stopped (paused: Paper jam)",
+         IPP_JSTATE_PENDING,
          "waits at printer \"keep\", which is stopped (paused: Paper jam); it prints when the "
-         "printer is started."},
+         "printer is started",
+         "waits at printer \"keep\", which is stopped (paused: Paper jam); it prints when the "
+         "printer is started.",
+         [&](int) { ASSERT_TRUE(scheduler_->client("cupsenable", {"keep"})); }},
         {"a queue that holds every job until it is released", "held", [] {}, IPP_JSTATE_HELD,
          "is held at printer \"held\" until it is released",
-         "is held at printer \"held\" until it is released; it prints once it is released."},
+         "is held at printer \"held\" until it is released; it prints once it is released.",
+         [&](int job) {
+             ASSERT_TRUE(scheduler_->client("lp", {"-i", QString::number(job), "-H", "resume"}))
+                 << scheduler_->lastOutput().toStdString();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,8 +254,16 @@ TEST_F(PrintSystem, AJobThePrintSystemHoldsIsNotPrintedAndItsLineSaysWhyItWaits)
             << held[0].toStdString();
 
         printFromPreview(c.printer, 1);
+        const int previewJob = jobs().back().id;
         EXPECT_EQ(presenter_.messages().back(),
-                  "Job " + std::to_string(jobs().back().id) + " " + c.notice);
+                  "Job " + std::to_string(previewJob) + " " + c.notice);
+
+        // What the lines said: both print once the queue lets them go.
+        for (const int waiting : {job.id, previewJob}) {
+            c.release(waiting);
+            ASSERT_TRUE(scheduler_->waitDone(waiting));
+            EXPECT_EQ(stateOf(waiting), IPP_JSTATE_COMPLETED);
+        }
     }
 }
 
