@@ -1,9 +1,9 @@
 // Printing to a print system of the test's own: a report run and an entry screen's preview reach
 // the queue with their pages, paper, orientation and job name, Printer Setup's copies and choice
 // go with the jobs and last to the next start, the copies chosen in a preview's print dialog go
-// with its job, the status window's log prints as a job of its own; and when the queue refuses
-// jobs, is stopped, holds its jobs until they are released or is removed, no printer is the
-// default or none is installed, or the scheduler is down, the log (or the preview's message)
+// with its job, the status window's log prints as a job named as every job is; and when the queue
+// refuses jobs, is stopped, holds its jobs until they are released or is removed, no printer is
+// the default or none is installed, or the scheduler is down, the log (or the preview's message)
 // says what happened and nothing the print system did not print is reported printed.
 
 #include "PrintSystemFixture.h"
@@ -160,7 +160,18 @@ TEST_F(PrintSystem, TheChosenPrinterLastsToTheNextStartAndTheSystemDefaultStays)
     EXPECT_TRUE(scheduler_->lastOutput().contains("keep")) << scheduler_->lastOutput().toStdString();
 }
 
-TEST_F(PrintSystem, TheStatusLogPrintsAsAJobNamedAfterItsWindowOnLetter) {
+// The status window's log prints as every report does, its job named in the one form: what it
+// prints, the year, the period and the logon's LEA.
+TEST_F(PrintSystem, TheStatusLogPrintsAsAJobNamedAsEveryJobIsOnLetter) {
+    rwtest::ParamRecord(2)
+        .with([](app::clsGlobalParam& g) {
+            g.FiscalYearText = "FY 2004-05";
+            g.LogonUserGroup = 4;
+            g.LogonCountyName = "Larchmere County";
+            g.LogonDistrictName = "Larchmere Unified School District";
+            g.SchoolName = "Sycamore Ridge Charter Academy";
+        })
+        .intoProgram();
     presenter_.answerModal([](forms::Form& f) {
         auto& status = dynamic_cast<app::frmStatus&>(f);
         status.cmdPrint->Click();
@@ -169,7 +180,9 @@ TEST_F(PrintSystem, TheStatusLogPrintsAsAJobNamedAfterItsWindowOnLetter) {
     app::TransferStatus("Reports Printing..\r\nPrint Operation Completed.");
     const std::vector<Job> queued = jobs();
     ASSERT_EQ(queued.size(), 1u);
-    EXPECT_TRUE(queued[0].name.startsWith("Status")) << queued[0].name.toStdString();
+    EXPECT_EQ(queued[0].name.toStdString(),
+              "Status \\ FY 2004-05 \\ P-2 \\ Larchmere County \\ Larchmere Unified School "
+              "District \\ Sycamore Ridge Charter Academy");
     EXPECT_EQ(queued[0].media, kLetter);
     ASSERT_TRUE(scheduler_->waitDone(queued[0].id));
     EXPECT_EQ(pageSize(scheduler_->keptFile("keep")), "612 x 792");
