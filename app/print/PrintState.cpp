@@ -38,7 +38,8 @@ std::string PrintTally::closing(const std::string& completed) const {
         if (!job.chosenGone.isEmpty()) chosenGone = job.chosenGone.toStdString();
         if (job.result == Result::Saved) {
             ++saved;
-            savedFolder = QDir::toNativeSeparators(QFileInfo(job.file).absolutePath()).toStdString();
+            savedFolder =
+                QDir::toNativeSeparators(QFileInfo(job.file).absolutePath()).toStdString();
         } else if (job.result == Result::Printed) {
             ++printed;
             const std::string printer = job.printer.toStdString();

@@ -479,7 +479,7 @@ struct BranchLog {
     std::string reports;  // a line per report, in print order
     int planned = 0;      // the reports the program's summary has
     std::vector<report::PrintOutcome> jobs;  // of the reports it printed or saved, in order
-    int refusals = 0;     // the reports it could not make
+    int refusals = 0;                        // the reports it could not make
 
     // The reports a summary that failed part-way leaves unprinted (at least the one it failed
     // at); those it sent, saved or named before are counted already.
@@ -530,11 +530,11 @@ struct BranchLog {
     std::string text(const std::string& displayName, int tabs,
                      const std::string& message = std::string()) const {
         const std::string head = "\t" + displayName + std::string(size_t(tabs), '\t');
-        const std::string line =
-            !message.empty() ? head + message + kCrLf
-                             : JobsLine(jobs, [head, n = refusals](const auto& ended) {
-                                   return head + outcome(ended, n) + kCrLf;
-                               });
+        const std::string line = !message.empty()
+                                     ? head + message + kCrLf
+                                     : JobsLine(jobs, [head, n = refusals](const auto& ended) {
+                                           return head + outcome(ended, n) + kCrLf;
+                                       });
         return line + reports + kCrLf;
     }
 };

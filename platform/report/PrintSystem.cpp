@@ -333,8 +333,8 @@ bool Session::pause() {
     constexpr qint64 kLookEvery = 100;  // ms
     if (c_->deadline.hasExpired()) return false;
     const qint64 left = c_->deadline.remainingTime();  // -1: no deadline
-    std::this_thread::sleep_for(std::chrono::milliseconds(left < 0 ? kLookEvery
-                                                                   : std::min(kLookEvery, left)));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(left < 0 ? kLookEvery : std::min(kLookEvery, left)));
     return !c_->deadline.hasExpired();
 }
 

@@ -83,7 +83,7 @@ struct Submitted {
     // The printer stopped taking jobs after it was asked whether it does: the reason is in its
     // state now, not in the refusal.
     bool notAccepting = false;
-    JobState first;      // the job's state once its document was sent (id > 0)
+    JobState first;  // the job's state once its document was sent (id > 0)
     // The job attributes the scheduler said it ignored or replaced, as "name value" ("sides
     // two-sided-long-edge"), in the order asked.
     QStringList notHonoured;

@@ -228,9 +228,12 @@ QString endedWords(const printsystem::JobState& job) {
     for (const auto& [keyword, said] : words)
         if (reasons.contains(QLatin1String(keyword))) return QString::fromLatin1(said);
     switch (job.state) {
-        case printsystem::JobState::Cancelled: return QStringLiteral("cancelled");
-        case printsystem::JobState::Aborted: return QStringLiteral("aborted");
-        default: return QStringLiteral("stopped");
+        case printsystem::JobState::Cancelled:
+            return QStringLiteral("cancelled");
+        case printsystem::JobState::Aborted:
+            return QStringLiteral("aborted");
+        default:
+            return QStringLiteral("stopped");
     }
 }
 
@@ -239,10 +242,15 @@ QString endedWords(const printsystem::JobState& job) {
 QString endedReason(const printsystem::JobState& job) {
     QString text = QStringLiteral("the job was ") + endedWords(job);
     if (!job.message.isEmpty()) return text + QStringLiteral(": ") + job.message;
-    static const char* const said[] = {"none", "job-printing", "processing-to-stop-point",
-                                       "job-canceled-by-user", "job-canceled-by-operator",
-                                       "job-canceled-at-device", "job-aborted-by-system",
-                                       "aborted-by-system", "job-completed-with-errors",
+    static const char* const said[] = {"none",
+                                       "job-printing",
+                                       "processing-to-stop-point",
+                                       "job-canceled-by-user",
+                                       "job-canceled-by-operator",
+                                       "job-canceled-at-device",
+                                       "job-aborted-by-system",
+                                       "aborted-by-system",
+                                       "job-completed-with-errors",
                                        "job-stopped"};
     QStringList other;
     for (QString r : job.reasons.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -282,7 +290,9 @@ bool judge(PrintOutcome& o, const printsystem::JobState& job,
         return true;
     }
     switch (job.state) {
-        case printsystem::JobState::Completed: o.result = Result::Printed; return true;
+        case printsystem::JobState::Completed:
+            o.result = Result::Printed;
+            return true;
         case printsystem::JobState::Held:
             // Held until released (a queue whose jobs wait for their owner at the printer): the
             // print system has it, and nothing comes out until someone releases it.
@@ -291,10 +301,12 @@ bool judge(PrintOutcome& o, const printsystem::JobState& job,
             o.reason = job.reasons;
             return true;
         case printsystem::JobState::Cancelled:
-        case printsystem::JobState::Aborted: return gaveUp();
+        case printsystem::JobState::Aborted:
+            return gaveUp();
         // Stopped with its printer, it goes on when the printer is started; else the print
         // system gave up on it (a driver that failed).
-        case printsystem::JobState::Stopped: return stopped ? waits() : gaveUp();
+        case printsystem::JobState::Stopped:
+            return stopped ? waits() : gaveUp();
         default:
             if (stopped) return waits();
             o.result = Result::Sent;
@@ -309,17 +321,18 @@ void logOutcome(const QString& doc, const PrintOutcome& o) {
             qCInfo(lcReport).noquote() << doc << "printed as" << jobText(o);
             break;
         case PrintOutcome::Result::Sent:
-            qCWarning(lcReport).noquote() << doc + QStringLiteral(" (") + o.title +
-                                                 QStringLiteral("): ") + sentText(o);
+            qCWarning(lcReport).noquote()
+                << doc + QStringLiteral(" (") + o.title + QStringLiteral("): ") + sentText(o);
             break;
         case PrintOutcome::Result::Waiting:
-            qCWarning(lcReport).noquote() << doc + QStringLiteral(" (") + o.title +
-                                                 QStringLiteral("): ") + waitingText(o);
+            qCWarning(lcReport).noquote()
+                << doc + QStringLiteral(" (") + o.title + QStringLiteral("): ") + waitingText(o);
             break;
         case PrintOutcome::Result::Failed:
             qCWarning(lcReport).noquote() << failureText(o);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -345,7 +358,7 @@ QString pickPrinter(const printsystem::Printers& system, const QString& chosen, 
 struct Exchange {
     printsystem::PrinterState before;
     printsystem::Submitted sent;
-    printsystem::JobState job;       // the job's state when the print stopped asking
+    printsystem::JobState job;        // the job's state when the print stopped asking
     printsystem::PrinterState after;  // the printer's then
     bool submitted = false;
 };
@@ -682,16 +695,21 @@ QString printNotice(const PrintOutcome& o, const QString& what) {
     const QString the = QStringLiteral("The ") + what;
     switch (o.result) {
         case Result::Saved:
-            return savedReason(o) + QStringLiteral(". ") + the + QStringLiteral(" was saved as\r\n") +
-                   QDir::toNativeSeparators(o.file);
-        case Result::Waiting: return waitingNotice(o);
-        case Result::Sent: return the + QStringLiteral(" was ") + sentText(o) + '.';
+            return savedReason(o) + QStringLiteral(". ") + the +
+                   QStringLiteral(" was saved as\r\n") + QDir::toNativeSeparators(o.file);
+        case Result::Waiting:
+            return waitingNotice(o);
+        case Result::Sent:
+            return the + QStringLiteral(" was ") + sentText(o) + '.';
         // Printed, but not as asked: the clerk learns how before finding the pages.
         case Result::Printed:
-            return o.notHonoured.isEmpty() ? QString()
-                                           : the + QStringLiteral(" was printed as ") + jobText(o) + '.';
-        case Result::Failed: return failedText(o);
-        case Result::Cancelled: break;
+            return o.notHonoured.isEmpty()
+                       ? QString()
+                       : the + QStringLiteral(" was printed as ") + jobText(o) + '.';
+        case Result::Failed:
+            return failedText(o);
+        case Result::Cancelled:
+            break;
     }
     return QString();
 }

@@ -5,7 +5,8 @@
 // user. The scheduler goes with the object. Queues are added and changed with the client tools
 // (cups-client) pointed at it. A "keeping" queue writes each job's document, unchanged, to
 // `folder`/out/<queue>.pdf (its driver's one filter copies the PDF); any other queue sends its
-// jobs to /dev/null, or to the device "fail:" (kFailingDevice), which fails every job at once.
+// jobs to /dev/null, or to the device "fail:" (kFailingDevice), which fails every job at once; a
+// queue may have a driver of the test's own (driver()).
 //
 // A SchedulerProxy stands between the program and the scheduler: it passes every byte on, and
 // asks the test about each piece the program sends before it does, so that a test can act at a
@@ -179,6 +180,17 @@ class PrintScheduler {
                                              dir_.filePath(file)} + more);
     }
     QString folder() const { return dir_.path(); }
+    // A driver of the test's own for addQueue: its one filter runs the shell `body`, its job's
+    // document in "$6"; the answer is its filter line.
+    QString driver(const QString& name, const QString& body) const {
+        const QString program = "bin/" + name;
+        write(program.toUtf8().constData(), "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(dir_.filePath(program), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner | QFile::ReadGroup |
+                                                          QFile::ExeGroup | QFile::ReadOther |
+                                                          QFile::ExeOther);
+        return "application/pdf 0 " + dir_.filePath(program);
+    }
     // A device that fails every job at once ("The device does not answer").
     static constexpr const char* kFailingDevice = "fail:/device";
 

@@ -112,9 +112,9 @@ TEST_F(CharterBlockGrantPrint, WithoutRowsOfAnyTypeItsOneLineSaysSo) {
         app::mPrintForm(gp, table, false);
         EXPECT_TRUE(errors.empty()) << errors.front();
         EXPECT_EQ(app::printState().PrintRunLog, "\t- No Records to Print\r\n");
-        EXPECT_EQ(presenter.messages(),
-                  reportRun ? std::vector<std::string>{}
-                            : std::vector<std::string>{"No records to print"});
+        EXPECT_EQ(presenter.messages(), reportRun
+                                            ? std::vector<std::string>{}
+                                            : std::vector<std::string>{"No records to print"});
         EXPECT_TRUE(QDir(temp.filePath("Printouts")).entryList({"*.pdf"}, QDir::Files).isEmpty());
     }
 }

@@ -165,6 +165,159 @@ TEST_F(PrintFaults, EveryStepThatFailsIsToldInWordsAndNoJobIsLeftWaitingForItsDo
     EXPECT_TRUE(printouts().isEmpty());
 }
 
+// A job is printed only when the print system says it is completed. A driver that refuses every
+// job (the scheduler stops it with errors), a device whose queue aborts every job, a job still
+// processing when the print stops asking, a scheduler frozen once it took the job: every kind of
+// print says the job was not printed (a reports run and a summary run, each report's line and the
+// run's last line; a preview's print; the status window's), and a job that was under way prints
+// afterwards, as its line said it might.
+TEST_F(PrintFaults, OnlyAJobThePrintSystemCompletedIsSaidPrinted) {
+    rwtest::SchedulerProxy& proxy = throughProxy();
+    ASSERT_TRUE(scheduler_->addQueue(
+        "refusing",
+        scheduler_->driver("refuse", "echo 'ERROR: The driver refuses the job' >&2\nexit 1"),
+        "file:///dev/null", {}))
+        << scheduler_->lastOutput().toStdString();
+    ASSERT_TRUE(scheduler_->addQueue("aborting", QString(), rwtest::PrintScheduler::kFailingDevice,
+                                     {"-o", "printer-error-policy=abort-job"}))
+        << scheduler_->lastOutput().toStdString();
+    // Its driver keeps each job processing until the test opens the gate.
+    const QString gate = QDir(scheduler_->folder()).filePath("gate");
+    ASSERT_TRUE(scheduler_->addQueue(
+        "slow",
+        scheduler_->driver("slow", "while [ ! -e '" + gate +
+                                       "' ]; do sleep 0.05; done\n"
+                                       "if [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi"),
+        "file:///dev/null", {}))
+        << scheduler_->lastOutput().toStdString();
+    std::atomic<bool> freeze{false}, frozen{false};
+    // The scheduler freezes when it is first asked about a job it took.
+    proxy.setHook([&](int op) {
+        if (op == kGetJobAttributes && freeze && !frozen) frozen = scheduler_->hold(true);
+        return Step::Pass;
+    });
+
+    struct Case {
+        const char* name;
+        const char* printer;
+        int budget;        // the program's one wait in ms (0: its own)
+        bool underWay;     // the job was taken and is not done when the print stops asking
+        std::string said;  // what each print says of the job after its subject ("#": its number)
+        int state;         // the job's in the queue once the test let it go on
+        std::function<void()> release = {};  // lets a job under way go on
+    };
+    const Case cases[] = {
+        // The end of these reasons is the printer's last message, which the scheduler may not
+        // have read yet when the job ends.
+        {"a driver that refuses every job", "refusing", 0, false,
+         "Print failed on printer \"refusing\": the job was stopped with errors",
+         IPP_JSTATE_STOPPED},
+        {"a device whose queue aborts every job", "aborting", 0, false,
+         "Print failed on printer \"aborting\": the job was aborted", IPP_JSTATE_ABORTED},
+        {"a job processing past the print's wait", "slow", 1500, true,
+         "sent to \"slow\" as job #, not yet printed", IPP_JSTATE_COMPLETED,
+         [&] {
+             QFile open(gate);
+             ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+         }},
+        {"a scheduler frozen once it took the job", "keep", 1500, true,
+         "sent to \"keep\" as job #, not yet printed", IPP_JSTATE_COMPLETED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report::printsystem::setWaitBudget(std::chrono::milliseconds(c.budget));
+        freeze = std::string_view(c.printer) == "keep";
+        choose(c.printer);
+        presenter_.clear();
+        std::vector<int> sent;  // the jobs of the prints below
+        // The last print's job; a frozen scheduler goes on before the test asks it anything.
+        auto lastJob = [&] {
+            if (frozen.exchange(false)) {
+                EXPECT_TRUE(scheduler_->hold(false));
+            }
+            sent.push_back(jobs().back().id);
+            return sent.back();
+        };
+        // `text` says of `job`, after `head`, what the case says, and ends in `tail`.
+        auto expectSaid = [&](const std::string& text, const std::string& head, int job,
+                              const std::string& tail) {
+            std::string said = c.said;
+            if (const size_t at = said.find('#'); at != std::string::npos)
+                said.replace(at, 1, std::to_string(job));
+            if (c.underWay) {
+                EXPECT_EQ(text, head + said + tail);
+                return;
+            }
+            EXPECT_EQ(text.rfind(head + said, 0), 0u) << text;
+            EXPECT_TRUE(text.ends_with(tail)) << text;
+        };
+
+        // The message a print showed, "" when it showed none; what was scripted for it goes.
+        auto lastMessage = [&] {
+            const std::vector<std::string> shown = presenter_.messages();
+            EXPECT_EQ(presenter_.pending(), 0u);
+            presenter_.clear();
+            return shown.empty() ? std::string() : shown.back();
+        };
+
+        const std::string reports = runReports();
+        int job = lastJob();
+        const std::string name = jobs().back().name.toStdString();
+        expectSaid(reports, kHead + "\t- " + (c.underWay ? name + ": " : ""), job,
+                   "\n\n\n\n Print Operation Ended: 1 report(s) not printed.");
+
+        // A summary's five reports: the program's line counts each as it ended, and the jobs
+        // still under way after the last report are followed in one conversation with the print
+        // system. (A frozen one is waited for once and the rest saved at once: another test.)
+        if (!freeze) {
+            const size_t before = jobs().size();
+            const int sessions = proxy.connections();
+            std::string summary = runSummary();
+            const std::vector<Job> all = jobs();
+            ASSERT_EQ(all.size(), before + 5) << summary;
+            if (c.underWay) {
+                EXPECT_EQ(proxy.connections() - sessions, 5 + 1);
+            }
+            const std::string program =
+                "\n\n\tSchool District Attendance\t\t\t\t - No report printed: 5 not printed\n";
+            EXPECT_EQ(summary.rfind(program, 0), 0u) << summary;
+            summary.erase(0, program.size());
+            for (size_t i = 0; i < 5; ++i) {
+                sent.push_back(all[before + i].id);
+                const std::string line = summary.substr(0, summary.find('\n') + 1);
+                summary.erase(0, line.size());
+                expectSaid(line,
+                           "\t- School District Attendance Summary, Section " +
+                               std::to_string(i + 1) + ": ",
+                           sent.back(), "\n");
+            }
+            EXPECT_EQ(summary, "\n\n\n Print Operation Ended: 5 report(s) not printed.");
+        }
+
+        printFromPreview(c.printer, 1);
+        job = lastJob();
+        expectSaid(lastMessage(), c.underWay ? "The report was " : "", job, c.underWay ? "." : "");
+
+        presenter_.answerModal([](forms::Form& f) {
+            dynamic_cast<app::frmStatus&>(f).cmdPrint->Click();
+            f.Unload();
+        });
+        presenter_.answerMsgBox(forms::vbOK);
+        app::TransferStatus("line");
+        job = lastJob();
+        expectSaid(lastMessage(), c.underWay ? "The status was " : "", job, c.underWay ? "." : "");
+
+        // What the print system made of each job, once let go on.
+        if (c.release) c.release();
+        for (const int id : sent) {
+            if (c.underWay) {
+                ASSERT_TRUE(scheduler_->waitDone(id)) << id;
+            }
+            EXPECT_EQ(stateOf(id), c.state) << id;
+        }
+    }
+}
+
 TEST_F(PrintFaults, EveryStepTakesTheSchedulersOkWithAttributesIgnoredAsSuccess) {
     rwtest::SchedulerProxy& proxy = throughProxy();
     for (const int op : {kCreateJob, kSendDocument, kGetJobAttributes}) {
@@ -272,8 +425,8 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
         }
         const size_t at = log.find(program);
         ASSERT_NE(at, std::string::npos) << log;
-        EXPECT_EQ(log.substr(at, expected.size()), expected) << log
-                                                             << scheduler_->errorLog().toStdString();
+        EXPECT_EQ(log.substr(at, expected.size()), expected)
+            << log << scheduler_->errorLog().toStdString();
         // Reports 3 to 5, each on its own line, then the run's end.
         std::string rest = log.substr(at + expected.size());
         for (int i = 0; i < 3; ++i) {

@@ -40,6 +40,8 @@ using app::frmMain;
 using Job = rwtest::PrintScheduler::JobInfo;
 
 constexpr const char* kLetter = "na_letter_8.5x11in";
+// The head of a reports run's log (runReports) for district 98765 and form 21.
+inline const std::string kHead = "\n\nSchool District Attendance\n\tLEA: 98765";
 
 // "Page size: 612 x 792 pts (letter)" of the PDF's first page, as "612 x 792".
 inline QString pageSize(const QString& pdf) {

@@ -13,9 +13,6 @@ namespace {
 
 using namespace printsystemtest;
 
-// The head of the run's log for district 98765 and form 21.
-const std::string kHead = "\n\nSchool District Attendance\n\tLEA: 98765";
-
 TEST_F(PrintSystem, ARunAndAPreviewReachTheQueueWithTheirPagesPaperOrientationAndName) {
     const std::string log = runReports();
     std::vector<Job> queued = jobs();
@@ -225,7 +222,9 @@ TEST_F(PrintSystem, AJobThePrintSystemHoldsIsNotPrintedAndItsLineSaysWhyItWaits)
     };
     const Case cases[] = {
         {"a stopped queue", "keep",
-         [&] { ASSERT_TRUE(scheduler_->client("cupsdisable", {"-r", "Paper jam", "keep"})); },
+         [&] {
+             ASSERT_TRUE(scheduler_->client("cupsdisable", {"-r", "Paper jam", "keep"}));
+         },
          IPP_JSTATE_PENDING,
          "waits at printer \"keep\", which is stopped (paused: Paper jam); it prints when the "
          "printer is started",
