@@ -104,7 +104,8 @@ std::string PrintJobName(const std::string& what, const clsGlobalParam& record);
 void NameJobs(report::DataReport& report, const std::string& jobName);
 
 // Prints the report on the program's printer without a dialog, waits until the print system
-// has the job (or has refused it) and counts it in the run's tally. `quiet`: a job the print
+// has the job (or has refused it; outside a run, until it has ended it or the print's wait ran
+// out) and counts it in the run's tally. `quiet`: a job the print
 // system refused is the caller's to tell (a run's log), so the runtime shows no message for it.
 report::PrintOutcome PrintAndWait(report::DataReport& report, bool quiet = true);
 // The lines a run's log gets for one job, each ending in CR LF, written as the job ended (in a

@@ -3,10 +3,12 @@
 // report chosen in the report-choice dialog, and the context of the print run in progress.
 // All of them are read and written on the user-interface thread only.
 //
-// The run context (PrintRunActive, PrintRunLog, PrintCaller, BlankRun) belongs to one run at a
-// time. A run holds a PrintRunScope for as long as it works: however the run ends (done, an
-// early end, an error on its way to the central handler), the scope puts the context back to
-// "no run" and takes the wait window away, so that a later single print previews again.
+// The run context (PrintRunActive, PrintRunLog, PrintCaller, BlankRun, the tally and the lines
+// that wait for its jobs) belongs to one run at a time. A run holds a PrintRunScope for as long
+// as it works: however the run ends (done, an early end, an error on its way to the central
+// handler), the scope puts the context back to "no run" and takes the wait window away, so that
+// a later single print previews again. A run that ends as planned writes its log through
+// FinishRunLog, which follows its jobs to their end first.
 
 #include <cstdint>
 #include <functional>
