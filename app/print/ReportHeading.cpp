@@ -265,6 +265,9 @@ void TellJobs(const std::vector<report::PrintOutcome>& jobs, bool reportRun) {
             notices << report::printNotice(job, QStringLiteral("report"));
             (job.result == Result::Waiting ? waits : sentOne) = true;
         }
+        // A refusal at once has had the runtime's message; one after the job was taken has not.
+        if (sent.result == Result::Sent && job.result == Result::Failed)
+            notices << report::failedText(job);
     }
     QString text;
     if (!saved.isEmpty()) {

@@ -323,6 +323,44 @@ TEST_F(PrintFaults, OnlyAJobThePrintSystemCompletedIsSaidPrinted) {
     }
 }
 
+// The charter block grant screen's Print is a run of its own: a job the print system took and
+// ended unprinted only afterwards (the run's first look found it under way) is told the clerk
+// once the run has followed it.
+TEST_F(PrintFaults, AScreensOwnRunTellsAJobThePrintSystemEndedAfterTakingIt) {
+    rwtest::SchedulerProxy& proxy = throughProxy();
+    // Its driver refuses its job once the test opens the gate.
+    const QString gate = QDir(scheduler_->folder()).filePath("gate");
+    ASSERT_TRUE(scheduler_->addQueue(
+        "late",
+        scheduler_->driver("late", "while [ ! -e '" + gate +
+                                       "' ]; do sleep 0.05; done\n"
+                                       "echo 'ERROR: The driver refuses the job' >&2\nexit 1"),
+        "file:///dev/null", {}))
+        << scheduler_->lastOutput().toStdString();
+    choose("late");
+    // The gate opens when the run asks after the job a second time, once it has sent it.
+    int asked = 0;
+    proxy.setHook([&](int op) {
+        if (op == kGetJobAttributes && ++asked == 2) QFile(gate).open(QIODevice::WriteOnly);
+        return Step::Pass;
+    });
+    exec(
+        "INSERT INTO ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, TYPE, Kinder1) VALUES (2004, 2, 98, 98765, 9801001, 1, 12.5)");
+    presenter_.answerMsgBox(forms::vbOK);
+    printScreen({98765, 9801001, 45, "ATT_CS_BG_U", "Charter School Block Grant Attendance"},
+                false);
+    proxy.setHook(nullptr);
+    const std::vector<Job> queued = jobs();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].state, IPP_JSTATE_STOPPED);
+    ASSERT_EQ(presenter_.messages().size(), 1u);
+    EXPECT_EQ(presenter_.messages()[0].rfind(
+                  "Print failed on printer \"late\": the job was stopped with errors", 0),
+              0u)
+        << presenter_.messages()[0];
+}
+
 TEST_F(PrintFaults, EveryStepTakesTheSchedulersOkWithAttributesIgnoredAsSuccess) {
     rwtest::SchedulerProxy& proxy = throughProxy();
     for (const int op : {kCreateJob, kSendDocument, kGetJobAttributes}) {
