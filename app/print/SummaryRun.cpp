@@ -478,7 +478,7 @@ std::string summaryTitle(report::DataReport& r, const Summary& s) {
 struct BranchLog {
     std::string reports;  // a line per report, in print order
     int planned = 0;      // the reports the program's summary has
-    std::vector<report::PrintOutcome> jobs;  // of the reports it printed or saved, in order
+    std::vector<report::PrintOutcome> jobs;  // of the reports it sent or saved, in order
     int refusals = 0;                        // the reports it could not make
 
     // The reports a summary that failed part-way leaves unprinted (at least the one it failed
@@ -487,7 +487,7 @@ struct BranchLog {
 
     void add(const report::PrintOutcome& job, const std::string& title) {
         reports += JobLines(job, "", title);
-        if (job.result != report::PrintOutcome::Result::Cancelled) jobs.push_back(job);
+        jobs.push_back(job);
     }
     // A report the program could not make (its layout missing, its rows unreadable): its line
     // says why, and the run's end counts it.
