@@ -323,6 +323,39 @@ TEST_F(PrintFaults, OnlyAJobThePrintSystemCompletedIsSaidPrinted) {
     }
 }
 
+// A summary's line counts each report as its job ended: jobs still under way after the run's
+// last report that the print system then completes are printed, and the run ends "Completed".
+TEST_F(PrintFaults, ASummarysLineCountsEachReportAsItsJobEnded) {
+    rwtest::SchedulerProxy& proxy = throughProxy();
+    // Its driver keeps each job waiting until the test opens the gate.
+    const QString gate = QDir(scheduler_->folder()).filePath("gate");
+    ASSERT_TRUE(scheduler_->addQueue(
+        "gated",
+        scheduler_->driver("gated",
+                           "while [ ! -e '" + gate +
+                               "' ]; do sleep 0.05; done\n"
+                               "if [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi"),
+        "file:///dev/null", {}))
+        << scheduler_->lastOutput().toStdString();
+    choose("gated");
+    // The gate opens when the run, its five reports sent, asks after their jobs again.
+    int asked = 0;
+    proxy.setHook([&](int op) {
+        if (op == kGetJobAttributes && ++asked == 5 + 1) QFile(gate).open(QIODevice::WriteOnly);
+        return Step::Pass;
+    });
+    const std::string log = runSummary();
+    proxy.setHook(nullptr);
+    const std::vector<Job> all = jobs();
+    ASSERT_EQ(all.size(), 5u) << log;
+    std::string expected = "\n\n\tSchool District Attendance\t\t\t\t - Report Printed\n";
+    for (size_t i = 0; i < all.size(); ++i)
+        expected += "\t- School District Attendance Summary, Section " + std::to_string(i + 1) +
+                    ": printed as job " + std::to_string(all[i].id) + " on \"gated\"\n";
+    EXPECT_EQ(log,
+              expected + "\n\n\n5 report(s) printed on \"gated\".\n Print Operation Completed.");
+}
+
 // The charter block grant screen's Print is a run of its own: a job the print system took and
 // ended unprinted only afterwards (the run's first look found it under way) is told the clerk
 // once the run has followed it.
