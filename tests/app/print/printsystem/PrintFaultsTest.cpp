@@ -1,10 +1,13 @@
 // Faults of the print system at each step of a job, through a proxy the test steers: a document
 // no filter takes, a job cancelled or aborted at once, a scheduler that dies while the document
-// goes or stalls; every step takes the scheduler's "ok, attributes ignored" as success; a
-// summary run broken part-way or missing one report's layout; a scheduler frozen under a run; a
-// queue that begins refusing in the middle of a run; options the printer cannot honour; every
-// kind of job named for what it prints. Each is told in the clerk's words, no job is left waiting
-// for its document, and nothing the scheduler did not keep counts as printed.
+// goes or stalls; a job the print system ends unprinted or has not finished after it took it (a
+// driver that refuses, a queue that aborts, a job still processing, a scheduler frozen), in every
+// kind of print and in a screen's own run; every step takes the scheduler's "ok, attributes
+// ignored" as success; a summary run broken part-way or missing one report's layout, and one
+// whose jobs complete after its last report; a scheduler frozen under a run; a queue that begins
+// refusing in the middle of a run; options the printer cannot honour; every kind of job named
+// for what it prints. Each is told in the clerk's words, no job is left waiting for its
+// document, and nothing the print system did not complete counts as printed.
 
 #include <QTimer>
 #include <atomic>
