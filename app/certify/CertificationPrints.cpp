@@ -134,8 +134,7 @@ bool PrintCertificatePages(clsGlobalParam& own, int32_t countyId, int32_t distri
 std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& leas,
                                       const SelectionList& screens, vb::Date stamp) {
     const clsGlobalParam& program = globalParam();
-    printState().tally = PrintTally();
-    report::PrintRun run;
+    PrintRunScope run;
     std::string groups;
     for (const auto& screen : screens) {
         std::string lines;
@@ -173,10 +172,13 @@ std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& 
             if (!PrintCertificatePages(own, county, district, school, screen.at(2), &job)) {
                 lines += head + " - Certificate Not Found" + kCrLf;
                 ++printState().tally.notPrinted;
-            } else if (job.result == report::PrintOutcome::Result::Failed) {
-                lines += head + " - " + NotPrintedText(job) + kCrLf;
             } else {
-                lines += JobLines(job, head + " - Certification Letter Generated");
+                lines += JobsLine({job}, [head](const std::vector<report::PrintOutcome>& ended) {
+                    const report::PrintOutcome& page = ended.front();
+                    if (page.result == report::PrintOutcome::Result::Failed)
+                        return head + " - " + NotPrintedText(page) + kCrLf;
+                    return JobLines(page, head + " - Certification Letter Generated");
+                });
             }
         }
         groups += "Certification Group: " + screen.at(0) + kCrLf + kCrLf + lines + kCrLf;
@@ -184,8 +186,8 @@ std::string PrintCertificationLetters(clsGlobalParam& own, const SelectionList& 
     ShowWaitMsg("");
     const std::string when = vb::Format(vb::Variant(stamp), "mmm-dd-yyyy") + " " +
                              vb::Format(vb::Variant(stamp), "hh:mm:ss") + kCrLf;
-    return "Certification Printing.. Date and Time " + when + kCrLf + groups + kCrLf +
-           printState().tally.closing("Print Operation Completed.");
+    return FinishRunLog("Certification Printing.. Date and Time " + when + kCrLf + groups + kCrLf,
+                        "Print Operation Completed.");
 }
 
 namespace {
@@ -227,8 +229,7 @@ void setBlankHeader(report::DataReport& rpt, const clsGlobalParam& own,
 
 std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionList& leas,
                                     const SelectionList& screens, bool withoutLea, vb::Date stamp) {
-    printState().tally = PrintTally();
-    report::PrintRun run;
+    PrintRunScope run;
     std::string blocks;
     for (const auto& screen : screens) {
         std::string block;
@@ -279,8 +280,8 @@ std::string PrintBlankCertification(const clsGlobalParam& own, const SelectionLi
     ShowWaitMsg("");
     const std::string when = vb::Format(vb::Variant(stamp), "mmm-dd-yyyy") + " " +
                              vb::Format(vb::Variant(stamp), "hh:mm:ss");
-    return "Reports Printing.. Date & Time: " + when + kCrLf + kCrLf + blocks + kCrLf +
-           printState().tally.closing(" Print Operation Completed.");
+    return FinishRunLog("Reports Printing.. Date & Time: " + when + kCrLf + kCrLf + blocks + kCrLf,
+                        " Print Operation Completed.");
 }
 
 void PrintCoeCertification(int kind) {

@@ -551,7 +551,7 @@ void mnuNew_BlankReports_Click(frmMain& main) {
     entry += "Selected Program(s)" + kCrLf + kCrLf + programText + kCrLf;
     // Where each form went when no printer is installed, and what did not print, in print order.
     if (!state.PrintRunLog.empty()) entry += state.PrintRunLog + kCrLf;
-    entry += state.tally.closing("Print Operation Completed.");
+    entry = FinishRunLog(entry, "Print Operation Completed.");
     ShowWaitMsg("");
     TransferStatus(entry);
     restore();

@@ -134,23 +134,27 @@ void PrintCharterBlockGrantReports(EntryPrint& p) {
         ShowWaitMsg("");
         forms::DoEvents();
     }
+    // The screen's own Print is a run of its own: its jobs are followed to their end here.
+    report::FollowRunJobs();
     if (p.reportRun) {
-        // The count only when every report of the screen came out, printed or as a PDF file.
-        using Result = report::PrintOutcome::Result;
-        const bool allOut = std::all_of(p.jobs.begin(), p.jobs.end(), [](const auto& j) {
-            return j.result == Result::Printed || j.result == Result::Saved;
-        });
-        if (allOut) {
-            // Said printed only of what the print system printed.
-            const auto printed = std::count_if(p.jobs.begin(), p.jobs.end(), [](const auto& j) {
-                return j.result == Result::Printed;
+        printState().PrintRunLog += JobsLine(
+            p.jobs, [records = nonResident + hours + resident](const auto& ended) -> std::string {
+                // The count only when every report came out, printed or as a PDF file.
+                using Result = report::PrintOutcome::Result;
+                const bool allOut = std::all_of(ended.begin(), ended.end(), [](const auto& j) {
+                    return j.result == Result::Printed || j.result == Result::Saved;
+                });
+                if (!allOut) return "";
+                // Said printed only of what the print system printed.
+                const auto printed = std::count_if(ended.begin(), ended.end(), [](const auto& j) {
+                    return j.result == Result::Printed;
+                });
+                const char* what = printed == long(ended.size()) ? "Printed"
+                                   : printed == 0                ? "Saved as PDF"
+                                                                 : "Printed or Saved as PDF";
+                return std::string("\t- Number of Record(s) ") + what + " = " +
+                       std::to_string(records) + kCrLf;
             });
-            const char* what = printed == long(p.jobs.size()) ? "Printed"
-                               : printed == 0                 ? "Saved as PDF"
-                                                              : "Printed or Saved as PDF";
-            printState().PrintRunLog += std::string("\t- Number of Record(s) ") + what + " = " +
-                                        std::to_string(nonResident + hours + resident) + kCrLf;
-        }
     }
     TellJobs(p.jobs, p.reportRun);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The shared ground of the entry-screen print (mPrintForm and its screen-specific steps): the
 // context of one print and the helpers that fill a report's heading. Not for use outside
-// app/print.
+// app/print, but for what every print shares: the jobs' names and the run's lines about them
+// (the certification prints, the status window).
 
 #include <QString>
 #include <cstdint>
@@ -103,25 +104,32 @@ std::string PrintJobName(const std::string& what, const clsGlobalParam& record);
 void NameJobs(report::DataReport& report, const std::string& jobName);
 
 // Prints the report on the program's printer without a dialog, waits until the print system
-// has the job (or has refused it) and counts it in the run's tally. `quiet`: a job the print
+// has the job (or has refused it; outside a run, until it has ended it or the print's wait ran
+// out) and counts it in the run's tally. `quiet`: a job the print
 // system refused is the caller's to tell (a run's log), so the runtime shows no message for it.
 report::PrintOutcome PrintAndWait(report::DataReport& report, bool quiet = true);
-// The lines a run's log gets for one job, each ending in CR LF:
-//   printed (or waiting at a stopped printer): `printedLine` and the job in brackets ("(job 14
-//     on \"Office2\")"); without a `printedLine`, "\t- <subject>: printed as job 14 on ..."
-//     (the job's own name when there is no `subject`); a waiting job gets a line of its own,
-//     "\t- <subject or job name>: job 14 waits at printer ...";
+// The lines a run's log gets for one job, each ending in CR LF, written as the job ended (in a
+// run, at its end: JobsLine):
+//   printed: `printedLine` and the job in brackets ("(job 14 on \"Office2\")"); without a
+//     `printedLine`, "\t- <subject>: printed as job 14 on ..." (the job's own name when there is
+//     no `subject`);
+//   still under way, or held by the print system: a line of its own, with the lead of
+//     `printedLine`, "<subject or job name>: sent to \"Office2\" as job 14, not yet printed",
+//     "...: not printed: job 14 waits at printer ..., which is stopped (...); it prints when the
+//     printer is started";
 //   saved as a PDF file: `printedLine` with "Printed" said "Saved as PDF", then the reason and
 //     the file; without a `printedLine`, "\t- <subject>: saved as <file> (<reason>)";
-//   not printed: in place of `printedLine` and with its leading tabs and dash, why not
-//     (`subject`, when given, named first).
+//   not printed (refused, or aborted or cancelled by the print system): in place of
+//     `printedLine` and with its leading tabs and dash, why not (`subject`, when given, named
+//     first).
 std::string JobLines(const report::PrintOutcome& job, const std::string& printedLine,
                      const std::string& subject = std::string());
 // Why a job was not printed: the printer and the print system's reason, or the file that could
 // not be written.
 std::string NotPrintedText(const report::PrintOutcome& job);
-// Outside a run: one message that says where reports saved as PDF files are, or that a job waits
-// at a stopped printer (refusals have had the runtime's message). In a run: JobLines for each.
+// Outside a run: one message that says where reports saved as PDF files are, that a job waits
+// at a stopped printer, or that one is not yet printed (refusals have had the runtime's
+// message). In a run: JobLines for each.
 void TellJobs(const std::vector<report::PrintOutcome>& jobs, bool reportRun);
 
 // ---- One print

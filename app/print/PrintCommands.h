@@ -4,8 +4,9 @@
 // the checks they share. Each command holds a PrintRunScope (PrintState.h) while it runs.
 //
 // Without a printer installed the commands print all the same: each job becomes a PDF file in
-// Printouts/ and the run's log names the file (JobLines). A job the print system does not take
-// is named in the log with its printer and reason, and the run's closing line then says how many
+// Printouts/ and the run's log names the file (JobLines). A job the print system does not take,
+// or does not finish (it aborts it, holds it, or has not completed it when the run stops asking),
+// is named in the log with its printer and why, and the run's closing line then says how many
 // were not printed (PrintTally). The printer-setup message comes only from a job that fails
 // without a printer (the reports' error event).
 

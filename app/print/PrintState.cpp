@@ -21,26 +21,35 @@ void PrintEngineState::resetRun() {
     blankRun = BlankRun::None;
     BlankWithoutLea = 0;
     tally = PrintTally();
+    waitingLines.clear();
 }
 
 void PrintTally::add(const report::PrintOutcome& job) {
-    if (!job.chosenGone.isEmpty()) chosenGone = job.chosenGone.toStdString();
-    // A job the print system holds has not come out: not printed until someone releases it.
-    if (job.result == report::PrintOutcome::Result::Failed ||
-        job.result == report::PrintOutcome::Result::Waiting)
-        ++notPrinted;
-    if (job.result == report::PrintOutcome::Result::Saved) {
-        ++saved;
-        savedFolder = QDir::toNativeSeparators(QFileInfo(job.file).absolutePath()).toStdString();
-    }
-    if (job.result != report::PrintOutcome::Result::Printed) return;
-    ++printed;
-    const std::string printer = job.printer.toStdString();
-    if (std::find(printers.begin(), printers.end(), printer) == printers.end())
-        printers.push_back(printer);
+    if (job.result != report::PrintOutcome::Result::Cancelled) jobs.push_back(job);
 }
 
 std::string PrintTally::closing(const std::string& completed) const {
+    using Result = report::PrintOutcome::Result;
+    std::vector<std::string> printers;
+    int printed = 0, saved = 0, unprinted = notPrinted;
+    std::string savedFolder, chosenGone;
+    for (const report::PrintOutcome& sent : jobs) {
+        const report::PrintOutcome job = report::Followed(sent);
+        if (!job.chosenGone.isEmpty()) chosenGone = job.chosenGone.toStdString();
+        if (job.result == Result::Saved) {
+            ++saved;
+            savedFolder =
+                QDir::toNativeSeparators(QFileInfo(job.file).absolutePath()).toStdString();
+        } else if (job.result == Result::Printed) {
+            ++printed;
+            const std::string printer = job.printer.toStdString();
+            if (std::find(printers.begin(), printers.end(), printer) == printers.end())
+                printers.push_back(printer);
+        } else {
+            // Refused, held, or still under way: nothing has come out.
+            ++unprinted;
+        }
+    }
     const std::string crlf = "\r\n";
     std::string lines;
     if (printed > 0) {
@@ -59,10 +68,47 @@ std::string PrintTally::closing(const std::string& completed) const {
         lines += report::chosenGoneText(gone).toStdString() +
                  (printers.empty() ? "." : "; the reports went to the default printer.") + crlf;
     }
-    if (notPrinted == 0) return lines + completed;
+    if (unprinted == 0) return lines + completed;
     const std::string blanks = completed.substr(0, completed.find_first_not_of(" \t"));
-    return lines + blanks + "Print Operation Ended: " + std::to_string(notPrinted) +
+    return lines + blanks + "Print Operation Ended: " + std::to_string(unprinted) +
            " report(s) not printed.";
+}
+
+namespace {
+
+// A waiting line's mark in the log: characters no log text holds around its number.
+constexpr char kMarkOpen = '\x1e';
+constexpr char kMarkClose = '\x1f';
+
+std::vector<report::PrintOutcome> ended(const std::vector<report::PrintOutcome>& jobs) {
+    std::vector<report::PrintOutcome> out;
+    for (const report::PrintOutcome& job : jobs) out.push_back(report::Followed(job));
+    return out;
+}
+
+}  // namespace
+
+std::string JobsLine(std::vector<report::PrintOutcome> jobs, JobsWriter write) {
+    if (std::none_of(jobs.begin(), jobs.end(), &report::AwaitsFollowing)) return write(ended(jobs));
+    std::vector<PrintEngineState::WaitingLine>& waiting = printState().waitingLines;
+    waiting.push_back({std::move(jobs), std::move(write)});
+    return kMarkOpen + std::to_string(waiting.size() - 1) + kMarkClose;
+}
+
+std::string FinishRunLog(const std::string& log, const std::string& completed) {
+    report::FollowRunJobs();
+    const std::vector<PrintEngineState::WaitingLine>& waiting = printState().waitingLines;
+    std::string text;
+    size_t at = 0;
+    for (size_t open; (open = log.find(kMarkOpen, at)) != std::string::npos;) {
+        const size_t close = log.find(kMarkClose, open);
+        if (close == std::string::npos) break;
+        text += log.substr(at, open - at);
+        const size_t i = std::stoul(log.substr(open + 1, close - open - 1));
+        if (i < waiting.size()) text += waiting[i].write(ended(waiting[i].jobs));
+        at = close + 1;
+    }
+    return text + log.substr(at) + printState().tally.closing(completed);
 }
 
 PrintRunScope::PrintRunScope() {

@@ -3,12 +3,15 @@
 // report chosen in the report-choice dialog, and the context of the print run in progress.
 // All of them are read and written on the user-interface thread only.
 //
-// The run context (PrintRunActive, PrintRunLog, PrintCaller, BlankRun) belongs to one run at a
-// time. A run holds a PrintRunScope for as long as it works: however the run ends (done, an
-// early end, an error on its way to the central handler), the scope puts the context back to
-// "no run" and takes the wait window away, so that a later single print previews again.
+// The run context (PrintRunActive, PrintRunLog, PrintCaller, BlankRun, the tally and the lines
+// that wait for its jobs) belongs to one run at a time. A run holds a PrintRunScope for as long
+// as it works: however the run ends (done, an early end, an error on its way to the central
+// handler), the scope puts the context back to "no run" and takes the wait window away, so that
+// a later single print previews again. A run that ends as planned writes its log through
+// FinishRunLog, which follows its jobs to their end first.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,24 +19,32 @@
 
 namespace app {
 
-// What the jobs of one run came to: how many the print system took and on which printers, how
-// many were saved as PDF files instead and where, the printer chosen in Printer Setup when it
-// was gone, and how many were not printed.
+// What the jobs of one run came to, counted at the run's end with each job as it ended
+// (report::Followed): how many the print system printed and on which printers, how many were
+// saved as PDF files instead and where, the printer chosen in Printer Setup when it was gone, and
+// how many were not printed.
 struct PrintTally {
-    std::vector<std::string> printers;
-    int printed = 0;
-    int saved = 0;
-    std::string savedFolder;
-    std::string chosenGone;
+    std::vector<report::PrintOutcome> jobs;  // as their prints returned
+    // Reports that made no job: the program's own checks refused them, or they could not be made.
     int notPrinted = 0;
 
     void add(const report::PrintOutcome& job);
     // The run's last lines: how many printed and where ("2 report(s) printed on \"Office2\"."),
     // how many were saved as PDF files and where, that the chosen printer is gone, then
-    // `completed`, or, when a job was not printed, a line that says how many were not (with the
-    // leading blanks of `completed`).
+    // `completed`, or, when a report was not printed, a line that says how many were not (with
+    // the leading blanks of `completed`).
     std::string closing(const std::string& completed) const;
 };
+
+// A line of the run's log about `jobs`, as `write` gives it from the jobs as they ended. It is
+// written at once when none of them awaits the run's following (report::AwaitsFollowing); else a
+// mark stands for it in the log until FinishRunLog writes it there.
+using JobsWriter = std::function<std::string(const std::vector<report::PrintOutcome>& ended)>;
+std::string JobsLine(std::vector<report::PrintOutcome> jobs, JobsWriter write);
+// The run's log as the clerk reads it: the run's jobs still under way followed to their end
+// (report::FollowRunJobs), each line that waited for them written in its place, and the run's last
+// lines (PrintTally::closing with `completed`) after it.
+std::string FinishRunLog(const std::string& log, const std::string& completed);
 
 // ReportTypeChoice: no choice made.
 inline constexpr int16_t kNoReportChoice = 999;
@@ -61,6 +72,12 @@ struct PrintEngineState {
     int32_t BlankWithoutLea = 0;
     // The jobs of the run so far.
     PrintTally tally;
+    // The lines that wait for the run's jobs to end (JobsLine), by their marks' numbers.
+    struct WaitingLine {
+        std::vector<report::PrintOutcome> jobs;
+        JobsWriter write;
+    };
+    std::vector<WaitingLine> waitingLines;
 
     // Back to "no run": the context above, the report choice kept.
     void resetRun();

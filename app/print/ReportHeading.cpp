@@ -182,10 +182,9 @@ std::string lowerFirst(std::string text) {
     return text;
 }
 
-}  // namespace
-
-std::string JobLines(const report::PrintOutcome& job, const std::string& printedLine,
-                     const std::string& subject) {
+// The lines of a job whose end is known (or that is still under way when the run stopped asking).
+std::string endedJobLines(const report::PrintOutcome& job, const std::string& printedLine,
+                          const std::string& subject) {
     using Result = report::PrintOutcome::Result;
     const std::string crlf = "\r\n";
     // What the line is about when the caller has no line of its own: the subject, else the
@@ -207,10 +206,14 @@ std::string JobLines(const report::PrintOutcome& job, const std::string& printed
                                        : printedLine + " (" + jobText + ")" + crlf;
         case Result::Waiting: {
             // Nothing came out yet: the line names the report, its job and why it waits, for
-            // the clerk who goes to the printer.
-            const std::string waits = lowerFirst(report::waitingText(job).toStdString());
+            // the clerk who goes to the printer; at a stopped printer, that it prints once the
+            // printer is started.
+            std::string waits = lowerFirst(report::waitingText(job).toStdString());
+            if (!job.held) waits += "; " + report::whenItPrints(job).toStdString();
             return lead + about + ": not printed: " + waits + crlf;
         }
+        case Result::Sent:
+            return lead + about + ": " + report::sentText(job).toStdString() + crlf;
         case Result::Saved: {
             const std::string file = QDir::toNativeSeparators(job.file).toStdString();
             if (printedLine.empty() && !subject.empty())
@@ -226,6 +229,15 @@ std::string JobLines(const report::PrintOutcome& job, const std::string& printed
     return lead + (subject.empty() ? std::string() : subject + ": ") + NotPrintedText(job) + crlf;
 }
 
+}  // namespace
+
+std::string JobLines(const report::PrintOutcome& job, const std::string& printedLine,
+                     const std::string& subject) {
+    return JobsLine({job}, [printedLine, subject](const std::vector<report::PrintOutcome>& ended) {
+        return endedJobLines(ended.front(), printedLine, subject);
+    });
+}
+
 std::string NotPrintedText(const report::PrintOutcome& job) {
     const QString why = job.err == report::errPrinter ? report::failureText(job)
                                                       : QStringLiteral("Not printed: ") +
@@ -239,15 +251,23 @@ void TellJobs(const std::vector<report::PrintOutcome>& jobs, bool reportRun) {
         for (const report::PrintOutcome& job : jobs) printState().PrintRunLog += JobLines(job, "");
         return;
     }
-    QStringList saved, waiting;
+    QStringList saved, notices;
     QString reason;
-    for (const report::PrintOutcome& job : jobs) {
+    bool waits = false, sentOne = false;
+    for (const report::PrintOutcome& sent : jobs) {
+        const report::PrintOutcome job = report::Followed(sent);
         if (job.result == Result::Saved) {
             saved << QDir::toNativeSeparators(job.file);
             reason = report::savedReason(job);
         }
-        if (job.result == Result::Waiting && waiting.isEmpty())
-            waiting << report::waitingNotice(job);
+        // The first job that waits, and the first not yet printed: nothing of theirs came out.
+        if ((job.result == Result::Waiting && !waits) || (job.result == Result::Sent && !sentOne)) {
+            notices << report::printNotice(job, QStringLiteral("report"));
+            (job.result == Result::Waiting ? waits : sentOne) = true;
+        }
+        // A refusal at once has had the runtime's message; one after the job was taken has not.
+        if (sent.result == Result::Sent && job.result == Result::Failed)
+            notices << report::failedText(job);
     }
     QString text;
     if (!saved.isEmpty()) {
@@ -255,9 +275,9 @@ void TellJobs(const std::vector<report::PrintOutcome>& jobs, bool reportRun) {
                                            : QStringLiteral(". The reports were saved as"));
         for (const QString& f : saved) text += QStringLiteral("\r\n") + f;
     }
-    if (!waiting.isEmpty()) {
+    for (const QString& notice : notices) {
         if (!text.isEmpty()) text += QStringLiteral("\r\n");
-        text += waiting.front();
+        text += notice;
     }
     if (!text.isEmpty()) forms::MsgBox(text, forms::vbInformation, QString::fromLatin1(kAppTitle));
 }

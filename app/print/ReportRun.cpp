@@ -300,8 +300,9 @@ void PrintSelectedReports(frmMain& main) {
         printState().PrintRunLog.clear();
     }
     ShowWaitMsg("");
-    TransferStatus("Reports Printing.. Date & Time: " + stamp + kCrLf + kCrLf + body + kCrLf +
-                   printState().tally.closing(" Print Operation Completed."));
+    TransferStatus(
+        FinishRunLog("Reports Printing.. Date & Time: " + stamp + kCrLf + kCrLf + body + kCrLf,
+                     " Print Operation Completed."));
 }
 
 void mnuNew_Reports_Click(frmMain& main) {

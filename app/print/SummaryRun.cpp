@@ -478,22 +478,16 @@ std::string summaryTitle(report::DataReport& r, const Summary& s) {
 struct BranchLog {
     std::string reports;  // a line per report, in print order
     int planned = 0;      // the reports the program's summary has
-    int printed = 0, saved = 0, failed = 0;
+    std::vector<report::PrintOutcome> jobs;  // of the reports it sent or saved, in order
+    int refusals = 0;                        // the reports it could not make
 
     // The reports a summary that failed part-way leaves unprinted (at least the one it failed
-    // at); those it printed, saved or named before are counted already.
-    int left() const { return std::max(1, planned - printed - saved - failed); }
+    // at); those it sent, saved or named before are counted already.
+    int left() const { return std::max(1, planned - int(jobs.size()) - refusals); }
 
     void add(const report::PrintOutcome& job, const std::string& title) {
         reports += JobLines(job, "", title);
-        using Result = report::PrintOutcome::Result;
-        if (job.result == Result::Printed) {
-            ++printed;
-        } else if (job.result == Result::Saved) {
-            ++saved;
-        } else {
-            ++failed;  // refused, or held by the print system
-        }
+        jobs.push_back(job);
     }
     // A report the program could not make (its layout missing, its rows unreadable): its line
     // says why, and the run's end counts it.
@@ -501,11 +495,23 @@ struct BranchLog {
         // One line: the reason, without the statement a database error carries after it.
         const std::string reason = why.substr(0, why.find_first_of("\r\n"));
         reports += "\t- " + title + ": not printed: " + reason + kCrLf;
-        ++failed;
+        ++refusals;
         ++printState().tally.notPrinted;
     }
-    // " - Report Printed" when every report was printed, else what became of them.
-    std::string outcome() const {
+    // " - Report Printed" when every report was printed, else what became of them, each job as
+    // it ended.
+    static std::string outcome(const std::vector<report::PrintOutcome>& ended, int refusals) {
+        using Result = report::PrintOutcome::Result;
+        int printed = 0, saved = 0, failed = refusals;
+        for (const report::PrintOutcome& job : ended) {
+            if (job.result == Result::Printed) {
+                ++printed;
+            } else if (job.result == Result::Saved) {
+                ++saved;
+            } else {
+                ++failed;  // refused, held by the print system, or still under way
+            }
+        }
         if (saved == 0 && failed == 0) return " - Report Printed";
         if (printed == 0 && failed == 0) return " - Report Saved as PDF";
         std::string parts;
@@ -519,10 +525,17 @@ struct BranchLog {
         const bool none = printed == 0 && saved == 0;
         return (none ? " - No report printed: " : " - Not all reports printed: ") + parts;
     }
-    // The program's line (`message` after its tabs), the report lines, the blank line.
-    std::string text(const std::string& displayName, int tabs, const std::string& message) const {
-        return "\t" + displayName + std::string(size_t(tabs), '\t') + message + kCrLf + reports +
-               kCrLf;
+    // The program's line (`message` after its tabs, else the outcome of its reports), the report
+    // lines, the blank line.
+    std::string text(const std::string& displayName, int tabs,
+                     const std::string& message = std::string()) const {
+        const std::string head = "\t" + displayName + std::string(size_t(tabs), '\t');
+        const std::string line = !message.empty()
+                                     ? head + message + kCrLf
+                                     : JobsLine(jobs, [head, n = refusals](const auto& ended) {
+                                           return head + outcome(ended, n) + kCrLf;
+                                       });
+        return line + reports + kCrLf;
     }
 };
 
@@ -592,7 +605,7 @@ void runBranch(const Branch& b, const Summary& s, std::string& log, BranchLog& l
             return;
         }
     }
-    log += lines.text(s.displayName, b.tabsPrinted, lines.outcome());
+    log += lines.text(s.displayName, b.tabsPrinted);
     lines = BranchLog();
 }
 
@@ -672,9 +685,9 @@ void mnuNew_SummaryPrint_Click(frmMain& main) {
             }
         }
         ShowWaitMsg("");
-        TransferStatus("Summary Reports Printing.. Date & Time: " + stamp + kCrLf + kCrLf + log +
-                       kCrLf + kCrLf +
-                       printState().tally.closing(" Print Operation Completed."));
+        TransferStatus(FinishRunLog("Summary Reports Printing.. Date & Time: " + stamp + kCrLf +
+                                        kCrLf + log + kCrLf + kCrLf,
+                                    " Print Operation Completed."));
         back();
     });
 }

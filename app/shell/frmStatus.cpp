@@ -8,6 +8,7 @@
 
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
+#include "app/print/EntryPrint.h"
 #include "app/shell/Main.h"
 #include "forms/Buttons.h"
 #include "forms/Label.h"
@@ -35,7 +36,7 @@ QString title() {
     return QString::fromLatin1(kAppTitle);
 }
 
-// The log as a print job on the reports' paper (Letter), named after the window, in the
+// The log as a print job on the reports' paper (Letter), named as every job is, in the
 // program's orientation; without a printer it goes to Printouts/ as every report does.
 report::Document statusDocument(const QString& text, const QString& jobName) {
     report::Document doc;
@@ -153,25 +154,20 @@ void frmStatus::cmdSave_Click() {
 void frmStatus::cmdPrint_Click() {
     vb::Procedure proc(kModule, "cmdPrint_Click");
     proc.step([&] {
-        using Result = report::PrintOutcome::Result;
-        const report::PrintOutcome job =
-            report::printDocument(statusDocument(txtStatus->Text(), Caption()), false);
-        switch (job.result) {
-            case Result::Saved:
-                forms::MsgBox(report::savedReason(job) + QStringLiteral(". The status was saved as") +
-                                  kCrLf + QDir::toNativeSeparators(job.file),
-                              forms::vbInformation, title());
-                break;
-            case Result::Waiting:
-                forms::MsgBox(report::waitingNotice(job), forms::vbInformation, title());
-                break;
-            case Result::Failed:
-                // A printer's refusal, or a PDF that could not be written, said in words.
-                forms::MsgBox(report::failedText(job), forms::vbExclamation, title());
-                break;
-            case Result::Printed:
-            case Result::Cancelled: break;
-        }
+        // Named as every job is: what it prints, the year, the period and the logon's LEA.
+        const clsGlobalParam& gp = GParam ? *GParam : globalParam();
+        JobLea lea;
+        lea.county = gp.LogonCountyName;
+        if (gp.LogonUserGroup == 3 || gp.LogonUserGroup == 4) lea.district = gp.LogonDistrictName;
+        if (gp.LogonUserGroup == 4) lea.school = gp.SchoolName;
+        const std::string name = PrintJobName("Status", gp.FiscalYearText, gp.PeriodText, lea);
+        const report::PrintOutcome job = report::printDocument(
+            statusDocument(txtStatus->Text(), QString::fromStdString(name)), false);
+        const QString notice = report::printNotice(job, QStringLiteral("status"));
+        if (notice.isEmpty()) return;
+        // A printer's refusal, or a PDF that could not be written, said in words.
+        const bool failed = job.result == report::PrintOutcome::Result::Failed;
+        forms::MsgBox(notice, failed ? forms::vbExclamation : forms::vbInformation, title());
     });
 }
 

@@ -350,18 +350,10 @@ bool DataReport::ExportPdf(const QString& fileName) {
 void DataReport::printInteractive() {
     ready();
     PrintReport(true);
-    const PrintOutcome& o = lastPrint_;
-    if (o.result == PrintOutcome::Result::Saved) {
-        forms::MsgBox(savedReason(o) + QStringLiteral(". The report was saved as\r\n") +
-                          QDir::toNativeSeparators(o.file),
-                      forms::vbInformation);
-    } else if (o.result == PrintOutcome::Result::Waiting) {
-        forms::MsgBox(waitingNotice(o), forms::vbInformation);
-    } else if (o.result == PrintOutcome::Result::Printed && !o.notHonoured.isEmpty()) {
-        // Printed, but not as asked: the clerk learns how before finding the pages.
-        forms::MsgBox(QStringLiteral("The report was printed as ") + jobText(o) + '.',
-                      forms::vbInformation);
-    }
+    // A failure has had the runtime's message.
+    if (lastPrint_.result == PrintOutcome::Result::Failed) return;
+    const QString notice = printNotice(lastPrint_, QStringLiteral("report"));
+    if (!notice.isEmpty()) forms::MsgBox(notice, forms::vbInformation);
 }
 
 void DataReport::raiseError(int jobType, long cookie, const vb::Err& err, bool show) {

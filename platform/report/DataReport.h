@@ -25,9 +25,10 @@
 //
 // Printing happens within PrintReport (report::printDocument, Printing.h): while the print
 // system is asked, AsyncCount is 1 and the windows repaint without taking input; when it returns
-// the print system has taken the job or refused it, and AsyncCount is 0 again; LastPrint() says
-// which. A job the print system did not take raises the Error event (errPrinter, naming the
-// printer and the reason in words). With no printer installed, or no print system that
+// the print system has taken the job (and, outside a PrintRun, said how it ended, or the print's
+// wait ran out) or refused it, and AsyncCount is 0 again; LastPrint() says which. A job the
+// print system did not take, or aborted, raises the Error event (errPrinter, naming the printer
+// and the reason in words). With no printer installed, or no print system that
 // answers, PrintReport writes the pages as a PDF file into PrintoutFolder() instead, logs where,
 // and LastPrintFile() gives the path; a PDF that cannot be written raises the Error event
 // (75 or 76, "The PDF could not be written: the disk is full" and the file) and leaves no file.
@@ -141,8 +142,9 @@ class DataReport {
     // Paints a page (0-based) on a painter working in twips.
     void paintPage(QPainter& painter, int index);
     // The preview's Print: the printer dialog, or with no printer a PDF file and a message
-    // that says where it is; a message too when the job waits at a stopped printer, or when the
-    // printer ignored or changed what the job asked (two-sided printing, the paper).
+    // that says where it is; a message too when the job waits at a stopped printer, is not yet
+    // printed when the print stopped asking, or when the printer ignored or changed what the job
+    // asked (two-sided printing, the paper).
     void printInteractive();
 
   protected:

@@ -3,8 +3,10 @@
 #include <cups/cups.h>
 #include <cups/pwg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace report::printsystem {
 namespace {
@@ -288,34 +290,52 @@ Submitted Session::submit(const Job& job) {
         return out;
     }
 
-    // Taken: the job must exist now, and not be aborted or cancelled already.
+    out.id = id;
+    out.first = jobState(id);
+    return out;
+}
+
+JobState Session::jobState(int id) {
+    JobState st;
+    // By the job's own address: a job whose printer was removed meanwhile is still known.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/jobs/%d", id);
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  c_->user.constData());
     static const char* const wanted[] = {"job-state", "job-state-reasons",
                                          "job-printer-state-message"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(std::size(wanted)), nullptr, wanted);
-    const Ipp response = c_->ask(request);
-    out.id = id;
-    // A scheduler that keeps no job history may have forgotten a job done at once.
-    if (!response) return out;
-    if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM))
-        out.state = ippGetInteger(a, 0);
-    out.held = out.state == IPP_JSTATE_HELD;
-    out.stateReasons = joined(response.get(), "job-state-reasons");
-    if (out.state == IPP_JSTATE_CANCELED || out.state == IPP_JSTATE_ABORTED) {
-        // The printer's own words when it gave any ("The device does not answer").
-        const QString said = joined(response.get(), "job-printer-state-message").trimmed();
-        out.error = QStringLiteral("the job was %1")
-                        .arg(out.state == IPP_JSTATE_CANCELED ? QStringLiteral("cancelled")
-                                                              : QStringLiteral("aborted"));
-        if (!said.isEmpty()) out.error += QStringLiteral(": ") + said;
-        out.id = 0;
+    const Ipp response = c_->answer(request);
+    if (!response) {
+        st.error = c_->failure();
+        return st;
     }
-    return out;
+    st.answered = true;
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) return st;
+    if (!accepted(cupsLastError())) {
+        st.answered = false;
+        st.error = c_->failure();
+        return st;
+    }
+    st.found = true;
+    if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM))
+        st.state = ippGetInteger(a, 0);
+    st.reasons = joined(response.get(), "job-state-reasons");
+    st.message = joined(response.get(), "job-printer-state-message").trimmed();
+    return st;
+}
+
+bool Session::pause() {
+    constexpr qint64 kLookEvery = 100;  // ms
+    if (c_->deadline.hasExpired()) return false;
+    const qint64 left = c_->deadline.remainingTime();  // -1: no deadline
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(left < 0 ? kLookEvery : std::min(kLookEvery, left)));
+    return !c_->deadline.hasExpired();
 }
 
 }  // namespace report::printsystem

@@ -1,8 +1,9 @@
 #pragma once
 // The print system (the CUPS scheduler, through libcups): which printers it has, what state a
-// printer is in, and print jobs handed to it. Qt's own print engine hands a job over without
-// telling whether the scheduler took it, so the program sends its jobs here and counts a job
-// printed only when the scheduler has given it a job id and has not aborted it.
+// printer is in, print jobs handed to it and what became of them. Qt's own print engine hands a
+// job over without telling whether the scheduler took it, so the program sends its jobs here,
+// and asks after each until the scheduler says how it ended (Printing.h counts a job printed
+// only when the scheduler says it is completed).
 //
 // The scheduler is the one libcups finds (CUPS_SERVER, the client configuration, the local
 // socket). A Session is one conversation with it: one connection for all of its questions, and
@@ -64,15 +65,25 @@ struct Job {
     std::vector<std::pair<QString, QString>> options;
 };
 
+// A job's state as the scheduler reports it.
+struct JobState {
+    // IPP's job-state values.
+    enum State { Pending = 3, Held, Processing, Stopped, Cancelled, Aborted, Completed };
+    bool answered = false;  // false: no answer (`error` says why): nothing is known
+    bool found = false;     // the scheduler knows the job (one that keeps no history forgets it)
+    int state = 0;          // a State
+    QString reasons;        // job-state-reasons ("job-canceled-by-user", ...; comma-separated)
+    QString message;        // the printer's last message about it ("The device does not answer")
+    QString error;
+};
+
 struct Submitted {
-    int id = 0;          // 0: the scheduler did not take the job (or cancelled or aborted it)
+    int id = 0;          // 0: the scheduler did not take the job
     QString error;       // why not, in words
     // The printer stopped taking jobs after it was asked whether it does: the reason is in its
     // state now, not in the refusal.
     bool notAccepting = false;
-    int state = 0;       // the job's state after it was taken (IPP job-state: 3 pending ... 9)
-    bool held = false;   // pending-held: it waits until someone releases it
-    QString stateReasons;
+    JobState first;  // the job's state once its document was sent (id > 0)
     // The job attributes the scheduler said it ignored or replaced, as "name value" ("sides
     // two-sided-long-edge"), in the order asked.
     QStringList notHonoured;
@@ -94,9 +105,13 @@ class Session {
 
     Printers printers();
     PrinterState printerState(const QString& printer);
-    // Creates the job, sends its document and asks what became of it. A job whose document did
-    // not reach the scheduler is cancelled, so that it does not wait for it for ever.
+    // Creates the job, sends its document and asks its state once. A job whose document did not
+    // reach the scheduler is cancelled, so that it does not wait for it for ever.
     Submitted submit(const Job& job);
+    JobState jobState(int id);
+    // Waits before the next look at a job: a tenth of a second, or until the deadline when that
+    // comes sooner. False when the deadline has passed.
+    bool pause();
 
   private:
     struct Conversation;

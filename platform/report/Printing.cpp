@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -108,10 +109,19 @@ namespace {
 
 constexpr const char* kStoppedAnswering = "the print system stopped answering";
 
-// What the prints of the open PrintRuns learnt: whether the print system stopped answering one.
+// A job of the open runs that was under way when its print returned; `doc` names its document.
+struct RunJob {
+    QString doc;
+    PrintOutcome o;
+    bool followed = false;
+};
+
+// What the prints of the open PrintRuns learnt: whether the print system stopped answering one,
+// and the jobs they sent that were still under way.
 struct RunState {
     int depth = 0;
     bool waitedOut = false;
+    std::vector<RunJob> jobs;
 };
 
 RunState& runState() {
@@ -195,6 +205,128 @@ PrintOutcome failed(PrintOutcome o, const QString& reason) {
     return o;
 }
 
+// The job-state-reasons that say how a job ended, as the words after "the job was".
+QString endedWords(const printsystem::JobState& job) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"job-canceled-by-user", "cancelled by its owner"},
+        {"job-canceled-by-operator", "cancelled by an operator of the print system"},
+        {"job-canceled-at-device", "cancelled at the printer"},
+        {"job-aborted-by-system", "aborted by the print system"},
+        {"aborted-by-system", "aborted by the print system"},
+        {"job-completed-with-errors", "stopped with errors"},
+    };
+    const QStringList reasons = job.reasons.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const auto& [keyword, said] : words)
+        if (reasons.contains(QLatin1String(keyword))) return QString::fromLatin1(said);
+    switch (job.state) {
+        case printsystem::JobState::Cancelled:
+            return QStringLiteral("cancelled");
+        case printsystem::JobState::Aborted:
+            return QStringLiteral("aborted");
+        default:
+            return QStringLiteral("stopped");
+    }
+}
+
+// Why the print system ended a job unprinted, in words: how, and its printer's message about it
+// ("the job was aborted: The device does not answer"), else its other reasons.
+QString endedReason(const printsystem::JobState& job) {
+    QString text = QStringLiteral("the job was ") + endedWords(job);
+    if (!job.message.isEmpty()) return text + QStringLiteral(": ") + job.message;
+    static const char* const said[] = {"none",
+                                       "job-printing",
+                                       "processing-to-stop-point",
+                                       "job-canceled-by-user",
+                                       "job-canceled-by-operator",
+                                       "job-canceled-at-device",
+                                       "job-aborted-by-system",
+                                       "aborted-by-system",
+                                       "job-completed-with-errors",
+                                       "job-stopped"};
+    QStringList other;
+    for (QString r : job.reasons.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (std::find(std::begin(said), std::end(said), r) != std::end(said)) continue;
+        if (r.endsWith(QLatin1String("-error"))) r.chop(6);
+        other << r.replace(QLatin1Char('-'), QLatin1Char(' '));
+    }
+    if (!other.isEmpty()) text += QStringLiteral(" (") + other.join(QStringLiteral(", ")) + ')';
+    return text;
+}
+
+// What the print system's answers say became of a job it took: `o` gets its result (Printed,
+// Failed, Waiting or Sent) and reason. False while the job is under way (it is then Sent); true
+// when it has come to its end, or when nothing more can be learnt of it (no answer, or a
+// scheduler that keeps no history has forgotten it: it is Sent, never said printed).
+bool judge(PrintOutcome& o, const printsystem::JobState& job,
+           const printsystem::PrinterState& printer) {
+    using Result = PrintOutcome::Result;
+    o.held = false;
+    o.reason.clear();
+    o.err = 0;
+    auto waits = [&] {
+        o.result = Result::Waiting;
+        o.reason = stateText(printer);
+        return true;
+    };
+    auto gaveUp = [&] {
+        o.result = Result::Failed;
+        o.err = errPrinter;
+        o.reason = endedReason(job);
+        return true;
+    };
+    const bool stopped = printer.found && printer.stopped;
+    if (!job.answered || !job.found) {
+        if (stopped) return waits();
+        o.result = Result::Sent;
+        return true;
+    }
+    switch (job.state) {
+        case printsystem::JobState::Completed:
+            o.result = Result::Printed;
+            return true;
+        case printsystem::JobState::Held:
+            // Held until released (a queue whose jobs wait for their owner at the printer): the
+            // print system has it, and nothing comes out until someone releases it.
+            o.result = Result::Waiting;
+            o.held = true;
+            o.reason = job.reasons;
+            return true;
+        case printsystem::JobState::Cancelled:
+        case printsystem::JobState::Aborted:
+            return gaveUp();
+        // Stopped with its printer, it goes on when the printer is started; else the print
+        // system gave up on it (a driver that failed).
+        case printsystem::JobState::Stopped:
+            return stopped ? waits() : gaveUp();
+        default:
+            if (stopped) return waits();
+            o.result = Result::Sent;
+            return false;
+    }
+}
+
+// The program's diagnostics of a job's end.
+void logOutcome(const QString& doc, const PrintOutcome& o) {
+    switch (o.result) {
+        case PrintOutcome::Result::Printed:
+            qCInfo(lcReport).noquote() << doc << "printed as" << jobText(o);
+            break;
+        case PrintOutcome::Result::Sent:
+            qCWarning(lcReport).noquote()
+                << doc + QStringLiteral(" (") + o.title + QStringLiteral("): ") + sentText(o);
+            break;
+        case PrintOutcome::Result::Waiting:
+            qCWarning(lcReport).noquote()
+                << doc + QStringLiteral(" (") + o.title + QStringLiteral("): ") + waitingText(o);
+            break;
+        case PrintOutcome::Result::Failed:
+            qCWarning(lcReport).noquote() << failureText(o);
+            break;
+        default:
+            break;
+    }
+}
+
 // The printer a job goes to: Printer Setup's choice while it is installed, else the default.
 // "" when the print system has none to give; `o` learns why.
 QString pickPrinter(const printsystem::Printers& system, const QString& chosen, PrintOutcome& o) {
@@ -217,11 +349,18 @@ QString pickPrinter(const printsystem::Printers& system, const QString& chosen, 
 struct Exchange {
     printsystem::PrinterState before;
     printsystem::Submitted sent;
-    printsystem::PrinterState after;
+    printsystem::JobState job;        // the job's state when the print stopped asking
+    printsystem::PrinterState after;  // the printer's then
     bool submitted = false;
 };
 
-Exchange exchange(printsystem::Session& session, const printsystem::Job& job) {
+// The printer's state as last answered: after the job when it was asked then, else before.
+const printsystem::PrinterState& printerNow(const Exchange& x) {
+    return x.after.found ? x.after : x.before;
+}
+
+// `follow`: the job is asked after until it ends or the session's deadline passes.
+Exchange exchange(printsystem::Session& session, const printsystem::Job& job, bool follow) {
     Exchange x;
     x.before = session.printerState(job.printer);
     if (!x.before.found || !x.before.accepting) return x;
@@ -239,6 +378,13 @@ Exchange exchange(printsystem::Session& session, const printsystem::Job& job) {
     // The state after the job: a queue stopped meanwhile holds it too, and a queue that began
     // refusing meanwhile says why.
     if (x.sent.id > 0 || x.sent.notAccepting) x.after = session.printerState(job.printer);
+    if (x.sent.id <= 0) return x;
+    x.job = x.sent.first;
+    PrintOutcome probe;
+    while (follow && !judge(probe, x.job, printerNow(x)) && session.pause()) {
+        x.job = session.jobState(x.sent.id);
+        if (x.job.answered) x.after = session.printerState(job.printer);
+    }
     return x;
 }
 
@@ -276,18 +422,13 @@ PrintOutcome outcomeOf(const Document& doc, PrintOutcome o, const Exchange& x) {
     if (x.sent.id <= 0) return failed(o, x.sent.error);
     o.job = x.sent.id;
     o.notHonoured = x.sent.notHonoured;
-    // Held until released (a queue whose jobs wait for their owner at the printer): the print
-    // system has it, and nothing comes out until someone releases it.
-    o.held = x.sent.held;
-    if (o.held || x.before.stopped || x.after.stopped) {
-        o.result = PrintOutcome::Result::Waiting;
-        o.reason = o.held ? x.sent.stateReasons : stateText(x.after.found ? x.after : x.before);
-        qCWarning(lcReport).noquote() << doc.name + QStringLiteral(" (") + o.title +
-                                             QStringLiteral("): ") + waitingText(o);
+    judge(o, x.job, printerNow(x));
+    // In a run one under way is followed to its end after the run's last report, and told then.
+    if (o.result == PrintOutcome::Result::Sent && runState().depth > 0) {
+        runState().jobs.push_back({doc.name, o});
         return o;
     }
-    o.result = PrintOutcome::Result::Printed;
-    qCInfo(lcReport).noquote() << doc.name << "printed as" << jobText(o);
+    logOutcome(doc.name, o);
     return o;
 }
 
@@ -310,6 +451,8 @@ QString writePdfFile(const Document& doc, const QString& path) {
 
 PrintOutcome printDocument(const Document& doc, bool showDialog) {
     using printsystem::Session;
+    // A print of its own follows its job within its wait; a run's prints leave theirs to the run.
+    const bool follow = runState().depth == 0;
     Session session{QDeadlineTimer(printsystem::waitBudget())};
     const QString chosen = win::ChosenPrinterName();
     win::JobOptions options = win::PrinterJobOptions();
@@ -338,7 +481,7 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
             in.o.printer = printer;
             printsystem::Job job = jobOf(doc, printer, options);
             job.pdf = *pdf;
-            in.x = exchange(session, job);
+            in.x = exchange(session, job, follow);
             return in;
         });
         noteWait(session);
@@ -369,7 +512,7 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     job.pdf = *pdf;
     // The time the user took in the dialog is not the print system's.
     session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
-    const Exchange x = inBusySpell([&] { return exchange(session, job); });
+    const Exchange x = inBusySpell([&] { return exchange(session, job, follow); });
     noteWait(session);
     return outcomeOf(doc, o, x);
 }
@@ -379,7 +522,62 @@ PrintRun::PrintRun() {
 }
 
 PrintRun::~PrintRun() {
-    if (--runState().depth == 0) runState().waitedOut = false;
+    if (--runState().depth > 0) return;
+    runState().waitedOut = false;
+    runState().jobs.clear();
+}
+
+void FollowRunJobs() {
+    RunState& run = runState();
+    if (run.depth != 1) return;
+    // The jobs asked after, as copies the work off the window's thread may change.
+    std::vector<size_t> at;
+    for (size_t i = 0; i < run.jobs.size(); ++i)
+        if (!run.jobs[i].followed) at.push_back(i);
+    if (at.empty()) return;
+    std::vector<RunJob> open;
+    for (const size_t i : at) open.push_back(run.jobs[i]);
+    // A print system that stopped answering the run is not waited for a second time: its jobs
+    // stay as they were sent.
+    if (!run.waitedOut) {
+        printsystem::Session session{QDeadlineTimer(printsystem::waitBudget())};
+        inBusySpell([&] {
+            for (bool underWay = true; underWay;) {
+                underWay = false;
+                std::map<QString, printsystem::PrinterState> printers;  // asked once a round
+                for (RunJob& j : open) {
+                    if (j.followed) continue;
+                    const printsystem::JobState st = session.jobState(j.o.job);
+                    if (st.answered && !printers.count(j.o.printer))
+                        printers[j.o.printer] = session.printerState(j.o.printer);
+                    j.followed = judge(j.o, st, printers[j.o.printer]);
+                    underWay = underWay || !j.followed;
+                }
+                underWay = underWay && session.pause();
+            }
+            return 0;
+        });
+        noteWait(session);
+    }
+    for (size_t n = 0; n < at.size(); ++n) {
+        open[n].followed = true;
+        logOutcome(open[n].doc, open[n].o);
+        run.jobs[at[n]] = open[n];
+    }
+}
+
+bool AwaitsFollowing(const PrintOutcome& outcome) {
+    if (outcome.result != PrintOutcome::Result::Sent) return false;
+    for (const RunJob& j : runState().jobs)
+        if (j.o.job == outcome.job && j.o.printer == outcome.printer) return !j.followed;
+    return false;
+}
+
+PrintOutcome Followed(const PrintOutcome& outcome) {
+    if (outcome.result != PrintOutcome::Result::Sent) return outcome;
+    for (const RunJob& j : runState().jobs)
+        if (j.followed && j.o.job == outcome.job && j.o.printer == outcome.printer) return j.o;
+    return outcome;
 }
 
 QString PrintSystemProblem() {
@@ -470,9 +668,41 @@ QString waitingText(const PrintOutcome& o) {
     return text;
 }
 
+QString whenItPrints(const PrintOutcome& o) {
+    return o.held ? QStringLiteral("it prints once it is released")
+                  : QStringLiteral("it prints when the printer is started");
+}
+
 QString waitingNotice(const PrintOutcome& o) {
-    return waitingText(o) + (o.held ? QStringLiteral("; it prints once it is released.")
-                                    : QStringLiteral("; it prints when the printer is started."));
+    return waitingText(o) + QStringLiteral("; ") + whenItPrints(o) + '.';
+}
+
+QString sentText(const PrintOutcome& o) {
+    return QStringLiteral("sent to \"%1\" as job %2, not yet printed").arg(o.printer).arg(o.job);
+}
+
+QString printNotice(const PrintOutcome& o, const QString& what) {
+    using Result = PrintOutcome::Result;
+    const QString the = QStringLiteral("The ") + what;
+    switch (o.result) {
+        case Result::Saved:
+            return savedReason(o) + QStringLiteral(". ") + the +
+                   QStringLiteral(" was saved as\r\n") + QDir::toNativeSeparators(o.file);
+        case Result::Waiting:
+            return waitingNotice(o);
+        case Result::Sent:
+            return the + QStringLiteral(" was ") + sentText(o) + '.';
+        // Printed, but not as asked: the clerk learns how before finding the pages.
+        case Result::Printed:
+            return o.notHonoured.isEmpty()
+                       ? QString()
+                       : the + QStringLiteral(" was printed as ") + jobText(o) + '.';
+        case Result::Failed:
+            return failedText(o);
+        case Result::Cancelled:
+            break;
+    }
+    return QString();
 }
 
 QString chosenGoneText(const PrintOutcome& o) {

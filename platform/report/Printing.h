@@ -2,23 +2,28 @@
 // One print job of the program, from the pages to the print system: the printer is the one
 // chosen in the printer setup dialog (win::ChosenPrinterName), else the print system's default;
 // the job carries its name, paper, orientation and the dialog's job options. A job counts as
-// printed only when the print system has taken it. Without a printer, or without a print system
-// that answers, the pages go into a PDF file in PrintoutFolder() instead.
+// printed only when the print system says it is completed. Without a printer, or without a print
+// system that answers, the pages go into a PDF file in PrintoutFolder() instead.
 //
-// The whole conversation with the print system (printers, the printer's state, the job) runs on
-// one connection with one bounded wait (printsystem::waitBudget) in all, off the window's
-// thread: meanwhile the windows repaint, take no input and show the hourglass. Within a PrintRun
-// the print system that stopped answering one job is not waited for again (see there).
+// The whole conversation with the print system (printers, the printer's state, the job, and then
+// what became of the job) runs on one connection with one bounded wait (printsystem::waitBudget)
+// in all, off the window's thread: meanwhile the windows repaint, take no input and show the
+// hourglass. Within a PrintRun the print system that stopped answering one job is not waited for
+// again, and the jobs are followed to their end once, after the run's last report (see there).
 //
 // Outcomes, and what holds in each:
-//   Printed    the print system took the job: `printer`, `job` (> 0); `notHonoured` the job
-//              options the printer ignored or replaced
+//   Printed    the print system says the job is completed: `printer`, `job` (> 0); `notHonoured`
+//              the job options the printer ignored or replaced
+//   Sent       taken, and not said completed when the print stopped asking: still under way, or
+//              the print system stopped answering after it took the job; not printed: `printer`,
+//              `job`, `notHonoured`
 //   Waiting    taken, but not printed: the print system holds it until it is released (`held`,
 //              as a queue with print release at the printer does) or the printer is stopped;
 //              `printer`, `job`, `reason` (the job's or the printer's state)
 //   Failed     not printed: `printer` (when one was meant), `reason` in words, `err` the
 //              runtime's error number (errPrinter; 76 or 75 when the PDF file could not be
-//              written: `reason` then says why, `file` the file meant)
+//              written: `reason` then says why, `file` the file meant); `job` when the print
+//              system took the job and then aborted, cancelled or stopped it (`reason` its words)
 //   Saved      written as a PDF file: `file`; `unreachable` when no print system answered
 //              (`reason` says how), `noDefault` when printers are installed but none is chosen
 //              or the default
@@ -37,7 +42,7 @@ class QPdfWriter;
 namespace report {
 
 struct PrintOutcome {
-    enum class Result { Printed, Waiting, Failed, Saved, Cancelled };
+    enum class Result { Printed, Sent, Waiting, Failed, Saved, Cancelled };
     Result result = Result::Failed;
     QString title;  // the job's name (the document's title)
     QString printer;
@@ -88,6 +93,12 @@ PrintOutcome printDocument(const Document& document, bool showDialog);
 // command waits for the print system once, never once per report. A print system that refuses
 // or cannot be reached is asked anew by each job: that costs no wait. Runs nest: the outermost
 // one ends what they learnt. On the window's thread only.
+//
+// A job of a run that the print system has taken, and not yet ended, is Sent when its print
+// returns: the run goes on with its next report. After its last report the outermost run
+// follows its jobs still under way (FollowRunJobs) until the print system says how each ended,
+// within one wait of printsystem::waitBudget for all of them, and none at all once the print
+// system stopped answering the run; Followed then gives each job's end.
 class PrintRun {
   public:
     PrintRun();
@@ -95,6 +106,18 @@ class PrintRun {
     PrintRun(const PrintRun&) = delete;
     PrintRun& operator=(const PrintRun&) = delete;
 };
+
+// Follows the jobs of the outermost open run that were under way when they were sent, as
+// PrintRun says; inside an inner run it does nothing (the outermost one follows them all).
+// Each job is followed once.
+void FollowRunJobs();
+// A job of the open run that the run has still to follow: Sent, and not yet asked after by
+// FollowRunJobs. What is said of it waits for that.
+bool AwaitsFollowing(const PrintOutcome& outcome);
+// A job of the open run as it ended: Printed, Failed (aborted, cancelled or stopped, with the
+// print system's reason), Waiting, or Sent still (under way when the run stopped asking). Any
+// outcome the run did not follow comes back as it is.
+PrintOutcome Followed(const PrintOutcome& outcome);
 
 // Asks the print system whether it has a printer to offer (off the window's thread, within four
 // seconds, less when printsystem::waitBudget is shorter): "" when it has, else why not ("No
@@ -123,8 +146,17 @@ QString jobText(const PrintOutcome& outcome);
 // "Job 14 waits at printer \"X\", which is stopped (paused: <message>)", "Job 14 is held at
 // printer \"X\" until it is released" (Waiting).
 QString waitingText(const PrintOutcome& outcome);
+// When a waiting job prints: "it prints when the printer is started", "it prints once it is
+// released" (Waiting).
+QString whenItPrints(const PrintOutcome& outcome);
 // The message of a single print whose job waits: waitingText and when it will print.
 QString waitingNotice(const PrintOutcome& outcome);
+// "sent to \"X\" as job 14, not yet printed" (Sent).
+QString sentText(const PrintOutcome& outcome);
+// What the clerk is told after a single print of `what` ("report", "status"), "" when nothing:
+// where its PDF file is, that its job waits or is not yet printed, how the printer printed it
+// when not as asked, or why it failed.
+QString printNotice(const PrintOutcome& outcome, const QString& what);
 // "The printer chosen in Printer Setup, \"Y\", is no longer installed" (chosenGone set).
 QString chosenGoneText(const PrintOutcome& outcome);
 

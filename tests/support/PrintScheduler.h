@@ -5,7 +5,8 @@
 // user. The scheduler goes with the object. Queues are added and changed with the client tools
 // (cups-client) pointed at it. A "keeping" queue writes each job's document, unchanged, to
 // `folder`/out/<queue>.pdf (its driver's one filter copies the PDF); any other queue sends its
-// jobs to /dev/null, or to the device "fail:" (kFailingDevice), which fails every job at once.
+// jobs to /dev/null, or to the device "fail:" (kFailingDevice), which fails every job at once; a
+// queue may have a driver of the test's own (driver()).
 //
 // A SchedulerProxy stands between the program and the scheduler: it passes every byte on, and
 // asks the test about each piece the program sends before it does, so that a test can act at a
@@ -100,7 +101,12 @@ class PrintScheduler {
     PrintScheduler& operator=(const PrintScheduler&) = delete;
 
     QString socket() const { return dir_.filePath("cups.sock"); }
-    bool running() const { return daemon_.state() == QProcess::Running; }
+    // Whether the scheduler's process lives now: one killed a moment ago is seen gone, though
+    // this thread has run no events since (its end is taken in at once).
+    bool running() const {
+        if (daemon_.state() == QProcess::Running) daemon_.waitForFinished(0);
+        return daemon_.state() == QProcess::Running;
+    }
     // The scheduler's log, for a failing test's message.
     QString errorLog() const {
         QFile f(dir_.filePath("log/error_log"));
@@ -116,10 +122,19 @@ class PrintScheduler {
         daemon_.start(tool("cupsd"), {"-f", "-c", dir_.filePath("cupsd.conf"), "-s",
                                       dir_.filePath("cups-files.conf")});
         if (!daemon_.waitForStarted(10000)) return false;
-        return waitFor([&] {
-                   return !running() || (QFileInfo::exists(socket()) && client("lpstat", {"-r"}));
-               }) &&
-               running();
+        return waitFor([&] { return !running() || answers(); }) && running();
+    }
+    // Whether the scheduler answers a question now. (Its socket may be left from one that was
+    // killed, and "lpstat -r" succeeds whether or not a scheduler answers.)
+    bool answers() const {
+        http_t* http = httpConnect2(socket().toUtf8().constData(), 0, nullptr, AF_UNSPEC,
+                                    HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
+        if (!http) return false;
+        ipp_t* response = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+        const bool answered = response != nullptr;
+        ippDelete(response);
+        httpClose(http);
+        return answered;
     }
     // The scheduler killed at once, as a crash would; any thread may call it. stop() or start()
     // afterwards, on the test's thread, tidies up.
@@ -165,6 +180,17 @@ class PrintScheduler {
                                              dir_.filePath(file)} + more);
     }
     QString folder() const { return dir_.path(); }
+    // A driver of the test's own for addQueue: its one filter runs the shell `body`, its job's
+    // document in "$6"; the answer is its filter line.
+    QString driver(const QString& name, const QString& body) const {
+        const QString program = "bin/" + name;
+        write(program.toUtf8().constData(), "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(dir_.filePath(program), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner | QFile::ReadGroup |
+                                                          QFile::ExeGroup | QFile::ReadOther |
+                                                          QFile::ExeOther);
+        return "application/pdf 0 " + dir_.filePath(program);
+    }
     // A device that fails every job at once ("The device does not answer").
     static constexpr const char* kFailingDevice = "fail:/device";
 
@@ -279,7 +305,7 @@ class PrintScheduler {
     }
 
     QDir dir_;
-    QProcess daemon_;
+    mutable QProcess daemon_;
     mutable QString output_;
 };
 

@@ -53,11 +53,9 @@ class CharterBlockGrantPrint : public PrintTest {
             r->FormDisplayTitle = "Charter School Block Grant ADA";
         }
     }
-};
-
-TEST_F(CharterBlockGrantPrint, EachTypeWithRowsGoesToThePrinterHeadedFromItsRows) {
-    for (const bool reportRun : {true, false}) {
-        SCOPED_TRACE(reportRun ? "report run" : "Print command");
+    // The screen printed in a report run or from its Print command, whose one message is
+    // answered; the printouts of an earlier print gone.
+    void print(bool reportRun) {
         presenter.clear();
         QDir(temp.filePath("Printouts")).removeRecursively();
         app::printState() = app::PrintEngineState{};
@@ -66,6 +64,13 @@ TEST_F(CharterBlockGrantPrint, EachTypeWithRowsGoesToThePrinterHeadedFromItsRows
         std::string table = "ATT_CS_BG_U";
         app::mPrintForm(gp, table, false);
         EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+};
+
+TEST_F(CharterBlockGrantPrint, EachTypeWithRowsGoesToThePrinterHeadedFromItsRows) {
+    for (const bool reportRun : {true, false}) {
+        SCOPED_TRACE(reportRun ? "report run" : "Print command");
+        print(reportRun);
 
         QDir out(temp.filePath("Printouts"));
         const QStringList files = out.entryList({"*.pdf"}, QDir::Files, QDir::Name);
@@ -94,6 +99,22 @@ TEST_F(CharterBlockGrantPrint, EachTypeWithRowsGoesToThePrinterHeadedFromItsRows
             EXPECT_TRUE(hours.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                      << hours.toStdString();
         }
+    }
+}
+
+// Without rows of any type the screen has one line in a report run, "No Records to Print", and
+// none that counts records printed; from its Print command, the message alone.
+TEST_F(CharterBlockGrantPrint, WithoutRowsOfAnyTypeItsOneLineSaysSo) {
+    sql("DELETE FROM ATT_CS_BG_U WHERE FISCAL_YEAR = 2004 AND COUNTY_ID = 98 AND "
+        "SCHOOL_DISTRICT_ID = 98765 AND SCHOOL_ID = 9801001");
+    for (const bool reportRun : {true, false}) {
+        SCOPED_TRACE(reportRun ? "report run" : "Print command");
+        print(reportRun);
+        EXPECT_EQ(app::printState().PrintRunLog, "\t- No Records to Print\r\n");
+        EXPECT_EQ(presenter.messages(), reportRun
+                                            ? std::vector<std::string>{}
+                                            : std::vector<std::string>{"No records to print"});
+        EXPECT_TRUE(QDir(temp.filePath("Printouts")).entryList({"*.pdf"}, QDir::Files).isEmpty());
     }
 }
 

@@ -1,10 +1,13 @@
 // Faults of the print system at each step of a job, through a proxy the test steers: a document
 // no filter takes, a job cancelled or aborted at once, a scheduler that dies while the document
-// goes or stalls; every step takes the scheduler's "ok, attributes ignored" as success; a
-// summary run broken part-way or missing one report's layout; a scheduler frozen under a run; a
-// queue that begins refusing in the middle of a run; options the printer cannot honour; every
-// kind of job named for what it prints. Each is told in the clerk's words, no job is left waiting
-// for its document, and nothing the scheduler did not keep counts as printed.
+// goes or stalls; a job the print system ends unprinted or has not finished after it took it (a
+// driver that refuses, a queue that aborts, a job still processing, a scheduler frozen), in every
+// kind of print and in a screen's own run; every step takes the scheduler's "ok, attributes
+// ignored" as success; a summary run broken part-way or missing one report's layout, and one
+// whose jobs complete after its last report; a scheduler frozen under a run; a queue that begins
+// refusing in the middle of a run; options the printer cannot honour; every kind of job named
+// for what it prints. Each is told in the clerk's words, no job is left waiting for its
+// document, and nothing the print system did not complete counts as printed.
 
 #include <QTimer>
 #include <atomic>
@@ -42,6 +45,12 @@ class PrintFaults : public PrintSystem {
         r->setQuietPrintFailures(true);
         r->PrintReport(false);
         return r->LastPrint();
+    }
+    // Whether every job the scheduler has is done (completed, cancelled or aborted).
+    bool allDone() const {
+        const std::vector<Job> all = jobs();
+        return std::all_of(all.begin(), all.end(),
+                           [](const Job& j) { return j.state >= IPP_JSTATE_CANCELED; });
     }
     int lastJobState() const {
         const std::vector<Job> all = jobs();
@@ -159,6 +168,235 @@ TEST_F(PrintFaults, EveryStepThatFailsIsToldInWordsAndNoJobIsLeftWaitingForItsDo
     EXPECT_TRUE(printouts().isEmpty());
 }
 
+// A job is printed only when the print system says it is completed. A driver that refuses every
+// job (the scheduler stops it with errors), a device whose queue aborts every job, a job still
+// processing when the print stops asking, a scheduler frozen once it took the job: every kind of
+// print says the job was not printed (a reports run and a summary run, each report's line and the
+// run's last line; a preview's print; the status window's), and a job that was under way prints
+// afterwards, as its line said it might. The program's one wait is shortened where it runs out
+// (still long enough for a busy scheduler to take the job).
+TEST_F(PrintFaults, OnlyAJobThePrintSystemCompletedIsSaidPrinted) {
+    rwtest::SchedulerProxy& proxy = throughProxy();
+    ASSERT_TRUE(scheduler_->addQueue(
+        "refusing",
+        scheduler_->driver("refuse", "echo 'ERROR: The driver refuses the job' >&2\nexit 1"),
+        "file:///dev/null", {}))
+        << scheduler_->lastOutput().toStdString();
+    ASSERT_TRUE(scheduler_->addQueue("aborting", QString(), rwtest::PrintScheduler::kFailingDevice,
+                                     {"-o", "printer-error-policy=abort-job"}))
+        << scheduler_->lastOutput().toStdString();
+    // Its driver keeps each job processing until the test opens the gate.
+    const QString gate = QDir(scheduler_->folder()).filePath("gate");
+    ASSERT_TRUE(scheduler_->addQueue(
+        "slow",
+        scheduler_->driver("slow", "while [ ! -e '" + gate +
+                                       "' ]; do sleep 0.05; done\n"
+                                       "if [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi"),
+        "file:///dev/null", {}))
+        << scheduler_->lastOutput().toStdString();
+    std::atomic<bool> freeze{false}, frozen{false};
+    // The scheduler freezes when it is first asked about a job it took.
+    proxy.setHook([&](int op) {
+        if (op == kGetJobAttributes && freeze && !frozen) frozen = scheduler_->hold(true);
+        return Step::Pass;
+    });
+
+    struct Case {
+        const char* name;
+        const char* printer;
+        int budget;        // the program's one wait in ms (0: its own)
+        bool underWay;     // the job was taken and is not done when the print stops asking
+        std::string said;  // what each print says of the job after its subject ("#": its number)
+        int state;         // the job's in the queue once the test let it go on
+        std::function<void()> release = {};  // lets a job under way go on
+    };
+    const Case cases[] = {
+        // The end of these reasons is the printer's last message, which the scheduler may not
+        // have read yet when the job ends.
+        {"a driver that refuses every job", "refusing", 0, false,
+         "Print failed on printer \"refusing\": the job was stopped with errors",
+         IPP_JSTATE_STOPPED},
+        {"a device whose queue aborts every job", "aborting", 0, false,
+         "Print failed on printer \"aborting\": the job was aborted", IPP_JSTATE_ABORTED},
+        {"a job processing past the print's wait", "slow", 3000, true,
+         "sent to \"slow\" as job #, not yet printed", IPP_JSTATE_COMPLETED,
+         [&] {
+             QFile open(gate);
+             ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+         }},
+        {"a scheduler frozen once it took the job", "keep", 3000, true,
+         "sent to \"keep\" as job #, not yet printed", IPP_JSTATE_COMPLETED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report::printsystem::setWaitBudget(std::chrono::milliseconds(c.budget));
+        freeze = std::string_view(c.printer) == "keep";
+        choose(c.printer);
+        presenter_.clear();
+        std::vector<int> sent;  // the jobs of the prints below
+        // The last print's job; a frozen scheduler goes on before the test asks it anything.
+        auto lastJob = [&] {
+            if (frozen.exchange(false)) {
+                EXPECT_TRUE(scheduler_->hold(false));
+            }
+            sent.push_back(jobs().back().id);
+            return sent.back();
+        };
+        // `text` says of `job`, after `head`, what the case says, and ends in `tail`.
+        auto expectSaid = [&](const std::string& text, const std::string& head, int job,
+                              const std::string& tail) {
+            std::string said = c.said;
+            if (const size_t at = said.find('#'); at != std::string::npos)
+                said.replace(at, 1, std::to_string(job));
+            if (c.underWay) {
+                EXPECT_EQ(text, head + said + tail);
+                return;
+            }
+            EXPECT_EQ(text.rfind(head + said, 0), 0u) << text;
+            EXPECT_TRUE(text.ends_with(tail)) << text;
+        };
+
+        // The message a print showed, "" when it showed none; what was scripted for it goes.
+        auto lastMessage = [&] {
+            const std::vector<std::string> shown = presenter_.messages();
+            EXPECT_EQ(presenter_.pending(), 0u);
+            presenter_.clear();
+            return shown.empty() ? std::string() : shown.back();
+        };
+
+        const std::string reports = runReports();
+        int job = lastJob();
+        const std::string name = jobs().back().name.toStdString();
+        expectSaid(reports, kHead + "\t- " + (c.underWay ? name + ": " : ""), job,
+                   "\n\n\n\n Print Operation Ended: 1 report(s) not printed.");
+
+        // A summary's five reports: the program's line counts each as it ended, and the jobs
+        // still under way after the last report are followed in one conversation with the print
+        // system. (A frozen one is waited for once and the rest saved at once: another test.)
+        if (!freeze) {
+            const size_t before = jobs().size();
+            const int sessions = proxy.connections();
+            std::string summary = runSummary();
+            const std::vector<Job> all = jobs();
+            ASSERT_EQ(all.size(), before + 5) << summary;
+            if (c.underWay) {
+                EXPECT_EQ(proxy.connections() - sessions, 5 + 1);
+            }
+            const std::string program =
+                "\n\n\tSchool District Attendance\t\t\t\t - No report printed: 5 not printed\n";
+            EXPECT_EQ(summary.rfind(program, 0), 0u) << summary;
+            summary.erase(0, program.size());
+            for (size_t i = 0; i < 5; ++i) {
+                sent.push_back(all[before + i].id);
+                const std::string line = summary.substr(0, summary.find('\n') + 1);
+                summary.erase(0, line.size());
+                expectSaid(line,
+                           "\t- School District Attendance Summary, Section " +
+                               std::to_string(i + 1) + ": ",
+                           sent.back(), "\n");
+            }
+            EXPECT_EQ(summary, "\n\n\n Print Operation Ended: 5 report(s) not printed.");
+        }
+
+        printFromPreview(c.printer, 1);
+        job = lastJob();
+        expectSaid(lastMessage(), c.underWay ? "The report was " : "", job, c.underWay ? "." : "");
+
+        // The status window's print, whose job ends as a preview's does. (One under way would
+        // cost one more of the program's waits; its words are the preview's.)
+        if (!c.underWay) {
+            presenter_.answerModal([](forms::Form& f) {
+                dynamic_cast<app::frmStatus&>(f).cmdPrint->Click();
+                f.Unload();
+            });
+            presenter_.answerMsgBox(forms::vbOK);
+            app::TransferStatus("line");
+            job = lastJob();
+            expectSaid(lastMessage(), "", job, "");
+        }
+
+        // What the print system made of each job, once let go on.
+        if (c.release) c.release();
+        for (const int id : sent) {
+            if (c.underWay) {
+                ASSERT_TRUE(scheduler_->waitDone(id)) << id;
+            }
+            EXPECT_EQ(stateOf(id), c.state) << id;
+        }
+    }
+}
+
+// A summary's line counts each report as its job ended: jobs still under way after the run's
+// last report that the print system then completes are printed, and the run ends "Completed".
+TEST_F(PrintFaults, ASummarysLineCountsEachReportAsItsJobEnded) {
+    rwtest::SchedulerProxy& proxy = throughProxy();
+    // Its driver keeps each job waiting until the test opens the gate.
+    const QString gate = QDir(scheduler_->folder()).filePath("gate");
+    ASSERT_TRUE(scheduler_->addQueue(
+        "gated",
+        scheduler_->driver("gated",
+                           "while [ ! -e '" + gate +
+                               "' ]; do sleep 0.05; done\n"
+                               "if [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi"),
+        "file:///dev/null", {}))
+        << scheduler_->lastOutput().toStdString();
+    choose("gated");
+    // The gate opens when the run, its five reports sent, asks after their jobs again.
+    int asked = 0;
+    proxy.setHook([&](int op) {
+        if (op == kGetJobAttributes && ++asked == 5 + 1) QFile(gate).open(QIODevice::WriteOnly);
+        return Step::Pass;
+    });
+    const std::string log = runSummary();
+    proxy.setHook(nullptr);
+    const std::vector<Job> all = jobs();
+    ASSERT_EQ(all.size(), 5u) << log;
+    std::string expected = "\n\n\tSchool District Attendance\t\t\t\t - Report Printed\n";
+    for (size_t i = 0; i < all.size(); ++i)
+        expected += "\t- School District Attendance Summary, Section " + std::to_string(i + 1) +
+                    ": printed as job " + std::to_string(all[i].id) + " on \"gated\"\n";
+    EXPECT_EQ(log,
+              expected + "\n\n\n5 report(s) printed on \"gated\".\n Print Operation Completed.");
+}
+
+// The charter block grant screen's Print is a run of its own: a job the print system took and
+// ended unprinted only afterwards (the run's first look found it under way) is told the clerk
+// once the run has followed it.
+TEST_F(PrintFaults, AScreensOwnRunTellsAJobThePrintSystemEndedAfterTakingIt) {
+    rwtest::SchedulerProxy& proxy = throughProxy();
+    // Its driver refuses its job once the test opens the gate.
+    const QString gate = QDir(scheduler_->folder()).filePath("gate");
+    ASSERT_TRUE(scheduler_->addQueue(
+        "late",
+        scheduler_->driver("late", "while [ ! -e '" + gate +
+                                       "' ]; do sleep 0.05; done\n"
+                                       "echo 'ERROR: The driver refuses the job' >&2\nexit 1"),
+        "file:///dev/null", {}))
+        << scheduler_->lastOutput().toStdString();
+    choose("late");
+    // The gate opens when the run asks after the job a second time, once it has sent it.
+    int asked = 0;
+    proxy.setHook([&](int op) {
+        if (op == kGetJobAttributes && ++asked == 2) QFile(gate).open(QIODevice::WriteOnly);
+        return Step::Pass;
+    });
+    exec(
+        "INSERT INTO ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, TYPE, Kinder1) VALUES (2004, 2, 98, 98765, 9801001, 1, 12.5)");
+    presenter_.answerMsgBox(forms::vbOK);
+    printScreen({98765, 9801001, 45, "ATT_CS_BG_U", "Charter School Block Grant Attendance"},
+                false);
+    proxy.setHook(nullptr);
+    const std::vector<Job> queued = jobs();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].state, IPP_JSTATE_STOPPED);
+    ASSERT_EQ(presenter_.messages().size(), 1u);
+    EXPECT_EQ(presenter_.messages()[0].rfind(
+                  "Print failed on printer \"late\": the job was stopped with errors", 0),
+              0u)
+        << presenter_.messages()[0];
+}
+
 TEST_F(PrintFaults, EveryStepTakesTheSchedulersOkWithAttributesIgnoredAsSuccess) {
     rwtest::SchedulerProxy& proxy = throughProxy();
     for (const int op : {kCreateJob, kSendDocument, kGetJobAttributes}) {
@@ -238,12 +476,16 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
         std::vector<Job> before = jobs();
         for (const Job& j : before) scheduler_->waitDone(j.id);
         if (!scheduler_->client("lpstat", {"-p", "keep"})) {
-            ASSERT_TRUE(scheduler_->addQueue("keep", true, true));
+            ASSERT_TRUE(scheduler_->addQueue("keep", true, true))
+                << scheduler_->lastOutput().toStdString();
         }
         ASSERT_TRUE(scheduler_->client("cupsaccept", {"keep"}));
         int created = 0;
         std::vector<Job> taken;  // the jobs the scheduler had when the third came
         proxy.setHook([&](int op) {
+            // A job is asked after once the scheduler is done with it: its line then says what
+            // the scheduler did with it, never how far it had come when the run asked.
+            if (op == kGetJobAttributes) return allDone() ? Step::Pass : Step::Hold;
             if (op != kCreateJob || ++created != 3) return Step::Pass;
             taken = jobs();
             return c.third();
@@ -251,7 +493,7 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
         const std::string log = runSummary();
         proxy.setHook(nullptr);
         taken.erase(taken.begin(), taken.begin() + qsizetype(before.size()));
-        ASSERT_EQ(taken.size(), 2u) << log;
+        ASSERT_EQ(taken.size(), 2u) << log << scheduler_->errorLog().toStdString();
         std::string expected = program + c.outcome + "\n";
         for (int i = 0; i < 2; ++i) {
             const std::string title = "School District Attendance Summary, Section " +
@@ -262,7 +504,8 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
         }
         const size_t at = log.find(program);
         ASSERT_NE(at, std::string::npos) << log;
-        EXPECT_EQ(log.substr(at, expected.size()), expected) << log;
+        EXPECT_EQ(log.substr(at, expected.size()), expected)
+            << log << scheduler_->errorLog().toStdString();
         // Reports 3 to 5, each on its own line, then the run's end.
         std::string rest = log.substr(at + expected.size());
         for (int i = 0; i < 3; ++i) {

@@ -40,6 +40,8 @@ using app::frmMain;
 using Job = rwtest::PrintScheduler::JobInfo;
 
 constexpr const char* kLetter = "na_letter_8.5x11in";
+// The head of a reports run's log (runReports) for district 98765 and form 21.
+inline const std::string kHead = "\n\nSchool District Attendance\n\tLEA: 98765";
 
 // "Page size: 612 x 792 pts (letter)" of the PDF's first page, as "612 x 792".
 inline QString pageSize(const QString& pdf) {
@@ -174,6 +176,12 @@ class PrintSystem : public shelltest::WindowsTest {
         return presenter_.messages().empty() ? std::string() : presenter_.messages().back();
     }
     std::vector<Job> jobs() const { return scheduler_->jobs(); }
+    // The scheduler's state of the job (IPP job-state), 0 when it has no such job.
+    int stateOf(int id) const {
+        for (const Job& j : jobs())
+            if (j.id == id) return j.state;
+        return 0;
+    }
     // From here on the program reaches the scheduler through a proxy the test steers.
     rwtest::SchedulerProxy& throughProxy() {
         proxy_ = std::make_unique<rwtest::SchedulerProxy>(temp_.path(), scheduler_->socket());

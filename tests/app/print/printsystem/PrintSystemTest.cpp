@@ -1,9 +1,9 @@
 // Printing to a print system of the test's own: a report run and an entry screen's preview reach
 // the queue with their pages, paper, orientation and job name, Printer Setup's copies and choice
 // go with the jobs and last to the next start, the copies chosen in a preview's print dialog go
-// with its job, the status window's log prints as a job of its own; and when the queue refuses
-// jobs, is stopped, holds its jobs until they are released or is removed, no printer is the
-// default or none is installed, or the scheduler is down, the log (or the preview's message)
+// with its job, the status window's log prints as a job named as every job is; and when the queue
+// refuses jobs, is stopped, holds its jobs until they are released or is removed, no printer is
+// the default or none is installed, or the scheduler is down, the log (or the preview's message)
 // says what happened and nothing the print system did not print is reported printed.
 
 #include "PrintSystemFixture.h"
@@ -12,9 +12,6 @@
 namespace {
 
 using namespace printsystemtest;
-
-// The head of the run's log for district 98765 and form 21.
-const std::string kHead = "\n\nSchool District Attendance\n\tLEA: 98765";
 
 TEST_F(PrintSystem, ARunAndAPreviewReachTheQueueWithTheirPagesPaperOrientationAndName) {
     const std::string log = runReports();
@@ -160,7 +157,18 @@ TEST_F(PrintSystem, TheChosenPrinterLastsToTheNextStartAndTheSystemDefaultStays)
     EXPECT_TRUE(scheduler_->lastOutput().contains("keep")) << scheduler_->lastOutput().toStdString();
 }
 
-TEST_F(PrintSystem, TheStatusLogPrintsAsAJobNamedAfterItsWindowOnLetter) {
+// The status window's log prints as every report does, its job named in the one form: what it
+// prints, the year, the period and the logon's LEA.
+TEST_F(PrintSystem, TheStatusLogPrintsAsAJobNamedAsEveryJobIsOnLetter) {
+    rwtest::ParamRecord(2)
+        .with([](app::clsGlobalParam& g) {
+            g.FiscalYearText = "FY 2004-05";
+            g.LogonUserGroup = 4;
+            g.LogonCountyName = "Larchmere County";
+            g.LogonDistrictName = "Larchmere Unified School District";
+            g.SchoolName = "Sycamore Ridge Charter Academy";
+        })
+        .intoProgram();
     presenter_.answerModal([](forms::Form& f) {
         auto& status = dynamic_cast<app::frmStatus&>(f);
         status.cmdPrint->Click();
@@ -169,7 +177,9 @@ TEST_F(PrintSystem, TheStatusLogPrintsAsAJobNamedAfterItsWindowOnLetter) {
     app::TransferStatus("Reports Printing..\r\nPrint Operation Completed.");
     const std::vector<Job> queued = jobs();
     ASSERT_EQ(queued.size(), 1u);
-    EXPECT_TRUE(queued[0].name.startsWith("Status")) << queued[0].name.toStdString();
+    EXPECT_EQ(queued[0].name.toStdString(),
+              "Status \\ FY 2004-05 \\ P-2 \\ Larchmere County \\ Larchmere Unified School "
+              "District \\ Sycamore Ridge Charter Academy");
     EXPECT_EQ(queued[0].media, kLetter);
     ASSERT_TRUE(scheduler_->waitDone(queued[0].id));
     EXPECT_EQ(pageSize(scheduler_->keptFile("keep")), "612 x 792");
@@ -194,7 +204,8 @@ TEST_F(PrintSystem, ARefusingQueueIsNamedWithItsReasonAndNothingCountsAsPrinted)
 
 // A job the print system holds has not come out: a stopped queue holds it until the printer is
 // started, a queue with print release at the printer until its owner releases it. Its line names
-// the report, the job and why it waits, and the run does not end "Completed".
+// the report, the job and why it waits, and when it prints; the run does not end "Completed".
+// Started or released afterwards, the queue prints what waited.
 TEST_F(PrintSystem, AJobThePrintSystemHoldsIsNotPrintedAndItsLineSaysWhyItWaits) {
     ASSERT_TRUE(scheduler_->addQueue("held", true, false));
     ASSERT_TRUE(scheduler_->client("lpadmin", {"-p", "held", "-o",
@@ -207,16 +218,26 @@ TEST_F(PrintSystem, AJobThePrintSystemHoldsIsNotPrintedAndItsLineSaysWhyItWaits)
         int state;            // the job's in the queue afterwards
         std::string waits;    // after "job N "
         std::string notice;   // the preview's message after "Job N "
+        std::function<void(int job)> release;  // lets the waiting job go on
     };
     const Case cases[] = {
         {"a stopped queue", "keep",
-         [&] { ASSERT_TRUE(scheduler_->client("cupsdisable", {"-r", "Paper jam", "keep"})); },
-         IPP_JSTATE_PENDING, "waits at printer \"keep\", which is stopped (paused: Paper jam)",
+         [&] {
+             ASSERT_TRUE(scheduler_->client("cupsdisable", {"-r", "Paper jam", "keep"}));
+         },
+         IPP_JSTATE_PENDING,
          "waits at printer \"keep\", which is stopped (paused: Paper jam); it prints when the "
-         "printer is started."},
+         "printer is started",
+         "waits at printer \"keep\", which is stopped (paused: Paper jam); it prints when the "
+         "printer is started.",
+         [&](int) { ASSERT_TRUE(scheduler_->client("cupsenable", {"keep"})); }},
         {"a queue that holds every job until it is released", "held", [] {}, IPP_JSTATE_HELD,
          "is held at printer \"held\" until it is released",
-         "is held at printer \"held\" until it is released; it prints once it is released."},
+         "is held at printer \"held\" until it is released; it prints once it is released.",
+         [&](int job) {
+             ASSERT_TRUE(scheduler_->client("lp", {"-i", QString::number(job), "-H", "resume"}))
+                 << scheduler_->lastOutput().toStdString();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,8 +266,16 @@ TEST_F(PrintSystem, AJobThePrintSystemHoldsIsNotPrintedAndItsLineSaysWhyItWaits)
             << held[0].toStdString();
 
         printFromPreview(c.printer, 1);
+        const int previewJob = jobs().back().id;
         EXPECT_EQ(presenter_.messages().back(),
-                  "Job " + std::to_string(jobs().back().id) + " " + c.notice);
+                  "Job " + std::to_string(previewJob) + " " + c.notice);
+
+        // What the lines said: both print once the queue lets them go.
+        for (const int waiting : {job.id, previewJob}) {
+            c.release(waiting);
+            ASSERT_TRUE(scheduler_->waitDone(waiting));
+            EXPECT_EQ(stateOf(waiting), IPP_JSTATE_COMPLETED);
+        }
     }
 }
 
