@@ -278,12 +278,13 @@ void run(EntryPrint& p, bool& passToCaller) {
             if (!p.reportRun) information("No records to print");
             return;
         }
-        // The charter block grant screen prints whichever of its other rows it has; without
-        // any, its one line says so.
+        // The charter block grant screen prints whichever of its other rows it has.
         if (p.nonResident->RecordCount() == 0 && p.hours->RecordCount() == 0) {
             printState().PrintRunLog += std::string("\t") + "-" + " No Records to Print" + kCrLf;
-            if (!p.reportRun) information("No records to print");
-            return;
+            if (!p.reportRun) {
+                information("No records to print");
+                return;
+            }
         }
         finalPrint(p, row);
         return;

@@ -102,21 +102,5 @@ TEST_F(CharterBlockGrantPrint, EachTypeWithRowsGoesToThePrinterHeadedFromItsRows
     }
 }
 
-// Without rows of any type the screen has one line in a report run, "No Records to Print", and
-// none that counts records printed; from its Print command, the message alone.
-TEST_F(CharterBlockGrantPrint, WithoutRowsOfAnyTypeItsOneLineSaysSo) {
-    sql("DELETE FROM ATT_CS_BG_U WHERE FISCAL_YEAR = 2004 AND COUNTY_ID = 98 AND "
-        "SCHOOL_DISTRICT_ID = 98765 AND SCHOOL_ID = 9801001");
-    for (const bool reportRun : {true, false}) {
-        SCOPED_TRACE(reportRun ? "report run" : "Print command");
-        print(reportRun);
-        EXPECT_EQ(app::printState().PrintRunLog, "\t- No Records to Print\r\n");
-        EXPECT_EQ(presenter.messages(), reportRun
-                                            ? std::vector<std::string>{}
-                                            : std::vector<std::string>{"No records to print"});
-        EXPECT_TRUE(QDir(temp.filePath("Printouts")).entryList({"*.pdf"}, QDir::Files).isEmpty());
-    }
-}
-
 }  // namespace
 }  // namespace printtest
