@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -14,7 +13,6 @@
 #include "app/data/ParamQuery.h"
 #include "app/status/CertKeys.h"
 #include "files/WorkFile.h"
-#include "vb/Conversion.h"
 #include "vb/Err.h"
 #include "vb/Strings.h"
 
@@ -150,17 +148,7 @@ std::string headerLine(const ado::ConnectionPtr& conn, const std::string& table,
 }
 
 std::string fileValueText(const vb::Variant& value) {
-    std::string text = certValueText(value);
-    if (value.type() != vb::VarType::Double) return text;
-    // Read back as the import reads it: the column's type converts the text.
-    const double d = value.asDouble();
-    for (int digits = 16; vb::CDbl(vb::Variant(text)) != d && digits <= 17; ++digits) {
-        char buf[40];
-        text.assign(buf, std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, digits).ptr);
-        for (char& c : text)
-            if (c == 'e') c = 'E';
-    }
-    return text;
+    return certValueText(value);
 }
 
 std::string dataLine(const std::string& table, ado::Recordset& rs,

@@ -9,10 +9,11 @@
 //     it has read that far, without reading the rest;
 //   - line 1: the main table's form code, then one caption per column (TABLE_INFO);
 //   - one data line per row: the table name, then every column's value in the schema's column
-//     order (getCols), CERT_KEY included, in the certification text form (certValueText), Null as
-//     an empty field; no quoting, so a value may hold no comma, CR or LF. A Double whose
-//     certification text (15 significant digits) reads back as another number is written with
-//     the fewest further digits (16 or 17) that read back as itself (fileValueText);
+//     order (getCols), CERT_KEY included, in the certification text form (fileValueText), Null as
+//     an empty field; no quoting, so a value may hold no comma, CR or LF. A floating-point value
+//     has at most 15 significant digits (3922.76 for a computed 3922.7599999999998): what the
+//     file's readers and a clerk who opens it expect. A file read and written again is the same
+//     file; the values it brings in equal those written out to 15 significant digits;
 //   - the three multi-table forms go on with a section per sub-table that has rows: a line "End",
 //     the sub-table's header line, its data lines.
 // The reader drops each line's text up to its first comma and splits the rest on commas.
@@ -67,9 +68,8 @@ bool isBlankData(const std::string& line);
 // caption per column of `columns`, from the TABLE_INFO rows of that page.
 std::string headerLine(const ado::ConnectionPtr& conn, const std::string& table, int32_t formNo,
                        const std::vector<std::string>& columns);
-// A value as a data line writes it: its certification text, unless that is a Double that would
-// read back as another number; then the shortest text that reads back exactly
-// ("0.30000000000000004" for 0.1 + 0.2, where 15 digits give "0.3").
+// A value as a data line writes it: its certification text (a Double at most 15 significant
+// digits, "0.3" for 0.1 + 0.2; a Single at most 7).
 std::string fileValueText(const vb::Variant& value);
 // The data line of the recordset's current row.
 std::string dataLine(const std::string& table, ado::Recordset& rs,

@@ -52,8 +52,6 @@ class ExportBuild {
     ExportBuild(const ExportBuild&) = delete;
     ExportBuild& operator=(const ExportBuild&) = delete;
 
-    // The new file, inside the private folder.
-    const std::string& path() const { return path_; }
     // The database of the schema "aside", inside the private folder.
     const std::string& asidePath() const { return aside_; }
     // The file's connection, with the working database and "aside" attached.

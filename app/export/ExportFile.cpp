@@ -25,17 +25,6 @@ using Value = exchange::ExportBuild::Value;
 // The LEA directory and the form catalogue, read from the working database.
 constexpr char kDirectory[] = "working.QVN_LEAS";
 
-// Tables that travel with a form table, cut to the same LEAs.
-const std::pair<const char*, const char*> kCompanions[] = {
-    {"INFANTFUNDING", "INFANTFUNDINGALLOCATION"},
-    {"INFANTFUNDING", "INFANTFUNDINGTRANSFER"},
-    {"ATTCSBGCOE", "ATTCSBGCOEADA"},
-    {"ATTCOE", "AECOE"},
-    {"SCICS", "SCICSTRACK"}};
-// Groups whose rows belong to a district whatever their school id.
-const char* const kDistrictLevelGroups[] = {
-    "BRL_SD_CSP_NEW", "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "GATE_ALL",
-    "ROCPSCHOOL",     "SELPAADAALLOC",    "SPEDTAXALLOC",    "COUNTYMODEL"};
 std::string list(const std::vector<int32_t>& ids) {
     std::string out = "(";
     for (size_t i = 0; i < ids.size(); ++i) out += (i ? ", " : "") + num(ids[i]);
@@ -53,12 +42,6 @@ std::string quotedName(const std::string& name) {
 
 long run(const ado::ConnectionPtr& c, const std::string& sql, const vb::VariantArray& v = {}) {
     return paramquery::execute(c, sql, v);
-}
-
-bool isOneOf(const std::string& upper, const auto& names) {
-    for (const char* n : names)
-        if (upper == n) return true;
-    return false;
 }
 
 // The content of one file, step by step in the order of build(). Each table is carried once, with
@@ -210,11 +193,8 @@ class FileContent {
             if (t == tables.end()) t = tables.insert(tables.end(), {table, {}});
             t->second.push_back(group);
         };
-        for (const std::string& g : formTables_) {
-            add(g, g);
-            for (const auto& [form, companion] : kCompanions)
-                if (g == form) add(companion, g);
-        }
+        for (const std::string& g : formTables_)
+            for (const std::string& table : StayBehind::formTables(g)) add(table, g);
         for (const auto& [table, groups] : tables) {
             std::string rows;
             std::vector<Value> values;
@@ -225,77 +205,23 @@ class FileContent {
         }
     }
 
-    // The row ids of the rows of `table` whose LEA the contents list under `group`.
+    // The row ids of the rows of `table` whose LEA the contents list under `group`, and of those
+    // that leave whatever the contents list.
     std::string listedBy(const std::string& table, const std::string& group,
                          std::vector<Value>& values) const {
         const std::string t = quotedName(table);
-        std::string rows =
-            "SELECT t.rowid FROM main.EXPORT_FILE_INFO e JOIN working." + t +
-            " t ON e.form_group_name = ? AND e.FISCAL_YEAR = t.FISCAL_YEAR AND e.PERIOD_ID = "
-            "t.PERIOD_ID AND e.COUNTY_ID = t.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = "
-            "t.SCHOOL_DISTRICT_ID" +
-            std::string(isOneOf(group, kDistrictLevelGroups) ? ""
-                                                             : " AND e.SCHOOL_ID = t.SCHOOL_ID");
+        std::string rows = "SELECT t.rowid FROM main.EXPORT_FILE_INFO e JOIN working." + t +
+                           " t ON e.form_group_name = ? AND " +
+                           StayBehind::listedLea(group, "e", "t");
         values.push_back(group);
-        // A county office exporting its whole selection ships every school-level GATE row of
-        // its county.
-        if (group == "GATE" && in_.logonGroup == 2 && !in_.partialSelection) {
-            rows += " UNION SELECT rowid FROM working." + t +
-                    " WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_ID <> 0";
-            values.insert(values.end(),
-                          {int64_t{in_.year}, int64_t{in_.period}, int64_t{in_.countyId}});
-        }
+        const std::string anyway = stay_->leavingAnyway(group);
+        if (!anyway.empty()) rows += " UNION SELECT rowid FROM working." + t + " WHERE " + anyway;
         return rows;
     }
 
     // A district that fills in a charter school's basic aid supplement sends it under the
-    // county office's district id. A failure here leaves the file without the re-keying, as a
-    // whole: the status row, the charter's rows and the contents row move together or not at all.
-    void rekeyFilledCharter() {
-        if (in_.logonGroup != 3 || in_.selpaAu) return;
-        const int32_t C = in_.countyId, D = in_.districtId;
-        try {
-            auto charter = paramquery::query(
-                c_,
-                "SELECT school_id FROM working.QVN_LEAS WHERE county_id = ? AND "
-                "school_district_id = ? AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1",
-                {C, D});
-            auto office = paramquery::query(
-                c_,
-                "SELECT school_district_id FROM working.QVN_LEAS WHERE county_id = ? AND "
-                "lea_type = 2",
-                {C});
-            if (charter->IsEOF() || office->IsEOF()) return;
-            const int32_t s = vb::CLng(charter->Fields().Item(0).Value());
-            const int32_t d0 = vb::CLng(office->Fields().Item(0).Value());
-            run(c_, "SAVEPOINT export_rekey");
-            try {
-                const long moved = run(c_,
-                                       "UPDATE main.LEA_FORMS_STATUS SET school_district_id = ? "
-                                       "WHERE county_id = ? AND school_district_id = ? AND "
-                                       "school_id = ? AND form_no = 50",
-                                       {d0, C, D, s});
-                if (moved > 0) {
-                    if (file_.carried("CS_BA"))
-                        run(c_,
-                            "UPDATE main.CS_BA SET school_district_id = ? WHERE county_id = ? "
-                            "AND school_district_id = ? AND school_id = ?",
-                            {d0, C, D, s});
-                    run(c_,
-                        "UPDATE main.EXPORT_FILE_INFO SET school_district_id = ? WHERE "
-                        "county_id = ? AND school_district_id = ? AND school_id = ? AND "
-                        "form_group_name = 'CS_BA'",
-                        {d0, C, D, s});
-                }
-                run(c_, "RELEASE export_rekey");
-            } catch (const vb::Err&) {
-                run(c_, "ROLLBACK TO export_rekey");
-                run(c_, "RELEASE export_rekey");
-            }
-        } catch (const vb::Err&) {
-            // Skipped as a whole.
-        }
-    }
+    // county office's district id (StayBehind.h).
+    void rekeyFilledCharter() { stay_->rekeyFilledCharter(c_, file_.carried("CS_BA")); }
 
     // The signers' answers and the contacts of the period, narrowed by logon group.
     void carrySignersAndContacts() {

@@ -8,7 +8,7 @@
 namespace app::exporting {
 
 QString ExportFileFilter() {
-    return QStringLiteral("Export Files|PellvaneV*.*;RollwerkV*.*;DorvickV*.*|All Files (*.*)|*.*");
+    return QStringLiteral("Export Files|PellvaneV*.;RollwerkV*.;DorvickV*.|All Files (*.*)|*.*");
 }
 
 std::string ExportFileName(const ExportNameParts& p) {

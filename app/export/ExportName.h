@@ -31,8 +31,9 @@ struct ExportNameParts {
 std::string ExportFileName(const ExportNameParts& p);
 
 // The file dialogs that pick a certified export file (the import's, the submission's): first the
-// names the three editions' exports are written under, by their prefixes (such a name has no
-// extension), then every file.
+// names the three editions' exports are written under, by their prefixes and without an
+// extension, as export files are named ("RollwerkV*." in the windows' way: a copy named
+// "RollwerkV4_05_copy.txt" is not one), then every file.
 QString ExportFileFilter();
 
 // A status row may leave when NUM_RECORD > 0, NUM_ERROR = 0, LAST_MODIFIED_DATE is set and

@@ -202,217 +202,246 @@ QDateTime toQt(const vb::Date& d) {
     return QDateTime(QDate(y, mo, da), QTime(h, mi, se));
 }
 
-}  // namespace
+// One run, step by step in the order of run(). A step that ends the run answers false, having
+// said why.
+class Run {
+  public:
+    Run(ExportSelection& screen, const ExportRunArgs& args)
+        : screen_(screen),
+          args_(args),
+          gp_(screen.gparam()),
+          prog_(globalParam()),
+          C(gp_.CountyID),
+          D(gp_.DistrictID),
+          G(prog_.LogonUserGroup),
+          Y(prog_.ReportYear),
+          P(prog_.ReportPeriod) {}
 
-ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& args) {
-    ExportRunResult result;
-    const clsGlobalParam& gp = screen.gparam();
-    const clsGlobalParam& prog = globalParam();
-    const int32_t C = gp.CountyID, D = gp.DistrictID;
-    const int32_t G = prog.LogonUserGroup, Y = prog.ReportYear, P = prog.ReportPeriod;
-    screen.selectedProgramCount = 0;
-    const vb::Date stamp = vb::Now();
-    const std::string header = "Export Date & Time: " + vb::Format(vb::Variant(stamp), "mmm-dd-yyyy") +
-                               "  " + vb::Format(vb::Variant(stamp), "hh:mm:ss") + kCrLf + kCrLf;
+    ExportRunResult run() {
+        begin();
+        if (refusedForCorrections()) return result_;
+        programs_ = screen_.getSelectedProgramALL(args_.formNos);
+        fileName_ = exportFileName();
+        decidePairs();
+        if (!askSigner()) return result_;
+        completeInput();
+        if (!writeFile() || !recordInDatabase()) return result_;
+        showLog();
+        return result_;
+    }
 
-    ShowWaitMsg("Exporting Certified Data...");
-    const TextRows leas = screen.getSelectedALL();
-    bool corrected = false;
-    for (const auto& l : leas) corrected = corrected || vb::UCase(l[5]) == "YES";
+  private:
+    // The run's stamp and the log's header; the selected LEAs, and whether one is corrected.
+    void begin() {
+        screen_.selectedProgramCount = 0;
+        stamp_ = vb::Now();
+        header_ = "Export Date & Time: " + vb::Format(vb::Variant(stamp_), "mmm-dd-yyyy") + "  " +
+                  vb::Format(vb::Variant(stamp_), "hh:mm:ss") + kCrLf + kCrLf;
+        ShowWaitMsg("Exporting Certified Data...");
+        leas_ = screen_.getSelectedALL();
+        for (const auto& l : leas_) corrected_ = corrected_ || vb::UCase(l[5]) == "YES";
+    }
 
     // Corrected LEAs export only in correction mode, or with county tax or revenue-limit
     // programs alone while the county's taxes carry no correction.
-    if (corrected && !args.priorYearCorrection) {
+    bool refusedForCorrections() {
+        if (!corrected_ || args_.priorYearCorrection) return false;
         bool refuse = true;
-        if (args.programExportType == 2 || args.programExportType == 4) {
+        if (args_.programExportType == 2 || args_.programExportType == 4) {
             auto rs = paramquery::query(
                 "SELECT py_forms_corrected FROM LEA_FORMS_STATUS WHERE FORM_NO = 29 AND "
                 "FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
                 "AND SCHOOL_ID = 0",
-                {gp.ReportYear, gp.ReportPeriod, C, D});
+                {gp_.ReportYear, gp_.ReportPeriod, C, D});
             refuse = !rs->IsEOF() && vb::UCase(vb::TextOf(rs->Fields().Item(0).Value())) == "YES";
         }
-        if (refuse) {
-            ShowWaitMsg("");
-            inform("LEA(s) have corrected programs. Cannot export in this mode");
-            result.refused = true;
-            return result;
-        }
+        if (!refuse) return false;
+        ShowWaitMsg("");
+        inform("LEA(s) have corrected programs. Cannot export in this mode");
+        result_.refused = true;
+        return true;
     }
-    const TextRows programs = screen.getSelectedProgramALL(args.formNos);
 
-    ExportNameParts parts;
-    parts.selpa = args.selpaExport;
-    parts.period = P;
-    parts.corrected = args.priorYearCorrection && corrected;
-    parts.county = C;
-    parts.logonGroup = G;
-    parts.district = D;
-    parts.school = prog.SchoolId;
-    parts.stamp = toQt(stamp);
-    const std::string fileName = ExportFileName(parts);
+    std::string exportFileName() const {
+        ExportNameParts parts;
+        parts.selpa = args_.selpaExport;
+        parts.period = P;
+        parts.corrected = args_.priorYearCorrection && corrected_;
+        parts.county = C;
+        parts.logonGroup = G;
+        parts.district = D;
+        parts.school = prog_.SchoolId;
+        parts.stamp = toQt(stamp_);
+        return ExportFileName(parts);
+    }
 
-    // The pairs, decided on the working database as it stands.
-    const StatusRows status = readStatus(programs, leas, Y, P);
-    ExportFileInput in;
-    LogBody log;
-    std::string currentGroup;
-    const bool pyMenu = args.priorYearCorrection;
     // The LEA rows' numbers, read once for all the programs.
     struct LeaNumbers {
         int32_t county, district, school, type;
         bool selpaRegion, administeredHere;
     };
-    std::vector<LeaNumbers> numbers;
-    // The LEAs in order, all of them and by their type's text.
-    std::vector<size_t> all, none;
-    std::map<std::string, std::vector<size_t>> byType;
-    for (size_t i = 0; i < leas.size(); ++i) {
-        const auto& lea = leas[i];
-        numbers.push_back({number(lea[4]), number(lea[0]), number(lea[1]), number(lea[6]),
-                           lea[7].size() == 4, lea[8] == std::to_string(C)});
-        all.push_back(i);
-        byType[lea[6]].push_back(i);
+
+    // Every selected program against every selected LEA, on the working database's status rows
+    // as they stand: the accepted pairs, the turned-down ones, and each one's log line.
+    void decidePairs() {
+        status_ = readStatus(programs_, leas_, Y, P);
+        std::vector<size_t> all;
+        for (size_t i = 0; i < leas_.size(); ++i) {
+            const auto& lea = leas_[i];
+            numbers_.push_back({number(lea[4]), number(lea[0]), number(lea[1]), number(lea[6]),
+                                lea[7].size() == 4, lea[8] == std::to_string(C)});
+            all.push_back(i);
+            byType_[lea[6]].push_back(i);
+        }
+        std::string currentGroup;
+        for (size_t j = 0; j < programs_.size(); ++j) {
+            const auto& pr = programs_[j];
+            if (pr.size() < 5) continue;  // no program found
+            if (j == 0)
+                log_.heading("Export Group: " + pr[0] + kCrLf);
+            else if (pr[0] != currentGroup)
+                log_.heading(std::string(kCrLf) + kCrLf + "Export Group: " + pr[0] + kCrLf);
+            walkProgram(pr, all);
+            currentGroup = pr[0];
+        }
     }
-    for (size_t j = 0; j < programs.size(); ++j) {
-        const auto& pr = programs[j];
-        if (pr.size() < 5) continue;  // no program found
+
+    // The LEAs that may pair with one program, each decided.
+    void walkProgram(const std::vector<std::string>& pr, const std::vector<size_t>& all) {
         const int32_t f = number(pr[1]);
         const std::string& t = pr[4];
         const int32_t tn = number(t);
         const bool selpaProgram = vb::Val(std::string_view(t)) == 5;
         const bool countyForm =
             (f == 27 || f == 28 || f == 212 || f == 95 || f == 96 || f == 94) && tn == 3;
-        std::string heading;
-        if (j == 0)
-            heading = "Export Group: " + pr[0] + kCrLf;
-        else if (pr[0] != currentGroup)
-            heading = std::string(kCrLf) + kCrLf + "Export Group: " + pr[0] + kCrLf;
-        log.heading(heading);
         // Where only LEAs of the program's own type can take part, only they are walked.
         const bool ownTypeOnly = !selpaProgram &&
-                                 !(prog.bDifferentSelpaLocation && args.partialSelection) &&
+                                 !(prog_.bDifferentSelpaLocation && args_.partialSelection) &&
                                  !countyForm;
-        const auto sameType = byType.find(t);
+        static const std::vector<size_t> none;
+        const auto sameType = byType_.find(t);
         const std::vector<size_t>& walked =
-            !ownTypeOnly ? all : sameType == byType.end() ? none : sameType->second;
+            !ownTypeOnly ? all : sameType == byType_.end() ? none : sameType->second;
         for (const size_t i : walked) {
-            const auto& lea = leas[i];
-            const LeaNumbers& n = numbers[i];
-            const int32_t c = n.county, d = n.district, s = n.school;
+            const auto& lea = leas_[i];
+            const LeaNumbers& n = numbers_[i];
             const bool selpaLine = selpaProgram && n.selpaRegion;
             if (lea[6] != t && !(selpaLine && n.administeredHere) &&
-                !(prog.bDifferentSelpaLocation && args.partialSelection) &&
+                !(prog_.bDifferentSelpaLocation && args_.partialSelection) &&
                 !(countyForm && n.type == 2))
                 continue;
-            if ((tn == 2 || tn == 3 || tn == 4) && c != C) continue;
-            if (G == 3 && (tn == 3 || tn == 4) && d != D) continue;
-            if (screen.invalidLeaSharedProgram(static_cast<int16_t>(f),
-                                               static_cast<int16_t>(n.type)))
+            if ((tn == 2 || tn == 3 || tn == 4) && n.county != C) continue;
+            if (G == 3 && (tn == 3 || tn == 4) && n.district != D) continue;
+            if (screen_.invalidLeaSharedProgram(static_cast<int16_t>(f),
+                                                static_cast<int16_t>(n.type)))
                 continue;
             if (f == 96) {
-                log.line(leaLead(lea, s, false), "-- Not applicable for Export.");
+                log_.line(leaLead(lea, n.school, false), "-- Not applicable for Export.");
                 continue;
             }
-            const ExportPair pair{f, d, s, c};
-            const auto row = status.find({c, d, s, f});
-            const std::string lead = leaLead(lea, s, selpaLine);
-            if (row == status.end()) {
-                log.line(lead, "-- No Records to Export.");
-            } else {
-                const StatusRow& st = row->second;
-                const vb::Variant& records = st.records;
-                const bool exportable = IsExportable(records, st.errors, st.modified, st.checked);
-                if (exportable && pyMenu && vb::UCase(vb::TextOf(st.corrected)) == "NO") {
-                    log.line(lead, "-- No Corrections Reported.");
-                    in.turnedDown.push_back(pair);
-                } else if (exportable) {
-                    log.waiting(lead, in.pairs.size());
-                    in.pairs.push_back(pair);
-                } else {
-                    log.line(lead, records.isNull()
-                                       ? "-- No Records to Export."
-                                       : "-- Export Failed due to Error(s) in Edit Check.");
-                    in.turnedDown.push_back(pair);
-                }
-            }
+            decidePair(ExportPair{f, n.district, n.school, n.county},
+                       leaLead(lea, n.school, selpaLine));
         }
-        currentGroup = pr[0];
     }
 
-    // The signer answers once for the run; the answers of every LEA that exports go into the file.
-    if (!in.pairs.empty()) {
+    // One pair, by its status row: accepted (its line waits for the file), or turned down with
+    // its line.
+    void decidePair(const ExportPair& pair, const std::string& lead) {
+        const auto row = status_.find({pair.countyId, pair.districtId, pair.schoolId, pair.formNo});
+        if (row == status_.end()) {
+            log_.line(lead, "-- No Records to Export.");
+            return;
+        }
+        const StatusRow& st = row->second;
+        const bool exportable = IsExportable(st.records, st.errors, st.modified, st.checked);
+        if (exportable && args_.priorYearCorrection &&
+            vb::UCase(vb::TextOf(st.corrected)) == "NO") {
+            log_.line(lead, "-- No Corrections Reported.");
+            in_.turnedDown.push_back(pair);
+        } else if (exportable) {
+            log_.waiting(lead, in_.pairs.size());
+            in_.pairs.push_back(pair);
+        } else {
+            log_.line(lead, st.records.isNull() ? "-- No Records to Export."
+                                                : "-- Export Failed due to Error(s) in Edit Check.");
+            in_.turnedDown.push_back(pair);
+        }
+    }
+
+    // The signer answers once for the run; the answers of every LEA that exports go into the
+    // file. False when the signer left the questions.
+    bool askSigner() {
+        if (in_.pairs.empty()) return true;
         std::map<int32_t, std::string> groups;  // by form; the last program of a form names it
-        for (const auto& pr : programs)
+        for (const auto& pr : programs_)
             if (pr.size() >= 5) groups[number(pr[1])] = pr[2];
         std::vector<CertificationPair> asked;
-        for (const ExportPair& p : in.pairs)
+        for (const ExportPair& p : in_.pairs)
             asked.push_back({p.countyId, p.districtId, p.schoolId, groups[p.formNo]});
-        const CertificationContext context{Y, P, G == 5 ? gp.AuName : gp.DistrictName,
-                                           G == 4 ? gp.EditSchoolName : std::string()};
+        const CertificationContext context{Y, P, G == 5 ? gp_.AuName : gp_.DistrictName,
+                                           G == 4 ? gp_.EditSchoolName : std::string()};
         ShowWaitMsg("");
         if (!RunCertificationQuestions(asked, context)) {
-            result.refused = true;
-            return result;
+            result_.refused = true;
+            return false;
         }
         ShowWaitMsg("Exporting Certified Data...");
+        return true;
     }
 
-    in.stamp = stamp;
-    in.selpaExport = args.selpaExport;
-    in.partialSelection = args.partialSelection;
-    in.priorYearCorrection = args.priorYearCorrection;
-    in.countyId = C;
-    in.districtId = D;
-    in.schoolId = gp.SchoolId;
-    in.districtName = gp.DistrictName;
-    in.schoolName = gp.SchoolName;
-    in.logonGroup = G;
-    in.year = Y;
-    in.period = P;
-    in.logonSchoolId = prog.SchoolId;
-    in.logonDistrictId = prog.LogonDistrictID;
-    in.selpaAu = prog.bSelpaAu;
-    in.username = prog.Username;
-    in.phone = prog.UserPhone;
-    in.fax = prog.UserFax;
-    in.email = prog.UserEMail;
+    // What the file's build reads beside the pairs.
+    void completeInput() {
+        in_.stamp = stamp_;
+        in_.selpaExport = args_.selpaExport;
+        in_.partialSelection = args_.partialSelection;
+        in_.priorYearCorrection = args_.priorYearCorrection;
+        in_.countyId = C;
+        in_.districtId = D;
+        in_.schoolId = gp_.SchoolId;
+        in_.districtName = gp_.DistrictName;
+        in_.schoolName = gp_.SchoolName;
+        in_.logonGroup = G;
+        in_.year = Y;
+        in_.period = P;
+        in_.logonSchoolId = prog_.SchoolId;
+        in_.logonDistrictId = prog_.LogonDistrictID;
+        in_.selpaAu = prog_.bSelpaAu;
+        in_.username = prog_.Username;
+        in_.phone = prog_.UserPhone;
+        in_.fax = prog_.UserFax;
+        in_.email = prog_.UserEMail;
+    }
 
-    // The file: built, sealed under its name. Retry starts the file over.
-    const std::string target = prog.ExportPath() + fileName;
-    PreparedExport prepared;
-    bool written = false;
-    // Held from before the file gets its name until the run ends: only a run that never gets
-    // there leaves it, and the next start then removes the file unless its stamps are in.
-    files::UnrecordedMark unrecorded;
-    // Its build lives until the working database has recorded the export from what it set aside.
-    std::optional<exchange::ExportBuild> file;
-    if (!in.pairs.empty()) {
+    // The file: built, sealed under its name. Retry starts the file over. False when the build
+    // failed (it has said so, through the error dialog or the message; nothing was written).
+    bool writeFile() {
+        if (in_.pairs.empty()) return true;
+        const std::string target = prog_.ExportPath() + fileName_;
         vb::Procedure proc(kModule, kProcedure);
         std::optional<std::string> refused;
         const bool built = proc.step([&] {
-            written = false;
-            prepared = PreparedExport();
-            file.reset();
+            written_ = false;
+            prepared_ = PreparedExport();
+            file_.reset();
             try {
                 // The seal's key is derived while the file is made.
                 exchange::SealKey key(exchange::ExportPassword());
-                file.emplace(prog.RegMDBFile());
+                file_.emplace(prog_.RegMDBFile());
                 try {
-                    prepared = FillExportFile(*file, in);
+                    prepared_ = FillExportFile(*file_, in_);
                 } catch (const vb::Err&) {
-                    file->throwIfWriteRefused();
+                    file_->throwIfWriteRefused();
                     throw;
                 }
-                if (prepared.exported.empty()) return;
-                if (const int error = unrecorded.make(target, stamp.toIso()); error != 0)
+                if (prepared_.exported.empty()) return;
+                if (const int error = unrecorded_.make(target, stamp_.toIso()); error != 0)
                     throw exchange::SealError(
                         files::UnrecordedMarkName(target) + ": " + std::strerror(error),
                         files::FolderOf(target), error);
-                file->seal(target, key);
-                written = true;
+                file_->seal(target, key);
+                written_ = true;
             } catch (const exchange::SealError& e) {
-                file.reset();
+                file_.reset();
                 if (e.kind() == exchange::SealError::Locked)
                     refused = e.what();
                 else if (!e.folder().empty())
@@ -421,59 +450,92 @@ ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& ar
                     throw;
             }
         });
-        if (refused || !built) {
-            // A failed build has said so, through the error dialog or the message; nothing was
-            // written.
-            ShowWaitMsg("");
-            if (refused) inform(*refused);
-            return result;
-        }
+        if (!refused && built) return true;
+        ShowWaitMsg("");
+        if (refused) inform(*refused);
+        return false;
     }
 
     // Only now that the file exists does the working database record the export, all at once.
-    if (written) {
+    // False when it could not: the file is removed, and the clerk told.
+    bool recordInDatabase() {
+        if (!written_) return true;
         vb::Procedure proc(kModule, kProcedure);
-        const bool stamped = proc.step([&] { recordExport(prepared, stamp, Y, P); });
-        file.reset();
-        if (!stamped) {
-            std::error_code ec;
-            std::filesystem::remove(target, ec);
-            written = false;
-            ShowWaitMsg("");
-            const forms::FailureText why =
-                proc.lastError() ? forms::describeFailure(*proc.lastError()) : forms::FailureText{};
-            QString told = QString::fromStdString(
-                "The export could not be recorded in the database, so the file " + fileName +
-                " was removed. Nothing was exported.");
-            if (!why.reason.isEmpty()) told += "\r\n" + why.sentence();
-            forms::MsgBox(told, forms::vbInformation, "Rollwerk", why.detail);
-            return result;
-        }
+        const bool stamped = proc.step([&] { recordExport(prepared_, stamp_, Y, P); });
+        file_.reset();
+        if (stamped) return true;
+        std::error_code ec;
+        std::filesystem::remove(prog_.ExportPath() + fileName_, ec);
+        written_ = false;
+        ShowWaitMsg("");
+        const forms::FailureText why =
+            proc.lastError() ? forms::describeFailure(*proc.lastError()) : forms::FailureText{};
+        QString told = QString::fromStdString(
+            "The export could not be recorded in the database, so the file " + fileName_ +
+            " was removed. Nothing was exported.");
+        if (!why.reason.isEmpty()) told += "\r\n" + why.sentence();
+        forms::MsgBox(told, forms::vbInformation, "Rollwerk", why.detail);
+        return false;
     }
 
-    // The log: each accepted pair says whether it is in the file.
-    std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, int32_t> inFile;
-    if (written)
-        for (const auto& e : prepared.exported)
-            inFile.emplace(
-                std::tuple{e.pair.formNo, e.pair.districtId, e.pair.schoolId, e.pair.countyId},
-                e.numRecord);
-    const std::string body = log.finished([&](size_t pair) -> std::string {
-        const ExportPair& p = in.pairs[pair];
-        const auto found = inFile.find({p.formNo, p.districtId, p.schoolId, p.countyId});
-        return found == inFile.end()
-                   ? "-- No Records to Export."
-                   : "-- Number of Records Exported = " + std::to_string(found->second);
-    });
-    ShowWaitMsg("");
-    result.log = header;
-    if (written) {
-        result.fileName = fileName;
-        result.log += "Certified Data FileName: " + prog.ExportPath() + fileName + kCrLf + kCrLf;
+    // The log in the status window: each accepted pair says whether it is in the file.
+    void showLog() {
+        std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, int32_t> inFile;
+        if (written_)
+            for (const auto& e : prepared_.exported)
+                inFile.emplace(
+                    std::tuple{e.pair.formNo, e.pair.districtId, e.pair.schoolId, e.pair.countyId},
+                    e.numRecord);
+        const std::string body = log_.finished([&](size_t pair) -> std::string {
+            const ExportPair& p = in_.pairs[pair];
+            const auto found = inFile.find({p.formNo, p.districtId, p.schoolId, p.countyId});
+            return found == inFile.end()
+                       ? "-- No Records to Export."
+                       : "-- Number of Records Exported = " + std::to_string(found->second);
+        });
+        ShowWaitMsg("");
+        result_.log = header_;
+        if (written_) {
+            result_.fileName = fileName_;
+            result_.log += "Certified Data FileName: " + prog_.ExportPath() + fileName_ + kCrLf + kCrLf;
+        }
+        result_.log += body;
+        TransferStatus(result_.log);
     }
-    result.log += body;
-    TransferStatus(result.log);
-    return result;
+
+    ExportSelection& screen_;
+    const ExportRunArgs& args_;
+    const clsGlobalParam& gp_;
+    const clsGlobalParam& prog_;
+    const int32_t C, D, G, Y, P;
+
+    vb::Date stamp_;
+    std::string header_, fileName_;
+    TextRows leas_, programs_;
+    bool corrected_ = false;
+    // The pairs' decisions: the status rows they read, the LEAs' numbers, the LEAs by the text of
+    // their type, the build's input and the log's body.
+    StatusRows status_;
+    std::vector<LeaNumbers> numbers_;
+    std::map<std::string, std::vector<size_t>> byType_;
+    ExportFileInput in_;
+    LogBody log_;
+
+    PreparedExport prepared_;
+    bool written_ = false;
+    // Held from before the file gets its name until the run ends: only a run that never gets
+    // there leaves it, and the next start then removes the file unless its stamps are in.
+    files::UnrecordedMark unrecorded_;
+    // The build lives until the working database has recorded the export from what it set
+    // aside (it goes before the mark).
+    std::optional<exchange::ExportBuild> file_;
+    ExportRunResult result_;
+};
+
+}  // namespace
+
+ExportRunResult ExportCertified(ExportSelection& screen, const ExportRunArgs& args) {
+    return Run(screen, args).run();
 }
 
 std::string SettleUnrecordedExports(const std::vector<files::Leftovers::Unrecorded>& marks) {

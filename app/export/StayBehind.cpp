@@ -1,4 +1,4 @@
-// The rows that stay behind; the contract is in StayBehind.h.
+// The export's rules for the tables it carries; the contract is in StayBehind.h.
 #include "app/export/StayBehind.h"
 
 #include <set>
@@ -6,6 +6,8 @@
 #include "app/data/ParamQuery.h"
 #include "app/export/ExportFile.h"
 #include "vb/Conversion.h"
+#include "vb/Err.h"
+#include "vb/Strings.h"
 
 namespace app::exporting {
 
@@ -15,6 +17,18 @@ using paramquery::num;
 
 // The SELPA forms, whose status rows may lie in other counties.
 constexpr char kSelpaForms[] = "(100, 101, 102, 400)";
+
+// Tables that travel with a form group's table, cut to the same LEAs.
+const std::pair<const char*, const char*> kCompanions[] = {
+    {"INFANTFUNDING", "INFANTFUNDINGALLOCATION"},
+    {"INFANTFUNDING", "INFANTFUNDINGTRANSFER"},
+    {"ATTCSBGCOE", "ATTCSBGCOEADA"},
+    {"ATTCOE", "AECOE"},
+    {"SCICS", "SCICSTRACK"}};
+// Groups whose rows belong to a district whatever their school id.
+const char* const kDistrictLevelGroups[] = {
+    "BRL_SD_CSP_NEW", "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "GATE_ALL",
+    "ROCPSCHOOL",     "SELPAADAALLOC",    "SPEDTAXALLOC",    "COUNTYMODEL"};
 
 std::string list(const std::vector<int32_t>& ids) {
     std::string out = "(";
@@ -112,6 +126,79 @@ std::vector<std::string> StayBehind::periodRows(PeriodTable table) const {
                 "school_district_id = " + num(in_.logonDistrictId) + " AND school_id <> " +
                     num(in_.schoolId)};
     return {};
+}
+
+std::vector<std::string> StayBehind::formTables(const std::string& group) {
+    const std::string g = vb::UCase(group);
+    std::vector<std::string> tables{g};
+    for (const auto& [form, companion] : kCompanions)
+        if (g == form) tables.push_back(companion);
+    return tables;
+}
+
+std::string StayBehind::listedLea(const std::string& group, const std::string& contents,
+                                  const std::string& table) {
+    const std::string e = contents + ".", t = table + ".";
+    std::string lea;
+    for (const char* column : {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID"})
+        lea += std::string(lea.empty() ? "" : " AND ") + e + column + " = " + t + column;
+    const std::string g = vb::UCase(group);
+    for (const char* districtLevel : kDistrictLevelGroups)
+        if (g == districtLevel) return lea;
+    return lea + " AND " + e + "SCHOOL_ID = " + t + "SCHOOL_ID";
+}
+
+std::string StayBehind::leavingAnyway(const std::string& group) const {
+    // A county office exporting its whole selection ships every school-level GATE row of its
+    // county.
+    if (vb::UCase(group) != "GATE" || in_.logonGroup != 2 || in_.partialSelection) return {};
+    return "FISCAL_YEAR = " + num(in_.year) + " AND PERIOD_ID = " + num(in_.period) +
+           " AND COUNTY_ID = " + num(in_.countyId) + " AND SCHOOL_ID <> 0";
+}
+
+void StayBehind::rekeyFilledCharter(const ado::ConnectionPtr& file, bool csBaCarried) const {
+    if (in_.logonGroup != 3 || in_.selpaAu) return;
+    const int32_t C = in_.countyId, D = in_.districtId;
+    auto run = [&](const std::string& sql, const vb::VariantArray& values = {}) {
+        return paramquery::execute(file, sql, values);
+    };
+    try {
+        auto charter = paramquery::query(
+            file,
+            "SELECT school_id FROM " + directory_ +
+                " WHERE county_id = ? AND school_district_id = ? AND lea_type = 4 AND "
+                "cs_ba_charter_fill_by_dist = -1",
+            {C, D});
+        auto office = paramquery::query(
+            file, "SELECT school_district_id FROM " + directory_ + " WHERE county_id = ? AND lea_type = 2",
+            {C});
+        if (charter->IsEOF() || office->IsEOF()) return;
+        const int32_t s = vb::CLng(charter->Fields().Item(0).Value());
+        const int32_t d0 = vb::CLng(office->Fields().Item(0).Value());
+        // The status row, the charter's rows and the contents row move together or not at all.
+        run("SAVEPOINT export_rekey");
+        try {
+            const long moved = run(
+                "UPDATE main.LEA_FORMS_STATUS SET school_district_id = ? WHERE county_id = ? AND "
+                "school_district_id = ? AND school_id = ? AND form_no = 50",
+                {d0, C, D, s});
+            if (moved > 0) {
+                if (csBaCarried)
+                    run("UPDATE main.CS_BA SET school_district_id = ? WHERE county_id = ? AND "
+                        "school_district_id = ? AND school_id = ?",
+                        {d0, C, D, s});
+                run("UPDATE main.EXPORT_FILE_INFO SET school_district_id = ? WHERE county_id = ? "
+                    "AND school_district_id = ? AND school_id = ? AND form_group_name = 'CS_BA'",
+                    {d0, C, D, s});
+            }
+            run("RELEASE export_rekey");
+        } catch (const vb::Err&) {
+            run("ROLLBACK TO export_rekey");
+            run("RELEASE export_rekey");
+        }
+    } catch (const vb::Err&) {
+        // Skipped as a whole.
+    }
 }
 
 std::vector<int32_t> AdministeredDistricts(const ado::ConnectionPtr& c, const std::string& directory,

@@ -1,10 +1,17 @@
 #pragma once
-// The rows that stay behind when a certified export carries its pairs: of the three tables the
-// export cuts by the logon group's rules, the status rows (LEA_FORMS_STATUS) of the accepted
-// pairs, and the period's rows of the signers' answers (VemoLeaNotes) and of the contacts
-// (ImportContactInfo). Each rule is an SQL condition over the table's own columns; a row for which
-// one of them holds stays in the installation. The export's file carries by them (ExportFile.cpp),
-// and nothing else states them.
+// The certified export's rules for every table its file carries, the one statement of them: the
+// export's file is made by them (ExportFile.cpp) and so is the reference the tests compare it
+// with.
+//   - Which rows stay behind: of the status rows (LEA_FORMS_STATUS) of the accepted pairs, and of
+//     the period's signers' answers (VemoLeaNotes) and contacts (ImportContactInfo), by the logon
+//     group. Each rule is an SQL condition over the table's own columns; a row for which one of
+//     them holds stays in the installation.
+//   - Which rows of a form's tables leave: the form's table and its companions take the rows of
+//     the LEAs the table of contents lists under the form's group (by district alone for the
+//     district-level groups), and a county office's whole selection takes every school-level
+//     GATE row of its county besides.
+//   - The rows that leave under other values: a charter school whose basic aid supplement its
+//     district fills in goes under the county office's district id.
 
 #include <cstdint>
 #include <string>
@@ -32,9 +39,26 @@ class StayBehind {
     // The reasons for a row of the period's answers or contacts to stay behind.
     std::vector<std::string> periodRows(PeriodTable table) const;
 
-    // The forms, counties, districts and schools of the accepted pairs, each once, in order.
+    // The tables that leave with the table of the form group `group` (upper case), in order: the
+    // group's own table, then its companions.
+    static std::vector<std::string> formTables(const std::string& group);
+    // The condition that a row of a form table (`table`, a name or alias) has the LEA of a
+    // contents row (`contents`) under `group`: the year, the period, the county and the district,
+    // and the school unless the group is a district-level one.
+    static std::string listedLea(const std::string& group, const std::string& contents,
+                                 const std::string& table);
+    // The rows of the group's tables that leave whatever the contents list, as a condition over
+    // the table's own columns; empty when there are none.
+    std::string leavingAnyway(const std::string& group) const;
+
+    // Moves the filled charter's rows to the county office's district id in the file on `file`
+    // (its status row of form 50, its CS_BA rows when `csBaCarried`, its contents row), where
+    // the file holds that status row. All or nothing, and a failure leaves the file as it was:
+    // the file goes without the move.
+    void rekeyFilledCharter(const ado::ConnectionPtr& file, bool csBaCarried) const;
+
+    // The forms of the accepted pairs, each once, in order.
     const std::vector<int32_t>& forms() const { return forms_; }
-    const std::vector<int32_t>& counties() const { return counties_; }
 
   private:
     const ExportFileInput& in_;

@@ -1,16 +1,23 @@
 // The export screen; the contract is in frmExport.h.
 #include "app/export/frmExport.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
 
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/export/ExportRun.h"
 #include "forms/Buttons.h"
+#include "forms/ItemTips.h"
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
 #include "forms/TreeView.h"
+#include "forms/Twips.h"
 
 namespace app::exporting {
 
@@ -24,6 +31,24 @@ void tell(const char* text, const char* title = "Rollwerk") {
     forms::MsgBox(text, forms::vbInformation, title);
 }
 
+// The layout's margins (twips): the trees' left and top, the gap between them and the window's
+// right edge; below the trees, the buttons' row.
+constexpr int kMargin = 240, kGap = 225, kBelowTrees = 750, kButtonsUp = 405;
+constexpr int kButtonWidth = 1152, kButtonHeight = 312, kButtonGap = 111;
+
+// The width in pixels `view` needs to show its longest node whole, collapsed or not, with its
+// frame and a vertical scroll bar.
+int wholeWidth(forms::TreeView& view) {
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(&view); *it; ++it) {
+        int depth = view.rootIsDecorated() ? 1 : 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+        widest = std::max(widest, depth * view.indentation() +
+                                      view.sizeHintForIndex(view.indexFromItem(*it)).width());
+    }
+    return widest + 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width();
+}
+
 }  // namespace
 
 frmExport::frmExport(const clsGlobalParam& gparam, bool pyP2, bool pyAnnual, QWidget* parent)
@@ -32,6 +57,8 @@ frmExport::frmExport(const clsGlobalParam& gparam, bool pyP2, bool pyAnnual, QWi
     setCaption("Export Certified");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     Move(0, 0, 9360, 5445);
+    // Made wider, it can be made as narrow as designed again, never narrower.
+    client()->setMinimumSize(forms::twipsToPixels(9360), forms::twipsToPixels(5445));
     tvwLEA = new forms::TreeView(client());
     tvwLEA->setName("tvwLEA");
     tvwLEA->Move(240, 240, 4335, 4695);
@@ -54,6 +81,12 @@ frmExport::frmExport(const clsGlobalParam& gparam, bool pyP2, bool pyAnnual, QWi
     QObject::connect(Cancel, &forms::CommandButton::Click, this, [this] { Cancel_Click(); });
     for (forms::TreeView* view : {tvwLEA, tvwProgram}) {
         view->setHeaderHidden(true);
+        // Whole names ("Charter School Block Grant Attendance - Elementary/High School" beside
+        // the unified form's), scrolled sideways where the tree is narrower; a name that runs
+        // past the tree's edge shows whole as its tool tip.
+        view->header()->setStretchLastSection(false);
+        view->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        forms::tipCutItems(*view);
         view->installEventFilter(this);
         QObject::connect(view, &QTreeWidget::itemChanged, this,
                          [this, view](QTreeWidgetItem* item, int) { pictureClicked(*view, item); });
@@ -70,6 +103,26 @@ void frmExport::Form_Load() {
     selection_.load();
     fill(*tvwLEA, selection_.leaTree());
     fill(*tvwProgram, selection_.programTree());
+    // As wide as the trees' names need, within the screen.
+    const int tree = forms::pixelsToTwips(std::max(wholeWidth(*tvwLEA), wholeWidth(*tvwProgram)));
+    const int more = 2 * (tree - tvwLEA->Width());
+    if (more <= 0) return;
+    const QScreen* screen = this->screen();
+    const int room = screen ? forms::pixelsToTwips(screen->availableGeometry().width()) : Width();
+    Move(Left(), Top(), std::max(Width(), std::min(Width() + more, room)), Height());
+}
+
+// The trees share the window's width and take its height; the buttons keep the bottom right.
+void frmExport::Form_Resize() {
+    if (!tvwLEA || !tvwProgram || !cmdStart || !Cancel) return;  // not made yet
+    const int w = ScaleWidth(), h = ScaleHeight();
+    const int treeWidth = std::max(0, (w - kMargin - 2 * kGap) / 2);
+    const int treeHeight = std::max(0, h - kBelowTrees);
+    tvwLEA->Move(kMargin, kMargin, treeWidth, treeHeight);
+    tvwProgram->Move(kMargin + treeWidth + kGap, kMargin, treeWidth, treeHeight);
+    const int top = h - kButtonsUp;
+    Cancel->Move(w - kGap - kButtonWidth, top, kButtonWidth, kButtonHeight);
+    cmdStart->Move(w - kGap - 2 * kButtonWidth - kButtonGap, top, kButtonWidth, kButtonHeight);
 }
 
 void frmExport::fill(forms::TreeView& view, const SelectionTree& tree) {

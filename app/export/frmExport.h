@@ -4,6 +4,9 @@
 // space on the current node toggles it through the selection model, by the same rules; a click on
 // the text selects without toggling, and typed letters never move the selection. Esc is Cancel.
 // Export checks the selection and runs the certified export; the screen stays open afterwards.
+// The trees show their nodes' whole names (the window opens as wide as they need, within the
+// screen; a name past a tree's edge shows whole as its tool tip) and share the window's width as
+// it is made wider.
 
 #include "app/export/ExportSelection.h"
 #include "forms/Form.h"
@@ -40,6 +43,7 @@ class frmExport : public forms::Form {
 
   protected:
     void Form_Load() override;
+    void Form_Resize() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -125,6 +125,10 @@ bool Form::unloadWith(int mode) {
     } else {
         hide();
     }
+    // It loads afresh: shown again, it starts at the first control of its tab order, not at the
+    // one that had the focus when it went (hidden, that control takes no focus-out from this).
+    lastFocus_ = nullptr;
+    if (QWidget* f = focusWidget()) f->clearFocus();
     emit Unloaded();
     if (deleteOnUnload_) deleteLater();
     return true;

@@ -64,7 +64,8 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     void Show(int modal = vbModeless);
     void Hide() { hide(); }
     // Asks QueryUnload (mode vbFormCode) and Unload; false when either cancelled. An unloaded
-    // window is hidden and loads afresh on its next Load or Show.
+    // window is hidden and loads afresh on its next Load or Show, its focus at the first control
+    // of its tab order.
     bool Unload();
     // An unloaded window deletes itself (for windows created for one use).
     void setDeleteOnUnload(bool on) { deleteOnUnload_ = on; }

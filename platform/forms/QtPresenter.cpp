@@ -7,8 +7,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 
+#include "forms/FileDialogView.h"
 #include "forms/Form.h"
 #include "forms/UiJournal.h"
 #include "forms/focus/WindowLevel.h"
@@ -82,46 +82,6 @@ int runBox(QMessageBox& box, const ButtonSet& set, int style) {
 
 }  // namespace
 
-namespace {
-
-// A pattern of the windows' filters means what it means there, where "*.*" is every file and
-// "name.*" takes the name with or without an extension: here "*.*" would want a dot, and an
-// export file's name has none.
-QStringList qtPatterns(const QString& vbPatterns) {
-    QStringList out;
-    for (const QString& part : vbPatterns.split(';', Qt::SkipEmptyParts)) {
-        const QString pattern = part.trimmed();
-        if (pattern.isEmpty()) continue;
-        if (!pattern.endsWith(QLatin1String(".*"))) {
-            out << pattern;
-            continue;
-        }
-        const QString bare = pattern.chopped(2);
-        if (bare.isEmpty() || bare.endsWith('*')) {
-            out << (bare.isEmpty() ? QStringLiteral("*") : bare);
-        } else {
-            out << bare << pattern;
-        }
-    }
-    out.removeDuplicates();
-    return out;
-}
-
-}  // namespace
-
-QStringList qtNameFilters(const QString& vbFilter) {
-    QStringList out;
-    const QStringList parts = vbFilter.split('|');
-    static const QRegularExpression trailingGroup(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString desc = parts[i].trimmed();
-        const QString patterns = qtPatterns(parts[i + 1]).join(' ');
-        desc.remove(trailingGroup);
-        out << QStringLiteral("%1 (%2)").arg(desc, patterns);
-    }
-    return out;
-}
-
 int QtPresenter::msgBox(const QString& prompt, int buttons, const QString& title) {
     QMessageBox box(iconOf(buttons), title, plain(prompt), QMessageBox::NoButton,
                     focus::ownerWindow());
@@ -157,11 +117,8 @@ FileDialogResult QtPresenter::fileDialog(const FileDialogRequest& r) {
     dialog.setFileMode(r.save || !(r.flags & cdlOFNFileMustExist) ? QFileDialog::AnyFile
                                                                   : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & cdlOFNOverwritePrompt));
-    const QStringList filters = qtNameFilters(r.filter);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.value(std::max(0, r.filterIndex - 1)));
-    }
+    const QStringList filters = setNameFilters(dialog, r.filter, r.filterIndex);
+    fitColumns(dialog);
     if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
     if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
     FileDialogResult result;

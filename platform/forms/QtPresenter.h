@@ -18,8 +18,4 @@ class QtPresenter : public Presenter {
     int errorDialog(const ErrorReport& report) override;
 };
 
-// "Text (*.txt)|*.txt|All (*.*)|*.*" -> the name filters of a Qt file dialog, "Text (*.txt)" and
-// "All (*)": each pattern means what it means in the windows' filters ("*.*" is every file).
-QStringList qtNameFilters(const QString& vbFilter);
-
 }  // namespace forms

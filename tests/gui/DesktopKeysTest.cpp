@@ -1,7 +1,8 @@
 // The clerk's keys on a desktop with a window manager, where the toolkit alone behaves otherwise:
 // one Enter logs on with a name the list completed, the focus comes back to the screen list's row
 // of the screen that closed, a box closed while the window manager is slow to hand the activation
-// back brings no notice again, and Escape on an open list closes the list, not its dialog.
+// back brings no notice again, Escape on an open list closes the list, not its dialog, and the New
+// User window opens at its Contact Name box however it was left.
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,31 @@ TEST_F(DesktopKeys, EscapeOnTheOpenDistrictListClosesTheListThenTheDialog) {
     ASSERT_TRUE(waitFor([&] { return !desktop_.exists(add->id); }));
     ASSERT_TRUE(program_.answerBox("Click Add New", shown));
     EXPECT_TRUE(program_.waitActiveInProgram(screen->id));
+}
+
+// The New User window, left from its E-Mail box and shown again, opens at Contact Name, where its
+// tab order begins: the name typed as it opens goes there.
+TEST_F(DesktopKeys, NewUserOpensAtTheContactNameHoweverItWasLeft) {
+    ASSERT_TRUE(program_.start());
+    for (const char* round : {"first", "again"}) {
+        SCOPED_TRACE(round);
+        const auto logon = desktop_.waitForWindow(QRegularExpression("^Logon$"));
+        ASSERT_TRUE(logon);
+        ASSERT_TRUE(program_.waitActiveInProgram(logon->id));
+        desktop_.key("alt+n", 5);
+        const auto user = desktop_.waitForWindow(QRegularExpression("^New User$"));
+        ASSERT_TRUE(user);
+        ASSERT_TRUE(program_.waitActiveInProgram(user->id));
+        desktop_.type("Dana", 5);
+        EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+            const Control* name = s.control(user->id, "txtContact");
+            const Control* email = s.control(user->id, "txtEmail");
+            return name && email && name->focus && name->text == "Dana" && email->text.isEmpty();
+        })) << "the name went elsewhere";
+        ASSERT_TRUE(program_.tabTo(user->id, "txtEmail"));
+        desktop_.key("Escape", 5);
+        ASSERT_TRUE(waitFor([&] { return !desktop_.exists(user->id); }));
+    }
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include "app/export/ExportFile.h"
 #include "app/export/ExportRun.h"
 #include "app/export/ExportSelection.h"
-#include "app/export/StayBehind.h"
 #include "app/status/StatusFixture.h"
 #include "forms/Buttons.h"
 #include "support/CertKeys.h"
@@ -252,103 +251,6 @@ std::vector<app::exporting::ContentsRow> laterOfEachKey(
     return {out.rbegin(), out.rend()};
 }
 
-// The rows of `table` that the rules match: those for which one of them holds, as the row ids.
-std::vector<std::string> matched(const std::filesystem::path& db, const std::string& table,
-                                 const std::vector<std::string>& rules) {
-    std::string any;
-    for (const std::string& r : rules) any += (any.empty() ? "(" : " OR (") + r + ")";
-    return rwtest::column(db, "SELECT rowid FROM " + table + " WHERE " +
-                                  (any.empty() ? "0" : any) + " ORDER BY rowid");
-}
-
-// The rules of what stays behind as the earlier method wrote them, one delete statement each:
-// the reference the export's one statement of them (StayBehind) is held to.
-struct EarlierRules {
-    std::vector<std::string> status, answers, contacts;
-};
-EarlierRules earlierRules(const ExportFileInput& in, const std::vector<int32_t>& auDistricts,
-                          const std::string& filledCharters) {
-    auto list = [](std::vector<int32_t> ids) {
-        std::string out = "(";
-        std::vector<int32_t> once;
-        for (int32_t id : ids)
-            if (std::find(once.begin(), once.end(), id) == once.end()) once.push_back(id);
-        for (size_t i = 0; i < once.size(); ++i) out += (i ? ", " : "") + std::to_string(once[i]);
-        return out + ")";
-    };
-    std::vector<int32_t> forms, counties, districts, schools;
-    for (const ExportPair& p : in.pairs) {
-        forms.push_back(p.formNo);
-        counties.push_back(p.countyId);
-        districts.push_back(p.districtId);
-        schools.push_back(p.schoolId);
-    }
-    const std::string C = std::to_string(in.countyId), D = std::to_string(in.districtId),
-                      S = std::to_string(in.schoolId), T = std::to_string(in.logonSchoolId),
-                      L = std::to_string(in.logonDistrictId);
-    const std::string B = "(FORM_NO NOT IN " + list(forms) + " OR FISCAL_YEAR <> " +
-                          std::to_string(in.year) + " OR PERIOD_ID <> " +
-                          std::to_string(in.period) + " OR COUNTY_ID NOT IN " + list(counties) + ")";
-    const std::string notDistricts = "SCHOOL_DISTRICT_ID NOT IN " + list(districts);
-    const std::string notSchools = "SCHOOL_ID NOT IN " + list(schools);
-    const std::string selpa = "(100, 101, 102, 400)";
-    EarlierRules r;
-    r.status.push_back("CERTIFICATE_NUMBER IS NULL OR NUM_RECORD IS NULL");
-    const int G = in.logonGroup;
-    if (G == 2 || G == 7) {
-        r.status.push_back("COUNTY_ID <> " + C + " AND FORM_NO NOT IN " + selpa);
-        r.status.push_back(B);
-        if (in.priorYearCorrection) r.status.push_back("PY_FORMS_CORRECTED = 'No'");
-        if (!auDistricts.empty())
-            r.status.push_back("COUNTY_ID <> " + C + " AND SCHOOL_DISTRICT_ID NOT IN " +
-                               list(auDistricts));
-        r.status.push_back(filledCharters);
-        if (in.partialSelection) {
-            r.status.push_back(notDistricts);
-            r.status.push_back(notSchools);
-        }
-    } else if (G == 3) {
-        r.status.push_back(B);
-        if (in.selpaAu)
-            r.status.push_back("SCHOOL_DISTRICT_ID <> " + D + " AND FORM_NO NOT IN " + selpa);
-        r.status.push_back(notDistricts);
-        if (in.partialSelection) r.status.push_back(notSchools);
-    } else if (G == 5) {
-        r.status.push_back(B);
-        r.status.push_back(notDistricts);
-        r.status.push_back("SCHOOL_DISTRICT_ID = " + L + " AND SCHOOL_ID <> " + S);
-        r.status.push_back(notSchools);
-    } else if (G == 4) {
-        r.status.push_back(B + " OR SCHOOL_DISTRICT_ID <> " + D + " OR SCHOOL_ID <> " + T);
-    }
-    const std::string notPeriod = "NOT (FISCAL_YEAR = " + std::to_string(in.year) +
-                                  " AND PERIOD_ID = " + std::to_string(in.period) + ")";
-    for (const bool notes : {true, false}) {
-        std::vector<std::string>& del = notes ? r.answers : r.contacts;
-        del.push_back(notPeriod);
-        const std::string otherCounty = "county_id <> " + C;
-        if (G == 2) {
-            del.push_back(auDistricts.empty()
-                              ? otherCounty
-                              : otherCounty + " AND school_district_id NOT IN " + list(auDistricts));
-        } else if (G == 3) {
-            del.push_back(notes ? "school_district_id <> " + D + " AND " + notDistricts
-                                : notDistricts);
-        } else if (G == 4) {
-            del.push_back("school_id <> " + S);
-        } else if (G == 7) {
-            del.push_back(notes ? "NOT (county_id = " + C + " AND school_district_id = " + D +
-                                      " AND Type = 'TAX')"
-                                : "1 = 1");
-        } else if (G == 5) {
-            del.push_back("county_id NOT IN " + list(counties));
-            del.push_back(notDistricts);
-            del.push_back("school_district_id = " + L + " AND school_id <> " + S);
-        }
-    }
-    return r;
-}
-
 struct Case {
     const char* name;
     int group, district, school, logonSchool, logonDistrict, period;
@@ -422,38 +324,6 @@ TEST_F(ExportFileMatchesWholeCopy, ForEveryLogonGroupTableByTableRowByRow) {
                 if (c.inScope(l))
                     (++n % 5 ? in.pairs : in.turnedDown)
                         .push_back(ExportPair{f, l.district, l.school, l.county});
-
-        // The export's one statement of what stays behind leaves the rows the earlier
-        // statements left, in each of the three tables.
-        {
-            auto conn = std::make_shared<ado::Connection>();
-            conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + db.databasePath().string());
-            const std::vector<int32_t> au =
-                app::exporting::AdministeredDistricts(conn, "main.QVN_LEAS", in);
-            conn->Close();
-            std::string filled = "NUM_RECORD IS NULL";
-            for (const auto& r : rwtest::query(
-                     db.databasePath(),
-                     "SELECT school_district_id, school_id FROM QVN_LEAS WHERE county_id = 98 AND "
-                     "school_district_id <> " + std::to_string(c.district) +
-                         " AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1"))
-                filled += " OR (SCHOOL_DISTRICT_ID = " + r[0] + " AND SCHOOL_ID = " + r[1] + ")";
-            const EarlierRules earlier = earlierRules(in, au, filled);
-            const app::exporting::StayBehind stay(in, au, "main.QVN_LEAS");
-            using app::exporting::PeriodTable;
-            auto period = [&](PeriodTable t) {
-                std::vector<std::string> rules{"NOT (" + stay.period() + ")"};
-                for (const std::string& rule : stay.periodRows(t)) rules.push_back(rule);
-                return rules;
-            };
-            const auto statusLeft = matched(db.databasePath(), "LEA_FORMS_STATUS", stay.statusRows());
-            EXPECT_EQ(statusLeft, matched(db.databasePath(), "LEA_FORMS_STATUS", earlier.status));
-            EXPECT_FALSE(statusLeft.empty());
-            EXPECT_EQ(matched(db.databasePath(), "VemoLeaNotes", period(PeriodTable::Answers)),
-                      matched(db.databasePath(), "VemoLeaNotes", earlier.answers));
-            EXPECT_EQ(matched(db.databasePath(), "ImportContactInfo", period(PeriodTable::Contacts)),
-                      matched(db.databasePath(), "ImportContactInfo", earlier.contacts));
-        }
 
         const std::string reference = out.filePath("reference.db").toStdString();
         QFile::remove(QString::fromStdString(reference));

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QTemporaryDir>
+#include <QToolTip>
+#include <QTreeWidgetItemIterator>
 #include <fstream>
 
 #include "FullDisk.h"
@@ -20,6 +24,7 @@
 #include "forms/Buttons.h"
 #include "forms/RichTextBox.h"
 #include "forms/TreeView.h"
+#include "forms/Twips.h"
 #include "support/ProjectVersion.h"
 #include "support/StatusWindow.h"
 
@@ -348,6 +353,59 @@ TEST_F(ExportWindowTest, ASpaceTogglesTheCurrentNodeAsAClickAndEscCancels) {
     QTest::keyClick(form.tvwLEA, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.Loaded());
+}
+
+// The program tree names forms 43 and 45 whole (they differ only at the end), the window opens as
+// wide as the names need within the screen, a name that runs past a tree's edge shows whole as
+// its tool tip and one shown whole has none, and the trees share a wider window.
+TEST_F(ExportWindowTest, TheTreesShowWholeNamesAndWidenWithTheWindow) {
+    frmExport form(gp, false, false);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    forms::TreeView* tree = form.tvwProgram;
+    tree->expandAll();
+    QStringList blockGrant;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0).startsWith("Charter School Block Grant Attendance"))
+            blockGrant << (*it)->text(0);
+    ASSERT_EQ(blockGrant.size(), 2);
+    EXPECT_NE(blockGrant[0], blockGrant[1]);
+
+    // Whole in its column; shown whole, or as wide as the screen lets the window be.
+    const int need = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->header()->sectionSize(0) >= need; }));
+    const int screen = form.screen()->availableGeometry().width();
+    EXPECT_TRUE(tree->viewport()->width() >= need || form.frameGeometry().width() >= screen - 1)
+        << "a tree of " << tree->viewport()->width() << " px for names of " << need
+        << " px in a window of " << form.frameGeometry().width() << " px";
+
+    auto tipOver = [&](QTreeWidgetItem* item) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        const QPoint at = tree->visualItemRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QTreeWidgetItem* longest = tree->findItems(blockGrant.last(), Qt::MatchExactly | Qt::MatchRecursive)
+                                   .value(0);
+    ASSERT_NE(longest, nullptr);
+    form.Move(form.Left(), form.Top(), 9360, form.Height());  // as designed: narrower than the names
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->viewport()->width() < need; }));
+    EXPECT_EQ(tipOver(longest), longest->text(0));
+    EXPECT_EQ(tipOver(tree->topLevelItem(0)), "");
+
+    // A wider window: both trees wider by half of it, the buttons at its bottom right.
+    const int before = tree->width(), lea = form.tvwLEA->width();
+    form.Move(form.Left(), form.Top(), 9360 + 3000, form.Height() + 1500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->width() > before; }));
+    EXPECT_NEAR(tree->width() - before, forms::twipsToPixels(1500), 2);
+    EXPECT_NEAR(form.tvwLEA->width() - lea, forms::twipsToPixels(1500), 2);
+    EXPECT_GT(tree->viewport()->height(), 0);
+    const QWidget* area = form.Cancel->parentWidget();
+    EXPECT_NEAR(area->width() - form.Cancel->geometry().right(), forms::twipsToPixels(225), 2);
+    EXPECT_NEAR(form.tvwLEA->geometry().bottom() + forms::twipsToPixels(105),
+                form.cmdStart->geometry().top(), 2);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // working database copied (VACUUM INTO), cut down in the copy by deletes, then every other table
 // and every view dropped one by one and the copy compacted; and the run's pairs as it decided
 // them before it read the status rows at once. Kept only as the reference the export is compared
-// with, row by row; the statements are those of that method, and the rows that stay behind are
-// the export's own rules (StayBehind.h), one delete each.
+// with, row by row; the statements are those of that method, and its rules are the export's own
+// (StayBehind.h: the rows that stay behind, one delete each; the form tables' rows; the charter's
+// re-keying).
 #include "WholeCopyExport.h"
 
 #include <sqlite3.h>
@@ -37,18 +38,6 @@ using paramquery::num;
 const char* const kKeptTables[] = {"VEMO_FORM_NOTES",   "QVN_LEAS",    "OSB_VEMO_FORMS",
                                    "IMPORTCONTACTINFO", "VEMOLEANOTES", "EXPORT_FILE_INFO",
                                    "LEA_FORMS_STATUS"};
-// Tables that travel with a form table, cut to the same LEAs.
-const std::pair<const char*, const char*> kCompanions[] = {
-    {"INFANTFUNDING", "INFANTFUNDINGALLOCATION"},
-    {"INFANTFUNDING", "INFANTFUNDINGTRANSFER"},
-    {"ATTCSBGCOE", "ATTCSBGCOEADA"},
-    {"ATTCOE", "AECOE"},
-    {"SCICS", "SCICSTRACK"}};
-// Groups whose rows belong to a district whatever their school id.
-const char* const kDistrictLevelGroups[] = {
-    "BRL_SD_CSP_NEW", "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "GATE_ALL",
-    "ROCPSCHOOL",     "SELPAADAALLOC",    "SPEDTAXALLOC",    "COUNTYMODEL"};
-
 template <class T>
 std::string list(const std::vector<T>& ids) {
     std::string out = "(";
@@ -126,9 +115,9 @@ WholeCopyExport prepare(const ado::ConnectionPtr& c, const ExportFileInput& in) 
             c, "SELECT FORM_NAME FROM OSB_VEMO_FORMS WHERE FORM_NO IN " + list(forms));
         for (; !rs->IsEOF(); rs->MoveNext()) formTables.insert(vb::UCase(vb::TextOf(rs->Value("FORM_NAME"))));
     }
-    std::set<std::string> keptTables = formTables;
-    for (const auto& [form, companion] : kCompanions)
-        if (formTables.count(form)) keptTables.insert(companion);
+    std::set<std::string> keptTables;
+    for (const std::string& g : formTables)
+        for (const std::string& t : app::exporting::StayBehind::formTables(g)) keptTables.insert(t);
 
     const Inventory inv = inventory(c);
     for (const std::string& v : inv.views) out.drops.push_back({Object::View, v});
@@ -207,69 +196,25 @@ WholeCopyExport prepare(const ado::ConnectionPtr& c, const ExportFileInput& in) 
         "VEMO_FORM_NOTES.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = VEMO_FORM_NOTES.SCHOOL_DISTRICT_ID "
         "AND e.SCHOOL_ID = VEMO_FORM_NOTES.SCHOOL_ID)");
 
-    // The form tables keep the rows of the LEAs listed in the contents; the table of a form that
-    // ended without a contents row keeps none.
+    // The form tables keep the rows of the LEAs listed in the contents, and those the rules let
+    // leave anyway; the table of a form that ended without a contents row keeps none.
     auto pruneTable = [&](const std::string& table, const std::string& group) {
         if (!present.count(vb::UCase(table))) return;
         const std::string t = quotedName(table);
-        const bool districtLevel = isOneOf(group, kDistrictLevelGroups);
-        std::string sql =
-            "DELETE FROM " + t + " WHERE NOT EXISTS (SELECT 1 FROM EXPORT_FILE_INFO e WHERE "
-            "e.form_group_name = ? AND e.FISCAL_YEAR = " + t + ".FISCAL_YEAR AND e.PERIOD_ID = " +
-            t + ".PERIOD_ID AND e.COUNTY_ID = " + t + ".COUNTY_ID AND e.SCHOOL_DISTRICT_ID = " + t +
-            ".SCHOOL_DISTRICT_ID" + (districtLevel ? "" : " AND e.SCHOOL_ID = " + t + ".SCHOOL_ID") +
-            ")";
-        vb::VariantArray values{vb::Variant(group)};
-        // A county office exporting its whole selection ships every school-level GATE row of
-        // its county.
-        if (group == "GATE" && G == 2 && !in.partialSelection) {
-            sql += " AND NOT (FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND SCHOOL_ID <> 0)";
-            values.insert(values.end(), {Y, P, C});
-        }
-        run(c, sql, values);
+        std::string sql = "DELETE FROM " + t +
+                          " WHERE NOT EXISTS (SELECT 1 FROM EXPORT_FILE_INFO e WHERE "
+                          "e.form_group_name = ? AND " +
+                          app::exporting::StayBehind::listedLea(group, "e", t) + ")";
+        const std::string anyway = stay.leavingAnyway(group);
+        if (!anyway.empty()) sql += " AND NOT (" + anyway + ")";
+        run(c, sql, {vb::Variant(group)});
     };
-    for (const std::string& g : formTables) {
-        pruneTable(g, g);
-        for (const auto& [form, companion] : kCompanions)
-            if (g == form) pruneTable(companion, g);
-    }
+    for (const std::string& g : formTables)
+        for (const std::string& table : app::exporting::StayBehind::formTables(g))
+            pruneTable(table, g);
 
-    // A district that fills in a charter school's basic aid supplement sends it under the county
-    // office's district id. Failures here are skipped: the file goes without the re-keying.
-    if (G == 3 && !in.selpaAu) {
-        try {
-            auto charter = paramquery::query(
-                c,
-                "SELECT school_id FROM QVN_LEAS WHERE county_id = ? AND school_district_id = ? "
-                "AND lea_type = 4 AND cs_ba_charter_fill_by_dist = -1",
-                {C, D});
-            auto office = paramquery::query(
-                c, "SELECT school_district_id FROM QVN_LEAS WHERE county_id = ? AND lea_type = 2",
-                {C});
-            if (!charter->IsEOF() && !office->IsEOF()) {
-                const int32_t s = vb::CLng(charter->Fields().Item(0).Value());
-                const int32_t d0 = vb::CLng(office->Fields().Item(0).Value());
-                const long moved = run(c,
-                                       "UPDATE LEA_FORMS_STATUS SET school_district_id = ? WHERE "
-                                       "county_id = ? AND school_district_id = ? AND school_id = "
-                                       "? AND form_no = 50",
-                                       {d0, C, D, s});
-                if (moved > 0) {
-                    run(c,
-                        "UPDATE CS_BA SET school_district_id = ? WHERE county_id = ? AND "
-                        "school_district_id = ? AND school_id = ?",
-                        {d0, C, D, s});
-                    run(c,
-                        "UPDATE EXPORT_FILE_INFO SET school_district_id = ? WHERE county_id = ? "
-                        "AND school_district_id = ? AND school_id = ? AND form_group_name = "
-                        "'CS_BA'",
-                        {d0, C, D, s});
-                }
-            }
-        } catch (const vb::Err&) {
-            // Skipped as a whole; what ran stays.
-        }
-    }
+    // The filled charter's rows under the county office's district id, as the export moves them.
+    stay.rekeyFilledCharter(c, keptTables.count("CS_BA") > 0);
 
     // The signers' answers and the contacts of the period, narrowed by logon group.
     auto narrow = [&](const std::string& table, app::exporting::PeriodTable kind) {

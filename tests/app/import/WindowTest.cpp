@@ -57,7 +57,7 @@ TEST_F(ImportWindow, CancelledMissingAndRefusedFilesLeaveTheWindowReadyAndTheDat
     const auto request = presenter.of(forms::ScriptedPresenter::Kind::FileDialog).at(0).file;
     EXPECT_EQ(request.title, "Import Data File");
     EXPECT_EQ(request.filter,
-              "Export Files|PellvaneV*.*;RollwerkV*.*;DorvickV*.*|All Files (*.*)|*.*");
+              "Export Files|PellvaneV*.;RollwerkV*.;DorvickV*.|All Files (*.*)|*.*");
 
     presenter.answerFile(QString::fromStdString(file("typed-but-absent").string()))
         .answerMsgBox(forms::vbOK);

@@ -19,6 +19,7 @@
 #include "forms/Label.h"
 #include "forms/MaskedBox.h"
 #include "forms/StatusBar.h"
+#include "support/Wait.h"
 #include "vb/Conversion.h"
 
 namespace shelltest {
@@ -224,6 +225,37 @@ TEST_F(ContactWindowTest, ClosingWithoutSavingBringsBackTheLogon) {
     app::frmLogon* logon = shownLogon();
     ASSERT_NE(logon, nullptr);
     EXPECT_EQ(logon->dcmUser->Text(), "");
+}
+
+// The window opens at its first box, Contact Name, as its tab order begins, whatever box had the
+// focus when it last closed (it is one window, shown again): a name typed at once goes there.
+TEST_F(ContactWindowTest, NewUserOpensAtTheContactName) {
+    frmNewUser* w = &openNewUser();
+    for (const char* closing : {"Cancel from E-Mail", "a save from E-Mail", ""}) {
+        SCOPED_TRACE(closing);
+        ASSERT_TRUE(rwtest::waitFor([&] { return QApplication::focusWidget() == w->txtContact; }))
+            << "the focus is in "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : std::string("no box"));
+        QTest::keyClicks(QApplication::focusWidget(), "Alex Moreno");
+        EXPECT_EQ(w->txtContact->Text(), "Alex Moreno");
+        EXPECT_EQ(w->txtEmail->Text(), "");
+        if (!*closing) break;
+        fill(*w, {"Alex Moreno", "School District", kCounty, kDistrict, "", kPhone, "", ""});
+        w->txtEmail->SetFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w->txtEmail);
+        if (std::string(closing).find("save") != std::string::npos) {
+            w->cmdSave->click();
+            exec("DELETE FROM CONTACTS WHERE CONTACT = 'Alex Moreno'");
+        } else {
+            w->cmdCancel->click();
+        }
+        app::frmLogon* logon = shownLogon();
+        ASSERT_NE(logon, nullptr);
+        logon->cmdNewUser->click();
+        w = &frmNewUser::Shared();
+        ASSERT_TRUE(w->isVisible());
+    }
 }
 
 class EditContactTest : public ContactWindowTest {

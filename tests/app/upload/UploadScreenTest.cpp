@@ -151,7 +151,7 @@ TEST_F(UploadScreen, AcceptedPasswordUploadsTheChosenFileAndLogsIt) {
     EXPECT_EQ(files[0].file.title.toStdString(), "Select Datafile to Submit");
     // The export files first, by their prefixes (the names have no extension), then every file.
     EXPECT_EQ(files[0].file.filter.toStdString(),
-              "Export Files|PellvaneV*.*;RollwerkV*.*;DorvickV*.*|All Files (*.*)|*.*");
+              "Export Files|PellvaneV*.;RollwerkV*.;DorvickV*.|All Files (*.*)|*.*");
     EXPECT_EQ(files[0].file.initDir, tmp_.filePath("program/Export"));
     ASSERT_EQ(presenter_.messages().size(), 1u);
     EXPECT_EQ(presenter_.messages()[0],

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -17,6 +18,7 @@
 #include "app/exchange/AsciiStore.h"
 #include "app/status/CertKeys.h"
 #include "app/status/clsMyCRC32.h"
+#include "support/CertKeys.h"
 #include "support/SqliteQuery.h"
 
 namespace {
@@ -292,23 +294,25 @@ TEST_F(AsciiStore, RowRefusedOnTheLastRowLeavesEveryTableAsBefore) {
     EXPECT_EQ(snapshot("LEA_FORMS_STATUS"), status);
 }
 
-// A figure goes out and comes back as the same double. Totals computed in binary (a sum of ADA
-// figures) often need 16 or 17 digits to be told from their neighbours; 15 digits would bring a
-// neighbour back. A figure that 15 digits give exactly is written as before.
-TEST_F(AsciiStore, AFigureReadsBackAsTheNumberWritten) {
+// A figure goes out with at most 15 significant digits, as the file's readers expect: a total
+// computed in binary (3922.7 + 0.06 is 3922.7599999999998) is written 3922.76. It comes back as
+// the number those digits give, equal to the figure to 15 significant digits, and the same rows
+// exported again give the same file.
+TEST_F(AsciiStore, AFigureIsWrittenWithFifteenDigitsAndAFileComesBackTheSame) {
     struct Case {
         const char* column;
         double value;
         const char* written;  // the field as the file carries it
     };
     const Case cases[] = {
-        {"ELEM_ADA_TOT", 0.1 + 0.2, "0.30000000000000004"},
-        {"HIGH_ADA_TOT", 102.35 + 2.35, "104.69999999999999"},
-        {"ELEM_REGSCHL_KINDER", 2.0 / 3.0, "0.6666666666666666"},
-        {"HIGH_REGSCHL_KINDER", -(0.1 + 0.7), "-0.7999999999999999"},
-        {"ELEM_REGSCHL_CONT", 1e21 / 3.0, "3.333333333333333E+20"},
+        {"ELEM_ADA_TOT", 3922.7 + 0.06, "3922.76"},
+        {"HIGH_ADA_TOT", 102.35 + 2.35, "104.7"},
+        {"ELEM_REGSCHL_KINDER", 0.1 + 0.2, "0.3"},
+        {"HIGH_REGSCHL_KINDER", -(0.1 + 0.7), "-0.8"},
+        {"ELEM_REGSCHL_GRADE1TO3", 2.0 / 3.0, "0.666666666666667"},
+        {"ELEM_REGSCHL_CONT", 1e21 / 3.0, "3.33333333333333E+20"},
         {"HIGH_REGSCHL_CONT", 12.25, "12.25"},
-        {"ELEM_REGSCHL_GRADE1TO3", 102.5, "102.5"},
+        {"HIGH_REGSCHL_GRADE1TO3", 102.5, "102.5"},
     };
     const std::string lea =
         " WHERE FISCAL_YEAR = 2004 AND PERIOD_ID = 2 AND COUNTY_ID = 98 AND "
@@ -319,6 +323,8 @@ TEST_F(AsciiStore, AFigureReadsBackAsTheNumberWritten) {
         app::paramquery::execute(app::adoUtils().Conn(),
                                  std::string("UPDATE ATT_SD SET ") + c.column + " = ?" + lea,
                                  {vb::Variant(c.value)});
+    // Its key, as a save stamps it.
+    rwtest::StampCertKeys(db.databasePath(), "ATT_SD", lea.substr(std::string(" WHERE ").size()));
     ExportRequest r{"ATT_SD", 21, {{"98765", "0000000", "98"}}, 2004, 2, 2,
                     db.exportDir() / "figures.txt"};
     ASSERT_TRUE(exportAsciiFile(app::adoUtils().Conn(), r).exported);
@@ -340,9 +346,14 @@ TEST_F(AsciiStore, AFigureReadsBackAsTheNumberWritten) {
         ASSERT_LT(at, columns.size());
         EXPECT_EQ(getColValue(dataPart(lines[1]), ",", static_cast<int>(at) + 1), c.written);
         const double stored = back->Value(c.column).asDouble();
-        EXPECT_EQ(std::memcmp(&stored, &c.value, sizeof stored), 0)
-            << "stored " << std::hexfloat << stored << " for " << c.value;
+        EXPECT_EQ(stored, std::stod(c.written));
+        char figure[32], storedFigure[32];
+        std::snprintf(figure, sizeof figure, "%.15g", c.value);
+        std::snprintf(storedFigure, sizeof storedFigure, "%.15g", stored);
+        EXPECT_STREQ(storedFigure, figure);
     }
+    ASSERT_TRUE(exportAsciiFile(app::adoUtils().Conn(), r).exported);
+    EXPECT_EQ(readLines(r.file), lines);
 }
 
 }  // namespace
