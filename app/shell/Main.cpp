@@ -226,19 +226,18 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
 void showSetAside(const QString& path, const rwdb::DatabaseCheck& r) {
     QString text, detail;
     for (const rwdb::DatabaseCheck::SetAside& aside : r.setAside) {
-        text += kCrLf + QString::fromStdString(aside.file) + kCrLf + QStringLiteral("which ") +
-                QString::fromStdString(aside.reason) + QStringLiteral(", is kept as") + kCrLf +
-                QString::fromStdString(aside.keptAs) + kCrLf;
+        text += kCrLf + QString::fromStdString(aside.file) + kCrLf + QStringLiteral("is kept as") +
+                kCrLf + QString::fromStdString(aside.keptAs) + kCrLf + QStringLiteral("because ") +
+                QString::fromStdString(aside.reason) + QStringLiteral(".") + kCrLf;
         if (!aside.detail.empty())
             detail += QString::fromStdString(aside.file) + QStringLiteral(": ") +
                       QString::fromStdString(aside.detail) + QStringLiteral("\n");
     }
     if (text.isEmpty()) return;
     forms::MsgBox(QStringLiteral("Beside the database") + kCrLf + path + kCrLf +
-                      QStringLiteral("lay what a save of it did not leave, and it was not taken "
-                                     "into the database:") +
-                      kCrLf + text + kCrLf +
-                      QStringLiteral("The database is used as it is."),
+                      QStringLiteral("lay what no save of it left. It was not taken into the "
+                                     "database:") +
+                      kCrLf + text + kCrLf + QStringLiteral("The database is used as it is."),
                   forms::vbInformation, title(), detail);
 }
 

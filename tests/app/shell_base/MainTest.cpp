@@ -434,9 +434,9 @@ TEST_F(ShellStart, AnotherCopysLogIsSetAsideNamedInANoticeAndTheStartGoesOn) {
     }
     ASSERT_EQ(kept.size(), 1u) << "the log is not kept beside the database";
     EXPECT_TRUE(bytesOf(kept.front()) == bytes) << "the log is not kept as it was";
-    EXPECT_TRUE(box.text.contains(native(log) + "\r\nwhich it was not written for this file"))
+    EXPECT_TRUE(box.text.contains(native(log) + "\r\nis kept as\r\n" + native(kept.front()) +
+                                  "\r\nbecause it was not written for this file"))
         << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains("is kept as\r\n" + native(kept.front()))) << box.text.toStdString();
     EXPECT_FALSE(box.text.contains("move")) << "the clerk is asked to move a file";
     EXPECT_EQ(rwtest::scalar(db.databasePath(), contacts), before) << "the other copy's save was taken in";
     app::EndApp();
