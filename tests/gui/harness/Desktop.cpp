@@ -650,6 +650,28 @@ bool Program::chooseInCombo(qulonglong window, const QString& name, const QStrin
         .has_value();
 }
 
+bool Program::waitForBoxKeys(const QString& text, size_t after, int ms) const {
+    return waitFor(
+        [&] {
+            const std::vector<Box> all = journal();
+            size_t n = 0;
+            std::optional<size_t> at;
+            for (size_t i = 0; i < all.size(); ++i) {
+                if (!isBox(all[i])) continue;
+                if (n++ >= after && all[i].text.contains(text)) {
+                    at = i;
+                    break;
+                }
+            }
+            if (!at) return false;
+            for (size_t i = *at + 1; i < all.size(); ++i) {
+                if (all[i].kind == "keys" && all[i].title == all[*at].title) return true;
+            }
+            return false;
+        },
+        ms);
+}
+
 bool Program::answerBox(const QString& text, size_t after, int ms) const {
     const auto box = waitForBox(text, after, ms);
     if (!box) return false;
@@ -665,6 +687,7 @@ bool Program::answerBox(const QString& text, size_t after, int ms) const {
             ms)) {
         return false;
     }
+    if (!waitForBoxKeys(text, after, ms)) return false;
     desktop_.key("Return");
     return waitFor([&] { return !desktop_.exists(id); }, ms);
 }

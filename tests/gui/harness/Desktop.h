@@ -240,8 +240,11 @@ class Program {
     // (Tab first leads to the grid) and presses Enter on it; false when it is not there.
     bool enterRow(qulonglong window, const QString& grid, const QString& text) const;
 
-    // Waits for a message box, checks that it says `text`, and answers it with Enter; false when
-    // no such box came.
+    // Waits until the box after the first `after` whose text contains `text` takes Return, Space
+    // and Escape (a moment after it shows: forms/focus/TypeAhead.h).
+    bool waitForBoxKeys(const QString& text, size_t after = 0, int ms = kWaitMs) const;
+    // Waits for a message box, checks that it says `text`, and answers it with Enter once it takes
+    // it; false when no such box came.
     bool answerBox(const QString& text, size_t after = 0, int ms = kWaitMs) const;
 
     Desktop& desktop() const { return desktop_; }

@@ -1,0 +1,521 @@
+// Keys typed ahead (TypeAhead.h): the queue, the rule for its owners and the table of states.
+#include "forms/focus/TypeAhead.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "forms/Form.h"
+#include "forms/Presenter.h"
+#include "forms/UiJournal.h"
+
+namespace forms::focus {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcKeys, "rollwerk.keys", QtWarningMsg)
+
+constexpr char kShownAt[] = "rollwerkShownAt";
+constexpr char kActivatedAt[] = "rollwerkActivatedAt";
+constexpr char kOpenedByCommand[] = "rollwerkOpenedByCommand";
+constexpr char kBoxReady[] = "rollwerkBoxReady";
+
+QString nameOf(const QObject* o) {
+    if (!o) return QStringLiteral("-");
+    return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                     : o->objectName();
+}
+
+quint64 stamp(const QWidget* w, const char* which) {
+    return w ? w->property(which).toULongLong() : 0;
+}
+
+// A window shown without taking the activation (the wait window) takes no keys.
+bool isNotice(const QWidget* w) {
+    return w->testAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+bool isClosing(const QWidget* w) {
+    const auto* form = qobject_cast<const Form*>(w);
+    return form && form->isClosing();
+}
+
+bool noticeShown() {
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && isNotice(w) && qobject_cast<const Form*>(w)) return true;
+    }
+    return false;
+}
+
+// Whether the toolkit's modality keeps input away from `w` while `modal` is up: every other
+// window but those `modal` owns, as their parent (its boxes, its menus) or as the window they
+// belong to (help asked from it).
+bool beneath(const QWidget* w, const QWidget* modal) {
+    if (!modal || !w) return false;
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (p == modal) return false;
+    }
+    const QWindow* up = w->windowHandle();
+    return !(up && modal->windowHandle() &&
+             modal->windowHandle()->isAncestorOf(up, QWindow::IncludeTransients));
+}
+
+enum class State { Ready, Coming, Never, Left, Covered, Gone };
+
+// A key held, with its owner once decided.
+struct Held {
+    GivenKey key;
+    quint64 heldAt = 0;
+    // Decided once: whose key it is.
+    bool decided = false;
+    bool next = false;          // the next window's
+    QPointer<QWidget> owner;    // else this window's
+    const QWidget* ownerId = nullptr;  // the same, to tell its keys once it is gone
+    bool seen = false;          // the owner has shown while the key waited
+};
+
+class Queue : public QObject {
+  public:
+    static Queue& instance() {
+        static auto* q = new Queue;
+        return *q;
+    }
+
+    KeySystem system;
+    int dialogsComing = 0;
+    quint64 comingSince = 0;  // when the announcement began
+
+    // Nothing held carries over to another window system.
+    void replaceSystem(KeySystem s) {
+        system = std::move(s);
+        keys_.clear();
+        pending_ = inFlight_ = false;
+    }
+
+    quint64 now() { return ++clock_; }
+
+    int count() const { return static_cast<int>(keys_.size()) + (inFlight_ ? 1 : 0); }
+
+    bool given(const GivenKey& k) {
+        if (inFlight_ && !inFlightTo_) inFlight_ = false;  // its window went before it was back
+        Held h;
+        h.key = k;
+        h.heldAt = ++clock_;
+        if (pending_) {
+            // The key before it has not acted yet: whose it is is decided once it has.
+            hold(std::move(h));
+            return true;
+        }
+        if (!decide(h)) return true;
+        if (!keys_.empty() || inFlight_) {
+            // Behind the keys held already.
+            hold(std::move(h));
+            return true;
+        }
+        if (!h.next && h.owner == k.to && k.to && (ready(k.to) || !takesHeldKeys(k.to))) {
+            passed();
+            return false;
+        }
+        hold(std::move(h));
+        return true;
+    }
+
+    void back() {
+        inFlight_ = false;
+        inFlightTo_ = nullptr;
+        passed();
+    }
+
+    // The toolkit was given a key: the next waits until it has delivered it (its window sees it)
+    // or has had its turn to (two rounds of the event loop: a key the toolkit drops, a release
+    // to a window beneath a modal one, is never seen).
+    void passed() {
+        pending_ = true;
+        const quint64 key = ++passes_;
+        QMetaObject::invokeMethod(this, [this, key] {
+            QMetaObject::invokeMethod(this, [this, key] {
+                if (!pending_ || passes_ != key) return;
+                pending_ = false;
+                deliver();
+            }, Qt::QueuedConnection);
+        }, Qt::QueuedConnection);
+    }
+
+    void expect(QWidget* window) {
+        std::erase_if(expected_, [](const Opening& o) { return !o.window; });
+        // Opened since it was first expected (its load, then its modal show).
+        if (!isExpected(window)) expected_.push_back({window, ++clock_});
+        soon();
+    }
+    void notExpected(QWidget* window) {
+        std::erase_if(expected_, [window](const Opening& o) { return o.window == window; });
+        soon();
+    }
+
+    // The window system's focus moved: the toolkit routes the keys anew.
+    void focusMoved() {
+        pending_ = false;
+        soon();
+    }
+
+    void soon() {
+        if (scheduled_) return;
+        scheduled_ = true;
+        QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+    }
+
+    bool filter(QObject* watched, QEvent* event) {
+        switch (event->type()) {
+            case QEvent::Show:
+                // The program's showing of a window, not the window system's mapping of it.
+                if (auto* w = windowOf(watched); w && !event->spontaneous()) shown(w);
+                return false;
+            case QEvent::WindowActivate:
+                if (auto* w = windowOf(watched)) w->setProperty(kActivatedAt, ++clock_);
+                soon();
+                return false;
+            case QEvent::Hide:
+            case QEvent::EnabledChange:
+                soon();
+                return false;
+            case QEvent::Shortcut:
+                // A button clicked by its access key shows itself pressed a moment before its
+                // click runs: keys typed meanwhile wait for what the click does.
+                if (auto* b = qobject_cast<QAbstractButton*>(watched)) {
+                    clicking_ = b;
+                    connect(b, &QAbstractButton::released, this, [this] { soon(); },
+                            Qt::SingleShotConnection);
+                }
+                return false;
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                if (!event->spontaneous()) return false;
+                if (watched->isWindowType()) {
+                    // The toolkit delivers the key it was given last: the next may go on.
+                    if (pending_) {
+                        pending_ = false;
+                        soon();
+                    }
+                    return false;
+                }
+                return refusedByBox(watched, static_cast<QKeyEvent*>(event));
+            default:
+                return false;
+        }
+    }
+
+  private:
+    struct Opening {
+        QPointer<QWidget> window;
+        quint64 at;
+    };
+
+    // No parent: a child of the application would tell the application's event filter of its
+    // making, and the filter asks for the queue being made.
+    Queue() = default;
+
+    bool clickUnderWay() const { return clicking_ && clicking_->isDown(); }
+
+    static QWidget* windowOf(QObject* o) {
+        auto* w = qobject_cast<QWidget*>(o);
+        return w && w->isWindow() ? w : nullptr;
+    }
+
+    // A window of the program's own, or a dialog its command opened: it waits for held keys. A
+    // box, a menu and help answer their own.
+    static bool takesHeldKeys(const QWidget* w) {
+        return !isBox(w) && (qobject_cast<const Form*>(w) || w->property(kOpenedByCommand).toBool());
+    }
+
+    bool focused(const QWidget& w) const { return !system.focused || system.focused(w); }
+
+    bool ready(const QWidget* w) const {
+        // Menus and lists take the keys while they are open (the toolkit gives them to the one
+        // on top).
+        if (w && w->windowType() == Qt::Popup)
+            return w->isVisible() && QApplication::activePopupWidget();
+        return w && w->isVisible() && w->isEnabled() && !isNotice(w) && !isClosing(w) &&
+               QApplication::activeWindow() == w &&
+               !beneath(w, QApplication::activeModalWidget()) &&
+               (focused(*w) || QApplication::activePopupWidget());
+    }
+
+    // The window being opened last that is not ready yet (those that are ready, or came and
+    // went, or were deleted, are no longer being opened).
+    const Opening* opening() {
+        std::erase_if(expected_, [this](const Opening& o) {
+            return !o.window || ready(o.window) ||
+                   (!o.window->isVisible() && stamp(o.window, kShownAt) > o.at);
+        });
+        return expected_.empty() ? nullptr : &expected_.back();
+    }
+    bool isExpected(const QWidget* w) const {
+        return std::any_of(expected_.begin(), expected_.end(),
+                           [w](const Opening& o) { return o.window == w; });
+    }
+
+    // The active window of the program that takes held keys.
+    static QWidget* activeWindow() {
+        QWidget* w = QApplication::activeWindow();
+        return w && takesHeldKeys(w) && !isNotice(w) ? w : nullptr;
+    }
+
+    void setOwner(Held& h, QWidget* owner) {
+        h.decided = true;
+        h.next = false;
+        h.owner = owner;
+        h.ownerId = owner;
+        h.seen = owner->isVisible();
+    }
+    void setNext(Held& h) {
+        h.decided = true;
+        h.next = true;
+        h.owner = nullptr;
+    }
+
+    // The one rule for the window a key waits for. False: the key goes nowhere (dropped).
+    bool decide(Held& h) {
+        QWidget* to = h.key.to;
+        if (const Opening* o = opening()) {
+            const bool shownSince = to && to != o->window && stamp(to, kShownAt) > o->at;
+            if (!shownSince || !ready(to)) {
+                setOwner(h, o->window);
+                return true;
+            }
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (beneath(to, modal) || (!to && modal)) {
+            if (isBox(modal)) {
+                // Typed before the box showed: it takes only keys typed to it.
+                drop(modal, "typed beneath a box");
+                return false;
+            }
+            setOwner(h, modal);
+            return true;
+        }
+        // A box takes the keys typed to it, whatever notice is up.
+        if (to && to->isVisible() && isBox(to)) {
+            setOwner(h, to);
+            return true;
+        }
+        if (!to || !to->isVisible() || isNotice(to) || !to->isEnabled() || noticeShown() ||
+            dialogsComing > 0 || clickUnderWay()) {
+            setNext(h);
+            return true;
+        }
+        setOwner(h, to);
+        return true;
+    }
+
+    State stateOf(Held& h) {
+        if (boxShownAt_ > h.heldAt && (h.next || lastBox_ != h.owner)) return State::Covered;
+        if (h.next) {
+            if (noticeShown() || clickUnderWay() || opening()) return State::Coming;
+            QWidget* active = activeWindow();
+            // An announced dialog takes them once it shows.
+            if (dialogsComing > 0 && stamp(active, kShownAt) < comingSince) return State::Coming;
+            return ready(active) ? State::Ready : State::Coming;
+        }
+        QWidget* w = h.owner;
+        if (!w) return h.seen ? State::Gone : State::Never;
+        if (!w->isVisible()) {
+            if (h.seen) return State::Gone;
+            return isExpected(w) ? State::Coming : State::Never;
+        }
+        h.seen = true;
+        // Shown without taking the activation: the keys go on to the window that has it.
+        if (isNotice(w) || (w->windowFlags() & Qt::WindowDoesNotAcceptFocus)) return State::Gone;
+        if (beneath(w, QApplication::activeModalWidget())) return State::Covered;
+        if (ready(w)) return State::Ready;
+        QWidget* active = activeWindow();
+        if (active && active != w && stamp(active, kActivatedAt) > stamp(w, kShownAt))
+            return State::Left;
+        return State::Coming;
+    }
+
+    void hold(Held h) {
+        qCDebug(lcKeys).noquote() << "held a key typed to" << nameOf(h.key.to);
+        keys_.push_back(std::move(h));
+        soon();
+    }
+
+    // One beep for the keys dropped for one window (as it showed last), or beneath one box.
+    // `about` may be gone (a window that never came): it is compared, never used.
+    void drop(const QWidget* about, quint64 shown, const char* why) {
+        qCDebug(lcKeys).noquote() << "dropped a key -" << why;
+        if (about && about == beepedFor_ && shown == beepedAt_) return;
+        beepedFor_ = about;
+        beepedAt_ = shown;
+        Beep();
+    }
+    void drop(const QWidget* about, const char* why) { drop(about, stamp(about, kShownAt), why); }
+    void drop(const Held& h, const char* why) {
+        drop(h.ownerId, h.owner ? stamp(h.owner, kShownAt) : 0, why);
+    }
+
+    // The table: what becomes of each key held, the first ready one given again.
+    void deliver() {
+        scheduled_ = false;
+        if (inFlight_ && !inFlightTo_) inFlight_ = false;
+        if (inFlight_ || pending_ || !system.giveAgain) return;
+        for (auto it = keys_.begin(); it != keys_.end();) {
+            Held& h = *it;
+            if (!h.decided && !decide(h)) {
+                it = keys_.erase(it);
+                continue;
+            }
+            switch (stateOf(h)) {
+                case State::Ready: {
+                    QWidget* to = h.next ? activeWindow() : h.owner.data();
+                    const GivenKey k = std::move(h.key);
+                    keys_.erase(it);
+                    qCDebug(lcKeys).noquote() << "given again to" << nameOf(to);
+                    inFlight_ = true;
+                    inFlightTo_ = to;
+                    system.giveAgain(*to, k);
+                    return;
+                }
+                case State::Coming:
+                    ++it;
+                    break;
+                case State::Never:
+                    drop(h, "it never came");
+                    it = keys_.erase(it);
+                    break;
+                case State::Left:
+                    drop(h, "the clerk left it");
+                    it = keys_.erase(it);
+                    break;
+                case State::Covered:
+                    drop(coveredBy(h), "a window came over it");
+                    it = keys_.erase(it);
+                    break;
+                case State::Gone:
+                    setNext(h);
+                    break;
+            }
+        }
+    }
+
+    // What covers the window a key waits for: a box shown since it was held, else the modal
+    // window over it.
+    QWidget* coveredBy(const Held& h) const {
+        if (boxShownAt_ > h.heldAt && lastBox_) return lastBox_;
+        return QApplication::activeModalWidget();
+    }
+
+    void shown(QWidget* w) {
+        w->setProperty(kShownAt, ++clock_);
+        for (Held& h : keys_) {
+            if (h.owner == w) h.seen = true;
+        }
+        if (isBox(w)) {
+            // A box takes only keys typed after it shows; Return, Space and Escape a moment later.
+            boxShownAt_ = clock_;
+            lastBox_ = w;
+            w->setProperty(kBoxReady, false);
+            QTimer::singleShot(kBoxReadyMs, w, [w] {
+                w->setProperty(kBoxReady, true);
+                journalShown("keys", w->windowTitle(), QString());
+            });
+        }
+        soon();
+    }
+
+    bool refusedByBox(QObject* watched, const QKeyEvent* k) {
+        if (k->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        QWidget* box = static_cast<QWidget*>(watched)->window();
+        if (boxTakesKeys(box)) return false;
+        switch (k->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+            case Qt::Key_Escape:
+                drop(box, "struck before the box could be read");
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    std::deque<Held> keys_;
+    std::vector<Opening> expected_;
+    quint64 clock_ = 0;
+    quint64 boxShownAt_ = 0;
+    QPointer<QWidget> lastBox_;
+    QPointer<QAbstractButton> clicking_;  // the button clicked by its access key last
+    const QWidget* beepedFor_ = nullptr;  // compared, never used: it may be gone
+    quint64 beepedAt_ = 0;
+    bool pending_ = false;   // a key the toolkit was given and has not delivered yet
+    quint64 passes_ = 0;     // the keys given to the toolkit
+    bool inFlight_ = false;  // a key given again and not back yet
+    QPointer<QWidget> inFlightTo_;
+    bool scheduled_ = false;
+};
+
+}  // namespace
+
+bool filterInput(QObject* watched, QEvent* event) {
+    return Queue::instance().filter(watched, event);
+}
+
+void setKeySystem(KeySystem system) {
+    Queue::instance().replaceSystem(std::move(system));
+}
+
+bool keyGiven(const GivenKey& key) {
+    return Queue::instance().given(key);
+}
+
+void keyBack() {
+    Queue::instance().back();
+}
+
+void focusMoved() {
+    Queue::instance().focusMoved();
+}
+
+void expectWindow(QWidget* window) {
+    Queue::instance().expect(window);
+}
+
+void notExpected(QWidget* window) {
+    Queue::instance().notExpected(window);
+}
+
+void markOpenedByCommand(QWidget* dialog) {
+    dialog->setProperty(kOpenedByCommand, true);
+}
+
+bool isBox(const QWidget* window) {
+    return window && isPresenterDialog(window) && !window->property(kOpenedByCommand).toBool();
+}
+
+bool boxTakesKeys(const QWidget* box) {
+    const QVariant ready = box ? box->property(kBoxReady) : QVariant();
+    return !isBox(box) || !ready.isValid() || ready.toBool();
+}
+
+DialogComing::DialogComing() {
+    Queue& q = Queue::instance();
+    if (q.dialogsComing++ == 0) q.comingSince = q.now();
+}
+
+DialogComing::~DialogComing() {
+    --Queue::instance().dialogsComing;
+    Queue::instance().soon();
+}
+
+int heldKeyCount() {
+    return Queue::instance().count();
+}
+
+}  // namespace forms::focus
