@@ -273,6 +273,12 @@ void Desktop::doubleClick(QPoint at, int delayMs) const {
                     "--repeat", "2", "--delay", QString::number(delayMs), "1"});
 }
 
+void Desktop::drag(QPoint from, QPoint to) const {
+    run("xdotool", {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown",
+                    "1", "mousemove", QString::number(to.x()), QString::number(to.y()), "mouseup",
+                    "1"});
+}
+
 void Desktop::click(QPoint at) const {
     run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }

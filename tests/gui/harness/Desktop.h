@@ -93,6 +93,8 @@ class Desktop {
 
     // Input through the X server, to the window that has the focus.
     void click(QPoint at) const;
+    // A press at `from`, a move to `to` and the release there.
+    void drag(QPoint from, QPoint to) const;
     // Two clicks `delayMs` apart, as a clerk's double-click.
     void doubleClick(QPoint at, int delayMs = 120) const;
     // xdotool key names, one or several: "Return", "ctrl+e", "Tab Tab"; `delayMs` between keys
