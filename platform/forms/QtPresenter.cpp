@@ -61,21 +61,17 @@ QString plain(const QString& text) {
     return t;
 }
 
-// A box has a title and a close box, no minimise or maximise: it is answered, not put aside.
-void boxFrame(QDialog& box, bool onTop) {
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint | (onTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
-}
-
 int runBox(QMessageBox& box, const ButtonSet& set, int style) {
     markPresenterDialog(&box);
-    boxFrame(box, style & vbSystemModal);
     box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton*> made;
     for (auto b : set.buttons) made.append(box.addButton(b));
     int def = (style & 0xF00) >> 8;
     if (def < made.size()) box.setDefaultButton(static_cast<QPushButton*>(made[def]));
+    if (style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     journalShown("box", box.windowTitle(), box.text());
+    // Modal through the window level, so that no key typed right after the one that brought the
+    // box up is lost.
     focus::runModal(box);
     int i = static_cast<int>(made.indexOf(box.clickedButton()));
     if (i >= 0) return set.results[i];
@@ -144,7 +140,6 @@ std::optional<QString> QtPresenter::inputBox(const QString& prompt, const QStrin
                                              const QString& defaultText) {
     QInputDialog dialog(focus::ownerWindow());
     markPresenterDialog(&dialog);
-    boxFrame(dialog, false);
     dialog.setWindowTitle(title);
     dialog.setLabelText(plain(prompt));
     dialog.setTextValue(defaultText);
@@ -171,8 +166,8 @@ FileDialogResult QtPresenter::fileDialog(const FileDialogRequest& r) {
     if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
     FileDialogResult result;
     journalShown("file", r.title, r.fileName);
-    // The dialog of the command that opened it: the name a fast clerk typed right after that
-    // command is the dialog's.
+    // Through the window level, as the dialog of the command that opened it: the name a fast
+    // clerk typed right after that command is the dialog's.
     if (focus::runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return result;
     result.accepted = true;
@@ -197,6 +192,7 @@ void QtPresenter::showModal(Form& form) {
 int QtPresenter::errorDialog(const ErrorReport& report) {
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kExceptionTitle),
                     exceptionText(report), QMessageBox::NoButton, focus::ownerWindow());
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (!report.detail.isEmpty()) box.setDetailedText(plain(report.detail));
     if (!report.retryOffered) {
         return runBox(box, {{QMessageBox::Abort, QMessageBox::Ignore}, {vbAbort, vbIgnore}},

@@ -76,8 +76,8 @@ QTextBrowser* helpWindow(bool create) {
     return window;
 }
 
-// Beside the window the clerk works in: to its right, else to its left, else at the right edge of
-// the screen; whole on the screen.
+// Beside the window the clerk works in: to its right, else to its left, else at the right edge
+// of the screen and no wider than leaves that window's middle free; whole on the screen.
 void placeBeside(QTextBrowser* window) {
     if (window->isVisible()) return;
     QWidget* active = QApplication::activeWindow();
@@ -88,8 +88,9 @@ void placeBeside(QTextBrowser* window) {
     }
     // Room for the window manager's frame around the window.
     constexpr int kFrame = 16;
+    constexpr int kNarrowest = 400;
     const QRect room = screen->availableGeometry().adjusted(kFrame, 40, -kFrame, -kFrame);
-    const QSize size = QSize(640, 560).boundedTo(room.size());
+    QSize size = QSize(640, 560).boundedTo(room.size());
     QRect place(QPoint(room.right() - size.width() + 1, room.top()), size);
     if (active) {
         const QRect frame = active->frameGeometry().contains(active->geometry())
@@ -99,10 +100,13 @@ void placeBeside(QTextBrowser* window) {
             place.moveLeft(frame.right() + kFrame);
         } else if (frame.left() - kFrame - size.width() >= room.left()) {
             place.moveRight(frame.left() - kFrame);
+        } else {
+            place.setLeft(std::min(std::max(place.left(), frame.center().x() + kFrame),
+                                   room.right() - kNarrowest));
         }
-        place.moveTop(std::clamp(frame.top(), room.top(), room.bottom() - size.height() + 1));
+        place.moveTop(std::clamp(frame.top(), room.top(), room.bottom() - place.height() + 1));
     }
-    window->resize(size);
+    window->resize(place.size());
     window->move(place.topLeft());
 }
 
