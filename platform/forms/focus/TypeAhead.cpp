@@ -1,4 +1,4 @@
-// Keys typed ahead (TypeAhead.h): the queue, the rule for its owners and the table of states.
+// Keys typed ahead (TypeAhead.h): the queue, the one rule for their owners, the table of states.
 #include "forms/focus/TypeAhead.h"
 
 #include <QAbstractButton>
@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QTimer>
-#include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <deque>
@@ -27,12 +26,6 @@ constexpr char kActivatedAt[] = "rollwerkActivatedAt";
 constexpr char kOpenedByCommand[] = "rollwerkOpenedByCommand";
 constexpr char kBoxReady[] = "rollwerkBoxReady";
 
-QString nameOf(const QObject* o) {
-    if (!o) return QStringLiteral("-");
-    return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
-                                     : o->objectName();
-}
-
 quint64 stamp(const QWidget* w, const char* which) {
     return w ? w->property(which).toULongLong() : 0;
 }
@@ -42,21 +35,22 @@ bool isNotice(const QWidget* w) {
     return w->testAttribute(Qt::WA_ShowWithoutActivating);
 }
 
-bool isClosing(const QWidget* w) {
-    const auto* form = qobject_cast<const Form*>(w);
-    return form && form->isClosing();
-}
-
 bool noticeShown() {
-    for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && isNotice(w) && qobject_cast<const Form*>(w)) return true;
-    }
-    return false;
+    const QWidgetList all = QApplication::topLevelWidgets();
+    return std::any_of(all.begin(), all.end(), [](const QWidget* w) {
+        return w->isVisible() && isNotice(w) && qobject_cast<const Form*>(w);
+    });
 }
 
-// Whether the toolkit's modality keeps input away from `w` while `modal` is up: every other
-// window but those `modal` owns, as their parent (its boxes, its menus) or as the window they
-// belong to (help asked from it).
+// A window of the program's own, or a dialog its command opened: it waits for keys held for it.
+// A box, a menu and help answer their own.
+bool takesHeldKeys(const QWidget* w) {
+    return !isBox(w) && (qobject_cast<const Form*>(w) || w->property(kOpenedByCommand).toBool());
+}
+
+// Whether the toolkit's modality keeps input away from `w` while `modal` is up: every window but
+// those `modal` owns, as their parent (its boxes, its menus) or as the window they belong to (help
+// asked from it).
 bool beneath(const QWidget* w, const QWidget* modal) {
     if (!modal || !w) return false;
     for (const QWidget* p = w; p; p = p->parentWidget()) {
@@ -69,21 +63,21 @@ bool beneath(const QWidget* w, const QWidget* modal) {
 
 enum class State { Ready, Coming, Never, Left, Covered, Gone };
 
-// A key held, with its owner once decided.
 struct Held {
     GivenKey key;
     quint64 heldAt = 0;
-    // Decided once: whose key it is.
-    bool decided = false;
-    bool next = false;          // the next window's
-    QPointer<QWidget> owner;    // else this window's
-    const QWidget* ownerId = nullptr;  // the same, to tell its keys once it is gone
-    bool seen = false;          // the owner has shown while the key waited
+    bool decided = false;            // its owner is known
+    bool next = false;               // the next window's, else `owner`'s
+    QPointer<QWidget> owner;
+    const QWidget* ownerId = nullptr;  // to tell its keys once it is gone: compared, never used
+    bool seen = false;               // the owner has shown while the key waited
 };
 
 class Queue : public QObject {
   public:
     static Queue& instance() {
+        // No parent: a child of the application would tell the application's event filter of
+        // its making, and the filter asks for the queue being made.
         static auto* q = new Queue;
         return *q;
     }
@@ -91,80 +85,51 @@ class Queue : public QObject {
     KeySystem system;
     int dialogsComing = 0;
     quint64 comingSince = 0;  // when the announcement began
+    quint64 clock = 0;
 
-    // Nothing held carries over to another window system.
     void replaceSystem(KeySystem s) {
         system = std::move(s);
-        keys_.clear();
+        keys_.clear();  // nothing held carries over to another window system
         pending_ = inFlight_ = false;
     }
-
-    quint64 now() { return ++clock_; }
-
     int count() const { return static_cast<int>(keys_.size()) + (inFlight_ ? 1 : 0); }
 
     bool given(const GivenKey& k) {
         if (inFlight_ && !inFlightTo_) inFlight_ = false;  // its window went before it was back
         Held h;
         h.key = k;
-        h.heldAt = ++clock_;
-        if (pending_) {
-            // The key before it has not acted yet: whose it is is decided once it has.
-            hold(std::move(h));
-            return true;
-        }
+        h.heldAt = ++clock;
+        // The key before it has not acted yet: whose it is is decided once it has.
+        if (pending_) return hold(std::move(h));
         if (!decide(h)) return true;
-        if (!keys_.empty() || inFlight_) {
-            // Behind the keys held already.
-            hold(std::move(h));
-            return true;
-        }
-        if (!h.next && h.owner == k.to && k.to && (ready(k.to) || !takesHeldKeys(k.to))) {
+        if (keys_.empty() && !inFlight_ && !h.next && h.owner == k.to && k.to &&
+            (ready(k.to) || !takesHeldKeys(k.to))) {
             passed();
             return false;
         }
-        hold(std::move(h));
-        return true;
+        return hold(std::move(h));
     }
 
     void back() {
         inFlight_ = false;
-        inFlightTo_ = nullptr;
         passed();
-    }
-
-    // The toolkit was given a key: the next waits until it has delivered it (its window sees it)
-    // or has had its turn to (two rounds of the event loop: a key the toolkit drops, a release
-    // to a window beneath a modal one, is never seen).
-    void passed() {
-        pending_ = true;
-        const quint64 key = ++passes_;
-        QMetaObject::invokeMethod(this, [this, key] {
-            QMetaObject::invokeMethod(this, [this, key] {
-                if (!pending_ || passes_ != key) return;
-                pending_ = false;
-                deliver();
-            }, Qt::QueuedConnection);
-        }, Qt::QueuedConnection);
     }
 
     void expect(QWidget* window) {
         std::erase_if(expected_, [](const Opening& o) { return !o.window; });
-        // Opened since it was first expected (its load, then its modal show).
-        if (!isExpected(window)) expected_.push_back({window, ++clock_});
+        // Once, from the first call (its load, then its modal show).
+        if (!isExpected(window)) expected_.push_back({window, ++clock});
         soon();
     }
     void notExpected(QWidget* window) {
         std::erase_if(expected_, [window](const Opening& o) { return o.window == window; });
         soon();
     }
-
     // The window system's focus moved: the toolkit routes the keys anew.
     void focusMoved() {
         pending_ = false;
         soon();
     }
-
     void soon() {
         if (scheduled_) return;
         scheduled_ = true;
@@ -172,15 +137,15 @@ class Queue : public QObject {
     }
 
     bool filter(QObject* watched, QEvent* event) {
+        auto* w = qobject_cast<QWidget*>(watched);
         switch (event->type()) {
             case QEvent::Show:
                 // The program's showing of a window, not the window system's mapping of it.
-                if (auto* w = windowOf(watched); w && !event->spontaneous()) shown(w);
+                if (w && w->isWindow() && !event->spontaneous()) shown(w);
                 return false;
             case QEvent::WindowActivate:
-                if (auto* w = windowOf(watched)) w->setProperty(kActivatedAt, ++clock_);
-                soon();
-                return false;
+                if (w && w->isWindow()) w->setProperty(kActivatedAt, ++clock);
+                [[fallthrough]];
             case QEvent::Hide:
             case QEvent::EnabledChange:
                 soon();
@@ -200,13 +165,11 @@ class Queue : public QObject {
                 if (!event->spontaneous()) return false;
                 if (watched->isWindowType()) {
                     // The toolkit delivers the key it was given last: the next may go on.
-                    if (pending_) {
-                        pending_ = false;
-                        soon();
-                    }
+                    if (pending_) focusMoved();
                     return false;
                 }
-                return refusedByBox(watched, static_cast<QKeyEvent*>(event));
+                return event->type() == QEvent::KeyPress && w &&
+                       refusedByBox(w->window(), static_cast<QKeyEvent*>(event)->key());
             default:
                 return false;
         }
@@ -218,38 +181,37 @@ class Queue : public QObject {
         quint64 at;
     };
 
-    // No parent: a child of the application would tell the application's event filter of its
-    // making, and the filter asks for the queue being made.
     Queue() = default;
 
+    // The toolkit was given a key: the next waits until it has delivered it (its window sees it)
+    // or has had its turn to (two rounds of the event loop: a key it drops, a release to a window
+    // beneath a modal one, is never seen).
+    void passed() {
+        pending_ = true;
+        const quint64 pass = ++passes_;
+        QMetaObject::invokeMethod(this, [this, pass] {
+            QMetaObject::invokeMethod(this, [this, pass] {
+                if (pending_ && passes_ == pass) focusMoved();
+            }, Qt::QueuedConnection);
+        }, Qt::QueuedConnection);
+    }
+
     bool clickUnderWay() const { return clicking_ && clicking_->isDown(); }
-
-    static QWidget* windowOf(QObject* o) {
-        auto* w = qobject_cast<QWidget*>(o);
-        return w && w->isWindow() ? w : nullptr;
-    }
-
-    // A window of the program's own, or a dialog its command opened: it waits for held keys. A
-    // box, a menu and help answer their own.
-    static bool takesHeldKeys(const QWidget* w) {
-        return !isBox(w) && (qobject_cast<const Form*>(w) || w->property(kOpenedByCommand).toBool());
-    }
-
     bool focused(const QWidget& w) const { return !system.focused || system.focused(w); }
 
     bool ready(const QWidget* w) const {
-        // Menus and lists take the keys while they are open (the toolkit gives them to the one
-        // on top).
-        if (w && w->windowType() == Qt::Popup)
-            return w->isVisible() && QApplication::activePopupWidget();
-        return w && w->isVisible() && w->isEnabled() && !isNotice(w) && !isClosing(w) &&
+        if (!w || !w->isVisible()) return false;
+        // Menus and lists take the keys while they are open (the toolkit gives them to the top one).
+        if (w->windowType() == Qt::Popup) return QApplication::activePopupWidget();
+        const auto* form = qobject_cast<const Form*>(w);
+        return w->isEnabled() && !isNotice(w) && !(form && form->isClosing()) &&
                QApplication::activeWindow() == w &&
                !beneath(w, QApplication::activeModalWidget()) &&
                (focused(*w) || QApplication::activePopupWidget());
     }
 
-    // The window being opened last that is not ready yet (those that are ready, or came and
-    // went, or were deleted, are no longer being opened).
+    // The window being opened last that is not ready yet (one that is ready, came and went or was
+    // deleted is no longer being opened).
     const Opening* opening() {
         std::erase_if(expected_, [this](const Opening& o) {
             return !o.window || ready(o.window) ||
@@ -262,57 +224,40 @@ class Queue : public QObject {
                            [w](const Opening& o) { return o.window == w; });
     }
 
-    // The active window of the program that takes held keys.
+    // The active window of the program that takes keys held for it.
     static QWidget* activeWindow() {
         QWidget* w = QApplication::activeWindow();
         return w && takesHeldKeys(w) && !isNotice(w) ? w : nullptr;
     }
 
-    void setOwner(Held& h, QWidget* owner) {
+    static bool own(Held& h, QWidget* owner) {
         h.decided = true;
-        h.next = false;
+        h.next = !owner;
         h.owner = owner;
         h.ownerId = owner;
-        h.seen = owner->isVisible();
-    }
-    void setNext(Held& h) {
-        h.decided = true;
-        h.next = true;
-        h.owner = nullptr;
+        h.seen = owner && owner->isVisible();
+        return true;
     }
 
-    // The one rule for the window a key waits for. False: the key goes nowhere (dropped).
+    // The one rule for the window a key waits for. False: it goes nowhere (dropped).
     bool decide(Held& h) {
         QWidget* to = h.key.to;
         if (const Opening* o = opening()) {
             const bool shownSince = to && to != o->window && stamp(to, kShownAt) > o->at;
-            if (!shownSince || !ready(to)) {
-                setOwner(h, o->window);
-                return true;
-            }
+            if (!shownSince || !ready(to)) return own(h, o->window);
         }
         QWidget* modal = QApplication::activeModalWidget();
         if (beneath(to, modal) || (!to && modal)) {
-            if (isBox(modal)) {
-                // Typed before the box showed: it takes only keys typed to it.
-                drop(modal, "typed beneath a box");
-                return false;
-            }
-            setOwner(h, modal);
-            return true;
+            if (!isBox(modal)) return own(h, modal);
+            // Typed before the box showed: it takes only keys typed to it.
+            drop(modal, stamp(modal, kShownAt), "typed beneath a box");
+            return false;
         }
         // A box takes the keys typed to it, whatever notice is up.
-        if (to && to->isVisible() && isBox(to)) {
-            setOwner(h, to);
-            return true;
-        }
-        if (!to || !to->isVisible() || isNotice(to) || !to->isEnabled() || noticeShown() ||
-            dialogsComing > 0 || clickUnderWay()) {
-            setNext(h);
-            return true;
-        }
-        setOwner(h, to);
-        return true;
+        if (to && to->isVisible() && isBox(to)) return own(h, to);
+        const bool nowhere = !to || !to->isVisible() || isNotice(to) || !to->isEnabled();
+        if (nowhere || noticeShown() || dialogsComing > 0 || clickUnderWay()) return own(h, nullptr);
+        return own(h, to);
     }
 
     State stateOf(Held& h) {
@@ -325,10 +270,9 @@ class Queue : public QObject {
             return ready(active) ? State::Ready : State::Coming;
         }
         QWidget* w = h.owner;
-        if (!w) return h.seen ? State::Gone : State::Never;
-        if (!w->isVisible()) {
+        if (!w || !w->isVisible()) {
             if (h.seen) return State::Gone;
-            return isExpected(w) ? State::Coming : State::Never;
+            return w && isExpected(w) ? State::Coming : State::Never;
         }
         h.seen = true;
         // Shown without taking the activation: the keys go on to the window that has it.
@@ -341,27 +285,23 @@ class Queue : public QObject {
         return State::Coming;
     }
 
-    void hold(Held h) {
-        qCDebug(lcKeys).noquote() << "held a key typed to" << nameOf(h.key.to);
+    bool hold(Held h) {
+        qCDebug(lcKeys) << "held a key typed to" << h.key.to;
         keys_.push_back(std::move(h));
         soon();
+        return true;
     }
 
-    // One beep for the keys dropped for one window (as it showed last), or beneath one box.
-    // `about` may be gone (a window that never came): it is compared, never used.
+    // One beep for the keys dropped for one window as it showed last, or beneath one box.
     void drop(const QWidget* about, quint64 shown, const char* why) {
-        qCDebug(lcKeys).noquote() << "dropped a key -" << why;
+        qCDebug(lcKeys) << "dropped a key:" << why;
         if (about && about == beepedFor_ && shown == beepedAt_) return;
         beepedFor_ = about;
         beepedAt_ = shown;
         Beep();
     }
-    void drop(const QWidget* about, const char* why) { drop(about, stamp(about, kShownAt), why); }
-    void drop(const Held& h, const char* why) {
-        drop(h.ownerId, h.owner ? stamp(h.owner, kShownAt) : 0, why);
-    }
 
-    // The table: what becomes of each key held, the first ready one given again.
+    // The table: what becomes of each key held; the first ready one is given again.
     void deliver() {
         scheduled_ = false;
         if (inFlight_ && !inFlightTo_) inFlight_ = false;
@@ -372,12 +312,13 @@ class Queue : public QObject {
                 it = keys_.erase(it);
                 continue;
             }
-            switch (stateOf(h)) {
+            const State state = stateOf(h);
+            switch (state) {
                 case State::Ready: {
                     QWidget* to = h.next ? activeWindow() : h.owner.data();
                     const GivenKey k = std::move(h.key);
                     keys_.erase(it);
-                    qCDebug(lcKeys).noquote() << "given again to" << nameOf(to);
+                    qCDebug(lcKeys) << "given again to" << to;
                     inFlight_ = true;
                     inFlightTo_ = to;
                     system.giveAgain(*to, k);
@@ -387,39 +328,32 @@ class Queue : public QObject {
                     ++it;
                     break;
                 case State::Never:
-                    drop(h, "it never came");
-                    it = keys_.erase(it);
-                    break;
                 case State::Left:
-                    drop(h, "the clerk left it");
+                    drop(h.ownerId, h.owner ? stamp(h.owner, kShownAt) : 0, "its window is not there");
                     it = keys_.erase(it);
                     break;
-                case State::Covered:
-                    drop(coveredBy(h), "a window came over it");
+                case State::Covered: {
+                    // By a box shown since it was held, else by the modal window over it.
+                    QWidget* over = boxShownAt_ > h.heldAt && lastBox_
+                                        ? lastBox_.data()
+                                        : QApplication::activeModalWidget();
+                    drop(over, stamp(over, kShownAt), "a window came over its own");
                     it = keys_.erase(it);
                     break;
+                }
                 case State::Gone:
-                    setNext(h);
+                    own(h, nullptr);
                     break;
             }
         }
     }
 
-    // What covers the window a key waits for: a box shown since it was held, else the modal
-    // window over it.
-    QWidget* coveredBy(const Held& h) const {
-        if (boxShownAt_ > h.heldAt && lastBox_) return lastBox_;
-        return QApplication::activeModalWidget();
-    }
-
     void shown(QWidget* w) {
-        w->setProperty(kShownAt, ++clock_);
-        for (Held& h : keys_) {
-            if (h.owner == w) h.seen = true;
-        }
+        w->setProperty(kShownAt, ++clock);
+        for (Held& h : keys_) h.seen = h.seen || h.owner == w;
         if (isBox(w)) {
             // A box takes only keys typed after it shows; Return, Space and Escape a moment later.
-            boxShownAt_ = clock_;
+            boxShownAt_ = clock;
             lastBox_ = w;
             w->setProperty(kBoxReady, false);
             QTimer::singleShot(kBoxReadyMs, w, [w] {
@@ -430,25 +364,16 @@ class Queue : public QObject {
         soon();
     }
 
-    bool refusedByBox(QObject* watched, const QKeyEvent* k) {
-        if (k->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-        QWidget* box = static_cast<QWidget*>(watched)->window();
-        if (boxTakesKeys(box)) return false;
-        switch (k->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Space:
-            case Qt::Key_Escape:
-                drop(box, "struck before the box could be read");
-                return true;
-            default:
-                return false;
-        }
+    bool refusedByBox(QWidget* box, int key) {
+        const bool answers = key == Qt::Key_Return || key == Qt::Key_Enter ||
+                             key == Qt::Key_Space || key == Qt::Key_Escape;
+        if (!answers || boxTakesKeys(box)) return false;
+        drop(box, stamp(box, kShownAt), "struck before the box could be read");
+        return true;
     }
 
     std::deque<Held> keys_;
     std::vector<Opening> expected_;
-    quint64 clock_ = 0;
     quint64 boxShownAt_ = 0;
     QPointer<QWidget> lastBox_;
     QPointer<QAbstractButton> clicking_;  // the button clicked by its access key last
@@ -506,7 +431,7 @@ bool boxTakesKeys(const QWidget* box) {
 
 DialogComing::DialogComing() {
     Queue& q = Queue::instance();
-    if (q.dialogsComing++ == 0) q.comingSince = q.now();
+    if (q.dialogsComing++ == 0) q.comingSince = ++q.clock;
 }
 
 DialogComing::~DialogComing() {
