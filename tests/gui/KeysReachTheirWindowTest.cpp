@@ -446,6 +446,27 @@ const std::vector<Row>& rows() {
                  << "the screen takes no shortcut";
          },
          {}, true},
+        // Add New typed, and the picks and Return sent by another client (an on-screen keyboard)
+        // to a window of the program before the dialog has the focus (the main window: the tool
+        // sends to a window without the focus, and types to the one with it): they are the
+        // clerk's keys, the dialog's.
+        {"KeysAnotherClientSendsAreTheClerksAndReachTheDialog",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "", "", "",
+         "", "", "Add New Record",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             const Walk& w = walkOf(kSupplemental);
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
+                 << "the dialog did not close";
+             ASSERT_TRUE(t.program().waitActiveInProgram(beneath.id));
+             t.desktop().key("ctrl+s", 5);
+             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "no row was added";
+         },
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             (void)beneath;
+             t.desktop().key("alt+a", 5);
+             t.desktop().sendKeys(t.mainWindow().id, "Down Tab Down Down Return");
+         },
+         true},
         // F1 and Escape in one run of keys, the help held from the focus until both are typed:
         // Escape closes the help, and the screen stays with the keys.
         {"F1AndEscapeInOneRunOfKeysCloseTheHelpAlone",

@@ -35,6 +35,11 @@ bool isNotice(const QWidget* w) {
     return w->testAttribute(Qt::WA_ShowWithoutActivating);
 }
 
+// Shown, it will not be given the activation: its keys are the window's that has it.
+bool shownInactive(const QWidget* w) {
+    return w->isVisible() && (isNotice(w) || (w->windowFlags() & Qt::WindowDoesNotAcceptFocus));
+}
+
 bool noticeShown() {
     const QWidgetList all = QApplication::topLevelWidgets();
     return std::any_of(all.begin(), all.end(), [](const QWidget* w) {
@@ -99,10 +104,13 @@ class Queue : public QObject {
         Held h;
         h.key = k;
         h.heldAt = ++clock;
-        // The key before it has not acted yet: whose it is is decided once it has.
-        if (pending_) return hold(std::move(h));
+        // A key before it is still to act (the toolkit has it, or it goes to its window next):
+        // whose this one is is decided once that one has acted.
+        if (pending_ || inFlight_ ||
+            (!keys_.empty() && (!keys_.back().decided || stateOf(keys_.back()) == State::Ready)))
+            return hold(std::move(h));
         if (!decide(h)) return true;
-        if (keys_.empty() && !inFlight_ && !h.next && h.owner == k.to && k.to &&
+        if (keys_.empty() && !h.next && h.owner == k.to && k.to &&
             (ready(k.to) || !takesHeldKeys(k.to))) {
             passed();
             return false;
@@ -210,11 +218,11 @@ class Queue : public QObject {
                (focused(*w) || QApplication::activePopupWidget());
     }
 
-    // The window being opened last that is not ready yet (one that is ready, came and went or was
-    // deleted is no longer being opened).
+    // The window being opened last that is not ready yet (one that is ready, came and went, was
+    // deleted or showed without the activation is no longer being opened).
     const Opening* opening() {
         std::erase_if(expected_, [this](const Opening& o) {
-            return !o.window || ready(o.window) ||
+            return !o.window || ready(o.window) || shownInactive(o.window) ||
                    (!o.window->isVisible() && stamp(o.window, kShownAt) > o.at);
         });
         return expected_.empty() ? nullptr : &expected_.back();
@@ -247,16 +255,18 @@ class Queue : public QObject {
             if (!shownSince || !ready(to)) return own(h, o->window);
         }
         QWidget* modal = QApplication::activeModalWidget();
-        if (beneath(to, modal) || (!to && modal)) {
-            if (!isBox(modal)) return own(h, modal);
+        const bool underModal = beneath(to, modal) || (!to && modal);
+        if (underModal && isBox(modal)) {
             // Typed before the box showed: it takes only keys typed to it.
             drop(modal, stamp(modal, kShownAt), "typed beneath a box");
             return false;
         }
         // A box takes the keys typed to it, whatever notice is up.
         if (to && to->isVisible() && isBox(to)) return own(h, to);
-        const bool nowhere = !to || !to->isVisible() || isNotice(to) || !to->isEnabled();
-        if (nowhere || noticeShown() || dialogsComing > 0 || clickUnderWay()) return own(h, nullptr);
+        // Something is about to change what takes the keys.
+        if (noticeShown() || dialogsComing > 0 || clickUnderWay()) return own(h, nullptr);
+        if (underModal) return own(h, modal);
+        if (!to || !to->isVisible() || isNotice(to) || !to->isEnabled()) return own(h, nullptr);
         return own(h, to);
     }
 
@@ -275,8 +285,7 @@ class Queue : public QObject {
             return w && isExpected(w) ? State::Coming : State::Never;
         }
         h.seen = true;
-        // Shown without taking the activation: the keys go on to the window that has it.
-        if (isNotice(w) || (w->windowFlags() & Qt::WindowDoesNotAcceptFocus)) return State::Gone;
+        if (shownInactive(w)) return State::Gone;
         if (beneath(w, QApplication::activeModalWidget())) return State::Covered;
         if (ready(w)) return State::Ready;
         QWidget* active = activeWindow();

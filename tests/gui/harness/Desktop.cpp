@@ -273,6 +273,13 @@ void Desktop::doubleClick(QPoint at, int delayMs) const {
                     "--repeat", "2", "--delay", QString::number(delayMs), "1"});
 }
 
+void Desktop::sendKeys(qulonglong window, const QString& keys, int delayMs) const {
+    QStringList args{"key", "--window", QString::number(window), "--delay",
+                     QString::number(delayMs)};
+    args += keys.split(' ', Qt::SkipEmptyParts);
+    run("xdotool", args);
+}
+
 void Desktop::drag(QPoint from, QPoint to) const {
     run("xdotool", {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown",
                     "1", "mousemove", QString::number(to.x()), QString::number(to.y()), "mouseup",

@@ -93,6 +93,8 @@ class Desktop {
 
     // Input through the X server, to the window that has the focus.
     void click(QPoint at) const;
+    // Keys another client sends to `window` (as an on-screen keyboard may), not typed.
+    void sendKeys(qulonglong window, const QString& keys, int delayMs = 5) const;
     // A press at `from`, a move to `to` and the release there.
     void drag(QPoint from, QPoint to) const;
     // Two clicks `delayMs` apart, as a clerk's double-click.

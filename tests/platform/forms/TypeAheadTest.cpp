@@ -166,6 +166,17 @@ const std::vector<Row>& rows() {
              f.opened.setEnabled(true);
          },
          "", {"", "", 0, 1, "5"}},
+        // Shown without taking the activation (the window manager leaves it on the opener): the
+        // keys typed while it loaded go on to the window that has it, in the event that shows it.
+        {"AWindowShownWithoutTheActivationLeavesItsKeysToTheActiveWindow",
+         [](Fixture& f) {
+             f.opened.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+             f.opened.load = [&f](BoxForm&) { f.typeAhead("12"); };
+             f.opened.Show();
+             // This platform activates every window shown; a window manager leaves it.
+             ASSERT_TRUE(activate(&f.opener));
+         },
+         "", {"12", "", 0, 0}},
         // gone: a modal window whose own key closes it (Escape, its Close); the key typed after
         // that one is for the window that follows it.
         {"KeysTypedAfterTheKeyThatClosesAWindowGoToTheWindowThatFollows",
