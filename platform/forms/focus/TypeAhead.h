@@ -5,19 +5,21 @@
 // modality and its focus). Clicks are never held: the toolkit takes them where the clerk gave
 // them (a busy spell leaves them queued until it is over, Screen.h).
 //
-// A key is held when keys wait already (they keep their order), when the toolkit has not yet
-// delivered the key before it (read together, the later one would be judged before the earlier
-// one acted: its owner is decided once that one is delivered), or when its owner does not take
-// keys now. Its owner, the window it waits for, by one rule (ownerOf):
+// A key is held when keys wait already (they keep their order) or when its owner does not take
+// keys now; one behind a key still to act (the toolkit has it, or it goes to its window next) is
+// judged once that one has acted (read together, it would be judged on the state before). Its
+// owner, the window it waits for, by one rule (decide):
 //  - the window being opened (expectWindow: from the key, command or click that opens it, its
 //    load included, until it has the focus), unless the key was typed to a window shown since,
 //    which takes its own;
 //  - beneath a box (isBox: the program raised it on its own) no window: the key was typed before
-//    the box showed, and is dropped, one beep per box;
+//    the box showed, and is dropped, one beep per box; a box takes the keys typed to it;
+//  - the next window (the window of the program that is active once it is ready) while a notice
+//    is up, a dialog is announced (DialogComing) or a button clicked by its access key has not run
+//    its click yet;
 //  - beneath a modal window, the modal window;
-//  - the next window (the window of the program that is active once it is ready) for a key typed
-//    to a window that is gone, hidden, a notice or busy (disabled), or while a notice is up or a
-//    dialog is announced (DialogComing);
+//  - the next window for a key typed to a window that is gone, hidden, a notice or busy
+//    (disabled);
 //  - else the window typed to.
 //
 // What becomes of a held key by the state of its owner (stateOf, and one switch in deliver()):
@@ -29,7 +31,8 @@
 //   left     shown, and another window of the program was activated since  dropped, one beep
 //   covered  a modal window is over it, or a box has shown since the key    dropped, one beep
 //            was held
-//   gone     hidden or deleted after it showed                              the next window's
+//   gone     hidden or deleted after it showed, or shown without taking the  the next window's
+//            activation (the window manager leaves it with another window)
 // One key is given again at a time, the next once the toolkit has delivered it: a key that opens
 // a window hands the keys typed after it to that window. Nothing is held for good: a key waits
 // only for a window that is coming.
