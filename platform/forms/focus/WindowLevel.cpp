@@ -8,8 +8,8 @@
 
 #include "forms/Form.h"
 #include "forms/Presenter.h"
-#include "forms/focus/TypeAhead.h"
 #include "forms/focus/PageFocus.h"
+#include "forms/focus/TypeAhead.h"
 #include "forms/focus/Walker.h"
 
 namespace forms::focus {
