@@ -33,9 +33,10 @@ void Time_Process() {
         std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs));
         return;
     }
+    // The clerk's input waits until the command is over, as in DoEvents.
     QEventLoop loop;
     QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MySendKey(int16_t KeyAscii) {

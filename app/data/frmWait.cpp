@@ -2,15 +2,19 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 #include "forms/Label.h"
 #include "forms/Screen.h"
 #include "forms/Twips.h"
+#include "forms/focus/WindowLevel.h"
 #include "vb/Procedure.h"
 
 namespace app {
@@ -42,7 +46,8 @@ class ExposeWatcher : public QObject {
 };
 
 void paintNow(QWidget* window) {
-    QCoreApplication::processEvents();
+    // The clerk's input waits until the spell is over (forms::DoEvents).
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QWindow* handle = window->windowHandle();
     if (handle && !handle->isExposed()) {
         // A window shown for the first time needs the window system's answer before it can be
@@ -56,15 +61,33 @@ void paintNow(QWidget* window) {
     window->repaint();
 }
 
+// Over the middle of the window the clerk works in (else of the screen), whole on the screen: no
+// window manager places it.
+void placeOverWork(QWidget& notice) {
+    QWidget* work = forms::focus::ownerWindow();
+    QScreen* screen = work ? work->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    QRect place(QPoint(), notice.size());
+    place.moveCenter(work ? forms::windowFrame(*work).center() : room.center());
+    if (!room.isEmpty()) {
+        place.moveRight(std::min(place.right(), room.right()));
+        place.moveBottom(std::min(place.bottom(), room.bottom()));
+        place.moveLeft(std::max(place.left(), room.left()));
+        place.moveTop(std::max(place.top(), room.top()));
+    }
+    notice.move(place.topLeft());
+}
+
 }  // namespace
 
 frmWait::frmWait() {
     setName(QStringLiteral("frmWait"));
     setCaption(QStringLiteral("Please Wait ... "));
-    // A notice, not a place to click: a click on it is handed to the window it covers, which
-    // holds it until its busy spell is over. Its caption bar and border are its own, since a
-    // click on a frame the window manager draws would never reach the program.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    // A notice, not a place to click: transparent to input, so that the X server gives a click on
+    // it to the window beneath, which takes it once its busy spell is over. The window manager
+    // does not frame it (its frame would take the click); its caption bar and border are its own.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                   Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint);
     // The window the user works in keeps the activation.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -112,6 +135,7 @@ void ShowWaitMsg(const std::string& notice) {
         });
         proc.step([&] {
             w->Load();
+            if (!w->isVisible()) placeOverWork(*w);
             w->show();
             w->raise();
         });

@@ -46,11 +46,9 @@ void inform(const std::string& text, int icon = forms::vbInformation) {
 }
 
 // What a command leaves after a window that can change data: the entry-screen list and its
-// selection buttons disabled until an LEA is chosen again, the SELPA and batch items hidden.
+// selection buttons active while an LEA is current, the SELPA and batch items hidden.
 void windowTail(frmMain& main) {
-    if (main.cmdSelection[0]) main.cmdSelection[0]->setEnabled(false);
-    if (main.cmdSelection[1]) main.cmdSelection[1]->setEnabled(false);
-    if (main.dgForms) main.dgForms->setEnabled(false);
+    main.EnableEntryListForLea();
     for (const char* item : {"mnuSelpaReports", "mnuCertSELPA", "mnuSELPACalc", "mnuBatchProcess"})
         main.mnu(item).setVisible(false);
 }

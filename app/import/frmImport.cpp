@@ -175,10 +175,8 @@ void mnuNew_ImportCertified_Click(frmMain& main) {
         main.setEnabled(false);
         main.RefreshTopandBottomGrid(false);
         main.setEnabled(true);
-        for (int i : {0, 1})
-            if (main.cmdSelection[static_cast<size_t>(i)])
-                main.cmdSelection[static_cast<size_t>(i)]->setEnabled(false);
-        if (main.dgForms) main.dgForms->setEnabled(false);
+        // The list stays active for the LEA still current, as its row shows.
+        main.EnableEntryListForLea();
         main.setFocus();
         for (const char* item : {"mnuSelpaReports", "mnuCertSELPA", "mnuSELPACalc", "mnuBatchProcess"})
             main.mnu(item).setVisible(false);

@@ -315,6 +315,16 @@ void frmMain::dgLEA_Click() {
     proc.step([&] { RefreshTitle(); });
 }
 
+void frmMain::EnableEntryListForLea() {
+    const int16_t chosen = appState().gintLeaGridPosition;
+    const bool current = chosen > 0 && rsDist && rsDist->State() == ado::adStateOpen &&
+                         !rsDist->IsEOF() && !rsDist->IsBOF() &&
+                         rsDist->AbsolutePosition() == chosen;
+    dgForms->setEnabled(current);
+    cmdSelection[0]->setEnabled(current);
+    cmdSelection[1]->setEnabled(current);
+}
+
 void frmMain::cmdSelection_Click(int Index) {
     vb::Procedure proc(kModule, "cmdSelection_Click");
     proc.step([&] {

@@ -22,7 +22,9 @@
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
 #include "forms/Presenter.h"
+#include "forms/focus/TypeAhead.h"
 #include "forms/focus/WindowLevel.h"
+#include "forms/focus/X11Input.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "vb/Procedure.h"
@@ -63,9 +65,6 @@ class ApplicationAnchor : public QWidget {
             const auto* form = dynamic_cast<const forms::Form*>(w);
             return w && w->isVisible() && !(form && form->isClosing());
         };
-        // The program's own modal windows run in the window level's loop, unknown to the
-        // toolkit; its own dialogs in the toolkit's.
-        if (QWidget* modal = forms::focus::modalTop(); staying(modal)) return modal;
         if (QWidget* modal = QApplication::activeModalWidget(); staying(modal)) return modal;
         if (staying(lastActive_)) return lastActive_;
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -307,9 +306,11 @@ StartResult Main(const StartOptions& options) {
     handler.exit =
         options.endProcess ? options.endProcess : [](int code) { win::EndProcess(code); };
     forms::installErrorHandler(std::move(handler));
-    // Printer Setup takes its place among the program's windows through the window level, which
-    // the layer that shows it cannot reach.
-    win::SetDialogLevel({[](QDialog& dialog) { return forms::focus::runDialog(dialog); }});
+    // Printer Setup and help take their place among the program's windows through the window
+    // level, which the layer that shows them cannot reach.
+    win::SetDialogLevel({[](QDialog& dialog) { return forms::focus::runDialog(dialog); },
+                         [](QWidget& window) { forms::focus::expectWindow(&window); },
+                         [](QWidget& window) { forms::focus::x11::keepOver(window); }});
 
     vb::Procedure proc("modMain", "Main");
     auto step = [&](const std::function<void()>& body) {

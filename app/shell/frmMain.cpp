@@ -97,6 +97,8 @@ void frmMain::DestroyInstance() {
 }
 
 frmMain::frmMain() {
+    // An ordinary window of the desktop (its task bar lists it), not a dialog of the program.
+    setWindowFlags(Qt::Window);
     setName("frmMain");
     setCaption(qs(kAppTitle));
     buildMainMenus(*this);

@@ -108,6 +108,10 @@ class frmMain : public forms::Form {
     void dgLEA_MouseDown(int Button, int Shift, int X, int Y);
     void dgLEA_Click();
     void cmdSelection_Click(int Index);
+    // After a window that can change data (an import): the entry-screen list and its selection
+    // buttons are active while an LEA is current (the LEA grid on the row chosen last), and
+    // inactive with "You must select an LEA" until one is chosen otherwise.
+    void EnableEntryListForLea();
 
     // ---- The entry-screen grid (frmMainFormsGrid.cpp)
     // The entry screens of the current LEA for a category code ("A", "R", "CA", "T", "S"), or

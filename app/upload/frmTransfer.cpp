@@ -20,7 +20,7 @@
 #include "forms/Label.h"
 #include "forms/Presenter.h"
 #include "forms/TextBox.h"
-#include "forms/focus/HeldKeys.h"
+#include "forms/focus/TypeAhead.h"
 #include "vb/Conversion.h"
 #include "vb/DateTime.h"
 #include "vb/Err.h"

@@ -10,7 +10,6 @@
 
 #include "forms/Control.h"
 #include "forms/ErrorDialog.h"
-#include "forms/focus/HeldKeys.h"
 #include "vb/ErrorHandler.h"
 #include "vb/Procedure.h"
 
@@ -58,13 +57,7 @@ void reportAtEventBoundary(QObject* receiver, const QEvent* event, const vb::Err
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     std::optional<vb::Err> error;
-    // Held keys wait while a command is under way (focus/HeldKeys.h).
-    struct Depth {
-        Depth() { focus::eventBegins(); }
-        ~Depth() { focus::eventEnds(); }
-    };
     try {
-        Depth depth;
         return QApplication::notify(receiver, event);
     } catch (const vb::Err& err) {
         error = err;

@@ -19,9 +19,9 @@
 #include "forms/TabStrip.h"
 #include "forms/Twips.h"
 #include "forms/UiJournal.h"
-#include "forms/focus/HeldKeys.h"
 #include "forms/focus/PageFocus.h"
 #include "forms/focus/WindowEvents.h"
+#include "forms/focus/TypeAhead.h"
 #include "forms/focus/WindowLevel.h"
 
 namespace forms {
@@ -115,10 +115,7 @@ bool Form::unloadWith(int mode) {
         Form_QueryUnload(cancel, mode);
         if (!cancel) Form_Unload(cancel);
     }
-    if (cancel) {
-        focus::deliverHeldKeysSoon();
-        return false;
-    }
+    if (cancel) return false;
     loaded_ = false;
     if (modalDepth_ > 0) {
         QDialog::done(0);

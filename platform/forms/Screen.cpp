@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QWidget>
 
 namespace forms {
@@ -68,7 +69,7 @@ void setMousePointer(QWidget* widget, int pointer) {
 }
 
 void DoEvents() {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace forms

@@ -36,7 +36,10 @@ void setMousePointer(QWidget* widget, int pointer);
 // the window); the window's own rectangle stands for such a frame until a true one is read.
 QRect windowFrame(const QWidget& window);
 
-// Processes the pending events (paint, input, timers) and returns.
+// Processes the pending events (paint, timers, the window system's) and returns. The clerk's keys
+// and clicks wait: given while a command runs (a busy spell, its "Please Wait"), they are the
+// toolkit's to handle once the program waits for input again, on what the windows show then,
+// never on the state from before the command's last steps.
 void DoEvents();
 
 }  // namespace forms

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "forms/Form.h"
-#include "forms/focus/HeldKeys.h"
+#include "forms/focus/TypeAhead.h"
 
 namespace forms {
 

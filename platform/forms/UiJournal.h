@@ -7,6 +7,8 @@
 //   activation notices shown and answered, or none due), appends "activated<TAB>title<TAB>",
 //   "activated<TAB>title<TAB>back from its box" where the window got the activation back from a
 //   box of its own (which is no new activation: it shows no notice);
+// - every message box, input box and "Exception" dialog, once it takes Return, Space and Escape
+//   (a moment after it shows: focus/TypeAhead.h), appends "keys<TAB>title<TAB>";
 // - every tip a box shows for a refused key or paste (BoxTip.h) appends
 //   "tip<TAB>box name<TAB>text";
 // - while the file "<journal>.ask" exists, the program writes a snapshot of its visible windows

@@ -23,4 +23,12 @@ int RunDialog(QDialog& dialog) {
     return dialog.exec();
 }
 
+void WindowOpening(QWidget& window) {
+    if (level().opening) level().opening(window);
+}
+
+void WindowShown(QWidget& window) {
+    if (level().shown) level().shown(window);
+}
+
 }  // namespace win

@@ -1,25 +1,33 @@
 #pragma once
-// How the dialogs of this layer take their place among the program's: Printer Setup runs
-// modally through the program's window level (it holds the keys typed right after the command
-// that opened a dialog for that dialog, and makes it modal to the window it belongs to), which
-// lives above this layer, so the program hands it over at its start. Without it (this layer
-// alone, as in its tests) the toolkit's modal loop stands in. The help window belongs to no
-// window (Help.h).
+// How the windows of this layer take their place among the program's: Printer Setup runs modally
+// through the program's window level (the toolkit's modal dialog of the window it belongs to,
+// which takes the keys typed right after the command that opened it), and the help window, a
+// window of its own beside the program's, is told to the level as it opens (the keys typed after
+// the command are its own) and once it shows (the window manager keeps it over the window it was
+// opened from). The level lives above this layer, so the program hands it over at its start.
+// Without it (this layer alone, as in its tests) the toolkit's modal loop stands in.
 
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace win {
 
 struct DialogLevel {
     // Runs `dialog`, opened at the clerk's command, modally and returns its result.
     std::function<int(QDialog& dialog)> run;
+    // A window of this layer opens at the clerk's command (before it shows), and has shown.
+    std::function<void(QWidget& window)> opening;
+    std::function<void(QWidget& window)> shown;
 };
 
 // Set once, on the UI thread, before any window of this layer opens.
 void SetDialogLevel(DialogLevel level);
 
 int RunDialog(QDialog& dialog);
+// Tells the level (when there is one) that `window` opens, or has shown.
+void WindowOpening(QWidget& window);
+void WindowShown(QWidget& window);
 
 }  // namespace win

@@ -1,5 +1,6 @@
 #include "win/Help.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QApplication>
@@ -12,6 +13,9 @@
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QWindow>
+
+#include "win/Dialogs.h"
 
 
 namespace win {
@@ -53,17 +57,16 @@ QString mapFileOf(const QString& html) {
     return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".map"));
 }
 
-// The help window is a window of its own beside the program's: it belongs to no window, so no
-// box or modal window of another window blocks it or takes it away, and the window manager keeps
-// it among the program's windows (a dialog's kind of window, as theirs are) rather than beneath
-// them. Escape closes it. It opens whole on the screen, in the middle of it.
+// The help window is an ordinary window of the desktop that belongs to the window it was asked
+// from (the modal window, else the active one): that window's modality leaves it its keys, so
+// Escape closes it, and the window manager keeps it over that window (Dialogs.h). It opens beside
+// that window where the screen has room, else at the screen's right edge.
 QTextBrowser* helpWindow(bool create) {
     static QPointer<QTextBrowser> window;
     if (!create || !qobject_cast<QApplication*>(QCoreApplication::instance())) return window;
     if (!window) {
         window = new QTextBrowser;
-        window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        window->setWindowFlags(Qt::Window);
         window->setWindowTitle(QStringLiteral("Rollwerk Help"));
         // Help stays open beside the program without keeping it alive.
         window->setAttribute(Qt::WA_QuitOnClose, false);
@@ -73,9 +76,10 @@ QTextBrowser* helpWindow(bool create) {
     return window;
 }
 
-void placeWhole(QTextBrowser* window) {
+// Beside the window the clerk works in: to its right, else to its left, else at the right edge
+// of the screen and no wider than leaves that window's middle free; whole on the screen.
+void placeBeside(QTextBrowser* window) {
     if (window->isVisible()) return;
-    // The screen the clerk works on.
     QWidget* active = QApplication::activeWindow();
     QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
@@ -83,19 +87,49 @@ void placeWhole(QTextBrowser* window) {
         return;
     }
     // Room for the window manager's frame around the window.
-    const QRect room = screen->availableGeometry().adjusted(16, 40, -16, -16);
-    const QSize size = QSize(640, 560).boundedTo(room.size());
-    window->resize(size);
-    window->move(room.center() - QRect(QPoint(), size).center());
+    constexpr int kFrame = 16;
+    constexpr int kNarrowest = 400;
+    const QRect room = screen->availableGeometry().adjusted(kFrame, 40, -kFrame, -kFrame);
+    QSize size = QSize(640, 560).boundedTo(room.size());
+    QRect place(QPoint(room.right() - size.width() + 1, room.top()), size);
+    if (active) {
+        const QRect frame = active->frameGeometry().contains(active->geometry())
+                                ? active->frameGeometry()
+                                : active->geometry();
+        if (frame.right() + kFrame + size.width() <= room.right()) {
+            place.moveLeft(frame.right() + kFrame);
+        } else if (frame.left() - kFrame - size.width() >= room.left()) {
+            place.moveRight(frame.left() - kFrame);
+        } else {
+            place.setLeft(std::min(std::max(place.left(), frame.center().x() + kFrame),
+                                   room.right() - kNarrowest));
+        }
+        place.moveTop(std::clamp(frame.top(), room.top(), room.bottom() - place.height() + 1));
+    }
+    window->resize(place.size());
+    window->move(place.topLeft());
+}
+
+void showHelp(QTextBrowser* window) {
+    QWidget* from = QApplication::activeModalWidget();
+    if (!from) from = QApplication::activeWindow();
+    if (from == window) from = nullptr;
+    placeBeside(window);
+    if (from) {
+        window->winId();
+        window->windowHandle()->setTransientParent(from->windowHandle());
+    }
+    if (!window->isVisible()) WindowOpening(*window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    WindowShown(*window);
 }
 
 void openAt(const QString& html, const QString& anchor) {
     QTextBrowser* window = helpWindow(true);
     if (!window) return;
-    placeWhole(window);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showHelp(window);
     QUrl url = QUrl::fromLocalFile(html);
     url.setFragment(anchor);
     window->setSource(url);
@@ -107,10 +141,7 @@ void showMissing(const QString& file) {
     if (!window) return;
     window->setHtml(
         QStringLiteral("<p>The help file %1 cannot be found.</p>").arg(file.toHtmlEscaped()));
-    placeWhole(window);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showHelp(window);
 }
 
 // Opens the topic that `topicOf` picks from the help file; the contents when it picks none.

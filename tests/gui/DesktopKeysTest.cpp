@@ -133,6 +133,7 @@ TEST_F(DesktopKeys, ABoxClosedWhileTheWindowManagerIsSlowBringsNoNoticeAgain) {
     ASSERT_TRUE(program_.answerBox(QString::fromStdString(w.notices[0])));
     ASSERT_TRUE(program_.waitForBox(QString::fromStdString(w.notices[1]), 1));
     ASSERT_TRUE(boxActiveOver(screen->id));
+    ASSERT_TRUE(program_.waitForBoxKeys(QString::fromStdString(w.notices[1]), 1));
 
     ASSERT_TRUE(desktop_.holdWindowManager(true));
     desktop_.key("Return");

@@ -99,6 +99,7 @@ class KeysReachTheirWindow : public DesktopWalk, public ::testing::WithParamInte
 
   protected:
     void TearDown() override {
+        desktop_.holdWindowManager(false);
         if (HasFailure()) {
             std::cerr << "program output:\n" << program_.output().toStdString();
             // What the window manager holds: the active window and the stacking order.
@@ -137,6 +138,9 @@ struct Row {
     // Instead of an opening key: what the clerk does (a double-click), on the window beneath as
     // it was.
     std::function<void(KeysReachTheirWindow&, const Window& beneath, const Snapshot& was)> act = {};
+    // The race forced: the window manager held from before the opening key until every key is
+    // sent, so that the window opened shows and takes the focus only after them.
+    bool held = false;
 };
 
 constexpr const char* kDistrict = "School District Attendance";
@@ -424,6 +428,167 @@ const std::vector<Row>& rows() {
                  return rwtest::scalar(t.program().database(), stillSelected) == "0";
              })) << "the click on Deselect All was lost: the listed screens are still selected";
          }},
+        // Add New, the picks, Return and Ctrl+S in one run of keys, the dialog held from the
+        // focus until all are typed: the row is added and saved, and the screen takes its
+        // shortcuts after.
+        {"AddNewThePicksReturnAndCtrlSInOneRunOfKeys",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "alt+a", "",
+         "Down Tab Down Down Return ctrl+s", "", "", "Add New Record",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             const Walk& w = walkOf(kSupplemental);
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
+                 << "the dialog did not close";
+             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; }))
+                 << "the row was added and not saved";
+             t.expectActiveOnTop(beneath, "the screen");
+             t.desktop().key("ctrl+e", 5);
+             EXPECT_TRUE(waitFor([&] { return !t.desktop().exists(beneath.id); }))
+                 << "the screen takes no shortcut";
+         },
+         {}, true},
+        // Add New typed, and the picks and Return sent by another client (an on-screen keyboard)
+        // to a window of the program before the dialog has the focus (the main window: the tool
+        // sends to a window without the focus, and types to the one with it): they are the
+        // clerk's keys, the dialog's.
+        {"KeysAnotherClientSendsAreTheClerksAndReachTheDialog",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "", "", "",
+         "", "", "Add New Record",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             const Walk& w = walkOf(kSupplemental);
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
+                 << "the dialog did not close";
+             ASSERT_TRUE(t.program().waitActiveInProgram(beneath.id));
+             t.desktop().key("ctrl+s", 5);
+             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "no row was added";
+         },
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             (void)beneath;
+             t.desktop().key("alt+a", 5);
+             t.desktop().sendKeys(t.mainWindow().id, "Down Tab Down Down Return");
+         },
+         true},
+        // F1 and Escape in one run of keys, the help held from the focus until both are typed:
+        // Escape closes the help, and the screen stays with the keys.
+        {"F1AndEscapeInOneRunOfKeysCloseTheHelpAlone",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "F1", "",
+         "Escape", "", "", kDistrict,
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
+                 << "Escape did not close the help";
+             t.expectActiveOnTop(beneath, "the screen");
+             EXPECT_TRUE(t.desktop().exists(beneath.id)) << "Escape closed the screen";
+             EXPECT_EQ(t.program().boxes().size(), walkOf(kDistrict).notices.size())
+                 << "a box came";
+         },
+         {}, true},
+        // File > Printer Setup and Return in one run of keys: the box that says the print
+        // system cannot be reached stays up until a Return typed once it can be read.
+        {"PrinterSetupAndReturnInOneRunOfKeysLeaveItsBoxUp",
+         [](KeysReachTheirWindow& t) { return t.loggedOn(walkOf(kDistrict)); }, "alt+f u", "",
+         "Return", "", "", "Rollwerk",
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             const auto box = t.program().waitForBox("");
+             ASSERT_TRUE(box) << "no box";
+             ASSERT_TRUE(t.program().waitForBoxKeys(box->text))
+                 << "the box was answered before it could be read";
+             ASSERT_TRUE(t.program().answerBox(box->text));
+             t.expectMainAloneAndActive(1);
+         }},
+        // A click on the main window beneath a screen and a digit at once: the screen comes back
+        // with its figure as typed, and the digit goes on after it.
+        {"AClickOnTheMainWindowBeneathAScreenKeepsItsFigure",
+         [](KeysReachTheirWindow& t) -> std::optional<Window> {
+             const auto screen = t.screenOpen(walkOf(kDistrict));
+             if (screen && !t.program().typeInto(screen->id, "txtELEM_REGSCHL_KINDER", "12")) {
+                 ADD_FAILURE() << "no figure typed";
+                 return std::nullopt;
+             }
+             return screen;
+         },
+         "", "", "", "", "", kDistrict,
+         [](KeysReachTheirWindow& t, const Window& screen, const Snapshot&) {
+             EXPECT_TRUE(t.program().waitActiveInProgram(screen.id));
+             EXPECT_TRUE(t.program().waitForSnapshot([&](const Snapshot& s) {
+                 const Control* c = s.control(screen.id, "txtELEM_REGSCHL_KINDER");
+                 return c && c->text == "123";
+             })) << "the digit did not go on after the figure";
+         },
+         [](KeysReachTheirWindow& t, const Window& screen, const Snapshot&) {
+             // Where the main window shows beside the screen.
+             const QRect main = t.desktop().frameGeometry(t.mainWindow().id);
+             const QRect over = t.desktop().frameGeometry(screen.id);
+             QPoint at = main.topLeft() + QPoint(40, 40);
+             if (over.contains(at)) at = QPoint(main.left() + 5, main.bottom() - 5);
+             t.desktop().click(at);
+             t.desktop().key("3", 5);
+         }},
+        // After File > Import > Certified Data has been opened and closed, the entry-screen list
+        // is active for the LEA still current, and a click on a screen's selector opens that
+        // screen, not the one that was current before.
+        {"AfterTheImportWindowAClickOnAScreenRowOpensThatScreen",
+         [](KeysReachTheirWindow& t) -> std::optional<Window> {
+             // Supplemental Attendance opened and closed: its row is the current one.
+             const auto screen = t.screenOpen(walkOf(kSupplemental));
+             if (!screen) return std::nullopt;
+             t.desktop().key("ctrl+e", 5);
+             const bool back = t.program().waitForSnapshot([&](const Snapshot& s) {
+                 const Control* forms = s.control(t.mainWindow().id, "dgForms");
+                 return s.windows.size() == 1 && forms && forms->enabled && forms->focus;
+             }).has_value();
+             if (!back) {
+                 ADD_FAILURE() << "not back in the main window";
+                 return std::nullopt;
+             }
+             return t.mainWindow();
+         },
+         "alt+f i c", "", "Escape", "", "", "Importing Certified Data",
+         [](KeysReachTheirWindow& t, const Window& main, const Snapshot&) {
+             ASSERT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Importing Certified")))
+                 << "Escape did not close the import window";
+             const auto listed = t.program().waitForSnapshot([&](const Snapshot& s) {
+                 const Control* forms = s.control(main.id, "dgForms");
+                 const Snapshot::Top* top = s.window(main.id);
+                 return forms && forms->enabled && top && top->active &&
+                        s.row(main.id, "dgForms", kDistrict);
+             });
+             ASSERT_TRUE(listed) << "the entry-screen list is not active for the current LEA";
+             t.desktop().click(listed->row(main.id, "dgForms", kDistrict)->selector.center());
+             const auto opened =
+                 t.desktop().waitForWindow(QRegularExpression("^" + QString(kDistrict) + " \\\\"));
+             EXPECT_TRUE(opened) << "the click opened no School District Attendance";
+             EXPECT_TRUE(t.desktop()
+                             .windows(QRegularExpression("^" + QString(kSupplemental) + " \\\\"))
+                             .empty())
+                 << "the click opened the screen that was current before";
+         }},
+        // A press on the "Please Wait" notice, a move and a release on it: the clerk's input
+        // reaches the window beneath once the wait is over, on what it shows then; the screen just
+        // closed does not open again.
+        {"ADragOnTheWaitNoticeOpensNothingAgain",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "", "",
+         "", "", "Rollwerk MAIN MENU",
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             t.expectMainAloneAndActive(walkOf(kDistrict).notices.size());
+             // Once the drag has been taken: a key typed after it is handled after it.
+             const size_t journaled = t.program().journal().size();
+             t.desktop().key("alt+p", 5);
+             t.desktop().key("Escape", 5);
+             EXPECT_TRUE(t.program().waitForSnapshot([&](const Snapshot& s) {
+                 return s.windows.size() == 1 && s.window(t.mainWindow().id) &&
+                        s.window(t.mainWindow().id)->active;
+             }));
+             EXPECT_EQ(t.program().journal().size(), journaled) << "something opened";
+             EXPECT_TRUE(
+                 t.desktop().windows(QRegularExpression("^School District Attendance \\\\")).empty())
+                 << "the screen just closed opened again";
+         },
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             t.desktop().key("ctrl+e", 5);
+             const auto notice = t.desktop().waitForWindow(QRegularExpression("^Please Wait"));
+             ASSERT_TRUE(notice) << "no \"Please Wait\"";
+             const QRect on = t.desktop().geometry(notice->id);
+             t.desktop().drag(on.topLeft() + QPoint(10, 8), on.center());
+         }},
     };
     return table;
 }
@@ -451,6 +616,7 @@ TEST_P(KeysReachTheirWindow, KeysAndClicksGivenRightAfterTheOpeningKeyReachTheWi
 
     // Typed at once: keys after the opening key go in the same run of key presses, 5 ms apart,
     // unless text must be typed between them.
+    if (row.held) ASSERT_TRUE(desktop_.holdWindowManager(true));
     if (row.act) {
         row.act(*this, *beneath, *was);
     } else if (!*row.text && *row.keys) {
@@ -460,6 +626,7 @@ TEST_P(KeysReachTheirWindow, KeysAndClicksGivenRightAfterTheOpeningKeyReachTheWi
         if (*row.text) desktop_.type(row.text, 5);
         if (*row.keys) desktop_.key(row.keys, 5);
     }
+    if (row.held) ASSERT_TRUE(desktop_.holdWindowManager(false));
     if (*row.grid) {
         ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Please Wait")))
             << "no \"Please Wait\" after " << row.opening;

@@ -203,7 +203,9 @@ const PageKeysCase kCases[] = {
          EXPECT_TRUE(t.desktop().waitActiveOnTop(box->id));
          EXPECT_TRUE(t.program().waitActiveInProgram(box->id));
          EXPECT_TRUE(t.desktop().exists(box->id)) << "the refusal was answered before it was seen";
-         // Answered by a key typed once it shows; the screen has the keys again, nothing saved.
+         // Answered by a key typed once it takes keys; the screen has the keys again, nothing
+         // saved.
+         ASSERT_TRUE(t.program().waitForBoxKeys("Invalid date provided"));
          t.desktop().key("Return", 5);
          EXPECT_TRUE(waitFor([&] { return !t.desktop().exists(box->id); }));
          EXPECT_TRUE(t.desktop().waitActiveOnTop(screen.id));

@@ -1,7 +1,6 @@
 // The program-wide filter of the windows' events (WindowEvents.h).
 #include "forms/focus/WindowEvents.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
@@ -11,12 +10,11 @@
 #include <QPointer>
 #include <QSet>
 #include <QWindow>
-#include <cstring>
 #include <vector>
 
 #include "forms/Form.h"
 #include "forms/Presenter.h"
-#include "forms/focus/HeldKeys.h"
+#include "forms/focus/TypeAhead.h"
 #include "forms/focus/WindowLevel.h"
 #include "forms/focus/X11Input.h"
 
@@ -34,31 +32,23 @@ namespace forms::focus {
 // Shortcut overrides: under X11 a line edit takes Ctrl+E (end of line) for itself, and the
 // window's Clos&e never ran. Each window's actions are looked up once and kept until an action
 // is added or removed.
-class WindowEvents : public QObject, public QAbstractNativeEventFilter {
+class WindowEvents : public QObject {
   public:
     static WindowEvents& instance() {
         static auto* events = new WindowEvents;
         return *events;
     }
     bool cameFromPresenterDialog() const { return previousWasPresenter_; }
+    // The window system focused `window` (X11Input.h): a box's return to its window is over once
+    // the window system has focused that window.
+    void systemFocused(quint64 window) {
+        if (lastActive_ && lastActive_->internalWinId() == window) returning_ = false;
+    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (filterInput(watched, event)) return true;
         switch (event->type()) {
-            case QEvent::Show:
-                if (watched->isWidgetType() &&
-                    static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {
-                    x11::popupShown(static_cast<QWidget*>(watched));
-                }
-                return false;
-            case QEvent::Hide:
-                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-                    // Once the toolkit is done with the hiding.
-                    QMetaObject::invokeMethod(
-                        qApp, [] { x11::regainFocus(); }, Qt::QueuedConnection);
-                }
-                return false;
             case QEvent::WindowActivate:
                 if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
                     auto* w = static_cast<QWidget*>(watched);
@@ -67,7 +57,8 @@ class WindowEvents : public QObject, public QAbstractNativeEventFilter {
                     lastWasPresenter_ = isPresenterDialog(w);
                     lastActive_ = w;
                     returning_ = previousWasPresenter_ && !lastWasPresenter_ &&
-                                 systemFocusSeen_ && systemFocus_ != w->internalWinId();
+                                 x11::reportsFocus() &&
+                                 x11::focusedWindow() != w->internalWinId();
                 }
                 return false;
             case QEvent::ShortcutOverride:
@@ -85,41 +76,10 @@ class WindowEvents : public QObject, public QAbstractNativeEventFilter {
         }
     }
 
-    // An X11 FocusIn (wire code 9; the detail byte 5 is a focus that only follows the pointer):
-    // the window system has focused that window.
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        auto* bytes = static_cast<unsigned char*>(message);
-        // Input to a window beneath the modal window, which the toolkit would drop.
-        if (x11::filterEvent(bytes)) return true;
-        if ((bytes[0] & 0x7f) != 9 || bytes[1] == 5) return false;
-        quint32 window = 0;
-        std::memcpy(&window, bytes + 4, sizeof window);
-        systemFocusSeen_ = true;
-        systemFocus_ = window;
-        if (lastActive_ && lastActive_->internalWinId() == window) returning_ = false;
-        bringModalBack(window);
-        return false;
-    }
-
-    // The window system focused a window beneath the modal window (the toolkit hands the focus
-    // on to the modal window): the modal window and the windows between come back, minimised or
-    // not, so that the clerk sees what takes the keys.
-    static void bringModalBack(quint32 focused) {
-        QWidget* top = modalTop();
-        if (!top) return;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->internalWinId() != focused || !beneathModal(w)) continue;
-            QMetaObject::invokeMethod(
-                qApp, [] { raiseModalChain(); }, Qt::QueuedConnection);
-            return;
-        }
-    }
-
   private:
     WindowEvents() : QObject(qApp) {
         qApp->installEventFilter(this);
-        qApp->installNativeEventFilter(this);
+        x11::install();
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
             // A window that has gone (a box that closed) leaves the activation to the next one;
             // a window still shown has lost it, unless its return from a box is under way.
@@ -184,8 +144,6 @@ class WindowEvents : public QObject, public QAbstractNativeEventFilter {
     bool lastWasPresenter_ = false;      // it is a presenter dialog
     bool previousWasPresenter_ = false;  // the one active before it was
     bool returning_ = false;             // it came back from a box; not yet focused by the system
-    bool systemFocusSeen_ = false;       // the window system reports its focus
-    WId systemFocus_ = 0;                // the window it focused last
     QHash<const QObject*, std::vector<QPointer<QAction>>> actions_;
     QSet<const QObject*> watched_;  // the windows whose end forgets their actions
 };
@@ -196,6 +154,10 @@ void watchWindowEvents() {
 
 bool activationCameFromBox() {
     return WindowEvents::instance().cameFromPresenterDialog();
+}
+
+void noteSystemFocus(quint64 window) {
+    WindowEvents::instance().systemFocused(window);
 }
 
 }  // namespace forms::focus

@@ -1,16 +1,16 @@
 #pragma once
 // The one program-wide filter of the windows' events (WindowEvents.cpp), made by the first
 // window of the program. Each event kind has one concern:
-//  - input first: keys typed before the window they are for is ready are held, and the windows
-//    beneath a modal one take no input (HeldKeys.h, WindowLevel.h);
+//  - input first: the windows' shows and activations for the keys typed ahead, the toolkit's
+//    delivery of a key, a box's first moment (TypeAhead.h);
 //  - activations: whether an activation is a window's coming back from a box of its own (no new
 //    activation), followed through the activation events and, where the window system reports
-//    its own focus (X11), its focus;
-//  - a window beneath the modal window that the window system focuses (a click on it, its task
-//    bar entry) brings the modal window back, with the windows between, minimised or not;
+//    its own focus (X11Input.h), its focus;
 //  - shortcut overrides: a window's menu shortcuts come before the editing keys of its box;
 //  - focus losses: the focus loss of a disabled window's control is a loss of activation
 //    (Form.h), and every focus change is remembered by the control's window.
+
+#include <QtGlobal>
 
 namespace forms::focus {
 
@@ -22,5 +22,8 @@ void watchWindowEvents();
 // Whether the window being activated now gets the activation back from one of the presenter's
 // dialogs (closing a message box gives it back to its window, which is no new activation).
 bool activationCameFromBox();
+
+// The window system focused the window of that id (X11Input.cpp).
+void noteSystemFocus(quint64 window);
 
 }  // namespace forms::focus

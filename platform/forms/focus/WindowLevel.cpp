@@ -1,101 +1,37 @@
-// The window level (WindowLevel.h): the program's own modal loop.
+// The window level (WindowLevel.h): modal windows on the toolkit's own modality.
 #include "forms/focus/WindowLevel.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QEvent>
-#include <QEventLoop>
 #include <QPointer>
-#include <QScreen>
-#include <QWindow>
-#include <algorithm>
 #include <vector>
 
 #include "forms/Form.h"
 #include "forms/Presenter.h"
-#include "forms/Screen.h"
-#include "forms/focus/HeldKeys.h"
 #include "forms/focus/PageFocus.h"
+#include "forms/focus/TypeAhead.h"
 #include "forms/focus/Walker.h"
 
 namespace forms::focus {
 
 namespace {
 
-// The windows shown modally, the last one on top.
-std::vector<QPointer<QWidget>>& stack() {
-    static std::vector<QPointer<QWidget>> windows;
-    return windows;
-}
-
-// Ends the loop once its window is hidden or gone.
-class LoopEnd : public QObject {
-  public:
-    LoopEnd(QWidget* window, QEventLoop* loop) : window_(window), loop_(loop) {
-        window->installEventFilter(this);
-        connect(window, &QObject::destroyed, loop, &QEventLoop::quit);
-    }
-    ~LoopEnd() override {
-        if (window_) window_->removeEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous())
-            loop_->quit();
-        return false;
-    }
-
-  private:
-    QPointer<QWidget> window_;
-    QEventLoop* loop_;
-};
-
-// The window `window` belongs to as a modal window: its parent's, else the owner now.
-QWidget* ownerOf(QWidget& window) {
-    if (QWidget* p = window.parentWidget()) return p->window();
+// The window `dialog` belongs to: its parent's, else the owner now.
+QWidget* ownerOf(QDialog& dialog) {
+    if (QWidget* p = dialog.parentWidget()) return p->window();
     QWidget* owner = ownerWindow();
-    return owner == &window ? nullptr : owner;
+    return owner == &dialog ? nullptr : owner;
 }
 
-// Over the middle of its owner, whole on the owner's screen.
-void placeOver(QWidget& window, const QWidget& owner) {
-    QScreen* screen = owner.screen();
-    const QRect room = screen ? screen->availableGeometry() : QRect();
-    const QRect over = windowFrame(owner);
-    QRect frame = windowFrame(window);
-    // A window not shown yet has no frame: its size stands for it.
-    if (!window.testAttribute(Qt::WA_WState_Created) || frame.size().isEmpty())
-        frame = QRect(QPoint(), window.size());
-    frame.moveCenter(over.center());
-    if (!room.isEmpty()) {
-        frame.moveRight(std::min(frame.right(), room.right()));
-        frame.moveBottom(std::min(frame.bottom(), room.bottom()));
-        frame.moveLeft(std::max(frame.left(), room.left()));
-        frame.moveTop(std::max(frame.top(), room.top()));
-    }
-    window.move(frame.topLeft());
-}
-
-// The window whose window `w` belongs to (its transient parent's widget), nullptr for none.
-QWidget* ownerAbove(const QWidget* w) {
-    const QWindow* handle = w->windowHandle();
-    const QWindow* up = handle ? handle->transientParent() : nullptr;
-    if (!up) return nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets()) {
-        if (t->windowHandle() == up) return t;
-    }
-    return nullptr;
-}
-
-// The windows beneath a modal window that the command opening it disabled (a busy spell), shown
-// as they were for the modal spell: the toolkit's modality keeps their input away meanwhile.
+// The windows a modal window belongs to that the command opening it disabled for its busy spell
+// (directly or with a window they belong to), enabled for the modal spell so that they look as
+// they were: the toolkit's modality keeps their input away meanwhile, and a window lent as a
+// parent would pass its disabled state on to the modal window.
 class LookAlike {
   public:
     explicit LookAlike(QWidget* owner) {
-        std::vector<QWidget*> seen;
-        for (QWidget* w = owner; w && std::find(seen.begin(), seen.end(), w) == seen.end();
-             w = ownerAbove(w)) {
-            seen.push_back(w);
-            if (w->testAttribute(Qt::WA_ForceDisabled) && qobject_cast<Form*>(w)) {
+        for (QWidget* w = owner; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+            if (w->testAttribute(Qt::WA_ForceDisabled)) {
                 w->setEnabled(true);
                 windows_.emplace_back(w);
             }
@@ -123,59 +59,34 @@ QPointer<QWidget>& lastActive() {
 
 int runModal(QDialog& dialog) {
     QPointer<QDialog> self(&dialog);
-    // A box takes no key typed before it shows (HeldKeys.h); a window opened takes them.
     if (!isBox(&dialog)) expectWindow(&dialog);
     QWidget* owner = ownerOf(dialog);
-    dialog.setResult(QDialog::Rejected);
-    dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-    if (owner) {
-        dialog.winId();
-        owner->winId();
-        if (QWindow* handle = dialog.windowHandle()) handle->setTransientParent(owner->windowHandle());
-        // A box sizes itself to its text only as it shows, and the toolkit then centres it over
-        // its parent; placed now, by the size it has before that, it would hang off the owner's
-        // middle to the lower right.
-        const bool sizedAtShow = dialog.parentWidget() && !dialog.isVisible() &&
-                                 !dialog.testAttribute(Qt::WA_Resized) &&
-                                 !dialog.testAttribute(Qt::WA_Moved);
-        if (!sizedAtShow) placeOver(dialog, *owner);
-    }
-    stack().emplace_back(&dialog);
+    // A window of its own the rest of the time is the owner's child for the modal show.
+    const bool lent = owner && !dialog.parentWidget();
+    int result = QDialog::Rejected;
     {
         LookAlike look(owner);
-        QEventLoop loop;
-        LoopEnd end(&dialog, &loop);
-        dialog.show();
-        dialog.raise();
-        dialog.activateWindow();
-        if (dialog.isVisible()) {
-            // The loop waits for input: held keys are delivered inside it.
-            waitingLoop(eventDepth());
-            loop.exec(QEventLoop::DialogExec);
-            waitingLoopEnds();
-        }
+        if (lent) dialog.setParent(owner, dialog.windowFlags());
+        // Placed by the toolkit over the middle of its owner, however it was placed before.
+        dialog.setAttribute(Qt::WA_Moved, false);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        result = dialog.exec();
+        if (self) self->setWindowModality(Qt::NonModal);
+        if (self && lent) self->setParent(nullptr, self->windowFlags());
     }
-    auto& s = stack();
-    s.erase(std::remove_if(s.begin(), s.end(),
-                           [&](const QPointer<QWidget>& w) { return !w || w == self; }),
-            s.end());
-    if (self) {
-        notExpected(self);
-        self->setWindowModality(Qt::NonModal);
-    }
-    // The window beneath takes its keys again; those held for it go on.
-    deliverHeldKeysSoon();
-    return self ? self->result() : QDialog::Rejected;
+    if (!self) return QDialog::Rejected;
+    notExpected(self);
+    return result;
 }
 
 int runDialog(QDialog& dialog) {
     markPresenterDialog(&dialog);
-    expectDialog(&dialog);
+    markOpenedByCommand(&dialog);
     return runModal(dialog);
 }
 
 QWidget* ownerWindow() {
-    if (QWidget* top = modalTop()) return top;
+    if (QWidget* top = QApplication::activeModalWidget(); top && top->isVisible()) return top;
     const auto usable = [](QWidget* w) {
         return w && w->isVisible() && qobject_cast<Form*>(w) &&
                !w->testAttribute(Qt::WA_ShowWithoutActivating);
@@ -190,42 +101,6 @@ QWidget* ownerWindow() {
 void noteActivated(QWidget* window) {
     if (qobject_cast<Form*>(window) && !window->testAttribute(Qt::WA_ShowWithoutActivating))
         lastActive() = window;
-}
-
-void raiseModalChain() {
-    QWidget* top = modalTop();
-    if (!top) return;
-    std::vector<QWidget*> chain;
-    for (QWidget* w = top; w && std::find(chain.begin(), chain.end(), w) == chain.end();
-         w = ownerAbove(w)) {
-        chain.push_back(w);
-    }
-    // From the bottom up, so that each stands over the one it belongs to.
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if ((*it)->isMinimized()) (*it)->showNormal();
-        (*it)->raise();
-    }
-    top->activateWindow();
-}
-
-QWidget* modalTop() {
-    auto& s = stack();
-    for (auto it = s.rbegin(); it != s.rend(); ++it) {
-        if (*it && (*it)->isVisible()) return it->data();
-    }
-    return nullptr;
-}
-
-bool beneathModal(const QWidget* window) {
-    QWidget* top = modalTop();
-    if (!top || !window || window == top || !qobject_cast<const Form*>(window)) return false;
-    for (const QWidget* p = top; p; p = p->parentWidget()) {
-        if (p == window) return true;  // the top's owner
-    }
-    for (const QWidget* p = window->parentWidget(); p; p = p->parentWidget()) {
-        if (p == top) return false;  // a window the top owns
-    }
-    return true;
 }
 
 bool canTakeFocus(const QWidget* w, const QWidget* window) {

@@ -1,250 +1,126 @@
-// The X server's input to windows beneath the modal window (X11Input.h). The events are read as
-// the X protocol lays them out (32 bytes each); the one call made back to the server (send an
-// event) goes through the X library the toolkit's platform plugin has loaded already.
+// The X server's events before the toolkit (X11Input.h).
 #include "forms/focus/X11Input.h"
 
-#include <dlfcn.h>
+#include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPointer>
-#include <QWindow>
 #include <QWidget>
-#include <array>
+#include <QWindow>
 #include <cstring>
-#include <deque>
 
-#include "forms/Presenter.h"
-#include "forms/focus/HeldKeys.h"
-#include "forms/focus/WindowLevel.h"
+#include "forms/focus/TypeAhead.h"
+#include "forms/focus/WindowEvents.h"
 
 namespace forms::focus::x11 {
 
 namespace {
 
-// The X protocol's event codes and the offsets of the fields read.
-constexpr unsigned char kKeyPress = 2;
-constexpr unsigned char kKeyRelease = 3;
-constexpr unsigned char kButtonPress = 4;
-constexpr unsigned char kFocusIn = 9;
-constexpr unsigned char kFocusOut = 10;
-constexpr unsigned char kSentFlag = 0x80;
-constexpr unsigned char kNotifyPointer = 5;  // a focus that only follows the pointer
-constexpr size_t kFocusWindowAt = 4;
-constexpr size_t kEventWindowAt = 12;
-constexpr size_t kChildWindowAt = 16;
-constexpr size_t kEventSize = 32;
+// The mark of a key given again, in the byte the protocol leaves unused.
+constexpr uint8_t kGivenAgain = 0x52;
+constexpr uint8_t kSentFlag = 0x80;
 
-quint32 read32(const unsigned char* at) {
-    quint32 v = 0;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-void write32(unsigned char* at, quint32 v) {
-    std::memcpy(at, &v, sizeof v);
-}
-
-// xcb_send_event and xcb_flush of the library the platform plugin uses, and its connection.
-struct Server {
-    using Send = unsigned int (*)(void*, quint8, quint32, quint32, const char*);
-    using Flush = int (*)(void*);
-    Send send = nullptr;
-    Flush flush = nullptr;
-    void* connection = nullptr;
-};
-
-const Server& server() {
-    static const Server s = [] {
-        Server x;
-        auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        void* lib = app ? dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD) : nullptr;
-        if (!lib) return x;
-        x.send = reinterpret_cast<Server::Send>(dlsym(lib, "xcb_send_event"));
-        x.flush = reinterpret_cast<Server::Flush>(dlsym(lib, "xcb_flush"));
-        x.connection = app->connection();
-        if (!x.send || !x.flush || !x.connection) x = Server{};
-        return x;
-    }();
-    return s;
-}
-
-struct Kept {
-    std::deque<std::array<unsigned char, kEventSize>> events;
-    QPointer<QWidget> window;  // the modal window they are kept for
-    int sentBack = 0;          // sent again and not back from the server yet
-    bool scheduled = false;
-    quint32 focused = 0;          // the window the server focused last (0: none)
-    QPointer<QWidget> beepedFor;  // the box whose typed-ahead keys beeped already
-};
-
-Kept& kept() {
-    static Kept k;
-    return k;
-}
-
-// The menus shown last, by the X window each had, and the window each belongs to.
-struct Popup {
-    quint32 id;
-    QPointer<QWidget> owner;
-};
-constexpr size_t kPopupsKept = 8;
-
-std::deque<Popup>& popups() {
-    static std::deque<Popup> p;
-    return p;
-}
-
-QWidget* widgetOf(quint32 id) {
-    if (!id) return nullptr;
+QWidget* widgetOf(xcb_window_t id) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->internalWinId() == id) return w;
     }
     return nullptr;
 }
 
-void sendBack();
+class Reader : public QAbstractNativeEventFilter {
+  public:
+    explicit Reader(xcb_connection_t* connection) : connection_(connection) {}
 
-void sendBackSoon() {
-    Kept& k = kept();
-    if (k.scheduled) return;
-    k.scheduled = true;
-    QMetaObject::invokeMethod(qApp, [] { sendBack(); }, Qt::QueuedConnection);
-}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & ~kSentFlag;
+        switch (kind) {
+            case XCB_KEY_PRESS:
+            case XCB_KEY_RELEASE: {
+                const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+                if ((event->response_type & kSentFlag) && key->pad0 == kGivenAgain) {
+                    keyBack();
+                    return false;
+                }
+                return keyGiven({widgetOf(key->event), kind == XCB_KEY_PRESS,
+                                 QByteArray(reinterpret_cast<const char*>(key), sizeof *key)});
+            }
+            case XCB_FOCUS_IN:
+            case XCB_FOCUS_OUT: {
+                const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+                // A focus that only follows the pointer is none.
+                if (focus->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+                if (kind == XCB_FOCUS_IN) {
+                    focused_ = focus->event;
+                    seen_ = true;
+                    noteSystemFocus(focus->event);
+                } else if (focused_ == focus->event) {
+                    focused_ = 0;
+                }
+                focusMoved();
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
 
-// The keys kept go to the modal window once the server has focused it.
-void sendBack() {
-    Kept& k = kept();
-    k.scheduled = false;
-    if (k.events.empty() || k.sentBack > 0) return;
-    if (!k.window || !k.window->isVisible()) {
-        // The window they were for closed before it had the focus.
-        k.events.clear();
-        Beep();
-        return;
+    void giveAgain(QWidget& window, const GivenKey& given) {
+        xcb_key_press_event_t key;
+        if (given.event.size() != sizeof key) return;
+        std::memcpy(&key, given.event.constData(), sizeof key);
+        const auto to = static_cast<xcb_window_t>(window.internalWinId());
+        key.response_type = given.press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+        key.event = to;
+        key.child = XCB_NONE;
+        key.pad0 = kGivenAgain;
+        xcb_send_event(connection_, 0, to, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&key));
+        xcb_flush(connection_);
     }
-    const quint32 to = k.window->internalWinId();
-    if (k.focused != to) return;
-    const Server& s = server();
-    if (!s.send) {
-        k.events.clear();
-        return;
-    }
-    for (auto& e : k.events) {
-        write32(e.data() + kEventWindowAt, to);
-        write32(e.data() + kChildWindowAt, 0);
-        s.send(s.connection, 0, to, 0, reinterpret_cast<const char*>(e.data()));
-        ++k.sentBack;
-    }
-    k.events.clear();
-    s.flush(s.connection);
+
+    xcb_connection_t* connection_;
+    xcb_window_t focused_ = 0;
+    bool seen_ = false;
+};
+
+Reader*& reader() {
+    static Reader* r = nullptr;
+    return r;
 }
 
 }  // namespace
 
-bool filterEvent(unsigned char* event) {
-    Kept& k = kept();
-    const unsigned char type = event[0] & 0x7f;
-    if (type == kFocusIn || type == kFocusOut) {
-        if (event[1] == kNotifyPointer) return false;
-        const quint32 window = read32(event + kFocusWindowAt);
-        if (type == kFocusIn) {
-            k.focused = window;
-            if (!k.events.empty()) sendBackSoon();
-        } else if (k.focused == window) {
-            k.focused = 0;
-        }
-        return false;
-    }
-    if (type != kKeyPress && type != kKeyRelease && type != kButtonPress) return false;
-    const bool sent = event[0] & kSentFlag;
-    if (sent && type != kButtonPress && k.sentBack > 0) {
-        // One of ours back from the server: the toolkit takes it, as typed to the modal window.
-        if (--k.sentBack == 0 && !k.events.empty()) sendBackSoon();
-        return false;
-    }
-    const quint32 to = read32(event + kEventWindowAt);
-    QWidget* target = widgetOf(to);
-    const bool gone = !target;
-    if (gone || isClosedMenu(target)) {
-        // A menu closed by the command it ran (its window may be gone), given keys typed on while
-        // it held the keyboard: they were typed in the window the menu belongs to.
-        for (const Popup& p : popups()) {
-            if (p.id == to) target = p.owner;
-        }
-        // The toolkit drops input to a window it no longer has: it is readdressed to the window
-        // the menu belonged to.
-        if (gone && target && target->internalWinId() && type != kButtonPress) {
-            write32(event + kEventWindowAt, static_cast<quint32>(target->internalWinId()));
-            write32(event + kChildWindowAt, 0);
-        }
-    }
-    QWidget* top = modalTop();
-    const bool beneath = target && top && beneathModal(target);
-    if (type == kButtonPress) {
-        if (!beneath) return false;
-        Beep();
-        QMetaObject::invokeMethod(qApp, [] { raiseModalChain(); }, Qt::QueuedConnection);
-        return true;
-    }
-    // Keys typed while kept ones wait go behind them, whichever window they reached.
-    const bool waiting = !k.events.empty() || k.sentBack > 0;
-    if (waiting && k.window && k.window->isVisible() && (beneath || target == k.window)) {
-        k.events.emplace_back();
-        std::memcpy(k.events.back().data(), event, kEventSize);
-        k.events.back()[0] = type;
-        return true;
-    }
-    if (!beneath) return false;
-    if (isBox(top)) {
-        // Typed before the box had the focus: one beep for the box, whatever was typed.
-        if (type == kKeyPress && k.beepedFor != top) {
-            k.beepedFor = top;
-            Beep();
-        }
-        return true;
-    }
-    if (k.window != top) {
-        k.events.clear();
-        k.window = top;
-    }
-    k.events.emplace_back();
-    std::memcpy(k.events.back().data(), event, kEventSize);
-    k.events.back()[0] = type;
-    if (k.focused == top->internalWinId()) sendBackSoon();
-    return true;
+void install() {
+    if (reader() || !qGuiApp) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    reader() = new Reader(x11->connection());
+    qGuiApp->installNativeEventFilter(reader());
+    setKeySystem({[](QWidget& window, const GivenKey& key) { reader()->giveAgain(window, key); },
+                  [](const QWidget& window) {
+                      return reader()->focused_ == static_cast<xcb_window_t>(window.internalWinId());
+                  }});
 }
 
-void regainFocus() {
-    const Kept& k = kept();
-    const QWindow* active = QGuiApplication::focusWindow();
-    if (!k.focused || (active && active->isVisible())) return;
-    const QWidget* focused = widgetOf(k.focused);
-    const Server& s = server();
-    if (!focused || !focused->isVisible() || !s.send) return;
-    // The event the server sends when it focuses a window from outside it.
-    constexpr unsigned char kNotifyNonlinear = 3;
-    constexpr size_t kModeAt = 8;
-    constexpr unsigned char kNotifyNormal = 0;
-    std::array<unsigned char, kEventSize> e{};
-    e[0] = kFocusIn;
-    e[1] = kNotifyNonlinear;
-    write32(e.data() + kFocusWindowAt, k.focused);
-    e[kModeAt] = kNotifyNormal;
-    s.send(s.connection, 0, k.focused, 0, reinterpret_cast<const char*>(e.data()));
-    s.flush(s.connection);
+bool reportsFocus() {
+    return reader() && reader()->seen_;
 }
 
-void popupShown(QWidget* popup) {
-    const auto id = static_cast<quint32>(popup->internalWinId());
-    QWidget* parent = popup->parentWidget();
-    if (!id || !parent) return;
-    auto& p = popups();
-    p.push_back({id, parent->window()});
-    if (p.size() > kPopupsKept) p.pop_front();
+quint64 focusedWindow() {
+    return reader() ? reader()->focused_ : 0;
 }
 
-int keptKeyCount() {
-    return static_cast<int>(kept().events.size()) + kept().sentBack;
+void keepOver(QWidget& window) {
+    const QWindow* owner = window.windowHandle() ? window.windowHandle()->transientParent() : nullptr;
+    if (!reader() || !owner) return;
+    const auto over = static_cast<xcb_window_t>(owner->winId());
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_change_property(reader()->connection_, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &over);
+    xcb_flush(reader()->connection_);
 }
 
 }  // namespace forms::focus::x11

@@ -1,6 +1,9 @@
 // The main window's import and reconciliation commands after a logon.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QTest>
+
 #include "WindowsFixture.h"
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
@@ -36,6 +39,26 @@ TEST_F(ImportCommands, TheImportWindowGetsTheSelectedLeaAndItsCloseRefreshesTheM
     EXPECT_FALSE(main.dgForms->isEnabled());
     for (const char* item : {"mnuSelpaReports", "mnuCertSELPA", "mnuSELPACalc", "mnuBatchProcess"})
         EXPECT_FALSE(main.mnu(item).Visible()) << item;
+    EXPECT_TRUE(trappedErrors_.empty()) << trappedErrors_.front();
+}
+
+// With an LEA current (its row chosen by its record selector) the entry-screen list stays active
+// after the import window, as its row still shows: a click on a screen's selector opens that
+// screen, not the one that was current before.
+TEST_F(ImportCommands, AfterTheImportWindowTheEntryScreenListIsActiveForTheCurrentLea) {
+    logOnAs("Dana Whitfield");
+    frmMain& main = frmMain::Instance();
+    QHeaderView* strip = main.dgLEA->verticalHeader();
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {},
+                      QPoint(strip->width() / 2, strip->sectionViewportPosition(0) +
+                                                     strip->sectionSize(0) / 2));
+    ASSERT_TRUE(main.dgForms->isEnabled());
+    presenter_.answerModal(
+        [&](forms::Form& form) { dynamic_cast<app::frmImport&>(form).cmdClose->click(); });
+    main.mnu("mnuNew_ImportCertified").trigger();
+    EXPECT_TRUE(main.dgForms->isEnabled()) << "the list says to select an LEA while one is current";
+    EXPECT_TRUE(main.cmdSelection[0]->isEnabled());
+    EXPECT_TRUE(main.cmdSelection[1]->isEnabled());
     EXPECT_TRUE(trappedErrors_.empty()) << trappedErrors_.front();
 }
 

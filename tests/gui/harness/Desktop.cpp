@@ -273,6 +273,19 @@ void Desktop::doubleClick(QPoint at, int delayMs) const {
                     "--repeat", "2", "--delay", QString::number(delayMs), "1"});
 }
 
+void Desktop::sendKeys(qulonglong window, const QString& keys, int delayMs) const {
+    QStringList args{"key", "--window", QString::number(window), "--delay",
+                     QString::number(delayMs)};
+    args += keys.split(' ', Qt::SkipEmptyParts);
+    run("xdotool", args);
+}
+
+void Desktop::drag(QPoint from, QPoint to) const {
+    run("xdotool", {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown",
+                    "1", "mousemove", QString::number(to.x()), QString::number(to.y()), "mouseup",
+                    "1"});
+}
+
 void Desktop::click(QPoint at) const {
     run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
@@ -650,6 +663,28 @@ bool Program::chooseInCombo(qulonglong window, const QString& name, const QStrin
         .has_value();
 }
 
+bool Program::waitForBoxKeys(const QString& text, size_t after, int ms) const {
+    return waitFor(
+        [&] {
+            const std::vector<Box> all = journal();
+            size_t n = 0;
+            std::optional<size_t> at;
+            for (size_t i = 0; i < all.size(); ++i) {
+                if (!isBox(all[i])) continue;
+                if (n++ >= after && all[i].text.contains(text)) {
+                    at = i;
+                    break;
+                }
+            }
+            if (!at) return false;
+            for (size_t i = *at + 1; i < all.size(); ++i) {
+                if (all[i].kind == "keys" && all[i].title == all[*at].title) return true;
+            }
+            return false;
+        },
+        ms);
+}
+
 bool Program::answerBox(const QString& text, size_t after, int ms) const {
     const auto box = waitForBox(text, after, ms);
     if (!box) return false;
@@ -665,6 +700,7 @@ bool Program::answerBox(const QString& text, size_t after, int ms) const {
             ms)) {
         return false;
     }
+    if (!waitForBoxKeys(text, after, ms)) return false;
     desktop_.key("Return");
     return waitFor([&] { return !desktop_.exists(id); }, ms);
 }

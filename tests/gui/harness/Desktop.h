@@ -93,6 +93,10 @@ class Desktop {
 
     // Input through the X server, to the window that has the focus.
     void click(QPoint at) const;
+    // Keys another client sends to `window` (as an on-screen keyboard may), not typed.
+    void sendKeys(qulonglong window, const QString& keys, int delayMs = 5) const;
+    // A press at `from`, a move to `to` and the release there.
+    void drag(QPoint from, QPoint to) const;
     // Two clicks `delayMs` apart, as a clerk's double-click.
     void doubleClick(QPoint at, int delayMs = 120) const;
     // xdotool key names, one or several: "Return", "ctrl+e", "Tab Tab"; `delayMs` between keys
@@ -240,8 +244,11 @@ class Program {
     // (Tab first leads to the grid) and presses Enter on it; false when it is not there.
     bool enterRow(qulonglong window, const QString& grid, const QString& text) const;
 
-    // Waits for a message box, checks that it says `text`, and answers it with Enter; false when
-    // no such box came.
+    // Waits until the box after the first `after` whose text contains `text` takes Return, Space
+    // and Escape (a moment after it shows: forms/focus/TypeAhead.h).
+    bool waitForBoxKeys(const QString& text, size_t after = 0, int ms = kWaitMs) const;
+    // Waits for a message box, checks that it says `text`, and answers it with Enter once it takes
+    // it; false when no such box came.
     bool answerBox(const QString& text, size_t after = 0, int ms = kWaitMs) const;
 
     Desktop& desktop() const { return desktop_; }

@@ -16,6 +16,7 @@
 #include "app/screens/infant_funding/frmInfantFunding.h"
 #include "forms/Presenter.h"
 #include "forms/QtPresenter.h"
+#include "forms/focus/TypeAhead.h"
 #include "gui/recordlist/OwnDesktop.h"
 #include "support/ParamRecord.h"
 #include "support/StagedComponents.h"
@@ -93,6 +94,17 @@ class RecordListOnTheDesktop : public apptest::DataTest {
         if (!gui::waitFor([&] {
                 box = d.activeWindow();
                 return box != 0 && box != screen;
+            })) {
+            return false;
+        }
+        // A box takes Return a moment after it shows.
+        if (!gui::waitFor([] {
+                bool takes = false;
+                inProgram([&] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    takes = modal && forms::focus::boxTakesKeys(modal);
+                });
+                return takes;
             })) {
             return false;
         }

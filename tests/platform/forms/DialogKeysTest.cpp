@@ -21,8 +21,9 @@
 #include "forms/Presenter.h"
 #include "forms/Scoped.h"
 #include "forms/Screen.h"
-#include "forms/focus/HeldKeys.h"
+#include "forms/focus/TypeAhead.h"
 #include "support/Wait.h"
+#include "support/WindowSystemKeys.h"
 
 using namespace forms;
 
@@ -83,6 +84,7 @@ class DialogKeys : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(DialogKeys, KeysTypedBeforeTheDialogShowsReachOnlyADialogItsOpenerAnnounced) {
     const DialogCase& c = cases().at(GetParam());
+    rwtest::WindowSystemKeys keys;
     Form opener;
     opener.resize(300, 200);
     auto* button = new CommandButton(&opener);
@@ -90,14 +92,15 @@ TEST_P(DialogKeys, KeysTypedBeforeTheDialogShowsReachOnlyADialogItsOpenerAnnounc
     button->Move(120, 120, 1200, 375);
     QString answer;
     bool answered = false;
+    // Typed to the opener, the window the window system has focused.
     const auto type = [&] {
         for (const char* k = c.typed; *k; ++k) {
             if (*k == '\n') {
-                QTest::keyClick(&opener, Qt::Key_Return);
+                keys.key(opener, Qt::Key_Return);
             } else if (*k == '\x01') {
-                QTest::keyClick(&opener, Qt::Key_A, Qt::ControlModifier);
+                keys.key(opener, Qt::Key_A, Qt::ControlModifier);
             } else {
-                QTest::keyClicks(&opener, QString(QLatin1Char(*k)));
+                keys.key(opener, QTest::asciiToKey(*k));
             }
         }
     };
@@ -121,7 +124,7 @@ TEST_P(DialogKeys, KeysTypedBeforeTheDialogShowsReachOnlyADialogItsOpenerAnnounc
     opener.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
 
-    QTest::keyClick(&opener, Qt::Key_O, Qt::AltModifier);
+    keys.key(opener, Qt::Key_O, Qt::AltModifier);
     ASSERT_TRUE(button->isDown()) << "the access key did not press the button";
     // Before the click runs, unless the case types them while it is under way.
     if (!c.typedInClick) type();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -15,8 +14,10 @@
 #include "forms/NumBox.h"
 #include "forms/Presenter.h"
 #include "forms/RichTextBox.h"
-#include "forms/focus/HeldKeys.h"
+#include "forms/focus/TypeAhead.h"
 #include "forms/focus/WindowLevel.h"
+#include "support/Wait.h"
+#include "support/WindowSystemKeys.h"
 
 using namespace forms;
 
@@ -281,192 +282,36 @@ TEST(Form, ALockedLogBoxShowsThatItHasTheFocus) {
     QApplication::setCursorFlashTime(flash);
 }
 
-TEST(Form, KeysTypedWhileAWindowIsDisabledReachItsFocusedBoxOnceItIsEnabled) {
-    BoxWindow w;
-    ASSERT_TRUE(activate(&w.form));
-    w.boxes[0]->SetFocus();
-    w.form.setEnabled(false);
-    // Keys reach the window itself while no control has the focus.
-    QTest::keyClicks(&w.form, "12");
-    QTest::keyClick(&w.form, Qt::Key_S, Qt::ControlModifier);  // a command is not run late
-    QTest::keyClick(&w.form, Qt::Key_Tab);
-    QTest::keyClicks(&w.form, "3");
-    QApplication::processEvents();
-    EXPECT_EQ(w.boxes[0]->text(), "");
-    w.form.setEnabled(true);
-    EXPECT_TRUE(QTest::qWaitFor([] { return heldKeyCount() == 0; }));
-    EXPECT_EQ(w.boxes[0]->text(), "12");
-    EXPECT_EQ(w.boxes[1]->text(), "3");
-    EXPECT_EQ(QApplication::focusWidget(), w.boxes[1]);
-}
-
-TEST(Form, KeysTypedWhileAWindowOpensReachTheWindowOpenedAndNoOtherOne) {
-    BoxWindow bystander;
-    ASSERT_TRUE(activate(&bystander.form));
-    bystander.boxes[0]->SetFocus();
-    BoxWindow opener;
-    ASSERT_TRUE(activate(&opener.form));
-    // Keys typed to a disabled window while only a window that was there already is ready.
-    opener.form.setEnabled(false);
-    QTest::keyClicks(&opener.form, "99");
-    ASSERT_TRUE(activate(&bystander.form));
-    EXPECT_TRUE(QTest::qWaitFor([] { return heldKeyCount() == 0; }));
-    EXPECT_EQ(bystander.boxes[0]->text(), "");
-    opener.form.setEnabled(true);
-    ASSERT_TRUE(activate(&opener.form));
-    opener.form.setEnabled(false);  // the opener's busy spell
-    QTest::keyClicks(&opener.form, "45");
-    BoxWindow opened;
-    ASSERT_TRUE(activate(&opened.form));
-    opened.boxes[0]->SetFocus();
-    EXPECT_TRUE(QTest::qWaitFor([] { return heldKeyCount() == 0; }));
-    EXPECT_EQ(opened.boxes[0]->text(), "45");
-    opener.form.setEnabled(true);
-    EXPECT_EQ(opener.boxes[0]->text(), "");
-}
-
-namespace {
-
-// Keys typed to a notice shown without activation (the wait window) wait for the window that
-// follows it; a window deleted is forgotten by the holding.
-TEST(Form, KeysTypedToTheWaitNoticeReachTheWindowThatFollowsIt) {
-    const int remembered = windowsShownForKeys();
-    {
-        forms::Form notice;
-        notice.setAttribute(Qt::WA_ShowWithoutActivating);
-        notice.show();
-        ASSERT_TRUE(activate(&notice));
-        QTest::keyClicks(&notice, "7");
-        EXPECT_EQ(heldKeyCount(), 1);
-        notice.hide();
-        BoxWindow next;
-        ASSERT_TRUE(activate(&next.form));
-        next.boxes[0]->SetFocus();
-        EXPECT_TRUE(QTest::qWaitFor([] { return heldKeyCount() == 0; }));
-        EXPECT_EQ(next.boxes[0]->text(), "7");
-    }
-    EXPECT_EQ(windowsShownForKeys(), remembered);
-}
-
-// A click on a window busy in a spell of its own while no notice is up (the wait window gone
-// while the spell goes on) is held, and clicks what it was given on once the spell is over.
-TEST(Form, AClickOnAWindowBusyInASpellOfItsOwnActsOnceTheSpellIsOver) {
-    GoWindow window;
-    CommandButton* button = window.button;
-    int& clicks = window.clicks;
-    ASSERT_TRUE(activate(&window.form));
-    window.form.setEnabled(false);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(clicks, 0) << "the click acted during the spell";
-    window.form.setEnabled(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; })) << "the click was lost";
-    EXPECT_EQ(heldKeyCount(), 0);
-}
-
-// A click on the wait notice where it covers a button of the window beneath is the button's: it
-// is held while the notice shows and clicks the button once the notice is gone.
-TEST(Form, AClickOnTheWaitNoticeActsOnTheWindowBeneathOnceTheNoticeIsGone) {
-    GoWindow window;
-    CommandButton* button = window.button;
-    int& clicks = window.clicks;
-    ASSERT_TRUE(activate(&window.form));
-    forms::Form notice;
-    notice.setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
-    notice.setAttribute(Qt::WA_ShowWithoutActivating);
-    notice.setGeometry(QRect(window.form.mapToGlobal(QPoint(0, 0)), window.form.size()));
-    notice.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
-    // The desktop leaves the activation where it was (this platform hands it to any window shown).
-    ASSERT_TRUE(activate(&window.form));
-    const QPoint onButton = button->mapToGlobal(button->rect().center());
-    QTest::mouseClick(&notice, Qt::LeftButton, {}, notice.mapFromGlobal(onButton));
-    QApplication::processEvents();
-    EXPECT_EQ(clicks, 0) << "the click acted while the notice showed";
-    notice.hide();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; })) << "the click was lost";
-    EXPECT_EQ(heldKeyCount(), 0);
-}
-
-// Keys the window system gave a menu while it held the keyboard, handled once the command the
-// menu ran has closed it and opened a window, are that window's.
-TEST(Form, KeysGivenToAMenuClosedByItsCommandReachTheWindowItOpened) {
-    BoxWindow opener;
-    ASSERT_TRUE(activate(&opener.form));
-    QMenu menu(&opener.form);
-    menu.addAction("Open");
-    menu.popup(opener.form.mapToGlobal(QPoint(10, 10)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    menu.hide();
-    BoxWindow opened;
-    ASSERT_TRUE(activate(&opened.form));
-    opened.boxes[0]->SetFocus();
-    QTest::keyClick(menu.windowHandle(), Qt::Key_7);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.boxes[0]->text() == "7"; }))
-        << "the key was lost on the closed menu";
-    EXPECT_EQ(heldKeyCount(), 0);
-}
-
-// A window shown modally through the window level: the window beneath takes no key or click of
-// its own while it is up; a key typed to it is the modal window's.
+// A window shown modally is the toolkit's modal dialog of the window it belongs to: placed over
+// its middle, and the window beneath takes no key or click of its own while it is up; a key typed
+// to it is the modal window's.
 TEST(Form, TheWindowBeneathAModalWindowTakesNoInputAndItsKeysGoToTheModalOne) {
+    rwtest::WindowSystemKeys keys;
     GoWindow beneath;
     CommandButton* button = beneath.button;
     int& clicks = beneath.clicks;
+    beneath.form.resize(400, 300);
     ASSERT_TRUE(activate(&beneath.form));
     beneath.boxes[0]->SetFocus();
     BoxWindow modal;
-    bool checked = false;
-    // What the clerk sees once the keys typed are through (they go once the event that typed
-    // them is handled).
-    std::function<void()> check = [&] {
-        if (heldKeyCount() > 0) {
-            QMetaObject::invokeMethod(qApp, check, Qt::QueuedConnection);
-            return;
-        }
-        EXPECT_EQ(modal.boxes[1]->text(), "42");
-        EXPECT_EQ(beneath.boxes[0]->text(), "");
-        EXPECT_EQ(clicks, 0);
-        checked = true;
-        modal.form.hide();
-    };
+    const QPoint onButton = button->mapTo(&beneath.form, button->rect().center());
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&modal.form));
+        EXPECT_EQ(QApplication::activeModalWidget(), &modal.form);
+        EXPECT_EQ(modal.form.parentWidget(), &beneath.form) << "not the dialog of its owner";
+        EXPECT_EQ(modal.form.geometry().center(), beneath.form.geometry().center());
         modal.boxes[1]->SetFocus();
-        QTest::keyClicks(beneath.boxes[0], "42");
-        QTest::mouseClick(button, Qt::LeftButton);
-        QMetaObject::invokeMethod(qApp, check, Qt::QueuedConnection);
-    });
-    focus::runModal(modal.form);
-    EXPECT_TRUE(checked);
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 1) << "the window takes its clicks again";
-}
-
-// An assistive tool's press on a button beneath a modal window does nothing; once the modal window
-// is gone the same press clicks it.
-TEST(Form, AnAccessiblePressOnAButtonBeneathAModalWindowDoesNothing) {
-    GoWindow beneath;
-    CommandButton* button = beneath.button;
-    int& clicks = beneath.clicks;
-    ASSERT_TRUE(activate(&beneath.form));
-    const auto press = [button] {
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
-        ASSERT_TRUE(a && a->actionInterface());
-        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    };
-    BoxWindow modal;
-    QTimer::singleShot(0, [&] {
-        press();
-        // The press shows the button down, then its click runs (or not).
-        EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }));
+        keys.type(beneath.form, "42");
+        QTest::mouseClick(beneath.form.windowHandle(), Qt::LeftButton, {}, onButton);
+        EXPECT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
         QApplication::processEvents();
         modal.form.hide();
     });
     focus::runModal(modal.form);
-    EXPECT_EQ(clicks, 0) << "the press beneath the modal window clicked";
-    press();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }));
+    EXPECT_EQ(modal.boxes[1]->text(), "42");
+    EXPECT_EQ(beneath.boxes[0]->text(), "");
+    EXPECT_EQ(clicks, 0) << "a click beneath the modal window acted";
+    EXPECT_EQ(modal.form.parentWidget(), nullptr) << "the modal window kept its owner";
+    QTest::mouseClick(beneath.form.windowHandle(), Qt::LeftButton, {}, onButton);
+    EXPECT_EQ(clicks, 1) << "the window takes its clicks again";
 }
-
-}  // namespace

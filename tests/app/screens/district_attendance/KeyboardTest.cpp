@@ -8,7 +8,8 @@
 
 #include "ScreenFixture.h"
 #include "app/status/ctlTabCombo.h"
-#include "forms/focus/HeldKeys.h"
+#include "forms/focus/TypeAhead.h"
+#include "support/WindowSystemKeys.h"
 #include "vb/Conversion.h"
 
 namespace {
@@ -64,14 +65,15 @@ TEST_F(AttSdScreen, FiguresTypedOnAfterACommandLandInTheBoxThatHadTheFocus) {
 TEST_F(AttSdScreen, KeysTypedWhileTheScreenOpensReachItsFirstBoxes) {
     statusRows(1);
     // The window the screen is opened from, disabled while it opens the screen.
+    rwtest::WindowSystemKeys given;
     forms::Form opener;
     opener.show();
     opener.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
     opener.setEnabled(false);
-    QTest::keyClicks(&opener, "7");
-    QTest::keyClick(&opener, Qt::Key_Tab);
-    QTest::keyClicks(&opener, "8.5");
+    given.type(opener, "7");
+    given.key(opener, Qt::Key_Tab);
+    given.type(opener, "8.5");
     open(context());
     EXPECT_TRUE(QTest::qWaitFor([] { return forms::heldKeyCount() == 0; }));
     EXPECT_EQ(page().ColumnValue("ELEM_REGSCHL_KINDER"), 7);

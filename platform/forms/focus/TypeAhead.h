@@ -1,0 +1,117 @@
+#pragma once
+// Keys typed ahead: one queue, caught below the toolkit where the window system gives the program
+// its keys (X11Input.cpp; a test stands in for the window system elsewhere), and given again the
+// way the window system gives them, so that the toolkit takes them as typed (its shortcuts, its
+// modality and its focus). Clicks are never held: the toolkit takes them where the clerk gave
+// them (a busy spell leaves them queued until it is over, Screen.h).
+//
+// A key is held when keys wait already (they keep their order) or when its owner does not take
+// keys now; one behind a key still to act (the toolkit has it, or it goes to its window next) is
+// judged once that one has acted (read together, it would be judged on the state before). Its
+// owner, the window it waits for, by one rule (decide):
+//  - the window being opened (expectWindow: from the key, command or click that opens it, its
+//    load included, until it has the focus), unless the key was typed to a window shown since,
+//    which takes its own;
+//  - beneath a box (isBox: the program raised it on its own) no window: the key was typed before
+//    the box showed, and is dropped, one beep per box; a box takes the keys typed to it;
+//  - the next window (the window of the program that is active once it is ready) while a notice
+//    is up, a dialog is announced (DialogComing) or a button clicked by its access key has not run
+//    its click yet;
+//  - beneath a modal window, the modal window;
+//  - the next window for a key typed to a window that is gone, hidden, a notice or busy
+//    (disabled);
+//  - else the window typed to.
+//
+// What becomes of a held key by the state of its owner (stateOf, and one switch in deliver()):
+//   ready    shown, enabled, active, focused by the window system, nothing  given again
+//            modal over it, not closing
+//   coming   not shown yet, or shown and not ready yet; the next window     waits
+//            while a notice is up or a window is being opened
+//   never    it was being opened and was given up before it showed          dropped, one beep
+//   left     shown, and another window of the program was activated since  dropped, one beep
+//   covered  a modal window is over it, or a box has shown since the key    dropped, one beep
+//            was held
+//   gone     hidden or deleted after it showed, or shown without taking the  the next window's
+//            activation (the window manager leaves it with another window)
+// One key is given again at a time, the next once the toolkit has delivered it: a key that opens
+// a window hands the keys typed after it to that window. Nothing is held for good: a key waits
+// only for a window that is coming.
+//
+// A box takes Return, Space and Escape from kBoxReadyMs after it shows: a key struck in the same
+// burst as the command never answers a box unread (refused with one beep per box).
+// The logging category "rollwerk.keys" traces what is held, given again and dropped.
+
+#include <QByteArray>
+#include <QPointer>
+#include <functional>
+
+class QEvent;
+class QObject;
+class QWidget;
+
+namespace forms::focus {
+
+// A key as the window system gives it: the top-level window it was given to (nullptr: one the
+// program does not have), press or release, and the window system's own event.
+struct GivenKey {
+    QPointer<QWidget> to;
+    bool press = true;
+    QByteArray event;
+};
+
+// The window system beneath the queue: X11Input on X, a test elsewhere. giveAgain sends `key` to
+// `window` as the window system sends keys, and keyBack() is called once it is back before the
+// toolkit; focused: the window system's focus is on `window`.
+struct KeySystem {
+    std::function<void(QWidget& window, const GivenKey& key)> giveAgain;
+    std::function<bool(const QWidget& window)> focused;
+};
+void setKeySystem(KeySystem system);
+
+// A key the window system gives the program, before the toolkit sees it: true when it is held or
+// dropped here (the toolkit must not take it).
+bool keyGiven(const GivenKey& key);
+// The key given again last is back; the toolkit takes it now.
+void keyBack();
+// The window system's focus moved: held keys may go on.
+void focusMoved();
+
+// The program's window events filter (WindowEvents.cpp) hands every event here first: the
+// windows' shows and activations, the toolkit's delivery of a key, a box's Return, Space and
+// Escape. True when the event was refused.
+bool filterInput(QObject* watched, QEvent* event);
+
+// The program opens `window` (before it loads): keys typed from now on are its own until it has
+// the focus. notExpected: it will not show after all (its load unloaded it), or it is done.
+void expectWindow(QWidget* window);
+void notExpected(QWidget* window);
+
+// A dialog the program opens at the clerk's command (a file dialog, Printer Setup): not a box.
+void markOpenedByCommand(QWidget* dialog);
+// A box the program raises on its own: a message box, an input box, the "Exception" dialog (a
+// presenter dialog no command opened).
+bool isBox(const QWidget* window);
+
+// While a command that lets events through before it opens its dialog (a download first) runs:
+// keys typed meanwhile are the next window's, the dialog's once it shows.
+class DialogComing {
+  public:
+    DialogComing();
+    ~DialogComing();
+    DialogComing(const DialogComing&) = delete;
+    DialogComing& operator=(const DialogComing&) = delete;
+};
+
+// How long after it shows a box takes Return, Space and Escape.
+constexpr int kBoxReadyMs = 250;
+// Whether `box` takes them now.
+bool boxTakesKeys(const QWidget* box);
+
+// Keys held, and given again but not delivered yet.
+int heldKeyCount();
+
+}  // namespace forms::focus
+
+namespace forms {
+using focus::heldKeyCount;
+}  // namespace forms

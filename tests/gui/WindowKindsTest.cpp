@@ -1,0 +1,83 @@
+// What the window manager and a task bar are told of the program's windows: the main window and
+// help are ordinary windows of the desktop (not dialogs, not transient for a hidden leader); help
+// opens beside the window it was asked from, not over its middle, and stays over it when the
+// clerk clicks there; a box is modal, over its owner, and asks for no minimise or maximise.
+
+#include <gtest/gtest.h>
+
+#include "gui/DesktopWalk.h"
+
+namespace gui {
+namespace {
+
+class WindowKinds : public DesktopWalk {
+  protected:
+    QString property(qulonglong id, const char* name) const {
+        return desktop_.run("xprop", {"-id", QString::number(id), QString::fromLatin1(name)})
+            .section(QLatin1Char('='), 1)
+            .trimmed();
+    }
+    // The window a window is transient for (0: none).
+    qulonglong transientFor(qulonglong id) const {
+        const QString line =
+            desktop_.run("xprop", {"-id", QString::number(id), "WM_TRANSIENT_FOR"});
+        const int at = line.indexOf(QLatin1String("0x"));
+        return at < 0 ? 0 : line.mid(at).section(QLatin1Char(' '), 0, 0).toULongLong(nullptr, 16);
+    }
+};
+
+TEST_F(WindowKinds, TheMainWindowAndHelpAreOrdinaryWindowsAndHelpStaysBesideTheProgram) {
+    const auto main = mainWithTheScreenListed(walkOf("School District Attendance"));
+    ASSERT_TRUE(main);
+    EXPECT_EQ(property(main->id, "_NET_WM_WINDOW_TYPE").toStdString(),
+              "_NET_WM_WINDOW_TYPE_NORMAL");
+    EXPECT_EQ(transientFor(main->id), 0u) << "the main window is transient for a window";
+
+    desktop_.key("F1");
+    const auto help = desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$"));
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(desktop_.waitActiveOnTop(help->id));
+    EXPECT_EQ(property(help->id, "_NET_WM_WINDOW_TYPE").toStdString(),
+              "_NET_WM_WINDOW_TYPE_NORMAL");
+    EXPECT_EQ(transientFor(help->id), main->id) << "help is not kept over the main window";
+    const QRect mainFrame = desktop_.frameGeometry(main->id);
+    const QRect helpFrame = desktop_.frameGeometry(help->id);
+    EXPECT_FALSE(helpFrame.contains(mainFrame.center())) << "help opened over the main window";
+    EXPECT_TRUE(QRect(QPoint(0, 0), desktop_.screenSize()).contains(helpFrame));
+
+    // A click on the main window where help leaves it free: the main window has the keys, and
+    // help stays over it.
+    QPoint free(mainFrame.left() + 40, mainFrame.center().y());
+    if (helpFrame.contains(free)) free = QPoint(mainFrame.right() - 40, mainFrame.bottom() - 40);
+    desktop_.click(free);
+    ASSERT_TRUE(desktop_.waitActive(main->id));
+    EXPECT_TRUE(desktop_.above(help->id, main->id)) << "help sank behind the main window";
+}
+
+TEST_F(WindowKinds, ABoxIsModalOverItsOwnerWithoutMinimiseOrMaximise) {
+    const auto main = mainWithTheScreenListed(walkOf("School District Attendance"));
+    ASSERT_TRUE(main);
+    // File > Printer Setup: this desktop's print system cannot be reached, and a box says so.
+    desktop_.key("alt+f u", 40);
+    const auto told = program_.waitForBox("");
+    ASSERT_TRUE(told);
+    const auto box = desktop_.waitForWindow(
+        QRegularExpression("^" + QRegularExpression::escape(told->title) + "$"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(desktop_.waitActiveOnTop(box->id));
+    EXPECT_EQ(transientFor(box->id), main->id) << "the box is not its owner's";
+    EXPECT_TRUE(property(box->id, "_NET_WM_STATE").contains("_NET_WM_STATE_MODAL"));
+    // The box's own word to the window manager ("_MOTIF_WM_HINTS = flags, functions, ..."): it
+    // can be moved and closed, not minimised or maximised.
+    const QStringList hints = property(box->id, "_MOTIF_WM_HINTS").split(QLatin1Char(','));
+    ASSERT_GE(hints.size(), 2);
+    const uint functions = hints.at(1).trimmed().toUInt(nullptr, 16);
+    constexpr uint kMinimise = 0x8;
+    constexpr uint kMaximise = 0x10;
+    EXPECT_EQ(functions & (kMinimise | kMaximise), 0u) << "the box asks to be minimised or maximised";
+    EXPECT_FALSE(property(box->id, "_NET_WM_ALLOWED_ACTIONS").contains("MAXIMIZE"));
+    ASSERT_TRUE(program_.answerBox(told->text));
+}
+
+}  // namespace
+}  // namespace gui

@@ -1,0 +1,356 @@
+// What becomes of keys typed ahead, row by row of the table in forms/focus/TypeAhead.h: a clerk at
+// an opener window clicks a button whose command opens a window and types on at once, before and
+// while that window loads, the keys given as the window system gives them (WindowSystemKeys).
+// Each row says what the command does and where each key must end, and how many beeps the keys
+// dropped give.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "forms/Buttons.h"
+#include "forms/Form.h"
+#include "forms/NumBox.h"
+#include "forms/QtPresenter.h"
+#include "forms/focus/TypeAhead.h"
+#include "support/Wait.h"
+#include "support/WindowSystemKeys.h"
+
+using namespace forms;
+
+namespace {
+
+// The toolkit's dialogs and beeps, the beeps counted.
+class CountingPresenter : public QtPresenter {
+  public:
+    void beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+// A window with one box and a Close button.
+class BoxForm : public Form {
+  public:
+    BoxForm() {
+        box = new NumBox(this);
+        box->Move(120, 120, 1200, 300);
+        auto* close = new CommandButton(this);
+        close->setCaption(QStringLiteral("Close"));
+        close->Move(120, 600, 900, 300);
+        close->setFocusPolicy(Qt::NoFocus);
+        connect(close, &CommandButton::Click, this, [this] { Unload(); });
+        resize(200, 120);
+    }
+    std::function<void(BoxForm&)> load;
+    NumBox* box;
+
+  protected:
+    void Form_Load() override {
+        if (load) load(*this);
+    }
+};
+
+// The window system gives `w` its focus once the toolkit has activated it.
+bool activeNow(QWidget* w) {
+    return rwtest::waitFor([w] {
+        return QApplication::activeWindow() == w && QGuiApplication::focusWindow() == w->windowHandle();
+    });
+}
+
+bool activate(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    return activeNow(w);
+}
+
+// The active window once it is a message box; nullptr when none comes.
+QMessageBox* waitForBox() {
+    QMessageBox* box = nullptr;
+    rwtest::waitFor([&] {
+        box = qobject_cast<QMessageBox*>(QApplication::activeWindow());
+        return box && QGuiApplication::focusWindow() == box->windowHandle();
+    });
+    return box;
+}
+
+struct Outcome {
+    QString opener;     // the opener's box
+    QString opened;     // the opened window's box
+    int boxAnswer = 0;  // what a box the command showed answered (0: none showed)
+    int beeps = 0;
+    QString inner{};  // the box of a window over the opened one
+};
+
+struct Fixture {
+    CountingPresenter presenter;
+    PresenterScope scope{presenter};
+    rwtest::WindowSystemKeys keys;
+    BoxForm opener;
+    BoxForm opened;
+    BoxForm inner;
+    Outcome out;
+    // Typed while the window opens: the window system gives them to the window it has focused.
+    void typeAhead(const char* text) { keys.type(opener, text); }
+    // A box answered by `key` typed to it once it shows.
+    int box(const QString& text, int buttons, Qt::Key key) {
+        QTimer::singleShot(0, [this, key] {
+            if (QMessageBox* b = waitForBox()) keys.key(*b, key);
+        });
+        return MsgBox(text, buttons);
+    }
+    // The inner window shown modally over the opened one, `text` typed to it once it is active.
+    void innerShown(const char* text) {
+        QTimer::singleShot(0, [this, text] {
+            if (!activeNow(&inner)) return;
+            keys.type(inner, text);
+            // Given again, after the keys held before them that wait for another window.
+            rwtest::waitFor([this, text] { return inner.box->text() == text; });
+            out.inner = inner.box->text();
+            inner.Unload();
+        });
+        inner.Show(vbModal);
+    }
+};
+
+struct Row {
+    const char* name;
+    // What the button's click does: it opens the window, whose load may type ahead.
+    std::function<void(Fixture&)> command;
+    // Keys typed once the command is done and the opener is active again (nothing when empty).
+    const char* after;
+    Outcome expected;
+};
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = {
+        // coming, then ready: the keys typed while it loads are given to it once it has the focus.
+        {"AWindowBeingOpenedTakesTheKeysTypedDuringItsLoad",
+         [](Fixture& f) {
+             f.opened.load = [&f](BoxForm&) { f.typeAhead("12"); };
+             f.opened.Show();
+         },
+         "", {"", "12", 0, 0}},
+        // never: the load unloads it; what waited is dropped with one beep and the keys typed
+        // then reach the opener at once.
+        {"AKeyForAWindowThatNeverComesIsDroppedAndTheNextKeysGoOn",
+         [](Fixture& f) {
+             f.opened.load = [&f](BoxForm& w) {
+                 f.typeAhead("56");
+                 w.Unload();
+             };
+             f.opened.Show();
+         },
+         "7", {"7", "", 0, 1}},
+        // left: shown, busy, and the clerk goes back to the opener before it had them.
+        {"KeysForAWindowTheClerkLeftAreDropped",
+         [](Fixture& f) {
+             f.opened.load = [&f](BoxForm&) { f.typeAhead("34"); };
+             f.opened.Show();
+             f.opened.setEnabled(false);
+             ASSERT_TRUE(activate(&f.opener));
+             f.opened.setEnabled(true);
+         },
+         "", {"", "", 0, 1}},
+        // covered: shown and busy, and a window its keys did not open comes over it; that window
+        // takes the keys typed to it.
+        {"KeysForAWindowAnotherWindowCoversAreDroppedAndItTakesItsOwn",
+         [](Fixture& f) {
+             f.opened.load = [&f](BoxForm&) { f.typeAhead("34"); };
+             f.opened.Show();
+             f.opened.setEnabled(false);
+             f.innerShown("5");
+             f.opened.setEnabled(true);
+         },
+         "", {"", "", 0, 1, "5"}},
+        // Shown without taking the activation (the window manager leaves it on the opener): the
+        // keys typed while it loaded go on to the window that has it, in the event that shows it.
+        {"AWindowShownWithoutTheActivationLeavesItsKeysToTheActiveWindow",
+         [](Fixture& f) {
+             f.opened.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+             f.opened.load = [&f](BoxForm&) { f.typeAhead("12"); };
+             f.opened.Show();
+             // This platform activates every window shown; a window manager leaves it.
+             ASSERT_TRUE(activate(&f.opener));
+         },
+         "", {"12", "", 0, 0}},
+        // gone: a modal window whose own key closes it (Escape, its Close); the key typed after
+        // that one is for the window that follows it.
+        {"KeysTypedAfterTheKeyThatClosesAWindowGoToTheWindowThatFollows",
+         [](Fixture& f) {
+             f.opened.load = [&f](BoxForm&) {
+                 f.typeAhead("8");
+                 f.keys.key(f.opener, Qt::Key_Escape);
+                 f.typeAhead("9");
+             };
+             f.opened.Show(vbModal);
+         },
+         "", {"9", "8", 0, 0}},
+        // A box the load raises (a notice during a load) takes none of what was typed ahead; it
+        // is dropped with one beep, and the box is answered by the key typed to it after it shows.
+        {"ABoxShownDuringALoadDropsWhatWasTypedAheadAndTakesOnlyKeysTypedToIt",
+         [](Fixture& f) {
+             f.opened.load = [&f](BoxForm&) {
+                 f.typeAhead("12");
+                 f.out.boxAnswer = f.box(QStringLiteral("Add a new record?"), vbYesNo, Qt::Key_N);
+             };
+             f.opened.Show();
+         },
+         "", {"", "", vbNo, 1}},
+        // A box over the next window: keys typed while the notice of a busy spell is up wait for
+        // the window after it, and a box that shows meanwhile drops them.
+        {"ABoxOverTheNextWindowDropsWhatWaitsForIt",
+         [](Fixture& f) {
+             Form notice;
+             notice.setAttribute(Qt::WA_ShowWithoutActivating);
+             notice.setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+             notice.show();
+             f.typeAhead("6");
+             f.out.boxAnswer = f.box(QStringLiteral("Replace the file?"), vbYesNo, Qt::Key_N);
+             notice.hide();
+         },
+         "", {"", "", vbNo, 1}},
+        // A window shown during a load takes the keys typed to it at once, while what was typed
+        // ahead waits for the window being loaded.
+        {"AWindowShownDuringALoadTakesItsOwnKeysAndTheLoadedWindowWhatWasTypedAhead",
+         [](Fixture& f) {
+             f.opened.load = [&f](BoxForm&) {
+                 f.typeAhead("34");
+                 f.innerShown("5");
+             };
+             f.opened.Show();
+         },
+         "", {"", "34", 0, 0, "5"}},
+    };
+    return table;
+}
+
+}  // namespace
+
+class TypeAhead : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(TypeAhead, KeysTypedAheadReachTheirOwnerOrAreDroppedWithABeep) {
+    const Row& row = rows().at(GetParam());
+    Fixture f;
+    f.opener.setName(QStringLiteral("opener"));
+    f.opened.setName(QStringLiteral("opened"));
+    f.inner.setName(QStringLiteral("inner"));
+    auto* button = new CommandButton(&f.opener);
+    button->setCaption(QStringLiteral("&Open"));
+    button->Move(1500, 120, 900, 300);
+    // The opener's box keeps the focus: the keys that come back to the opener land there.
+    button->setFocusPolicy(Qt::NoFocus);
+    bool done = false;
+    QObject::connect(button, &CommandButton::Click, [&] {
+        row.command(f);
+        done = true;
+    });
+    ASSERT_TRUE(activate(&f.opener));
+    f.opener.box->SetFocus();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(rwtest::waitFor([&] { return done; }));
+    // The window system's part: with the window opened gone, its opener has the focus again.
+    if (!f.opened.isVisible()) ASSERT_TRUE(activate(&f.opener));
+    if (*row.after) {
+        ASSERT_TRUE(activate(&f.opener));
+        f.typeAhead(row.after);
+    }
+    EXPECT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(f.opener.box->text(), row.expected.opener);
+    EXPECT_EQ(f.opened.box->text(), row.expected.opened);
+    EXPECT_EQ(f.out.boxAnswer, row.expected.boxAnswer);
+    EXPECT_EQ(f.presenter.beeps, row.expected.beeps);
+    EXPECT_EQ(f.out.inner, row.expected.inner);
+    f.opened.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TypeAhead, ::testing::Range<size_t>(0, rows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(rows().at(info.param).name);
+                         });
+
+namespace {
+
+struct Window {
+    CountingPresenter presenter;
+    PresenterScope scope{presenter};
+    rwtest::WindowSystemKeys keys;
+    BoxForm form;
+};
+
+}  // namespace
+
+// Keys typed to a window beneath a box were typed before the box showed: dropped, one beep for
+// the box however many; Return struck at once on the box is refused too (one beep), and answers
+// it once the box takes keys.
+TEST(TypeAheadBox, KeysBeforeABoxCouldBeReadAreDroppedWithOneBeepAndReturnAnswersItAMomentLater) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    w.form.box->SetFocus();
+    int answer = 0;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = waitForBox();
+        ASSERT_TRUE(box);
+        w.keys.type(w.form, "12");
+        w.keys.key(*box, Qt::Key_Return);
+        EXPECT_TRUE(box->isVisible()) << "the Return struck at once answered the box";
+        EXPECT_EQ(w.presenter.beeps, 1);
+        ASSERT_TRUE(rwtest::waitFor([box] { return focus::boxTakesKeys(box); }));
+        w.keys.key(*box, Qt::Key_Return);
+    });
+    answer = MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly);
+    EXPECT_EQ(answer, vbOK);
+    EXPECT_EQ(w.form.box->text(), "");
+    EXPECT_EQ(w.presenter.beeps, 1);
+}
+
+// Keys typed to a window busy in a spell of its own (disabled), or while the notice of a spell
+// is up, reach the window once the spell is over.
+TEST(TypeAheadSpell, KeysTypedDuringABusySpellOrItsNoticeReachTheWindowAfterIt) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    w.form.box->SetFocus();
+    w.form.setEnabled(false);
+    w.keys.type(w.form, "12");
+    QApplication::processEvents();
+    EXPECT_EQ(w.form.box->text(), "");
+    w.form.setEnabled(true);
+    ASSERT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
+    EXPECT_EQ(w.form.box->text(), "12");
+
+    Form notice;
+    notice.setAttribute(Qt::WA_ShowWithoutActivating);
+    notice.setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    notice.show();
+    w.keys.type(w.form, "3");
+    QApplication::processEvents();
+    EXPECT_EQ(w.form.box->text(), "12");
+    notice.hide();
+    // This platform took the activation away with the notice; a desktop leaves it.
+    ASSERT_TRUE(activate(&w.form));
+    ASSERT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
+    EXPECT_EQ(w.form.box->text(), "123");
+    EXPECT_EQ(w.presenter.beeps, 0);
+}
+
+// Keys the window system gave a menu, taken once the command the menu ran has closed it and
+// opened a window, are that window's.
+TEST(TypeAheadMenu, KeysGivenToAMenuClosedByItsCommandReachTheWindowItOpened) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    QMenu menu(&w.form);
+    menu.addAction("Open");
+    menu.popup(w.form.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    menu.hide();
+    BoxForm opened;
+    opened.load = [&](BoxForm&) { w.keys.key(menu, Qt::Key_7); };
+    opened.Show();
+    EXPECT_TRUE(rwtest::waitFor([&] { return opened.box->text() == "7"; }))
+        << "the key was lost on the closed menu";
+    EXPECT_EQ(heldKeyCount(), 0);
+}
