@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "forms/Label.h"
+#include "forms/Notice.h"
 #include "forms/Screen.h"
 #include "forms/Twips.h"
 #include "vb/Procedure.h"
@@ -90,6 +91,8 @@ frmWait::frmWait() {
     lblMsg->setAlignment(forms::Label::Center);
     lblMsg->setWordWrap(true);
     lblMsg->Move(120, 240 + kCaptionTwips, 4560, 720);
+    // The window takes no focus: a screen reader hears the notice as it shows.
+    forms::markAsNotice(lblMsg);
 }
 
 frmWait& frmWait::Instance() {
@@ -114,6 +117,7 @@ void ShowWaitMsg(const std::string& notice) {
             w->Load();
             w->show();
             w->raise();
+            forms::announceNotice(w->lblMsg);
         });
         proc.step([&] { paintNow(w); });
         return;

@@ -139,6 +139,10 @@ frmMain::frmMain() {
     dgForms = new forms::DataGrid(area);
     dgForms->setName("dgForms");
     dgForms->Move(kGridLeft, kFormsGridTop, 11500, 3000);
+    dgLEA->setAccessibleName(QStringLiteral("LEA List"));
+    dgForms->setAccessibleName(QStringLiteral("Entry Screens"));
+    lblLeaList->setLabelFor(dgLEA);
+    lblEntryScreens->setLabelFor(dgForms);
 
     StBarMain = new forms::StatusBar(area);
     StBarMain->setName("StBarMain");

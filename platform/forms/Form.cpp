@@ -13,6 +13,7 @@
 
 #include "forms/Buttons.h"
 #include "forms/Menu.h"
+#include "forms/Captions.h"
 #include "forms/Presenter.h"
 #include "forms/Scoped.h"
 #include "forms/Screen.h"
@@ -65,6 +66,8 @@ void Form::Load() {
     if (loaded_) return;
     loaded_ = true;
     Form_Load();
+    // What the window built stands: a control without a name takes its caption's.
+    nameByCaptions(this);
 }
 
 void Form::Show(int modal) {

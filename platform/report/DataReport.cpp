@@ -248,6 +248,19 @@ void DataReport::paintPage(QPainter& painter, int index) {
     detail::paintPage(painter, laid_->pages[size_t(index)], ctx);
 }
 
+std::vector<detail::ReadLine> DataReport::readingOrder(int index) {
+    ready();
+    if (!laid_ || !laid_->kept) layOut();
+    if (index < 0 || index >= int(laid_->pages.size())) return {};
+    detail::PageContext ctx;
+    ctx.page = index + 1;
+    ctx.pageCount = int(laid_->pages.size());
+    ctx.title = caption_;
+    ctx.printed = laid_->laidOut;
+    ctx.pictureFolder = def_.folder;
+    return detail::readingOrder(laid_->pages[size_t(index)], ctx);
+}
+
 void DataReport::paintPages(QPainter& painter, QPagedPaintDevice& device, int from, int to,
                             const vb::Date& printed, bool reverse) {
     const double sx = device.logicalDpiX() / 1440.0;

@@ -52,6 +52,10 @@ class Recordset;
 }
 
 namespace report {
+namespace detail {
+struct ReadLine;
+}
+
 
 class PreviewWindow;
 namespace detail {
@@ -140,6 +144,8 @@ class DataReport {
     QSizeF pageSize();
     // Paints a page (0-based) on a painter working in twips.
     void paintPage(QPainter& painter, int index);
+    // What the page paints as a reader reads it, line by line (PagePainter.h).
+    std::vector<detail::ReadLine> readingOrder(int index);
     // The preview's Print: the printer dialog, or with no printer a PDF file and a message
     // that says where it is; a message too when the job waits at a stopped printer, or when the
     // printer ignored or changed what the job asked (two-sided printing, the paper).

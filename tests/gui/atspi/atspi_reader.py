@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""What a screen reader reads of a running program, through the accessibility bus (AT-SPI).
+
+  atspi_reader.py tree PID    one line per object of the program's accessible tree, depth first:
+                              depth, role, name, states, the names of its labels (labelled-by),
+                              the name of its top-level window, and the text of an object with
+                              a text interface that is no edit (a report page) or a table's
+                              column headers (its cells are not listed), each field
+                              tab-separated, with tab, line end and backslash written as \\t, \\n
+                              and \\\\.
+  atspi_reader.py events PID  "ready" once its listeners are registered, then one line per event
+                              of the program as it comes: the event's type, the source's role and
+                              name, and the event's text (a name, a description, a message).
+
+The tests read these lines (tests/gui/ScreenReaderTest.cpp); the script decides nothing.
+"""
+
+import sys
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+
+def clean(text):
+    if text is None:
+        return ""
+    return str(text).replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+
+
+def application(pid):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except GLib.GError:
+            continue
+    return None
+
+
+def states(obj):
+    names = []
+    state = obj.get_state_set()
+    for s in (Atspi.StateType.FOCUSABLE, Atspi.StateType.FOCUSED, Atspi.StateType.SHOWING,
+              Atspi.StateType.VISIBLE, Atspi.StateType.ENABLED, Atspi.StateType.EDITABLE,
+              Atspi.StateType.ACTIVE, Atspi.StateType.SELECTED, Atspi.StateType.CHECKED):
+        if state.contains(s):
+            names.append(Atspi.StateType(s).value_nick)
+    return ",".join(names)
+
+
+def labels(obj):
+    out = []
+    for rel in obj.get_relation_set() or []:
+        if rel.get_relation_type() != Atspi.RelationType.LABELLED_BY:
+            continue
+        for i in range(rel.get_n_targets()):
+            target = rel.get_target(i)
+            out.append(target.get_name() if target is not None else "")
+    return " | ".join(out)
+
+
+def page_text(obj, role):
+    if role in ("text", "password text", "entry", "spin button", "combo box"):
+        return ""
+    if "Text" not in obj.get_interfaces():
+        return ""
+    count = Atspi.Text.get_character_count(obj)
+    return Atspi.Text.get_text(obj, 0, count) if count > 0 else ""
+
+
+def columns(obj):
+    """A table's column headers, in order."""
+    return " | ".join(Atspi.Table.get_column_description(obj, i) or ""
+                      for i in range(Atspi.Table.get_n_columns(obj)))
+
+
+def tree(pid):
+    app = application(pid)
+    if app is None:
+        print("no application of process %d on the accessibility bus" % pid, file=sys.stderr)
+        return 2
+
+    def walk(obj, depth, window):
+        try:
+            role = obj.get_role_name()
+            name = obj.get_name()
+            if depth == 1:
+                window = name
+            table = role == "table" and "Table" in obj.get_interfaces()
+            text = columns(obj) if table else page_text(obj, role)
+            line = [str(depth), role, name, states(obj), labels(obj), window, text]
+            print("\t".join(clean(f) for f in line))
+            # A table's cells are many and say nothing of its naming: its headers stand for them.
+            for i in range(0 if table else obj.get_child_count()):
+                child = obj.get_child_at_index(i)
+                if child is not None:
+                    walk(child, depth + 1, window)
+        except GLib.GError as e:
+            print("\t".join([str(depth), "gone", clean(str(e)), "", "", window, ""]))
+
+    walk(app, 0, "")
+    sys.stdout.flush()
+    return 0
+
+
+EVENTS = (
+    "object:state-changed:showing",
+    "object:state-changed:focused",
+    "object:property-change:accessible-name",
+    "object:property-change:accessible-description",
+    "object:announcement",
+    "object:text-changed:insert",
+    "object:active-descendant-changed",
+    "object:selection-changed",
+    "window:activate",
+    "focus:",
+)
+
+
+def events(pid):
+    def heard(event):
+        try:
+            source = event.source
+            if source is None or source.get_process_id() != pid:
+                return
+            data = event.any_data
+            if isinstance(data, Atspi.Accessible):
+                data = data.get_name()
+            detail = ""
+            if event.type.startswith("object:state-changed"):
+                detail = str(event.detail1)
+            line = [event.type, source.get_role_name(), source.get_name(), clean(data), detail]
+            print("\t".join(clean(f) for f in line), flush=True)
+        except GLib.GError:
+            pass
+
+    listener = Atspi.EventListener.new(heard)
+    for name in EVENTS:
+        listener.register(name)
+    print("ready", flush=True)
+    Atspi.event_main()
+    return 0
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ("tree", "events"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    pid = int(sys.argv[2])
+    return tree(pid) if sys.argv[1] == "tree" else events(pid)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
