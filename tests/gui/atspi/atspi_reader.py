@@ -8,6 +8,8 @@
                               column headers (its cells are not listed), each field
                               tab-separated, with tab, line end and backslash written as \\t, \\n
                               and \\\\.
+  atspi_reader.py ready       "ready" once the accessibility bus and its registry answer (a
+                              program that joins before the registry runs is never listed).
   atspi_reader.py events PID  "ready" once its listeners are registered, then one line per event
                               of the program as it comes: the event's type, the source's role and
                               name, and the event's text (a name, a description, a message).
@@ -81,7 +83,16 @@ def columns(obj):
 def tree(pid):
     app = application(pid)
     if app is None:
-        print("no application of process %d on the accessibility bus" % pid, file=sys.stderr)
+        desktop = Atspi.get_desktop(0)
+        seen = []
+        for i in range(desktop.get_child_count()):
+            other = desktop.get_child_at_index(i)
+            try:
+                seen.append("%s (%d)" % (other.get_name(), other.get_process_id()))
+            except (GLib.GError, AttributeError) as e:
+                seen.append(str(e))
+        print("no application of process %d on the accessibility bus; it holds: %s"
+              % (pid, ", ".join(seen) or "none"), file=sys.stderr)
         return 2
 
     def walk(obj, depth, window):
@@ -147,6 +158,10 @@ def events(pid):
 
 
 def main():
+    if len(sys.argv) == 2 and sys.argv[1] == "ready":
+        Atspi.get_desktop(0).get_child_count()
+        print("ready", flush=True)
+        return 0
     if len(sys.argv) != 3 or sys.argv[1] not in ("tree", "events"):
         print(__doc__, file=sys.stderr)
         return 2
