@@ -24,8 +24,9 @@ double contrastRatio(const QColor& a, const QColor& b) {
 }
 
 QPalette readablePalette(QPalette p) {
-    // A dark blue under white text: 7:1, where the toolkit's lighter blue gives 3.5:1.
-    const QColor highlight(0x1e, 0x5a, 0x96);
+    // A blue under white text at 5.5:1, where the toolkit's lighter blue gives 3.7:1; light
+    // enough that the focus mark's dark frame still stands out on it (3.8:1).
+    const QColor highlight(0x2a, 0x6a, 0xb0);
     // Disabled text dark enough for the grey of a closed box (0xC0C0C0): 4.8:1 there, 7:1 and
     // more on the window and on white; still apart from the black of open text.
     const QColor disabledText(0x4a, 0x4a, 0x4a);
