@@ -254,7 +254,14 @@ void Form::resizeEvent(QResizeEvent* event) {
 
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (leastSizeKept_ || event->spontaneous()) return;
+    if (event->spontaneous()) return;
+    keepLeastSize();
+    // Whole on its screen, however the screen scales the design (Screen.h).
+    fitToScreen(*this);
+}
+
+void Form::keepLeastSize() {
+    if (leastSizeKept_) return;
     leastSizeKept_ = true;
     // A window of one size, or one whose controls' area has a least size already, is left as it
     // is (the menus' layout gives a window with menus a least size of its own: its area counts).
