@@ -33,6 +33,12 @@ void markAsNotice(QLabel* label) {
     static const bool installed = (QAccessible::installFactory(noticeFactory), true);
     (void)installed;
     label->setProperty(kNotice, true);
+    // A label already read as a plain label (its text set while a reader listened) is read
+    // afresh, as a notice.
+    if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+        read && read->role() != QAccessible::Notification) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
+    }
 }
 
 void announceNotice(QLabel* label) {

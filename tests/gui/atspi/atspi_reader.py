@@ -3,16 +3,20 @@
 
   atspi_reader.py tree PID    one line per object of the program's accessible tree, depth first:
                               depth, role, name, states, the names of its labels (labelled-by),
-                              the name of its top-level window, and the text of an object with
+                              the name of its top-level window, the text of an object with
                               a text interface that is no edit (a report page) or a table's
-                              column headers (its cells are not listed), each field
+                              column headers (its cells are not listed), and its place on the
+                              screen ("x,y,width,height", one object's own), each field
                               tab-separated, with tab, line end and backslash written as \\t, \\n
                               and \\\\.
   atspi_reader.py ready       "ready" once the accessibility bus and its registry answer (a
                               program that joins before the registry runs is never listed).
   atspi_reader.py events PID  "ready" once its listeners are registered, then one line per event
                               of the program as it comes: the event's type, the source's role and
-                              name, and the event's text (a name, a description, a message).
+                              name, the event's text (a name, a description, a message), its
+                              detail, and for a table cell its row in the table. A line "sync" on
+                              its standard input is answered "synced" once every event the
+                              program sent before it answered a call of the reader's is listed.
 
 The tests read these lines (tests/gui/ScreenReaderTest.cpp); the script decides nothing.
 """
@@ -74,10 +78,27 @@ def page_text(obj, role):
     return Atspi.Text.get_text(obj, 0, count) if count > 0 else ""
 
 
+def place(obj):
+    if "Component" not in obj.get_interfaces():
+        return ""
+    r = Atspi.Component.get_extents(obj, Atspi.CoordType.SCREEN)
+    return "%d,%d,%d,%d" % (r.x, r.y, r.width, r.height)
+
+
 def columns(obj):
     """A table's column headers, in order."""
     return " | ".join(Atspi.Table.get_column_description(obj, i) or ""
                       for i in range(Atspi.Table.get_n_columns(obj)))
+
+
+def row_of(obj, role):
+    """The row of a table cell in its table ("" for anything else)."""
+    if role != "table cell":
+        return ""
+    parent = obj.get_parent()
+    if parent is None or "Table" not in parent.get_interfaces():
+        return ""
+    return str(Atspi.Table.get_row_at_index(parent, obj.get_index_in_parent()))
 
 
 def tree(pid):
@@ -103,7 +124,7 @@ def tree(pid):
                 window = name
             table = role == "table" and "Table" in obj.get_interfaces()
             text = columns(obj) if table else page_text(obj, role)
-            line = [str(depth), role, name, states(obj), labels(obj), window, text]
+            line = [str(depth), role, name, states(obj), labels(obj), window, text, place(obj)]
             print("\t".join(clean(f) for f in line))
             # A table's cells are many and say nothing of its naming: its headers stand for them.
             for i in range(0 if table else obj.get_child_count()):
@@ -111,7 +132,7 @@ def tree(pid):
                 if child is not None:
                     walk(child, depth + 1, window)
         except GLib.GError as e:
-            print("\t".join([str(depth), "gone", clean(str(e)), "", "", window, ""]))
+            print("\t".join([str(depth), "gone", clean(str(e)), "", "", window, "", ""]))
 
     walk(app, 0, "")
     sys.stdout.flush()
@@ -144,14 +165,41 @@ def events(pid):
             detail = ""
             if event.type.startswith("object:state-changed"):
                 detail = str(event.detail1)
-            line = [event.type, source.get_role_name(), source.get_name(), clean(data), detail]
+            role = source.get_role_name()
+            line = [event.type, role, source.get_name(), clean(data), detail, row_of(source, role)]
             print("\t".join(clean(f) for f in line), flush=True)
-        except GLib.GError:
-            pass
+        except GLib.GError as e:
+            # The source went before the event was read (a grid's cell after its rows were read
+            # again): said, so that a test sees the event was sent.
+            print("\t".join([event.type, "gone", clean(str(e)), "", "", ""]), flush=True)
+
+    def synced():
+        print("synced", flush=True)
+        return False
+
+    def command(channel, condition):
+        line = channel.readline()
+        if not line:
+            Atspi.event_quit()
+            return False
+        if line.strip() == "sync":
+            # A call the program answers from its event loop, after what it did before: the
+            # events it sent before the answer come first, and are listed before "synced".
+            app = application(pid)
+            try:
+                app.clear_cache()
+                app.get_attributes()
+            except (GLib.GError, AttributeError):
+                pass
+            GLib.idle_add(synced)
+        return True
 
     listener = Atspi.EventListener.new(heard)
     for name in EVENTS:
         listener.register(name)
+    stdin = GLib.IOChannel.unix_new(sys.stdin.fileno())
+    GLib.io_add_watch(stdin, GLib.PRIORITY_DEFAULT, GLib.IOCondition.IN | GLib.IOCondition.HUP,
+                      command)
     print("ready", flush=True)
     Atspi.event_main()
     return 0
