@@ -52,14 +52,12 @@ class Recordset;
 }
 
 namespace report {
-namespace detail {
-struct ReadLine;
-}
-
 
 class PreviewWindow;
 namespace detail {
 struct Page;
+struct PageContext;
+struct ReadLine;
 }  // namespace detail
 
 // Job kinds of the Error event.
@@ -170,6 +168,8 @@ class DataReport {
     // Lays the report out over a fresh read of its data; `keepPages` false keeps only the data
     // and the page count, for a print that lays its pages out again as it paints them.
     void layOut(bool keepPages = true);
+    // The laid-out page (0-based) and what its painting needs beside it; nullptr for none.
+    const detail::Page* laidPage(int index, detail::PageContext& ctx);
     int effectiveOrientation() const;
     PageSetup paper() const;  // as printed: orientation applied
     Document document(int from, int to);

@@ -288,10 +288,9 @@ QStringList sizeFaults(const QWidget* window) {
                 .arg(frame.top())};
 }
 
-// The faults of each page of a window, shown in turn through its tab strips (the tabs that stay
-// closed until the screen holds a record opened for the look).
-QStringList faultsOfEveryPage(forms::Form& form) {
-    QStringList faults = sizeFaults(&form) + layoutFaults(&form);
+// Shows each other page of a window in turn through its tab strips (the tabs that stay closed
+// until the screen holds a record opened for the look), `look` at each, then the first again.
+void onEveryOtherPage(forms::Form& form, const std::function<void(int tab)>& look) {
     for (forms::TabStrip* strip : form.findChildren<forms::TabStrip*>()) {
         if (!strip->isVisibleTo(&form)) continue;
         for (QWidget* w = strip; w != &form; w = w->parentWidget()) w->setEnabled(true);
@@ -301,12 +300,20 @@ QStringList faultsOfEveryPage(forms::Form& form) {
             strip->setTabEnabled(tab - 1, true);
             strip->setSelectedTab(tab);
             QApplication::processEvents();
-            for (const QString& f : layoutFaults(&form)) {
-                if (!faults.contains(f)) faults << QStringLiteral("%1 (tab %2)").arg(f).arg(tab);
-            }
+            look(tab);
         }
         strip->setSelectedTab(first);
     }
+}
+
+// The faults of each page of a window.
+QStringList faultsOfEveryPage(forms::Form& form) {
+    QStringList faults = sizeFaults(&form) + layoutFaults(&form);
+    onEveryOtherPage(form, [&](int tab) {
+        for (const QString& f : layoutFaults(&form)) {
+            if (!faults.contains(f)) faults << QStringLiteral("%1 (tab %2)").arg(f).arg(tab);
+        }
+    });
     return faults;
 }
 
@@ -533,19 +540,10 @@ TEST_F(WindowLayout, EveryEntryWindowNamesEveryControlAScreenReaderReaches) {
     openEveryWindow([&](forms::Form& form, int depth) {
         QHash<QString, QString> figureNames;
         faults << namingFaults(form, figureNames);
-        for (forms::TabStrip* strip : form.findChildren<forms::TabStrip*>()) {
-            if (!strip->isVisibleTo(&form)) continue;
-            const int first = strip->SelectedTab();
-            for (int tab = 1; tab <= strip->TabCount(); ++tab) {
-                if (tab == first) continue;
-                strip->setTabEnabled(tab - 1, true);
-                strip->setSelectedTab(tab);
-                QApplication::processEvents();
-                for (const QString& f : namingFaults(form, figureNames))
-                    if (!faults.contains(f)) faults << f;
-            }
-            strip->setSelectedTab(first);
-        }
+        onEveryOtherPage(form, [&](int) {
+            for (const QString& f : namingFaults(form, figureNames))
+                if (!faults.contains(f)) faults << f;
+        });
         if (depth > 0) return;
         if (auto* multi = dynamic_cast<app::MultiRowScreen*>(&form);
             multi && multi->navigator().cmdAddNew->isEnabled()) {
