@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "forms/Label.h"
+#include "forms/Notice.h"
 #include "forms/Screen.h"
 #include "forms/Twips.h"
 #include "forms/focus/WindowLevel.h"
@@ -113,6 +114,8 @@ frmWait::frmWait() {
     lblMsg->setAlignment(forms::Label::Center);
     lblMsg->setWordWrap(true);
     lblMsg->Move(120, 240 + kCaptionTwips, 4560, 720);
+    // The window takes no focus: a screen reader hears the notice as it shows.
+    forms::markAsNotice(lblMsg);
 }
 
 frmWait& frmWait::Instance() {
@@ -138,6 +141,7 @@ void ShowWaitMsg(const std::string& notice) {
             if (!w->isVisible()) placeOverWork(*w);
             w->show();
             w->raise();
+            forms::announceNotice(w->lblMsg);
         });
         proc.step([&] { paintNow(w); });
         return;

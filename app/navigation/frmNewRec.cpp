@@ -115,6 +115,15 @@ frmNewRec::frmNewRec(NewRecordRequest request, QWidget* parent)
     dcoRES_SCHOOL_DISTRICT_ID = combo("dcoRES_SCHOOL_DISTRICT_ID", 1920);
     Label3 = label("Label3", "Small High School", 240, 2520, 2055);
     dcoSCHOOL = combo("dcoSCHOOL", 2460);
+    // Each list is read by the caption beside it.
+    for (auto [caption, list] : std::initializer_list<std::pair<forms::Label*, QWidget*>>{
+             {Label4, Combo1},
+             {Label2, dcoRES_COUNTY_ID},
+             {Label1, dcoRES_SCHOOL_DISTRICT_ID},
+             {Label3, dcoSCHOOL}}) {
+        caption->setLabelFor(list);
+        list->setAccessibleName(caption->Caption().trimmed());
+    }
     cmdAddNew = new forms::CommandButton(area);
     cmdAddNew->setName("cmdAddNew");
     cmdAddNew->setCaption("&Add Record");

@@ -77,7 +77,9 @@ void rptErrorLog::Init() {
           InSpecialMode() ? std::string(kAppTitle) + " - " + appState().gstrModeCaption
                           : std::string(kAppTitle));
     proc.step([&] {
-        setCaption(QString::fromStdString(gp.FormDisplayName + " \\ " + gp.FiscalYearText + " \\ " +
+        // The window says which report it is: a reader hears it before the findings.
+        setCaption(QString::fromStdString(gp.FormDisplayName + " \\ Edit Check Report \\ " +
+                                          gp.FiscalYearText + " \\ " +
                                           gp.PeriodText + " \\ " + gp.CountyName + " \\ " +
                                           gp.DistrictName));
         NameJobs(*this, PrintJobName(gp.FormDisplayName + " Edit Check Report", gp));

@@ -1,6 +1,7 @@
 #include "app/shell/frmLogon.h"
 
 #include <QFont>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 
@@ -130,6 +131,10 @@ frmLogon::frmLogon(QWidget* parent) : forms::Form(parent) {
     dcmUser = new forms::DataCombo(this);
     dcmUser->setName("dcmUser");
     dcmUser->Move(6480, 660, 3600, 330);
+    // The list of contacts, read by its caption; the name typed goes into its edit.
+    Label2->setLabelFor(dcmUser);
+    dcmUser->setAccessibleName(QStringLiteral("Please Select User"));
+    if (QLineEdit* typed = dcmUser->lineEdit()) typed->setAccessibleName(dcmUser->accessibleName());
 
     auto button = [&](const char* name, const char* caption, int top) {
         auto* b = new forms::CommandButton(this);

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QHideEvent>
 #include <QPointer>
+#include <QTimer>
 
 #include "ado/Connection.h"
 #include "app/certify/CertificationCommands.h"
@@ -29,10 +30,12 @@
 #include "forms/DataGrid.h"
 #include "forms/Label.h"
 #include "forms/Menu.h"
+#include "forms/Notice.h"
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
 #include "vb/Conversion.h"
+#include "vb/Err.h"
 #include "vb/Procedure.h"
 #include "win/Help.h"
 #include "win/Process.h"
@@ -55,6 +58,42 @@ std::function<void(int)>& endOwnProcessSlot() {
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+constexpr const char* kSelectAnLea = "You must select an LEA to activate the Entry Screens";
+
+// Runs `onChange` whenever the watched control is enabled or disabled.
+class EnabledWatch : public QObject {
+  public:
+    EnabledWatch(QWidget* watched, std::function<void()> onChange)
+        : QObject(watched), onChange_(std::move(onChange)) {
+        watched->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange) onChange_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> onChange_;
+};
+
+// The name the LEA grid's current row shows for its LEA: the school's for a school, else the
+// district's (or the SELPA's).
+QString currentLeaName(const forms::DataGrid& grid) {
+    auto text = [&](const char* column) {
+        try {
+            return grid.Columns(QString::fromLatin1(column))->Text().trimmed();
+        } catch (const vb::Err&) {
+            return QString();
+        }
+    };
+    const QString school = text("SCHOOL_ID");
+    if (!school.isEmpty() && school.toLongLong() != 0 && !text("SCHOOL_NAME").isEmpty())
+        return text("SCHOOL_NAME");
+    return !text("DISTRICT_NAME").isEmpty() ? text("DISTRICT_NAME") : text("SELPA_NAME");
 }
 
 // Twips of the design.
@@ -118,9 +157,8 @@ frmMain::frmMain() {
     lblEntryScreens = label("lblEntryScreens", "Entry Screens", kGridLeft, 3960, 3000);
     lblEntryScreens->setToolTipText(
         "Double click on the Screens names listed below to make changes");
-    lblBottomCaption =
-        label("lblBottomCaption", "You must select an LEA to activate the Entry Screens", kGridLeft,
-              4260, 6000);
+    lblBottomCaption = label("lblBottomCaption", kSelectAnLea, kGridLeft, 4260, 6000);
+    forms::markAsNotice(lblBottomCaption);
 
     static const char* const kSelectionCaptions[] = {"Select All", "Deselect All", "Select All",
                                                      "Deselect All"};
@@ -141,6 +179,27 @@ frmMain::frmMain() {
     dgForms = new forms::DataGrid(area);
     dgForms->setName("dgForms");
     dgForms->Move(kGridLeft, kFormsGridTop, 11500, 3000);
+    dgLEA->setAccessibleName(QStringLiteral("LEA List"));
+    dgForms->setAccessibleName(QStringLiteral("Entry Screens"));
+    lblLeaList->setLabelFor(dgLEA);
+    lblEntryScreens->setLabelFor(dgForms);
+    // The hint between the grids says what is true of the entry-screen list: while the list waits
+    // for an LEA it asks for one; once an LEA is made current (the list opened for it) it names
+    // that LEA, said to a screen reader once the command is over.
+    new EnabledWatch(dgForms, [this] {
+        const bool open = dgForms->isEnabledTo(this);
+        const QString hint = open ? QStringLiteral("Entry Screens of ") + currentLeaName(*dgLEA)
+                                  : QString::fromLatin1(kSelectAnLea);
+        if (hint == lblBottomCaption->Caption()) return;
+        lblBottomCaption->setCaption(hint);
+        if (open) {
+            // Not for a list opened only for a moment (a category command's first row).
+            QTimer::singleShot(0, lblBottomCaption, [this] {
+                if (lblBottomCaption->isVisible() && dgForms->isEnabledTo(this))
+                    forms::announceNotice(lblBottomCaption);
+            });
+        }
+    });
 
     StBarMain = new forms::StatusBar(area);
     StBarMain->setName("StBarMain");

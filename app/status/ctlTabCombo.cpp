@@ -68,6 +68,10 @@ ctlTabCombo::ctlTabCombo(QWidget* parent) : forms::UserControl(parent) {
     cmdCombo = new forms::CommandButton(this);
     cmdCombo->setName("cmdCombo");
     cmdCombo->setIcon(comboPicture());
+    // The picture buttons switch between the two views of the pages.
+    cboCtl->setAccessibleName(QStringLiteral("Pages"));
+    cmdTab->setAccessibleName(QStringLiteral("Show the pages as tabs"));
+    cmdCombo->setAccessibleName(QStringLiteral("Show the pages as a list"));
     cboCtl->setTabIndex(0);
     tabCtl->setTabIndex(1);
     cmdTab->setTabIndex(2);

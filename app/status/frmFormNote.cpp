@@ -65,6 +65,7 @@ frmFormNote::frmFormNote(QWidget* parent) : forms::Form(parent) {
     txtformnote->setMultiLine(true);
     txtformnote->setMaxLength(kNoteLength);
     txtformnote->Move(120, 120, 5775, 2895);
+    txtformnote->setAccessibleName(QStringLiteral("Note"));
     auto button = [this](const char* name, const char* caption, int left) {
         auto* b = new forms::CommandButton(client());
         b->setName(name);

@@ -1,6 +1,8 @@
 // The program's application object and the event boundary (Application.h).
 #include "forms/Application.h"
 
+#include "forms/Palette.h"
+
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QPixmapCache>
@@ -38,6 +40,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // with every opening of a screen and never came back. Drawing them afresh costs nothing a
     // window's opening shows.
     QPixmapCache::setCacheLimit(0);
+    // Text readable at the contrast the accessibility guidelines ask (Palette.h).
+    setPalette(readablePalette(palette()));
 }
 
 void reportAtEventBoundary(QObject* receiver, const QEvent* event, const vb::Err& err) {

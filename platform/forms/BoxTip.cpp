@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "forms/Notice.h"
 #include "forms/Presenter.h"
 #include "forms/UiJournal.h"
 
@@ -32,6 +33,7 @@ class BoxTip : public QLabel {
         p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::ToolTipText));
         setPalette(p);
         hide();
+        markAsNotice(this);
     }
 
     static BoxTip* of(const QWidget* window) {
@@ -57,7 +59,8 @@ class BoxTip : public QLabel {
         adjustSize();
         place();
         raise();
-        show();
+        // Each refusal is said, also one while the tip shows already.
+        announceNotice(this);
     }
 
     void dismiss() {

@@ -1,6 +1,7 @@
 #include "forms/DataGrid.h"
 
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,7 +37,10 @@ int vbShift(Qt::KeyboardModifiers m) {
 
 }  // namespace
 
-// The rows of the grid's recordset, read through the grid's reading clone.
+// The rows of the grid's recordset, read through the grid's reading clone, in the columns the
+// grid draws: a column not drawn (made invisible, or 0 wide) is no column of the model, so that
+// neither the arrow keys nor a screen reader's view of the table meets it. The grid's columns
+// (GridColumn, ColIndex) keep their places among all the fields.
 class RecordsetModel : public QAbstractTableModel {
   public:
     explicit RecordsetModel(DataGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
@@ -45,13 +49,14 @@ class RecordsetModel : public QAbstractTableModel {
         return parent.isValid() ? 0 : rows_;
     }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : grid_->ColumnCount();
+        return parent.isValid() ? 0 : static_cast<int>(drawn_.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
-        if (role == Qt::DisplayRole) return grid_->cellText(index.row(), index.column());
+        const int col = field(index.column());
+        if (role == Qt::DisplayRole) return grid_->cellText(index.row(), col);
         if (role == Qt::TextAlignmentRole) {
-            vb::Variant v = grid_->cellValue(index.row(), index.column());
+            vb::Variant v = grid_->cellValue(index.row(), col);
             bool number = v.isNumeric() && v.type() != vb::VarType::Boolean;
             return QVariant::fromValue(Qt::AlignVCenter |
                                        (number ? Qt::AlignRight : Qt::AlignLeft));
@@ -60,13 +65,21 @@ class RecordsetModel : public QAbstractTableModel {
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         if (role != Qt::DisplayRole) return {};
-        if (o == Qt::Horizontal) return grid_->Columns(section)->Caption();
+        if (o == Qt::Horizontal) {
+            const int col = field(section);
+            return col < 0 ? QVariant() : QVariant(grid_->Columns(col)->Caption());
+        }
         // The record-selector strip marks the current row, with a pointer the design fonts have.
         return section == currentRow_ ? QStringLiteral("\u25BA") : QString();
     }
-    void reset(int rows) {
+    // The rows read afresh; with `fields` >= 0, the columns too, every field drawn.
+    void reset(int rows, int fields = -1) {
         beginResetModel();
         rows_ = rows;
+        if (fields >= 0) {
+            drawn_.resize(static_cast<size_t>(fields));
+            for (int i = 0; i < fields; ++i) drawn_[static_cast<size_t>(i)] = i;
+        }
         endResetModel();
     }
     void setCurrentRow(int row) {
@@ -76,14 +89,42 @@ class RecordsetModel : public QAbstractTableModel {
         if (row >= 0 && row < rows_) emit headerDataChanged(Qt::Vertical, row, row);
     }
     void columnChanged(int col) {
-        if (rows_ > 0) emit dataChanged(index(0, col), index(rows_ - 1, col));
-        emit headerDataChanged(Qt::Horizontal, col, col);
+        const int at = viewColumn(col);
+        if (at < 0) return;
+        if (rows_ > 0) emit dataChanged(index(0, at), index(rows_ - 1, at));
+        emit headerDataChanged(Qt::Horizontal, at, at);
+    }
+    // The field (ColIndex) drawn in the view's column `at`, -1 for none.
+    int field(int at) const {
+        return at >= 0 && at < columnCount() ? drawn_[static_cast<size_t>(at)] : -1;
+    }
+    // The view's column of field `col`, -1 while it is not drawn.
+    int viewColumn(int col) const {
+        const auto it = std::lower_bound(drawn_.begin(), drawn_.end(), col);
+        return it != drawn_.end() && *it == col ? static_cast<int>(it - drawn_.begin()) : -1;
+    }
+    // Draws field `col` among the others in field order, or takes it out.
+    void setDrawn(int col, bool drawn) {
+        const auto it = std::lower_bound(drawn_.begin(), drawn_.end(), col);
+        const int at = static_cast<int>(it - drawn_.begin());
+        const bool now = it != drawn_.end() && *it == col;
+        if (drawn == now) return;
+        if (drawn) {
+            beginInsertColumns({}, at, at);
+            drawn_.insert(it, col);
+            endInsertColumns();
+        } else {
+            beginRemoveColumns({}, at, at);
+            drawn_.erase(it);
+            endRemoveColumns();
+        }
     }
 
   private:
     DataGrid* grid_;
     int rows_ = 0;
     int currentRow_ = -1;
+    std::vector<int> drawn_;  // the fields drawn, in field order
 };
 
 GridColumn::GridColumn(DataGrid* grid, int index, QString field)
@@ -95,7 +136,10 @@ void GridColumn::setCaption(const QString& caption) {
 }
 
 int GridColumn::Width() const {
-    int px = grid_->columnWidth(index_);
+    const int at = grid_->model_->viewColumn(index_);
+    // A column not drawn keeps the width it was given, or the one it had when it was drawn.
+    const int px = at >= 0 ? grid_->columnWidth(at) : std::max(0, widthPixels_ < 0 ? lastPixels_
+                                                                                    : widthPixels_);
     if (widthTwips_ >= 0 && px == widthPixels_) return widthTwips_;
     return pixelsToTwips(px);
 }
@@ -103,14 +147,38 @@ int GridColumn::Width() const {
 void GridColumn::setWidth(int twips) {
     widthTwips_ = std::max(0, twips);
     widthPixels_ = twipsToPixels(widthTwips_);
-    grid_->setColumnWidth(index_, widthPixels_);
+    showAsSet();
 }
 
 bool GridColumn::Visible() const {
-    return !grid_->isColumnHidden(index_);
+    return visible_;
 }
 void GridColumn::setVisible(bool on) {
-    grid_->setColumnHidden(index_, !on);
+    visible_ = on;
+    showAsSet();
+}
+
+void GridColumn::showAsSet() {
+    RecordsetModel* model = grid_->model_;
+    const bool drawn = visible_ && widthPixels_ != 0;
+    if (!drawn) {
+        if (const int at = model->viewColumn(index_); at >= 0) lastPixels_ = grid_->columnWidth(at);
+        model->setDrawn(index_, false);
+        return;
+    }
+    const bool was = model->viewColumn(index_) >= 0;
+    model->setDrawn(index_, true);
+    const int at = model->viewColumn(index_);
+    if (widthPixels_ > 0) {
+        grid_->setColumnWidth(at, widthPixels_);
+    } else if (!was) {
+        // Drawn again at the width it had.
+        if (lastPixels_ > 0) {
+            grid_->setColumnWidth(at, lastPixels_);
+        } else {
+            grid_->resizeColumnToContents(at);
+        }
+    }
 }
 
 void GridColumn::setNumberFormat(const QString& format) {
@@ -147,10 +215,11 @@ DataGrid::DataGrid(QWidget* parent) : Ctl<QTableView>(parent) {
     }
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
+                const int beforeCol = model_->field(before.column());
                 if (now.row() != before.row()) {
-                    viewRowChanged(now.row(), before.row(), before.column());
+                    viewRowChanged(now.row(), before.row(), beforeCol);
                 } else if (!quiet_ && !syncing_) {
-                    emit RowColChange(before.row(), before.column());
+                    emit RowColChange(before.row(), beforeCol);
                 }
             });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -183,12 +252,15 @@ void DataGrid::setDataSource(ado::RecordsetPtr recordset) {
             [this](const ado::MoveCompleteEvent& e) { followRecordset(e.reason); });
     }
     syncing_ = false;
-    Refresh();
-    for (int c = 0; c < ColumnCount(); ++c) setColumnHidden(c, false);
+    refresh(ColumnCount());
     resizeColumnsToContents();
 }
 
 void DataGrid::Refresh() {
+    refresh(-1);
+}
+
+void DataGrid::refresh(int fields) {
     syncing_ = true;
     reader_.reset();
     int rows = 0;
@@ -198,7 +270,7 @@ void DataGrid::Refresh() {
         reader_->setSort(rs_->Sort());
         rows = static_cast<int>(reader_->RecordCount());
     }
-    model_->reset(rows);
+    model_->reset(rows, fields);
     syncing_ = false;
     syncRow();
 }
@@ -268,7 +340,7 @@ void DataGrid::syncRow() {
 void DataGrid::followRecordset(int reason) {
     if (syncing_) return;
     const int before = currentIndex().row();
-    const int beforeCol = currentIndex().column();
+    const int beforeCol = model_->field(currentIndex().column());
     const bool rowsChanged = reason == ado::adRsnAddNew || reason == ado::adRsnDelete ||
                              reason == ado::adRsnRequery || reason == ado::adRsnUndoAddNew ||
                              reason == ado::adRsnUpdate;
@@ -319,13 +391,15 @@ void DataGrid::setRow(int displayRow) {
 }
 
 int DataGrid::Col() const {
-    return currentIndex().column();
+    return model_->field(currentIndex().column());
 }
 
 void DataGrid::setCol(int col) {
     if (col < 0 || col >= ColumnCount()) throw vb::Err(kInvalidColumn, "Invalid column index");
+    // A column not drawn cannot be the current one: the current column stays.
+    const int at = model_->viewColumn(col);
     int row = currentIndex().row();
-    if (row >= 0) setCurrentIndex(model_->index(row, col));
+    if (row >= 0 && at >= 0) setCurrentIndex(model_->index(row, at));
 }
 
 int DataGrid::RowContaining(int yTwips) const {
@@ -338,7 +412,7 @@ int DataGrid::RowContaining(int yTwips) const {
 int DataGrid::ColContaining(int xTwips) const {
     QPoint p = viewport()->mapFrom(this, QPoint(twipsToPixels(xTwips), 0));
     if (p.x() < 0) return -1;  // the record-selector strip
-    return columnAt(p.x());
+    return model_->field(columnAt(p.x()));
 }
 
 int DataGrid::VisibleRows() const {

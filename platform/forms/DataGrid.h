@@ -30,6 +30,8 @@ class GridColumn {
     QString DataField() const { return dataField_; }
     QString Caption() const { return caption_; }
     void setCaption(const QString& caption);
+    // A column 0 wide or not Visible is not drawn: the grid shows, and a screen reader reads,
+    // only the others; its Value and Text are read all the same.
     int Width() const;  // twips
     void setWidth(int twips);
     bool Visible() const;
@@ -45,13 +47,17 @@ class GridColumn {
     friend class DataGrid;
     friend class RecordsetModel;
     GridColumn(DataGrid* grid, int index, QString field);
+    // Draws the column or takes it out of the view, as its width and Visible say.
+    void showAsSet();
     DataGrid* grid_;
     int index_;
     QString dataField_;
     QString caption_;
     QString numberFormat_;
     int widthTwips_ = -1;
-    int widthPixels_ = -1;
+    int widthPixels_ = -1;  // -1: as wide as its contents
+    int lastPixels_ = 0;    // the width it had when it was last drawn
+    bool visible_ = true;
 };
 
 class DataGrid : public Ctl<QTableView> {
@@ -128,6 +134,8 @@ class DataGrid : public Ctl<QTableView> {
   private:
     friend class GridColumn;
     void unbind();
+    // Reads the rows afresh; with `fields` >= 0 the columns too, each field drawn.
+    void refresh(int fields);
     void followRecordset(int reason);
     void viewRowChanged(int row, int previousRow, int previousCol);
     int topRow() const;

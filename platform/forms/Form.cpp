@@ -13,6 +13,7 @@
 
 #include "forms/Buttons.h"
 #include "forms/Menu.h"
+#include "forms/Captions.h"
 #include "forms/Presenter.h"
 #include "forms/Scoped.h"
 #include "forms/Screen.h"
@@ -65,6 +66,8 @@ void Form::Load() {
     if (loaded_) return;
     loaded_ = true;
     Form_Load();
+    // What the window built stands: a control without a name takes its caption's.
+    nameByCaptions(this);
 }
 
 void Form::Show(int modal) {
@@ -252,7 +255,14 @@ void Form::resizeEvent(QResizeEvent* event) {
 
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (leastSizeKept_ || event->spontaneous()) return;
+    if (event->spontaneous()) return;
+    keepLeastSize();
+    // Whole on its screen, however the screen scales the design (Screen.h).
+    fitToScreen(*this);
+}
+
+void Form::keepLeastSize() {
+    if (leastSizeKept_) return;
     leastSizeKept_ = true;
     // A window of one size, or one whose controls' area has a least size already, is left as it
     // is (the menus' layout gives a window with menus a least size of its own: its area counts).

@@ -17,6 +17,8 @@
 // Esc clicks the window's way out (escapeButton). However small a clerk makes a window, its
 // buttons stay whole inside it: a window that sets no least size of its own gets the box around
 // the buttons it shows when it is first shown (those inside its pages, which scroll, excepted).
+// A window is shown whole on its screen: one larger than the screen leaves room for (a design for
+// 96 dpi on a screen of 144 dpi) is shown at the size that fits, down to that least size.
 
 #include <QDialog>
 #include <QPointer>
@@ -128,6 +130,8 @@ class Form : public Ctl<QDialog>, public ControlOwner {
     friend class ScriptedPresenter;
     friend class focus::WindowEvents;
     bool unloadWith(int mode);
+    // The least size of the window's area, set at its first showing (see the header's top).
+    void keepLeastSize();
 
     bool loaded_ = false;
     bool deleteOnUnload_ = false;

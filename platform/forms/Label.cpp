@@ -34,7 +34,8 @@ void Label::showCaption() {
     const QString plain = stripAccessKey(caption_);
     if (!accessKey_) {
         setTextFormat(Qt::PlainText);
-        setText(plain);
+        // A label with a buddy reads "&" as an access-key mark: "&&" shows the one "&".
+        setText(buddy() ? QString(plain).replace(QLatin1Char('&'), QStringLiteral("&&")) : plain);
         return;
     }
     // The letter of the access key underlined, the rest as written.
@@ -55,6 +56,12 @@ void Label::showCaption() {
     setText(plain.left(at).toHtmlEscaped() + QStringLiteral("<u>") +
             plain.mid(at, 1).toHtmlEscaped() + QStringLiteral("</u>") +
             plain.mid(at + 1).toHtmlEscaped());
+}
+
+void Label::setLabelFor(QWidget* control) {
+    if (accessKey_) return;
+    setBuddy(control);
+    showCaption();
 }
 
 void Label::setAccessKeyTarget(std::function<void()> onKey) {

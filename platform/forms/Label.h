@@ -28,6 +28,10 @@ class Label : public Ctl<QLabel> {
     // The caption's access key (Alt and the letter after its "&", shown underlined) runs `onKey`
     // while the label is shown: a question's label gives the focus to its answers.
     void setAccessKeyTarget(std::function<void()> onKey);
+    // The control this caption stands beside: a screen reader reads the caption as the control's
+    // label (its buddy). A caption with an access key of its own keeps the key's target instead,
+    // and no key is made: the shown text stays as it was.
+    void setLabelFor(QWidget* control);
     // 0 transparent, 1 opaque (BackColor painted).
     int BackStyle() const { return autoFillBackground() ? 1 : 0; }
     void setBackStyle(int style) { setAutoFillBackground(style != 0); }

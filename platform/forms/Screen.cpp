@@ -1,5 +1,9 @@
 #include "forms/Screen.h"
 
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -11,6 +15,43 @@ QRect windowFrame(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     const QRect inner = window.geometry();
     return frame.contains(inner) ? frame : inner;
+}
+
+QRect fittedToRoom(QRect window, QMargins margins, QRect room, QSize least) {
+    if (room.isEmpty()) return window;
+    const QSize most = room.marginsRemoved(margins).size();
+    window.setWidth(std::max(least.width(), std::min(window.width(), most.width())));
+    window.setHeight(std::max(least.height(), std::min(window.height(), most.height())));
+    QRect frame = window.marginsAdded(margins);
+    frame.moveRight(std::min(frame.right(), room.right()));
+    frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+    frame.moveLeft(std::max(frame.left(), room.left()));
+    frame.moveTop(std::max(frame.top(), room.top()));
+    return frame.marginsRemoved(margins);
+}
+
+void fitToScreen(QWidget& window) {
+    QScreen* screen = window.screen();
+    if (!screen) return;
+    // The window manager puts the same frame on every window of the program: a window not
+    // mapped yet has the frame of one that was.
+    auto marginsOf = [](const QWidget& w) {
+        const QRect frame = windowFrame(w);
+        const QRect inner = w.geometry();
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                        frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    };
+    QMargins margins = marginsOf(window);
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (!margins.isNull()) break;
+        if (other != &window) margins = marginsOf(*other);
+    }
+    const QRect inner = window.geometry();
+    const QRect fitted = fittedToRoom(inner, margins, screen->availableGeometry(),
+                                      window.minimumSize().expandedTo(window.minimumSizeHint()));
+    if (fitted.size() != inner.size()) window.resize(fitted.size());
+    if (fitted.topLeft() != inner.topLeft())
+        window.move(fitted.topLeft() - QPoint(margins.left(), margins.top()));
 }
 
 namespace {

@@ -2,7 +2,9 @@
 // Program-wide services of the windows: the mouse pointer over every window, where a window is on
 // the screen, and processing the pending events in the middle of a long operation.
 
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -35,6 +37,17 @@ void setMousePointer(QWidget* widget, int pointer);
 // may read it while the manager is still putting its frame on (a frame of a pixel, not yet around
 // the window); the window's own rectangle stands for such a frame until a true one is read.
 QRect windowFrame(const QWidget& window);
+
+// A window's rectangle (inside its frame, `margins` the frame's) made to fit `room`, the part of
+// the screen windows may take: no wider or taller than the room leaves for it, yet no smaller than
+// its least size `least`, and moved into the room where it sticks out. A window designed for a
+// screen of 96 dpi takes half as many pixels again on one of 144 dpi, where the toolkit scales
+// every window: one larger than the screen is shown at the size that fits, and its pages scroll.
+QRect fittedToRoom(QRect window, QMargins margins, QRect room, QSize least);
+
+// fittedToRoom for a window about to be shown on its screen: its frame's margins as the window
+// manager puts them on (those of a window shown before it, while it has none yet).
+void fitToScreen(QWidget& window);
 
 // Processes the pending events (paint, timers, the window system's) and returns. The clerk's keys
 // and clicks wait: given while a command runs (a busy spell, its "Please Wait"), they are the

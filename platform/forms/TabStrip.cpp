@@ -7,6 +7,8 @@ namespace forms {
 TabStrip::TabStrip(QWidget* parent) : Ctl<QTabBar>(parent) {
     setDrawBase(true);
     setExpanding(false);
+    // The page chooser; each tab is read by its caption.
+    setAccessibleName(QStringLiteral("Pages"));
     connect(this, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0) emit Click();
     });

@@ -44,10 +44,16 @@ void TextBox::build(const QString& text) {
     }
     kept_ = text;
     QWidget* e = editor();
+    e->setAccessibleName(accessibleName());
     e->installEventFilter(this);
     e->setGeometry(rect());
     e->show();
     setFocusProxy(e);
+}
+
+void TextBox::setAccessibleName(const QString& name) {
+    QWidget::setAccessibleName(name);
+    if (QWidget* e = editor()) e->setAccessibleName(name);
 }
 
 void TextBox::resizeEvent(QResizeEvent* event) {

@@ -38,6 +38,9 @@ class TextBox : public Ctl<QWidget> {
     QString SelText() const;
     void setSelText(const QString& text);
 
+    // The name a screen reader reads; the edit inside, which takes the focus, carries it too.
+    void setAccessibleName(const QString& name);
+
     QLineEdit* lineEdit() const { return line_; }
     QPlainTextEdit* plainEdit() const { return plain_; }
 

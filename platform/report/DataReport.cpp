@@ -235,17 +235,27 @@ QSizeF DataReport::pageSize() {
     return laid_->paper;
 }
 
-void DataReport::paintPage(QPainter& painter, int index) {
+const detail::Page* DataReport::laidPage(int index, detail::PageContext& ctx) {
     ready();
     if (!laid_ || !laid_->kept) layOut();
-    if (index < 0 || index >= int(laid_->pages.size())) return;
-    detail::PageContext ctx;
+    if (index < 0 || index >= int(laid_->pages.size())) return nullptr;
     ctx.page = index + 1;
     ctx.pageCount = int(laid_->pages.size());
     ctx.title = caption_;
     ctx.printed = laid_->laidOut;
     ctx.pictureFolder = def_.folder;
-    detail::paintPage(painter, laid_->pages[size_t(index)], ctx);
+    return &laid_->pages[size_t(index)];
+}
+
+void DataReport::paintPage(QPainter& painter, int index) {
+    detail::PageContext ctx;
+    if (const detail::Page* page = laidPage(index, ctx)) detail::paintPage(painter, *page, ctx);
+}
+
+std::vector<detail::ReadLine> DataReport::readingOrder(int index) {
+    detail::PageContext ctx;
+    const detail::Page* page = laidPage(index, ctx);
+    return page ? detail::readingOrder(*page, ctx) : std::vector<detail::ReadLine>{};
 }
 
 void DataReport::paintPages(QPainter& painter, QPagedPaintDevice& device, int from, int to,

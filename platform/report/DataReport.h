@@ -57,6 +57,8 @@ namespace report {
 class PreviewWindow;
 namespace detail {
 struct Page;
+struct PageContext;
+struct ReadLine;
 }  // namespace detail
 
 // Job kinds of the Error event.
@@ -141,6 +143,8 @@ class DataReport {
     QSizeF pageSize();
     // Paints a page (0-based) on a painter working in twips.
     void paintPage(QPainter& painter, int index);
+    // What the page paints as a reader reads it, line by line (PagePainter.h).
+    std::vector<detail::ReadLine> readingOrder(int index);
     // The preview's Print: the printer dialog, or with no printer a PDF file and a message
     // that says where it is; a message too when the job waits at a stopped printer, is not yet
     // printed when the print stopped asking, or when the printer ignored or changed what the job
@@ -166,6 +170,8 @@ class DataReport {
     // Lays the report out over a fresh read of its data; `keepPages` false keeps only the data
     // and the page count, for a print that lays its pages out again as it paints them.
     void layOut(bool keepPages = true);
+    // The laid-out page (0-based) and what its painting needs beside it; nullptr for none.
+    const detail::Page* laidPage(int index, detail::PageContext& ctx);
     int effectiveOrientation() const;
     PageSetup paper() const;  // as printed: orientation applied
     Document document(int from, int to);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "vb/Format.h"
 
@@ -120,6 +121,47 @@ QString expandTokens(const QString& text, const PageContext& ctx) {
         }
     }
     return out;
+}
+
+std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context) {
+    struct Piece {
+        QString text;
+        QRectF rect;
+    };
+    std::vector<Piece> pieces;
+    for (const PageItem& it : page.items) {
+        const Control& c = it.control;
+        if (c.Kind() != ControlKind::Label && c.Kind() != ControlKind::TextBox &&
+            c.Kind() != ControlKind::Function) {
+            continue;
+        }
+        const QString text =
+            (c.Kind() == ControlKind::Label ? expandTokens(it.text, context) : it.text).simplified();
+        if (!text.isEmpty()) pieces.push_back({text, it.rect});
+    }
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+        return a.rect.top() < b.rect.top();
+    });
+    std::vector<std::vector<const Piece*>> bands;
+    std::vector<ReadLine> lines;
+    for (const Piece& p : pieces) {
+        const double middle = p.rect.center().y();
+        if (lines.empty() || middle > lines.back().rect.bottom()) {
+            lines.push_back({QString(), p.rect});
+            bands.emplace_back();
+        }
+        lines.back().rect |= p.rect;
+        bands.back().push_back(&p);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::stable_sort(bands[i].begin(), bands[i].end(), [](const Piece* a, const Piece* b) {
+            return a->rect.left() < b->rect.left();
+        });
+        QStringList texts;
+        for (const Piece* p : bands[i]) texts << p->text;
+        lines[i].text = texts.join(QLatin1Char('\t'));
+    }
+    return lines;
 }
 
 void paintPage(QPainter& painter, const Page& page, const PageContext& context) {

@@ -3,7 +3,9 @@
 // caller sets the scale for its device), so the preview, the printer and the PDF writer paint
 // the same page the same way.
 
+#include <QRectF>
 #include <QString>
+#include <vector>
 
 #include "report/Paginator.h"
 #include "vb/Date.h"
@@ -25,5 +27,15 @@ struct PageContext {
 QString expandTokens(const QString& text, const PageContext& context);
 
 void paintPage(QPainter& painter, const Page& page, const PageContext& context);
+
+// One line of a page as a reader reads it: the texts painted on one band of the page, left to
+// right with a tab between them, and the band (twips from the paper's top left corner).
+struct ReadLine {
+    QString text;
+    QRectF rect;
+};
+// The texts a page paints (labels with their page tokens expanded, bound values), in reading
+// order: line by line from the top, an item joining the line whose band holds its middle.
+std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context);
 
 }  // namespace report::detail

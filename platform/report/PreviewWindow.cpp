@@ -1,6 +1,9 @@
 #include "report/PreviewWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDir>
 #include <QLabel>
 #include <QPaintEvent>
@@ -11,11 +14,13 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "forms/Buttons.h"
 #include "forms/Presenter.h"
 #include "report/DataReport.h"
+#include "report/PagePainter.h"
 
 namespace report {
 namespace {
@@ -23,15 +28,20 @@ namespace {
 constexpr int kGap = 12;  // pixels around and between the pages
 constexpr double kTwipsPerPixel = 15.0;
 
-// The pages one below the other; only the pages in view are painted.
+// The pages one below the other; only the pages in view are painted. It takes the focus: a
+// reader reads what the pages paint in reading order through its text (PageReader below), the
+// Up and Down keys move the caret line by line and bring the line into view, framed; the other
+// keys scroll the pages as the scroll area's.
 class PageView : public QWidget {
   public:
-    PageView(DataReport& report, const double& zoom, QWidget* parent)
-        : QWidget(parent), report_(report), zoom_(zoom) {
+    PageView(DataReport& report, const double& zoom, QScrollArea* scroll)
+        : QWidget(scroll), report_(report), zoom_(zoom), scroll_(scroll) {
         setAutoFillBackground(true);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, QColor(128, 128, 128));
         setPalette(pal);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(QStringLiteral("Pages"));
     }
 
     void relayout() {
@@ -40,7 +50,40 @@ class PageView : public QWidget {
                       int(std::lround(paper.height() * scale())));
         count_ = report_.PageCount();
         setFixedSize(page_.width() + 2 * kGap, count_ * (page_.height() + kGap) + kGap);
+        stale_ = true;
         update();
+    }
+
+    // Every page's lines, a line end after each.
+    const QString& readText() const {
+        refreshText();
+        return text_;
+    }
+    int caret() const { return caret_; }
+    void setCaret(int offset) {
+        refreshText();
+        caret_ = std::clamp(offset, 0, int(text_.size()));
+        if (const Line* l = lineAt(caret_)) {
+            const QRect r = onScreen(*l);
+            scroll_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + kGap,
+                                   r.height() / 2 + kGap);
+        }
+        update();
+        QAccessibleTextCursorEvent moved(this, caret_);
+        QAccessible::updateAccessibility(&moved);
+    }
+    // The line's band on the view (nullptr past the last line).
+    QRect lineRect(int offset) const {
+        refreshText();
+        const Line* l = lineAt(offset);
+        return l ? onScreen(*l) : QRect();
+    }
+    int offsetAt(const QPoint& at) const {
+        refreshText();
+        for (const Line& l : lines_) {
+            if (onScreen(l).contains(at)) return l.start;
+        }
+        return -1;
     }
 
   protected:
@@ -49,7 +92,7 @@ class PageView : public QWidget {
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         for (int i = 0; i < count_; ++i) {
-            const QRect r(kGap, kGap + i * (page_.height() + kGap), page_.width(), page_.height());
+            const QRect r = pageRect(i);
             if (!r.intersects(event->rect())) continue;
             p.fillRect(r.translated(3, 3), QColor(64, 64, 64));
             p.fillRect(r, Qt::white);
@@ -60,16 +103,137 @@ class PageView : public QWidget {
             report_.paintPage(p, i);
             p.restore();
         }
+        // The line the caret is on, framed while the pages have the focus.
+        if (hasFocus()) {
+            const QRect line = lineRect(caret_);
+            if (!line.isNull()) {
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(line.adjusted(-2, -2, 2, 2));
+            }
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+        if (plain && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
+            refreshText();
+            const Line* now = lineAt(caret_);
+            const int at = now ? int(now - lines_.data()) : int(lines_.size());
+            const int to = event->key() == Qt::Key_Down ? at + 1 : at - 1;
+            if (to >= 0 && to < int(lines_.size())) setCaret(lines_[size_t(to)].start);
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
     }
 
   private:
+    struct Line {
+        int page;
+        QRectF rect;  // twips on its page
+        int start;    // offset in the text
+    };
+
     double scale() const { return zoom_ / kTwipsPerPixel; }
+    QRect pageRect(int i) const {
+        return QRect(kGap, kGap + i * (page_.height() + kGap), page_.width(), page_.height());
+    }
+    QRect onScreen(const Line& l) const {
+        const QRectF r(l.rect.left() * scale(), l.rect.top() * scale(),
+                       l.rect.width() * scale(), l.rect.height() * scale());
+        return r.toAlignedRect().translated(pageRect(l.page).topLeft());
+    }
+    const Line* lineAt(int offset) const {
+        const Line* found = nullptr;
+        for (const Line& l : lines_) {
+            if (l.start > offset) break;
+            found = &l;
+        }
+        return found;
+    }
+    void refreshText() const {
+        if (!stale_) return;
+        stale_ = false;
+        text_.clear();
+        lines_.clear();
+        for (int i = 0; i < count_; ++i) {
+            for (const detail::ReadLine& l : report_.readingOrder(i)) {
+                lines_.push_back({i, l.rect, int(text_.size())});
+                text_ += l.text + QLatin1Char('\n');
+            }
+        }
+        caret_ = std::clamp(caret_, 0, int(text_.size()));
+    }
 
     DataReport& report_;
     const double& zoom_;
+    QScrollArea* scroll_;
     QSize page_;
     int count_ = 0;
+    mutable bool stale_ = true;
+    mutable QString text_;
+    mutable std::vector<Line> lines_;
+    mutable int caret_ = 0;
 };
+
+// What a screen reader finds of the pages: a document whose text is what they paint.
+class PageReader : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit PageReader(PageView* view) : QAccessibleWidget(view, QAccessible::Document) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return view()->caret(); }
+    void setCursorPosition(int position) override { view()->setCaret(position); }
+    QString text(int start, int end) const override {
+        return view()->readText().mid(start, std::max(0, end - start));
+    }
+    int characterCount() const override { return int(view()->readText().size()); }
+    QRect characterRect(int offset) const override {
+        const QRect r = view()->lineRect(offset);
+        return r.isNull() ? QRect() : QRect(view()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return view()->offsetAt(view()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int) override { view()->setCaret(start); }
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return QString();
+    }
+
+  private:
+    PageView* view() const { return static_cast<PageView*>(widget()); }
+};
+
+QAccessibleInterface* pageReaderFactory(const QString&, QObject* object) {
+    if (auto* view = dynamic_cast<PageView*>(object)) return new PageReader(view);
+    return nullptr;
+}
 
 }  // namespace
 
@@ -125,6 +289,10 @@ PreviewWindow::PreviewWindow(DataReport& report) : report_(report) {
 
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignHCenter);
+    // The pages take the focus in the scroll area's place: Tab reaches them as before.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    static const bool readable = (QAccessible::installFactory(pageReaderFactory), true);
+    (void)readable;
     view_ = new PageView(report_, zoom_, scroll_);
     scroll_->setWidget(view_);
 

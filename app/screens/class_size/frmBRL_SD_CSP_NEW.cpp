@@ -228,6 +228,13 @@ void frmBRL_SD_CSP_NEW::buildControls() {
     txtFIND = new forms::TextBox(k3Buttons);
     txtFIND->setName("txtFIND");
     txtFIND->Move(6300, 60, 1000, 360);
+    // The move buttons show symbols: a screen reader says what each does.
+    cmdMoveFirst->setAccessibleName(QStringLiteral("First record"));
+    cmdMovePrevious->setAccessibleName(QStringLiteral("Previous record"));
+    cmdMoveNext->setAccessibleName(QStringLiteral("Next record"));
+    cmdMoveLast->setAccessibleName(QStringLiteral("Last record"));
+    Text2->setAccessibleName(QStringLiteral("Record"));
+    txtFIND->setAccessibleName(QStringLiteral("Find"));
     QObject::connect(txtFIND, &forms::TextBox::Change, this, [this] { blnFindChanged_ = true; });
     button(k3Buttons, cmdFIND, "cmdFIND", "Find", 7400, 60, [this] { cmdFIND_Click(); });
     button(k3Buttons, cmdAddNew, "cmdAddNew", "Add New", 180, 540, [this] { cmdAddNew_Click(); });

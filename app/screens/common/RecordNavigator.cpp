@@ -194,6 +194,12 @@ RecordNavigator::RecordNavigator(EntryScreen& screen, forms::PictureBox* row, co
 }
 
 void RecordNavigator::connectMoves() {
+    // The move buttons show symbols: a screen reader says what each does.
+    cmdMoveFirst->setAccessibleName(QStringLiteral("First record"));
+    cmdMovePrevious->setAccessibleName(QStringLiteral("Previous record"));
+    cmdMoveNext->setAccessibleName(QStringLiteral("Next record"));
+    cmdMoveLast->setAccessibleName(QStringLiteral("Last record"));
+    Text2->setAccessibleName(QStringLiteral("Record"));
     ButtonKey::bind(screen_, cmdMoveFirst, "mnuRecord_First", "Move &First", "Alt+Home");
     ButtonKey::bind(screen_, cmdMovePrevious, "mnuRecord_Previous", "Move Pre&vious", "Alt+PgUp");
     ButtonKey::bind(screen_, cmdMoveNext, "mnuRecord_Next", "Move Ne&xt", "Alt+PgDown");

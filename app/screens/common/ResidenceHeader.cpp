@@ -22,6 +22,15 @@ bool readId(const QString& text, long& id) {
     return ok;
 }
 
+// The name a screen reader reads for a header box.
+void nameBox(QWidget* box, const char* name) {
+    if (auto* text = qobject_cast<forms::TextBox*>(box)) {
+        text->setAccessibleName(QString::fromLatin1(name));
+    } else {
+        box->setAccessibleName(QString::fromLatin1(name));
+    }
+}
+
 QString firstText(const ado::RecordsetPtr& rs, const char* field) {
     if (!paramquery::hasRows(rs)) return {};
     const vb::Variant v = rs->Value(field);
@@ -38,6 +47,8 @@ ResidenceHeader::ResidenceHeader(QWidget* content, const ResidenceHeaderLayout& 
         residence_ = false;
         QWidget* idBox = make(layout.districtId, content, layout.boxes);
         QWidget* nameBox = make(layout.districtName, content, layout.boxes);
+        app::nameBox(idBox, "District ID");
+        app::nameBox(nameBox, "District");
         keys_.push_back({idBox, nameBox, 0,
                          [this](long id) { return keyName ? keyName(id) : QString(); }, {}});
         return;
@@ -47,6 +58,10 @@ ResidenceHeader::ResidenceHeader(QWidget* content, const ResidenceHeaderLayout& 
     QWidget* districtIdBox = make(layout.districtId, content, layout.boxes);
     QWidget* countyNameBox = make(layout.countyName, content, layout.boxes);
     QWidget* districtNameBox = make(layout.districtName, content, layout.boxes);
+    nameBox(countyIdBox, "County of Residence ID");
+    nameBox(districtIdBox, "District of Residence ID");
+    nameBox(countyNameBox, "County of Residence");
+    nameBox(districtNameBox, "District of Residence");
     // The county id shows with two digits ("00" for the county office); each id written becomes
     // the program's current residence id.
     keys_.push_back({countyIdBox, countyNameBox, 2,

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "forms/ControlCollection.h"
 #include "forms/DesignFont.h"
@@ -13,6 +15,7 @@
 #include "forms/Presenter.h"
 #include "forms/focus/PageFocus.h"
 #include "forms/entry/BoxLook.h"
+#include "forms/entry/ReadNames.h"
 #include "vb/Procedure.h"
 
 namespace forms::entry {
@@ -65,6 +68,7 @@ EntryPage::EntryPage(PageSpec spec, QWidget* parent)
     for (const TextBoxSpec& t : spec_.textBoxes) addTextBox(t);
     for (const ListSpec& l : spec_.lists) addList(l);
     setDesignTabOrder();
+    nameForReaders();
     for (const LabelSpec& l : spec_.labels) {
         if (!l.buddy || !*l.buddy) continue;
         auto* label = dynamic_cast<Label*>(ControlCollection(this).find(QString::fromUtf8(l.name), l.index));
@@ -100,7 +104,6 @@ void EntryPage::addBox(const BoxSpec& b) {
         negatives = negatives || column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
     box->setAllowNegative(negatives);
     box->setToolTipText(QString::fromUtf8(b.tip));
-    box->setAccessibleName(QString::fromUtf8(b.caption));
     box->setTabOnEnter(b.enterMovesOn);
     box->Move(b.left, b.top, b.width, b.height);
     designLook(*box, b.designOpen());
@@ -382,6 +385,90 @@ void EntryPage::setDesignTabOrder() {
         if (exitAt != 0 && c.first > exitAt) order.push_back(c.second);
     }
     forms::setTabOrder(order);
+}
+
+void EntryPage::nameForReaders() {
+    const ControlCollection controls(this);
+    auto labelOf = [&](const LabelSpec* l) -> Label* {
+        return l ? dynamic_cast<Label*>(controls.find(QString::fromUtf8(l->name), l->index))
+                 : nullptr;
+    };
+    // A caption labels one control: the first that stands beside it.
+    auto tie = [](Label* label, QWidget* control) {
+        if (label && !label->buddy()) label->setLabelFor(control);
+    };
+    auto spoken = [](const LabelSpec* l) { return l ? spokenCaption(l->caption) : QString(); };
+
+    for (size_t i = 0; i < spec_.boxes.size() && i < columns_.size(); ++i) {
+        const BoxSpec& b = spec_.boxes[i];
+        columns_[i].box->setAccessibleName(boxReadName(spec_, b));
+        for (const LabelSpec& l : spec_.labels) {
+            if (l.caption && b.caption && *b.caption && std::strcmp(l.caption, b.caption) == 0 &&
+                std::abs(l.top - b.top) < 150) {
+                tie(labelOf(&l), columns_[i].box);
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < spec_.placeholders.size() && i < placeholders_.size(); ++i) {
+        const PlaceholderSpec& c = spec_.placeholders[i];
+        BoxSpec cell{"", c.name, "", "", 0, c.left, c.top, c.tip};
+        cell.width = c.width;
+        cell.height = c.height;
+        placeholders_[i]->asWidget()->setAccessibleName(boxReadName(spec_, cell));
+    }
+    // The other controls by the caption on their row, or their tip where none stands there.
+    auto nameByRow = [&](QWidget* w, const Place& at, const char* tip) {
+        const LabelSpec* caption = rowCaption(spec_, at);
+        // A box of several lines has its caption above it.
+        if (!caption && at.height > 600) caption = columnHeading(spec_, at);
+        const QString name = caption ? spoken(caption) : spokenCaption(tip);
+        if (name.isEmpty()) {
+        } else if (auto* box = qobject_cast<TextBox*>(w)) {
+            box->setAccessibleName(name);
+        } else {
+            w->setAccessibleName(name);
+        }
+        tie(labelOf(caption), w);
+    };
+    for (size_t i = 0; i < spec_.checks.size() && i < checks_.size(); ++i) {
+        const CheckSpec& c = spec_.checks[i];
+        nameByRow(checks_[i], {c.left, c.top, 255, 255}, c.tip);
+    }
+    for (size_t i = 0; i < spec_.lists.size() && i < lists_.size(); ++i) {
+        const ListSpec& l = spec_.lists[i];
+        nameByRow(lists_[i], {l.left, l.top, l.width, 315}, l.tip);
+    }
+    for (size_t i = 0; i < spec_.dateBoxes.size() && i < dates_.size(); ++i) {
+        const DateBoxSpec& d = spec_.dateBoxes[i];
+        nameByRow(dates_[i].second, {d.left, d.top, d.width, d.height}, d.tip);
+    }
+    for (size_t i = 0; i < spec_.textBoxes.size() && i < fields_.size(); ++i) {
+        const TextBoxSpec& t = spec_.textBoxes[i];
+        nameByRow(fields_[i].second, {t.left, t.top, t.width, t.height}, t.tip);
+    }
+    // A question's answers: a frame of its own is the group the reader names by the question;
+    // answers that share the panel carry the question in their own names.
+    for (const OptionGroupSpec& g : spec_.optionGroups) {
+        const LabelSpec* question = nullptr;
+        for (const OptionSpec& o : g.buttons) {
+            if (o.caption && *o.caption && (question = questionOf(spec_, o.name))) break;
+        }
+        const bool framed = g.frame && *g.frame;
+        if (framed && question) {
+            if (Control* frame = controls.find(QString::fromUtf8(g.frame)))
+                frame->asWidget()->setAccessibleName(spoken(question));
+        }
+        for (const OptionSpec& o : g.buttons) {
+            OptionButton* button = Option(QString::fromUtf8(o.name));
+            if (!button) continue;
+            // A button without a caption of its own is named by its label.
+            QString answer = spokenCaption(o.caption);
+            if (answer.isEmpty()) answer = spoken(questionOf(spec_, o.name));
+            if (question && !framed) answer = spoken(question) + QLatin1Char(' ') + answer;
+            if (!answer.isEmpty()) button->setAccessibleName(answer);
+        }
+    }
 }
 
 void EntryPage::endReached() {

@@ -162,6 +162,8 @@ class EntryPage : public UserControl, public focus::FocusPage {
     void addList(const ListSpec& spec);
     void userChange();
     void setDesignTabOrder();
+    // Names every control for a screen reader and ties each caption to its control (ReadNames.h).
+    void nameForReaders();
     QString residenceId(bool county) const;
     const Column* find(const QString& column) const;
     const Column& require(const QString& column) const;

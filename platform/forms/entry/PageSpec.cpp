@@ -44,6 +44,7 @@ PageSpec withLinesLaidOut(PageSpec spec) {
         box.design = b.design;
         box.enterMovesOn = b.enterMovesOn;
         box.scrollTopOnFocus = b.scrollTopOnFocus;
+        box.line = line.label;
         return box;
     };
     size_t places = 0;

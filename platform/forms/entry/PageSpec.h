@@ -46,6 +46,9 @@ struct BoxSpec {
     // Taking the focus first scrolls the content back to its top (a box reached from the foot of
     // the page whose column begins at the top).
     bool scrollTopOnFocus = false;
+    // The label of the box's line ("A-5"), for the name a screen reader speaks; "" for a box
+    // placed on its own (the line label on its row is taken, where there is one).
+    const char* line = "";
 
     QString boxName() const;
     bool designOpen() const;

@@ -2,10 +2,12 @@
 #include "forms/focus/PageFocus.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTabBar>
 #include <algorithm>
 
 #include "forms/Control.h"
@@ -113,6 +115,34 @@ long placeOf(const std::vector<QWidget*>& order, const std::vector<Stop>& stops,
 
 void focusOn(QWidget* w, bool forward) {
     w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+// The toolkit tells a screen reader of a control's focus only once the control's focus-in has
+// returned. A page entered from inside another control's focus-in (the window's switch, whose
+// focus-in shows the page and puts the focus into it) would leave that control's the last focus
+// the reader heard, while the caret is in the page: the control that holds the focus once that
+// is over is told again. A switch that keeps the focus is told by its current tab, as the
+// toolkit tells a tab picked while the switch has the focus.
+void tellFocusOnceSettled(QWidget* control) {
+    static QPointer<QWidget> told;
+    static bool queued = false;
+    if (!QAccessible::isActive() || !control) return;
+    told = control;
+    if (queued) return;
+    queued = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            queued = false;
+            QWidget* w = told.data();
+            if (!w || !w->hasFocus()) return;
+            // The control itself or the edit it hands the focus to.
+            QAccessibleEvent focus(QApplication::focusWidget(), QAccessible::Focus);
+            if (auto* strip = qobject_cast<QTabBar*>(QApplication::focusWidget()))
+                focus.setChild(strip->currentIndex());
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
 }
 
 bool stepWindow(FocusPage& page, bool forward) {
@@ -295,7 +325,9 @@ void enter(FocusPage& page, bool forward) {
     const std::vector<QWidget*> open =
         walk && !page.stopsWalk() ? std::vector<QWidget*>{} : openStops(page);
     if (!open.empty()) {
-        focusOn(ahead ? open.front() : open.back(), ahead);
+        QWidget* stop = ahead ? open.front() : open.back();
+        focusOn(stop, ahead);
+        tellFocusOnceSettled(stop);
         return;
     }
     if (walk) {
@@ -304,6 +336,7 @@ void enter(FocusPage& page, bool forward) {
     }
     // Shown by a switch: the switch keeps the focus; none rests on the page's hidden boxes.
     leave(page, ahead);
+    tellFocusOnceSettled(QApplication::focusWidget());
 }
 
 bool windowTab(QWidget* from, bool forward, const QWidget* within) {

@@ -22,6 +22,9 @@
 //   first stop: the focus never rests on a control a clerk cannot see.
 // - A page shown by a switch (not by a walk) without an open control leaves the focus where it
 //   was (on the switch).
+// - A screen reader hears last of where the entry leaves the focus (the stop, or the switch's
+//   current tab), also when the page was entered from inside the switch's own focus-in, whose
+//   focus the toolkit tells only after it.
 
 #include <QWidget>
 #include <vector>

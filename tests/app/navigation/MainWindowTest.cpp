@@ -138,6 +138,32 @@ TEST_F(MainWindowTest, DistrictMarksItsScreensAndSwitchesCategory) {
     EXPECT_FALSE(main.mnu("mnuSelpaReports").Visible());
 }
 
+// The hint between the grids says what is true: it asks for an LEA while the entry-screen list
+// waits for one, names the LEA once one is made current, and asks again when a category command
+// closes the list. A busy spell of the window is no change of the list.
+TEST_F(MainWindowTest, TheHintBetweenTheGridsAsksForAnLeaOnlyWhileTheEntryScreensWaitForOne) {
+    const QString ask = QStringLiteral("You must select an LEA to activate the Entry Screens");
+    frmMain& main = logOn("Dana Whitfield");
+    EXPECT_EQ(main.lblBottomCaption->Caption(), ask);
+    pressSelector(main.dgLEA, 0);
+    EXPECT_EQ(main.lblBottomCaption->Caption(),
+              QStringLiteral("Entry Screens of Larchmere Unified School District"));
+    main.setEnabled(false);
+    main.setEnabled(true);
+    EXPECT_EQ(main.lblBottomCaption->Caption(),
+              QStringLiteral("Entry Screens of Larchmere Unified School District"));
+    main.mnuLEA_SD_Revenue_Click();
+    ASSERT_FALSE(main.dgForms->Enabled());
+    EXPECT_EQ(main.lblBottomCaption->Caption(), ask);
+}
+
+TEST_F(MainWindowTest, TheHintNamesACharterSchoolByTheSchool) {
+    frmMain& main = logOn("Robin Ostrander");
+    pressSelector(main.dgLEA, 0);
+    EXPECT_EQ(main.lblBottomCaption->Caption(),
+              QStringLiteral("Entry Screens of Sycamore Ridge Charter Academy"));
+}
+
 TEST_F(MainWindowTest, AnEmptyLeaListShowsNoEntryScreensOfTheListBefore) {
     frmMain& main = logOn("Dana Whitfield");
     ASSERT_TRUE(main.dgForms->DataSource());

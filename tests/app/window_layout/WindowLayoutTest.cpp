@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include "forms/Presenter.h"
 #include "forms/TabStrip.h"
 #include "forms/entry/EntryPage.h"
+#include "forms/entry/ReadNames.h"
 #include "forms/entry/Viewport.h"
 #include "support/SqliteQuery.h"
 
@@ -286,10 +288,9 @@ QStringList sizeFaults(const QWidget* window) {
                 .arg(frame.top())};
 }
 
-// The faults of each page of a window, shown in turn through its tab strips (the tabs that stay
-// closed until the screen holds a record opened for the look).
-QStringList faultsOfEveryPage(forms::Form& form) {
-    QStringList faults = sizeFaults(&form) + layoutFaults(&form);
+// Shows each other page of a window in turn through its tab strips (the tabs that stay closed
+// until the screen holds a record opened for the look), `look` at each, then the first again.
+void onEveryOtherPage(forms::Form& form, const std::function<void(int tab)>& look) {
     for (forms::TabStrip* strip : form.findChildren<forms::TabStrip*>()) {
         if (!strip->isVisibleTo(&form)) continue;
         for (QWidget* w = strip; w != &form; w = w->parentWidget()) w->setEnabled(true);
@@ -299,12 +300,20 @@ QStringList faultsOfEveryPage(forms::Form& form) {
             strip->setTabEnabled(tab - 1, true);
             strip->setSelectedTab(tab);
             QApplication::processEvents();
-            for (const QString& f : layoutFaults(&form)) {
-                if (!faults.contains(f)) faults << QStringLiteral("%1 (tab %2)").arg(f).arg(tab);
-            }
+            look(tab);
         }
         strip->setSelectedTab(first);
     }
+}
+
+// The faults of each page of a window.
+QStringList faultsOfEveryPage(forms::Form& form) {
+    QStringList faults = sizeFaults(&form) + layoutFaults(&form);
+    onEveryOtherPage(form, [&](int tab) {
+        for (const QString& f : layoutFaults(&form)) {
+            if (!faults.contains(f)) faults << QStringLiteral("%1 (tab %2)").arg(f).arg(tab);
+        }
+    });
     return faults;
 }
 
@@ -473,6 +482,112 @@ TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPa
     EXPECT_TRUE(presenter_.errors.isEmpty()) << presenter_.errors.join('\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                   << faults.join('\n').toStdString();
+}
+
+// What a screen reader is told of every entry window and its dialogs, each page shown in turn,
+// through the toolkit's accessible tree (the tree the accessibility bus hands on): every control a
+// clerk can reach has a name; no two figure boxes of a window share one; a figure box is named by
+// its line label, its line's caption and its column's heading, each as its page's tables give
+// them.
+QStringList namingFaults(forms::Form& form, QHash<QString, QString>& figureNames) {
+    QStringList faults;
+    const QString where = windowName(&form);
+    auto readName = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (w->window() != &form || !w->isVisibleTo(&form) || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        const QString name = readName(w);
+        if (name.trimmed().isEmpty()) {
+            faults << QStringLiteral("%1: %2 (%3) has no name")
+                          .arg(where, nameOf(w), QString::fromLatin1(w->metaObject()->className()));
+        }
+        auto* box = qobject_cast<forms::NumBox*>(w);
+        if (!box) continue;
+        const QString id = nameOf(w);
+        const QString other = figureNames.value(name);
+        if (!other.isEmpty() && other != id)
+            faults << QStringLiteral("%1: %2 and %3 are both \"%4\"").arg(where, other, id, name);
+        figureNames.insert(name, id);
+    }
+    // Each box of a page as its tables place it: the line, its caption and its column's heading.
+    for (auto* page : form.findChildren<forms::entry::EntryPage*>()) {
+        const forms::entry::PageSpec& spec = page->spec();
+        for (const forms::entry::BoxSpec& b : spec.boxes) {
+            forms::NumBox* box = page->Box(QString::fromUtf8(b.column));
+            if (!box) continue;
+            const QString name = readName(box);
+            const QString line = forms::entry::spokenCaption(b.line);
+            const forms::entry::LabelSpec* heading = forms::entry::columnHeading(
+                spec, {b.left, b.top, b.width, b.height});
+            const QString column =
+                heading ? forms::entry::spokenCaption(heading->caption) : QString();
+            if (!line.isEmpty() && !name.startsWith(line + QLatin1Char(' ')))
+                faults << QStringLiteral("%1: %2 \"%3\" lacks its line %4")
+                              .arg(where, box->objectName(), name, line);
+            if (!column.isEmpty() && !name.endsWith(QStringLiteral(", ") + column))
+                faults << QStringLiteral("%1: %2 \"%3\" lacks its column %4")
+                              .arg(where, box->objectName(), name, column);
+        }
+    }
+    return faults;
+}
+
+TEST_F(WindowLayout, EveryEntryWindowNamesEveryControlAScreenReaderReaches) {
+    QStringList faults;
+    openEveryWindow([&](forms::Form& form, int depth) {
+        QHash<QString, QString> figureNames;
+        faults << namingFaults(form, figureNames);
+        onEveryOtherPage(form, [&](int) {
+            for (const QString& f : namingFaults(form, figureNames))
+                if (!faults.contains(f)) faults << f;
+        });
+        if (depth > 0) return;
+        if (auto* multi = dynamic_cast<app::MultiRowScreen*>(&form);
+            multi && multi->navigator().cmdAddNew->isEnabled()) {
+            multi->cmdAddNew_Click();
+        }
+        if (forms::MenuItem* note = form.Menu(QStringLiteral("mnuNote_Add"))) note->trigger();
+    });
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                  << faults.join('\n').toStdString();
+}
+
+// The names of School District Attendance's boxes, as its form prints its lines: a clerk who
+// hears one knows the figure being typed.
+TEST_F(WindowLayout, SchoolDistrictAttendanceNamesEachBoxByLineCaptionAndColumn) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"txtHIGH_REGSCHL_GRADE9TO12", "A-5 Grades 9 - 12, High School"},
+        {"txtELEM_REGSCHL_KINDER", "A-1 Kindergarten, Elementary"},
+        {"txtELEM_COMM_MAND_5TH_HR_ADA", "D-6 5th Hour ADA, Elementary"},
+        {"txtHIGH_COMM_ALL_OTHR_5TH_HR_ADA", "D-8 5th Hour ADA, High School"},
+        {"txtHIGH_REG_OCCU_ADA",
+         "B-1 Regional Occupational Centers/Progs ADA (Divisor 85/135/175), High School"},
+        {"txtELEM_SUMMERSCHL_HR_TOT", "C-8 Total Supplemental Instructional Hours, Elementary"},
+    };
+    bool seen = false;
+    openEveryWindow([&](forms::Form& form, int depth) {
+        if (depth > 0 || !form.windowTitle().startsWith(QStringLiteral("School District Attendance")))
+            return;
+        seen = true;
+        for (const auto& [box, name] : expected) {
+            auto* w = form.findChild<forms::NumBox*>(QString::fromLatin1(box));
+            ASSERT_TRUE(w) << box;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            EXPECT_EQ(a->text(QAccessible::Name).toStdString(), name) << box;
+        }
+        // The caption of A-5 is the label of its first box.
+        auto* a5 = form.findChild<forms::NumBox*>(QStringLiteral("txtELEM_REGSCHL_GRADE9TO12"));
+        ASSERT_TRUE(a5);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(a5);
+        const auto labels = a->relations(QAccessible::Label);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels.front().first->text(QAccessible::Name).toStdString(), "Grades 9 - 12");
+    });
+    EXPECT_TRUE(seen);
 }
 
 // However small a clerk makes an entry window (it keeps a least size of its own), every button of

@@ -187,6 +187,8 @@ class Program {
     void stop();
     bool running() const;
     bool waitFinished(int ms = kWaitMs);
+    // The program's process id (0 when it is not running).
+    qint64 pid() const { return process_.processId(); }
 
     std::filesystem::path folder() const;
     std::filesystem::path database() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "forms/DataCombo.h"
 #include "forms/DataGrid.h"
 #include "forms/Form.h"
+#include "forms/Twips.h"
 
 using namespace forms;
 
@@ -73,13 +75,77 @@ TEST_F(GridTest, ColumnsByIndexAndNameWithWidthsAndFormats) {
     EXPECT_EQ(grid->Columns(1)->Width(), 5000);
     EXPECT_EQ(grid->columnWidth(1), 333);
     grid->Columns(0)->setVisible(false);
-    EXPECT_TRUE(grid->isColumnHidden(0));
+    EXPECT_FALSE(grid->Columns(0)->Visible());
+    EXPECT_EQ(grid->model()->columnCount(), 1);
     try {
         grid->Columns("NOPE");
         ADD_FAILURE() << "an unknown column was found";
     } catch (const vb::Err& e) {
         EXPECT_EQ(e.Number, 6147);
     }
+}
+
+// A column made 0 wide (or not Visible) is not drawn: the arrow keys pass it, a screen reader's
+// table has no such column, and its values are read as before; given a width, it is drawn again
+// in its place.
+TEST(GridColumns, AColumnNotDrawnIsPassedByTheArrowsAndLeftOutOfTheReadersTableButKeepsItsValues) {
+    auto rs = std::make_shared<ado::Recordset>();
+    for (const char* f : {"SELECTED", "CORRECTED", "DISTRICT_NAME"})
+        rs->Fields().Append(f, ado::adVarWChar, 40);
+    rs->setCursorLocation(ado::adUseClient);
+    rs->setLockType(ado::adLockBatchOptimistic);
+    rs->Open();
+    for (const char* name : {"Alpha", "Beta"}) {
+        rs->AddNew();
+        rs->setValue("SELECTED", "No");
+        rs->setValue("CORRECTED", "Yes");
+        rs->setValue("DISTRICT_NAME", name);
+        rs->Update();
+    }
+    rs->MoveFirst();
+    Form form;
+    auto* grid = new DataGrid(&form);
+    grid->Move(0, 0, 9000, 3000);
+    grid->setDataSource(rs);
+    form.Move(0, 0, 10000, 4000);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto readersColumns = [&] {
+        QStringList headings;
+        QAccessibleTableInterface* table =
+            QAccessible::queryAccessibleInterface(grid)->tableInterface();
+        for (int c = 0; c < table->columnCount(); ++c) headings << table->columnDescription(c);
+        return headings.join(QLatin1Char(' ')).toStdString();
+    };
+    GridColumn* corrected = grid->Columns("CORRECTED");
+    corrected->setWidth(0);
+    EXPECT_EQ(corrected->Width(), 0);
+    EXPECT_TRUE(corrected->Visible());
+    EXPECT_EQ(readersColumns(), "SELECTED DISTRICT_NAME");
+    EXPECT_EQ(corrected->Value().asString(), "Yes");
+    EXPECT_EQ(corrected->ColIndex(), 1);
+
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCol(0);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 2) << "Right from SELECTED lands on a column not drawn";
+    const QRect name = grid->visualRect(grid->currentIndex());
+    EXPECT_EQ(grid->ColContaining(pixelsToTwips(grid->viewport()->mapTo(grid, name.center()).x())), 2);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(corrected->Text(), "Yes");
+    EXPECT_EQ(grid->Columns("DISTRICT_NAME")->Text(), "Beta");
+
+    corrected->setWidth(1100);
+    EXPECT_EQ(corrected->Width(), 1100);
+    EXPECT_EQ(readersColumns(), "SELECTED CORRECTED DISTRICT_NAME");
+    EXPECT_EQ(grid->Col(), 2);
+    corrected->setVisible(false);
+    EXPECT_EQ(readersColumns(), "SELECTED DISTRICT_NAME");
+    EXPECT_EQ(corrected->Width(), 1100);
+    corrected->setVisible(true);
+    EXPECT_EQ(readersColumns(), "SELECTED CORRECTED DISTRICT_NAME");
+    EXPECT_EQ(grid->columnWidth(1), twipsToPixels(1100));
 }
 
 TEST_F(GridTest, FollowsTheRecordsetAndMovesIt) {

@@ -8,13 +8,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <cmath>
 #include <functional>
 
 #include "ado/Recordset.h"
 #include "forms/DataGrid.h"
 #include "forms/Form.h"
 #include "forms/ListBox.h"
+#include "forms/Palette.h"
 #include "forms/TreeView.h"
 #include "forms/focus/FocusMark.h"
 
@@ -24,17 +24,8 @@ namespace {
 
 // The contrast ratio of two colours as the accessibility guidelines measure it (1 to 21); a mark
 // that shows where the focus is wants 3 or more against what is next to it.
-double luminance(const QColor& c) {
-    auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
 double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return contrastRatio(a, b);
 }
 
 constexpr double kPlain = 3.0;

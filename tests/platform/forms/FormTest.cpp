@@ -13,6 +13,7 @@
 #include "forms/Menu.h"
 #include "forms/NumBox.h"
 #include "forms/Presenter.h"
+#include "forms/Screen.h"
 #include "forms/RichTextBox.h"
 #include "forms/focus/TypeAhead.h"
 #include "forms/focus/WindowLevel.h"
@@ -314,4 +315,31 @@ TEST(Form, TheWindowBeneathAModalWindowTakesNoInputAndItsKeysGoToTheModalOne) {
     EXPECT_EQ(modal.form.parentWidget(), nullptr) << "the modal window kept its owner";
     QTest::mouseClick(beneath.form.windowHandle(), Qt::LeftButton, {}, onButton);
     EXPECT_EQ(clicks, 1) << "the window takes its clicks again";
+}
+
+
+// A window larger than the room its screen leaves (a design for 96 dpi on a screen of 144 dpi:
+// 853 x 682 of the toolkit's pixels on a 1280 x 1024 screen) is shown at the size that fits, its
+// frame included, but never below its least size; one sticking out is moved into the room.
+TEST(FormOnItsScreen, AWindowLargerThanTheScreenFitsItDownToItsLeastSize) {
+    const QRect room(0, 0, 853, 682);
+    const QMargins frame(1, 13, 1, 3);
+    struct Case {
+        const char* name;
+        QRect window;
+        QSize least;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"the main window of 900 x 640", {0, 0, 900, 640}, {}, {1, 13, 851, 640}},
+        {"a window that fits stays", {80, 90, 600, 400}, {}, {80, 90, 600, 400}},
+        {"one sticking out moves in", {500, 400, 600, 400}, {}, {252, 279, 600, 400}},
+        {"the least size wins", {0, 0, 1000, 900}, {900, 700}, {1, 13, 900, 700}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect got = forms::fittedToRoom(c.window, frame, room, c.least);
+        EXPECT_EQ(got, c.fitted) << got.x() << "," << got.y() << " " << got.width() << "x"
+                                 << got.height();
+    }
 }

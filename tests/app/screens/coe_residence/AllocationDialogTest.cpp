@@ -116,7 +116,9 @@ TEST_F(AllocationDialog, SixtyLinesBoundToTheTablesColumnsInLineOrder) {
         SCOPED_TRACE(l.column);
         forms::NumBox* box = built.Box(l.column);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->accessibleName().toStdString(), l.caption);
+        // A screen reader hears the line's caption in the box's name (with its line label).
+        EXPECT_NE(box->accessibleName().toStdString().find(l.caption), std::string::npos)
+            << box->accessibleName().toStdString();
         EXPECT_EQ(box->ToolTipText().toStdString(), l.tip);
         EXPECT_EQ(box->Top(), l.top);
         EXPECT_TRUE(box->isEnabled());

@@ -1,0 +1,91 @@
+// Controls named by the captions beside them (Captions.h).
+#include "forms/Captions.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
+#include <QWidget>
+#include <cstdlib>
+
+#include "forms/Label.h"
+#include "forms/TextBox.h"
+
+namespace forms {
+
+namespace {
+
+bool named(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a && !a->text(QAccessible::Name).trimmed().isEmpty();
+}
+
+// A label on the control's row: the nearest one ending left of the control's middle, or one
+// beginning just right of it (a check box's caption); else the one right above it (a list's).
+Label* captionBeside(QWidget* control) {
+    QWidget* parent = control->parentWidget();
+    if (!parent) return nullptr;
+    const QRect at = control->geometry();
+    Label* best = nullptr;
+    int bestGap = 0;
+    for (auto* l : parent->findChildren<Label*>(Qt::FindDirectChildrenOnly)) {
+        if (l->isHidden() || l->text().trimmed().isEmpty() || l->buddy()) continue;
+        const QRect r = l->geometry();
+        if (std::abs(r.center().y() - at.center().y()) > std::max(at.height(), 20)) continue;
+        int gap;
+        if (r.right() <= at.center().x()) {
+            gap = at.left() - r.right();
+        } else if (r.left() >= at.right() - 4 && r.left() - at.right() < 40) {
+            gap = r.left() - at.right();
+        } else {
+            continue;
+        }
+        gap = std::abs(gap);
+        if (!best || gap < bestGap) {
+            best = l;
+            bestGap = gap;
+        }
+    }
+    if (best) return best;
+    for (auto* l : parent->findChildren<Label*>(Qt::FindDirectChildrenOnly)) {
+        if (l->isHidden() || l->text().trimmed().isEmpty() || l->buddy()) continue;
+        const QRect r = l->geometry();
+        const int gap = at.top() - r.bottom();
+        if (gap < -2 || gap > 2 * r.height() + 8) continue;
+        if (r.right() < at.left() || r.left() > at.right()) continue;
+        if (!best || gap < bestGap) {
+            best = l;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void nameByCaptions(QWidget* window) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || w->focusPolicy() == Qt::NoFocus || named(w)) continue;
+        // The edit inside a box: the box is the control with the caption.
+        QWidget* control = w;
+        if (qobject_cast<TextBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget()))
+            control = w->parentWidget();
+        if (control != w && named(control)) {
+            w->setAccessibleName(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name));
+            continue;
+        }
+        Label* caption = captionBeside(control);
+        if (!caption) continue;
+        QString name = stripAccessKey(caption->Caption()).simplified();
+        while (name.endsWith(QLatin1Char(':'))) name.chop(1);
+        if (name.isEmpty()) continue;
+        caption->setLabelFor(control);
+        if (auto* box = qobject_cast<TextBox*>(control)) {
+            box->setAccessibleName(name);
+        } else {
+            control->setAccessibleName(name);
+            if (control != w) w->setAccessibleName(name);
+        }
+    }
+}
+
+}  // namespace forms

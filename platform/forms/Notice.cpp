@@ -1,0 +1,52 @@
+// Notices a screen reader speaks (Notice.h).
+#include "forms/Notice.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+
+namespace forms {
+
+namespace {
+
+constexpr const char* kNotice = "rwNotice";
+
+class NoticeReader : public QAccessibleWidget {
+  public:
+    explicit NoticeReader(QLabel* label) : QAccessibleWidget(label, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* noticeFactory(const QString&, QObject* object) {
+    auto* label = qobject_cast<QLabel*>(object);
+    if (label && label->property(kNotice).toBool()) return new NoticeReader(label);
+    return nullptr;
+}
+
+}  // namespace
+
+void markAsNotice(QLabel* label) {
+    static const bool installed = (QAccessible::installFactory(noticeFactory), true);
+    (void)installed;
+    label->setProperty(kNotice, true);
+    // A label already read as a plain label (its text set while a reader listened) is read
+    // afresh, as a notice.
+    if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+        read && read->role() != QAccessible::Notification) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
+    }
+}
+
+void announceNotice(QLabel* label) {
+    // Shown anew: the showing is what the bus tells a screen reader.
+    if (label->isVisible()) label->hide();
+    label->show();
+    QAccessibleEvent alert(label, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+}  // namespace forms

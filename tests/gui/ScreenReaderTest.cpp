@@ -1,0 +1,429 @@
+// The program as a screen reader finds it: the staged program with the toolkit's accessibility on,
+// on a session bus of the test's own with its accessibility bus, read through AT-SPI as a screen
+// reader reads it (gui/atspi/atspi_reader.py, the Debian AT-SPI client). This is the bus itself,
+// not the toolkit's tree offscreen (tests/app/window_layout checks that one over every window, the
+// names of each box by its page's tables included): only the bus shows what the bridge passes on
+// and in which order, and it passes no alert event on. A screen reader follows the focus by the
+// focus events it hears, not by the focus state, so the order of the events is what counts.
+// - School District Attendance: every page, each control a clerk reaches has a name, and each
+//   figure box's name holds its line and its column, no two alike in the window; 5 in
+//   Continuation Education, Check/Save: the edit-check report's window says which report it is,
+//   and its message is read from its pages' text; a refused key: a notification shows with the
+//   tip's text, which a screen reader speaks.
+// - Every screen of README's table, opened as a clerk opens it (its first row added where it
+//   starts with Add New): on every page each control a clerk reaches has a name and no two boxes
+//   share one; on opening and after each Ctrl+PgDn the last focus the reader heard is the
+//   control that has the focus, not the page strip.
+// - The main window: making an LEA current is said; the grids are read by the columns they draw
+//   (Right from SELECTED goes to the LEA's county), and a move to another row is heard as a cell
+//   of that row.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "gui/DesktopWalk.h"
+
+namespace gui {
+namespace {
+
+QString unescape(QString s) {
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
+            const QChar c = s[++i];
+            out += c == QLatin1Char('t') ? QChar('\t') : c == QLatin1Char('n') ? QChar('\n') : c;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+struct Node {
+    int depth = 0;
+    QString role, name, states, labels, window, text, place;
+    bool has(const char* state) const {
+        return states.split(QLatin1Char(',')).contains(QLatin1String(state));
+    }
+};
+
+// A session bus of the test's own; the accessibility bus starts on it when the program asks.
+class AccessibilityBus {
+  public:
+    explicit AccessibilityBus(const QString& display) : display_(display) {
+        QDir().mkpath(dir_.path() + "/runtime");
+        QFile::setPermissions(dir_.path() + "/runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        address_ = "unix:path=" + dir_.path() + "/bus";
+        bus_.setProcessEnvironment(environment());
+        bus_.setStandardErrorFile(dir_.path() + "/bus.log");
+        bus_.start("dbus-daemon", {"--session", "--address=" + address_, "--nofork", "--nopidfile"});
+        ok_ = bus_.waitForStarted(10000) &&
+              waitFor([&] { return QFile::exists(dir_.path() + "/bus"); }) && registryAnswers();
+    }
+    ~AccessibilityBus() {
+        for (QProcess* p : {&events_, &bus_}) {
+            p->terminate();
+            if (!p->waitForFinished(5000)) p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+    bool ok() const { return ok_; }
+    QString address() const { return address_; }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env;
+        env.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
+        env.insert("HOME", dir_.path());
+        env.insert("XDG_RUNTIME_DIR", dir_.path() + "/runtime");
+        env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+        env.insert("DISPLAY", display_);
+        return env;
+    }
+
+    // The program's accessible tree as the bus gives it.
+    std::vector<Node> tree(qint64 pid) const {
+        QProcess reader;
+        reader.setProcessEnvironment(environment());
+        reader.start(python(), {script(), "tree", QString::number(pid)});
+        reader.waitForFinished(120000);
+        lastError_ = QString::fromUtf8(reader.readAllStandardError());
+        std::vector<Node> nodes;
+        for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
+            const QStringList f = line.split('\t');
+            if (f.size() < 8) continue;
+            nodes.push_back({f[0].toInt(), unescape(f[1]), unescape(f[2]), unescape(f[3]),
+                             unescape(f[4]), unescape(f[5]), unescape(f[6]), f[7]});
+        }
+        return nodes;
+    }
+
+    // Starts listening to the program's events; true once the listener is registered.
+    bool listen(qint64 pid) {
+        events_.setProcessEnvironment(environment());
+        events_.start(python(), {script(), "events", QString::number(pid)});
+        return waitFor([&] {
+            read();
+            return heard_.startsWith(QLatin1String("ready\n"));
+        });
+    }
+    // One event line: its type, the source's role and name, its text, detail and table row.
+    struct Event {
+        QString type, role, name, data, detail, row;
+    };
+    // Waits for an event, heard since the last forget(), that `matches`.
+    bool heard(const std::function<bool(const Event&)>& matches) {
+        return waitFor([&] {
+            read();
+            const std::vector<Event> all = events();
+            return std::any_of(all.begin(), all.end(), matches);
+        });
+    }
+    // Waits for an event line of `type` from a source of `role` whose name holds `name`.
+    bool heard(const QString& type, const QString& role, const QString& name) {
+        return heard([&](const Event& e) {
+            return e.type == type && e.role == role && e.name.contains(name);
+        });
+    }
+    QString heardSoFar() const { return heard_; }
+    // Every event the program sent before it answered the reader's call, heard: true once they
+    // are read.
+    bool sync() {
+        const qsizetype before = heard_.count(QLatin1String("synced\n"));
+        events_.write("sync\n");
+        return waitFor([&] {
+            read();
+            return heard_.count(QLatin1String("synced\n")) > before;
+        });
+    }
+    // What was heard so far no longer counts.
+    void forget() { heard_.clear(); }
+    std::vector<Event> events() const {
+        std::vector<Event> out;
+        for (const QString& line : heard_.split('\n')) {
+            const QStringList f = line.split('\t');
+            if (f.size() < 6) continue;
+            out.push_back({f[0], f[1], unescape(f[2]), unescape(f[3]), f[4], f[5]});
+        }
+        return out;
+    }
+    // The last focus the reader heard of (an empty event when none).
+    Event lastFocus() const {
+        const std::vector<Event> all = events();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (it->type == QLatin1String("focus:")) return *it;
+        return {};
+    }
+    // What the reader said on its standard error the last time (why a tree came out empty).
+    QString lastError() const { return lastError_; }
+
+  private:
+    void read() {
+        events_.waitForReadyRead(100);
+        heard_ += QString::fromUtf8(events_.readAllStandardOutput());
+    }
+    // The accessibility bus and its registry up before the program joins it.
+    bool registryAnswers() const {
+        QProcess reader;
+        reader.setProcessEnvironment(environment());
+        reader.start(python(), {script(), "ready"});
+        return reader.waitForFinished(60000) &&
+               reader.readAllStandardOutput().startsWith("ready");
+    }
+    static QString python() {
+        // The Debian interpreter carries the AT-SPI client; another python3 on PATH may not.
+        return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
+                                                 : QStringLiteral("python3");
+    }
+    static QString script() { return QStringLiteral(RW_SOURCE_DIR "/tests/gui/atspi/atspi_reader.py"); }
+
+    QTemporaryDir dir_;
+    QString display_;
+    QString address_;
+    QProcess bus_;
+    QProcess events_;
+    QString heard_;
+    mutable QString lastError_;
+    bool ok_ = false;
+};
+
+class ScreenReader : public DesktopWalk {
+  protected:
+    void SetUp() override {
+        DesktopWalk::SetUp();
+        ASSERT_TRUE(bus_.ok()) << "no session bus";
+        program_.setEnvironment("DBUS_SESSION_BUS_ADDRESS", bus_.address());
+        program_.setEnvironment("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    }
+
+    // The nodes of the top-level window whose name begins with `title`.
+    std::vector<Node> windowNodes(const QString& title) const {
+        std::vector<Node> out;
+        for (const Node& n : bus_.tree(program_.pid()))
+            if (n.depth >= 1 && n.window.startsWith(title)) out.push_back(n);
+        return out;
+    }
+
+    // Once every event sent so far is heard: what is wrong when the last focus the reader heard
+    // is not the control of `nodes` (a window's, read after the events) that has the focus.
+    QString lastFocusFault(const std::vector<Node>& nodes, const QString& when) {
+        if (!bus_.sync()) return when + QStringLiteral(": the reader did not answer");
+        const Node* focused = nullptr;
+        for (const Node& n : nodes)
+            if (n.has("focused")) focused = &n;
+        const AccessibilityBus::Event heard = bus_.lastFocus();
+        if (!focused || (heard.role == focused->role && heard.name == focused->name)) return {};
+        return QStringLiteral("%1: the focus is on the %2 \"%3\", the reader heard last of the %4 "
+                              "\"%5\"")
+            .arg(when, focused->role, focused->name, heard.role, heard.name);
+    }
+
+    AccessibilityBus bus_{desktop_.display()};
+};
+
+class ScreenReaderOfEveryScreen : public ScreenReader,
+                                  public ::testing::WithParamInterface<size_t> {};
+
+TEST_F(ScreenReader, SchoolDistrictAttendanceIsNamedBoxByBoxAndItsEditCheckIsReadFromThePages) {
+    const Walk& w = walkOf("School District Attendance");
+    const auto screen = openScreenPastNotices(w);
+    ASSERT_TRUE(screen) << "no window " << w.screen;
+    const QString title = QString::fromLatin1(w.screen);
+    // A box is named "<line> <caption>, <column>" as the form prints its lines.
+    static const QRegularExpression boxName(
+        QStringLiteral("^[A-D]-\\d+ .+, (Elementary|High School)$"));
+
+    QSet<QString> figureNames;
+    QStringList faults;
+    int pages = 0;
+    QSet<QString> pagesSeen;
+    for (;;) {
+        const std::vector<Node> nodes = windowNodes(title);
+        ASSERT_FALSE(nodes.empty()) << "the window is not on the accessibility bus: "
+                                    << bus_.lastError().toStdString() << "\n"
+                                    << program_.output().toStdString();
+        QString shown;
+        for (const Node& n : nodes)
+            if (n.role == QLatin1String("page tab list")) shown = n.name;  // its page's caption
+        if (pagesSeen.contains(shown)) break;
+        pagesSeen.insert(shown);
+        ++pages;
+        for (const Node& n : nodes) {
+            if (!n.has("focusable") || !n.has("showing")) continue;
+            if (n.name.trimmed().isEmpty())
+                faults << QStringLiteral("%1: a %2 has no name").arg(shown, n.role);
+            if (n.role != QLatin1String("text")) continue;
+            if (!boxName.match(n.name).hasMatch())
+                faults << QStringLiteral("%1: \"%2\" names no line and column").arg(shown, n.name);
+            if (figureNames.contains(n.name))
+                faults << QStringLiteral("%1: two boxes are \"%2\"").arg(shown, n.name);
+            figureNames.insert(n.name);
+        }
+        desktop_.key("ctrl+Next");
+        ASSERT_TRUE(waitFor([&] {
+            for (const Node& n : windowNodes(title))
+                if (n.role == QLatin1String("page tab list")) return n.name != shown;
+            return false;
+        })) << "Ctrl+PgDn showed no other page than " << shown.toStdString() << ":\n"
+            << [&] {
+                   QStringList tabs;
+                   for (const Node& n : windowNodes(title))
+                       if (n.role.contains(QLatin1String("tab"))) tabs << n.role + " " + n.name + " " + n.states;
+                   return tabs.join('\n').toStdString();
+               }();
+    }
+    EXPECT_EQ(pages, 4);
+    EXPECT_TRUE(figureNames.contains("A-5 Grades 9 - 12, High School"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+    // A refused key: a notification with the tip's text shows.
+    ASSERT_TRUE(bus_.listen(program_.pid()));
+    ASSERT_TRUE(program_.typeInto(screen->id, "txtHIGH_REGSCHL_CONT", "x"));
+    EXPECT_TRUE(bus_.heard("object:state-changed:showing", "notification", "Figures only"))
+        << bus_.heardSoFar().toStdString();
+
+    // 5 in Continuation Education, Check/Save: the findings are read from the report's pages.
+    ASSERT_TRUE(program_.typeInto(screen->id, "txtHIGH_REGSCHL_CONT", "5"));
+    desktop_.key("ctrl+k", 5);
+    std::optional<Window> report;
+    ASSERT_TRUE(waitFor([&] { return (report = windowBeside(*screen, w)).has_value(); }))
+        << "Check/Save showed no report";
+    EXPECT_TRUE(report->title.contains("Edit Check Report")) << report->title.toStdString();
+    QString text;
+    ASSERT_TRUE(waitFor([&] {
+        for (const Node& n : windowNodes(title + " \\ Edit Check Report"))
+            if (n.role == QLatin1String("document frame")) text = n.text;
+        return text.contains("If you have Grades 9-12 ADA to report, do so on line A-5");
+    })) << text.toStdString();
+    desktop_.key("Escape");
+}
+
+TEST_P(ScreenReaderOfEveryScreen, EveryControlIsNamedAndTheReaderHearsTheFocusLastWhereItIs) {
+    const Walk& w = walks().at(GetParam());
+    ASSERT_TRUE(mainWithTheScreenListed(w));
+    ASSERT_TRUE(bus_.listen(program_.pid()));
+    const auto screen = clickScreenRow(w);
+    ASSERT_TRUE(screen) << "no window " << w.screen;
+    ASSERT_TRUE(answerNotices(w));
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+    // A screen of rows opens its pages with a row.
+    if (!w.rows.empty()) ASSERT_TRUE(addRowByKeys(*screen, w.rows.front())) << "Add New";
+    const QString title = QString::fromLatin1(w.screen);
+    auto tabsOf = [](const std::vector<Node>& nodes) {
+        for (const Node& n : nodes)
+            if (n.role == QLatin1String("page tab list")) return n.name;  // its page's caption
+        return QString();
+    };
+
+    QStringList faults;
+    std::map<QString, QString> boxes;  // a box's name and where it stands: one control, one name
+    QSet<QString> pagesSeen;
+    QString when = w.rows.empty() ? QStringLiteral("opened") : QStringLiteral("after Add New");
+    for (;;) {
+        // The events first: the tree is read after them, as the reader would ask.
+        if (!bus_.sync()) faults << when + QStringLiteral(": the reader did not answer");
+        const std::vector<Node> nodes = windowNodes(title);
+        ASSERT_FALSE(nodes.empty()) << "the window is not on the accessibility bus: "
+                                    << bus_.lastError().toStdString();
+        const QString shown = tabsOf(nodes);
+        if (pagesSeen.contains(shown)) break;
+        pagesSeen.insert(shown);
+        const QString focusFault = lastFocusFault(nodes, when);
+        if (!focusFault.isEmpty()) faults << focusFault;
+        for (const Node& n : nodes) {
+            if (!n.has("focusable") || !n.has("showing")) continue;
+            if (n.name.trimmed().isEmpty())
+                faults << QStringLiteral("%1: a %2 has no name").arg(shown, n.role);
+            if (n.role != QLatin1String("text")) continue;
+            const auto seen = boxes.find(n.name);
+            if (seen != boxes.end() && seen->second != n.place)
+                faults << QStringLiteral("%1: two boxes are \"%2\"").arg(shown, n.name);
+            boxes.emplace(n.name, n.place);
+        }
+        const auto pages = std::count_if(nodes.begin(), nodes.end(), [](const Node& n) {
+            return n.role == QLatin1String("page tab");
+        });
+        if (pages < 2) break;  // a window of one page
+        desktop_.key("ctrl+Next");
+        ASSERT_TRUE(waitFor([&] { return tabsOf(windowNodes(title)) != shown; }))
+            << "Ctrl+PgDn showed no other page than " << shown.toStdString();
+        when = QStringLiteral("Ctrl+PgDn from ") + shown;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Readme, ScreenReaderOfEveryScreen,
+                         ::testing::Range<size_t>(0, walks().size()), [](const auto& info) {
+                             return testNameOf(walks().at(info.param).screen);
+                         });
+
+// The main window as a clerk who cannot see it works it: making the LEA current is said with the
+// hint that names it; the grids' tables hold only the columns the window draws (none of those it
+// makes 0 wide or invisible: the year and county of location, the LEA type, the correction
+// columns, the SELPA columns of a district's list, the screen list's form codes and titles);
+// Right from SELECTED goes to the county, the next column drawn; Down in the screen list is heard
+// as a cell of the next row.
+TEST_F(ScreenReader, TheMainWindowSaysTheCurrentLeaAndIsReadByTheColumnsItDraws) {
+    const Walk& w = walkOf("School District Attendance");
+    ASSERT_TRUE(program_.start());
+    const auto main = program_.logOn(w.contact);
+    ASSERT_TRUE(main);
+    main_ = *main;
+    ASSERT_TRUE(bus_.listen(program_.pid()));
+    ASSERT_TRUE(program_.enterRow(main_.id, "dgLEA", w.lea));
+    EXPECT_TRUE(bus_.heard("object:state-changed:showing", "notification",
+                           QStringLiteral("Entry Screens of ") + QString::fromLatin1(w.lea)))
+        << bus_.heardSoFar().toStdString();
+
+    std::map<QString, QStringList> undrawn = {
+        {"LEA List",
+         {"FISCAL_YEAR", "LOCATION_COUNTY_ID", "lea_type", "CORRECTED", "SELPA_AU_REGION",
+          "SELPA_ID"}},
+        {"Entry Screens",
+         {"CORRECTED", "REASON_CODE", "PROGRAM_TYPE", "FORM_TITLE1", "FORM_NAME", "FORM_NO",
+          "PY_CORRECTION_NOTE", "PY_REASON_CODE"}},
+    };
+    for (const Node& n : bus_.tree(program_.pid())) {
+        if (n.role != QLatin1String("table") || !undrawn.count(n.name)) continue;
+        const QStringList columns = n.text.split(QStringLiteral(" | "));
+        for (const QString& column : undrawn[n.name]) {
+            EXPECT_FALSE(columns.contains(column))
+                << n.name.toStdString() << " reads " << column.toStdString();
+        }
+        undrawn.erase(n.name);
+    }
+    EXPECT_TRUE(undrawn.empty()) << "a grid is not on the bus";
+
+    // Each key's cell is heard last, once the key is dealt with.
+    auto cellHeard = [&](const std::function<bool(const AccessibilityBus::Event&)>& cell) {
+        const auto isCell = [&](const AccessibilityBus::Event& e) {
+            return e.type == QLatin1String("focus:") && e.role == QLatin1String("table cell") &&
+                   cell(e);
+        };
+        return bus_.heard(isCell) && bus_.sync() && isCell(bus_.lastFocus());
+    };
+    ASSERT_TRUE(program_.tabTo(main_.id, "dgLEA"));
+    ASSERT_TRUE(bus_.sync());
+    bus_.forget();
+    desktop_.key("ctrl+Home Right");
+    const QString county = QString::number(w.county);
+    EXPECT_TRUE(cellHeard([&](const AccessibilityBus::Event& e) { return e.name == county; }))
+        << "Right from SELECTED:\n" << bus_.heardSoFar().toStdString();
+
+    ASSERT_TRUE(program_.tabTo(main_.id, "dgForms"));
+    ASSERT_TRUE(bus_.sync());
+    bus_.forget();
+    desktop_.key("ctrl+Home Down");
+    EXPECT_TRUE(cellHeard([](const AccessibilityBus::Event& e) { return e.row == "1"; }))
+        << "Down from the first screen:\n" << bus_.heardSoFar().toStdString();
+}
+
+}  // namespace
+}  // namespace gui
