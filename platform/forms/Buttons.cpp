@@ -1,19 +1,48 @@
 #include "forms/Buttons.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <algorithm>
 #include <vector>
 
 #include "forms/KeyEvents.h"
+#include "forms/Presenter.h"
 #include "vb/Err.h"
 
 namespace forms {
 
+namespace {
+
+// Whether the toolkit's modal window is another than the one `w` lies in (or one of its owners).
+bool beneathAModalWindow(const QWidget& w) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return false;
+    for (const QWidget* window = w.window(); window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (window == modal) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 CommandButton::CommandButton(QWidget* parent) : Ctl<QPushButton>(parent) {
     // Enter clicks the Default button only, never the focused one by itself.
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { emit Click(); });
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (animated_ && beneathAModalWindow(*this)) {
+            Beep();
+            return;
+        }
+        emit Click();
+    });
+}
+
+void CommandButton::timerEvent(QTimerEvent* event) {
+    animated_ = true;
+    QPushButton::timerEvent(event);
+    animated_ = false;
 }
 
 void CommandButton::setDefault(bool on) {

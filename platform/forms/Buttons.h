@@ -36,9 +36,14 @@ class CommandButton : public Ctl<QPushButton> {
     OleColor defaultForeColor() const override { return syscolor::ButtonText; }
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // The end of an animated click (an assistive tool's press, an access key): beneath a modal
+    // window, where the toolkit lets no key or click reach the button, only an assistive tool's
+    // press gets here, and it is refused with a beep, as a click there would be.
+    void timerEvent(QTimerEvent* event) override;
 
   private:
     bool cancel_ = false;
+    bool animated_ = false;  // the click being made ends an animated one
 };
 
 // Three values: 0 unchecked, 1 checked, 2 grayed. A user click toggles between checked and

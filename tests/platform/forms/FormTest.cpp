@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -315,6 +316,33 @@ TEST(Form, TheWindowBeneathAModalWindowTakesNoInputAndItsKeysGoToTheModalOne) {
     EXPECT_EQ(modal.form.parentWidget(), nullptr) << "the modal window kept its owner";
     QTest::mouseClick(beneath.form.windowHandle(), Qt::LeftButton, {}, onButton);
     EXPECT_EQ(clicks, 1) << "the window takes its clicks again";
+}
+
+// An assistive tool's press on a button beneath a modal window does nothing but beep, as a click
+// there would; once the modal window is gone the same press clicks it.
+TEST(Form, AnAccessiblePressOnAButtonBeneathAModalWindowDoesNothing) {
+    GoWindow beneath;
+    CommandButton* button = beneath.button;
+    int& clicks = beneath.clicks;
+    ASSERT_TRUE(activate(&beneath.form));
+    const auto press = [button] {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(a && a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    BoxWindow modal;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&modal.form));
+        press();
+        // The press shows the button down, then its click runs (or not).
+        EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }));
+        QApplication::processEvents();
+        modal.form.hide();
+    });
+    focus::runModal(modal.form);
+    EXPECT_EQ(clicks, 0) << "the press beneath the modal window clicked";
+    press();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }));
 }
 
 
