@@ -44,7 +44,7 @@ endif()
 # <function>, declared in <header>), an X server of the tests' own (DESKTOP, with widgets). The
 # main gives every process its own temporary folder and no print system of the machine.
 function(rw_add_test name)
-    cmake_parse_arguments(ARG "DESIGN_FONT;DESKTOP" "DIR;APPLICATION" "LIBS;CHILD" ${ARGN})
+    cmake_parse_arguments(ARG "DESIGN_FONT;DESKTOP" "DIR;APPLICATION;SERIAL" "LIBS;CHILD" ${ARGN})
     if(NOT ARG_DIR)
         set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
@@ -93,9 +93,22 @@ function(rw_add_test name)
     # all but its first item there: the environment is set on the tests it found (its list
     # ${name}_TESTS), by a file that CTest reads after the discovery's own.
     set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    # SERIAL: the tests whose names match it run alone (a test that loads every core of the
+    # machine on purpose).
+    set(serial "")
+    if(ARG_SERIAL)
+        set(serial
+            "  foreach(t IN LISTS ${name}_TESTS)\n"
+            "    if(t MATCHES [==[${ARG_SERIAL}]==])\n"
+            "      set_tests_properties(\"\${t}\" PROPERTIES RUN_SERIAL TRUE)\n"
+            "    endif()\n"
+            "  endforeach()\n")
+        string(CONCAT serial ${serial})
+    endif()
     file(WRITE ${env_file}
          "if(${name}_TESTS)\n"
          "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${RW_TEST_ENVIRONMENT}]==])\n"
+         "${serial}"
          "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()

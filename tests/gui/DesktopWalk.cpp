@@ -36,6 +36,7 @@ bool outsidePages(const Control& c) {
 
 void DesktopWalk::SetUp() {
     ASSERT_TRUE(desktop_.ok()) << desktop_.error().toStdString();
+    if (runningUnderLoad()) load_ = std::make_unique<BusyCores>();
 }
 
 void DesktopWalk::TearDown() {

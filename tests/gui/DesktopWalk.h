@@ -10,12 +10,14 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gui/Walks.h"
 #include "gui/harness/Desktop.h"
+#include "gui/harness/Load.h"
 
 namespace gui {
 
@@ -139,6 +141,8 @@ class DesktopWalk : public ::testing::Test {
 
     Desktop desktop_;
     Program program_{desktop_};
+    // A busy loop on every core while a test instantiated as UnderLoad runs.
+    std::unique_ptr<BusyCores> load_;
     Window main_;
 
   private:

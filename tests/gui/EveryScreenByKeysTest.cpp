@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "gui/DesktopWalk.h"
 
@@ -60,10 +62,25 @@ TEST_P(EveryScreenByKeys, AClerkFilesEveryOpenBoxOfEveryPageAndEveryFigureIsStor
         expectStored(w, typed[r], w.rows.empty() ? std::string() : w.rows[r].key);
 }
 
+std::string nameOfWalk(const ::testing::TestParamInfo<size_t>& info) {
+    return testNameOf(walks().at(info.param).screen);
+}
+
+// The screens with the most figures and pages, filed the same on a machine whose every core is
+// busy (every figure stored where it was typed, at 5 ms a key).
+std::vector<size_t> screensFiledUnderLoad() {
+    std::vector<size_t> at;
+    for (const char* screen : {"School District Attendance", "Supplemental Attendance",
+                               "County Office Charter School Block Grant Attendance"}) {
+        at.push_back(static_cast<size_t>(&walkOf(screen) - walks().data()));
+    }
+    return at;
+}
+
 INSTANTIATE_TEST_SUITE_P(Readme, EveryScreenByKeys, ::testing::Range<size_t>(0, walks().size()),
-                         [](const auto& info) {
-                             return testNameOf(walks().at(info.param).screen);
-                         });
+                         nameOfWalk);
+INSTANTIATE_TEST_SUITE_P(UnderLoad, EveryScreenByKeys,
+                         ::testing::ValuesIn(screensFiledUnderLoad()), nameOfWalk);
 
 }  // namespace
 }  // namespace gui

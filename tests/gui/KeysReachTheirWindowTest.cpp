@@ -651,10 +651,15 @@ TEST_P(KeysReachTheirWindow, KeysAndClicksGivenRightAfterTheOpeningKeyReachTheWi
     row.after(*this, *beneath, *was);
 }
 
+std::string nameOfRow(const ::testing::TestParamInfo<size_t>& info) {
+    return rows().at(info.param).name;
+}
+
+// Every row quiet, and again with every core of the machine busy.
 INSTANTIATE_TEST_SUITE_P(Table, KeysReachTheirWindow, ::testing::Range<size_t>(0, rows().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             return std::string(rows().at(info.param).name);
-                         });
+                         nameOfRow);
+INSTANTIATE_TEST_SUITE_P(UnderLoad, KeysReachTheirWindow,
+                         ::testing::Range<size_t>(0, rows().size()), nameOfRow);
 
 }  // namespace
 }  // namespace gui
