@@ -79,8 +79,8 @@ std::vector<size_t> screensFiledUnderLoad() {
 
 INSTANTIATE_TEST_SUITE_P(Readme, EveryScreenByKeys, ::testing::Range<size_t>(0, walks().size()),
                          nameOfWalk);
-INSTANTIATE_TEST_SUITE_P(UnderLoad, EveryScreenByKeys,
-                         ::testing::ValuesIn(screensFiledUnderLoad()), nameOfWalk);
+INSTANTIATE_TEST_SUITE_P(UnderLoad, EveryScreenByKeys, ::testing::ValuesIn(screensFiledUnderLoad()),
+                         nameOfWalk);
 
 }  // namespace
 }  // namespace gui
