@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 #include "upgrade/FileDigest.h"
 #include "upgrade/RecordingVfs.h"
@@ -25,7 +26,7 @@ namespace {
 struct Change {
     const char* name;
     int64_t offset;
-    int64_t count;   // bytes written; -1: the file is resized to `offset`
+    int64_t count;  // bytes written; -1: the file is resized to `offset`
 };
 
 // Applies the changes to a file and to the digest it began with, and compares the digest with the
@@ -80,17 +81,6 @@ TEST(FileDigest, AWriteOrAResizeGivesTheDigestOfTheWholeFileAfterIt) {
     ::close(fd);
 }
 
-void exec(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
 rwdb::FileDigest digestOf(const fs::path& file) {
     rwdb::FileDigest d;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -107,7 +97,8 @@ TEST(WriteRecord, EveryWriteThroughSqliteKeepsTheRecordTrueOfTheFile) {
     const fs::path folder = makeTempFolder("rwtest-record-");
     const fs::path kept = folder / "kept.mdb", other = folder / "other.mdb";
     for (const fs::path& f : {kept, other})
-        exec(f, "PRAGMA journal_mode = DELETE; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
+        rwtest::exec(
+            f, "PRAGMA journal_mode = DELETE; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
     ASSERT_EQ(rwdb::keepWriteRecord(kept.string(), false), 0);
     const char* saves[] = {
         "INSERT INTO t (v) VALUES (randomblob(3000))",
@@ -122,8 +113,8 @@ TEST(WriteRecord, EveryWriteThroughSqliteKeepsTheRecordTrueOfTheFile) {
     };
     for (const char* save : saves) {
         SCOPED_TRACE(save);
-        exec(kept, save);
-        exec(other, save);
+        rwtest::exec(kept, save);
+        rwtest::exec(other, save);
         const std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(kept.string());
         ASSERT_TRUE(r);
         struct stat st {};

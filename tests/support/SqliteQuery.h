@@ -48,6 +48,22 @@ inline Rows query(const std::filesystem::path& file, const std::string& sql) {
     return rows;
 }
 
+// Runs statements on a database file (made when it is not there); an error is thrown with its
+// message.
+inline void exec(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open " + file.string());
+    }
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error(message + " (" + sql + ")");
+}
+
 // The first column of every row.
 inline std::vector<std::string> column(const std::filesystem::path& file, const std::string& sql) {
     std::vector<std::string> values;

@@ -13,6 +13,7 @@
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/frmWait.h"
 #include "app/screens/class_size/TabFocusPage.h"
+#include "app/screens/common/RecordNavigator.h"
 #include "app/screens/common/ScreenPrint.h"
 #include "app/status/FormNotes.h"
 #include "app/status/FormOpenClose.h"
@@ -228,12 +229,7 @@ void frmBRL_SD_CSP_NEW::buildControls() {
     txtFIND = new forms::TextBox(k3Buttons);
     txtFIND->setName("txtFIND");
     txtFIND->Move(6300, 60, 1000, 360);
-    // The move buttons show symbols: a screen reader says what each does.
-    cmdMoveFirst->setAccessibleName(QStringLiteral("First record"));
-    cmdMovePrevious->setAccessibleName(QStringLiteral("Previous record"));
-    cmdMoveNext->setAccessibleName(QStringLiteral("Next record"));
-    cmdMoveLast->setAccessibleName(QStringLiteral("Last record"));
-    Text2->setAccessibleName(QStringLiteral("Record"));
+    nameRecordList(cmdMoveFirst, cmdMovePrevious, cmdMoveNext, cmdMoveLast, Text2);
     txtFIND->setAccessibleName(QStringLiteral("Find"));
     QObject::connect(txtFIND, &forms::TextBox::Change, this, [this] { blnFindChanged_ = true; });
     button(k3Buttons, cmdFIND, "cmdFIND", "Find", 7400, 60, [this] { cmdFIND_Click(); });

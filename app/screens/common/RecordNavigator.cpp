@@ -193,13 +193,18 @@ RecordNavigator::RecordNavigator(EntryScreen& screen, forms::PictureBox* row, co
     connectMoves();
 }
 
+void nameRecordList(forms::CommandButton* first, forms::CommandButton* previous,
+                    forms::CommandButton* next, forms::CommandButton* last,
+                    forms::TextBox* position) {
+    first->setAccessibleName(QStringLiteral("First record"));
+    previous->setAccessibleName(QStringLiteral("Previous record"));
+    next->setAccessibleName(QStringLiteral("Next record"));
+    last->setAccessibleName(QStringLiteral("Last record"));
+    position->setAccessibleName(QStringLiteral("Record"));
+}
+
 void RecordNavigator::connectMoves() {
-    // The move buttons show symbols: a screen reader says what each does.
-    cmdMoveFirst->setAccessibleName(QStringLiteral("First record"));
-    cmdMovePrevious->setAccessibleName(QStringLiteral("Previous record"));
-    cmdMoveNext->setAccessibleName(QStringLiteral("Next record"));
-    cmdMoveLast->setAccessibleName(QStringLiteral("Last record"));
-    Text2->setAccessibleName(QStringLiteral("Record"));
+    nameRecordList(cmdMoveFirst, cmdMovePrevious, cmdMoveNext, cmdMoveLast, Text2);
     ButtonKey::bind(screen_, cmdMoveFirst, "mnuRecord_First", "Move &First", "Alt+Home");
     ButtonKey::bind(screen_, cmdMovePrevious, "mnuRecord_Previous", "Move Pre&vious", "Alt+PgUp");
     ButtonKey::bind(screen_, cmdMoveNext, "mnuRecord_Next", "Move Ne&xt", "Alt+PgDown");

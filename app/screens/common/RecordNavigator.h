@@ -24,6 +24,13 @@ struct NavigatorState {
     static NavigatorState of(long count, long position);
 };
 
+// The move buttons show symbols ("|<", "<", ">", ">|"): the names a screen reader says for them
+// and for the position box, for every record list (the navigator's own and a screen's that lays
+// its list out by itself).
+void nameRecordList(forms::CommandButton* first, forms::CommandButton* previous,
+                    forms::CommandButton* next, forms::CommandButton* last,
+                    forms::TextBox* position);
+
 class RecordNavigator {
   public:
     enum class Move { First, Previous, Next, Last };

@@ -234,17 +234,6 @@ TEST_F(ShellStart, AbortInTheExceptionDialogEndsCleanly) {
     EXPECT_FALSE(app::appState().gAdoUtils) << "the database was opened";
 }
 
-void execute(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
 // Whatever file stands where the database should be, or beside it, the start names it, says what
 // happened and what to do, and ends: no "Exception" dialog, no component check, nothing written to
 // the file and nothing left beside it. A damaged one is named with the copies kept beside it and
@@ -296,13 +285,13 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
          "is not a Rollwerk database: it is not a database file."},
         {"another program's database",
          [](const fs::path& f, const fs::path&) {
-             execute(f, "CREATE TABLE Expenses (Item TEXT, Amount REAL)");
+             rwtest::exec(f, "CREATE TABLE Expenses (Item TEXT, Amount REAL)");
          },
          "is not a Rollwerk database: it carries no layout version of the program."},
         {"a database of a later layout",
          [&](const fs::path& f, const fs::path& demo) {
              fs::copy_file(demo, f);
-             execute(f, "PRAGMA user_version = " + later.toStdString());
+             rwtest::exec(f, "PRAGMA user_version = " + later.toStdString());
          },
          "is of layout version " + later + ", later than this program knows (version " +
              QString::number(rwdb::kSchemaVersion) +
@@ -333,7 +322,7 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         {"another start upgrading it",
          [&](const fs::path& f, const fs::path& demo) {
              fs::copy_file(demo, f);
-             execute(f, "PRAGMA user_version = 1");
+             rwtest::exec(f, "PRAGMA user_version = 1");
              const fs::path templates = demo.parent_path().parent_path() / "Template";
              fs::create_directories(templates);
              fs::copy_file(demo, templates / "RADUZU.mdb");
