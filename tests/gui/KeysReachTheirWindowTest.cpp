@@ -90,6 +90,16 @@ class KeysReachTheirWindow : public DesktopWalk, public ::testing::WithParamInte
         return screen;
     }
 
+    // Add New Record closed by the keys that picked its choices, the screen `beneath` active
+    // again and holding the new row: Ctrl+S stores it.
+    void expectTheAddedRowSaved(const Window& beneath, const Walk& w) {
+        EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Add New Record$")))
+            << "the dialog did not close";
+        ASSERT_TRUE(program_.waitActiveInProgram(beneath.id));
+        desktop_.key("ctrl+s", 5);
+        EXPECT_TRUE(waitFor([&] { return rowsOf(w) == 1; })) << "no row was added";
+    }
+
     // `window` is the active window and stacked over every other, and the program holds it as
     // its active one.
     void expectActiveOnTop(const Window& window, const char* what) {
@@ -148,13 +158,6 @@ constexpr const char* kDistrict = "School District Attendance";
 constexpr const char* kExportFile = "RollwerkV4_05_2_98_98765_9801001_Dec_29_2026_10_15_00";
 constexpr const char* kSupplemental = "Supplemental Attendance";
 
-// The walk's LEA's row of the LEA list (the main window's grid).
-std::string leaRow(const Walk& w) {
-    return " where FISCAL_YEAR = 2004 and COUNTY_ID = " + std::to_string(w.county) +
-           " and SCHOOL_DISTRICT_ID = " + std::to_string(w.district) +
-           " and SCHOOL_ID = " + std::to_string(w.school);
-}
-
 const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
         {"LogoutThenTheUserNameAndReturn",
@@ -195,12 +198,7 @@ const std::vector<Row>& rows() {
              const Walk& w = walkOf(kSupplemental);
              // Return added the row with both picks: without either the dialog would have said
              // which to select, and stayed.
-             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
-                 << "the dialog did not close";
-             // The screen holds the new row; its save stores it.
-             ASSERT_TRUE(t.program().waitActiveInProgram(beneath.id));
-             t.desktop().key("ctrl+s", 5);
-             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "no row was added";
+             ASSERT_NO_FATAL_FAILURE(t.expectTheAddedRowSaved(beneath, w));
              const auto picked = rwtest::query(
                  t.program().database(),
                  "select count(*) from " + std::string(w.table) + leaKey(w) +
@@ -454,12 +452,7 @@ const std::vector<Row>& rows() {
          [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "", "", "",
          "", "", "Add New Record",
          [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
-             const Walk& w = walkOf(kSupplemental);
-             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
-                 << "the dialog did not close";
-             ASSERT_TRUE(t.program().waitActiveInProgram(beneath.id));
-             t.desktop().key("ctrl+s", 5);
-             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "no row was added";
+             t.expectTheAddedRowSaved(beneath, walkOf(kSupplemental));
          },
          [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
              (void)beneath;

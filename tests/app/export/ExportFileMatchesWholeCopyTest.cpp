@@ -299,21 +299,9 @@ TEST_F(ExportFileMatchesWholeCopy, ForEveryLogonGroupTableByTableRowByRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExportFileInput in;
-        in.stamp = vb::Date::fromParts(2005, 1, 5, 14, 3, 22);
-        in.countyId = 98;
-        in.districtId = c.district;
-        in.schoolId = c.school;
+        ExportFileInput in = exporttest::logonInput(c);
         in.districtName = "Larchmere's District";
         in.schoolName = c.school ? "A School" : "";
-        in.logonGroup = c.group;
-        in.year = 2004;
-        in.period = c.period;
-        in.logonSchoolId = c.logonSchool;
-        in.logonDistrictId = c.logonDistrict;
-        in.partialSelection = c.partial;
-        in.priorYearCorrection = c.correction;
-        in.selpaAu = c.selpaAu;
         in.username = "Pat O'Neil";
         in.phone = "9165551234567";
         in.fax = "9165550000";

@@ -17,6 +17,7 @@
 #include "app/exchange/ExportBuild.h"
 #include "app/exchange/Seal.h"
 #include "app/export/ExportFile.h"
+#include "WholeCopyExport.h"
 #include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 #include "vb/DateTime.h"
@@ -253,20 +254,8 @@ TEST(ExportRules, EachLogonGroupsFileCarriesTheRowsItsRulesLetLeave) {
     ASSERT_TRUE(out.isValid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExportFileInput in;
-        in.stamp = vb::Date::fromParts(2005, 1, 5, 14, 3, 22);
-        in.countyId = 98;
-        in.districtId = c.district;
-        in.schoolId = c.school;
+        ExportFileInput in = exporttest::logonInput(c);
         in.districtName = "District";
-        in.logonGroup = c.group;
-        in.year = 2004;
-        in.period = c.period;
-        in.logonSchoolId = c.logonSchool;
-        in.logonDistrictId = c.logonDistrict;
-        in.partialSelection = c.partial;
-        in.priorYearCorrection = c.correction;
-        in.selpaAu = c.selpaAu;
         in.username = "Pat";
         for (const auto& [form, l] : c.pairs)
             in.pairs.push_back(ExportPair{form, l.district, l.school, l.county});

@@ -10,6 +10,7 @@
 #include "app/export/ExportFile.h"
 #include "app/export/ExportRun.h"
 #include "app/export/ExportSelection.h"
+#include "vb/DateTime.h"
 
 namespace exporttest {
 
@@ -23,6 +24,27 @@ struct WholeCopyExport {
     };
     std::vector<Object> drops;
 };
+
+// The run's input for a logon of the fixture county (98) at 5 Jan 2005 as a case of the export's
+// tables gives it: its logon group, LEA, logon LEA, period and options. The names, the contact and
+// the pairs are the case's own.
+template <class Case>
+app::exporting::ExportFileInput logonInput(const Case& c) {
+    app::exporting::ExportFileInput in;
+    in.stamp = vb::Date::fromParts(2005, 1, 5, 14, 3, 22);
+    in.countyId = 98;
+    in.districtId = c.district;
+    in.schoolId = c.school;
+    in.logonGroup = c.group;
+    in.year = 2004;
+    in.period = c.period;
+    in.logonSchoolId = c.logonSchool;
+    in.logonDistrictId = c.logonDistrict;
+    in.partialSelection = c.partial;
+    in.priorYearCorrection = c.correction;
+    in.selpaAu = c.selpaAu;
+    return in;
+}
 
 // Writes the plain file `file` for the input; throws on a refused statement.
 WholeCopyExport WriteWholeCopyExport(const std::string& workingDb, const std::string& file,
