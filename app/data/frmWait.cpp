@@ -1,6 +1,5 @@
 #include "app/data/frmWait.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QFrame>
@@ -9,7 +8,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-#include <algorithm>
 
 #include "forms/Label.h"
 #include "forms/Notice.h"
@@ -47,8 +45,8 @@ class ExposeWatcher : public QObject {
 };
 
 void paintNow(QWidget* window) {
-    // The clerk's input waits until the spell is over (forms::DoEvents).
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The clerk's input waits until the spell is over.
+    forms::DoEvents();
     QWindow* handle = window->windowHandle();
     if (handle && !handle->isExposed()) {
         // A window shown for the first time needs the window system's answer before it can be
@@ -70,13 +68,7 @@ void placeOverWork(QWidget& notice) {
     const QRect room = screen ? screen->availableGeometry() : QRect();
     QRect place(QPoint(), notice.size());
     place.moveCenter(work ? forms::windowFrame(*work).center() : room.center());
-    if (!room.isEmpty()) {
-        place.moveRight(std::min(place.right(), room.right()));
-        place.moveBottom(std::min(place.bottom(), room.bottom()));
-        place.moveLeft(std::max(place.left(), room.left()));
-        place.moveTop(std::max(place.top(), room.top()));
-    }
-    notice.move(place.topLeft());
+    notice.move(forms::fittedToRoom(place, QMargins(), room, notice.size()).topLeft());
 }
 
 }  // namespace

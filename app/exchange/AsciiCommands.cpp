@@ -45,14 +45,6 @@ void inform(const std::string& text, int icon = forms::vbInformation) {
     forms::MsgBox(QString::fromStdString(text), icon, title());
 }
 
-// What a command leaves after a window that can change data: the entry-screen list and its
-// selection buttons active while an LEA is current, the SELPA and batch items hidden.
-void windowTail(frmMain& main) {
-    main.EnableEntryListForLea();
-    for (const char* item : {"mnuSelpaReports", "mnuCertSELPA", "mnuSELPACalc", "mnuBatchProcess"})
-        main.mnu(item).setVisible(false);
-}
-
 }  // namespace
 
 void mnuNew_ExportASCII_Click(frmMain& main) {
@@ -114,7 +106,7 @@ void mnuNew_ExportASCII_Click(frmMain& main) {
             TransferStatus(ascii::exportLog(result, when, r.file.string(), programs[0][0]));
         }
     }
-    windowTail(main);
+    main.AfterDataWindow();
 }
 
 void mnuNew_ImportASCII_Click(frmMain& main) {
@@ -131,7 +123,7 @@ void mnuNew_ImportASCII_Click(frmMain& main) {
         });
         proc.step([&] { main.RefreshTopandBottomGrid(false); });
     }
-    windowTail(main);
+    main.AfterDataWindow();
 }
 
 void mnuPreload_Click(frmMain& main) {

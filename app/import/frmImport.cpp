@@ -176,10 +176,8 @@ void mnuNew_ImportCertified_Click(frmMain& main) {
         main.RefreshTopandBottomGrid(false);
         main.setEnabled(true);
         // The list stays active for the LEA still current, as its row shows.
-        main.EnableEntryListForLea();
+        main.AfterDataWindow();
         main.setFocus();
-        for (const char* item : {"mnuSelpaReports", "mnuCertSELPA", "mnuSELPACalc", "mnuBatchProcess"})
-            main.mnu(item).setVisible(false);
     });
 }
 

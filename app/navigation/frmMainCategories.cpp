@@ -69,9 +69,7 @@ void frmMain::runCategoryCommand(const CategoryCommand& c) {
 
 void frmMain::SwitchEntryCategory() {
     // No handler of its own: a failure ends it and reaches the command's.
-    dgForms->setEnabled(false);
-    cmdSelection[0]->setEnabled(false);
-    cmdSelection[1]->setEnabled(false);
+    setEntryListEnabled(false);
     ShowWaitMsg("Please wait...");
     EnableMouse(false);
     RefreshTitle();

@@ -269,9 +269,7 @@ void frmMain::dgLEA_Click() {
     const bool recordSelector = dgLEAColValue == -1;
     if (recordSelector) {
         proc.step([&] {
-            dgForms->setEnabled(true);
-            cmdSelection[0]->setEnabled(true);
-            cmdSelection[1]->setEnabled(true);
+            setEntryListEnabled(true);
             appState().gintLeaGridPosition = static_cast<int16_t>(rsDist->AbsolutePosition());
             if (rsForm && rsForm->State() == ado::adStateOpen && !rsForm->IsEOF()) {
                 rsForm->MoveFirst();
@@ -315,14 +313,19 @@ void frmMain::dgLEA_Click() {
     proc.step([&] { RefreshTitle(); });
 }
 
-void frmMain::EnableEntryListForLea() {
+void frmMain::setEntryListEnabled(bool on) {
+    dgForms->setEnabled(on);
+    cmdSelection[0]->setEnabled(on);
+    cmdSelection[1]->setEnabled(on);
+}
+
+void frmMain::AfterDataWindow() {
     const int16_t chosen = appState().gintLeaGridPosition;
-    const bool current = chosen > 0 && rsDist && rsDist->State() == ado::adStateOpen &&
-                         !rsDist->IsEOF() && !rsDist->IsBOF() &&
-                         rsDist->AbsolutePosition() == chosen;
-    dgForms->setEnabled(current);
-    cmdSelection[0]->setEnabled(current);
-    cmdSelection[1]->setEnabled(current);
+    setEntryListEnabled(chosen > 0 && rsDist && rsDist->State() == ado::adStateOpen &&
+                        !rsDist->IsEOF() && !rsDist->IsBOF() &&
+                        rsDist->AbsolutePosition() == chosen);
+    for (const char* item : {"mnuSelpaReports", "mnuCertSELPA", "mnuSELPACalc", "mnuBatchProcess"})
+        mnu(item).setVisible(false);
 }
 
 void frmMain::cmdSelection_Click(int Index) {

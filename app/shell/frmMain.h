@@ -108,10 +108,11 @@ class frmMain : public forms::Form {
     void dgLEA_MouseDown(int Button, int Shift, int X, int Y);
     void dgLEA_Click();
     void cmdSelection_Click(int Index);
-    // After a window that can change data (an import): the entry-screen list and its selection
-    // buttons are active while an LEA is current (the LEA grid on the row chosen last), and
-    // inactive with "You must select an LEA" until one is chosen otherwise.
-    void EnableEntryListForLea();
+    // What a command leaves after a window that can change data (an import): the entry-screen
+    // list and its selection buttons are active while an LEA is current (the LEA grid on the row
+    // chosen last), and inactive with "You must select an LEA" until one is chosen otherwise; the
+    // SELPA and batch items are hidden.
+    void AfterDataWindow();
 
     // ---- The entry-screen grid (frmMainFormsGrid.cpp)
     // The entry screens of the current LEA for a category code ("A", "R", "CA", "T", "S"), or
@@ -194,6 +195,8 @@ class frmMain : public forms::Form {
 
     // Navigation.
     void connectNavigation();
+    // The entry-screen list and its two selection buttons, active or not together.
+    void setEntryListEnabled(bool on);
     void refresh_LEA();
     void applyLeaLayout();
     void SelpaRefreshGrid();

@@ -1,6 +1,5 @@
 #include "forms/Buttons.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <algorithm>
@@ -8,30 +7,16 @@
 
 #include "forms/KeyEvents.h"
 #include "forms/Presenter.h"
+#include "forms/focus/TypeAhead.h"
 #include "vb/Err.h"
 
 namespace forms {
-
-namespace {
-
-// Whether the toolkit's modal window is another than the one `w` lies in (or one of its owners).
-bool beneathAModalWindow(const QWidget& w) {
-    const QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return false;
-    for (const QWidget* window = w.window(); window;
-         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
-        if (window == modal) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 CommandButton::CommandButton(QWidget* parent) : Ctl<QPushButton>(parent) {
     // Enter clicks the Default button only, never the focused one by itself.
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
-        if (animated_ && beneathAModalWindow(*this)) {
+        if (animated_ && focus::beneathModal(this)) {
             Beep();
             return;
         }

@@ -76,12 +76,11 @@ QTextBrowser* helpWindow(bool create) {
     return window;
 }
 
-// Beside the window the clerk works in: to its right, else to its left, else at the right edge
+// Beside `from`, the window the clerk asked from (none: the screen's right edge): to its right, else to its left, else at the right edge
 // of the screen and no wider than leaves that window's middle free; whole on the screen.
-void placeBeside(QTextBrowser* window) {
+void placeBeside(QTextBrowser* window, const QWidget* from) {
     if (window->isVisible()) return;
-    QWidget* active = QApplication::activeWindow();
-    QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = from ? from->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
         window->resize(640, 560);
         return;
@@ -92,10 +91,10 @@ void placeBeside(QTextBrowser* window) {
     const QRect room = screen->availableGeometry().adjusted(kFrame, 40, -kFrame, -kFrame);
     QSize size = QSize(640, 560).boundedTo(room.size());
     QRect place(QPoint(room.right() - size.width() + 1, room.top()), size);
-    if (active) {
-        const QRect frame = active->frameGeometry().contains(active->geometry())
-                                ? active->frameGeometry()
-                                : active->geometry();
+    if (from) {
+        const QRect frame = from->frameGeometry().contains(from->geometry())
+                                ? from->frameGeometry()
+                                : from->geometry();
         if (frame.right() + kFrame + size.width() <= room.right()) {
             place.moveLeft(frame.right() + kFrame);
         } else if (frame.left() - kFrame - size.width() >= room.left()) {
@@ -114,7 +113,7 @@ void showHelp(QTextBrowser* window) {
     QWidget* from = QApplication::activeModalWidget();
     if (!from) from = QApplication::activeWindow();
     if (from == window) from = nullptr;
-    placeBeside(window);
+    placeBeside(window, from);
     if (from) {
         window->winId();
         window->windowHandle()->setTransientParent(from->windowHandle());

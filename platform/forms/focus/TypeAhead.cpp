@@ -30,11 +30,6 @@ quint64 stamp(const QWidget* w, const char* which) {
     return w ? w->property(which).toULongLong() : 0;
 }
 
-// A window shown without taking the activation (the wait window) takes no keys.
-bool isNotice(const QWidget* w) {
-    return w->testAttribute(Qt::WA_ShowWithoutActivating);
-}
-
 // Shown, it will not be given the activation: its keys are the window's that has it.
 bool shownInactive(const QWidget* w) {
     return w->isVisible() && (isNotice(w) || (w->windowFlags() & Qt::WindowDoesNotAcceptFocus));
@@ -51,19 +46,6 @@ bool noticeShown() {
 // A box, a menu and help answer their own.
 bool takesHeldKeys(const QWidget* w) {
     return !isBox(w) && (qobject_cast<const Form*>(w) || w->property(kOpenedByCommand).toBool());
-}
-
-// Whether the toolkit's modality keeps input away from `w` while `modal` is up: every window but
-// those `modal` owns, as their parent (its boxes, its menus) or as the window they belong to (help
-// asked from it).
-bool beneath(const QWidget* w, const QWidget* modal) {
-    if (!modal || !w) return false;
-    for (const QWidget* p = w; p; p = p->parentWidget()) {
-        if (p == modal) return false;
-    }
-    const QWindow* up = w->windowHandle();
-    return !(up && modal->windowHandle() &&
-             modal->windowHandle()->isAncestorOf(up, QWindow::IncludeTransients));
 }
 
 enum class State { Ready, Coming, Never, Left, Covered, Gone };
@@ -95,18 +77,18 @@ class Queue : public QObject {
     void replaceSystem(KeySystem s) {
         system = std::move(s);
         keys_.clear();  // nothing held carries over to another window system
-        pending_ = inFlight_ = false;
+        pending_ = false;
+        inFlightTo_ = nullptr;
     }
-    int count() const { return static_cast<int>(keys_.size()) + (inFlight_ ? 1 : 0); }
+    int count() const { return static_cast<int>(keys_.size()) + (inFlightTo_ ? 1 : 0); }
 
     bool given(const GivenKey& k) {
-        if (inFlight_ && !inFlightTo_) inFlight_ = false;  // its window went before it was back
         Held h;
         h.key = k;
         h.heldAt = ++clock;
         // A key before it is still to act (the toolkit has it, or it goes to its window next):
         // whose this one is is decided once that one has acted.
-        if (pending_ || inFlight_ ||
+        if (pending_ || inFlightTo_ ||
             (!keys_.empty() && (!keys_.back().decided || stateOf(keys_.back()) == State::Ready)))
             return hold(std::move(h));
         if (!decide(h)) return true;
@@ -119,7 +101,7 @@ class Queue : public QObject {
     }
 
     void back() {
-        inFlight_ = false;
+        inFlightTo_ = nullptr;
         passed();
     }
 
@@ -214,7 +196,7 @@ class Queue : public QObject {
         const auto* form = qobject_cast<const Form*>(w);
         return w->isEnabled() && !isNotice(w) && !(form && form->isClosing()) &&
                QApplication::activeWindow() == w &&
-               !beneath(w, QApplication::activeModalWidget()) &&
+               !beneathModal(w) &&
                (focused(*w) || QApplication::activePopupWidget());
     }
 
@@ -286,7 +268,7 @@ class Queue : public QObject {
         }
         h.seen = true;
         if (shownInactive(w)) return State::Gone;
-        if (beneath(w, QApplication::activeModalWidget())) return State::Covered;
+        if (beneathModal(w)) return State::Covered;
         if (ready(w)) return State::Ready;
         QWidget* active = activeWindow();
         if (active && active != w && stamp(active, kActivatedAt) > stamp(w, kShownAt))
@@ -313,8 +295,7 @@ class Queue : public QObject {
     // The table: what becomes of each key held; the first ready one is given again.
     void deliver() {
         scheduled_ = false;
-        if (inFlight_ && !inFlightTo_) inFlight_ = false;
-        if (inFlight_ || pending_ || !system.giveAgain) return;
+        if (inFlightTo_ || pending_ || !system.giveAgain) return;
         for (auto it = keys_.begin(); it != keys_.end();) {
             Held& h = *it;
             if (!h.decided && !decide(h)) {
@@ -328,7 +309,6 @@ class Queue : public QObject {
                     const GivenKey k = std::move(h.key);
                     keys_.erase(it);
                     qCDebug(lcKeys) << "given again to" << to;
-                    inFlight_ = true;
                     inFlightTo_ = to;
                     system.giveAgain(*to, k);
                     return;
@@ -390,7 +370,7 @@ class Queue : public QObject {
     quint64 beepedAt_ = 0;
     bool pending_ = false;   // a key the toolkit was given and has not delivered yet
     quint64 passes_ = 0;     // the keys given to the toolkit
-    bool inFlight_ = false;  // a key given again and not back yet
+    // The window of a key given again and not back yet (null once it is back or its window went).
     QPointer<QWidget> inFlightTo_;
     bool scheduled_ = false;
 };
@@ -431,6 +411,24 @@ void markOpenedByCommand(QWidget* dialog) {
 
 bool isBox(const QWidget* window) {
     return window && isPresenterDialog(window) && !window->property(kOpenedByCommand).toBool();
+}
+
+bool isNotice(const QWidget* window) {
+    return window->testAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+bool beneath(const QWidget* w, const QWidget* modal) {
+    if (!modal || !w) return false;
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (p == modal) return false;
+    }
+    const QWindow* up = w->windowHandle();
+    return !(up && modal->windowHandle() &&
+             modal->windowHandle()->isAncestorOf(up, QWindow::IncludeTransients));
+}
+
+bool beneathModal(const QWidget* w) {
+    return beneath(w, QApplication::activeModalWidget());
 }
 
 bool boxTakesKeys(const QWidget* box) {

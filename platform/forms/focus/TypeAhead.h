@@ -91,6 +91,13 @@ void markOpenedByCommand(QWidget* dialog);
 // A box the program raises on its own: a message box, an input box, the "Exception" dialog (a
 // presenter dialog no command opened).
 bool isBox(const QWidget* window);
+// A window shown without taking the activation (the wait window): it takes no keys.
+bool isNotice(const QWidget* window);
+// Whether the toolkit's modality keeps input away from `w` while `modal` is up: every window but
+// those `modal` owns, as their parent (its boxes, its menus) or as the window they belong to (help
+// asked from it). The one-argument form asks of the modal window up now.
+bool beneath(const QWidget* w, const QWidget* modal);
+bool beneathModal(const QWidget* w);
 
 // While a command that lets events through before it opens its dialog (a download first) runs:
 // keys typed meanwhile are the next window's, the dialog's once it shows.

@@ -89,7 +89,7 @@ QWidget* ownerWindow() {
     if (QWidget* top = QApplication::activeModalWidget(); top && top->isVisible()) return top;
     const auto usable = [](QWidget* w) {
         return w && w->isVisible() && qobject_cast<Form*>(w) &&
-               !w->testAttribute(Qt::WA_ShowWithoutActivating);
+               !isNotice(w);
     };
     if (QWidget* active = QApplication::activeWindow(); usable(active)) {
         lastActive() = active;
@@ -99,7 +99,7 @@ QWidget* ownerWindow() {
 }
 
 void noteActivated(QWidget* window) {
-    if (qobject_cast<Form*>(window) && !window->testAttribute(Qt::WA_ShowWithoutActivating))
+    if (qobject_cast<Form*>(window) && !isNotice(window))
         lastActive() = window;
 }
 
