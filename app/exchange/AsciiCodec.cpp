@@ -147,14 +147,10 @@ std::string headerLine(const ado::ConnectionPtr& conn, const std::string& table,
     return line;
 }
 
-std::string fileValueText(const vb::Variant& value) {
-    return certValueText(value);
-}
-
 std::string dataLine(const std::string& table, ado::Recordset& rs,
                      const std::vector<std::string>& columns) {
     std::string line = table;
-    for (const std::string& column : columns) line += "," + fileValueText(rs.Value(column));
+    for (const std::string& column : columns) line += "," + certValueText(rs.Value(column));
     return line;
 }
 

@@ -9,7 +9,7 @@
 //     it has read that far, without reading the rest;
 //   - line 1: the main table's form code, then one caption per column (TABLE_INFO);
 //   - one data line per row: the table name, then every column's value in the schema's column
-//     order (getCols), CERT_KEY included, in the certification text form (fileValueText), Null as
+//     order (getCols), CERT_KEY included, in the certification text form (certValueText), Null as
 //     an empty field; no quoting, so a value may hold no comma, CR or LF. A floating-point value
 //     has at most 15 significant digits (3922.76 for a computed 3922.7599999999998): what the
 //     file's readers and a clerk who opens it expect. A file read and written again is the same
@@ -68,10 +68,8 @@ bool isBlankData(const std::string& line);
 // caption per column of `columns`, from the TABLE_INFO rows of that page.
 std::string headerLine(const ado::ConnectionPtr& conn, const std::string& table, int32_t formNo,
                        const std::vector<std::string>& columns);
-// A value as a data line writes it: its certification text (a Double at most 15 significant
-// digits, "0.3" for 0.1 + 0.2; a Single at most 7).
-std::string fileValueText(const vb::Variant& value);
-// The data line of the recordset's current row.
+// The data line of the recordset's current row: each value as its certification text (a Double
+// at most 15 significant digits, "0.3" for 0.1 + 0.2; a Single at most 7).
 std::string dataLine(const std::string& table, ado::Recordset& rs,
                      const std::vector<std::string>& columns);
 // The first column of the current row whose text value cannot be written: it holds a comma, CR

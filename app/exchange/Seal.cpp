@@ -50,9 +50,8 @@ void sodiumInit() {
     throw SealError(SealError::FileFailure, what + ": " + std::strerror(err));
 }
 
-// A write into `path` (a file, or with `isFolder` a folder) that the file system refused.
 [[noreturn]] void writeFailure(const std::string& path, int err, bool isFolder = false) {
-    throw SealError(path + ": " + std::strerror(err), isFolder ? path : files::FolderOf(path), err);
+    throw SealError::writeRefused(path, err, isFolder);
 }
 
 void putU16(unsigned char* p, uint16_t v) {
@@ -369,6 +368,11 @@ OpenedExport& OpenedExport::operator=(OpenedExport&& other) noexcept {
         other.path_.clear();
     }
     return *this;
+}
+
+SealError SealError::writeRefused(const std::string& path, int systemError, bool isFolder) {
+    return SealError(path + ": " + std::strerror(systemError),
+                     isFolder ? path : files::FolderOf(path), systemError);
 }
 
 }  // namespace exchange

@@ -38,6 +38,9 @@ class SealError : public std::runtime_error {
           kind_(FileFailure),
           folder_(std::move(folder)),
           systemError_(systemError) {}
+    // The file system refused a write into `path` (a file, or with `isFolder` a folder): the
+    // path and the system's reason, and the folder written into.
+    static SealError writeRefused(const std::string& path, int systemError, bool isFolder = false);
     Kind kind() const { return kind_; }
     // Empty unless a write was refused.
     const std::string& folder() const { return folder_; }

@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -435,9 +434,8 @@ class Run {
                 }
                 if (prepared_.exported.empty()) return;
                 if (const int error = unrecorded_.make(target, stamp_.toIso()); error != 0)
-                    throw exchange::SealError(
-                        files::UnrecordedMarkName(target) + ": " + std::strerror(error),
-                        files::FolderOf(target), error);
+                    throw exchange::SealError::writeRefused(files::UnrecordedMarkName(target),
+                                                            error);
                 file_->seal(target, key);
                 written_ = true;
             } catch (const exchange::SealError& e) {

@@ -105,12 +105,6 @@ class WithoutExtension : public QSortFilterProxyModel {
 
 }  // namespace
 
-QStringList qtNameFilters(const QString& vbFilter) {
-    QStringList out;
-    for (const Filter& f : filtersOf(vbFilter)) out << f.caption;
-    return out;
-}
-
 QStringList setNameFilters(QFileDialog& dialog, const QString& vbFilter, int filterIndex) {
     const std::vector<Filter> filters = filtersOf(vbFilter);
     QStringList captions;

@@ -14,12 +14,10 @@ class QFileDialog;
 
 namespace forms {
 
-// "Text (*.txt)|*.txt|All (*.*)|*.*" -> the name filters of a Qt file dialog, "Text (*.txt)" and
-// "All (*)"; a filter of names without an extension shows its patterns without the dot.
-QStringList qtNameFilters(const QString& vbFilter);
-
 // Gives `dialog` the filters of `vbFilter` and selects the one numbered `filterIndex` (from 1);
-// answers them as qtNameFilters gives them (none for an empty filter).
+// answers them as the dialog names them (none for an empty filter):
+// "Text (*.txt)|*.txt|All (*.*)|*.*" -> "Text (*.txt)" and "All (*)"; a filter of names without
+// an extension shows its patterns without the dot.
 QStringList setNameFilters(QFileDialog& dialog, const QString& vbFilter, int filterIndex);
 
 // Whole names and dates in the dialog's list, as they come in; tool tips for names still cut.

@@ -206,17 +206,18 @@ PrintOutcome failed(PrintOutcome o, const QString& reason) {
 }
 
 // The job-state-reasons that say how a job ended, as the words after "the job was".
+constexpr std::pair<const char*, const char*> kEndedWords[] = {
+    {"job-canceled-by-user", "cancelled by its owner"},
+    {"job-canceled-by-operator", "cancelled by an operator of the print system"},
+    {"job-canceled-at-device", "cancelled at the printer"},
+    {"job-aborted-by-system", "aborted by the print system"},
+    {"aborted-by-system", "aborted by the print system"},
+    {"job-completed-with-errors", "stopped with errors"},
+};
+
 QString endedWords(const printsystem::JobState& job) {
-    static const std::pair<const char*, const char*> words[] = {
-        {"job-canceled-by-user", "cancelled by its owner"},
-        {"job-canceled-by-operator", "cancelled by an operator of the print system"},
-        {"job-canceled-at-device", "cancelled at the printer"},
-        {"job-aborted-by-system", "aborted by the print system"},
-        {"aborted-by-system", "aborted by the print system"},
-        {"job-completed-with-errors", "stopped with errors"},
-    };
     const QStringList reasons = job.reasons.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const auto& [keyword, said] : words)
+    for (const auto& [keyword, said] : kEndedWords)
         if (reasons.contains(QLatin1String(keyword))) return QString::fromLatin1(said);
     switch (job.state) {
         case printsystem::JobState::Cancelled:
@@ -233,19 +234,18 @@ QString endedWords(const printsystem::JobState& job) {
 QString endedReason(const printsystem::JobState& job) {
     QString text = QStringLiteral("the job was ") + endedWords(job);
     if (!job.message.isEmpty()) return text + QStringLiteral(": ") + job.message;
-    static const char* const said[] = {"none",
-                                       "job-printing",
-                                       "processing-to-stop-point",
-                                       "job-canceled-by-user",
-                                       "job-canceled-by-operator",
-                                       "job-canceled-at-device",
-                                       "job-aborted-by-system",
-                                       "aborted-by-system",
-                                       "job-completed-with-errors",
-                                       "job-stopped"};
+    // Reasons that say only that the job was under way or has stopped, or how it ended (said
+    // already).
+    static const char* const going[] = {"none", "job-printing", "processing-to-stop-point",
+                                        "job-stopped"};
+    const auto said = [](const QString& r) {
+        return std::find(std::begin(going), std::end(going), r) != std::end(going) ||
+               std::any_of(std::begin(kEndedWords), std::end(kEndedWords),
+                           [&](const auto& w) { return r == QLatin1String(w.first); });
+    };
     QStringList other;
     for (QString r : job.reasons.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        if (std::find(std::begin(said), std::end(said), r) != std::end(said)) continue;
+        if (said(r)) continue;
         if (r.endsWith(QLatin1String("-error"))) r.chop(6);
         other << r.replace(QLatin1Char('-'), QLatin1Char(' '));
     }
@@ -673,9 +673,14 @@ QString whenItPrints(const PrintOutcome& o) {
                   : QStringLiteral("it prints when the printer is started");
 }
 
+namespace {
+
+// The message of a single print whose job waits: waitingText and when it will print.
 QString waitingNotice(const PrintOutcome& o) {
     return waitingText(o) + QStringLiteral("; ") + whenItPrints(o) + '.';
 }
+
+}  // namespace
 
 QString sentText(const PrintOutcome& o) {
     return QStringLiteral("sent to \"%1\" as job %2, not yet printed").arg(o.printer).arg(o.job);

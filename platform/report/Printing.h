@@ -149,8 +149,6 @@ QString waitingText(const PrintOutcome& outcome);
 // When a waiting job prints: "it prints when the printer is started", "it prints once it is
 // released" (Waiting).
 QString whenItPrints(const PrintOutcome& outcome);
-// The message of a single print whose job waits: waitingText and when it will print.
-QString waitingNotice(const PrintOutcome& outcome);
 // "sent to \"X\" as job 14, not yet printed" (Sent).
 QString sentText(const PrintOutcome& outcome);
 // What the clerk is told after a single print of `what` ("report", "status"), "" when nothing:

@@ -6,7 +6,6 @@
 // of its charter 9801004 (the demo's own), and this county administers the county office of
 // county 97.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -92,14 +91,7 @@ void fill(const std::filesystem::path& db) {
     sql += "INSERT INTO ImportContactInfo (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
            "SCHOOL_ID) VALUES (2003, 2, 98, 10980, 0);";
     sql += "COMMIT;";
-    sqlite3* h = nullptr;
-    sqlite3_open(db.c_str(), &h);
-    char* err = nullptr;
-    const int rc = sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err);
-    const std::string message = err ? err : "";
-    sqlite3_free(err);
-    sqlite3_close(h);
-    if (rc != SQLITE_OK) throw std::runtime_error(message);
+    rwtest::exec(db, sql);
 }
 
 // Every LEA-keyed row of the file as "TABLE P/C/D/S", with the form of a status row ("#21"), the

@@ -5,9 +5,7 @@
 
 #include <QDir>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QTemporaryDir>
-#include <QToolTip>
 #include <QTreeWidgetItemIterator>
 #include <fstream>
 
@@ -27,6 +25,7 @@
 #include "forms/Twips.h"
 #include "support/ProjectVersion.h"
 #include "support/StatusWindow.h"
+#include "support/ToolTips.h"
 
 #include <QTest>
 
@@ -379,21 +378,13 @@ TEST_F(ExportWindowTest, TheTreesShowWholeNamesAndWidenWithTheWindow) {
         << "a tree of " << tree->viewport()->width() << " px for names of " << need
         << " px in a window of " << form.frameGeometry().width() << " px";
 
-    auto tipOver = [&](QTreeWidgetItem* item) {
-        QToolTip::hideText();
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
-        const QPoint at = tree->visualItemRect(item).center();
-        QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(tree->viewport(), &help);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    };
     QTreeWidgetItem* longest = tree->findItems(blockGrant.last(), Qt::MatchExactly | Qt::MatchRecursive)
                                    .value(0);
     ASSERT_NE(longest, nullptr);
     form.Move(form.Left(), form.Top(), 9360, form.Height());  // as designed: narrower than the names
     ASSERT_TRUE(QTest::qWaitFor([&] { return tree->viewport()->width() < need; }));
-    EXPECT_EQ(tipOver(longest), longest->text(0));
-    EXPECT_EQ(tipOver(tree->topLevelItem(0)), "");
+    EXPECT_EQ(rwtest::toolTipAt(*tree, tree->indexFromItem(longest)), longest->text(0));
+    EXPECT_EQ(rwtest::toolTipAt(*tree, tree->indexFromItem(tree->topLevelItem(0))), "");
 
     // A wider window: both trees wider by half of it, the buttons at its bottom right.
     const int before = tree->width(), lea = form.tvwLEA->width();

@@ -9,16 +9,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QToolTip>
 #include <QTreeView>
 
 #include "ImportFixture.h"
 #include "app/import/frmImport.h"
 #include "forms/QtPresenter.h"
 #include "support/TestPresenter.h"
+#include "support/ToolTips.h"
 #include "support/Wait.h"
 
 namespace importtest {
@@ -49,16 +48,6 @@ struct Columns {
     bool wholeName = false, wholeDate = false;
     QString tipWhole, tipCut;
 };
-
-// The tool tip the list shows over `index`.
-QString tipOver(QTreeView& view, const QModelIndex& index) {
-    QToolTip::hideText();
-    rwtest::waitFor([] { return !QToolTip::isVisible(); });
-    const QPoint at = view.visualRect(index).center();
-    QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(view.viewport(), &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
 
 // Opens the Qt presenter's dialog for `request` on `folder` and reads what each of its filters
 // lists, the last one ("All Files") first: once it shows every file of the folder, the model has
@@ -104,9 +93,9 @@ std::vector<Listing> listings(forms::FileDialogRequest request, const QString& f
             };
             columns.wholeName = whole(name);
             columns.wholeDate = whole(date);
-            columns.tipWhole = tipOver(*view, name);
+            columns.tipWhole = rwtest::toolTipAt(*view, name);
             view->setColumnWidth(0, view->columnWidth(0) / 3);
-            columns.tipCut = tipOver(*view, name);
+            columns.tipCut = rwtest::toolTipAt(*view, name);
         }
         dialog->reject();
     });
