@@ -84,7 +84,7 @@ class PrintScheduler {
                                            "</Location>\n<Policy default>\n<Limit All>\n"
                                            "Order allow,deny\nAllow all\n</Limit>\n</Policy>\n")
                                 .arg(socket()));
-        write("bin/keep", "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n");
+        write("bin/keep", QString("#!/bin/sh\n") + kPassDocument + "\n");
         write("serverbin/backend/fail",
               "#!/bin/sh\nif [ $# -eq 0 ]; then echo 'direct fail \"Unknown\" \"Failing device\"'; "
               "exit 0; fi\necho 'ERROR: The device does not answer' >&2\nexit 1\n");
@@ -191,6 +191,13 @@ class PrintScheduler {
                                                           QFile::ExeOther);
         return "application/pdf 0 " + dir_.filePath(program);
     }
+    // A driver that waits until the file `gate` is there, then runs `then` (kPassDocument: the
+    // document goes on to the device unchanged).
+    QString gatedDriver(const QString& name, const QString& gate, const QString& then) const {
+        return driver(name, "while [ ! -e '" + gate + "' ]; do sleep 0.05; done\n" + then);
+    }
+    static constexpr const char* kPassDocument =
+        "if [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi";
     // A device that fails every job at once ("The device does not answer").
     static constexpr const char* kFailingDevice = "fail:/device";
 

@@ -188,10 +188,7 @@ TEST_F(PrintFaults, OnlyAJobThePrintSystemCompletedIsSaidPrinted) {
     // Its driver keeps each job processing until the test opens the gate.
     const QString gate = QDir(scheduler_->folder()).filePath("gate");
     ASSERT_TRUE(scheduler_->addQueue(
-        "slow",
-        scheduler_->driver("slow", "while [ ! -e '" + gate +
-                                       "' ]; do sleep 0.05; done\n"
-                                       "if [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi"),
+        "slow", scheduler_->gatedDriver("slow", gate, rwtest::PrintScheduler::kPassDocument),
         "file:///dev/null", {}))
         << scheduler_->lastOutput().toStdString();
     std::atomic<bool> freeze{false}, frozen{false};
@@ -333,11 +330,7 @@ TEST_F(PrintFaults, ASummarysLineCountsEachReportAsItsJobEnded) {
     // Its driver keeps each job waiting until the test opens the gate.
     const QString gate = QDir(scheduler_->folder()).filePath("gate");
     ASSERT_TRUE(scheduler_->addQueue(
-        "gated",
-        scheduler_->driver("gated",
-                           "while [ ! -e '" + gate +
-                               "' ]; do sleep 0.05; done\n"
-                               "if [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi"),
+        "gated", scheduler_->gatedDriver("gated", gate, rwtest::PrintScheduler::kPassDocument),
         "file:///dev/null", {}))
         << scheduler_->lastOutput().toStdString();
     choose("gated");
@@ -368,9 +361,8 @@ TEST_F(PrintFaults, AScreensOwnRunTellsAJobThePrintSystemEndedAfterTakingIt) {
     const QString gate = QDir(scheduler_->folder()).filePath("gate");
     ASSERT_TRUE(scheduler_->addQueue(
         "late",
-        scheduler_->driver("late", "while [ ! -e '" + gate +
-                                       "' ]; do sleep 0.05; done\n"
-                                       "echo 'ERROR: The driver refuses the job' >&2\nexit 1"),
+        scheduler_->gatedDriver("late", gate,
+                                "echo 'ERROR: The driver refuses the job' >&2\nexit 1"),
         "file:///dev/null", {}))
         << scheduler_->lastOutput().toStdString();
     choose("late");
