@@ -407,7 +407,8 @@ printsystem::Job jobOf(const Document& doc, const QString& printer, const win::J
     return job;
 }
 
-PrintOutcome outcomeOf(const Document& doc, PrintOutcome o, const Exchange& x) {
+// `follow`: the print is one of its own (its job was followed); in a run the run follows it.
+PrintOutcome outcomeOf(const Document& doc, PrintOutcome o, const Exchange& x, bool follow) {
     if (!x.before.found) return failed(o, x.before.error);
     // The printer's own reason for refusing, when it gives one ("Out for repair").
     auto notAccepting = [&](const printsystem::PrinterState& st) {
@@ -424,7 +425,7 @@ PrintOutcome outcomeOf(const Document& doc, PrintOutcome o, const Exchange& x) {
     o.notHonoured = x.sent.notHonoured;
     judge(o, x.job, printerNow(x));
     // In a run one under way is followed to its end after the run's last report, and told then.
-    if (o.result == PrintOutcome::Result::Sent && runState().depth > 0) {
+    if (o.result == PrintOutcome::Result::Sent && !follow) {
         runState().jobs.push_back({doc.name, o});
         return o;
     }
@@ -486,7 +487,7 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
         });
         noteWait(session);
         if (a.o.printer.isEmpty()) return save(doc, a.o, options.reverse ? std::nullopt : pdf);
-        return outcomeOf(doc, a.o, a.x);
+        return outcomeOf(doc, a.o, a.x, follow);
     }
 
     const printsystem::Printers system = inBusySpell([&] { return session.printers(); });
@@ -514,7 +515,7 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
     const Exchange x = inBusySpell([&] { return exchange(session, job, follow); });
     noteWait(session);
-    return outcomeOf(doc, o, x);
+    return outcomeOf(doc, o, x, follow);
 }
 
 PrintRun::PrintRun() {
