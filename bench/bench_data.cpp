@@ -631,11 +631,9 @@ void statusSave(const std::string& path, int rounds, std::vector<Result>& result
 void recordCost(const std::string& folder, int rounds, std::vector<Result>& results) {
     const std::string kept = folder + "/kept.mdb", plain = folder + "/plain.mdb";
     rwdb::buildDatabase(RW_DB_SOURCE_DIR, kept);
-    for (const std::string& path : {kept}) {
-        sqlite3* db = rawOpen(path);
-        rawExec(db, "PRAGMA journal_mode = WAL");
-        sqlite3_close(db);
-    }
+    sqlite3* db = rawOpen(kept);
+    rawExec(db, "PRAGMA journal_mode = WAL");
+    sqlite3_close(db);
     std::filesystem::copy_file(kept, plain);
     if (rwdb::keepWriteRecord(kept, false) != 0) die("the record cannot be kept");
     auto work = [](const std::string& path) {

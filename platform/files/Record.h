@@ -3,6 +3,7 @@
 // holds (WorkRecord.h has the order of writing). Not for callers.
 
 #include <string>
+#include <vector>
 
 namespace files::record {
 
@@ -23,6 +24,10 @@ void forget(const std::string& path);
 
 // The kind of the work `path` in this process's list; false when it is not there.
 bool kindOf(const std::string& path, Kind& kind);
+
+// The names that make up the work `path` of the kind: the path, and for a copy of a database the
+// side files SQLite makes for it (its journal, log and log index).
+std::vector<std::string> namesOf(const std::string& path, Kind kind);
 
 // Removes the work `path` of the kind: 0 when it is gone (or was not there), else the error.
 int remove(const std::string& path, Kind kind);

@@ -134,15 +134,24 @@ int CreateNew(const std::string& path, unsigned mode) {
     return createFile(path, mode);
 }
 
+namespace {
+
+// The hidden name of this process's work beside `target`, before its random part.
+std::string workStem(const std::string& target) {
+    return FolderOf(target) + "/." + nameOf(target) + kTag + pid() + "-";
+}
+
+}  // namespace
+
 int CreateWorkFile(const std::string& target, unsigned mode, std::string& path) {
-    const std::string stem = FolderOf(target) + "/." + nameOf(target) + kTag + pid() + "-";
+    const std::string stem = workStem(target);
     return makeRecorded(
         record::Kind::File, [&] { return stem + randomPart(); }, true,
         [mode](const std::string& name) { return createFile(name, mode); }, path);
 }
 
 int CreateWorkFolder(const std::string& target, std::string& path) {
-    const std::string stem = FolderOf(target) + "/." + nameOf(target) + kTag + pid() + "-";
+    const std::string stem = workStem(target);
     const auto pick = [&] { return stem + randomPart(); };
     return makeRecorded(record::Kind::Folder, pick, true, makeFolder, path) < 0 ? errno : 0;
 }

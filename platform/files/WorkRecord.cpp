@@ -258,6 +258,11 @@ bool kindOf(const std::string& path, Kind& kind) {
     return true;
 }
 
+std::vector<std::string> namesOf(const std::string& path, Kind kind) {
+    if (kind != Kind::Database) return {path};
+    return {path, path + "-journal", path + "-wal", path + "-shm"};
+}
+
 int remove(const std::string& path, Kind kind) {
     auto unlinkFile = [](const std::string& p) {
         return ::unlink(p.c_str()) == 0 || errno == ENOENT ? 0 : errno;
@@ -271,8 +276,8 @@ int remove(const std::string& path, Kind kind) {
         }
         case Kind::Database: {
             int error = 0;
-            for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-                if (const int e = unlinkFile(path + suffix); e != 0) error = e;
+            for (const std::string& name : namesOf(path, kind)) {
+                if (const int e = unlinkFile(name); e != 0) error = e;
             }
             return error;
         }
@@ -337,11 +342,8 @@ Leftovers RemoveLeftovers() {
             continue;
         }
         // A copy of a database goes with the side files SQLite made for it.
-        std::vector<std::string> names{path};
-        if (kind == record::Kind::Database)
-            for (const char* suffix : {"-journal", "-wal", "-shm"}) names.push_back(path + suffix);
         bool gone = true, removed = false;
-        for (const std::string& n : names) {
+        for (const std::string& n : record::namesOf(path, kind)) {
             if (presence(n, folderKind) != 1) continue;
             if (record::remove(n, folderKind ? record::Kind::Folder : record::Kind::File) != 0) {
                 gone = false;

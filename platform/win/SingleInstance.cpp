@@ -185,28 +185,23 @@ bool SingleInstance::acquire(const QString& name) {
     // without it would let a second one run beside it.
     const QString file = lockPath(name);
     const QByteArray path = QFile::encodeName(file);
+    // What stands at the name, else `why` the lock file cannot serve.
+    const auto refuse = [&](const QString& why) {
+        st.refusal = LockFileProblem(file);
+        if (st.refusal.isEmpty()) st.refusal = QStringLiteral("its lock file ") + file + why;
+        return false;
+    };
     bool created = true;
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST) {
         created = false;
         fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     }
-    if (fd < 0) {
-        const int error = errno;
-        st.refusal = LockFileProblem(file);
-        if (st.refusal.isEmpty())
-            st.refusal = QStringLiteral("its lock file ") + file +
-                         QStringLiteral(" could not be made: ") + reason(error);
-        return false;
-    }
+    if (fd < 0) return refuse(QStringLiteral(" could not be made: ") + reason(errno));
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
         ::close(fd);
-        st.refusal = LockFileProblem(file);
-        if (st.refusal.isEmpty())
-            st.refusal = QStringLiteral("its lock file ") + file +
-                         QStringLiteral(" is not a lock file");
-        return false;
+        return refuse(QStringLiteral(" is not a lock file"));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;

@@ -19,6 +19,7 @@
 #include "app/data/clsMyAdoUtils.h"
 #include "CrashChild.h"
 #include "app/exchange/Seal.h"
+#include "support/FileBytes.h"
 #include "support/ProjectVersion.h"
 #include "support/SqliteQuery.h"
 
@@ -27,10 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using rwtest::bytesOf;
 
 class CrashLeftovers : public CrashTest {
   protected:

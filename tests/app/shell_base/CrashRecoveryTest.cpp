@@ -19,6 +19,7 @@
 #include "CrashFixture.h"
 #include "app/data/AppState.h"
 #include "app/shell/Main.h"
+#include "support/FileBytes.h"
 #include "support/PowerCut.h"
 #include "support/SqliteQuery.h"
 #include "upgrade/DatabaseUpgrade.h"
@@ -50,10 +51,7 @@ bool logLeft(const fs::path& db) {
     return !ec && size > 32;
 }
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using rwtest::bytesOf;
 
 // Byte 18 of the header: 2 in write-ahead mode, 1 in rollback-journal mode.
 int modeOf(const fs::path& db) {

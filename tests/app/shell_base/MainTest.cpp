@@ -24,6 +24,7 @@
 #include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
+#include "support/FileBytes.h"
 #include "support/PowerCut.h"
 #include "support/ProjectVersion.h"
 #include "support/SqliteQuery.h"
@@ -61,10 +62,7 @@ class ShellStart : public ShellTest {
     }
 };
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using rwtest::bytesOf;
 
 // A folder missing, the database missing, or something other than a file at the settings file's
 // name, at its lock's or at the lock that lets one copy run (a folder, a link): one message ends
