@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 #include <cstdlib>
 
@@ -79,12 +80,18 @@ void nameByCaptions(QWidget* window) {
         while (name.endsWith(QLatin1Char(':'))) name.chop(1);
         if (name.isEmpty()) continue;
         caption->setLabelFor(control);
-        if (auto* box = qobject_cast<TextBox*>(control)) {
-            box->setAccessibleName(name);
-        } else {
-            control->setAccessibleName(name);
-            if (control != w) w->setAccessibleName(name);
-        }
+        setReadName(control, name);
+    }
+}
+
+void setReadName(QWidget* control, const QString& name) {
+    if (auto* box = qobject_cast<TextBox*>(control)) {
+        box->setAccessibleName(name);
+        return;
+    }
+    control->setAccessibleName(name);
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (QLineEdit* typed = combo->lineEdit()) typed->setAccessibleName(name);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "forms/Captions.h"
 #include "forms/ControlCollection.h"
 #include "forms/DesignFont.h"
 #include "forms/Label.h"
@@ -423,12 +424,7 @@ void EntryPage::nameForReaders() {
         // A box of several lines has its caption above it.
         if (!caption && at.height > 600) caption = columnHeading(spec_, at);
         const QString name = caption ? spoken(caption) : spokenCaption(tip);
-        if (name.isEmpty()) {
-        } else if (auto* box = qobject_cast<TextBox*>(w)) {
-            box->setAccessibleName(name);
-        } else {
-            w->setAccessibleName(name);
-        }
+        if (!name.isEmpty()) forms::setReadName(w, name);
         tie(labelOf(caption), w);
     };
     for (size_t i = 0; i < spec_.checks.size() && i < checks_.size(); ++i) {
