@@ -26,10 +26,14 @@ Label* captionBeside(QWidget* control) {
     QWidget* parent = control->parentWidget();
     if (!parent) return nullptr;
     const QRect at = control->geometry();
+    // A shown caption that labels no control yet.
+    QList<Label*> captions;
+    for (auto* l : parent->findChildren<Label*>(Qt::FindDirectChildrenOnly)) {
+        if (!l->isHidden() && !l->text().trimmed().isEmpty() && !l->buddy()) captions.append(l);
+    }
     Label* best = nullptr;
     int bestGap = 0;
-    for (auto* l : parent->findChildren<Label*>(Qt::FindDirectChildrenOnly)) {
-        if (l->isHidden() || l->text().trimmed().isEmpty() || l->buddy()) continue;
+    for (auto* l : captions) {
         const QRect r = l->geometry();
         if (std::abs(r.center().y() - at.center().y()) > std::max(at.height(), 20)) continue;
         int gap;
@@ -47,8 +51,7 @@ Label* captionBeside(QWidget* control) {
         }
     }
     if (best) return best;
-    for (auto* l : parent->findChildren<Label*>(Qt::FindDirectChildrenOnly)) {
-        if (l->isHidden() || l->text().trimmed().isEmpty() || l->buddy()) continue;
+    for (auto* l : captions) {
         const QRect r = l->geometry();
         const int gap = at.top() - r.bottom();
         if (gap < -2 || gap > 2 * r.height() + 8) continue;
@@ -76,8 +79,7 @@ void nameByCaptions(QWidget* window) {
         }
         Label* caption = captionBeside(control);
         if (!caption) continue;
-        QString name = stripAccessKey(caption->Caption()).simplified();
-        while (name.endsWith(QLatin1Char(':'))) name.chop(1);
+        const QString name = spokenCaption(caption->Caption());
         if (name.isEmpty()) continue;
         caption->setLabelFor(control);
         setReadName(control, name);

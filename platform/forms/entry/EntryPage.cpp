@@ -403,20 +403,12 @@ void EntryPage::nameForReaders() {
     for (size_t i = 0; i < spec_.boxes.size() && i < columns_.size(); ++i) {
         const BoxSpec& b = spec_.boxes[i];
         columns_[i].box->setAccessibleName(boxReadName(spec_, b));
-        for (const LabelSpec& l : spec_.labels) {
-            if (l.caption && b.caption && *b.caption && std::strcmp(l.caption, b.caption) == 0 &&
-                std::abs(l.top - b.top) < 150) {
-                tie(labelOf(&l), columns_[i].box);
-                break;
-            }
-        }
+        if (const LabelSpec* l = boxCaptionLabel(spec_, b)) tie(labelOf(l), columns_[i].box);
     }
     for (size_t i = 0; i < spec_.placeholders.size() && i < placeholders_.size(); ++i) {
         const PlaceholderSpec& c = spec_.placeholders[i];
-        BoxSpec cell{"", c.name, "", "", 0, c.left, c.top, c.tip};
-        cell.width = c.width;
-        cell.height = c.height;
-        placeholders_[i]->asWidget()->setAccessibleName(boxReadName(spec_, cell));
+        placeholders_[i]->asWidget()->setAccessibleName(
+            boxReadName(spec_, {c.left, c.top, c.width, c.height}, "", "", c.tip));
     }
     // The other controls by the caption on their row, or their tip where none stands there.
     auto nameByRow = [&](QWidget* w, const Place& at, const char* tip) {
