@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QWidget>
 #include <cstdlib>
 
@@ -16,6 +17,12 @@ namespace forms {
 namespace {
 
 bool named(QWidget* w) {
+    // A name given is the name read, without asking the toolkit; not for a combo box or a tab
+    // strip, which the toolkit reads by their text.
+    if (!w->accessibleName().trimmed().isEmpty() && !qobject_cast<QComboBox*>(w) &&
+        !qobject_cast<QTabBar*>(w)) {
+        return true;
+    }
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     return a && !a->text(QAccessible::Name).trimmed().isEmpty();
 }
