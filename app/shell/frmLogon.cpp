@@ -1,7 +1,6 @@
 #include "app/shell/frmLogon.h"
 
 #include <QFont>
-#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 
@@ -18,6 +17,7 @@
 #include "app/shell/frmMain.h"
 #include "app/shell/frmNewUser.h"
 #include "forms/Buttons.h"
+#include "forms/Captions.h"
 #include "forms/Containers.h"
 #include "forms/DataCombo.h"
 #include "forms/DataGrid.h"
@@ -133,8 +133,7 @@ frmLogon::frmLogon(QWidget* parent) : forms::Form(parent) {
     dcmUser->Move(6480, 660, 3600, 330);
     // The list of contacts, read by its caption; the name typed goes into its edit.
     Label2->setLabelFor(dcmUser);
-    dcmUser->setAccessibleName(QStringLiteral("Please Select User"));
-    if (QLineEdit* typed = dcmUser->lineEdit()) typed->setAccessibleName(dcmUser->accessibleName());
+    forms::setReadName(dcmUser, QStringLiteral("Please Select User"));
 
     auto button = [&](const char* name, const char* caption, int top) {
         auto* b = new forms::CommandButton(this);

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QWidget>
 #include <cstdlib>
 
@@ -15,6 +17,12 @@ namespace forms {
 namespace {
 
 bool named(QWidget* w) {
+    // A name given is the name read, without asking the toolkit; not for a combo box or a tab
+    // strip, which the toolkit reads by their text.
+    if (!w->accessibleName().trimmed().isEmpty() && !qobject_cast<QComboBox*>(w) &&
+        !qobject_cast<QTabBar*>(w)) {
+        return true;
+    }
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     return a && !a->text(QAccessible::Name).trimmed().isEmpty();
 }
@@ -25,10 +33,14 @@ Label* captionBeside(QWidget* control) {
     QWidget* parent = control->parentWidget();
     if (!parent) return nullptr;
     const QRect at = control->geometry();
+    // A shown caption that labels no control yet.
+    QList<Label*> captions;
+    for (auto* l : parent->findChildren<Label*>(Qt::FindDirectChildrenOnly)) {
+        if (!l->isHidden() && !l->text().trimmed().isEmpty() && !l->buddy()) captions.append(l);
+    }
     Label* best = nullptr;
     int bestGap = 0;
-    for (auto* l : parent->findChildren<Label*>(Qt::FindDirectChildrenOnly)) {
-        if (l->isHidden() || l->text().trimmed().isEmpty() || l->buddy()) continue;
+    for (auto* l : captions) {
         const QRect r = l->geometry();
         if (std::abs(r.center().y() - at.center().y()) > std::max(at.height(), 20)) continue;
         int gap;
@@ -46,8 +58,7 @@ Label* captionBeside(QWidget* control) {
         }
     }
     if (best) return best;
-    for (auto* l : parent->findChildren<Label*>(Qt::FindDirectChildrenOnly)) {
-        if (l->isHidden() || l->text().trimmed().isEmpty() || l->buddy()) continue;
+    for (auto* l : captions) {
         const QRect r = l->geometry();
         const int gap = at.top() - r.bottom();
         if (gap < -2 || gap > 2 * r.height() + 8) continue;
@@ -75,16 +86,21 @@ void nameByCaptions(QWidget* window) {
         }
         Label* caption = captionBeside(control);
         if (!caption) continue;
-        QString name = stripAccessKey(caption->Caption()).simplified();
-        while (name.endsWith(QLatin1Char(':'))) name.chop(1);
+        const QString name = spokenCaption(caption->Caption());
         if (name.isEmpty()) continue;
         caption->setLabelFor(control);
-        if (auto* box = qobject_cast<TextBox*>(control)) {
-            box->setAccessibleName(name);
-        } else {
-            control->setAccessibleName(name);
-            if (control != w) w->setAccessibleName(name);
-        }
+        setReadName(control, name);
+    }
+}
+
+void setReadName(QWidget* control, const QString& name) {
+    if (auto* box = qobject_cast<TextBox*>(control)) {
+        box->setAccessibleName(name);
+        return;
+    }
+    control->setAccessibleName(name);
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (QLineEdit* typed = combo->lineEdit()) typed->setAccessibleName(name);
     }
 }
 

@@ -5,10 +5,16 @@
 // nearest one left of it, or one just right of a check box), and that label becomes its label
 // (buddy). Names given before are kept.
 
+#include <QString>
+
 class QWidget;
 
 namespace forms {
 
 void nameByCaptions(QWidget* window);
+
+// Names `control` for a screen reader, and the edit inside it that takes the focus (a text box's,
+// a combo box's that can be typed in): the reader reads the name of the widget that has the focus.
+void setReadName(QWidget* control, const QString& name);
 
 }  // namespace forms

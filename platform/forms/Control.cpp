@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QVariant>
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
+#include "forms/Palette.h"
 #include "forms/Screen.h"
 #include "forms/Twips.h"
 #include "forms/focus/PageFocus.h"
@@ -35,36 +35,6 @@ class TabOrderList : public QObject {
 };
 
 constexpr const char* kTabOrderProperty = "_rwTabOrder";
-
-double luminance(const QColor& c) {
-    auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The style's grey for disabled text, darkened (or lightened on a dark back colour) until it
-// reads against `back`: a closed box still shows its figure, as a total box must. Worked out once
-// per pair of colours: a page colours hundreds of boxes with the same two.
-QColor readableDisabledText(QColor text, const QColor& back) {
-    static QHash<std::pair<QRgb, QRgb>, QColor> found;
-    const std::pair<QRgb, QRgb> key{text.rgba(), back.rgba()};
-    if (auto it = found.constFind(key); it != found.constEnd()) return *it;
-    constexpr double kMinimum = 4.5;
-    const bool darken = luminance(back) > 0.18;
-    for (int step = 0; step < 40 && contrast(text, back) < kMinimum; ++step) {
-        text = darken ? text.darker(110) : text.lighter(110);
-        if (!darken && text.value() == 0) text = QColor(0x40, 0x40, 0x40);
-    }
-    found.insert(key, text);
-    return text;
-}
 
 QWidget* ownerOf(const QWidget* w) {
     if (w->isWindow()) return nullptr;  // a window belongs to no other window's controls

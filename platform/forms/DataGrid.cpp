@@ -223,7 +223,7 @@ DataGrid::DataGrid(QWidget* parent) : Ctl<QTableView>(parent) {
                 }
             });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int col) { emit HeadClick(col); });
+            [this](int col) { emit HeadClick(model_->field(col)); });
 }
 
 DataGrid::~DataGrid() {

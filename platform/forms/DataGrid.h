@@ -124,6 +124,7 @@ class DataGrid : public Ctl<QTableView> {
     void MouseDown(int button, int shift, int x, int y);
     void Click();
     void DblClick();
+    // A click on a column's heading: the index of its field, hidden columns counted.
     void HeadClick(int colIndex);
 
   protected:

@@ -18,6 +18,12 @@ QString stripAccessKey(const QString& caption) {
     return out;
 }
 
+QString spokenCaption(const QString& caption) {
+    QString text = stripAccessKey(caption).simplified();
+    while (text.endsWith(QLatin1Char(':'))) text.chop(1);
+    return text.trimmed();
+}
+
 Label::Label(QWidget* parent) : Ctl<QLabel>(parent) {
     setTextFormat(Qt::PlainText);
     setAlignment(LeftJustify);

@@ -58,4 +58,7 @@ class Label : public Ctl<QLabel> {
 // The caption without its access-key marks: "&Save" -> "Save", "A && B" -> "A & B".
 QString stripAccessKey(const QString& caption);
 
+// The caption as a screen reader speaks it: without its access-key marks and a closing colon.
+QString spokenCaption(const QString& caption);
+
 }  // namespace forms

@@ -1,8 +1,10 @@
 // The program's palette (Palette.h).
 #include "forms/Palette.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace forms {
 
@@ -21,6 +23,21 @@ double contrastRatio(const QColor& a, const QColor& b) {
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableDisabledText(QColor text, const QColor& back) {
+    // Worked out once per pair of colours: a page colours hundreds of boxes with the same two.
+    static QHash<std::pair<QRgb, QRgb>, QColor> found;
+    const std::pair<QRgb, QRgb> key{text.rgba(), back.rgba()};
+    if (auto it = found.constFind(key); it != found.constEnd()) return *it;
+    constexpr double kMinimum = 4.5;
+    const bool darken = luminance(back) > 0.18;
+    for (int step = 0; step < 40 && contrastRatio(text, back) < kMinimum; ++step) {
+        text = darken ? text.darker(110) : text.lighter(110);
+        if (!darken && text.value() == 0) text = QColor(0x40, 0x40, 0x40);
+    }
+    found.insert(key, text);
+    return text;
 }
 
 QPalette readablePalette(QPalette p) {

@@ -2,7 +2,9 @@
 // The program's colours where the toolkit's own fall short of the contrast the accessibility
 // guidelines ask of text (4.5:1): the highlight of a selected row, disabled text (closed figures,
 // computed totals, the captions of a page closed before Add New) and grey text. Every other colour
-// stays the toolkit's. The one home of the program's palette; the application sets it at start.
+// stays the toolkit's. The one home of the program's palette and of its contrast rules: the
+// application sets the palette at start; a control given its own back colour takes its disabled
+// text from readableDisabledText.
 
 #include <QColor>
 #include <QPalette>
@@ -14,5 +16,10 @@ QPalette readablePalette(QPalette base);
 
 // The contrast ratio of two colours as the guidelines measure it (1 to 21).
 double contrastRatio(const QColor& a, const QColor& b);
+
+// The style's grey for disabled text, darkened (or lightened on a dark back colour) until it
+// reads against `back`: a box closed on a back colour of its own still shows its figure, as a
+// total box must.
+QColor readableDisabledText(QColor text, const QColor& back);
 
 }  // namespace forms

@@ -20,6 +20,20 @@ QPen borderPen(const Control& c) {
     return pen;
 }
 
+// The text an item shows: a label's with its tokens filled in; none for an item that shows no
+// text (a line, a shape, an image).
+QString shownText(const PageItem& it, const PageContext& ctx) {
+    switch (it.control.Kind()) {
+        case ControlKind::Label:
+            return expandTokens(it.text, ctx);
+        case ControlKind::TextBox:
+        case ControlKind::Function:
+            return it.text;
+        default:
+            return {};
+    }
+}
+
 void paintText(QPainter& p, const PageItem& it, const PageContext& ctx) {
     const Control& c = it.control;
     if (c.BackStyle() == rptBkOpaque) p.fillRect(it.rect, c.BackColor());
@@ -28,7 +42,7 @@ void paintText(QPainter& p, const PageItem& it, const PageContext& ctx) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(it.rect);
     }
-    const QString text = c.Kind() == ControlKind::Label ? expandTokens(it.text, ctx) : it.text;
+    const QString text = shownText(it, ctx);
     if (text.isEmpty()) return;
     p.save();
     if (it.clip) p.setClipRect(it.rect, Qt::IntersectClip);
@@ -130,36 +144,35 @@ std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context)
     };
     std::vector<Piece> pieces;
     for (const PageItem& it : page.items) {
-        const Control& c = it.control;
-        if (c.Kind() != ControlKind::Label && c.Kind() != ControlKind::TextBox &&
-            c.Kind() != ControlKind::Function) {
-            continue;
-        }
-        const QString text =
-            (c.Kind() == ControlKind::Label ? expandTokens(it.text, context) : it.text).simplified();
+        const QString text = shownText(it, context).simplified();
         if (!text.isEmpty()) pieces.push_back({text, it.rect});
     }
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
         return a.rect.top() < b.rect.top();
     });
-    std::vector<std::vector<const Piece*>> bands;
-    std::vector<ReadLine> lines;
+    // A line of text and the pieces it is read from.
+    struct Band {
+        ReadLine line;
+        std::vector<const Piece*> pieces;
+    };
+    std::vector<Band> bands;
     for (const Piece& p : pieces) {
         const double middle = p.rect.center().y();
-        if (lines.empty() || middle > lines.back().rect.bottom()) {
-            lines.push_back({QString(), p.rect});
-            bands.emplace_back();
-        }
-        lines.back().rect |= p.rect;
-        bands.back().push_back(&p);
+        if (bands.empty() || middle > bands.back().line.rect.bottom())
+            bands.push_back({{QString(), p.rect}, {}});
+        bands.back().line.rect |= p.rect;
+        bands.back().pieces.push_back(&p);
     }
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::stable_sort(bands[i].begin(), bands[i].end(), [](const Piece* a, const Piece* b) {
+    std::vector<ReadLine> lines;
+    lines.reserve(bands.size());
+    for (Band& band : bands) {
+        std::stable_sort(band.pieces.begin(), band.pieces.end(), [](const Piece* a, const Piece* b) {
             return a->rect.left() < b->rect.left();
         });
         QStringList texts;
-        for (const Piece* p : bands[i]) texts << p->text;
-        lines[i].text = texts.join(QLatin1Char('\t'));
+        for (const Piece* p : band.pieces) texts << p->text;
+        band.line.text = texts.join(QLatin1Char('\t'));
+        lines.push_back(std::move(band.line));
     }
     return lines;
 }

@@ -44,13 +44,15 @@ class PageView : public QWidget {
         setAccessibleName(QStringLiteral("Pages"));
     }
 
-    void relayout() {
+    // The pages laid out at the zoom. Their reading text is read again only when the pages are
+    // new: its line bands are in twips, which no zoom changes.
+    void relayout(bool newPages) {
         const QSizeF paper = report_.pageSize();
         page_ = QSize(int(std::lround(paper.width() * scale())),
                       int(std::lround(paper.height() * scale())));
         count_ = report_.PageCount();
         setFixedSize(page_.width() + 2 * kGap, count_ * (page_.height() + kGap) + kGap);
-        stale_ = true;
+        if (newPages) stale_ = true;
         update();
     }
 
@@ -305,7 +307,7 @@ PreviewWindow::PreviewWindow(DataReport& report) : report_(report) {
 
 void PreviewWindow::refreshPages() {
     if (fitWidth_) zoom_ = pageWidthZoom();
-    static_cast<PageView*>(view_)->relayout();
+    static_cast<PageView*>(view_)->relayout(true);
     const int n = report_.PageCount();
     pages_->setText(n == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(n));
 }
@@ -331,7 +333,7 @@ void PreviewWindow::Form_Resize() {
 void PreviewWindow::applyZoom(double zoom) {
     if (zoom == zoom_) return;
     zoom_ = zoom;
-    static_cast<PageView*>(view_)->relayout();
+    static_cast<PageView*>(view_)->relayout(false);
 }
 
 // The scroll area fills the window's width; its vertical scroll bar is counted as shown, so

@@ -33,19 +33,6 @@
 namespace gui {
 namespace {
 
-QString unescape(QString s) {
-    QString out;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
-            const QChar c = s[++i];
-            out += c == QLatin1Char('t') ? QChar('\t') : c == QLatin1Char('n') ? QChar('\n') : c;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 struct Node {
     int depth = 0;
     QString role, name, states, labels, window, text, place;
@@ -53,6 +40,33 @@ struct Node {
         return states.split(QLatin1Char(',')).contains(QLatin1String(state));
     }
 };
+
+// The window's page tab list, named by the caption of the page shown; nullptr when it has none.
+const Node* pageTabs(const std::vector<Node>& nodes) {
+    for (const Node& n : nodes)
+        if (n.role == QLatin1String("page tab list")) return &n;
+    return nullptr;
+}
+
+// The caption of the page shown.
+QString shownPage(const std::vector<Node>& nodes) {
+    const Node* tabs = pageTabs(nodes);
+    return tabs ? tabs->name : QString();
+}
+
+// The controls a clerk reaches on the page `shown`: a fault for each without a name; the text
+// boxes among them.
+std::vector<const Node*> reachedBoxes(const std::vector<Node>& nodes, const QString& shown,
+                                      QStringList& faults) {
+    std::vector<const Node*> boxes;
+    for (const Node& n : nodes) {
+        if (!n.has("focusable") || !n.has("showing")) continue;
+        if (n.name.trimmed().isEmpty())
+            faults << QStringLiteral("%1: a %2 has no name").arg(shown, n.role);
+        if (n.role == QLatin1String("text")) boxes.push_back(&n);
+    }
+    return boxes;
+}
 
 // A session bus of the test's own; the accessibility bus starts on it when the program asks.
 class AccessibilityBus {
@@ -69,11 +83,7 @@ class AccessibilityBus {
               waitFor([&] { return QFile::exists(dir_.path() + "/bus"); }) && registryAnswers();
     }
     ~AccessibilityBus() {
-        for (QProcess* p : {&events_, &bus_}) {
-            p->terminate();
-            if (!p->waitForFinished(5000)) p->kill();
-            p->waitForFinished(5000);
-        }
+        for (QProcess* p : {&events_, &bus_}) endProcess(*p);
     }
     bool ok() const { return ok_; }
     QString address() const { return address_; }
@@ -99,8 +109,8 @@ class AccessibilityBus {
         for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
             const QStringList f = line.split('\t');
             if (f.size() < 8) continue;
-            nodes.push_back({f[0].toInt(), unescape(f[1]), unescape(f[2]), unescape(f[3]),
-                             unescape(f[4]), unescape(f[5]), unescape(f[6]), f[7]});
+            nodes.push_back({f[0].toInt(), unescaped(f[1]), unescaped(f[2]), unescaped(f[3]),
+                             unescaped(f[4]), unescaped(f[5]), unescaped(f[6]), f[7]});
         }
         return nodes;
     }
@@ -150,7 +160,7 @@ class AccessibilityBus {
         for (const QString& line : heard_.split('\n')) {
             const QStringList f = line.split('\t');
             if (f.size() < 6) continue;
-            out.push_back({f[0], f[1], unescape(f[2]), unescape(f[3]), f[4], f[5]});
+            out.push_back({f[0], f[1], unescaped(f[2]), unescaped(f[3]), f[4], f[5]});
         }
         return out;
     }
@@ -249,28 +259,22 @@ TEST_F(ScreenReader, SchoolDistrictAttendanceIsNamedBoxByBoxAndItsEditCheckIsRea
         ASSERT_FALSE(nodes.empty()) << "the window is not on the accessibility bus: "
                                     << bus_.lastError().toStdString() << "\n"
                                     << program_.output().toStdString();
-        QString shown;
-        for (const Node& n : nodes)
-            if (n.role == QLatin1String("page tab list")) shown = n.name;  // its page's caption
+        const QString shown = shownPage(nodes);
         if (pagesSeen.contains(shown)) break;
         pagesSeen.insert(shown);
         ++pages;
-        for (const Node& n : nodes) {
-            if (!n.has("focusable") || !n.has("showing")) continue;
-            if (n.name.trimmed().isEmpty())
-                faults << QStringLiteral("%1: a %2 has no name").arg(shown, n.role);
-            if (n.role != QLatin1String("text")) continue;
-            if (!boxName.match(n.name).hasMatch())
-                faults << QStringLiteral("%1: \"%2\" names no line and column").arg(shown, n.name);
-            if (figureNames.contains(n.name))
-                faults << QStringLiteral("%1: two boxes are \"%2\"").arg(shown, n.name);
-            figureNames.insert(n.name);
+        for (const Node* n : reachedBoxes(nodes, shown, faults)) {
+            if (!boxName.match(n->name).hasMatch())
+                faults << QStringLiteral("%1: \"%2\" names no line and column").arg(shown, n->name);
+            if (figureNames.contains(n->name))
+                faults << QStringLiteral("%1: two boxes are \"%2\"").arg(shown, n->name);
+            figureNames.insert(n->name);
         }
         desktop_.key("ctrl+Next");
         ASSERT_TRUE(waitFor([&] {
-            for (const Node& n : windowNodes(title))
-                if (n.role == QLatin1String("page tab list")) return n.name != shown;
-            return false;
+            const std::vector<Node> now = windowNodes(title);
+            const Node* tabs = pageTabs(now);
+            return tabs && tabs->name != shown;
         })) << "Ctrl+PgDn showed no other page than " << shown.toStdString() << ":\n"
             << [&] {
                    QStringList tabs;
@@ -316,11 +320,6 @@ TEST_P(ScreenReaderOfEveryScreen, EveryControlIsNamedAndTheReaderHearsTheFocusLa
     // A screen of rows opens its pages with a row.
     if (!w.rows.empty()) ASSERT_TRUE(addRowByKeys(*screen, w.rows.front())) << "Add New";
     const QString title = QString::fromLatin1(w.screen);
-    auto tabsOf = [](const std::vector<Node>& nodes) {
-        for (const Node& n : nodes)
-            if (n.role == QLatin1String("page tab list")) return n.name;  // its page's caption
-        return QString();
-    };
 
     QStringList faults;
     std::map<QString, QString> boxes;  // a box's name and where it stands: one control, one name
@@ -332,27 +331,23 @@ TEST_P(ScreenReaderOfEveryScreen, EveryControlIsNamedAndTheReaderHearsTheFocusLa
         const std::vector<Node> nodes = windowNodes(title);
         ASSERT_FALSE(nodes.empty()) << "the window is not on the accessibility bus: "
                                     << bus_.lastError().toStdString();
-        const QString shown = tabsOf(nodes);
+        const QString shown = shownPage(nodes);
         if (pagesSeen.contains(shown)) break;
         pagesSeen.insert(shown);
         const QString focusFault = lastFocusFault(nodes, when);
         if (!focusFault.isEmpty()) faults << focusFault;
-        for (const Node& n : nodes) {
-            if (!n.has("focusable") || !n.has("showing")) continue;
-            if (n.name.trimmed().isEmpty())
-                faults << QStringLiteral("%1: a %2 has no name").arg(shown, n.role);
-            if (n.role != QLatin1String("text")) continue;
-            const auto seen = boxes.find(n.name);
-            if (seen != boxes.end() && seen->second != n.place)
-                faults << QStringLiteral("%1: two boxes are \"%2\"").arg(shown, n.name);
-            boxes.emplace(n.name, n.place);
+        for (const Node* n : reachedBoxes(nodes, shown, faults)) {
+            const auto seen = boxes.find(n->name);
+            if (seen != boxes.end() && seen->second != n->place)
+                faults << QStringLiteral("%1: two boxes are \"%2\"").arg(shown, n->name);
+            boxes.emplace(n->name, n->place);
         }
         const auto pages = std::count_if(nodes.begin(), nodes.end(), [](const Node& n) {
             return n.role == QLatin1String("page tab");
         });
         if (pages < 2) break;  // a window of one page
         desktop_.key("ctrl+Next");
-        ASSERT_TRUE(waitFor([&] { return tabsOf(windowNodes(title)) != shown; }))
+        ASSERT_TRUE(waitFor([&] { return shownPage(windowNodes(title)) != shown; }))
             << "Ctrl+PgDn showed no other page than " << shown.toStdString();
         when = QStringLiteral("Ctrl+PgDn from ") + shown;
     }

@@ -4,6 +4,7 @@
 
 #include "app/data/ParamQuery.h"
 #include "app/navigation/NavigationState.h"
+#include "forms/Captions.h"
 #include "forms/Label.h"
 #include "forms/TextBox.h"
 #include "vb/Conversion.h"
@@ -22,15 +23,6 @@ bool readId(const QString& text, long& id) {
     return ok;
 }
 
-// The name a screen reader reads for a header box.
-void nameBox(QWidget* box, const char* name) {
-    if (auto* text = qobject_cast<forms::TextBox*>(box)) {
-        text->setAccessibleName(QString::fromLatin1(name));
-    } else {
-        box->setAccessibleName(QString::fromLatin1(name));
-    }
-}
-
 QString firstText(const ado::RecordsetPtr& rs, const char* field) {
     if (!paramquery::hasRows(rs)) return {};
     const vb::Variant v = rs->Value(field);
@@ -47,8 +39,8 @@ ResidenceHeader::ResidenceHeader(QWidget* content, const ResidenceHeaderLayout& 
         residence_ = false;
         QWidget* idBox = make(layout.districtId, content, layout.boxes);
         QWidget* nameBox = make(layout.districtName, content, layout.boxes);
-        app::nameBox(idBox, "District ID");
-        app::nameBox(nameBox, "District");
+        forms::setReadName(idBox, QStringLiteral("District ID"));
+        forms::setReadName(nameBox, QStringLiteral("District"));
         keys_.push_back({idBox, nameBox, 0,
                          [this](long id) { return keyName ? keyName(id) : QString(); }, {}});
         return;
@@ -58,10 +50,10 @@ ResidenceHeader::ResidenceHeader(QWidget* content, const ResidenceHeaderLayout& 
     QWidget* districtIdBox = make(layout.districtId, content, layout.boxes);
     QWidget* countyNameBox = make(layout.countyName, content, layout.boxes);
     QWidget* districtNameBox = make(layout.districtName, content, layout.boxes);
-    nameBox(countyIdBox, "County of Residence ID");
-    nameBox(districtIdBox, "District of Residence ID");
-    nameBox(countyNameBox, "County of Residence");
-    nameBox(districtNameBox, "District of Residence");
+    forms::setReadName(countyIdBox, QStringLiteral("County of Residence ID"));
+    forms::setReadName(districtIdBox, QStringLiteral("District of Residence ID"));
+    forms::setReadName(countyNameBox, QStringLiteral("County of Residence"));
+    forms::setReadName(districtNameBox, QStringLiteral("District of Residence"));
     // The county id shows with two digits ("00" for the county office); each id written becomes
     // the program's current residence id.
     keys_.push_back({countyIdBox, countyNameBox, 2,

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "forms/Captions.h"
 #include "forms/ControlCollection.h"
 #include "forms/DesignFont.h"
 #include "forms/Label.h"
@@ -402,20 +403,12 @@ void EntryPage::nameForReaders() {
     for (size_t i = 0; i < spec_.boxes.size() && i < columns_.size(); ++i) {
         const BoxSpec& b = spec_.boxes[i];
         columns_[i].box->setAccessibleName(boxReadName(spec_, b));
-        for (const LabelSpec& l : spec_.labels) {
-            if (l.caption && b.caption && *b.caption && std::strcmp(l.caption, b.caption) == 0 &&
-                std::abs(l.top - b.top) < 150) {
-                tie(labelOf(&l), columns_[i].box);
-                break;
-            }
-        }
+        if (const LabelSpec* l = boxCaptionLabel(spec_, b)) tie(labelOf(l), columns_[i].box);
     }
     for (size_t i = 0; i < spec_.placeholders.size() && i < placeholders_.size(); ++i) {
         const PlaceholderSpec& c = spec_.placeholders[i];
-        BoxSpec cell{"", c.name, "", "", 0, c.left, c.top, c.tip};
-        cell.width = c.width;
-        cell.height = c.height;
-        placeholders_[i]->asWidget()->setAccessibleName(boxReadName(spec_, cell));
+        placeholders_[i]->asWidget()->setAccessibleName(
+            boxReadName(spec_, {c.left, c.top, c.width, c.height}, "", "", c.tip));
     }
     // The other controls by the caption on their row, or their tip where none stands there.
     auto nameByRow = [&](QWidget* w, const Place& at, const char* tip) {
@@ -423,12 +416,7 @@ void EntryPage::nameForReaders() {
         // A box of several lines has its caption above it.
         if (!caption && at.height > 600) caption = columnHeading(spec_, at);
         const QString name = caption ? spoken(caption) : spokenCaption(tip);
-        if (name.isEmpty()) {
-        } else if (auto* box = qobject_cast<TextBox*>(w)) {
-            box->setAccessibleName(name);
-        } else {
-            w->setAccessibleName(name);
-        }
+        if (!name.isEmpty()) forms::setReadName(w, name);
         tie(labelOf(caption), w);
     };
     for (size_t i = 0; i < spec_.checks.size() && i < checks_.size(); ++i) {

@@ -32,9 +32,7 @@ bool looksLikeLineLabel(const char* caption) {
 }  // namespace
 
 QString spokenCaption(const char* caption) {
-    QString text = stripAccessKey(QString::fromUtf8(caption ? caption : "")).simplified();
-    while (text.endsWith(QLatin1Char(':'))) text.chop(1);
-    return text.trimmed();
+    return forms::spokenCaption(QString::fromUtf8(caption ? caption : ""));
 }
 
 const LabelSpec* columnHeading(const PageSpec& laidOut, const Place& box) {
@@ -83,19 +81,24 @@ const LabelSpec* questionOf(const PageSpec& laidOut, const char* button) {
 }
 
 QString boxReadName(const PageSpec& laidOut, const BoxSpec& box) {
-    const Place place{box.left, box.top, box.width, box.height};
-    QString line = spokenCaption(box.line);
+    return boxReadName(laidOut, {box.left, box.top, box.width, box.height}, box.line, box.caption,
+                       box.tip);
+}
+
+QString boxReadName(const PageSpec& laidOut, const Place& place, const char* lineLabel,
+                    const char* lineCaption, const char* tip) {
+    QString line = spokenCaption(lineLabel);
     if (line.isEmpty()) {
         // A box placed on its own: the line label on its row, where the page has one.
         for (const LabelSpec& l : laidOut.labels) {
-            if (onRow(l, place) && l.left < box.left && looksLikeLineLabel(l.caption)) {
+            if (onRow(l, place) && l.left < place.left && looksLikeLineLabel(l.caption)) {
                 line = spokenCaption(l.caption);
                 break;
             }
         }
     }
-    QString caption = spokenCaption(box.caption);
-    if (caption.isEmpty()) caption = spokenCaption(box.tip);
+    QString caption = spokenCaption(lineCaption);
+    if (caption.isEmpty()) caption = spokenCaption(tip);
     QString name = line;
     if (!caption.isEmpty()) name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + caption;
     if (const LabelSpec* column = columnHeading(laidOut, place)) {
@@ -104,6 +107,15 @@ QString boxReadName(const PageSpec& laidOut, const BoxSpec& box) {
             name += (name.isEmpty() ? QString() : QStringLiteral(", ")) + heading;
     }
     return name;
+}
+
+const LabelSpec* boxCaptionLabel(const PageSpec& laidOut, const BoxSpec& box) {
+    if (empty(box.caption)) return nullptr;
+    const Place place{box.left, box.top, box.width, box.height};
+    for (const LabelSpec& l : laidOut.labels) {
+        if (l.caption && std::strcmp(l.caption, box.caption) == 0 && onRow(l, place)) return &l;
+    }
+    return nullptr;
 }
 
 }  // namespace forms::entry

@@ -41,5 +41,13 @@ QString spokenCaption(const char* caption);
 
 // A figure box's name: "<line> <caption>, <column>", from a page whose lines are laid out.
 QString boxReadName(const PageSpec& laidOut, const BoxSpec& box);
+// The same from its parts: a box at `place` with the label and caption of its line ("" for
+// none) and its tip, read in place of a caption it lacks.
+QString boxReadName(const PageSpec& laidOut, const Place& place, const char* lineLabel,
+                    const char* lineCaption, const char* tip);
+
+// The label on a figure box's row that shows the caption of its line (the label that labels the
+// box), or nullptr.
+const LabelSpec* boxCaptionLabel(const PageSpec& laidOut, const BoxSpec& box);
 
 }  // namespace forms::entry

@@ -10,20 +10,6 @@ namespace gui {
 
 namespace {
 
-QString unescaped(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const QChar next = text[++i];
-        out += next == 't' ? QChar('\t') : next == 'n' ? QChar('\n') : next;
-    }
-    return out;
-}
-
 QRect rectAt(const QStringList& f, int i) {
     return QRect(f.value(i).toInt(), f.value(i + 1).toInt(), f.value(i + 2).toInt(),
                  f.value(i + 3).toInt());
@@ -33,15 +19,6 @@ QString readAll(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
     return QString::fromUtf8(f.readAll());
-}
-
-void endProcess(QProcess& p) {
-    if (p.state() == QProcess::NotRunning) return;
-    p.terminate();
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
 }
 
 // A line of the journal that tells of a shown box (not of an activation or anything else).
@@ -83,6 +60,29 @@ bool stageCopy(const std::filesystem::path& from, const std::filesystem::path& t
 }
 
 }  // namespace
+
+QString unescaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const QChar next = text[++i];
+        out += next == 't' ? QChar('\t') : next == 'n' ? QChar('\n') : next;
+    }
+    return out;
+}
+
+void endProcess(QProcess& p) {
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+}
 
 // ---- Desktop
 

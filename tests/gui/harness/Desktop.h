@@ -38,6 +38,11 @@ namespace gui {
 using rwtest::kWaitMs;
 using rwtest::waitFor;
 
+// A field of a tool's line as it was written: "\\t", "\\n" and "\\\\" back to the characters.
+QString unescaped(const QString& text);
+// Ends a process the test started: asked to end first, killed when it does not.
+void endProcess(QProcess& p);
+
 struct Window {
     qulonglong id = 0;
     QString title;

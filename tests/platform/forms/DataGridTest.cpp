@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
 
 #include "ado/Recordset.h"
 #include "forms/DataCombo.h"
@@ -83,6 +84,23 @@ TEST_F(GridTest, ColumnsByIndexAndNameWithWidthsAndFormats) {
     } catch (const vb::Err& e) {
         EXPECT_EQ(e.Number, 6147);
     }
+}
+
+// A click on a heading names the column among the grid's columns: a hidden column before it
+// still counts.
+TEST_F(GridTest, AHeadingClickGivesTheColumnsIndexWithAHiddenColumnBeforeIt) {
+    std::vector<int> clicked;
+    QObject::connect(grid, &DataGrid::HeadClick, [&](int col) { clicked.push_back(col); });
+    QHeaderView* heads = grid->horizontalHeader();
+    auto clickHeading = [&](int section) {
+        const QPoint at(heads->sectionViewportPosition(section) + heads->sectionSize(section) / 2,
+                        heads->height() / 2);
+        QTest::mouseClick(heads->viewport(), Qt::LeftButton, {}, at);
+    };
+    clickHeading(1);
+    grid->Columns(0)->setVisible(false);
+    clickHeading(0);  // DISTRICT_NAME, now drawn first
+    EXPECT_EQ(clicked, (std::vector<int>{1, 1}));
 }
 
 // A column made 0 wide (or not Visible) is not drawn: the arrow keys pass it, a screen reader's
