@@ -23,7 +23,6 @@
 #include "files/WorkFile.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/JournalCheck.h"
-#include "files/WorkFile.h"
 #include "upgrade/RawFile.h"
 #include "upgrade/RecordingVfs.h"
 #include "upgrade/UpgradeStep.h"

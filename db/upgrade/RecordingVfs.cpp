@@ -40,12 +40,11 @@ struct File;
 // One database whose record this process keeps, shared by all its connections. `lock` guards the
 // rest; the record file's own lock keeps other processes out while a record is read and written.
 struct Tracked {
-    explicit Tracked(const std::string& path) : database(path), record(path) {}
+    explicit Tracked(const std::string& path) : record(path) {}
 
     std::mutex lock;
     std::atomic<bool> active{true};  // the record is kept (a refused file's is not)
-    const std::string database;
-    RecordFile record;
+    RecordFile record;  // of the database, by its path
     uint64_t device = 0, inode = 0;  // the file the record is of
     bool writing = false;            // the file is written since its last sync
     bool digestKnown = false;        // while writing: `digest` is that of the file's bytes
@@ -66,7 +65,6 @@ struct File {
     Tracked* tracked;
     Kind kind;
     uint64_t device, inode;  // Database: the file this handle opened
-    sqlite3_vfs* under;
 
     // A handle of the file the record is of (not of one a rename has since put in its place).
     bool current() const {
@@ -120,7 +118,7 @@ int Tracked::beginChange(File& f) {
     if (const int error = record.open(); error != 0) return error;
     RecordFile::Lock held(record);
     if (!held.held()) return EIO;
-    const struct stat st = statOf(database);
+    const struct stat st = statOf(record.database());
     WriteRecord r = recordOf(*this, st);
     // The digest the writes are counted from: the record's while it describes the file as it lies,
     // else the file's own, read once.
@@ -144,7 +142,7 @@ void Tracked::endChange() {
     if (!writing) return;
     record.open();
     RecordFile::Lock held(record);
-    const struct stat st = statOf(database);
+    const struct stat st = statOf(record.database());
     WriteRecord r = recordOf(*this, st);
     r.changing = false;
     r.digestKnown = digestKnown && digest.size == int64_t(st.st_size);
@@ -159,7 +157,7 @@ int Tracked::logBegins(const unsigned char* salts) {
     if (const int error = record.open(); error != 0) return error;
     RecordFile::Lock held(record);
     if (!held.held()) return EIO;
-    WriteRecord r = recordOf(*this, statOf(database));
+    WriteRecord r = recordOf(*this, statOf(record.database()));
     if (r.hasLog && std::memcmp(r.log, salts, 8) == 0) return 0;
     // The log it replaces lies wholly in the file: SQLite begins a new one only then.
     r.hasPrevious = r.hasLog && !r.changing;
@@ -174,7 +172,7 @@ int Tracked::journalBegins() {
     if (const int error = record.open(); error != 0) return error;
     RecordFile::Lock held(record);
     if (!held.held()) return EIO;
-    WriteRecord r = recordOf(*this, statOf(database));
+    WriteRecord r = recordOf(*this, statOf(record.database()));
     if (!r.journal) {
         r.journal = true;
         if (const int error = record.write(r); error != 0) return error;
@@ -186,7 +184,7 @@ int Tracked::journalBegins() {
 void Tracked::journalGone() {
     record.open();
     RecordFile::Lock held(record);
-    WriteRecord r = recordOf(*this, statOf(database));
+    WriteRecord r = recordOf(*this, statOf(record.database()));
     journalWritten = false;
     if (!r.journal || !held.held()) return;
     r.journal = false;
@@ -199,7 +197,7 @@ void Tracked::opened(File& f) {
     if (f.device == device && f.inode == inode) return;
     record.open();
     RecordFile::Lock held(record);
-    const struct stat st = statOf(database);
+    const struct stat st = statOf(record.database());
     if (uint64_t(st.st_ino) != f.inode || uint64_t(st.st_dev) != f.device) return;
     std::optional<WriteRecord> there = record.read();
     device = f.device;
@@ -418,7 +416,6 @@ int vOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int
     }
     f->tracked = t;
     f->kind = kind;
-    f->under = real;
     f->device = f->inode = 0;
     file->pMethods = &kMethods;
     if (kind == Kind::Database) {

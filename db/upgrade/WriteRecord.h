@@ -66,7 +66,8 @@ class RecordFile {
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    const std::string& path() const { return path_; }
+    // The database it is the record of, by the path it was made with.
+    const std::string& database() const { return database_; }
 
     // Opens the record file, or makes it with the database's own permission bits (a link, a folder
     // or anything but a plain file at its name is refused). 0 or the system's error number.
