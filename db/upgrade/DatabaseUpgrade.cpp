@@ -314,13 +314,6 @@ bool writable(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-// The file a link at the name leads to: SQLite keeps its journal and log beside that one.
-std::string resolved(const std::string& path) {
-    std::error_code ec;
-    const fs::path file = fs::canonical(path, ec);
-    return ec ? path : file.string();
-}
-
 std::string folderOf(const std::string& path) {
     std::error_code ec;
     const fs::path parent = fs::absolute(path, ec).parent_path();
@@ -334,7 +327,7 @@ class WorkingDatabaseCheck {
     using Outcome = DatabaseCheck::Outcome;
 
     WorkingDatabaseCheck(const std::string& database, const std::string& shipped, std::time_t now)
-        : database_(database), beside_(resolved(database)), shipped_(shipped), now_(now) {}
+        : database_(database), beside_(resolvedPath(database)), shipped_(shipped), now_(now) {}
 
     DatabaseCheck run() {
         if (!whatTheFileIs() || !whatLiesBesideIt() || !readAtLastCommit() || !keepRecord(false))

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "upgrade/FileDigest.h"
@@ -17,8 +16,6 @@
 #include "upgrade/WriteRecord.h"
 
 namespace rwdb {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -366,9 +363,7 @@ bool openElsewhere(const std::string& database) {
 
 SideFiles judgeSideFiles(const std::string& database) {
     // SQLite finds them beside the file a link at the database's name leads to.
-    std::error_code ec;
-    const fs::path resolved = fs::canonical(database, ec);
-    const std::string base = ec ? database : resolved.string();
+    const std::string base = resolvedPath(database);
     const std::string journal = base + "-journal", log = base + "-wal", index = base + "-shm";
     for (const std::string& side : {journal, log, index}) {
         if (notAFile(side))

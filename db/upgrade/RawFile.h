@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace rwdb {
@@ -64,6 +65,14 @@ class RawFile {
     int64_t size_ = 0;
     bool regular_ = false;
 };
+
+// The file a link at the name leads to (SQLite keeps its journal and log beside that one); the
+// name as given where it cannot be resolved.
+inline std::string resolvedPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::canonical(path, ec);
+    return ec ? path : file.string();
+}
 
 // The big-endian 32-bit number at `offset` of `bytes` (which holds it).
 inline uint32_t bigEndian32(const std::string& bytes, size_t offset) {

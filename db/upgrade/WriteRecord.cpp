@@ -9,9 +9,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "files/WorkFile.h"
+#include "upgrade/RawFile.h"
 
 namespace rwdb {
 
@@ -148,9 +148,7 @@ WriteRecord WriteRecord::freshFor(const struct stat& st, const FileDigest& diges
 }
 
 std::string recordPath(const std::string& database) {
-    std::error_code ec;
-    const std::filesystem::path resolved = std::filesystem::canonical(database, ec);
-    return (ec ? database : resolved.string()) + "-record";
+    return resolvedPath(database) + "-record";
 }
 
 std::optional<WriteRecord> readWriteRecord(const std::string& database) {
