@@ -186,12 +186,8 @@ class RecordedFile {
         if (record_.unchangedSince(st)) return true;
         why_ = "describes other contents: the file was put in its place or written since by "
                "another program";
-        const int fd = ::open(database_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
         FileDigest digest;
-        const bool read = digestOfFile(fd, digest);
-        ::close(fd);
-        return read && digest == record_.digest;
+        return digestOfFile(database_, digest) == 0 && digest == record_.digest;
     }
 
     std::string database_;

@@ -2,7 +2,6 @@
 
 #include "upgrade/RecordingVfs.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -17,6 +16,7 @@
 #include <mutex>
 
 #include "upgrade/JournalCheck.h"
+#include "upgrade/RawFile.h"
 #include "upgrade/WriteRecord.h"
 
 namespace rwdb {
@@ -537,14 +537,7 @@ int keepWriteRecord(const std::string& database, bool vouched) {
     // Still true of the file; or of a write another process of the program is making now.
     if (same && (r->unchangedSince(st) || (r->changing && openElsewhere(path)))) return 0;
     FileDigest digest;
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return errno;
-        const bool read = digestOfFile(fd, digest);
-        const int error = errno;
-        ::close(fd);
-        if (!read) return error ? error : EIO;
-    }
+    if (const int error = digestOfFile(path, digest); error != 0) return error;
     WriteRecord fresh = WriteRecord::freshFor(st, digest);
     if (r) fresh.sequence = r->sequence;
     if (r && (vouched || same)) {
