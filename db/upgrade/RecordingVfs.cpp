@@ -23,10 +23,6 @@ namespace rwdb {
 
 namespace {
 
-int64_t nanoseconds(const struct timespec& t) {
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 std::string realPath(const char* name) {
     if (!name) return {};
     char resolved[PATH_MAX];
@@ -106,9 +102,7 @@ struct stat statOf(const std::string& path) {
 WriteRecord recordOf(Tracked& t, const struct stat& st) {
     std::optional<WriteRecord> r = t.record.read();
     if (r && r->isFor(st)) return *r;
-    WriteRecord fresh;
-    fresh.device = uint64_t(st.st_dev);
-    fresh.inode = uint64_t(st.st_ino);
+    WriteRecord fresh = WriteRecord::of(st);
     if (r) fresh.sequence = r->sequence;
     return fresh;
 }
@@ -145,10 +139,7 @@ void Tracked::endChange() {
     const struct stat st = statOf(record.database());
     WriteRecord r = recordOf(*this, st);
     r.changing = false;
-    r.digestKnown = digestKnown && digest.size == int64_t(st.st_size);
-    r.digest = digest;
-    r.modified = nanoseconds(st.st_mtim);
-    r.changed = nanoseconds(st.st_ctim);
+    r.setDigest(digest, digestKnown && digest.size == int64_t(st.st_size), st);
     // A record not written says the file is still changing: the next start reads its digest.
     if (held.held() && record.write(r) == 0) writing = false;
 }

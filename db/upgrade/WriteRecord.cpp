@@ -136,15 +136,24 @@ bool WriteRecord::unchangedSince(const struct stat& st) const {
            modified == nanoseconds(st.st_mtim) && changed == nanoseconds(st.st_ctim);
 }
 
-WriteRecord WriteRecord::freshFor(const struct stat& st, const FileDigest& digest) {
+WriteRecord WriteRecord::of(const struct stat& st) {
     WriteRecord r;
     r.device = uint64_t(st.st_dev);
     r.inode = uint64_t(st.st_ino);
-    r.digestKnown = true;
-    r.digest = digest;
-    r.modified = nanoseconds(st.st_mtim);
-    r.changed = nanoseconds(st.st_ctim);
     return r;
+}
+
+WriteRecord WriteRecord::freshFor(const struct stat& st, const FileDigest& digest) {
+    WriteRecord r = of(st);
+    r.setDigest(digest, true, st);
+    return r;
+}
+
+void WriteRecord::setDigest(const FileDigest& d, bool known, const struct stat& st) {
+    digestKnown = known;
+    digest = d;
+    modified = nanoseconds(st.st_mtim);
+    changed = nanoseconds(st.st_ctim);
 }
 
 std::string recordPath(const std::string& database) {
