@@ -392,7 +392,7 @@ class WorkingDatabaseCheck {
     // again (a journal and a log may both be there).
     bool whatLiesBesideIt() {
         for (int found = 0;; ++found) {
-            side_ = judgeSideFiles(database_);
+            side_ = judgeSideFiles(database_, side_.digestRead);
             if (side_.verdict != SideFiles::Verdict::Foreign) break;
             const int error = found < 4 ? setAside(side_) : EEXIST;
             if (error != 0) {
@@ -448,7 +448,7 @@ class WorkingDatabaseCheck {
         const std::string record = recordPath(database_);
         struct stat st {};
         recordMade_ = ::lstat(record.c_str(), &st) != 0;
-        if (const int error = keepWriteRecord(database_, vouched); error != 0) {
+        if (const int error = keepWriteRecord(database_, vouched, side_.digestRead); error != 0) {
             if (recordMade_) ::unlink(record.c_str());
             recordMade_ = false;
             std::string why = inWords(error == ENOSPC ? SQLITE_FULL : 0);

@@ -506,7 +506,8 @@ sqlite3_vfs* installed() {
 
 }  // namespace
 
-int keepWriteRecord(const std::string& database, bool vouched) {
+int keepWriteRecord(const std::string& database, bool vouched,
+                    const std::optional<WriteRecord>& digestRead) {
     installed();
     const std::string path = realPath(database.c_str());
     if (path.empty()) return errno ? errno : ENOENT;
@@ -539,7 +540,10 @@ int keepWriteRecord(const std::string& database, bool vouched) {
     // Still true of the file; or of a write another process of the program is making now.
     if (same && (r->unchangedSince(st) || (r->changing && openElsewhere(path)))) return 0;
     FileDigest digest;
-    if (const int error = digestOfFile(path, digest); error != 0) return error;
+    if (digestRead && digestRead->unchangedSince(st))
+        digest = digestRead->digest;
+    else if (const int error = digestOfFile(path, digest); error != 0)
+        return error;
     WriteRecord fresh = WriteRecord::freshFor(st, digest);
     if (r) fresh.sequence = r->sequence;
     if (r && (vouched || same)) {
