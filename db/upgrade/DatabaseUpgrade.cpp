@@ -198,14 +198,19 @@ void attachShipped(Database& db, const std::string& shipped) {
     probe.step();
 }
 
-// "<stem>-version<N>-<yyyymmdd-hhmmss><ext>" beside the database, a name no file has.
-fs::path copyName(const fs::path& database, int version, std::time_t when) {
+// "yyyymmdd-hhmmss" of the local time `when`, in the names of the files the start keeps.
+std::string stampOf(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+// "<stem>-version<N>-<yyyymmdd-hhmmss><ext>" beside the database, a name no file has.
+fs::path copyName(const fs::path& database, int version, std::time_t when) {
     const std::string base =
-        database.stem().string() + "-version" + std::to_string(version) + "-" + stamp;
+        database.stem().string() + "-version" + std::to_string(version) + "-" + stampOf(when);
     const std::string ext = database.extension().string();
     fs::path name = database.parent_path() / (base + ext);
     std::error_code ec;
@@ -416,10 +421,7 @@ class WorkingDatabaseCheck {
     // Renames what was not written for the file beside it, "<name>-<what it is>-<time>", with the
     // index of a log: SQLite then finds nothing of it, and nothing of it is lost.
     int setAside(const SideFiles& side) {
-        std::tm local{};
-        localtime_r(&now_, &local);
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        const std::string stamp = stampOf(now_);
         auto rename = [&](const std::string& file, std::string& keptAs) {
             for (int n = 1;; ++n) {
                 keptAs = file + "-" + side.kind + "-" + stamp +
