@@ -23,7 +23,6 @@
 #include "files/WorkFile.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/JournalCheck.h"
-#include "files/WorkFile.h"
 #include "upgrade/RawFile.h"
 #include "upgrade/RecordingVfs.h"
 #include "upgrade/UpgradeStep.h"
@@ -199,14 +198,19 @@ void attachShipped(Database& db, const std::string& shipped) {
     probe.step();
 }
 
-// "<stem>-version<N>-<yyyymmdd-hhmmss><ext>" beside the database, a name no file has.
-fs::path copyName(const fs::path& database, int version, std::time_t when) {
+// "yyyymmdd-hhmmss" of the local time `when`, in the names of the files the start keeps.
+std::string stampOf(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+// "<stem>-version<N>-<yyyymmdd-hhmmss><ext>" beside the database, a name no file has.
+fs::path copyName(const fs::path& database, int version, std::time_t when) {
     const std::string base =
-        database.stem().string() + "-version" + std::to_string(version) + "-" + stamp;
+        database.stem().string() + "-version" + std::to_string(version) + "-" + stampOf(when);
     const std::string ext = database.extension().string();
     fs::path name = database.parent_path() / (base + ext);
     std::error_code ec;
@@ -315,13 +319,6 @@ bool writable(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-// The file a link at the name leads to: SQLite keeps its journal and log beside that one.
-std::string resolved(const std::string& path) {
-    std::error_code ec;
-    const fs::path file = fs::canonical(path, ec);
-    return ec ? path : file.string();
-}
-
 std::string folderOf(const std::string& path) {
     std::error_code ec;
     const fs::path parent = fs::absolute(path, ec).parent_path();
@@ -335,7 +332,7 @@ class WorkingDatabaseCheck {
     using Outcome = DatabaseCheck::Outcome;
 
     WorkingDatabaseCheck(const std::string& database, const std::string& shipped, std::time_t now)
-        : database_(database), beside_(resolved(database)), shipped_(shipped), now_(now) {}
+        : database_(database), beside_(resolvedPath(database)), shipped_(shipped), now_(now) {}
 
     DatabaseCheck run() {
         if (!whatTheFileIs() || !whatLiesBesideIt() || !readAtLastCommit() || !keepRecord(false))
@@ -400,7 +397,7 @@ class WorkingDatabaseCheck {
     // again (a journal and a log may both be there).
     bool whatLiesBesideIt() {
         for (int found = 0;; ++found) {
-            side_ = judgeSideFiles(database_);
+            side_ = judgeSideFiles(database_, side_.digestRead);
             if (side_.verdict != SideFiles::Verdict::Foreign) break;
             const int error = found < 4 ? setAside(side_) : EEXIST;
             if (error != 0) {
@@ -424,10 +421,7 @@ class WorkingDatabaseCheck {
     // Renames what was not written for the file beside it, "<name>-<what it is>-<time>", with the
     // index of a log: SQLite then finds nothing of it, and nothing of it is lost.
     int setAside(const SideFiles& side) {
-        std::tm local{};
-        localtime_r(&now_, &local);
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        const std::string stamp = stampOf(now_);
         auto rename = [&](const std::string& file, std::string& keptAs) {
             for (int n = 1;; ++n) {
                 keptAs = file + "-" + side.kind + "-" + stamp +
@@ -456,7 +450,7 @@ class WorkingDatabaseCheck {
         const std::string record = recordPath(database_);
         struct stat st {};
         recordMade_ = ::lstat(record.c_str(), &st) != 0;
-        if (const int error = keepWriteRecord(database_, vouched); error != 0) {
+        if (const int error = keepWriteRecord(database_, vouched, side_.digestRead); error != 0) {
             if (recordMade_) ::unlink(record.c_str());
             recordMade_ = false;
             std::string why = inWords(error == ENOSPC ? SQLITE_FULL : 0);

@@ -6,9 +6,10 @@
 #include <xxhash.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "upgrade/RawFile.h"
 
 namespace rwdb {
 
@@ -76,15 +77,9 @@ bool digestOfFile(int fd, FileDigest& out) {
     if (size < 0) return false;
     return digestOf(
         [fd](int64_t offset, int64_t count, unsigned char* into) {
-            int64_t got = 0;
-            while (got < count) {
-                const ssize_t n = ::pread(fd, into + got, static_cast<size_t>(count - got),
-                                          static_cast<off_t>(offset + got));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) return false;
-                got += n;
-            }
-            return true;
+            int error = 0;
+            const size_t wanted = static_cast<size_t>(count);
+            return readAt(fd, offset, wanted, into, error) == wanted;
         },
         size, out);
 }

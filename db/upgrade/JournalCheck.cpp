@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "upgrade/FileDigest.h"
@@ -17,8 +16,6 @@
 #include "upgrade/WriteRecord.h"
 
 namespace rwdb {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -163,8 +160,9 @@ std::string pageOneDisagrees(const Journal& j, const PageOne& one) {
 // the record says the program was writing it, the same file.
 class RecordedFile {
   public:
-    RecordedFile(std::string database, const WriteRecord& record)
-        : database_(std::move(database)), record_(record) {}
+    RecordedFile(std::string database, const WriteRecord& record,
+                 std::optional<WriteRecord>& digestRead)
+        : database_(std::move(database)), record_(record), digestRead_(digestRead) {}
 
     bool matches() {
         if (!known_) {
@@ -189,16 +187,18 @@ class RecordedFile {
         if (record_.unchangedSince(st)) return true;
         why_ = "describes other contents: the file was put in its place or written since by "
                "another program";
-        const int fd = ::open(database_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        FileDigest digest;
-        const bool read = digestOfFile(fd, digest);
-        ::close(fd);
-        return read && digest == record_.digest;
+        // The whole file is read once while it stays as it is (SideFiles::digestRead).
+        if (!digestRead_ || !digestRead_->unchangedSince(st)) {
+            FileDigest digest;
+            if (digestOfFile(database_, digest) != 0) return false;
+            digestRead_ = WriteRecord::freshFor(st, digest);
+        }
+        return digestRead_->digest == record_.digest;
     }
 
     std::string database_;
     WriteRecord record_;
+    std::optional<WriteRecord>& digestRead_;
     bool known_ = false, matches_ = false;
     std::string why_;
 };
@@ -364,11 +364,11 @@ bool openElsewhere(const std::string& database) {
     return held;
 }
 
-SideFiles judgeSideFiles(const std::string& database) {
+namespace {
+
+SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& digestRead) {
     // SQLite finds them beside the file a link at the database's name leads to.
-    std::error_code ec;
-    const fs::path resolved = fs::canonical(database, ec);
-    const std::string base = ec ? database : resolved.string();
+    const std::string base = resolvedPath(database);
     const std::string journal = base + "-journal", log = base + "-wal", index = base + "-shm";
     for (const std::string& side : {journal, log, index}) {
         if (notAFile(side))
@@ -384,7 +384,8 @@ SideFiles judgeSideFiles(const std::string& database) {
     const PageOne one = readPageOne(base);
     if (one.bytes.empty()) return {};  // SQLite says what is wrong with the file itself
     std::optional<RecordedFile> recorded;
-    if (const std::optional<WriteRecord> record = readWriteRecord(base)) recorded.emplace(base, *record);
+    if (const std::optional<WriteRecord> record = readWriteRecord(base))
+        recorded.emplace(base, *record, digestRead);
     SideFiles fromJournal = judgeJournal(journal, one, recorded);
     if (fromJournal.verdict == SideFiles::Verdict::Foreign) return fromJournal;
     SideFiles fromLog = judgeLog(log, one, recorded);
@@ -394,6 +395,14 @@ SideFiles judgeSideFiles(const std::string& database) {
     if (fromJournal.verdict == SideFiles::Verdict::TakeIn)
         fromLog.verdict = SideFiles::Verdict::TakeIn;
     return fromLog;
+}
+
+}  // namespace
+
+SideFiles judgeSideFiles(const std::string& database, std::optional<WriteRecord> digestRead) {
+    SideFiles s = judgeBeside(database, digestRead);
+    s.digestRead = std::move(digestRead);
+    return s;
 }
 
 }  // namespace rwdb

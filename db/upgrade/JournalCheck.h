@@ -37,7 +37,10 @@
 // Call it while this process has no connection to the file: reading a file below SQLite closes a
 // descriptor of it, which ends every lock the process holds on it.
 
+#include <optional>
 #include <string>
+
+#include "upgrade/WriteRecord.h"
 
 namespace rwdb {
 
@@ -56,10 +59,15 @@ struct SideFiles {
     std::string kind;      // Foreign: what it is, in a file name ("of-another-copy", "not-a-file")
     std::string reason;    // Foreign: why, in words ("it belongs to another copy ...")
     std::string detail;    // Foreign: what was compared
+    // The database's digest where the judgement read the whole file (or was given it), with the
+    // file's identity and times then (WriteRecord::freshFor): while the file is unchanged since, a
+    // later judgement and the start's record take it instead of reading the file again.
+    std::optional<WriteRecord> digestRead;
 };
 
 // Judges the journal and the log beside `database`, whose first bytes are SQLite's header.
-SideFiles judgeSideFiles(const std::string& database);
+// `digestRead`: the one an earlier judgement of the file read.
+SideFiles judgeSideFiles(const std::string& database, std::optional<WriteRecord> digestRead = {});
 
 // Whether a process other than this one holds a lock of the database file (SQLite's lock bytes).
 bool openElsewhere(const std::string& database);

@@ -9,9 +9,28 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
+#include "upgrade/FileDigest.h"
+
 namespace rwdb {
+
+// Reads up to `count` bytes at `offset` of `fd` into `into`: how many it read, fewer where the
+// file ends or a read fails (`error` is then the system's error number, as errno is).
+inline size_t readAt(int fd, int64_t offset, size_t count, void* into, int& error) {
+    auto* bytes = static_cast<char*>(into);
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, bytes + got, count - got,
+                                  static_cast<off_t>(offset + static_cast<int64_t>(got)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
 
 class RawFile {
   public:
@@ -44,19 +63,14 @@ class RawFile {
 
     // `count` bytes from `offset`, fewer where the file ends; a read that fails sets error().
     std::string read(int64_t offset, size_t count) {
+        if (fd_ < 0) return {};
         std::string bytes(count, '\0');
-        size_t got = 0;
-        while (fd_ >= 0 && got < count) {
-            const ssize_t n = ::pread(fd_, bytes.data() + got, count - got,
-                                      static_cast<off_t>(offset + static_cast<int64_t>(got)));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) error_ = errno;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        bytes.resize(got);
+        bytes.resize(readAt(fd_, offset, count, bytes.data(), error_));
         return bytes;
     }
+
+    // The digest of the file's bytes as they are now; false when they could not all be read.
+    bool digest(FileDigest& out) const { return fd_ >= 0 && digestOfFile(fd_, out); }
 
   private:
     int fd_ = -1;
@@ -64,6 +78,23 @@ class RawFile {
     int64_t size_ = 0;
     bool regular_ = false;
 };
+
+// The digest of the file at `path` (a link at the name followed) as it is now: 0, or the
+// system's error number (EIO where it gives none).
+inline int digestOfFile(const std::string& path, FileDigest& out) {
+    RawFile file(path);
+    if (!file.open()) return file.error();
+    if (file.digest(out)) return 0;
+    return errno ? errno : EIO;
+}
+
+// The file a link at the name leads to (SQLite keeps its journal and log beside that one); the
+// name as given where it cannot be resolved.
+inline std::string resolvedPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::canonical(path, ec);
+    return ec ? path : file.string();
+}
 
 // The big-endian 32-bit number at `offset` of `bytes` (which holds it).
 inline uint32_t bigEndian32(const std::string& bytes, size_t offset) {

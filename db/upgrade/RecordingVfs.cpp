@@ -2,7 +2,6 @@
 
 #include "upgrade/RecordingVfs.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -17,15 +16,12 @@
 #include <mutex>
 
 #include "upgrade/JournalCheck.h"
+#include "upgrade/RawFile.h"
 #include "upgrade/WriteRecord.h"
 
 namespace rwdb {
 
 namespace {
-
-int64_t nanoseconds(const struct timespec& t) {
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 std::string realPath(const char* name) {
     if (!name) return {};
@@ -40,12 +36,11 @@ struct File;
 // One database whose record this process keeps, shared by all its connections. `lock` guards the
 // rest; the record file's own lock keeps other processes out while a record is read and written.
 struct Tracked {
-    explicit Tracked(const std::string& path) : database(path), record(path) {}
+    explicit Tracked(const std::string& path) : record(path) {}
 
     std::mutex lock;
     std::atomic<bool> active{true};  // the record is kept (a refused file's is not)
-    const std::string database;
-    RecordFile record;
+    RecordFile record;  // of the database, by its path
     uint64_t device = 0, inode = 0;  // the file the record is of
     bool writing = false;            // the file is written since its last sync
     bool digestKnown = false;        // while writing: `digest` is that of the file's bytes
@@ -66,7 +61,6 @@ struct File {
     Tracked* tracked;
     Kind kind;
     uint64_t device, inode;  // Database: the file this handle opened
-    sqlite3_vfs* under;
 
     // A handle of the file the record is of (not of one a rename has since put in its place).
     bool current() const {
@@ -105,23 +99,38 @@ struct stat statOf(const std::string& path) {
 }
 
 // The record as it is on the disk, or a new one of the file when there is none for it.
-WriteRecord recordOf(Tracked& t, const struct stat& st) {
-    std::optional<WriteRecord> r = t.record.read();
+WriteRecord recordOf(const std::optional<WriteRecord>& r, const struct stat& st) {
     if (r && r->isFor(st)) return *r;
-    WriteRecord fresh;
-    fresh.device = uint64_t(st.st_dev);
-    fresh.inode = uint64_t(st.st_ino);
+    WriteRecord fresh = WriteRecord::of(st);
     if (r) fresh.sequence = r->sequence;
     return fresh;
 }
 
+// The record file opened and locked while its record is read, changed and written, with the
+// database as it lies and the record as the disk holds it. Nothing may be written unless the lock
+// is held; error() says why it is not.
+struct HeldRecord {
+    explicit HeldRecord(Tracked& t)
+        : opened(t.record.open()),
+          lock(t.record),
+          st(statOf(t.record.database())),
+          there(t.record.read()),
+          r(recordOf(there, st)) {}
+    int error() const { return opened != 0 ? opened : lock.held() ? 0 : EIO; }
+
+    const int opened;  // 0 or the system's error number
+    RecordFile::Lock lock;
+    const struct stat st;
+    const std::optional<WriteRecord> there;  // the newest whole copy
+    WriteRecord r;                           // `there` where it is of the file
+};
+
 int Tracked::beginChange(File& f) {
     if (writing) return 0;
-    if (const int error = record.open(); error != 0) return error;
-    RecordFile::Lock held(record);
-    if (!held.held()) return EIO;
-    const struct stat st = statOf(database);
-    WriteRecord r = recordOf(*this, st);
+    HeldRecord held(*this);
+    if (const int error = held.error(); error != 0) return error;
+    const struct stat& st = held.st;
+    WriteRecord& r = held.r;
     // The digest the writes are counted from: the record's while it describes the file as it lies,
     // else the file's own, read once.
     if (r.unchangedSince(st)) {
@@ -142,24 +151,18 @@ int Tracked::beginChange(File& f) {
 
 void Tracked::endChange() {
     if (!writing) return;
-    record.open();
-    RecordFile::Lock held(record);
-    const struct stat st = statOf(database);
-    WriteRecord r = recordOf(*this, st);
+    HeldRecord held(*this);
+    WriteRecord& r = held.r;
     r.changing = false;
-    r.digestKnown = digestKnown && digest.size == int64_t(st.st_size);
-    r.digest = digest;
-    r.modified = nanoseconds(st.st_mtim);
-    r.changed = nanoseconds(st.st_ctim);
+    r.setDigest(digest, digestKnown && digest.size == int64_t(held.st.st_size), held.st);
     // A record not written says the file is still changing: the next start reads its digest.
-    if (held.held() && record.write(r) == 0) writing = false;
+    if (held.lock.held() && record.write(r) == 0) writing = false;
 }
 
 int Tracked::logBegins(const unsigned char* salts) {
-    if (const int error = record.open(); error != 0) return error;
-    RecordFile::Lock held(record);
-    if (!held.held()) return EIO;
-    WriteRecord r = recordOf(*this, statOf(database));
+    HeldRecord held(*this);
+    if (const int error = held.error(); error != 0) return error;
+    WriteRecord& r = held.r;
     if (r.hasLog && std::memcmp(r.log, salts, 8) == 0) return 0;
     // The log it replaces lies wholly in the file: SQLite begins a new one only then.
     r.hasPrevious = r.hasLog && !r.changing;
@@ -171,10 +174,9 @@ int Tracked::logBegins(const unsigned char* salts) {
 
 int Tracked::journalBegins() {
     if (journalWritten) return 0;
-    if (const int error = record.open(); error != 0) return error;
-    RecordFile::Lock held(record);
-    if (!held.held()) return EIO;
-    WriteRecord r = recordOf(*this, statOf(database));
+    HeldRecord held(*this);
+    if (const int error = held.error(); error != 0) return error;
+    WriteRecord& r = held.r;
     if (!r.journal) {
         r.journal = true;
         if (const int error = record.write(r); error != 0) return error;
@@ -184,11 +186,10 @@ int Tracked::journalBegins() {
 }
 
 void Tracked::journalGone() {
-    record.open();
-    RecordFile::Lock held(record);
-    WriteRecord r = recordOf(*this, statOf(database));
+    HeldRecord held(*this);
+    WriteRecord& r = held.r;
     journalWritten = false;
-    if (!r.journal || !held.held()) return;
+    if (!r.journal || !held.lock.held()) return;
     r.journal = false;
     record.write(r);
 }
@@ -197,11 +198,10 @@ void Tracked::journalGone() {
 // reconciled database made permanent). Its record begins from its bytes, before any write to it.
 void Tracked::opened(File& f) {
     if (f.device == device && f.inode == inode) return;
-    record.open();
-    RecordFile::Lock held(record);
-    const struct stat st = statOf(database);
+    HeldRecord held(*this);
+    const struct stat& st = held.st;
     if (uint64_t(st.st_ino) != f.inode || uint64_t(st.st_dev) != f.device) return;
-    std::optional<WriteRecord> there = record.read();
+    const std::optional<WriteRecord>& there = held.there;
     device = f.device;
     inode = f.inode;
     if (there && there->isFor(st)) return;  // another process of the program began it
@@ -211,7 +211,7 @@ void Tracked::opened(File& f) {
         return;
     WriteRecord r = WriteRecord::freshFor(st, d);
     if (there) r.sequence = there->sequence;
-    if (held.held()) record.write(r);
+    if (held.lock.held()) record.write(r);
 }
 
 // ---- the file methods
@@ -418,7 +418,6 @@ int vOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int
     }
     f->tracked = t;
     f->kind = kind;
-    f->under = real;
     f->device = f->inode = 0;
     file->pMethods = &kMethods;
     if (kind == Kind::Database) {
@@ -507,7 +506,8 @@ sqlite3_vfs* installed() {
 
 }  // namespace
 
-int keepWriteRecord(const std::string& database, bool vouched) {
+int keepWriteRecord(const std::string& database, bool vouched,
+                    const std::optional<WriteRecord>& digestRead) {
     installed();
     const std::string path = realPath(database.c_str());
     if (path.empty()) return errno ? errno : ENOENT;
@@ -520,34 +520,30 @@ int keepWriteRecord(const std::string& database, bool vouched) {
     }
     std::lock_guard<std::mutex> hold(t->lock);
     t->active.store(true);
-    if (const int error = t->record.open(); error != 0) {
+    HeldRecord held(*t);
+    if (held.opened != 0) {
         t->active.store(false);
-        return error;
+        return held.opened;
     }
-    RecordFile::Lock held(t->record);
-    const struct stat st = statOf(path);
-    if (!held.held() || st.st_ino == 0) {
+    const struct stat& st = held.st;
+    if (!held.lock.held() || st.st_ino == 0) {
         t->active.store(false);
-        return held.held() ? ENOENT : EIO;
+        return held.lock.held() ? ENOENT : EIO;
     }
     t->device = uint64_t(st.st_dev);
     t->inode = uint64_t(st.st_ino);
     t->writing = false;
     t->journalWritten = false;
     anyTracked.store(true);
-    const std::optional<WriteRecord> r = t->record.read();
+    const std::optional<WriteRecord>& r = held.there;
     const bool same = r && r->isFor(st);
     // Still true of the file; or of a write another process of the program is making now.
     if (same && (r->unchangedSince(st) || (r->changing && openElsewhere(path)))) return 0;
     FileDigest digest;
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return errno;
-        const bool read = digestOfFile(fd, digest);
-        const int error = errno;
-        ::close(fd);
-        if (!read) return error ? error : EIO;
-    }
+    if (digestRead && digestRead->unchangedSince(st))
+        digest = digestRead->digest;
+    else if (const int error = digestOfFile(path, digest); error != 0)
+        return error;
     WriteRecord fresh = WriteRecord::freshFor(st, digest);
     if (r) fresh.sequence = r->sequence;
     if (r && (vouched || same)) {

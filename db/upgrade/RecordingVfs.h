@@ -13,7 +13,10 @@
 // Files of other databases pass through untouched. Only the place where a write lands is looked at,
 // never its meaning, so what SQLite writes and when is unchanged (its automatic checkpoint too).
 
+#include <optional>
 #include <string>
+
+#include "upgrade/WriteRecord.h"
 
 namespace rwdb {
 
@@ -22,8 +25,10 @@ namespace rwdb {
 // (JournalCheck.h), so the record keeps vouching for it until it is taken in. Else the record is
 // brought to the file as it lies: kept when it still describes it, begun again when not. 0, or the
 // system's error number when the record cannot be made or written (a link, a folder or another
-// user's file at its name, a full disk).
-int keepWriteRecord(const std::string& database, bool vouched);
+// user's file at its name, a full disk). `digestRead`: the file's digest as the judgement read it
+// (SideFiles::digestRead), taken while the file is unchanged since.
+int keepWriteRecord(const std::string& database, bool vouched,
+                    const std::optional<WriteRecord>& digestRead = {});
 
 // No record of `database` is kept from now on (the start refused the file): its writes pass
 // through as any other file's.

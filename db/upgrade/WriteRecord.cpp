@@ -9,9 +9,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "files/WorkFile.h"
+#include "upgrade/RawFile.h"
 
 namespace rwdb {
 
@@ -136,21 +136,28 @@ bool WriteRecord::unchangedSince(const struct stat& st) const {
            modified == nanoseconds(st.st_mtim) && changed == nanoseconds(st.st_ctim);
 }
 
-WriteRecord WriteRecord::freshFor(const struct stat& st, const FileDigest& digest) {
+WriteRecord WriteRecord::of(const struct stat& st) {
     WriteRecord r;
     r.device = uint64_t(st.st_dev);
     r.inode = uint64_t(st.st_ino);
-    r.digestKnown = true;
-    r.digest = digest;
-    r.modified = nanoseconds(st.st_mtim);
-    r.changed = nanoseconds(st.st_ctim);
     return r;
 }
 
+WriteRecord WriteRecord::freshFor(const struct stat& st, const FileDigest& digest) {
+    WriteRecord r = of(st);
+    r.setDigest(digest, true, st);
+    return r;
+}
+
+void WriteRecord::setDigest(const FileDigest& d, bool known, const struct stat& st) {
+    digestKnown = known;
+    digest = d;
+    modified = nanoseconds(st.st_mtim);
+    changed = nanoseconds(st.st_ctim);
+}
+
 std::string recordPath(const std::string& database) {
-    std::error_code ec;
-    const std::filesystem::path resolved = std::filesystem::canonical(database, ec);
-    return (ec ? database : resolved.string()) + "-record";
+    return resolvedPath(database) + "-record";
 }
 
 std::optional<WriteRecord> readWriteRecord(const std::string& database) {

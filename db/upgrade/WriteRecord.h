@@ -48,8 +48,12 @@ struct WriteRecord {
     // Of that file, which no write changed since the digest was taken (the same size and times:
     // the system sets the change time on every write, and nothing can set it back).
     bool unchangedSince(const struct stat& st) const;
+    // Of the file `st` describes, with nothing known of its bytes nor of what lies beside it.
+    static WriteRecord of(const struct stat& st);
     // What a file of its own starts with: who it is, and nothing beside it.
     static WriteRecord freshFor(const struct stat& st, const FileDigest& digest);
+    // The file's digest (`known`: whether it is that of its bytes), with the times `st` gives it.
+    void setDigest(const FileDigest& d, bool known, const struct stat& st);
 };
 
 // "<database>-record", beside the file a link at the database's name leads to.
@@ -66,7 +70,8 @@ class RecordFile {
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    const std::string& path() const { return path_; }
+    // The database it is the record of, by the path it was made with.
+    const std::string& database() const { return database_; }
 
     // Opens the record file, or makes it with the database's own permission bits (a link, a folder
     // or anything but a plain file at its name is refused). 0 or the system's error number.

@@ -15,6 +15,7 @@
 #include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 #include "upgrade/FileDigest.h"
+#include "upgrade/RawFile.h"
 #include "upgrade/RecordingVfs.h"
 #include "upgrade/WriteRecord.h"
 
@@ -83,9 +84,7 @@ TEST(FileDigest, AWriteOrAResizeGivesTheDigestOfTheWholeFileAfterIt) {
 
 rwdb::FileDigest digestOf(const fs::path& file) {
     rwdb::FileDigest d;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    EXPECT_TRUE(fd >= 0 && rwdb::digestOfFile(fd, d));
-    ::close(fd);
+    EXPECT_TRUE(rwdb::digestOfFile(file.string(), d) == 0);
     return d;
 }
 
