@@ -93,6 +93,9 @@ int32_t idOf(const vb::Variant& v) {
 }  // namespace
 
 frmLogon::frmLogon(QWidget* parent) : forms::Form(parent) {
+    // The program's only window until a logon: an ordinary window of the desktop (its task bar
+    // lists it), not a dialog transient for the toolkit's hidden leader.
+    setWindowFlags(Qt::Window);
     setName("frmLogon");
     setCaption("Logon");
     // A logon window is unloaded from inside its own button handlers, so it is not deleted

@@ -1,5 +1,5 @@
-// What the window manager and a task bar are told of the program's windows: the main window and
-// help are ordinary windows of the desktop (not dialogs, not transient for a hidden leader); help
+// What the window manager and a task bar are told of the program's windows: the logon window, the
+// main window and help are ordinary windows of the desktop (not dialogs, not transient for a hidden leader); help
 // opens beside the window it was asked from, not over its middle, and stays over it when the
 // clerk clicks there; a box is modal, over its owner, and asks for no minimise or maximise.
 
@@ -25,6 +25,28 @@ class WindowKinds : public DesktopWalk {
         return at < 0 ? 0 : line.mid(at).section(QLatin1Char(' '), 0, 0).toULongLong(nullptr, 16);
     }
 };
+
+TEST_F(WindowKinds, TheLogonWindowIsAnOrdinaryWindowAndItsBoxIsModalOverIt) {
+    ASSERT_TRUE(program_.start());
+    const auto logon = desktop_.waitForWindow(QRegularExpression("^Logon$"));
+    ASSERT_TRUE(logon);
+    ASSERT_TRUE(program_.waitActiveInProgram(logon->id));
+    EXPECT_EQ(property(logon->id, "_NET_WM_WINDOW_TYPE").toStdString(),
+              "_NET_WM_WINDOW_TYPE_NORMAL");
+    EXPECT_EQ(transientFor(logon->id), 0u) << "the logon window is transient for a window";
+
+    // Logon with no contact chosen: "Please select Username", modal over the logon window.
+    desktop_.key("alt+l");
+    const auto told = program_.waitForBox("Please select Username");
+    ASSERT_TRUE(told);
+    const auto box = desktop_.waitForWindow(
+        QRegularExpression("^" + QRegularExpression::escape(told->title) + "$"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(desktop_.waitActiveOnTop(box->id));
+    EXPECT_EQ(transientFor(box->id), logon->id) << "the box is not the logon window's";
+    EXPECT_TRUE(property(box->id, "_NET_WM_STATE").contains("_NET_WM_STATE_MODAL"));
+    ASSERT_TRUE(program_.answerBox(told->text));
+}
 
 TEST_F(WindowKinds, TheMainWindowAndHelpAreOrdinaryWindowsAndHelpStaysBesideTheProgram) {
     const auto main = mainWithTheScreenListed(walkOf("School District Attendance"));
