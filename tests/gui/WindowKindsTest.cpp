@@ -1,7 +1,8 @@
 // What the window manager and a task bar are told of the program's windows: the logon window, the
-// main window and help are ordinary windows of the desktop (not dialogs, not transient for a hidden leader); help
-// opens beside the window it was asked from, not over its middle, and stays over it when the
-// clerk clicks there; a box is modal, over its owner, and asks for no minimise or maximise.
+// main window and help are ordinary windows of the desktop (not dialogs, not transient for a
+// hidden leader); help opens beside the window it was asked from, not over its middle, and stays
+// over it when the clerk clicks there; a box is modal, over its owner, and asks for no minimise or
+// maximise.
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,8 @@ TEST_F(WindowKinds, ABoxIsModalOverItsOwnerWithoutMinimiseOrMaximise) {
     const uint functions = hints.at(1).trimmed().toUInt(nullptr, 16);
     constexpr uint kMinimise = 0x8;
     constexpr uint kMaximise = 0x10;
-    EXPECT_EQ(functions & (kMinimise | kMaximise), 0u) << "the box asks to be minimised or maximised";
+    EXPECT_EQ(functions & (kMinimise | kMaximise), 0u)
+        << "the box asks to be minimised or maximised";
     EXPECT_FALSE(property(box->id, "_NET_WM_ALLOWED_ACTIONS").contains("MAXIMIZE"));
     ASSERT_TRUE(program_.answerBox(told->text));
 }
