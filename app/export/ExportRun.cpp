@@ -261,6 +261,9 @@ class Run {
         return true;
     }
 
+    // The file in the export folder.
+    std::string targetPath() const { return prog_.ExportPath() + fileName_; }
+
     std::string exportFileName() const {
         ExportNameParts parts;
         parts.selpa = args_.selpaExport;
@@ -415,7 +418,7 @@ class Run {
     // failed (it has said so, through the error dialog or the message; nothing was written).
     bool writeFile() {
         if (in_.pairs.empty()) return true;
-        const std::string target = prog_.ExportPath() + fileName_;
+        const std::string target = targetPath();
         vb::Procedure proc(kModule, kProcedure);
         std::optional<std::string> refused;
         const bool built = proc.step([&] {
@@ -463,7 +466,7 @@ class Run {
         file_.reset();
         if (stamped) return true;
         std::error_code ec;
-        std::filesystem::remove(prog_.ExportPath() + fileName_, ec);
+        std::filesystem::remove(targetPath(), ec);
         written_ = false;
         ShowWaitMsg("");
         const forms::FailureText why =
@@ -495,7 +498,7 @@ class Run {
         result_.log = header_;
         if (written_) {
             result_.fileName = fileName_;
-            result_.log += "Certified Data FileName: " + prog_.ExportPath() + fileName_ + kCrLf + kCrLf;
+            result_.log += "Certified Data FileName: " + targetPath() + kCrLf + kCrLf;
         }
         result_.log += body;
         TransferStatus(result_.log);

@@ -9,6 +9,7 @@
 #include "app/navigation/NavigationState.h"
 #include "app/shell/Main.h"
 #include "forms/Buttons.h"
+#include "forms/Captions.h"
 #include "forms/ComboBox.h"
 #include "forms/DataCombo.h"
 #include "forms/Label.h"
@@ -122,7 +123,7 @@ frmNewRec::frmNewRec(NewRecordRequest request, QWidget* parent)
              {Label1, dcoRES_SCHOOL_DISTRICT_ID},
              {Label3, dcoSCHOOL}}) {
         caption->setLabelFor(list);
-        list->setAccessibleName(caption->Caption().trimmed());
+        forms::setReadName(list, forms::spokenCaption(caption->Caption()));
     }
     cmdAddNew = new forms::CommandButton(area);
     cmdAddNew->setName("cmdAddNew");

@@ -136,7 +136,7 @@ frmLogon::frmLogon(QWidget* parent) : forms::Form(parent) {
     dcmUser->Move(6480, 660, 3600, 330);
     // The list of contacts, read by its caption; the name typed goes into its edit.
     Label2->setLabelFor(dcmUser);
-    forms::setReadName(dcmUser, QStringLiteral("Please Select User"));
+    forms::setReadName(dcmUser, forms::spokenCaption(Label2->Caption()));
 
     auto button = [&](const char* name, const char* caption, int top) {
         auto* b = new forms::CommandButton(this);

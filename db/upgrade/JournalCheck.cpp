@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sodium.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -164,20 +165,8 @@ class RecordedFile {
                  std::optional<WriteRecord>& digestRead)
         : database_(std::move(database)), record_(record), digestRead_(digestRead) {}
 
+    // The whole file is read at most once (digestRead), so a second question costs a stat.
     bool matches() {
-        if (!known_) {
-            matches_ = judge();
-            known_ = true;
-        }
-        return matches_;
-    }
-    const WriteRecord& record() const { return record_; }
-    std::string why() const {
-        return "the program's record of the file (" + recordPath(database_) + ") " + why_;
-    }
-
-  private:
-    bool judge() {
         struct stat st {};
         if (::stat(database_.c_str(), &st) != 0) return false;
         if (record_.changing || !record_.digestKnown) {
@@ -195,11 +184,15 @@ class RecordedFile {
         }
         return digestRead_->digest == record_.digest;
     }
+    const WriteRecord& record() const { return record_; }
+    std::string why() const {
+        return "the program's record of the file (" + recordPath(database_) + ") " + why_;
+    }
 
+  private:
     std::string database_;
     WriteRecord record_;
     std::optional<WriteRecord>& digestRead_;
-    bool known_ = false, matches_ = false;
     std::string why_;
 };
 
@@ -294,12 +287,10 @@ Log readLog(RawFile& file) {
 }
 
 std::string hexOf(const std::string& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string text;
-    for (unsigned char c : bytes) {
-        text += digits[c >> 4];
-        text += digits[c & 15];
-    }
+    std::string text(bytes.size() * 2 + 1, '\0');
+    sodium_bin2hex(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                   bytes.size());
+    text.pop_back();
     return text;
 }
 

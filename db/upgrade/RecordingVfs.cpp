@@ -98,12 +98,10 @@ struct stat statOf(const std::string& path) {
     return st;
 }
 
-// The record as it is on the disk, or a new one of the file when there is none for it.
+// The record as it is on the disk, or a new one of the file when there is none for it (its
+// sequence goes on from the copy there: RecordFile::write).
 WriteRecord recordOf(const std::optional<WriteRecord>& r, const struct stat& st) {
-    if (r && r->isFor(st)) return *r;
-    WriteRecord fresh = WriteRecord::of(st);
-    if (r) fresh.sequence = r->sequence;
-    return fresh;
+    return r && r->isFor(st) ? *r : WriteRecord::of(st);
 }
 
 // The record file opened and locked while its record is read, changed and written, with the
@@ -210,7 +208,6 @@ void Tracked::opened(File& f) {
     if (f.real->pMethods->xFileSize(f.real, &size) != SQLITE_OK || !digestOf(f.reader(), size, d))
         return;
     WriteRecord r = WriteRecord::freshFor(st, d);
-    if (there) r.sequence = there->sequence;
     if (held.lock.held()) record.write(r);
 }
 
@@ -545,7 +542,6 @@ int keepWriteRecord(const std::string& database, bool vouched,
     else if (const int error = digestOfFile(path, digest); error != 0)
         return error;
     WriteRecord fresh = WriteRecord::freshFor(st, digest);
-    if (r) fresh.sequence = r->sequence;
     if (r && (vouched || same)) {
         // What lies beside it is still to be taken in, or was the file's own.
         fresh.hasLog = r->hasLog;

@@ -95,7 +95,8 @@ class RecordFile {
 
     std::optional<WriteRecord> read() const;
 
-    // Writes `r` with its sequence number raised, and syncs it; 0 or the system's error number.
+    // Writes `r` with a sequence number past the newest copy there (and its own), and syncs it;
+    // 0 or the system's error number.
     int write(WriteRecord& r);
 
   private:

@@ -141,25 +141,27 @@ std::string workStem(const std::string& target) {
     return FolderOf(target) + "/." + nameOf(target) + kTag + pid() + "-";
 }
 
+// Work of the kind at `stem` and a random part, another one tried while a name is taken.
+int makeAtStem(record::Kind kind, const std::string& stem,
+               const std::function<int(const std::string&)>& make, std::string& path) {
+    return makeRecorded(kind, [&] { return stem + randomPart(); }, true, make, path);
+}
+
 }  // namespace
 
 int CreateWorkFile(const std::string& target, unsigned mode, std::string& path) {
-    const std::string stem = workStem(target);
-    return makeRecorded(
-        record::Kind::File, [&] { return stem + randomPart(); }, true,
+    return makeAtStem(
+        record::Kind::File, workStem(target),
         [mode](const std::string& name) { return createFile(name, mode); }, path);
 }
 
 int CreateWorkFolder(const std::string& target, std::string& path) {
-    const std::string stem = workStem(target);
-    const auto pick = [&] { return stem + randomPart(); };
-    return makeRecorded(record::Kind::Folder, pick, true, makeFolder, path) < 0 ? errno : 0;
+    return makeAtStem(record::Kind::Folder, workStem(target), makeFolder, path) < 0 ? errno : 0;
 }
 
 int CreatePrivateFolder(const std::string& prefix, std::string& path) {
     const std::string stem = TemporaryFolder() + "/" + prefix + pid() + "-";
-    const auto pick = [&] { return stem + randomPart(); };
-    return makeRecorded(record::Kind::Folder, pick, true, makeFolder, path) < 0 ? errno : 0;
+    return makeAtStem(record::Kind::Folder, stem, makeFolder, path) < 0 ? errno : 0;
 }
 
 int CreateDatabaseWork(const std::string& path, unsigned mode) {

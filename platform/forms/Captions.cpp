@@ -1,7 +1,6 @@
 // Controls named by the captions beside them (Captions.h).
 #include "forms/Captions.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>

@@ -567,18 +567,26 @@ void FollowRunJobs() {
     }
 }
 
-bool AwaitsFollowing(const PrintOutcome& outcome) {
-    if (outcome.result != PrintOutcome::Result::Sent) return false;
+namespace {
+
+// The open run's job a print sent and left under way; nullptr for any other outcome.
+const RunJob* runJobOf(const PrintOutcome& outcome) {
+    if (outcome.result != PrintOutcome::Result::Sent) return nullptr;
     for (const RunJob& j : runState().jobs)
-        if (j.o.job == outcome.job && j.o.printer == outcome.printer) return !j.followed;
-    return false;
+        if (j.o.job == outcome.job && j.o.printer == outcome.printer) return &j;
+    return nullptr;
+}
+
+}  // namespace
+
+bool AwaitsFollowing(const PrintOutcome& outcome) {
+    const RunJob* j = runJobOf(outcome);
+    return j && !j->followed;
 }
 
 PrintOutcome Followed(const PrintOutcome& outcome) {
-    if (outcome.result != PrintOutcome::Result::Sent) return outcome;
-    for (const RunJob& j : runState().jobs)
-        if (j.followed && j.o.job == outcome.job && j.o.printer == outcome.printer) return j.o;
-    return outcome;
+    const RunJob* j = runJobOf(outcome);
+    return j && j->followed ? j->o : outcome;
 }
 
 QString PrintSystemProblem() {

@@ -76,8 +76,9 @@ QTextBrowser* helpWindow(bool create) {
     return window;
 }
 
-// Beside `from`, the window the clerk asked from (none: the screen's right edge): to its right, else to its left, else at the right edge
-// of the screen and no wider than leaves that window's middle free; whole on the screen.
+// Beside `from`, the window the clerk asked from: to its right, else to its left, else at the
+// right edge of the screen (also with no `from`) and no wider than leaves that window's middle
+// free; whole on the screen.
 void placeBeside(QTextBrowser* window, const QWidget* from) {
     if (window->isVisible()) return;
     QScreen* screen = from ? from->screen() : QGuiApplication::primaryScreen();

@@ -62,10 +62,6 @@ TEST_P(EveryScreenByKeys, AClerkFilesEveryOpenBoxOfEveryPageAndEveryFigureIsStor
         expectStored(w, typed[r], w.rows.empty() ? std::string() : w.rows[r].key);
 }
 
-std::string nameOfWalk(const ::testing::TestParamInfo<size_t>& info) {
-    return testNameOf(walks().at(info.param).screen);
-}
-
 // The screens with the most figures and pages, filed the same on a machine whose every core is
 // busy (every figure stored where it was typed, at 5 ms a key).
 std::vector<size_t> screensFiledUnderLoad() {
@@ -78,9 +74,9 @@ std::vector<size_t> screensFiledUnderLoad() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, EveryScreenByKeys, ::testing::Range<size_t>(0, walks().size()),
-                         nameOfWalk);
+                         walkTestName);
 INSTANTIATE_TEST_SUITE_P(UnderLoad, EveryScreenByKeys, ::testing::ValuesIn(screensFiledUnderLoad()),
-                         nameOfWalk);
+                         walkTestName);
 
 }  // namespace
 }  // namespace gui

@@ -38,9 +38,7 @@ TEST_P(LargeFont, TheMainWindowTheScreenAndItsDialogLieWholeOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, LargeFont, ::testing::Range<size_t>(0, walks().size()),
-                         [](const auto& info) {
-                             return testNameOf(walks().at(info.param).screen);
-                         });
+                         walkTestName);
 
 }  // namespace
 }  // namespace gui

@@ -355,9 +355,8 @@ TEST_P(ScreenReaderOfEveryScreen, EveryControlIsNamedAndTheReaderHearsTheFocusLa
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, ScreenReaderOfEveryScreen,
-                         ::testing::Range<size_t>(0, walks().size()), [](const auto& info) {
-                             return testNameOf(walks().at(info.param).screen);
-                         });
+                         ::testing::Range<size_t>(0, walks().size()),
+                         walkTestName);
 
 // The main window as a clerk who cannot see it works it: making the LEA current is said with the
 // hint that names it; the grids' tables hold only the columns the window draws (none of those it

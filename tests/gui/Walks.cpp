@@ -186,6 +186,10 @@ std::string testNameOf(const std::string& screen) {
     return name;
 }
 
+std::string walkTestName(const ::testing::TestParamInfo<size_t>& info) {
+    return testNameOf(walks().at(info.param).screen);
+}
+
 std::vector<std::string> frameNames() {
     std::vector<std::string> names;
     for (const Walk& w : walks()) {

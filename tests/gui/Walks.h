@@ -2,6 +2,8 @@
 // The screens of README's "To try a screen", each with its demo contact and LEA, in one table so
 // that a change of the demo data changes one place. Every desktop walk takes its screen from here.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -57,6 +59,8 @@ const std::vector<Walk>& walks();
 const Walk& walkOf(const std::string& screen);
 // A screen's README name as a test's name: its letters and digits.
 std::string testNameOf(const std::string& screen);
+// The name of the test of the walk numbered `info.param` in walks() (a test suite's parameter).
+std::string walkTestName(const ::testing::TestParamInfo<size_t>& info);
 
 // The screens that a frame walk takes, by frame name ("residence", "single-record",
 // "multi-row", "track page").

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "gui/DesktopWalk.h"
 
 namespace gui {
@@ -25,6 +28,24 @@ class WindowKinds : public DesktopWalk {
         const int at = line.indexOf(QLatin1String("0x"));
         return at < 0 ? 0 : line.mid(at).section(QLatin1Char(' '), 0, 0).toULongLong(nullptr, 16);
     }
+    // An ordinary window of the desktop: no dialog, transient for no window.
+    void expectOrdinary(qulonglong id, const char* what) const {
+        EXPECT_EQ(property(id, "_NET_WM_WINDOW_TYPE").toStdString(), "_NET_WM_WINDOW_TYPE_NORMAL")
+            << what;
+        EXPECT_EQ(transientFor(id), 0u) << what << " is transient for a window";
+    }
+    // The box that says `text` (any box for ""), once it is up: active, on top, modal and
+    // transient for `owner`.
+    std::optional<std::pair<Box, Window>> modalBoxOver(const Window& owner, const QString& text) {
+        const auto told = program_.waitForBox(text);
+        if (!told) return std::nullopt;
+        const auto box = desktop_.waitForWindow(
+            QRegularExpression("^" + QRegularExpression::escape(told->title) + "$"));
+        if (!box || !desktop_.waitActiveOnTop(box->id)) return std::nullopt;
+        EXPECT_EQ(transientFor(box->id), owner.id) << "the box is not its owner's";
+        EXPECT_TRUE(property(box->id, "_NET_WM_STATE").contains("_NET_WM_STATE_MODAL"));
+        return std::pair{*told, *box};
+    }
 };
 
 TEST_F(WindowKinds, TheLogonWindowIsAnOrdinaryWindowAndItsBoxIsModalOverIt) {
@@ -32,29 +53,19 @@ TEST_F(WindowKinds, TheLogonWindowIsAnOrdinaryWindowAndItsBoxIsModalOverIt) {
     const auto logon = desktop_.waitForWindow(QRegularExpression("^Logon$"));
     ASSERT_TRUE(logon);
     ASSERT_TRUE(program_.waitActiveInProgram(logon->id));
-    EXPECT_EQ(property(logon->id, "_NET_WM_WINDOW_TYPE").toStdString(),
-              "_NET_WM_WINDOW_TYPE_NORMAL");
-    EXPECT_EQ(transientFor(logon->id), 0u) << "the logon window is transient for a window";
+    expectOrdinary(logon->id, "the logon window");
 
     // Logon with no contact chosen: "Please select Username", modal over the logon window.
     desktop_.key("alt+l");
-    const auto told = program_.waitForBox("Please select Username");
-    ASSERT_TRUE(told);
-    const auto box = desktop_.waitForWindow(
-        QRegularExpression("^" + QRegularExpression::escape(told->title) + "$"));
+    const auto box = modalBoxOver(*logon, "Please select Username");
     ASSERT_TRUE(box);
-    ASSERT_TRUE(desktop_.waitActiveOnTop(box->id));
-    EXPECT_EQ(transientFor(box->id), logon->id) << "the box is not the logon window's";
-    EXPECT_TRUE(property(box->id, "_NET_WM_STATE").contains("_NET_WM_STATE_MODAL"));
-    ASSERT_TRUE(program_.answerBox(told->text));
+    ASSERT_TRUE(program_.answerBox(box->first.text));
 }
 
 TEST_F(WindowKinds, TheMainWindowAndHelpAreOrdinaryWindowsAndHelpStaysBesideTheProgram) {
     const auto main = mainWithTheScreenListed(walkOf("School District Attendance"));
     ASSERT_TRUE(main);
-    EXPECT_EQ(property(main->id, "_NET_WM_WINDOW_TYPE").toStdString(),
-              "_NET_WM_WINDOW_TYPE_NORMAL");
-    EXPECT_EQ(transientFor(main->id), 0u) << "the main window is transient for a window";
+    expectOrdinary(main->id, "the main window");
 
     desktop_.key("F1");
     const auto help = desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$"));
@@ -82,25 +93,20 @@ TEST_F(WindowKinds, ABoxIsModalOverItsOwnerWithoutMinimiseOrMaximise) {
     ASSERT_TRUE(main);
     // File > Printer Setup: this desktop's print system cannot be reached, and a box says so.
     desktop_.key("alt+f u", 40);
-    const auto told = program_.waitForBox("");
-    ASSERT_TRUE(told);
-    const auto box = desktop_.waitForWindow(
-        QRegularExpression("^" + QRegularExpression::escape(told->title) + "$"));
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(desktop_.waitActiveOnTop(box->id));
-    EXPECT_EQ(transientFor(box->id), main->id) << "the box is not its owner's";
-    EXPECT_TRUE(property(box->id, "_NET_WM_STATE").contains("_NET_WM_STATE_MODAL"));
+    const auto up = modalBoxOver(*main, "");
+    ASSERT_TRUE(up);
+    const auto& [told, box] = *up;
     // The box's own word to the window manager ("_MOTIF_WM_HINTS = flags, functions, ..."): it
     // can be moved and closed, not minimised or maximised.
-    const QStringList hints = property(box->id, "_MOTIF_WM_HINTS").split(QLatin1Char(','));
+    const QStringList hints = property(box.id, "_MOTIF_WM_HINTS").split(QLatin1Char(','));
     ASSERT_GE(hints.size(), 2);
     const uint functions = hints.at(1).trimmed().toUInt(nullptr, 16);
     constexpr uint kMinimise = 0x8;
     constexpr uint kMaximise = 0x10;
     EXPECT_EQ(functions & (kMinimise | kMaximise), 0u)
         << "the box asks to be minimised or maximised";
-    EXPECT_FALSE(property(box->id, "_NET_WM_ALLOWED_ACTIONS").contains("MAXIMIZE"));
-    ASSERT_TRUE(program_.answerBox(told->text));
+    EXPECT_FALSE(property(box.id, "_NET_WM_ALLOWED_ACTIONS").contains("MAXIMIZE"));
+    ASSERT_TRUE(program_.answerBox(told.text));
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 #include "forms/Captions.h"
 #include "forms/ControlCollection.h"

@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "files/WorkFile.h"
 #include "files/WorkRecord.h"
+#include "support/FileBytes.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -39,11 +39,6 @@ long endedRun(const std::function<void()>& work) {
 
 void write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Every name below `folder`, relative to it.
@@ -139,10 +134,10 @@ TEST_F(WorkRecord, AStartRemovesTheWorkOfRunsThatEndedWhereverItLiesAndNothingEl
     for (const std::string& name : gone)
         EXPECT_NE(name.find(std::to_string(dead)), std::string::npos) << name;
     EXPECT_EQ(left.removed.size(), 5u);
-    for (const std::string& name : lookAlikes) EXPECT_EQ(read(root_ / name), "kept") << name;
-    EXPECT_EQ(read(clerk_ / "notes.txt"), "the clerk's own");
+    for (const std::string& name : lookAlikes) EXPECT_EQ(rwtest::bytesOf(root_ / name), "kept") << name;
+    EXPECT_EQ(rwtest::bytesOf(clerk_ / "notes.txt"), "the clerk's own");
     EXPECT_TRUE(fs::exists(live)) << "the work of a run that still runs went";
-    EXPECT_EQ(read(database), "the working database");
+    EXPECT_EQ(rwtest::bytesOf(database), "the working database");
 
     // The mark is handed back for the caller to settle; its record goes with it.
     ASSERT_EQ(left.unrecorded.size(), 1u);
@@ -206,7 +201,7 @@ TEST_F(WorkRecord, ARecordThatNoLongerNamesItsOwnWorkIsDroppedAndTheNameLeftAlon
 
         EXPECT_EQ(recordsOf(dead), std::set<std::string>{});
         EXPECT_EQ(tree(clerk_), before);
-        EXPECT_EQ(read(clerk_ / "notes.txt"), "the clerk's own");
+        EXPECT_EQ(rwtest::bytesOf(clerk_ / "notes.txt"), "the clerk's own");
         for (const auto& e : fs::directory_iterator(clerk_))
             if (e.path().filename().string()[0] == '.') fs::remove(e.path());
     }
@@ -253,7 +248,7 @@ TEST_F(WorkRecord, WorkIsNeverMadeAtANameFoundTaken) {
     EXPECT_EQ(files::CreateDatabaseWork(copy, 0600), -1);
     EXPECT_EQ(errno, EEXIST);
 
-    EXPECT_EQ(read(clerk_ / "notes.txt"), "the clerk's own");
+    EXPECT_EQ(rwtest::bytesOf(clerk_ / "notes.txt"), "the clerk's own");
     EXPECT_FALSE(fs::exists(data_ / "nowhere.mdb"));
     EXPECT_EQ(recordsOf(::getpid()), std::set<std::string>{});
 }
@@ -282,7 +277,7 @@ TEST_F(WorkRecord, WorkCarriesTheProcessIdAndAMarkLastsAsLongAsItsObject) {
         files::UnrecordedMark m;
         ASSERT_EQ(m.make((data_ / "name").string(), "2005-01-05 14:03:22"), 0);
         EXPECT_EQ(m.path(), mark);
-        EXPECT_EQ(read(mark), "2005-01-05 14:03:22\n");
+        EXPECT_EQ(rwtest::bytesOf(mark), "2005-01-05 14:03:22\n");
         EXPECT_EQ(recordsOf(::getpid()).size(), 1u);
     }
     EXPECT_FALSE(fs::exists(mark));
