@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "ado/Command.h"
 #include "RawSqlite.h"
+#include "ado/Command.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "app/data/AppState.h"
@@ -649,8 +649,9 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
                                 "2004, 2, printf('%0300d', i) FROM n; COMMIT");
             rawExec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
             const double ms = msSince(start);
-            rawExec(db, "DELETE FROM ImportContactInfo WHERE county_id = 98 AND "
-                        "school_district_id = 98712; PRAGMA wal_checkpoint(TRUNCATE)");
+            rawExec(db,
+                    "DELETE FROM ImportContactInfo WHERE county_id = 98 AND "
+                    "school_district_id = 98712; PRAGMA wal_checkpoint(TRUNCATE)");
             sqlite3_close(db);
             return ms;
         };

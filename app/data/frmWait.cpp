@@ -1,8 +1,8 @@
 #include "app/data/frmWait.h"
 
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>

@@ -322,8 +322,9 @@ class Run {
                                  !countyForm;
         static const std::vector<size_t> none;
         const auto sameType = byType_.find(t);
-        const std::vector<size_t>& walked =
-            !ownTypeOnly ? all : sameType == byType_.end() ? none : sameType->second;
+        const std::vector<size_t>& walked = !ownTypeOnly                ? all
+                                            : sameType == byType_.end() ? none
+                                                                        : sameType->second;
         for (const size_t i : walked) {
             const auto& lea = leas_[i];
             const LeaNumbers& n = numbers_[i];
@@ -364,8 +365,9 @@ class Run {
             log_.waiting(lead, in_.pairs.size());
             in_.pairs.push_back(pair);
         } else {
-            log_.line(lead, st.records.isNull() ? "-- No Records to Export."
-                                                : "-- Export Failed due to Error(s) in Edit Check.");
+            log_.line(lead, st.records.isNull()
+                                ? "-- No Records to Export."
+                                : "-- Export Failed due to Error(s) in Edit Check.");
             in_.turnedDown.push_back(pair);
         }
     }

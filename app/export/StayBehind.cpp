@@ -169,9 +169,10 @@ void StayBehind::rekeyFilledCharter(const ado::ConnectionPtr& file, bool csBaCar
                 " WHERE county_id = ? AND school_district_id = ? AND lea_type = 4 AND "
                 "cs_ba_charter_fill_by_dist = -1",
             {C, D});
-        auto office = paramquery::query(
-            file, "SELECT school_district_id FROM " + directory_ + " WHERE county_id = ? AND lea_type = 2",
-            {C});
+        auto office = paramquery::query(file,
+                                        "SELECT school_district_id FROM " + directory_ +
+                                            " WHERE county_id = ? AND lea_type = 2",
+                                        {C});
         if (charter->IsEOF() || office->IsEOF()) return;
         const int32_t s = vb::CLng(charter->Fields().Item(0).Value());
         const int32_t d0 = vb::CLng(office->Fields().Item(0).Value());

@@ -79,9 +79,8 @@ void rptErrorLog::Init() {
     proc.step([&] {
         // The window says which report it is: a reader hears it before the findings.
         setCaption(QString::fromStdString(gp.FormDisplayName + " \\ Edit Check Report \\ " +
-                                          gp.FiscalYearText + " \\ " +
-                                          gp.PeriodText + " \\ " + gp.CountyName + " \\ " +
-                                          gp.DistrictName));
+                                          gp.FiscalYearText + " \\ " + gp.PeriodText + " \\ " +
+                                          gp.CountyName + " \\ " + gp.DistrictName));
         NameJobs(*this, PrintJobName(gp.FormDisplayName + " Edit Check Report", gp));
     });
     proc.step([&] {

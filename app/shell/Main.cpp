@@ -193,16 +193,18 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
         case Outcome::StrayFile:
             return database + QStringLiteral("is left as it is: beside it lies") + kCrLf + stray +
                    kCrLf + QStringLiteral("and ") + reason +
-                   QStringLiteral(". The program could not set it aside under a name of its own, "
-                                  "so that it is not taken in; nothing was changed.") +
+                   QStringLiteral(
+                       ". The program could not set it aside under a name of its own, "
+                       "so that it is not taken in; nothing was changed.") +
                    kCrLf +
                    QStringLiteral(
                        "Start the program where the folder can be written (or have it made "
                        "writable for this user): the file is then set aside and kept.");
         case Outcome::NoRecord:
             return database +
-                   QStringLiteral("cannot be used: the record the program keeps beside it of what "
-                                  "it writes to it,") +
+                   QStringLiteral(
+                       "cannot be used: the record the program keeps beside it of what "
+                       "it writes to it,") +
                    kCrLf + stray + kCrLf + QStringLiteral("cannot be written: ") + reason +
                    QStringLiteral(". Nothing of it was changed.");
         case Outcome::Unsettled:

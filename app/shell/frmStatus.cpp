@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QPageLayout>
-#include <QPointer>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QTextDocument>
 
 #include "app/data/AppState.h"

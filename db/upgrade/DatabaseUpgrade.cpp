@@ -402,9 +402,9 @@ class WorkingDatabaseCheck {
             const int error = found < 4 ? setAside(side_) : EEXIST;
             if (error != 0) {
                 r_.stray = side_.file;
-                return refuse(Outcome::StrayFile, side_.reason,
-                              side_.detail + "; it could not be set aside: " +
-                                  std::strerror(error));
+                return refuse(
+                    Outcome::StrayFile, side_.reason,
+                    side_.detail + "; it could not be set aside: " + std::strerror(error));
             }
         }
         if (side_.verdict != SideFiles::Verdict::TakeIn) return true;
@@ -435,7 +435,8 @@ class WorkingDatabaseCheck {
         r_.setAside.push_back({side.file, keptAs, side.reason, side.detail});
         const std::string index = beside_ + "-shm";
         struct stat st {};
-        if (side.file == beside_ + "-wal" && ::lstat(index.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (side.file == beside_ + "-wal" && ::lstat(index.c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode)) {
             std::string indexKept;
             if (rename(index, indexKept) == 0)
                 r_.setAside.push_back({index, indexKept, "it is the index of that log", {}});
@@ -455,10 +456,11 @@ class WorkingDatabaseCheck {
             recordMade_ = false;
             std::string why = inWords(error == ENOSPC ? SQLITE_FULL : 0);
             if (why.empty())
-                why = error == ELOOP                      ? "a link is at its name"
-                      : error == EINVAL || error == EISDIR ? "something other than a file is at its name"
-                      : error == EACCES || error == EPERM  ? "this user may not write it"
-                                                            : std::strerror(error);
+                why = error == ELOOP ? "a link is at its name"
+                      : error == EINVAL || error == EISDIR
+                          ? "something other than a file is at its name"
+                      : error == EACCES || error == EPERM ? "this user may not write it"
+                                                          : std::strerror(error);
             r_.stray = record;
             return refuse(Outcome::NoRecord, why, std::strerror(error));
         }

@@ -47,7 +47,8 @@ bool recount(FileDigest& d, const FileReader& read, int64_t from, int64_t to, in
         std::fill(block.begin(), block.end(), 0);
         if (before > 0 && !read(start, before, block.data())) return false;
         tally(d, index, block.data(), before, -1);
-        const int64_t lo = std::max(offset, start), hi = std::min(offset + count, start + kDigestBlock);
+        const int64_t lo = std::max(offset, start),
+                      hi = std::min(offset + count, start + kDigestBlock);
         if (data && lo < hi)
             std::memcpy(block.data() + (lo - start), data + (lo - offset),
                         static_cast<size_t>(hi - lo));

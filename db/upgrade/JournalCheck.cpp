@@ -5,8 +5,8 @@
 #include "upgrade/JournalCheck.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sodium.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -174,8 +174,9 @@ class RecordedFile {
             return record_.isFor(st);
         }
         if (record_.unchangedSince(st)) return true;
-        why_ = "describes other contents: the file was put in its place or written since by "
-               "another program";
+        why_ =
+            "describes other contents: the file was put in its place or written since by "
+            "another program";
         // The whole file is read once while it stays as it is (SideFiles::digestRead).
         if (!digestRead_ || !digestRead_->unchangedSince(st)) {
             FileDigest digest;
@@ -250,8 +251,8 @@ struct Log {
     bool readable = false;   // a header SQLite takes
     bool ourVersion = true;  // of the log format this SQLite writes
     uint32_t pageSize = 0;
-    std::string salts;      // the header's, which SQLite draws afresh for every log it begins
-    bool frames = false;    // a frame is there: a write was going on when the log was left
+    std::string salts;       // the header's, which SQLite draws afresh for every log it begins
+    bool frames = false;     // a frame is there: a write was going on when the log was left
     bool committed = false;  // a commit frame is among the frames
 };
 

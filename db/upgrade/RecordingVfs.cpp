@@ -40,7 +40,7 @@ struct Tracked {
 
     std::mutex lock;
     std::atomic<bool> active{true};  // the record is kept (a refused file's is not)
-    RecordFile record;  // of the database, by its path
+    RecordFile record;               // of the database, by its path
     uint64_t device = 0, inode = 0;  // the file the record is of
     bool writing = false;            // the file is written since its last sync
     bool digestKnown = false;        // while writing: `digest` is that of the file's bytes
@@ -267,8 +267,7 @@ int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
     if (f->current()) {
         std::lock_guard<std::mutex> hold(t.lock);
         if (t.beginChange(*f) != 0) return SQLITE_IOERR_TRUNCATE;
-        if (t.digestKnown && !digestAfterResize(t.digest, f->reader(), size))
-            t.digestKnown = false;
+        if (t.digestKnown && !digestAfterResize(t.digest, f->reader(), size)) t.digestKnown = false;
         const int rc = real->pMethods->xTruncate(real, size);
         if (rc != SQLITE_OK) t.digestKnown = false;
         return rc;
@@ -379,9 +378,24 @@ int xUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
 }
 
 const sqlite3_io_methods kMethods = {
-    3,           xClose,     xRead,        xWrite,      xTruncate,          xSync,
-    xFileSize,   xLock,      xUnlock,      xCheckReservedLock, xFileControl, xSectorSize,
-    xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier, xShmUnmap, xFetch,
+    3,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    xShmMap,
+    xShmLock,
+    xShmBarrier,
+    xShmUnmap,
+    xFetch,
     xUnfetch,
 };
 
@@ -463,7 +477,9 @@ sqlite3_vfs* installed() {
         layer.xFullPathname = [](sqlite3_vfs* v, const char* n, int size, char* out) {
             return under(v)->xFullPathname(under(v), n, size, out);
         };
-        layer.xDlOpen = [](sqlite3_vfs* v, const char* n) { return under(v)->xDlOpen(under(v), n); };
+        layer.xDlOpen = [](sqlite3_vfs* v, const char* n) {
+            return under(v)->xDlOpen(under(v), n);
+        };
         layer.xDlError = [](sqlite3_vfs* v, int size, char* out) {
             under(v)->xDlError(under(v), size, out);
         };

@@ -21,12 +21,12 @@
 namespace rwdb {
 
 // Keeps the record of `database` from now on; call it before this process opens a connection to
-// the file. `vouched`: the journal or log beside the file was judged the program's own by its record
-// (JournalCheck.h), so the record keeps vouching for it until it is taken in. Else the record is
-// brought to the file as it lies: kept when it still describes it, begun again when not. 0, or the
-// system's error number when the record cannot be made or written (a link, a folder or another
-// user's file at its name, a full disk). `digestRead`: the file's digest as the judgement read it
-// (SideFiles::digestRead), taken while the file is unchanged since.
+// the file. `vouched`: the journal or log beside the file was judged the program's own by its
+// record (JournalCheck.h), so the record keeps vouching for it until it is taken in. Else the
+// record is brought to the file as it lies: kept when it still describes it, begun again when not.
+// 0, or the system's error number when the record cannot be made or written (a link, a folder or
+// another user's file at its name, a full disk). `digestRead`: the file's digest as the judgement
+// read it (SideFiles::digestRead), taken while the file is unchanged since.
 int keepWriteRecord(const std::string& database, bool vouched,
                     const std::optional<WriteRecord>& digestRead = {});
 

@@ -19,7 +19,7 @@ namespace {
 
 constexpr char kMagic[8] = {'R', 'W', 'R', 'E', 'C', 'O', 'R', 'D'};
 constexpr uint32_t kFormat = 1;
-constexpr size_t kBody = 96;             // the fields; the checksum follows
+constexpr size_t kBody = 96;  // the fields; the checksum follows
 constexpr size_t kSlot = kBody + 16;
 constexpr off_t kSlotOffset[2] = {0, 4096};  // each copy in a block of its own
 constexpr off_t kLockByte = 8192;
@@ -180,7 +180,8 @@ RecordFile::~RecordFile() {
 int RecordFile::open() {
     if (fd_ >= 0) {
         // Still the file at the name (not one removed or replaced since it was opened).
-        struct stat held {}, there {};
+        struct stat held {
+        }, there{};
         if (::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &there) == 0 &&
             held.st_dev == there.st_dev && held.st_ino == there.st_ino)
             return 0;

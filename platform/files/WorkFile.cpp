@@ -144,7 +144,8 @@ std::string workStem(const std::string& target) {
 // Work of the kind at `stem` and a random part, another one tried while a name is taken.
 int makeAtStem(record::Kind kind, const std::string& stem,
                const std::function<int(const std::string&)>& make, std::string& path) {
-    return makeRecorded(kind, [&] { return stem + randomPart(); }, true, make, path);
+    return makeRecorded(
+        kind, [&] { return stem + randomPart(); }, true, make, path);
 }
 
 }  // namespace

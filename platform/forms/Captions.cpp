@@ -77,10 +77,12 @@ void nameByCaptions(QWidget* window) {
         if (w->window() != window || w->focusPolicy() == Qt::NoFocus || named(w)) continue;
         // The edit inside a box: the box is the control with the caption.
         QWidget* control = w;
-        if (qobject_cast<TextBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget()))
+        if (qobject_cast<TextBox*>(w->parentWidget()) ||
+            qobject_cast<QComboBox*>(w->parentWidget()))
             control = w->parentWidget();
         if (control != w && named(control)) {
-            w->setAccessibleName(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name));
+            w->setAccessibleName(
+                QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name));
             continue;
         }
         Label* caption = captionBeside(control);

@@ -1,10 +1,10 @@
 #include "forms/DataGrid.h"
 
 #include <QAbstractTableModel>
-#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "forms/Twips.h"
 #include "forms/focus/FocusMark.h"
@@ -138,8 +138,8 @@ void GridColumn::setCaption(const QString& caption) {
 int GridColumn::Width() const {
     const int at = grid_->model_->viewColumn(index_);
     // A column not drawn keeps the width it was given, or the one it had when it was drawn.
-    const int px = at >= 0 ? grid_->columnWidth(at) : std::max(0, widthPixels_ < 0 ? lastPixels_
-                                                                                    : widthPixels_);
+    const int px = at >= 0 ? grid_->columnWidth(at)
+                           : std::max(0, widthPixels_ < 0 ? lastPixels_ : widthPixels_);
     if (widthTwips_ >= 0 && px == widthPixels_) return widthTwips_;
     return pixelsToTwips(px);
 }

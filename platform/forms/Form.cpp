@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "forms/Buttons.h"
-#include "forms/Menu.h"
 #include "forms/Captions.h"
+#include "forms/Menu.h"
 #include "forms/Presenter.h"
 #include "forms/Scoped.h"
 #include "forms/Screen.h"
@@ -21,8 +21,8 @@
 #include "forms/Twips.h"
 #include "forms/UiJournal.h"
 #include "forms/focus/PageFocus.h"
-#include "forms/focus/WindowEvents.h"
 #include "forms/focus/TypeAhead.h"
+#include "forms/focus/WindowEvents.h"
 #include "forms/focus/WindowLevel.h"
 
 namespace forms {

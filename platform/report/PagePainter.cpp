@@ -147,9 +147,8 @@ std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context)
         const QString text = shownText(it, context).simplified();
         if (!text.isEmpty()) pieces.push_back({text, it.rect});
     }
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
-        return a.rect.top() < b.rect.top();
-    });
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.rect.top() < b.rect.top(); });
     // A line of text and the pieces it is read from.
     struct Band {
         ReadLine line;
@@ -166,9 +165,9 @@ std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context)
     std::vector<ReadLine> lines;
     lines.reserve(bands.size());
     for (Band& band : bands) {
-        std::stable_sort(band.pieces.begin(), band.pieces.end(), [](const Piece* a, const Piece* b) {
-            return a->rect.left() < b->rect.left();
-        });
+        std::stable_sort(
+            band.pieces.begin(), band.pieces.end(),
+            [](const Piece* a, const Piece* b) { return a->rect.left() < b->rect.left(); });
         QStringList texts;
         for (const Piece* p : band.pieces) texts << p->text;
         band.line.text = texts.join(QLatin1Char('\t'));

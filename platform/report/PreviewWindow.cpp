@@ -3,8 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -150,8 +150,8 @@ class PageView : public QWidget {
         return QRect(kGap, kGap + i * (page_.height() + kGap), page_.width(), page_.height());
     }
     QRect onScreen(const Line& l) const {
-        const QRectF r(l.rect.left() * scale(), l.rect.top() * scale(),
-                       l.rect.width() * scale(), l.rect.height() * scale());
+        const QRectF r(l.rect.left() * scale(), l.rect.top() * scale(), l.rect.width() * scale(),
+                       l.rect.height() * scale());
         return r.toAlignedRect().translated(pageRect(l.page).topLeft());
     }
     const Line* lineAt(int offset) const {

@@ -93,9 +93,8 @@ void placeBeside(QTextBrowser* window, const QWidget* from) {
     QSize size = QSize(640, 560).boundedTo(room.size());
     QRect place(QPoint(room.right() - size.width() + 1, room.top()), size);
     if (from) {
-        const QRect frame = from->frameGeometry().contains(from->geometry())
-                                ? from->frameGeometry()
-                                : from->geometry();
+        const QRect frame = from->frameGeometry().contains(from->geometry()) ? from->frameGeometry()
+                                                                             : from->geometry();
         if (frame.right() + kFrame + size.width() <= room.right()) {
             place.moveLeft(frame.right() + kFrame);
         } else if (frame.left() - kFrame - size.width() >= room.left()) {

@@ -406,8 +406,8 @@ const std::string kLargeSave =
     "ImportContactInfo (county_id, school_district_id, school_id, FISCAL_YEAR, PERIOD_ID, "
     "CONTACT) SELECT 98, 98711, i, 2004, 2, 'typed' FROM n";
 
-// A file that is not an earlier layout of the program is refused, and neither it nor anything beside
-// it is changed.
+// A file that is not an earlier layout of the program is refused, and neither it nor anything
+// beside it is changed.
 TEST_F(Upgrade, AFileThatIsNoEarlierLayoutOfTheProgramIsRefusedAndLeftAsItWas) {
     const std::string later = std::to_string(rwdb::kSchemaVersion + 1);
     struct Case {
@@ -544,8 +544,8 @@ const std::string kRowSave = "UPDATE CONTACTS SET PHONE = '9165550122' WHERE COU
 // copy that differs from it by row saves only; an older one of this very file; this file's put back
 // beside the copy kept of it), and a link or a folder at such a name, is set aside: kept beside it
 // byte for byte under a name that says what it is, never played into it; the start goes on with
-// the file as it lies. Without a record (a database an earlier program left), a journal whose page 1
-// is not the file's is another copy's.
+// the file as it lies. Without a record (a database an earlier program left), a journal whose page
+// 1 is not the file's is another copy's.
 TEST_F(Upgrade, AJournalOrLogTheRecordContradictsIsSetAsideKeptAsItWasAndTheFileUsedAsItIs) {
     const fs::path shipped = shippedPath();
     const fs::path other = folder_ / "other.mdb", image = folder_ / "image.mdb";
@@ -590,8 +590,9 @@ TEST_F(Upgrade, AJournalOrLogTheRecordContradictsIsSetAsideKeptAsItWasAndTheFile
          [&](const fs::path& f) {
              copyOfShipped(f, "WAL");
              usedByTheProgram(f, kRowSave);
-             anotherCopysLog(f, "UPDATE QVN_LEAS SET SCHOOL_DISTRICT_NAME = 'Other copy' WHERE "
-                                "FISCAL_YEAR = 2004 AND COUNTY_ID = 98");
+             anotherCopysLog(f,
+                             "UPDATE QVN_LEAS SET SCHOOL_DISTRICT_NAME = 'Other copy' WHERE "
+                             "FISCAL_YEAR = 2004 AND COUNTY_ID = 98");
          },
          "-wal", "of-another-copy"},
         {"another copy's journal",
@@ -663,9 +664,9 @@ TEST_F(Upgrade, AJournalOrLogTheRecordContradictsIsSetAsideKeptAsItWasAndTheFile
         ASSERT_FALSE(r.setAside.empty());
         const rwdb::DatabaseCheck::SetAside& aside = r.setAside.front();
         EXPECT_EQ(aside.file, placed.string());
-        const std::regex name(std::regex_replace(placed.filename().string(), std::regex("\\."),
-                                                 "\\.") +
-                              "-" + c.kind + "-[0-9]{8}-[0-9]{6}");
+        const std::regex name(
+            std::regex_replace(placed.filename().string(), std::regex("\\."), "\\.") + "-" +
+            c.kind + "-[0-9]{8}-[0-9]{6}");
         EXPECT_TRUE(std::regex_match(fs::path(aside.keptAs).filename().string(), name))
             << aside.keptAs;
         EXPECT_EQ(fs::path(aside.keptAs).parent_path(), placed.parent_path());

@@ -391,8 +391,9 @@ const std::vector<Row>& rows() {
         {"AScreenClosedThenDeselectAllDuringThePleaseWait",
          [](KeysReachTheirWindow& t) -> std::optional<Window> {
              const auto screen = t.screenOpen(walkOf(kDistrict));
-             if (screen) rwtest::query(t.program().database(),
-                                       "UPDATE OSB_VEMO_FORMS SET SELECTED = 'Yes'");
+             if (screen)
+                 rwtest::query(t.program().database(),
+                               "UPDATE OSB_VEMO_FORMS SET SELECTED = 'Yes'");
              return screen;
          },
          "ctrl+e", "", "", "control", "cmdSelection(1)", "Rollwerk MAIN MENU",
@@ -430,8 +431,13 @@ const std::vector<Row>& rows() {
         // focus until all are typed: the row is added and saved, and the screen takes its
         // shortcuts after.
         {"AddNewThePicksReturnAndCtrlSInOneRunOfKeys",
-         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "alt+a", "",
-         "Down Tab Down Down Return ctrl+s", "", "", "Add New Record",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); },
+         "alt+a",
+         "",
+         "Down Tab Down Down Return ctrl+s",
+         "",
+         "",
+         "Add New Record",
          [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
              const Walk& w = walkOf(kSupplemental);
              EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
@@ -443,7 +449,8 @@ const std::vector<Row>& rows() {
              EXPECT_TRUE(waitFor([&] { return !t.desktop().exists(beneath.id); }))
                  << "the screen takes no shortcut";
          },
-         {}, true},
+         {},
+         true},
         // Add New typed, and the picks and Return sent by another client (an on-screen keyboard)
         // to a window of the program before the dialog has the focus (the main window: the tool
         // sends to a window without the focus, and types to the one with it): they are the
@@ -463,8 +470,13 @@ const std::vector<Row>& rows() {
         // F1 and Escape in one run of keys, the help held from the focus until both are typed:
         // Escape closes the help, and the screen stays with the keys.
         {"F1AndEscapeInOneRunOfKeysCloseTheHelpAlone",
-         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "F1", "",
-         "Escape", "", "", kDistrict,
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); },
+         "F1",
+         "",
+         "Escape",
+         "",
+         "",
+         kDistrict,
          [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
              EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
                  << "Escape did not close the help";
@@ -473,7 +485,8 @@ const std::vector<Row>& rows() {
              EXPECT_EQ(t.program().boxes().size(), walkOf(kDistrict).notices.size())
                  << "a box came";
          },
-         {}, true},
+         {},
+         true},
         // File > Printer Setup and Return in one run of keys: the box that says the print
         // system cannot be reached stays up until a Return typed once it can be read.
         {"PrinterSetupAndReturnInOneRunOfKeysLeaveItsBoxUp",

@@ -73,12 +73,14 @@ class AccessibilityBus {
   public:
     explicit AccessibilityBus(const QString& display) : display_(display) {
         QDir().mkpath(dir_.path() + "/runtime");
-        QFile::setPermissions(dir_.path() + "/runtime",
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir_.path() + "/runtime", QFileDevice::ReadOwner |
+                                                            QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
         address_ = "unix:path=" + dir_.path() + "/bus";
         bus_.setProcessEnvironment(environment());
         bus_.setStandardErrorFile(dir_.path() + "/bus.log");
-        bus_.start("dbus-daemon", {"--session", "--address=" + address_, "--nofork", "--nopidfile"});
+        bus_.start("dbus-daemon",
+                   {"--session", "--address=" + address_, "--nofork", "--nopidfile"});
         ok_ = bus_.waitForStarted(10000) &&
               waitFor([&] { return QFile::exists(dir_.path() + "/bus"); }) && registryAnswers();
     }
@@ -184,15 +186,16 @@ class AccessibilityBus {
         QProcess reader;
         reader.setProcessEnvironment(environment());
         reader.start(python(), {script(), "ready"});
-        return reader.waitForFinished(60000) &&
-               reader.readAllStandardOutput().startsWith("ready");
+        return reader.waitForFinished(60000) && reader.readAllStandardOutput().startsWith("ready");
     }
     static QString python() {
         // The Debian interpreter carries the AT-SPI client; another python3 on PATH may not.
         return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
                                                  : QStringLiteral("python3");
     }
-    static QString script() { return QStringLiteral(RW_SOURCE_DIR "/tests/gui/atspi/atspi_reader.py"); }
+    static QString script() {
+        return QStringLiteral(RW_SOURCE_DIR "/tests/gui/atspi/atspi_reader.py");
+    }
 
     QTemporaryDir dir_;
     QString display_;
@@ -230,8 +233,9 @@ class ScreenReader : public DesktopWalk {
             if (n.has("focused")) focused = &n;
         const AccessibilityBus::Event heard = bus_.lastFocus();
         if (!focused || (heard.role == focused->role && heard.name == focused->name)) return {};
-        return QStringLiteral("%1: the focus is on the %2 \"%3\", the reader heard last of the %4 "
-                              "\"%5\"")
+        return QStringLiteral(
+                   "%1: the focus is on the %2 \"%3\", the reader heard last of the %4 "
+                   "\"%5\"")
             .arg(when, focused->role, focused->name, heard.role, heard.name);
     }
 
@@ -256,9 +260,10 @@ TEST_F(ScreenReader, SchoolDistrictAttendanceIsNamedBoxByBoxAndItsEditCheckIsRea
     QSet<QString> pagesSeen;
     for (;;) {
         const std::vector<Node> nodes = windowNodes(title);
-        ASSERT_FALSE(nodes.empty()) << "the window is not on the accessibility bus: "
-                                    << bus_.lastError().toStdString() << "\n"
-                                    << program_.output().toStdString();
+        ASSERT_FALSE(nodes.empty())
+            << "the window is not on the accessibility bus: " << bus_.lastError().toStdString()
+            << "\n"
+            << program_.output().toStdString();
         const QString shown = shownPage(nodes);
         if (pagesSeen.contains(shown)) break;
         pagesSeen.insert(shown);
@@ -275,11 +280,13 @@ TEST_F(ScreenReader, SchoolDistrictAttendanceIsNamedBoxByBoxAndItsEditCheckIsRea
             const std::vector<Node> now = windowNodes(title);
             const Node* tabs = pageTabs(now);
             return tabs && tabs->name != shown;
-        })) << "Ctrl+PgDn showed no other page than " << shown.toStdString() << ":\n"
+        })) << "Ctrl+PgDn showed no other page than "
+            << shown.toStdString() << ":\n"
             << [&] {
                    QStringList tabs;
                    for (const Node& n : windowNodes(title))
-                       if (n.role.contains(QLatin1String("tab"))) tabs << n.role + " " + n.name + " " + n.states;
+                       if (n.role.contains(QLatin1String("tab")))
+                           tabs << n.role + " " + n.name + " " + n.states;
                    return tabs.join('\n').toStdString();
                }();
     }
@@ -329,8 +336,8 @@ TEST_P(ScreenReaderOfEveryScreen, EveryControlIsNamedAndTheReaderHearsTheFocusLa
         // The events first: the tree is read after them, as the reader would ask.
         if (!bus_.sync()) faults << when + QStringLiteral(": the reader did not answer");
         const std::vector<Node> nodes = windowNodes(title);
-        ASSERT_FALSE(nodes.empty()) << "the window is not on the accessibility bus: "
-                                    << bus_.lastError().toStdString();
+        ASSERT_FALSE(nodes.empty())
+            << "the window is not on the accessibility bus: " << bus_.lastError().toStdString();
         const QString shown = shownPage(nodes);
         if (pagesSeen.contains(shown)) break;
         pagesSeen.insert(shown);
@@ -355,8 +362,7 @@ TEST_P(ScreenReaderOfEveryScreen, EveryControlIsNamedAndTheReaderHearsTheFocusLa
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, ScreenReaderOfEveryScreen,
-                         ::testing::Range<size_t>(0, walks().size()),
-                         walkTestName);
+                         ::testing::Range<size_t>(0, walks().size()), walkTestName);
 
 // The main window as a clerk who cannot see it works it: making the LEA current is said with the
 // hint that names it; the grids' tables hold only the columns the window draws (none of those it
@@ -409,14 +415,16 @@ TEST_F(ScreenReader, TheMainWindowSaysTheCurrentLeaAndIsReadByTheColumnsItDraws)
     desktop_.key("ctrl+Home Right");
     const QString county = QString::number(w.county);
     EXPECT_TRUE(cellHeard([&](const AccessibilityBus::Event& e) { return e.name == county; }))
-        << "Right from SELECTED:\n" << bus_.heardSoFar().toStdString();
+        << "Right from SELECTED:\n"
+        << bus_.heardSoFar().toStdString();
 
     ASSERT_TRUE(program_.tabTo(main_.id, "dgForms"));
     ASSERT_TRUE(bus_.sync());
     bus_.forget();
     desktop_.key("ctrl+Home Down");
     EXPECT_TRUE(cellHeard([](const AccessibilityBus::Event& e) { return e.row == "1"; }))
-        << "Down from the first screen:\n" << bus_.heardSoFar().toStdString();
+        << "Down from the first screen:\n"
+        << bus_.heardSoFar().toStdString();
 }
 
 }  // namespace

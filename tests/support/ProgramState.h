@@ -16,9 +16,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <system_error>

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/exchange/Seal.h"
-#include "files/WorkRecord.h"
 #include "build/DatabaseBuilder.h"
+#include "files/WorkRecord.h"
 
 namespace fs = std::filesystem;
 

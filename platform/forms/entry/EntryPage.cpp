@@ -12,9 +12,9 @@
 #include "forms/DesignFont.h"
 #include "forms/Label.h"
 #include "forms/Presenter.h"
-#include "forms/focus/PageFocus.h"
 #include "forms/entry/BoxLook.h"
 #include "forms/entry/ReadNames.h"
+#include "forms/focus/PageFocus.h"
 #include "vb/Procedure.h"
 
 namespace forms::entry {

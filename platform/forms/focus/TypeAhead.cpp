@@ -53,11 +53,11 @@ enum class State { Ready, Coming, Never, Left, Covered, Gone };
 struct Held {
     GivenKey key;
     quint64 heldAt = 0;
-    bool decided = false;            // its owner is known
-    bool next = false;               // the next window's, else `owner`'s
+    bool decided = false;  // its owner is known
+    bool next = false;     // the next window's, else `owner`'s
     QPointer<QWidget> owner;
     const QWidget* ownerId = nullptr;  // to tell its keys once it is gone: compared, never used
-    bool seen = false;               // the owner has shown while the key waited
+    bool seen = false;                 // the owner has shown while the key waited
 };
 
 class Queue : public QObject {
@@ -179,11 +179,17 @@ class Queue : public QObject {
     void passed() {
         pending_ = true;
         const quint64 pass = ++passes_;
-        QMetaObject::invokeMethod(this, [this, pass] {
-            QMetaObject::invokeMethod(this, [this, pass] {
-                if (pending_ && passes_ == pass) focusMoved();
-            }, Qt::QueuedConnection);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, pass] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, pass] {
+                        if (pending_ && passes_ == pass) focusMoved();
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
     }
 
     bool clickUnderWay() const { return clicking_ && clicking_->isDown(); }
@@ -191,12 +197,12 @@ class Queue : public QObject {
 
     bool ready(const QWidget* w) const {
         if (!w || !w->isVisible()) return false;
-        // Menus and lists take the keys while they are open (the toolkit gives them to the top one).
+        // Menus and lists take the keys while they are open (the toolkit gives them to the top
+        // one).
         if (w->windowType() == Qt::Popup) return QApplication::activePopupWidget();
         const auto* form = qobject_cast<const Form*>(w);
         return w->isEnabled() && !isNotice(w) && !(form && form->isClosing()) &&
-               QApplication::activeWindow() == w &&
-               !beneathModal(w) &&
+               QApplication::activeWindow() == w && !beneathModal(w) &&
                (focused(*w) || QApplication::activePopupWidget());
     }
 
@@ -318,7 +324,8 @@ class Queue : public QObject {
                     break;
                 case State::Never:
                 case State::Left:
-                    drop(h.ownerId, h.owner ? stamp(h.owner, kShownAt) : 0, "its window is not there");
+                    drop(h.ownerId, h.owner ? stamp(h.owner, kShownAt) : 0,
+                         "its window is not there");
                     it = keys_.erase(it);
                     break;
                 case State::Covered: {

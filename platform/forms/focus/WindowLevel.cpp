@@ -88,8 +88,7 @@ int runDialog(QDialog& dialog) {
 QWidget* ownerWindow() {
     if (QWidget* top = QApplication::activeModalWidget(); top && top->isVisible()) return top;
     const auto usable = [](QWidget* w) {
-        return w && w->isVisible() && qobject_cast<Form*>(w) &&
-               !isNotice(w);
+        return w && w->isVisible() && qobject_cast<Form*>(w) && !isNotice(w);
     };
     if (QWidget* active = QApplication::activeWindow(); usable(active)) {
         lastActive() = active;
@@ -99,8 +98,7 @@ QWidget* ownerWindow() {
 }
 
 void noteActivated(QWidget* window) {
-    if (qobject_cast<Form*>(window) && !isNotice(window))
-        lastActive() = window;
+    if (qobject_cast<Form*>(window) && !isNotice(window)) lastActive() = window;
 }
 
 bool canTakeFocus(const QWidget* w, const QWidget* window) {

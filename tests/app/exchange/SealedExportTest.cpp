@@ -24,8 +24,8 @@
 #include <string>
 
 #include "app/exchange/ExportBuild.h"
-#include "support/SealedExport.h"
 #include "app/exchange/Seal.h"
+#include "support/SealedExport.h"
 #include "vb/Err.h"
 #include "win/Settings.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "WholeCopyExport.h"
 #include "app/exchange/ExportBuild.h"
 #include "app/exchange/Seal.h"
 #include "app/export/ExportFile.h"
-#include "WholeCopyExport.h"
 #include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
 #include "vb/DateTime.h"
@@ -35,8 +35,8 @@ constexpr Lea kOffice{98, 10980, 0}, kUnified{98, 98765, 0}, kCharter{98, 98765,
     kSchool{98, 98765, 9802004}, kElementary{98, 98711, 0}, kOtherCharter{98, 98711, 9801002},
     kHigh{98, 98722, 0}, kFilledCharter{98, 98722, 9801004}, kSelpa{98, 10980, 9809001},
     kOtherOffice{97, 10970, 0};
-constexpr Lea kLeas[] = {kOffice, kUnified,       kCharter,        kSchool, kElementary,
-                         kOtherCharter, kHigh, kFilledCharter, kSelpa,  kOtherOffice};
+constexpr Lea kLeas[] = {kOffice,       kUnified, kCharter,       kSchool, kElementary,
+                         kOtherCharter, kHigh,    kFilledCharter, kSelpa,  kOtherOffice};
 
 std::string key(const Lea& l) {
     return std::to_string(l.county) + "/" + std::to_string(l.district) + "/" +
@@ -74,9 +74,10 @@ void fill(const std::filesystem::path& db) {
                 // corrections.
                 const bool p2 = period == 2;
                 const bool noCertificate = p2 && form == 21 && l.school == kSchool.school;
-                const bool noCount = p2 && form == 21 && l.district == kOffice.district && l.school == 0;
-                const bool uncorrected = p2 && form == 131 && l.district == kUnified.district &&
-                                         l.school == 0;
+                const bool noCount =
+                    p2 && form == 21 && l.district == kOffice.district && l.school == 0;
+                const bool uncorrected =
+                    p2 && form == 131 && l.district == kUnified.district && l.school == 0;
                 sql += "INSERT INTO LEA_FORMS_STATUS (" + cols +
                        ", FORM_NO, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, "
                        "PY_FORMS_CORRECTED) VALUES (" +
@@ -86,10 +87,12 @@ void fill(const std::filesystem::path& db) {
             }
         }
     // The same answers and contact a year before.
-    sql += "INSERT INTO VemoLeaNotes (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-           "SCHOOL_ID, TYPE) VALUES (2003, 2, 98, 10980, 0, 'COUNTY');";
-    sql += "INSERT INTO ImportContactInfo (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-           "SCHOOL_ID) VALUES (2003, 2, 98, 10980, 0);";
+    sql +=
+        "INSERT INTO VemoLeaNotes (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID, TYPE) VALUES (2003, 2, 98, 10980, 0, 'COUNTY');";
+    sql +=
+        "INSERT INTO ImportContactInfo (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+        "SCHOOL_ID) VALUES (2003, 2, 98, 10980, 0);";
     sql += "COMMIT;";
     rwtest::exec(db, sql);
 }
@@ -112,9 +115,11 @@ std::vector<std::string> keysIn(const std::filesystem::path& file) {
                                   : T == "VEMOLEANOTES"     ? "' ' || TYPE"
                                                             : "''";
         for (const std::string& row : rwtest::column(
-                 file, "SELECT CASE FISCAL_YEAR WHEN 2004 THEN '' ELSE FISCAL_YEAR || ':' END || "
-                       "PERIOD_ID || '/' || COUNTY_ID || '/' || SCHOOL_DISTRICT_ID || '/' || "
-                       "SCHOOL_ID || " + extra + " FROM \"" + table + "\""))
+                 file,
+                 "SELECT CASE FISCAL_YEAR WHEN 2004 THEN '' ELSE FISCAL_YEAR || ':' END || "
+                 "PERIOD_ID || '/' || COUNTY_ID || '/' || SCHOOL_DISTRICT_ID || '/' || "
+                 "SCHOOL_ID || " +
+                     extra + " FROM \"" + table + "\""))
             out.push_back(T + " " + row);
     }
     std::sort(out.begin(), out.end());
@@ -150,71 +155,146 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 TEST(ExportRules, EachLogonGroupsFileCarriesTheRowsItsRulesLetLeave) {
     const Case cases[] = {
         {"county office, whole selection",
-         2, 10980, 0, 0, 10980, 2, false, false, false,
-         {{21, kUnified}, {21, kSchool}, {21, kOffice}, {21, kOtherOffice}, {50, kCharter},
-          {50, kFilledCharter}, {131, kUnified}, {100, kSelpa}, {100, kOtherOffice},
+         2,
+         10980,
+         0,
+         0,
+         10980,
+         2,
+         false,
+         false,
+         false,
+         {{21, kUnified},
+          {21, kSchool},
+          {21, kOffice},
+          {21, kOtherOffice},
+          {50, kCharter},
+          {50, kFilledCharter},
+          {131, kUnified},
+          {100, kSelpa},
+          {100, kOtherOffice},
           {49, kCharter}},
          // Not the status rows without a certificate (the school) or a count (the office), nor
          // those of another county but for a SELPA form of a district it administers, nor the
          // charter its district fills in. Every school-level GATE row of the county.
-         std::vector<std::string>{
-             "LEA_FORMS_STATUS 2/98/98765/0 #21",       "LEA_FORMS_STATUS 2/98/98765/9801001 #50",
-             "LEA_FORMS_STATUS 2/98/98765/0 #131",      "LEA_FORMS_STATUS 2/98/10980/9809001 #100",
-             "LEA_FORMS_STATUS 2/97/10970/0 #100",      "LEA_FORMS_STATUS 2/98/98765/9801001 #49",
-             "EXPORT_FILE_INFO 2/98/98765/0 ATT_SD",    "EXPORT_FILE_INFO 2/98/98765/9801001 CS_BA",
-             "EXPORT_FILE_INFO 2/98/98765/0 Gate",      "EXPORT_FILE_INFO 2/98/10980/9809001 SeCostPool",
-             "EXPORT_FILE_INFO 2/97/10970/0 SeCostPool", "EXPORT_FILE_INFO 2/98/98765/9801001 AttCsBgCoe",
-             "ATT_SD 2/98/98765/0",                     "CS_BA 2/98/98765/9801001",
-             "GATE 2/98/98765/0",                       "GATE 2/98/98765/9801001",
-             "GATE 2/98/98765/9802004",                 "GATE 2/98/98711/9801002",
-             "GATE 2/98/98722/9801004",                 "GATE 2/98/10980/9809001",
-             "SECOSTPOOL 2/98/10980/9809001",           "SECOSTPOOL 2/97/10970/0",
-             "ATTCSBGCOE 2/98/98765/9801001",           "ATTCSBGCOEADA 2/98/98765/9801001"} +
+         std::vector<std::string>{"LEA_FORMS_STATUS 2/98/98765/0 #21",
+                                  "LEA_FORMS_STATUS 2/98/98765/9801001 #50",
+                                  "LEA_FORMS_STATUS 2/98/98765/0 #131",
+                                  "LEA_FORMS_STATUS 2/98/10980/9809001 #100",
+                                  "LEA_FORMS_STATUS 2/97/10970/0 #100",
+                                  "LEA_FORMS_STATUS 2/98/98765/9801001 #49",
+                                  "EXPORT_FILE_INFO 2/98/98765/0 ATT_SD",
+                                  "EXPORT_FILE_INFO 2/98/98765/9801001 CS_BA",
+                                  "EXPORT_FILE_INFO 2/98/98765/0 Gate",
+                                  "EXPORT_FILE_INFO 2/98/10980/9809001 SeCostPool",
+                                  "EXPORT_FILE_INFO 2/97/10970/0 SeCostPool",
+                                  "EXPORT_FILE_INFO 2/98/98765/9801001 AttCsBgCoe",
+                                  "ATT_SD 2/98/98765/0",
+                                  "CS_BA 2/98/98765/9801001",
+                                  "GATE 2/98/98765/0",
+                                  "GATE 2/98/98765/9801001",
+                                  "GATE 2/98/98765/9802004",
+                                  "GATE 2/98/98711/9801002",
+                                  "GATE 2/98/98722/9801004",
+                                  "GATE 2/98/10980/9809001",
+                                  "SECOSTPOOL 2/98/10980/9809001",
+                                  "SECOSTPOOL 2/97/10970/0",
+                                  "ATTCSBGCOE 2/98/98765/9801001",
+                                  "ATTCSBGCOEADA 2/98/98765/9801001"} +
              countyPeriodRows(2)},
         {"county office, partial selection, corrections",
-         2, 10980, 0, 0, 10980, 2, true, true, false,
+         2,
+         10980,
+         0,
+         0,
+         10980,
+         2,
+         true,
+         true,
+         false,
          {{21, kUnified}, {131, kUnified}, {131, kElementary}},
          // The form that reports no corrections stays; GATE takes the selected LEA's rows alone.
-         std::vector<std::string>{"LEA_FORMS_STATUS 2/98/98765/0 #21",
-                                  "LEA_FORMS_STATUS 2/98/98711/0 #131",
-                                  "EXPORT_FILE_INFO 2/98/98765/0 ATT_SD",
-                                  "EXPORT_FILE_INFO 2/98/98711/0 Gate", "ATT_SD 2/98/98765/0",
-                                  "GATE 2/98/98711/0"} +
+         std::vector<std::string>{
+             "LEA_FORMS_STATUS 2/98/98765/0 #21", "LEA_FORMS_STATUS 2/98/98711/0 #131",
+             "EXPORT_FILE_INFO 2/98/98765/0 ATT_SD", "EXPORT_FILE_INFO 2/98/98711/0 Gate",
+             "ATT_SD 2/98/98765/0", "GATE 2/98/98711/0"} +
              countyPeriodRows(2)},
         {"county auditor",
-         7, 10980, 0, 0, 10980, 2, false, false, false,
+         7,
+         10980,
+         0,
+         0,
+         10980,
+         2,
+         false,
+         false,
+         false,
          {{21, kUnified}, {50, kFilledCharter}},
          // No contact at all, and of the answers the county's own taxes.
          {"LEA_FORMS_STATUS 2/98/98765/0 #21", "EXPORT_FILE_INFO 2/98/98765/0 ATT_SD",
           "ATT_SD 2/98/98765/0", "VEMOLEANOTES 2/98/10980/0 TAX"}},
         {"district filling its charter's basic aid",
-         3, 98722, 0, 0, 98722, 2, true, false, false,
+         3,
+         98722,
+         0,
+         0,
+         98722,
+         2,
+         true,
+         false,
+         false,
          {{50, kFilledCharter}, {24, kHigh}},
          // The charter's basic aid under the county office's district id; the district-level
          // group takes every row of the district.
          {"LEA_FORMS_STATUS 2/98/10980/9801004 #50", "LEA_FORMS_STATUS 2/98/98722/0 #24",
-          "EXPORT_FILE_INFO 2/98/10980/9801004 CS_BA", "EXPORT_FILE_INFO 2/98/98722/0 BRL_SD_CSP_NEW",
-          "CS_BA 2/98/10980/9801004", "BRL_SD_CSP_NEW 2/98/98722/0",
-          "BRL_SD_CSP_NEW 2/98/98722/9801004", "VEMOLEANOTES 2/98/98722/0 COUNTY",
-          "VEMOLEANOTES 2/98/98722/9801004 COUNTY", "IMPORTCONTACTINFO 2/98/98722/0",
-          "IMPORTCONTACTINFO 2/98/98722/9801004"}},
+          "EXPORT_FILE_INFO 2/98/10980/9801004 CS_BA",
+          "EXPORT_FILE_INFO 2/98/98722/0 BRL_SD_CSP_NEW", "CS_BA 2/98/10980/9801004",
+          "BRL_SD_CSP_NEW 2/98/98722/0", "BRL_SD_CSP_NEW 2/98/98722/9801004",
+          "VEMOLEANOTES 2/98/98722/0 COUNTY", "VEMOLEANOTES 2/98/98722/9801004 COUNTY",
+          "IMPORTCONTACTINFO 2/98/98722/0", "IMPORTCONTACTINFO 2/98/98722/9801004"}},
         {"district administering a SELPA",
-         3, 98711, 0, 0, 98711, 2, false, false, true,
+         3,
+         98711,
+         0,
+         0,
+         98711,
+         2,
+         false,
+         false,
+         true,
          {{21, kElementary}, {21, kUnified}, {100, kSelpa}},
          // Another district's form stays, a SELPA form leaves; answers and contacts of every
          // district of a pair.
-         {"LEA_FORMS_STATUS 2/98/98711/0 #21", "LEA_FORMS_STATUS 2/98/10980/9809001 #100",
-          "EXPORT_FILE_INFO 2/98/98711/0 ATT_SD", "EXPORT_FILE_INFO 2/98/10980/9809001 SeCostPool",
-          "ATT_SD 2/98/98711/0", "SECOSTPOOL 2/98/10980/9809001",
-          "VEMOLEANOTES 2/98/98711/0 COUNTY", "VEMOLEANOTES 2/98/98711/9801002 COUNTY",
-          "VEMOLEANOTES 2/98/98765/0 COUNTY", "VEMOLEANOTES 2/98/98765/9801001 COUNTY",
-          "VEMOLEANOTES 2/98/98765/9802004 COUNTY", "VEMOLEANOTES 2/98/10980/0 COUNTY",
-          "VEMOLEANOTES 2/98/10980/0 TAX", "VEMOLEANOTES 2/98/10980/9809001 COUNTY",
-          "IMPORTCONTACTINFO 2/98/98711/0", "IMPORTCONTACTINFO 2/98/98711/9801002",
-          "IMPORTCONTACTINFO 2/98/98765/0", "IMPORTCONTACTINFO 2/98/98765/9802004",
-          "IMPORTCONTACTINFO 2/98/10980/0", "IMPORTCONTACTINFO 2/98/10980/9809001"}},
+         {"LEA_FORMS_STATUS 2/98/98711/0 #21",
+          "LEA_FORMS_STATUS 2/98/10980/9809001 #100",
+          "EXPORT_FILE_INFO 2/98/98711/0 ATT_SD",
+          "EXPORT_FILE_INFO 2/98/10980/9809001 SeCostPool",
+          "ATT_SD 2/98/98711/0",
+          "SECOSTPOOL 2/98/10980/9809001",
+          "VEMOLEANOTES 2/98/98711/0 COUNTY",
+          "VEMOLEANOTES 2/98/98711/9801002 COUNTY",
+          "VEMOLEANOTES 2/98/98765/0 COUNTY",
+          "VEMOLEANOTES 2/98/98765/9801001 COUNTY",
+          "VEMOLEANOTES 2/98/98765/9802004 COUNTY",
+          "VEMOLEANOTES 2/98/10980/0 COUNTY",
+          "VEMOLEANOTES 2/98/10980/0 TAX",
+          "VEMOLEANOTES 2/98/10980/9809001 COUNTY",
+          "IMPORTCONTACTINFO 2/98/98711/0",
+          "IMPORTCONTACTINFO 2/98/98711/9801002",
+          "IMPORTCONTACTINFO 2/98/98765/0",
+          "IMPORTCONTACTINFO 2/98/98765/9802004",
+          "IMPORTCONTACTINFO 2/98/10980/0",
+          "IMPORTCONTACTINFO 2/98/10980/9809001"}},
         {"charter school",
-         4, 98765, 9801001, 9801001, 98765, 2, false, false, false,
+         4,
+         98765,
+         9801001,
+         9801001,
+         98765,
+         2,
+         false,
+         false,
+         false,
          {{50, kCharter}, {49, kCharter}, {50, kOtherCharter}},
          // Its own rows alone; its contact row is made.
          {"LEA_FORMS_STATUS 2/98/98765/9801001 #50", "LEA_FORMS_STATUS 2/98/98765/9801001 #49",
@@ -223,7 +303,15 @@ TEST(ExportRules, EachLogonGroupsFileCarriesTheRowsItsRulesLetLeave) {
           "ATTCSBGCOE 2/98/98765/9801001", "ATTCSBGCOEADA 2/98/98765/9801001",
           "VEMOLEANOTES 2/98/98765/9801001 COUNTY", "IMPORTCONTACTINFO 2/98/98765/9801001"}},
         {"SELPA",
-         5, 10980, 9809001, 9809001, 10980, 2, false, false, false,
+         5,
+         10980,
+         9809001,
+         9809001,
+         10980,
+         2,
+         false,
+         false,
+         false,
          {{100, kSelpa}, {100, kOtherOffice}, {100, kOffice}},
          // Not the logon district's other schools.
          {"LEA_FORMS_STATUS 2/98/10980/9809001 #100", "LEA_FORMS_STATUS 2/97/10970/0 #100",
@@ -233,7 +321,15 @@ TEST(ExportRules, EachLogonGroupsFileCarriesTheRowsItsRulesLetLeave) {
           "VEMOLEANOTES 2/97/10970/0 COUNTY", "IMPORTCONTACTINFO 2/98/10980/9809001",
           "IMPORTCONTACTINFO 2/97/10970/0"}},
         {"district, first period",
-         3, 98765, 0, 0, 98765, 1, false, false, false,
+         3,
+         98765,
+         0,
+         0,
+         98765,
+         1,
+         false,
+         false,
+         false,
          {{21, kUnified}},
          {"LEA_FORMS_STATUS 1/98/98765/0 #21", "EXPORT_FILE_INFO 1/98/98765/0 ATT_SD",
           "ATT_SD 1/98/98765/0", "VEMOLEANOTES 1/98/98765/0 COUNTY",

@@ -13,12 +13,12 @@
 #include "app/certify/CertificationQuestions.h"
 #include "app/certify/frmQuestions.h"
 #include "app/exchange/Seal.h"
-#include "files/WorkRecord.h"
 #include "app/export/ExportRun.h"
 #include "app/export/ExportSelection.h"
 #include "app/export/frmExport.h"
 #include "app/shell/frmStatus.h"
 #include "app/status/StatusFixture.h"
+#include "files/WorkRecord.h"
 #include "forms/Buttons.h"
 #include "forms/RichTextBox.h"
 #include "forms/TreeView.h"
@@ -378,10 +378,11 @@ TEST_F(ExportWindowTest, TheTreesShowWholeNamesAndWidenWithTheWindow) {
         << "a tree of " << tree->viewport()->width() << " px for names of " << need
         << " px in a window of " << form.frameGeometry().width() << " px";
 
-    QTreeWidgetItem* longest = tree->findItems(blockGrant.last(), Qt::MatchExactly | Qt::MatchRecursive)
-                                   .value(0);
+    QTreeWidgetItem* longest =
+        tree->findItems(blockGrant.last(), Qt::MatchExactly | Qt::MatchRecursive).value(0);
     ASSERT_NE(longest, nullptr);
-    form.Move(form.Left(), form.Top(), 9360, form.Height());  // as designed: narrower than the names
+    form.Move(form.Left(), form.Top(), 9360,
+              form.Height());  // as designed: narrower than the names
     ASSERT_TRUE(QTest::qWaitFor([&] { return tree->viewport()->width() < need; }));
     EXPECT_EQ(rwtest::toolTipAt(*tree, tree->indexFromItem(longest)), longest->text(0));
     EXPECT_EQ(rwtest::toolTipAt(*tree, tree->indexFromItem(tree->topLevelItem(0))), "");

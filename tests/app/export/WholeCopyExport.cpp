@@ -35,7 +35,7 @@ namespace {
 using paramquery::num;
 
 // Kept whatever is exported.
-const char* const kKeptTables[] = {"VEMO_FORM_NOTES",   "QVN_LEAS",    "OSB_VEMO_FORMS",
+const char* const kKeptTables[] = {"VEMO_FORM_NOTES",   "QVN_LEAS",     "OSB_VEMO_FORMS",
                                    "IMPORTCONTACTINFO", "VEMOLEANOTES", "EXPORT_FILE_INFO",
                                    "LEA_FORMS_STATUS"};
 template <class T>

@@ -136,7 +136,8 @@ TEST_F(ImportFileDialog, OpensListingTheExportFileAloneWholeAndAllFilesListsEver
         QStringList names;
     } rows[] = {
         {"Export Files (PellvaneV* RollwerkV* DorvickV*)", {kExportFile}},
-        {"All Files (*)", {QStringLiteral("Other_file"), kExportFile, kCopy, QStringLiteral("notes.txt")}},
+        {"All Files (*)",
+         {QStringLiteral("Other_file"), kExportFile, kCopy, QStringLiteral("notes.txt")}},
     };
     std::vector<QStringList> expected;
     for (const auto& row : rows) {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ImportFixture.h"
-#include "files/WorkFile.h"
 #include "app/import/frmImport.h"
 #include "app/shell/frmMessageBox.h"
 #include "app/shell/frmStatus.h"
+#include "files/WorkFile.h"
 #include "forms/Buttons.h"
 #include "forms/Label.h"
 #include "forms/RichTextBox.h"

@@ -78,15 +78,15 @@ void CrashTest::startChild(QProcess& child, const QStringList& args) {
 
 bool CrashTest::waitReady(QProcess& child, QByteArray* said) {
     QByteArray out;
-    const bool ready = QTest::qWaitFor(
-                           [&] {
-                               child.waitForReadyRead(50);
-                               out += child.readAllStandardOutput();
-                               return out.contains("ready\n") ||
-                                      child.state() == QProcess::NotRunning;
-                           },
-                           30000) &&
-                       out.contains("ready\n");
+    const bool ready =
+        QTest::qWaitFor(
+            [&] {
+                child.waitForReadyRead(50);
+                out += child.readAllStandardOutput();
+                return out.contains("ready\n") || child.state() == QProcess::NotRunning;
+            },
+            30000) &&
+        out.contains("ready\n");
     if (said) *said = out;
     return ready;
 }

@@ -14,10 +14,10 @@
 #include <set>
 #include <vector>
 
+#include "CrashChild.h"
 #include "CrashFixture.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
-#include "CrashChild.h"
 #include "app/exchange/Seal.h"
 #include "support/FileBytes.h"
 #include "support/ProjectVersion.h"

@@ -300,8 +300,8 @@ TEST_F(CrashRecovery, AKillAtEachWriteOfTheRecordLeavesTheNextStartEveryCommitte
     {
         rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
         QProcess child;
-        startChild(child, {QStringLiteral("saves"), native(db.databasePath()),
-                           QStringLiteral("count")});
+        startChild(child,
+                   {QStringLiteral("saves"), native(db.databasePath()), QStringLiteral("count")});
         QByteArray out;
         ASSERT_TRUE(waitReady(child, &out)) << child.readAllStandardError().toStdString();
         child.kill();

@@ -425,7 +425,8 @@ TEST_F(ShellStart, AnotherCopysLogIsSetAsideNamedInANoticeAndTheStartGoesOn) {
                                   "\r\nbecause it was not written for this file"))
         << box.text.toStdString();
     EXPECT_FALSE(box.text.contains("move")) << "the clerk is asked to move a file";
-    EXPECT_EQ(rwtest::scalar(db.databasePath(), contacts), before) << "the other copy's save was taken in";
+    EXPECT_EQ(rwtest::scalar(db.databasePath(), contacts), before)
+        << "the other copy's save was taken in";
     app::EndApp();
 }
 

@@ -235,8 +235,9 @@ TEST_F(ContactWindowTest, NewUserOpensAtTheContactName) {
         SCOPED_TRACE(closing);
         ASSERT_TRUE(rwtest::waitFor([&] { return QApplication::focusWidget() == w->txtContact; }))
             << "the focus is in "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                            : std::string("no box"));
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("no box"));
         QTest::keyClicks(QApplication::focusWidget(), "Alex Moreno");
         EXPECT_EQ(w->txtContact->Text(), "Alex Moreno");
         EXPECT_EQ(w->txtEmail->Text(), "");

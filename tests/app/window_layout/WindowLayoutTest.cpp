@@ -520,8 +520,8 @@ QStringList namingFaults(forms::Form& form, QHash<QString, QString>& figureNames
             if (!box) continue;
             const QString name = readName(box);
             const QString line = forms::entry::spokenCaption(b.line);
-            const forms::entry::LabelSpec* heading = forms::entry::columnHeading(
-                spec, {b.left, b.top, b.width, b.height});
+            const forms::entry::LabelSpec* heading =
+                forms::entry::columnHeading(spec, {b.left, b.top, b.width, b.height});
             const QString column =
                 heading ? forms::entry::spokenCaption(heading->caption) : QString();
             if (!line.isEmpty() && !name.startsWith(line + QLatin1Char(' ')))
@@ -570,7 +570,8 @@ TEST_F(WindowLayout, SchoolDistrictAttendanceNamesEachBoxByLineCaptionAndColumn)
     };
     bool seen = false;
     openEveryWindow([&](forms::Form& form, int depth) {
-        if (depth > 0 || !form.windowTitle().startsWith(QStringLiteral("School District Attendance")))
+        if (depth > 0 ||
+            !form.windowTitle().startsWith(QStringLiteral("School District Attendance")))
             return;
         seen = true;
         for (const auto& [box, name] : expected) {

@@ -134,7 +134,8 @@ TEST_F(WorkRecord, AStartRemovesTheWorkOfRunsThatEndedWhereverItLiesAndNothingEl
     for (const std::string& name : gone)
         EXPECT_NE(name.find(std::to_string(dead)), std::string::npos) << name;
     EXPECT_EQ(left.removed.size(), 5u);
-    for (const std::string& name : lookAlikes) EXPECT_EQ(rwtest::bytesOf(root_ / name), "kept") << name;
+    for (const std::string& name : lookAlikes)
+        EXPECT_EQ(rwtest::bytesOf(root_ / name), "kept") << name;
     EXPECT_EQ(rwtest::bytesOf(clerk_ / "notes.txt"), "the clerk's own");
     EXPECT_TRUE(fs::exists(live)) << "the work of a run that still runs went";
     EXPECT_EQ(rwtest::bytesOf(database), "the working database");

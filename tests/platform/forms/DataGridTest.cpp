@@ -149,7 +149,8 @@ TEST(GridColumns, AColumnNotDrawnIsPassedByTheArrowsAndLeftOutOfTheReadersTableB
     QTest::keyClick(grid, Qt::Key_Right);
     EXPECT_EQ(grid->Col(), 2) << "Right from SELECTED lands on a column not drawn";
     const QRect name = grid->visualRect(grid->currentIndex());
-    EXPECT_EQ(grid->ColContaining(pixelsToTwips(grid->viewport()->mapTo(grid, name.center()).x())), 2);
+    EXPECT_EQ(grid->ColContaining(pixelsToTwips(grid->viewport()->mapTo(grid, name.center()).x())),
+              2);
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(corrected->Text(), "Yes");
     EXPECT_EQ(grid->Columns("DISTRICT_NAME")->Text(), "Beta");

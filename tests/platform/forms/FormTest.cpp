@@ -14,8 +14,8 @@
 #include "forms/Menu.h"
 #include "forms/NumBox.h"
 #include "forms/Presenter.h"
-#include "forms/Screen.h"
 #include "forms/RichTextBox.h"
+#include "forms/Screen.h"
 #include "forms/focus/TypeAhead.h"
 #include "forms/focus/WindowLevel.h"
 #include "support/Wait.h"
@@ -344,7 +344,6 @@ TEST(Form, AnAccessiblePressOnAButtonBeneathAModalWindowDoesNothing) {
     press();
     EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }));
 }
-
 
 // A window larger than the room its screen leaves (a design for 96 dpi on a screen of 144 dpi:
 // 853 x 682 of the toolkit's pixels on a 1280 x 1024 screen) is shown at the size that fits, its

@@ -133,7 +133,8 @@ const std::vector<Row>& rows() {
              f.opened.load = [&f](BoxForm&) { f.typeAhead("12"); };
              f.opened.Show();
          },
-         "", {"", "12", 0, 0}},
+         "",
+         {"", "12", 0, 0}},
         // never: the load unloads it; what waited is dropped with one beep and the keys typed
         // then reach the opener at once.
         {"AKeyForAWindowThatNeverComesIsDroppedAndTheNextKeysGoOn",
@@ -144,7 +145,8 @@ const std::vector<Row>& rows() {
              };
              f.opened.Show();
          },
-         "7", {"7", "", 0, 1}},
+         "7",
+         {"7", "", 0, 1}},
         // left: shown, busy, and the clerk goes back to the opener before it had them.
         {"KeysForAWindowTheClerkLeftAreDropped",
          [](Fixture& f) {
@@ -154,7 +156,8 @@ const std::vector<Row>& rows() {
              ASSERT_TRUE(activate(&f.opener));
              f.opened.setEnabled(true);
          },
-         "", {"", "", 0, 1}},
+         "",
+         {"", "", 0, 1}},
         // covered: shown and busy, and a window its keys did not open comes over it; that window
         // takes the keys typed to it.
         {"KeysForAWindowAnotherWindowCoversAreDroppedAndItTakesItsOwn",
@@ -165,7 +168,8 @@ const std::vector<Row>& rows() {
              f.innerShown("5");
              f.opened.setEnabled(true);
          },
-         "", {"", "", 0, 1, "5"}},
+         "",
+         {"", "", 0, 1, "5"}},
         // Shown without taking the activation (the window manager leaves it on the opener): the
         // keys typed while it loaded go on to the window that has it, in the event that shows it.
         {"AWindowShownWithoutTheActivationLeavesItsKeysToTheActiveWindow",
@@ -176,7 +180,8 @@ const std::vector<Row>& rows() {
              // This platform activates every window shown; a window manager leaves it.
              ASSERT_TRUE(activate(&f.opener));
          },
-         "", {"12", "", 0, 0}},
+         "",
+         {"12", "", 0, 0}},
         // gone: a modal window whose own key closes it (Escape, its Close); the key typed after
         // that one is for the window that follows it.
         {"KeysTypedAfterTheKeyThatClosesAWindowGoToTheWindowThatFollows",
@@ -188,7 +193,8 @@ const std::vector<Row>& rows() {
              };
              f.opened.Show(vbModal);
          },
-         "", {"9", "8", 0, 0}},
+         "",
+         {"9", "8", 0, 0}},
         // A box the load raises (a notice during a load) takes none of what was typed ahead; it
         // is dropped with one beep, and the box is answered by the key typed to it after it shows.
         {"ABoxShownDuringALoadDropsWhatWasTypedAheadAndTakesOnlyKeysTypedToIt",
@@ -199,7 +205,8 @@ const std::vector<Row>& rows() {
              };
              f.opened.Show();
          },
-         "", {"", "", vbNo, 1}},
+         "",
+         {"", "", vbNo, 1}},
         // A box over the next window: keys typed while the notice of a busy spell is up wait for
         // the window after it, and a box that shows meanwhile drops them.
         {"ABoxOverTheNextWindowDropsWhatWaitsForIt",
@@ -212,7 +219,8 @@ const std::vector<Row>& rows() {
              f.out.boxAnswer = f.box(QStringLiteral("Replace the file?"), vbYesNo, Qt::Key_N);
              notice.hide();
          },
-         "", {"", "", vbNo, 1}},
+         "",
+         {"", "", vbNo, 1}},
         // A window shown during a load takes the keys typed to it at once, while what was typed
         // ahead waits for the window being loaded.
         {"AWindowShownDuringALoadTakesItsOwnKeysAndTheLoadedWindowWhatWasTypedAhead",
@@ -223,7 +231,8 @@ const std::vector<Row>& rows() {
              };
              f.opened.Show();
          },
-         "", {"", "34", 0, 0, "5"}},
+         "",
+         {"", "34", 0, 0, "5"}},
     };
     return table;
 }

@@ -260,10 +260,10 @@ TEST_F(WinSingleInstance, TheTempFolderFallbackIsUsedOnlyWhenItIsOursAlone) {
             EXPECT_EQ(win::SingleInstance::lockDir().toStdString(), "");
             EXPECT_FALSE(win::SingleInstance::acquire(name_));
             EXPECT_FALSE(win::SingleInstance::isHeld());
-            EXPECT_EQ(win::SingleInstance::refusal().toStdString(),
-                      ("no folder of this user's alone is there for its lock file (" + fallback +
-                       ")")
-                          .toStdString());
+            EXPECT_EQ(
+                win::SingleInstance::refusal().toStdString(),
+                ("no folder of this user's alone is there for its lock file (" + fallback + ")")
+                    .toStdString());
             EXPECT_TRUE(QDir(victim).isEmpty());
         }
         if (::unlink(path.constData()) != 0) QDir(fallback).removeRecursively();
