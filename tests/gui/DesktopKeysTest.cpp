@@ -69,9 +69,8 @@ class DesktopKeys : public DesktopWalk {
 
 TEST_F(DesktopKeys, OneEnterLogsOnWithTheNameTheListCompleted) {
     ASSERT_TRUE(program_.start());
-    const auto logon = desktop_.waitForWindow(QRegularExpression("^Logon$"));
+    const auto logon = program_.logonWindow();
     ASSERT_TRUE(logon);
-    ASSERT_TRUE(program_.waitActiveInProgram(logon->id));
     desktop_.type("Dana", 5);
     ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
         const Control* list = s.control(logon->id, "dcmUser");
@@ -193,9 +192,7 @@ TEST_F(DesktopKeys, NewUserOpensAtTheContactNameHoweverItWasLeft) {
     ASSERT_TRUE(program_.start());
     for (const char* round : {"first", "again"}) {
         SCOPED_TRACE(round);
-        const auto logon = desktop_.waitForWindow(QRegularExpression("^Logon$"));
-        ASSERT_TRUE(logon);
-        ASSERT_TRUE(program_.waitActiveInProgram(logon->id));
+        ASSERT_TRUE(program_.logonWindow());
         desktop_.key("alt+n", 5);
         const auto user = desktop_.waitForWindow(QRegularExpression("^New User$"));
         ASSERT_TRUE(user);

@@ -65,8 +65,7 @@ class PageKeys : public DesktopWalk, public ::testing::WithParamInterface<PageKe
 
     std::optional<Window> openLogonNewUser() {
         if (!program_.start()) return failed("the program did not start");
-        const auto logon = desktop_.waitForWindow(QRegularExpression("^Logon$"));
-        if (!logon || !program_.waitActiveInProgram(logon->id)) return failed("no Logon window");
+        if (!program_.logonWindow()) return failed("no Logon window");
         desktop_.key("alt+n", 5);
         const auto user = desktop_.waitForWindow(QRegularExpression("^New User$"));
         if (!user || !program_.waitActiveInProgram(user->id)) return failed("no New User window");

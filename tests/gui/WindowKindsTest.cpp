@@ -50,9 +50,8 @@ class WindowKinds : public DesktopWalk {
 
 TEST_F(WindowKinds, TheLogonWindowIsAnOrdinaryWindowAndItsBoxIsModalOverIt) {
     ASSERT_TRUE(program_.start());
-    const auto logon = desktop_.waitForWindow(QRegularExpression("^Logon$"));
+    const auto logon = program_.logonWindow();
     ASSERT_TRUE(logon);
-    ASSERT_TRUE(program_.waitActiveInProgram(logon->id));
     expectOrdinary(logon->id, "the logon window");
 
     // Logon with no contact chosen: "Please select Username", modal over the logon window.

@@ -560,9 +560,14 @@ bool Program::waitActiveInProgram(qulonglong window, int ms) const {
         .has_value();
 }
 
-std::optional<Window> Program::logOn(const QString& contact) {
+std::optional<Window> Program::logonWindow() const {
     const auto logon = desktop_.waitForWindow(QRegularExpression("^Logon$"));
     if (!logon || !waitActiveInProgram(logon->id)) return std::nullopt;
+    return logon;
+}
+
+std::optional<Window> Program::logOn(const QString& contact) {
+    if (!logonWindow()) return std::nullopt;
     desktop_.type(contact);
     desktop_.key("Return");
     return desktop_.waitForWindow(QRegularExpression("MAIN MENU"));

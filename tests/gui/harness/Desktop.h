@@ -224,6 +224,8 @@ class Program {
     // Waits until the program itself holds `window` as its active window.
     bool waitActiveInProgram(qulonglong window, int ms = kWaitMs) const;
 
+    // The logon window once it shows and the program holds it active.
+    std::optional<Window> logonWindow() const;
     // The logon window answered as a user does (the name typed, Enter); the main window.
     std::optional<Window> logOn(const QString& contact);
     // A click in the middle of a control / in the record selector of a grid row; false when
