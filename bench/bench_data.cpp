@@ -635,7 +635,7 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
     rawExec(db, "PRAGMA journal_mode = WAL");
     sqlite3_close(db);
     std::filesystem::copy_file(kept, plain);
-    if (rwdb::keepWriteRecord(kept, false) != 0) die("the record cannot be kept");
+    if (rwdb::keepWriteRecord(kept) != 0) die("the record cannot be kept");
     auto work = [](const std::string& path) {
         return [path] {
             sqlite3* db = rawOpen(path);
@@ -658,6 +658,31 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
     };
     results.push_back(pairs("10 saves of 1,000 rows and a checkpoint, record kept", rounds, 1.2,
                             work(kept), work(plain)));
+    // The checkpoint alone: the same log of 10 saves written into each file (not timed), then
+    // only the checkpoint that takes it into the file.
+    auto checkpoint = [](const std::string& path) {
+        return [path] {
+            sqlite3* db = rawOpen(path);
+            rawExec(db, "PRAGMA wal_autocheckpoint = 0");
+            for (int first = 1; first <= 10000; first += 1000)
+                rawExec(db, "BEGIN; WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
+                                " UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                std::to_string(first + 999) +
+                                ") INSERT INTO ImportContactInfo (county_id, school_district_id, "
+                                "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98712, i, "
+                                "2004, 2, printf('%0300d', i) FROM n; COMMIT");
+            const auto start = Clock::now();
+            rawExec(db, "PRAGMA wal_checkpoint(PASSIVE)");
+            const double ms = msSince(start);
+            rawExec(db,
+                    "DELETE FROM ImportContactInfo WHERE county_id = 98 AND "
+                    "school_district_id = 98712; PRAGMA wal_checkpoint(TRUNCATE)");
+            sqlite3_close(db);
+            return ms;
+        };
+    };
+    results.push_back(pairs("a checkpoint alone, record kept", rounds, 1.15, checkpoint(kept),
+                            checkpoint(plain)));
 }
 
 }  // namespace

@@ -92,6 +92,20 @@ void removeQuietly(const std::string& path) {
     fs::remove(path, ec);
 }
 
+// How many of the databases as they were before a reconciled one was made permanent are kept.
+constexpr size_t kPreviousKept = 5;
+
+// Once the new database is in place: the previous databases beyond the newest five go, those that
+// runs cut off after their copy left among them.
+void removeOlderPrevious(const std::string& workingPath) {
+    const std::string stem = fs::path(workingPath).stem().string() + "OLD";
+    size_t found = 0;
+    for (const std::string& copy : rwdb::keptCopies(workingPath)) {
+        if (fs::path(copy).filename().string().rfind(stem, 0) != 0) continue;  // an upgrade's
+        if (++found > kPreviousKept) removeQuietly(copy);
+    }
+}
+
 }  // namespace
 
 std::string previousDatabasePath(const std::string& workingPath) {
@@ -167,7 +181,9 @@ Permanence makeReconciledPermanent(const std::string& reconPath, const std::stri
         if (made) files::RemoveWork(temp);
         result.outcome = Permanence::CopyFailed;
         result.detail = e.what();
+        return result;
     }
+    removeOlderPrevious(workingPath);
     return result;
 }
 

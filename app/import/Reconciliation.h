@@ -9,7 +9,9 @@
 //      previous-database file is first renamed with a time stamp, never overwritten;
 //   4. the reconciled file is copied to a temporary file beside the working one, flushed to disk,
 //      stale -wal and -shm files of the working database are removed, and the copy is renamed over
-//      the working database.
+//      the working database;
+//   5. once it is in place, the previous-database files beyond the newest five are removed (the
+//      dated ones that runs cut off after step 3 left count too).
 // Both copies are written under work names into files made for them, never into one found there
 // (upgrade/DatabaseCopy.h), and have the working database's mode. The reconciled file itself is
 // only read.

@@ -151,6 +151,24 @@ QString keptCopiesAdvice(const std::string& database) {
                .arg(name);
 }
 
+// The files the start kept beside the database, each named: what it set aside and why, and the
+// copies of the database and of what lay beside it as it found them. Empty when there are none.
+QString filesKeptText(const rwdb::DatabaseCheck& r) {
+    QString text;
+    for (const rwdb::DatabaseCheck::SetAside& aside : r.setAside) {
+        text += QString::fromStdString(aside.file) + kCrLf + QStringLiteral("is kept as") + kCrLf +
+                QString::fromStdString(aside.keptAs) + kCrLf + QStringLiteral("because ") +
+                QString::fromStdString(aside.reason) + QStringLiteral(".") + kCrLf;
+    }
+    if (!r.kept.empty()) {
+        text += QStringLiteral("As the start found them, byte for byte:") + kCrLf;
+        for (const rwdb::DatabaseCheck::Kept& kept : r.kept)
+            text += QString::fromStdString(kept.file) + QStringLiteral(" is kept as ") +
+                    QString::fromStdString(kept.keptAs) + kCrLf;
+    }
+    return text;
+}
+
 // What the start says of a working database it cannot use (db/upgrade/DatabaseUpgrade.h): what
 // happened and what to do, the file named; SQLite's own words go into the details.
 QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
@@ -176,7 +194,7 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
         case Outcome::Damaged: {
             const QString copies = keptCopiesAdvice(path.toStdString());
             return database + QStringLiteral("is damaged: ") + reason +
-                   QStringLiteral(". It is left as it is.") + kCrLf +
+                   QStringLiteral(". It is left as it is.") + kCrLf + filesKeptText(r) +
                    (copies.isEmpty() ? QStringLiteral("No copy of it is kept beside it.") : copies);
         }
         case Outcome::Unreadable:
@@ -222,24 +240,30 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
     return {};
 }
 
-// What the start set aside beside the working database, said once: each file, why it was not
-// taken in, and the name it is kept under; the database opens as it is.
-void showSetAside(const QString& path, const rwdb::DatabaseCheck& r) {
-    QString text, detail;
+// What the start found beside the working database and did with it, said once: a journal or log
+// taken in that the program's record could not vouch for, and why; each file set aside and why;
+// the copies kept of what it found. The database opens as it is.
+void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r) {
+    if (r.setAside.empty() && r.takenIn.empty()) return;
+    QString text = QStringLiteral("Beside the database") + kCrLf + path + kCrLf;
+    if (!r.takenIn.empty())
+        text += QStringLiteral(
+                    "lay what a save that was cut off left. It was taken in as SQLite takes it, "
+                    "but the program cannot tell whether it was written for the database as it "
+                    "is: ") +
+                QString::fromStdString(r.takenIn) + QStringLiteral(".") + kCrLf;
+    if (!r.setAside.empty())
+        text += QString(r.takenIn.empty() ? QStringLiteral("lay") : QStringLiteral("Also lay")) +
+                QStringLiteral(" what no save of it left. It was not taken into the database:") +
+                kCrLf;
+    text += kCrLf + filesKeptText(r) + kCrLf + QStringLiteral("The database is used as it is.");
+    QString detail;
     for (const rwdb::DatabaseCheck::SetAside& aside : r.setAside) {
-        text += kCrLf + QString::fromStdString(aside.file) + kCrLf + QStringLiteral("is kept as") +
-                kCrLf + QString::fromStdString(aside.keptAs) + kCrLf + QStringLiteral("because ") +
-                QString::fromStdString(aside.reason) + QStringLiteral(".") + kCrLf;
         if (!aside.detail.empty())
             detail += QString::fromStdString(aside.file) + QStringLiteral(": ") +
                       QString::fromStdString(aside.detail) + QStringLiteral("\n");
     }
-    if (text.isEmpty()) return;
-    forms::MsgBox(QStringLiteral("Beside the database") + kCrLf + path + kCrLf +
-                      QStringLiteral("lay what no save of it left. It was not taken into the "
-                                     "database:") +
-                      kCrLf + text + kCrLf + QStringLiteral("The database is used as it is."),
-                  forms::vbInformation, title(), detail);
+    forms::MsgBox(text, forms::vbInformation, title(), detail);
 }
 
 // The working database is the program's own and of this program's layout; one of an earlier
@@ -250,7 +274,12 @@ bool workingDatabaseUsable(const QString& path) {
     const QString shipped = QDir(ProgramFolder()).filePath(QStringLiteral("Template/RADUZU.mdb"));
     const rwdb::DatabaseCheck r =
         rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString());
-    if (r.outcome == Outcome::Current || r.outcome == Outcome::Upgraded) showSetAside(path, r);
+    if (r.outcome == Outcome::Current || r.outcome == Outcome::Upgraded) {
+        if (!r.openIn.empty())
+            qInfo().noquote() << QStringLiteral("The database %1 is open in %2 as well")
+                                     .arg(path, QString::fromStdString(r.openIn));
+        showWhatLayBeside(path, r);
+    }
     if (r.outcome == Outcome::Current) return true;
     if (r.outcome == Outcome::Upgraded) {
         qInfo().noquote() << QStringLiteral(

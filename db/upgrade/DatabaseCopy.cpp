@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <vector>
 
 #include "build/Sqlite.h"
 #include "files/WorkFile.h"
@@ -127,6 +128,42 @@ void copyDatabase(sqlite3* from, const std::string& target, unsigned mode, CopyF
     file.checkStillOurs();
     file.setMode(purpose);
     file.finish();
+}
+
+void copyBytes(const std::string& from, const std::string& to, unsigned mode) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) refused(from, errno);
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(in);
+        refused(from, error);
+    }
+    std::string work;
+    const int out = files::CreateWorkFile(to, mode, work);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        refused(to, error);
+    }
+    int error = 0;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        if ((error = files::WriteAll(out, buffer.data(), size_t(n))) != 0) break;
+    }
+    if (error == 0 && ::fsync(out) != 0) error = errno;
+    if (::close(out) != 0 && error == 0) error = errno;
+    ::close(in);
+    if (error == 0) error = files::RenameToNew(work, to);
+    if (error != 0) {
+        files::RemoveWork(work);
+        if (error == EEXIST) inTheWay(to);
+        refused(error == EINVAL ? from : to, error);
+    }
 }
 
 void renameToNew(const std::string& from, const std::string& to) {

@@ -36,6 +36,12 @@ enum class CopyFor { Keeping, Working };
 void copyDatabase(sqlite3* from, const std::string& target, unsigned mode,
                   CopyFor purpose = CopyFor::Keeping);
 
+// Copies the bytes of the file `from` (a link at its name followed, as SQLite follows one) into a
+// new file `to` with the permission bits `mode`: written under a work name beside it, on the disk,
+// then given its name, which must not exist. Nothing is made through a link at `to`; on a failure
+// no file is left. Whatever `from` is, it is only read.
+void copyBytes(const std::string& from, const std::string& to, unsigned mode);
+
 // Gives the file `from` the name `to`, which must not exist, and syncs the folder.
 void renameToNew(const std::string& from, const std::string& to);
 

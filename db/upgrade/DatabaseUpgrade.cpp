@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -335,8 +336,14 @@ class WorkingDatabaseCheck {
         : database_(database), beside_(resolvedPath(database)), shipped_(shipped), now_(now) {}
 
     DatabaseCheck run() {
-        if (!whatTheFileIs() || !whatLiesBesideIt() || !readAtLastCommit() || !keepRecord(false))
+        if (!whatTheFileIs() || !recordIsAFile() || !whatLiesBesideIt() || !readAtLastCommit() ||
+            !keepRecord({})) {
+            dropRecordMadeHere();
+            // Nothing was taken in (a log is left as it was found): the copies of the files as
+            // found say nothing they do not. A journal rolled back changed the file.
+            if (!side_.journal) dropKeptCopies();
             return r_;
+        }
         if (earlier_) upgrade();
         // A file the program does not go on with keeps nothing of this start beside it.
         if (r_.outcome != Outcome::Current && r_.outcome != Outcome::Upgraded) dropRecordMadeHere();
@@ -354,14 +361,14 @@ class WorkingDatabaseCheck {
     }
 
     // A failure of SQLite while the file is read: in use, damaged, or unreadable.
-    bool refuseRead(const SqliteError& e) {
+    bool refuseRead(const SqliteError& e, bool takingIn) {
         if (e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED)
             return refuse(Outcome::InUse, "another program is using it", e.what());
         if (e.code() == SQLITE_NOTADB || e.code() == SQLITE_CORRUPT)
             return refuse(Outcome::Damaged, "some of it cannot be read", e.what());
         std::string reason = inWords(e.code());
         if (reason.empty()) reason = "it cannot be read";
-        if (side_.verdict == SideFiles::Verdict::TakeIn)
+        if (takingIn)
             reason = "what an interrupted write left beside it (" + leftBeside() +
                      ") cannot be taken in: " + reason;
         return refuse(Outcome::Unreadable, reason, e.what());
@@ -392,14 +399,27 @@ class WorkingDatabaseCheck {
                       "the file does not begin with SQLite's header");
     }
 
+    // The record's name holds a plain file or nothing: a link, a folder or a pipe there is
+    // refused at once, and nothing is opened through it.
+    bool recordIsAFile() {
+        const std::string kind = notARecordFile(database_);
+        if (kind.empty()) return true;
+        r_.stray = recordPath(database_);
+        return refuse(Outcome::NoRecord, kind + " is at its name",
+                      r_.stray + " is " + kind + ", not the program's record of the database");
+    }
+
     // 2. A journal or a log beside it is taken in only when it was written for it, and only where
     // the file and its folder may be written; one that was not is set aside, and the rest judged
-    // again (a journal and a log may both be there).
+    // again (a journal and a log may both be there). The database and what lies beside it are kept
+    // as found before a journal or log the record cannot vouch for is taken in or one is set aside.
     bool whatLiesBesideIt() {
         for (int found = 0;; ++found) {
             side_ = judgeSideFiles(database_, side_.digestRead);
             if (side_.verdict != SideFiles::Verdict::Foreign) break;
-            const int error = found < 4 ? setAside(side_) : EEXIST;
+            int error = found < 4 ? 0 : EEXIST;
+            if (error == 0 && holdsSaves(side_)) error = keepAsFound(nullptr);
+            if (error == 0) error = setAside(side_);
             if (error != 0) {
                 r_.stray = side_.file;
                 return refuse(
@@ -407,51 +427,121 @@ class WorkingDatabaseCheck {
                     side_.detail + "; it could not be set aside: " + std::strerror(error));
             }
         }
+        if (side_.verdict == SideFiles::Verdict::InUse) {
+            r_.openIn = processName(side_.holder);
+            KeepFrom others;
+            others.others = true;
+            return keepRecord(others);
+        }
         if (side_.verdict != SideFiles::Verdict::TakeIn) return true;
         const std::string folder = folderOf(beside_);
-        if (writable(folder) && writable(database_)) return keepRecord(side_.vouched);
-        const int error = errno;
-        r_.stray = leftBeside();
-        return refuse(Outcome::Unsettled,
-                      writable(folder) ? "the file may not be written"
-                                       : "its folder " + folder + " cannot be written",
-                      std::strerror(error));
+        if (!writable(folder) || !writable(database_)) {
+            const int error = errno;
+            r_.stray = leftBeside();
+            return refuse(Outcome::Unsettled,
+                          writable(folder) ? "the file may not be written"
+                                           : "its folder " + folder + " cannot be written",
+                          std::strerror(error));
+        }
+        KeepFrom from;
+        from.vouched = side_.vouched;
+        from.digestRead = side_.digestRead;
+        if (unsure()) {
+            if (const int error = keepAsFound(&side_); error != 0) {
+                r_.stray = leftBeside();
+                return refuse(Outcome::Unsettled,
+                              "a copy of the database as it was found could not be kept: " +
+                                  std::string(std::strerror(error)),
+                              std::strerror(error));
+            }
+            r_.takenIn = side_.unsure;
+            if (side_.log && side_.logFound.known) from.takenIn = side_.logFound;
+        }
+        return keepRecord(from);
+    }
+
+    // A journal or log taken in that the record cannot vouch for.
+    bool unsure() const {
+        return side_.verdict == SideFiles::Verdict::TakeIn && !side_.vouched &&
+               !side_.unsure.empty();
+    }
+
+    // What is set aside may hold saves: a journal or a log, not a link or a folder.
+    static bool holdsSaves(const SideFiles& side) { return side.kind != "not-a-file"; }
+
+    // Copies the database as it was found, byte for byte, once per start, and with it the journal
+    // or log `side` names: "<name>-as-found-<time>" beside it. 0 or the system's error number.
+    int keepAsFound(const SideFiles* side) {
+        const std::string stamp = stampOf(now_);
+        auto keep = [&](const std::string& file) {
+            for (int n = 1;; ++n) {
+                const std::string keptAs =
+                    file + "-as-found-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
+                try {
+                    copyBytes(file, keptAs, filePermissions(database_));
+                    r_.kept.push_back({file, keptAs});
+                    return 0;
+                } catch (const SqliteError& e) {
+                    if (e.code() == SQLITE_CANTOPEN && exists(keptAs)) continue;
+                    return e.code() == SQLITE_FULL       ? ENOSPC
+                           : e.code() == SQLITE_READONLY ? EACCES
+                                                         : EIO;
+                }
+            }
+        };
+        if (!keptDatabase_) {
+            if (const int error = keep(beside_); error != 0) return error;
+            keptDatabase_ = true;
+        }
+        if (side && side->journal)
+            if (const int error = keep(beside_ + "-journal"); error != 0) return error;
+        if (side && side->log)
+            if (const int error = keep(beside_ + "-wal"); error != 0) return error;
+        return 0;
     }
 
     // Renames what was not written for the file beside it, "<name>-<what it is>-<time>", with the
     // index of a log: SQLite then finds nothing of it, and nothing of it is lost.
     int setAside(const SideFiles& side) {
-        const std::string stamp = stampOf(now_);
-        auto rename = [&](const std::string& file, std::string& keptAs) {
-            for (int n = 1;; ++n) {
-                keptAs = file + "-" + side.kind + "-" + stamp +
-                         (n > 1 ? "-" + std::to_string(n) : std::string());
-                const int error = files::RenameToNew(file, keptAs);
-                if (error != EEXIST) return error;
-            }
-        };
         std::string keptAs;
-        if (const int error = rename(side.file, keptAs); error != 0) return error;
+        if (const int error = renameAside(side.file, side.kind, keptAs); error != 0) return error;
         r_.setAside.push_back({side.file, keptAs, side.reason, side.detail});
-        const std::string index = beside_ + "-shm";
-        struct stat st {};
-        if (side.file == beside_ + "-wal" && ::lstat(index.c_str(), &st) == 0 &&
-            S_ISREG(st.st_mode)) {
-            std::string indexKept;
-            if (rename(index, indexKept) == 0)
-                r_.setAside.push_back({index, indexKept, "it is the index of that log", {}});
+        if (side.file == beside_ + "-wal") {
+            if (holdsSaves(side) && side.logFound.known)
+                loggedAside_ = std::make_pair(r_.setAside.size() - 1, side.logFound);
+            setAsideIndex();
         }
         return 0;
     }
 
+    int renameAside(const std::string& file, const std::string& kind, std::string& keptAs) {
+        const std::string stamp = stampOf(now_);
+        for (int n = 1;; ++n) {
+            keptAs =
+                file + "-" + kind + "-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
+            const int error = files::RenameToNew(file, keptAs);
+            if (error != EEXIST) return error;
+        }
+    }
+
+    // The log's index goes with it: it describes that log.
+    void setAsideIndex() {
+        const std::string index = beside_ + "-shm";
+        struct stat st {};
+        std::string indexKept;
+        if (::lstat(index.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            renameAside(index, "index", indexKept) == 0)
+            r_.setAside.push_back({index, indexKept, "it is the index of that log", {}});
+    }
+
     // From here on every write of this process to the file keeps its record (RecordingVfs.h),
     // where the file may be written at all.
-    bool keepRecord(bool vouched) {
+    bool keepRecord(const KeepFrom& from) {
         if (recordKept_ || !writable(database_) || !writable(folderOf(beside_))) return true;
         const std::string record = recordPath(database_);
         struct stat st {};
         recordMade_ = ::lstat(record.c_str(), &st) != 0;
-        if (const int error = keepWriteRecord(database_, vouched, side_.digestRead); error != 0) {
+        if (const int error = keepWriteRecord(database_, from); error != 0) {
             if (recordMade_) ::unlink(record.c_str());
             recordMade_ = false;
             std::string why = inWords(error == ENOSPC ? SQLITE_FULL : 0);
@@ -468,78 +558,190 @@ class WorkingDatabaseCheck {
         return true;
     }
 
+    // What opening the file found: its layout version, whether it has the program's tables, and
+    // what SQLite's check of its pages said ("ok" when it was not checked).
+    struct Opened {
+        int version = 0;
+        std::string missing;
+        std::string check = "ok";
+    };
+    enum class Open { TakeIn, Beside, AsItIs };
+
+    // Opens the file at its last committed state and reads what step 3 needs; the connection
+    // stays in `db`. With a journal or log taken in, nothing is written into the file while the
+    // connection is open (the log stays beside it until the connection closes, and only then when
+    // the caller lets it: takeInOnClose).
+    Opened openAtLastCommit(std::unique_ptr<Database>& db, Open how, bool check, bool full) {
+        Opened o;
+        if (how == Open::TakeIn) {
+            db = std::make_unique<Database>(database_, SQLITE_OPEN_READWRITE);
+            sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        } else if (how == Open::Beside) {
+            db = std::make_unique<Database>(database_, SQLITE_OPEN_READONLY);
+        } else {
+            // The unchanging file it is: nothing is made beside it, nothing locked.
+            db = std::make_unique<Database>(fileUri(database_, kUnchanging),
+                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        }
+        sqlite3_busy_timeout(db->handle(), 5000);
+        o.version = userVersion(*db);
+        std::set<std::string> tables;
+        for (const std::string& name : objectNames(*db, "main", "table"))
+            tables.insert(lower(name));
+        for (const char* own : kOwnTables) {
+            if (!tables.count(lower(own)) && o.missing.empty()) o.missing = own;
+        }
+        if (check && o.missing.empty() && o.version > 0) {
+            Statement st(db->handle(),
+                         full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
+            if (st.step()) o.check = st.text(0);
+        }
+        return o;
+    }
+
     // 3. The file at its last committed state: its layout version, the program's tables, and its
-    // pages checked where a write was interrupted or an upgrade will write.
+    // pages checked where a write was interrupted or an upgrade will write. Where a log was judged
+    // (taken in or set aside) the whole file is checked, and a file the judgement left failing the
+    // check, or cut short, gets the other choice.
     bool readAtLastCommit() {
         const bool takeIn = side_.verdict == SideFiles::Verdict::TakeIn;
+        const bool logJudged =
+            (takeIn && side_.log && side_.logFound.known) || loggedAside_.has_value();
         walBefore_ = exists(beside_ + "-wal");
         shmBefore_ = exists(beside_ + "-shm");
-        std::string missing;
         std::unique_ptr<Database> db;
+        Opened o;
+        std::string damage;
+        const Open how = takeIn                                       ? Open::TakeIn
+                         : side_.verdict == SideFiles::Verdict::InUse ? Open::Beside
+                                                                      : Open::AsItIs;
         try {
-            if (takeIn) {
-                db = std::make_unique<Database>(database_, SQLITE_OPEN_READWRITE);
-                // A file refused after its log was read keeps the log as it was.
-                sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            } else if (side_.verdict == SideFiles::Verdict::InUse) {
-                db = std::make_unique<Database>(database_, SQLITE_OPEN_READONLY);
+            if (how == Open::AsItIs && cutShort()) {
+                damage = "it was cut short";
             } else {
-                if (cutShort())
-                    return refuse(Outcome::Damaged, "it was cut short",
-                                  "the file has " + std::to_string(header_.size) +
-                                      " bytes; its header counts " +
-                                      std::to_string(header_.pages()) + " pages of " +
-                                      std::to_string(header_.pageSize()));
-                // The unchanging file it is: nothing is made beside it, nothing locked.
-                db = std::make_unique<Database>(fileUri(database_, kUnchanging),
-                                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-            }
-            sqlite3_busy_timeout(db->handle(), 5000);
-            r_.version = userVersion(*db);
-            std::set<std::string> tables;
-            for (const std::string& name : objectNames(*db, "main", "table"))
-                tables.insert(lower(name));
-            for (const char* own : kOwnTables) {
-                if (!tables.count(lower(own)) && missing.empty()) missing = own;
-            }
-            // After an interrupted write, a page the disk did not keep (a power cut on a disk that
-            // answers before it writes) is found now, before the screens meet it; before an
-            // upgrade, before a step meets it half way. At other starts the check would add half
-            // to the start on a large county (bench/bench_start), and a damaged page is said at
-            // the first read that meets it (platform/ado).
-            if ((takeIn || r_.version < kSchemaVersion) && missing.empty() && r_.version > 0) {
-                Statement check(db->handle(), "PRAGMA quick_check(1)");
-                if (check.step() && check.text(0) != "ok") {
-                    const std::string found = check.text(0);
-                    closeRefused(db);
-                    return refuse(Outcome::Damaged, "some of it cannot be read",
-                                  "SQLite's check of the file: " + found);
-                }
+                o = openAtLastCommit(db, how, true, logJudged);
+                // After an interrupted write, a page the disk did not keep (a power cut on a disk
+                // that answers before it writes) is found now, before the screens meet it; before
+                // an upgrade, before a step meets it half way. At other starts the check would add
+                // half to the start on a large county (bench/bench_start), and a damaged page is
+                // said at the first read that meets it (platform/ado).
+                const bool checked = takeIn || logJudged || o.version < kSchemaVersion;
+                if (checked && o.check != "ok") damage = "some of it cannot be read";
             }
         } catch (const SqliteError& e) {
             closeRefused(db);
-            return refuseRead(e);
+            if (!logJudged || (e.code() != SQLITE_NOTADB && e.code() != SQLITE_CORRUPT))
+                return refuseRead(e, takeIn);
+            damage = "some of it cannot be read";
+            o.check = e.what();
         }
-        r_.reached = r_.version;
-        if (r_.version <= 0 || !missing.empty()) {
+        if (!damage.empty()) {
+            closeRefused(db);
+            if (!logJudged || !otherChoice(db, o, damage)) return refuseDamaged(damage, o);
+        }
+        r_.reached = r_.version = o.version;
+        if (o.version <= 0 || !o.missing.empty()) {
             closeRefused(db);
             r_.outcome = Outcome::NotOurs;
-            r_.reason = r_.version <= 0 ? "it carries no layout version of the program"
-                                        : "it has no table " + missing;
-            r_.detail = "layout version " + std::to_string(r_.version) +
-                        (missing.empty() ? std::string() : ", no table " + missing);
+            r_.reason = o.version <= 0 ? "it carries no layout version of the program"
+                                       : "it has no table " + o.missing;
+            r_.detail = "layout version " + std::to_string(o.version) +
+                        (o.missing.empty() ? std::string() : ", no table " + o.missing);
             return false;
         }
-        if (r_.version > kSchemaVersion) {
+        if (o.version > kSchemaVersion) {
             closeRefused(db);
             r_.outcome = Outcome::Later;
             return false;
         }
         // The program's own: what the crash left is taken in as the connection closes.
-        if (takeIn) sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        earlier_ = r_.version < kSchemaVersion;
+        takeInOnClose(db);
+        earlier_ = o.version < kSchemaVersion;
         r_.outcome = earlier_ ? Outcome::Failed : Outcome::Current;
         return true;
+    }
+
+    void takeInOnClose(std::unique_ptr<Database>& db) {
+        if (db && side_.verdict == SideFiles::Verdict::TakeIn)
+            sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
+
+    bool refuseDamaged(const std::string& damage, const Opened& o) {
+        return refuse(Outcome::Damaged, damage,
+                      damage == "it was cut short"
+                          ? "the file has " + std::to_string(header_.size) +
+                                " bytes; its header counts " + std::to_string(header_.pages()) +
+                                " pages of " + std::to_string(header_.pageSize())
+                          : "SQLite's check of the file: " + o.check);
+    }
+
+    // The judgement of a log left the file failing SQLite's check: the log taken in is set aside
+    // instead, or the log set aside is taken in, where that passes the check. False when the other
+    // choice fails too: the log is then where SQLite finds it, as SQLite would have left it.
+    bool otherChoice(std::unique_ptr<Database>& db, Opened& o, const std::string& damage) {
+        const std::string log = beside_ + "-wal";
+        const std::string why = damage == "it was cut short" ? "the database was cut short"
+                                                             : "SQLite's check found: " + o.check;
+        if (side_.verdict == SideFiles::Verdict::TakeIn) {
+            std::string keptAs;
+            if (renameAside(log, "not-taken-in", keptAs) != 0) return false;
+            try {
+                Opened without;
+                if (!cutShort()) without = openAtLastCommit(db, Open::AsItIs, true, true);
+                if (!cutShort() && without.check == "ok") {
+                    r_.setAside.push_back(
+                        {log, keptAs,
+                         "taken in, it left the database failing SQLite's integrity check, "
+                         "which the database passes without it",
+                         why});
+                    setAsideIndex();
+                    side_.verdict = SideFiles::Verdict::Nothing;
+                    r_.takenIn.clear();
+                    recordKept_ = false;
+                    stopKeepingWriteRecord(database_);
+                    o = without;
+                    return keepRecord({});
+                }
+            } catch (const SqliteError&) {
+            }
+            db.reset();
+            files::RenameToNew(keptAs, log);
+            return false;
+        }
+        // The log set aside is taken in after all.
+        SideFiles::Verdict before = side_.verdict;
+        const DatabaseCheck::SetAside aside = r_.setAside[loggedAside_->first];
+        if (files::RenameToNew(aside.keptAs, log) != 0) return false;
+        side_.verdict = SideFiles::Verdict::TakeIn;
+        side_.log = true;
+        try {
+            KeepFrom from;
+            from.takenIn = loggedAside_->second;
+            if (keepWriteRecord(database_, from) == 0) {
+                Opened with = openAtLastCommit(db, Open::TakeIn, true, true);
+                if (with.check == "ok") {
+                    // Its index, set aside with it, describes it no more than SQLite's rebuilt one.
+                    const auto first =
+                        r_.setAside.begin() + static_cast<std::ptrdiff_t>(loggedAside_->first);
+                    auto last = first + 1;
+                    if (last != r_.setAside.end() && last->file == beside_ + "-shm") {
+                        ::unlink(last->keptAs.c_str());
+                        ++last;
+                    }
+                    r_.setAside.erase(first, last);
+                    r_.takenIn =
+                        "it was taken in after all: without it, " + why + " (" + aside.reason + ")";
+                    o = with;
+                    return true;
+                }
+            }
+        } catch (const SqliteError&) {
+        }
+        closeRefused(db);
+        files::RenameToNew(log, aside.keptAs);
+        side_.verdict = before;
+        keepWriteRecord(database_, {});
+        return false;
     }
 
     // A file shorter than its header counts (and no log to complete it): a copy or a disk that
@@ -553,14 +755,19 @@ class WorkingDatabaseCheck {
     // (a log's index, an empty log) goes again, unless another process has the file open now.
     void closeRefused(std::unique_ptr<Database>& db) {
         const bool takeIn = side_.verdict == SideFiles::Verdict::TakeIn;
+        if (!db) return;
         db.reset();
-        dropRecordMadeHere();
         if (!takeIn || openElsewhere(database_)) return;
         if (!shmBefore_) ::unlink((beside_ + "-shm").c_str());
         struct stat st {};
         const std::string log = beside_ + "-wal";
         if (!walBefore_ && ::lstat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
             ::unlink(log.c_str());
+    }
+
+    void dropKeptCopies() {
+        for (const DatabaseCheck::Kept& kept : r_.kept) ::unlink(kept.keptAs.c_str());
+        r_.kept.clear();
     }
 
     // A file the check refuses keeps no record, and loses one the check began (unless another
@@ -696,8 +903,11 @@ class WorkingDatabaseCheck {
     bool walBefore_ = false;
     bool shmBefore_ = false;
     bool earlier_ = false;
-    bool recordKept_ = false;  // this process keeps the file's record from here on
-    bool recordMade_ = false;  // the record file is this check's: a refused file loses it again
+    bool recordKept_ = false;    // this process keeps the file's record from here on
+    bool recordMade_ = false;    // the record file is this check's: a refused file loses it again
+    bool keptDatabase_ = false;  // the database as found is kept beside it (r_.kept)
+    // The committed log set aside, by its place in r_.setAside and its name.
+    std::optional<std::pair<size_t, LogName>> loggedAside_;
 };
 
 }  // namespace

@@ -7,22 +7,31 @@
 //   1. What the file is, told by its first bytes: empty, zeros (a database whose contents were
 //      lost), another kind of file, or SQLite's.
 //   2. What lies beside it (JournalCheck.h): a rollback journal or a write-ahead log that a kill or
-//      a power cut left is taken in when the program's record of the file vouches for it (or, for
-//      a database an earlier program left without a record, as SQLite takes it). One the record
-//      contradicts (another copy's, the one of a file a kept copy was put in place of, an older
-//      one of this file), or a link or a folder at such a name, is set aside: renamed beside the
+//      a power cut left is taken in when the program's record of the file vouches for it. Where
+//      the record cannot tell (none yet, no whole copy, one that does not describe the file,
+//      another program beside it), it is taken in as SQLite takes it, after the database and it
+//      are kept byte for byte beside it ("<name>-as-found-<yyyymmdd-hhmmss>", named in `kept`,
+//      and why in `takenIn`). One the record contradicts (an earlier copy of the file's own log,
+//      another copy's), or a link or a folder at such a name, is set aside: renamed beside the
 //      file to "<its name>-<what it is>-<yyyymmdd-hhmmss>" (a log with its index), never played,
-//      never removed, and named in `setAside`; the check goes on with the file as it is. One that
-//      cannot be set aside refuses the file. One that cannot be taken in because the file or
-//      its folder may not be written refuses it too.
+//      never removed, and named in `setAside`, the database kept as found first; the check goes
+//      on with the file as it is. One that cannot be set aside refuses the file. One that cannot
+//      be taken in because the file or its folder may not be written refuses it too. A file
+//      another process holds (SQLite's locks of it or of its log index) is not judged: the
+//      record says another program has it, and the start goes on beside that program.
 //      From then on the process keeps the file's record (RecordingVfs.h): before the take-in when
-//      there is one, else once the file is found the program's own.
+//      there is one, else once the file is found the program's own. A link, a folder or a pipe at
+//      the record's name refuses the file at once, and nothing is opened through it.
 //   3. The file at its last committed state: after an interrupted write it is opened by a
 //      connection that may write, so that SQLite rolls the journal back or reads through the log;
 //      otherwise it is only read (as the unchanging file it is, so that nothing is made beside it),
 //      and a file shorter than its header says is damaged. Then: the layout version (its
 //      user_version, kSchemaVersion in build/DatabaseBuilder.h), the program's own tables, and
-//      SQLite's quick check of every page after an interrupted write or before an upgrade.
+//      SQLite's check of every page after an interrupted write or before an upgrade: its whole
+//      integrity check where a log was judged. A log is taken into the file only once the file
+//      with it passes; where the judgement left the file failing the check (or cut short), the
+//      other choice is made (the log taken in is set aside, the one set aside taken in), and the
+//      file is refused as damaged only when that fails too, the log left where SQLite finds it.
 //   4. An earlier layout is upgraded (below).
 //   5. A database that is the program's is in write-ahead mode from then on: one that an earlier
 //      program left in rollback-journal mode (or a copy put in its place) is switched once, here;
@@ -75,11 +84,24 @@ struct DatabaseCheck {
     std::string reason;  // all but Current, Upgraded and Later: what is wrong, in words
     std::string detail;  // the database's own message, the statement or the object that differs
 
-    // Current, Upgraded: what was set aside beside it (its name before and after, and why).
+    // Current, Upgraded, Damaged: what was set aside beside it (its name before and after, and
+    // why).
     struct SetAside {
         std::string file, keptAs, reason, detail;
     };
     std::vector<SetAside> setAside;
+    // Current, Upgraded, Damaged: the copies kept byte for byte of the database and of what lay
+    // beside it, as the start found them, before a journal or log was judged.
+    struct Kept {
+        std::string file, keptAs;
+    };
+    std::vector<Kept> kept;
+    // Current, Upgraded: a journal or log taken in that the record could not vouch for, and why
+    // (the copies are in `kept`); empty when none was.
+    std::string takenIn;
+    // Current, Upgraded: the program that had the file open beside this start ("sqlite3 (process
+    // 4242)"); empty when none had.
+    std::string openIn;
 };
 
 // Checks the working database `database` and upgrades it when it is of an earlier layout, with

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace rwdb {
 
@@ -20,23 +21,40 @@ struct FileDigest {
 
 constexpr int64_t kDigestBlock = 4096;
 
+// The hash of each block of one file as its digest last counted it, so that a write of whole
+// blocks takes the old ones out of the sum without reading them again. It holds only while no one
+// else writes the file: whoever keeps it clears it when the file may have changed otherwise.
+class BlockHashes {
+  public:
+    bool find(int64_t block, uint64_t hash[2]) const;
+    void keep(int64_t block, const uint64_t hash[2]);
+    // Blocks from `block` on are no longer the file's (it was cut).
+    void dropFrom(int64_t block);
+    void clear();
+
+  private:
+    std::vector<uint64_t> lanes_;  // two per block
+    std::vector<bool> known_;
+};
+
 // Reads `count` bytes at `offset` of the file (which holds them) into `into`; false on failure.
 using FileReader = std::function<bool(int64_t offset, int64_t count, unsigned char* into)>;
 
-// The digest of a file of `size` bytes.
-bool digestOf(const FileReader& read, int64_t size, FileDigest& out);
+// The digest of a file of `size` bytes; the hashes of its blocks into `hashes` when given.
+bool digestOf(const FileReader& read, int64_t size, FileDigest& out, BlockHashes* hashes = nullptr);
 
 // The digest of the file the descriptor reads, as it is now.
 bool digestOfFile(int fd, FileDigest& out);
 
 // `d`, the digest of the file as `read` gives it now, made that of the file after `count` bytes of
 // `data` are written at `offset` (a write past the end fills the gap with zero bytes, as the
-// system does). Call it before the write. False when a block could not be read: `d` is then of
-// no use.
+// system does). Call it before the write. A block `hashes` knows is not read again where the write
+// covers it whole. False when a block could not be read: `d` is then of no use.
 bool digestAfterWrite(FileDigest& d, const FileReader& read, int64_t offset, const void* data,
-                      int64_t count);
+                      int64_t count, BlockHashes* hashes = nullptr);
 
 // The same for the file cut to (or grown with zero bytes to) `size` bytes.
-bool digestAfterResize(FileDigest& d, const FileReader& read, int64_t size);
+bool digestAfterResize(FileDigest& d, const FileReader& read, int64_t size,
+                       BlockHashes* hashes = nullptr);
 
 }  // namespace rwdb

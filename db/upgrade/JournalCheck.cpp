@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "upgrade/FileDigest.h"
@@ -21,10 +23,14 @@ namespace rwdb {
 namespace {
 
 constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-constexpr uint32_t kWalMagic = 0x377f0682;  // its low bit set: checksums of big-endian words
+// The log's magic number; its low bit says the checksums are of big-endian words.
+constexpr uint32_t kWalMagic = 0x377f0682;
 constexpr uint32_t kWalVersion = 3007000;
 constexpr int64_t kLockBytes = 0x40000000;  // SQLite's lock bytes: pending, reserved, shared
 constexpr int64_t kLockByteCount = 512;
+// The log index's locks: eight of the log's, then the one every connection holds while open.
+constexpr int64_t kIndexLocks = 120;
+constexpr int64_t kIndexLockCount = 9;
 
 bool powerOfTwo(uint32_t n, uint32_t low, uint32_t high) {
     return n >= low && n <= high && (n & (n - 1)) == 0;
@@ -60,7 +66,7 @@ PageOne readPageOne(const std::string& database) {
 }
 
 SideFiles foreign(const std::string& file, std::string reason, std::string detail,
-                  const char* kind = "of-another-copy") {
+                  const char* kind) {
     SideFiles s;
     s.verdict = SideFiles::Verdict::Foreign;
     s.file = file;
@@ -70,9 +76,74 @@ SideFiles foreign(const std::string& file, std::string reason, std::string detai
     return s;
 }
 
-const char* const kAnotherCopy =
+const char* const kOtherState =
     "it was not written for this file as it is: it belongs to another copy of the database, to "
     "the file a copy was put in place of, or to this file as it was before a later save";
+
+// What the program's record says of the file and of what it left beside it, and what the file
+// holds now: whether the record describes it.
+class Recorded {
+  public:
+    Recorded(std::string database, RecordRead read, std::optional<WriteRecord>& digestRead)
+        : database_(std::move(database)), read_(std::move(read)), digestRead_(digestRead) {}
+
+    bool any() const { return read_.record.has_value(); }
+    const WriteRecord& record() const { return *read_.record; }
+    std::string path() const { return recordPath(database_); }
+
+    // The file holds the bytes the record's digest was taken of: unchanged since, or a file of
+    // the same bytes (a copy of the folder). The whole file is read at most once while it stays
+    // as it is (SideFiles::digestRead), so a second question costs a stat.
+    bool holdsTheDigest() {
+        const WriteRecord& r = record();
+        if (r.writing || !r.digestKnown) return false;
+        struct stat st {};
+        if (::stat(database_.c_str(), &st) != 0) return false;
+        if (r.unchangedSince(st)) return true;
+        if (!digestRead_ || !digestRead_->unchangedSince(st)) {
+            FileDigest digest;
+            if (digestOfFile(database_, digest) != 0) return false;
+            digestRead_ = WriteRecord::freshFor(st, digest);
+        }
+        return digestRead_->digest == r.digest;
+    }
+
+    // Why the record cannot contradict what lies beside the file; empty when it can (the record is
+    // whole and true of the file as it lies, and no other program had the file beside it).
+    std::string cannotTell() {
+        if (!any())
+            return read_.damaged ? "the program's record of the file (" + path() +
+                                       ") is damaged in both its copies"
+                                 : "the program keeps no record of this file yet (" + path() +
+                                       " is not there): an earlier program or a copy";
+        if (read_.damaged)
+            return "one of the two copies of the program's record of the file (" + path() +
+                   ") is damaged, so the other may be one write behind";
+        if (record().others)
+            return "another program had the file open beside this one, and what it wrote is in "
+                   "no record";
+        if (record().writing)
+            return "the program was writing the file itself when it stopped, and the record does "
+                   "not say which log it took in";
+        if (!holdsTheDigest())
+            return "the program's record of the file (" + path() +
+                   ") describes other contents: the file was written since by another program, "
+                   "another file was put in its place, or the record is an older one put back";
+        return {};
+    }
+
+  private:
+    std::string database_;
+    RecordRead read_;
+    std::optional<WriteRecord>& digestRead_;
+};
+
+SideFiles takenInUnsure(std::string why) {
+    SideFiles s;
+    s.verdict = SideFiles::Verdict::TakeIn;
+    s.unsure = std::move(why);
+    return s;
+}
 
 // ---- the rollback journal
 
@@ -80,6 +151,7 @@ struct Journal {
     bool hot = false;       // SQLite would play it (its first byte is not zero)
     bool ours = true;       // it begins as SQLite's journals do
     bool playable = false;  // its header gives sizes SQLite takes: it has pages to play
+    uint32_t nonce = 0;     // its first header's
     uint32_t pageSize = 0;
     uint32_t pages = 0;  // the database's pages when the interrupted write began
     bool hasPageOne = false;
@@ -98,6 +170,7 @@ Journal readJournal(RawFile& file) {
         j.ours = false;
         return j;
     }
+    j.nonce = bigEndian32(first, 12);
     const uint32_t sector = bigEndian32(first, 20);
     j.pageSize = bigEndian32(first, 24);
     j.pages = bigEndian32(first, 16);
@@ -156,50 +229,7 @@ std::string pageOneDisagrees(const Journal& j, const PageOne& one) {
            " pages; this one has " + std::to_string(one.filePages());
 }
 
-// Whether the file is the one the program's record describes: the same file unchanged since
-// the record's digest was taken, or another with the same bytes (a copy of the folder); while
-// the record says the program was writing it, the same file.
-class RecordedFile {
-  public:
-    RecordedFile(std::string database, const WriteRecord& record,
-                 std::optional<WriteRecord>& digestRead)
-        : database_(std::move(database)), record_(record), digestRead_(digestRead) {}
-
-    // The whole file is read at most once (digestRead), so a second question costs a stat.
-    bool matches() {
-        struct stat st {};
-        if (::stat(database_.c_str(), &st) != 0) return false;
-        if (record_.changing || !record_.digestKnown) {
-            why_ = "is of another file: this one was put in its place";
-            return record_.isFor(st);
-        }
-        if (record_.unchangedSince(st)) return true;
-        why_ =
-            "describes other contents: the file was put in its place or written since by "
-            "another program";
-        // The whole file is read once while it stays as it is (SideFiles::digestRead).
-        if (!digestRead_ || !digestRead_->unchangedSince(st)) {
-            FileDigest digest;
-            if (digestOfFile(database_, digest) != 0) return false;
-            digestRead_ = WriteRecord::freshFor(st, digest);
-        }
-        return digestRead_->digest == record_.digest;
-    }
-    const WriteRecord& record() const { return record_; }
-    std::string why() const {
-        return "the program's record of the file (" + recordPath(database_) + ") " + why_;
-    }
-
-  private:
-    std::string database_;
-    WriteRecord record_;
-    std::optional<WriteRecord>& digestRead_;
-    std::string why_;
-};
-
-// Empty when the journal belongs to the file (or holds nothing SQLite would play); else why not.
-SideFiles judgeJournal(const std::string& path, const PageOne& one,
-                       std::optional<RecordedFile>& recorded) {
+SideFiles judgeJournal(const std::string& path, const PageOne& one, Recorded& recorded) {
     SideFiles s;
     RawFile file(path, false);
     if (!file.open() || file.size() == 0) return s;
@@ -213,19 +243,36 @@ SideFiles judgeJournal(const std::string& path, const PageOne& one,
                        "of-another-program");
     if (!j.playable) return s;
     if (j.pageSize != one.pageSize)
-        return foreign(path, kAnotherCopy,
+        return foreign(path, kOtherState,
                        "the journal is of pages of " + std::to_string(j.pageSize) +
-                           " bytes, the file of " + std::to_string(one.pageSize));
-    if (!recorded) {
+                           " bytes, the file of " + std::to_string(one.pageSize),
+                       "of-another-state");
+    // A database an earlier program left in rollback-journal mode: its page 1 tells.
+    if (!recorded.any()) {
         const std::string disagrees = pageOneDisagrees(j, one);
-        return disagrees.empty() ? s : foreign(path, kAnotherCopy, disagrees);
+        return disagrees.empty() ? s : foreign(path, kOtherState, disagrees, "of-another-state");
     }
-    if (!recorded->record().journal)
-        return foreign(path, kAnotherCopy,
-                       recorded->why() + " says no save of the program's left a journal beside it");
-    if (!recorded->matches()) return foreign(path, kAnotherCopy, recorded->why());
-    s.vouched = true;
-    return s;
+    const WriteRecord& r = recorded.record();
+    // The journal of the program's last save restores what that save wrote, whatever copy of the
+    // file it lies beside; a record of the earlier release names no nonce, only that one may be
+    // there, of the file it describes.
+    const bool named =
+        r.journal && (r.hasJournalNonce ? r.journalNonce == j.nonce : recorded.holdsTheDigest());
+    if (named) {
+        s.vouched = true;
+        return s;
+    }
+    if (const std::string why = recorded.cannotTell(); !why.empty()) {
+        SideFiles unsure = takenInUnsure(why);
+        unsure.journal = true;
+        return unsure;
+    }
+    return foreign(path,
+                   "the program did not write it for this file as it is: no save of the "
+                   "program's left it, and the file holds what the program last wrote to it",
+                   "the program's record of the file (" + recorded.path() + ") names " +
+                       (r.journal ? "another journal" : "no journal") + " beside it",
+                   "unknown");
 }
 
 // ---- the write-ahead log
@@ -251,13 +298,18 @@ struct Log {
     bool readable = false;   // a header SQLite takes
     bool ourVersion = true;  // of the log format this SQLite writes
     uint32_t pageSize = 0;
-    std::string salts;       // the header's, which SQLite draws afresh for every log it begins
-    bool frames = false;     // a frame is there: a write was going on when the log was left
-    bool committed = false;  // a commit frame is among the frames
+    std::string salts;           // the header's, which SQLite draws afresh for every log it begins
+    bool frames = false;         // a frame is there: a write was going on when the log was left
+    uint32_t lastCommit = 0;     // the last commit frame SQLite reads (0: none)
+    uint32_t commitSum[2] = {};  // its cumulative checksum
+    uint32_t wantedFrame = 0;    // asked: whether the log reaches this frame
+    bool reachesWanted = false;
+    uint32_t wantedSum[2] = {};  // its cumulative checksum
 };
 
-Log readLog(RawFile& file) {
+Log readLog(RawFile& file, uint32_t wanted = 0) {
     Log log;
+    log.wantedFrame = wanted;
     const std::string header = file.read(0, 32);
     if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != kWalMagic) return log;
     const bool bigEndianWords = bigEndian32(header, 0) & 1u;
@@ -273,6 +325,7 @@ Log readLog(RawFile& file) {
     }
     log.salts = header.substr(16, 8);
     const int64_t frameSize = int64_t(log.pageSize) + 24;
+    uint32_t number = 0;
     for (int64_t at = 32; at + frameSize <= file.size(); at += frameSize) {
         const std::string frame = file.read(at, static_cast<size_t>(frameSize));
         if (static_cast<int64_t>(frame.size()) < frameSize || frame.compare(8, 8, log.salts) != 0)
@@ -281,10 +334,33 @@ Log readLog(RawFile& file) {
         walChecksum(bigEndianWords, frame, 0, 8, sum);
         walChecksum(bigEndianWords, frame, 24, log.pageSize, sum);
         if (sum[0] != bigEndian32(frame, 16) || sum[1] != bigEndian32(frame, 20)) break;
+        ++number;
         log.frames = true;
-        if (bigEndian32(frame, 4) != 0) log.committed = true;
+        if (number == wanted) {
+            log.reachesWanted = true;
+            log.wantedSum[0] = sum[0];
+            log.wantedSum[1] = sum[1];
+        }
+        if (bigEndian32(frame, 4) != 0) {
+            log.lastCommit = number;
+            log.commitSum[0] = sum[0];
+            log.commitSum[1] = sum[1];
+        }
     }
     return log;
+}
+
+const uint8_t* saltsOf(const Log& log) {
+    return reinterpret_cast<const uint8_t*>(log.salts.data());
+}
+
+// Whether the log reaches the frame `name` knows with its checksum: a log that ends before it is
+// an earlier copy, one that differs there another log of the same salts.
+bool reachesRecorded(RawFile& file, const LogName& name) {
+    if (name.frame == 0) return true;
+    const Log log = readLog(file, name.frame);
+    return log.reachesWanted && log.wantedSum[0] == name.checksum[0] &&
+           log.wantedSum[1] == name.checksum[1];
 }
 
 std::string hexOf(const std::string& bytes) {
@@ -295,8 +371,7 @@ std::string hexOf(const std::string& bytes) {
     return text;
 }
 
-SideFiles judgeLog(const std::string& path, const PageOne& one,
-                   std::optional<RecordedFile>& recorded) {
+SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& recorded) {
     SideFiles s;
     RawFile file(path, false);
     if (!file.open() || file.size() == 0) return s;
@@ -310,29 +385,72 @@ SideFiles judgeLog(const std::string& path, const PageOne& one,
     s.log = true;
     // A write cut off before its commit: SQLite takes none of it, but the file is read as after
     // a crash (its pages checked).
-    if (!log.committed) return s;
+    if (log.lastCommit == 0) return s;
+    s.logFound.set(saltsOf(log), log.lastCommit, log.commitSum);
+    // A log set aside is named with what it holds: the start may take it in after all.
+    auto notTheFiles = [&](std::string reason, std::string detail, const char* kind) {
+        SideFiles f = foreign(path, std::move(reason), std::move(detail), kind);
+        f.logFound = s.logFound;
+        return f;
+    };
     if (!one.writeAhead())
-        return foreign(path, kAnotherCopy,
-                       "the file is in rollback-journal mode, so no save of it wrote a log");
+        return notTheFiles(kOtherState,
+                           "the file is in rollback-journal mode, so no save of it wrote a log",
+                           "of-another-state");
     if (log.pageSize != one.pageSize)
-        return foreign(path, kAnotherCopy,
-                       "the log is of pages of " + std::to_string(log.pageSize) +
-                           " bytes, the file of " + std::to_string(one.pageSize));
-    // A database without a record was last written by an earlier program: its log is taken in as
-    // SQLite takes it.
-    if (!recorded) return s;
-    const WriteRecord& r = recorded->record();
-    const bool named =
-        (r.hasLog && log.salts.compare(0, 8, reinterpret_cast<const char*>(r.log), 8) == 0) ||
-        (r.hasPrevious &&
-         log.salts.compare(0, 8, reinterpret_cast<const char*>(r.previous), 8) == 0);
-    if (!named)
-        return foreign(path, kAnotherCopy,
-                       recorded->why() + " names the logs the program began for it; this one (" +
-                           hexOf(log.salts) + ") is none of them");
-    if (!recorded->matches()) return foreign(path, kAnotherCopy, recorded->why());
-    s.vouched = true;
-    return s;
+        return notTheFiles(kOtherState,
+                           "the log is of pages of " + std::to_string(log.pageSize) +
+                               " bytes, the file of " + std::to_string(one.pageSize),
+                           "of-another-state");
+    if (!recorded.any()) {
+        SideFiles unsure = takenInUnsure(recorded.cannotTell());
+        unsure.log = true;
+        unsure.logFound = s.logFound;
+        return unsure;
+    }
+    const WriteRecord& r = recorded.record();
+    const uint8_t* salts = saltsOf(log);
+    const LogName* named = r.log.named(salts)        ? &r.log
+                           : r.previous.named(salts) ? &r.previous
+                                                     : nullptr;
+    const bool reaches = named && reachesRecorded(file, *named);
+    if (reaches) {
+        // The file the record describes, or a checkpoint of this very log under way, which the
+        // log completes (every page the checkpoint may have written is in it up to that frame).
+        const bool described = r.writing ? r.checkpoint && named == &r.log && r.log.frame > 0
+                                         : recorded.holdsTheDigest();
+        if (described) {
+            s.vouched = true;
+            return s;
+        }
+    }
+    if (const std::string why = recorded.cannotTell(); !why.empty()) {
+        SideFiles unsure = takenInUnsure(why);
+        unsure.log = true;
+        unsure.logFound = s.logFound;
+        return unsure;
+    }
+    // The record is whole and true of the file as it lies: what it says of the log holds.
+    const std::string detail = "the program's record of the file (" + recorded.path() + ")";
+    if (named)
+        return notTheFiles(
+            "it is an earlier copy of this file's own log: it ends before the last "
+            "save the program knows was written to it, which the file holds already",
+            detail + " knows frame " + std::to_string(named->frame) + " of this log (" +
+                hexOf(log.salts) + "); the log holds " + std::to_string(readLog(file).lastCommit) +
+                " whole",
+            "stale");
+    if (r.hasEnded && std::memcmp(r.ended, salts, 8) == 0)
+        return notTheFiles(
+            "it is a copy of this file's own log from before, which the file holds "
+            "already: SQLite had taken it in and ended it",
+            detail + " says the log " + hexOf(log.salts) + " was ended", "stale");
+    return notTheFiles(
+        "the program did not write it for this file as it is: the file holds what "
+        "the program last wrote to it, and the program's record names other logs",
+        detail + " names the logs the program began for it; this one (" + hexOf(log.salts) +
+            ") is none of them",
+        "unknown");
 }
 
 // A link, a folder or anything but a plain file at a name SQLite opens beside the database.
@@ -341,19 +459,51 @@ bool notAFile(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+// The process that holds a lock of `count` bytes from `start` of the file at `path` (a link not
+// followed, a pipe never waited on), or 0.
+long lockHolder(const std::string& path, int64_t start, int64_t count) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat st {};
+    long holder = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = start;
+        lock.l_len = count;
+        if (::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK)
+            holder = lock.l_pid > 0 ? long(lock.l_pid) : -1;
+    }
+    ::close(fd);
+    return holder;
+}
+
 }  // namespace
 
-bool openElsewhere(const std::string& database) {
-    const int fd = ::open(database.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kLockBytes;
-    lock.l_len = kLockByteCount;
-    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+long heldElsewhere(const std::string& database) {
+    const std::string base = resolvedPath(database);
+    if (const long pid = lockHolder(base, kLockBytes, kLockByteCount)) return pid;
+    return lockHolder(base + "-shm", kIndexLocks, kIndexLockCount);
+}
+
+std::string processName(long pid) {
+    if (pid <= 0) return "a program of another user or machine";
+    std::string name;
+    std::error_code ec;
+    const std::filesystem::path exe =
+        std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    if (!ec) name = exe.filename().string();
+    if (name.empty()) std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), name);
+    if (name.empty()) name = "a program";
+    return name + " (process " + std::to_string(pid) + ")";
+}
+
+bool logReaches(const std::string& path, const LogName& name) {
+    RawFile file(path, false);
+    if (!file.open()) return false;
+    if (name.frame == 0) return readLog(file).readable;
+    return reachesRecorded(file, name);
 }
 
 namespace {
@@ -368,25 +518,27 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
                            "SQLite would open what the name leads to as the database's own",
                            "not-a-file");
     }
-    if (openElsewhere(base)) {
+    if (const long holder = heldElsewhere(base)) {
         SideFiles s;
         s.verdict = SideFiles::Verdict::InUse;
+        s.holder = holder;
         return s;
     }
     const PageOne one = readPageOne(base);
     if (one.bytes.empty()) return {};  // SQLite says what is wrong with the file itself
-    std::optional<RecordedFile> recorded;
-    if (const std::optional<WriteRecord> record = readWriteRecord(base))
-        recorded.emplace(base, *record, digestRead);
+    Recorded recorded(base, readWriteRecord(base), digestRead);
     SideFiles fromJournal = judgeJournal(journal, one, recorded);
     if (fromJournal.verdict == SideFiles::Verdict::Foreign) return fromJournal;
     SideFiles fromLog = judgeLog(log, one, recorded);
     if (fromLog.verdict == SideFiles::Verdict::Foreign) return fromLog;
-    fromLog.journal = fromJournal.journal;
-    fromLog.vouched = fromLog.vouched || fromJournal.vouched;
-    if (fromJournal.verdict == SideFiles::Verdict::TakeIn)
-        fromLog.verdict = SideFiles::Verdict::TakeIn;
-    return fromLog;
+    if (fromJournal.verdict != SideFiles::Verdict::TakeIn) return fromLog;
+    if (fromLog.verdict != SideFiles::Verdict::TakeIn) return fromJournal;
+    // Both: the one the record cannot vouch for decides how the two are taken in.
+    SideFiles both = fromLog.vouched ? fromJournal : fromLog;
+    both.journal = both.log = true;
+    both.vouched = fromLog.vouched && fromJournal.vouched;
+    both.logFound = fromLog.logFound;
+    return both;
 }
 
 }  // namespace

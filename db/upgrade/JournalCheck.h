@@ -2,37 +2,37 @@
 // Whether what lies beside a database file (a rollback journal "<file>-journal", a write-ahead log
 // "<file>-wal") was written for that file, judged from the files' bytes before SQLite opens
 // anything: SQLite plays any hot journal or log it finds at those names into the file, whoever
-// wrote it. A journal of another copy of the database, or of the damaged file a kept copy was put
-// in place of, would write that copy's pages into this one.
+// wrote it. A journal of another copy of the database, or an earlier copy of the file's own log
+// put back, would write pages of another state into this one.
 //
-// Whether a journal or log is the file's own is judged from the program's record of what it wrote
-// to the file (WriteRecord.h), never from the file's change counter (SQLite does not advance it per
-// commit in write-ahead mode, and copies of one database that differ by row saves share it):
-//   - a log is the file's when the record names it (the salts of its header: the log the program
-//     began last, or the one before while that lies wholly in the file) and the file is the one
-//     the record describes (unchanged since, or a file of the same bytes; while the record says
-//     the program was writing the file, the same file);
-//   - a journal is the file's when the record says a save of the program's may have left one, and
-//     the file is the one the record describes.
-// A database without a record was last written by an earlier program: its log is taken in as
-// SQLite takes it, and the start begins its record; its journal (of a database that program left
-// in rollback-journal mode, where SQLite advances page 1's change counter with every save) is the
-// file's when its page 1 is the file's or the one before it. Whatever the record, a journal
-// or log of pages of another size, a log beside a file in rollback-journal mode, a log of another
-// version of SQLite, and a journal that is not SQLite's are not the file's.
+// It is judged from what the files hold and from the program's record of what it wrote to the
+// file (WriteRecord.h), never from the file's identity (a copy of the folder made at any moment
+// holds the same file) nor from its change counter:
+//   - a log is the file's own when the record names it (the log SQLite was writing, or the one
+//     before while that lies wholly in the file), it reaches the last frame the record knows with
+//     that frame's checksum, and the file is the one the record describes: its digest, or, while
+//     the record says the program was taking that log into it, any state of that checkpoint;
+//   - a journal is the file's own when the record names it by the nonce of its header.
+// One the record contradicts is not the file's: the record describes the file as it lies (its
+// digest), both its copies are whole, no process that keeps no record had the file beside the
+// program, and the record names another log (or none), or names this one but knows a later frame
+// of it than it holds (an earlier copy of it). Where the record cannot tell (none yet, no whole
+// copy, one copy damaged, a file it does not describe, another program beside it), what lies there
+// is taken in as SQLite takes it: the caller keeps the database and it byte for byte first.
+// Whatever the record, a journal or log of pages of another size, a log beside a file in
+// rollback-journal mode, a log of another version of SQLite, and a journal that is not SQLite's
+// are not the file's; without a record, a journal whose page 1 is neither the file's nor the one
+// before it is another state's (SQLite advances page 1's counter with every save in that mode).
 //
 // A link, a folder or anything but a plain file at the journal's, the log's or the log index's
 // ("<file>-shm") name is not written for the file either: SQLite would open what it leads to.
-//
-// Known limit: a copy of the folder made while the program was writing the file itself (a
-// checkpoint) is not the file the record describes; its log is not taken in.
 //
 // A journal SQLite would not play (its first byte zero: the write never touched the file) and a
 // log without a frame SQLite reads are nothing to take in; a log whose frames hold no commit is a
 // write cut off before its end, of which SQLite takes nothing, so it is not judged either (the file
 // is read as after a crash all the same). A journal or log that the database is open with
-// elsewhere (another process holds a lock of the file) is that process's, for this file: it is not
-// judged.
+// elsewhere (another process holds one of SQLite's locks of the file or of its log index) is that
+// process's, for this file: it is not judged.
 //
 // Call it while this process has no connection to the file: reading a file below SQLite closes a
 // descriptor of it, which ends every lock the process holds on it.
@@ -47,17 +47,20 @@ namespace rwdb {
 struct SideFiles {
     enum class Verdict {
         Nothing,  // nothing beside the file that SQLite would take in
-        TakeIn,   // a journal or a log to roll back or take in: it belongs to the file
+        TakeIn,   // a journal or a log to roll back or take in
         InUse,    // the file is open elsewhere: what lies beside it is that connection's
         Foreign,  // `file` was not written for the database (or is not a file at all)
     };
     Verdict verdict = Verdict::Nothing;
     bool journal = false;  // TakeIn: a rollback journal is among it
     bool log = false;      // TakeIn: a write-ahead log is among it
-    bool vouched = false;  // TakeIn: the program's record of the file vouches for it
+    bool vouched = false;  // TakeIn: the program's record of the file vouches for all of it
+    std::string unsure;    // TakeIn, not vouched: why the record cannot tell, in words
+    LogName logFound;      // TakeIn of a log: its salts and its last committed frame
+    long holder = 0;       // InUse: a process that holds the file, where the lock says (else 0)
     std::string file;      // Foreign: the journal or log
-    std::string kind;      // Foreign: what it is, in a file name ("of-another-copy", "not-a-file")
-    std::string reason;    // Foreign: why, in words ("it belongs to another copy ...")
+    std::string kind;      // Foreign: what it is, in a file name ("stale", "not-a-file", ...)
+    std::string reason;    // Foreign: why, in words ("it is an earlier copy of ...")
     std::string detail;    // Foreign: what was compared
     // The database's digest where the judgement read the whole file (or was given it), with the
     // file's identity and times then (WriteRecord::freshFor): while the file is unchanged since, a
@@ -69,7 +72,21 @@ struct SideFiles {
 // `digestRead`: the one an earlier judgement of the file read.
 SideFiles judgeSideFiles(const std::string& database, std::optional<WriteRecord> digestRead = {});
 
-// Whether a process other than this one holds a lock of the database file (SQLite's lock bytes).
-bool openElsewhere(const std::string& database);
+// A process other than this one that holds one of SQLite's locks of the database file or of its
+// log index ("-shm"): its id, or 0 when none does. Only while this process has no connection to
+// the file (the descriptors it opens to ask are closed again).
+long heldElsewhere(const std::string& database);
+
+// Whether a process other than this one holds the file (heldElsewhere).
+inline bool openElsewhere(const std::string& database) {
+    return heldElsewhere(database) != 0;
+}
+
+// The program a process runs, by its name and id ("sqlite3 (process 4242)"), for a message.
+std::string processName(long pid);
+
+// Reads the write-ahead log at `path` as SQLite's recovery reads it: whether it reaches `frame`
+// with the cumulative checksum `checksum` (frame 0: whether it is readable at all).
+bool logReaches(const std::string& path, const LogName& name);
 
 }  // namespace rwdb

@@ -2,6 +2,7 @@
 
 #include "upgrade/RecordingVfs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <mutex>
 
-#include "upgrade/JournalCheck.h"
 #include "upgrade/RawFile.h"
 #include "upgrade/WriteRecord.h"
 
@@ -29,14 +29,57 @@ std::string realPath(const char* name) {
     return ::realpath(name, resolved) ? std::string(resolved) : std::string();
 }
 
+std::atomic<DatabaseWriteHook> databaseWriteHook{nullptr};
+
 enum class Kind { Database, Log, Journal };
 
 struct File;
 
+// The size, times and identity of a file, by which a file unchanged since is known.
+struct Seen {
+    uint64_t device = 0, inode = 0;
+    int64_t size = -1;
+    timespec modified{}, changed{};
+
+    static Seen of(const struct stat& st) {
+        return {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), st.st_mtim,
+                st.st_ctim};
+    }
+    bool operator==(const Seen& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// SQLite's log index header as its first page holds it (the write-ahead log's file format: "the
+// WAL-index header"), in the byte order of the machine that wrote it.
+struct LogIndexHeader {
+    uint32_t frame = 0;     // the last committed frame of the log
+    uint32_t sum[2] = {};   // its cumulative checksum
+    uint8_t salts[8] = {};  // the log header's, as its bytes stand
+};
+
+bool readLogIndexHeader(volatile void* region, LogIndexHeader& out) {
+    if (!region) return false;
+    unsigned char copies[2][48];
+    const auto* bytes = static_cast<volatile unsigned char*>(region);
+    // SQLite writes the second copy, then the first: two that agree are one whole header.
+    for (int c = 0; c < 2; ++c) {
+        __atomic_thread_fence(__ATOMIC_ACQUIRE);
+        for (int i = 0; i < 48; ++i) copies[c][i] = bytes[c * 48 + i];
+    }
+    if (std::memcmp(copies[0], copies[1], 48) != 0 || copies[0][12] == 0) return false;
+    std::memcpy(&out.frame, copies[0] + 16, 4);
+    std::memcpy(out.sum, copies[0] + 24, 8);
+    std::memcpy(out.salts, copies[0] + 32, 8);
+    return true;
+}
+
 // One database whose record this process keeps, shared by all its connections. `lock` guards the
 // rest; the record file's own lock keeps other processes out while a record is read and written.
-struct Tracked {
-    explicit Tracked(const std::string& path) : record(path) {}
+struct RecordedDatabase {
+    explicit RecordedDatabase(const std::string& path) : record(path) {}
 
     std::mutex lock;
     std::atomic<bool> active{true};  // the record is kept (a refused file's is not)
@@ -45,29 +88,43 @@ struct Tracked {
     bool writing = false;            // the file is written since its last sync
     bool digestKnown = false;        // while writing: `digest` is that of the file's bytes
     FileDigest digest;
+    // The blocks' hashes as this process last counted them, true while the file is as `counted`.
+    BlockHashes hashes;
+    Seen counted;
     bool journalWritten = false;  // a journal was written since one was last gone
+    uint32_t journalNonce = 0;
+    bool saltsKnown = false;  // the salts of the log the record names, as last seen
+    uint8_t salts[8] = {};
+    // The last commit frame this process wrote into the log, and the last of them known on the
+    // disk (the log synced since it was written).
+    LogName committed, durable;
+    uint32_t logPageSize = 0;  // of the log being written, from its header
 
     int beginChange(File& f);
     void endChange();
-    int logBegins(const unsigned char* salts);
-    int journalBegins();
+    int logBegins(const uint8_t* headerSalts);
+    int logSeen(const uint8_t* headerSalts);
+    void logEnded();
+    int journalBegins(uint32_t nonce);
     void journalGone();
     void opened(File& f);
+    void remember(const WriteRecord& r);
 };
 
 struct File {
     sqlite3_file base;  // first: SQLite sees this
     sqlite3_file* real;
-    Tracked* tracked;
+    RecordedDatabase* db;
     Kind kind;
-    uint64_t device, inode;  // Database: the file this handle opened
+    uint64_t device, inode;      // Database: the file this handle opened
+    volatile void* indexRegion;  // Database: the first region of its log index, when mapped
 
     // A handle of the file the record is of (not of one a rename has since put in its place).
-    bool current() const {
-        return kind == Kind::Database && tracked->active.load() && device == tracked->device &&
-               inode == tracked->inode;
+    bool ofRecordedFile() const {
+        return kind == Kind::Database && db->active.load() && device == db->device &&
+               inode == db->inode;
     }
-    bool kept() const { return tracked->active.load(); }
+    bool recordKept() const { return db->active.load(); }
     FileReader reader() {
         return [this](int64_t offset, int64_t count, unsigned char* into) {
             return real->pMethods->xRead(real, into, static_cast<int>(count), offset) == SQLITE_OK;
@@ -78,13 +135,13 @@ struct File {
 constexpr size_t kRealOffset = (sizeof(File) + 15) / 16 * 16;
 
 std::mutex registryLock;
-std::map<std::string, std::unique_ptr<Tracked>>& registry() {
-    static std::map<std::string, std::unique_ptr<Tracked>> tracked;
-    return tracked;
+std::map<std::string, std::unique_ptr<RecordedDatabase>>& registry() {
+    static std::map<std::string, std::unique_ptr<RecordedDatabase>> databases;
+    return databases;
 }
-std::atomic<bool> anyTracked{false};
+std::atomic<bool> anyRecorded{false};
 
-Tracked* trackedFor(const char* database) {
+RecordedDatabase* recordedFor(const char* database) {
     if (!database) return nullptr;
     const std::string path = realPath(database);
     std::lock_guard<std::mutex> hold(registryLock);
@@ -98,117 +155,179 @@ struct stat statOf(const std::string& path) {
     return st;
 }
 
-// The record as it is on the disk, or a new one of the file when there is none for it (its
-// sequence goes on from the copy there: RecordFile::write).
-WriteRecord recordOf(const std::optional<WriteRecord>& r, const struct stat& st) {
-    return r && r->isFor(st) ? *r : WriteRecord::of(st);
-}
-
 // The record file opened and locked while its record is read, changed and written, with the
-// database as it lies and the record as the disk holds it. Nothing may be written unless the lock
-// is held; error() says why it is not.
+// database as it lies and the record as the disk holds it (a new one of the file when there is
+// none; its sequence goes on from the copy there: RecordFile::write). Nothing may be written
+// unless the lock is held; error() says why it is not.
 struct HeldRecord {
-    explicit HeldRecord(Tracked& t)
-        : opened(t.record.open()),
-          lock(t.record),
-          st(statOf(t.record.database())),
-          there(t.record.read()),
-          r(recordOf(there, st)) {}
+    explicit HeldRecord(RecordedDatabase& d)
+        : opened(d.record.open()),
+          lock(d.record),
+          st(statOf(d.record.database())),
+          onDisk(d.record.read()),
+          r(onDisk.record ? *onDisk.record : WriteRecord::of(st)) {}
     int error() const { return opened != 0 ? opened : lock.held() ? 0 : EIO; }
 
     const int opened;  // 0 or the system's error number
     RecordFile::Lock lock;
     const struct stat st;
-    const std::optional<WriteRecord> there;  // the newest whole copy
-    WriteRecord r;                           // `there` where it is of the file
+    const RecordRead onDisk;  // the newest whole copy
+    WriteRecord r;            // what is written back
 };
 
-int Tracked::beginChange(File& f) {
+void RecordedDatabase::remember(const WriteRecord& r) {
+    saltsKnown = r.log.known;
+    std::memcpy(salts, r.log.salts, 8);
+}
+
+int RecordedDatabase::beginChange(File& f) {
     if (writing) return 0;
     HeldRecord held(*this);
     if (const int error = held.error(); error != 0) return error;
     const struct stat& st = held.st;
     WriteRecord& r = held.r;
-    // The digest the writes are counted from: the record's while it describes the file as it lies,
-    // else the file's own, read once.
-    if (r.unchangedSince(st)) {
+    // The digest the writes are counted from: this process's own while the file is as it left
+    // it, the record's while it describes the file as it lies, else the file's own, read once.
+    if (!(counted == Seen::of(st))) hashes.clear();
+    if (counted == Seen::of(st) && digestKnown) {
+        // as counted
+    } else if (r.unchangedSince(st)) {
         digest = r.digest;
         digestKnown = true;
     } else {
         sqlite3_int64 size = 0;
         digestKnown = f.real->pMethods->xFileSize(f.real, &size) == SQLITE_OK &&
-                      digestOf(f.reader(), size, digest);
+                      digestOf(f.reader(), size, digest, &hashes);
     }
-    r.changing = true;
+    // In write-ahead mode the file is written by checkpoints only: the record names the log it
+    // takes in, up to the last commit of this process's that is on the disk (a frame the log must
+    // reach).
+    if (durable.known && r.log.named(durable.salts) && durable.frame > r.log.frame) r.log = durable;
+    r.checkpoint = r.log.known && r.log.frame > 0;
+    r.writing = true;
     r.digestKnown = false;
-    r.hasPrevious = false;  // a log before the last one would now undo this write
-    if (const int error = record.write(r); error != 0) return error;
+    // A log before the last one would now undo this write.
+    if (r.previous.known) {
+        r.hasEnded = true;
+        std::memcpy(r.ended, r.previous.salts, 8);
+        r.previous = LogName();
+    }
+    // Not synced, so that a checkpoint costs no sync of its own: lost to a power cut, the record
+    // before it still holds for the log, and describes the file only if none of this write
+    // reached the disk either (else the next start cannot tell, and takes the log in as SQLite
+    // does, the files kept first).
+    if (const int error = record.write(r, false); error != 0) return error;
+    remember(r);
     writing = true;
     return 0;
 }
 
-void Tracked::endChange() {
+void RecordedDatabase::endChange() {
     if (!writing) return;
     HeldRecord held(*this);
     WriteRecord& r = held.r;
-    r.changing = false;
+    r.writing = false;
+    r.checkpoint = false;
     r.setDigest(digest, digestKnown && digest.size == int64_t(held.st.st_size), held.st);
+    // Not synced: until it is on the disk, the record before it says the file is being written
+    // (by a checkpoint of a log that is still there, or is named as ended by a later record).
     // A record not written says the file is still changing: the next start reads its digest.
-    if (held.lock.held() && record.write(r) == 0) writing = false;
-}
-
-int Tracked::logBegins(const unsigned char* salts) {
-    HeldRecord held(*this);
-    if (const int error = held.error(); error != 0) return error;
-    WriteRecord& r = held.r;
-    if (r.hasLog && std::memcmp(r.log, salts, 8) == 0) return 0;
-    // The log it replaces lies wholly in the file: SQLite begins a new one only then.
-    r.hasPrevious = r.hasLog && !r.changing;
-    std::memcpy(r.previous, r.log, 8);
-    r.hasLog = true;
-    std::memcpy(r.log, salts, 8);
-    return record.write(r);
-}
-
-int Tracked::journalBegins() {
-    if (journalWritten) return 0;
-    HeldRecord held(*this);
-    if (const int error = held.error(); error != 0) return error;
-    WriteRecord& r = held.r;
-    if (!r.journal) {
-        r.journal = true;
-        if (const int error = record.write(r); error != 0) return error;
+    if (held.lock.held() && record.write(r, false) == 0) {
+        writing = false;
+        counted = Seen::of(held.st);
+        remember(r);
     }
-    journalWritten = true;
+}
+
+int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
+    HeldRecord held(*this);
+    if (const int error = held.error(); error != 0) return error;
+    WriteRecord& r = held.r;
+    if (r.log.named(headerSalts)) {
+        remember(r);
+        return 0;
+    }
+    committed = durable = LogName();
+    // The log it replaces lies wholly in the file: SQLite begins a new one only then.
+    r.previous = r.log.known && !r.writing ? r.log : LogName();
+    r.log.set(headerSalts);
+    if (const int error = record.write(r); error != 0) return error;
+    remember(r);
     return 0;
 }
 
-void Tracked::journalGone() {
+// A frame of a log (or the log index's header) that names a log whose header this process did
+// not write: unless the record names it, another process began it.
+int RecordedDatabase::logSeen(const uint8_t* headerSalts) {
+    HeldRecord held(*this);
+    if (const int error = held.error(); error != 0) return error;
+    WriteRecord& r = held.r;
+    if (!r.log.named(headerSalts)) {
+        r.previous = LogName();
+        r.log.set(headerSalts);
+        r.others = true;
+        if (const int error = record.write(r); error != 0) return error;
+    }
+    remember(r);
+    return 0;
+}
+
+void RecordedDatabase::logEnded() {
+    committed = durable = LogName();
+    logPageSize = 0;
+    HeldRecord held(*this);
+    WriteRecord& r = held.r;
+    if (!r.log.known || !held.lock.held()) return;
+    r.logEnded();
+    // Not synced: a record that still names the log vouches for nothing once it is gone.
+    if (record.write(r, false) == 0) remember(r);
+}
+
+int RecordedDatabase::journalBegins(uint32_t nonce) {
+    if (journalWritten && journalNonce == nonce) return 0;
+    HeldRecord held(*this);
+    if (const int error = held.error(); error != 0) return error;
+    WriteRecord& r = held.r;
+    if (!r.journal || !r.hasJournalNonce || r.journalNonce != nonce) {
+        r.journal = true;
+        r.hasJournalNonce = true;
+        r.journalNonce = nonce;
+        if (const int error = record.write(r); error != 0) return error;
+    }
+    journalWritten = true;
+    journalNonce = nonce;
+    return 0;
+}
+
+void RecordedDatabase::journalGone() {
     HeldRecord held(*this);
     WriteRecord& r = held.r;
     journalWritten = false;
     if (!r.journal || !held.lock.held()) return;
     r.journal = false;
+    r.hasJournalNonce = false;
     record.write(r);
 }
 
 // A handle of another file than the record is of: a rename put a new database at the name (a
 // reconciled database made permanent). Its record begins from its bytes, before any write to it.
-void Tracked::opened(File& f) {
+void RecordedDatabase::opened(File& f) {
     if (f.device == device && f.inode == inode) return;
     HeldRecord held(*this);
     const struct stat& st = held.st;
     if (uint64_t(st.st_ino) != f.inode || uint64_t(st.st_dev) != f.device) return;
-    const std::optional<WriteRecord>& there = held.there;
     device = f.device;
     inode = f.inode;
-    if (there && there->isFor(st)) return;  // another process of the program began it
+    hashes.clear();
+    counted = Seen();
+    if (held.onDisk.record && held.onDisk.record->unchangedSince(st))
+        return;  // another process of the program began it
     FileDigest d;
     sqlite3_int64 size = 0;
     if (f.real->pMethods->xFileSize(f.real, &size) != SQLITE_OK || !digestOf(f.reader(), size, d))
         return;
     WriteRecord r = WriteRecord::freshFor(st, d);
-    if (held.lock.held()) record.write(r);
+    if (held.lock.held() && record.write(r) == 0) remember(r);
 }
 
 // ---- the file methods
@@ -227,33 +346,66 @@ int xRead(sqlite3_file* file, void* into, int count, sqlite3_int64 offset) {
     return real->pMethods->xRead(real, into, count, offset);
 }
 
+uint32_t bigEndianAt(const void* data, int at) {
+    const auto* b = static_cast<const unsigned char*>(data) + at;
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+}
+
 int xWrite(sqlite3_file* file, const void* data, int count, sqlite3_int64 offset) {
     File* f = asFile(file);
     sqlite3_file* real = f->real;
-    Tracked& t = *f->tracked;
+    RecordedDatabase& d = *f->db;
+    const auto* bytes = static_cast<const uint8_t*>(data);
     switch (f->kind) {
         case Kind::Database: {
-            if (!f->current()) break;
-            std::lock_guard<std::mutex> hold(t.lock);
-            if (t.beginChange(*f) != 0) return SQLITE_IOERR_WRITE;
-            if (t.digestKnown && !digestAfterWrite(t.digest, f->reader(), offset, data, count))
-                t.digestKnown = false;
+            if (!f->ofRecordedFile()) break;
+            if (DatabaseWriteHook hook = databaseWriteHook.load()) hook();
+            std::lock_guard<std::mutex> hold(d.lock);
+            if (d.beginChange(*f) != 0) return SQLITE_IOERR_WRITE;
+            if (d.digestKnown &&
+                !digestAfterWrite(d.digest, f->reader(), offset, data, count, &d.hashes))
+                d.digestKnown = false;
             const int rc = real->pMethods->xWrite(real, data, count, offset);
-            if (rc != SQLITE_OK) t.digestKnown = false;
+            if (rc != SQLITE_OK) d.digestKnown = false;
             return rc;
         }
-        case Kind::Log:
-            // The header of a new log: its salts at bytes 16 to 23.
-            if (offset == 0 && count >= 24 && f->kept()) {
-                std::lock_guard<std::mutex> hold(t.lock);
-                if (t.logBegins(static_cast<const unsigned char*>(data) + 16) != 0)
+        case Kind::Log: {
+            if (!f->recordKept()) break;
+            // The header of a new log: its page size at bytes 8 to 11, its salts at 16 to 23.
+            if (offset == 0 && count >= 24) {
+                std::lock_guard<std::mutex> hold(d.lock);
+                if (d.logBegins(bytes + 16) != 0) return SQLITE_IOERR_WRITE;
+                d.logPageSize = bigEndianAt(data, 8);
+            } else if (offset >= 32 && count == 24) {
+                // A frame's header: the database's size after a commit at bytes 4 to 7 (else 0),
+                // its log's salts at 8 to 15, the cumulative checksum at 16 to 23.
+                std::lock_guard<std::mutex> hold(d.lock);
+                if ((!d.saltsKnown || std::memcmp(d.salts, bytes + 8, 8) != 0) &&
+                    d.logSeen(bytes + 8) != 0)
                     return SQLITE_IOERR_WRITE;
+                if (d.logPageSize == 0) {
+                    unsigned char header[32];
+                    if (real->pMethods->xRead(real, header, 32, 0) == SQLITE_OK)
+                        d.logPageSize = bigEndianAt(header, 8);
+                }
+                if (bigEndianAt(data, 4) != 0 && d.logPageSize > 0) {
+                    const uint32_t frame =
+                        static_cast<uint32_t>((offset - 32) / (d.logPageSize + 24) + 1);
+                    const uint32_t sum[2] = {bigEndianAt(data, 16), bigEndianAt(data, 20)};
+                    d.committed.set(bytes + 8, frame, sum);
+                }
             }
             break;
+        }
         case Kind::Journal: {
-            if (!f->kept()) break;
-            std::lock_guard<std::mutex> hold(t.lock);
-            if (t.journalBegins() != 0) return SQLITE_IOERR_WRITE;
+            if (!f->recordKept()) break;
+            std::lock_guard<std::mutex> hold(d.lock);
+            // A header at the start names the journal by its nonce (bytes 12 to 15); SQLite
+            // writes it with its magic number zeroed until the pages are on the disk, and zeroes
+            // it whole (the sector size at 20 to 23 among it) where it only marks a journal done.
+            const bool header = offset == 0 && count >= 28 && bigEndianAt(data, 20) != 0;
+            if (d.journalBegins(header ? bigEndianAt(data, 12) : d.journalNonce) != 0)
+                return SQLITE_IOERR_WRITE;
             break;
         }
     }
@@ -263,29 +415,43 @@ int xWrite(sqlite3_file* file, const void* data, int count, sqlite3_int64 offset
 int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
     File* f = asFile(file);
     sqlite3_file* real = f->real;
-    Tracked& t = *f->tracked;
-    if (f->current()) {
-        std::lock_guard<std::mutex> hold(t.lock);
-        if (t.beginChange(*f) != 0) return SQLITE_IOERR_TRUNCATE;
-        if (t.digestKnown && !digestAfterResize(t.digest, f->reader(), size)) t.digestKnown = false;
+    RecordedDatabase& d = *f->db;
+    if (f->ofRecordedFile()) {
+        std::lock_guard<std::mutex> hold(d.lock);
+        if (d.beginChange(*f) != 0) return SQLITE_IOERR_TRUNCATE;
+        if (d.digestKnown && !digestAfterResize(d.digest, f->reader(), size, &d.hashes))
+            d.digestKnown = false;
         const int rc = real->pMethods->xTruncate(real, size);
-        if (rc != SQLITE_OK) t.digestKnown = false;
+        if (rc != SQLITE_OK) d.digestKnown = false;
         return rc;
     }
     const int rc = real->pMethods->xTruncate(real, size);
-    if (rc == SQLITE_OK && f->kind == Kind::Journal && size == 0 && f->kept()) {
-        std::lock_guard<std::mutex> hold(t.lock);
-        t.journalGone();
+    if (rc == SQLITE_OK && size == 0 && f->recordKept()) {
+        std::lock_guard<std::mutex> hold(d.lock);
+        if (f->kind == Kind::Journal) d.journalGone();
+        if (f->kind == Kind::Log) d.logEnded();
     }
     return rc;
 }
 
 int xSync(sqlite3_file* file, int flags) {
     File* f = asFile(file);
+    LogName written;
+    if (f->kind == Kind::Log && f->recordKept()) {
+        std::lock_guard<std::mutex> hold(f->db->lock);
+        written = f->db->committed;
+    }
     const int rc = f->real->pMethods->xSync(f->real, flags);
-    if (rc == SQLITE_OK && f->current()) {
-        std::lock_guard<std::mutex> hold(f->tracked->lock);
-        f->tracked->endChange();
+    if (rc != SQLITE_OK) return rc;
+    if (f->ofRecordedFile()) {
+        std::lock_guard<std::mutex> hold(f->db->lock);
+        f->db->endChange();
+    } else if (written.known) {
+        // What was written before the sync is on the disk (the sync of any descriptor of the log).
+        std::lock_guard<std::mutex> hold(f->db->lock);
+        if (f->db->committed.known && std::memcmp(f->db->committed.salts, written.salts, 8) == 0 &&
+            (!f->db->durable.known || f->db->durable.frame < written.frame))
+            f->db->durable = written;
     }
     return rc;
 }
@@ -315,17 +481,17 @@ int xFileControl(sqlite3_file* file, int op, void* arg) {
     sqlite3_file* real = f->real;
     // A size hint may grow the file (with zero bytes) below the writes: a change like them.
     const bool sizes = op == SQLITE_FCNTL_SIZE_HINT || op == SQLITE_FCNTL_CHUNK_SIZE;
-    if (!sizes || !f->current()) return real->pMethods->xFileControl(real, op, arg);
-    Tracked& t = *f->tracked;
-    std::lock_guard<std::mutex> hold(t.lock);
-    if (t.beginChange(*f) != 0) return SQLITE_IOERR_WRITE;
+    if (!sizes || !f->ofRecordedFile()) return real->pMethods->xFileControl(real, op, arg);
+    RecordedDatabase& d = *f->db;
+    std::lock_guard<std::mutex> hold(d.lock);
+    if (d.beginChange(*f) != 0) return SQLITE_IOERR_WRITE;
     const int rc = real->pMethods->xFileControl(real, op, arg);
     sqlite3_int64 size = 0;
     if (real->pMethods->xFileSize(real, &size) != SQLITE_OK)
-        t.digestKnown = false;
-    else if (t.digestKnown && size != t.digest.size &&
-             !digestAfterResize(t.digest, f->reader(), size))
-        t.digestKnown = false;
+        d.digestKnown = false;
+    else if (d.digestKnown && size != d.digest.size &&
+             !digestAfterResize(d.digest, f->reader(), size, &d.hashes))
+        d.digestKnown = false;
     return rc;
 }
 
@@ -340,15 +506,29 @@ int xDeviceCharacteristics(sqlite3_file* file) {
 }
 
 int xShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** out) {
-    sqlite3_file* real = asFile(file)->real;
+    File* f = asFile(file);
+    sqlite3_file* real = f->real;
     if (real->pMethods->iVersion < 2) return SQLITE_IOERR_SHMMAP;
-    return real->pMethods->xShmMap(real, region, size, extend, out);
+    const int rc = real->pMethods->xShmMap(real, region, size, extend, out);
+    if (rc == SQLITE_OK && region == 0 && f->kind == Kind::Database) f->indexRegion = *out;
+    return rc;
 }
 
 int xShmLock(sqlite3_file* file, int offset, int n, int flags) {
-    sqlite3_file* real = asFile(file)->real;
+    File* f = asFile(file);
+    sqlite3_file* real = f->real;
     if (real->pMethods->iVersion < 2) return SQLITE_IOERR_SHMLOCK;
-    return real->pMethods->xShmLock(real, offset, n, flags);
+    const int rc = real->pMethods->xShmLock(real, offset, n, flags);
+    // A lock taken to read or write: the log index says which log the file has now. One that the
+    // record does not name was begun by a process that keeps no record.
+    LogIndexHeader index;
+    if (rc == SQLITE_OK && (flags & SQLITE_SHM_LOCK) && f->ofRecordedFile() &&
+        readLogIndexHeader(f->indexRegion, index) && index.frame > 0) {
+        RecordedDatabase& d = *f->db;
+        std::lock_guard<std::mutex> hold(d.lock);
+        if (!d.saltsKnown || std::memcmp(d.salts, index.salts, 8) != 0) d.logSeen(index.salts);
+    }
+    return rc;
 }
 
 void xShmBarrier(sqlite3_file* file) {
@@ -357,7 +537,9 @@ void xShmBarrier(sqlite3_file* file) {
 }
 
 int xShmUnmap(sqlite3_file* file, int deleteFlag) {
-    sqlite3_file* real = asFile(file)->real;
+    File* f = asFile(file);
+    sqlite3_file* real = f->real;
+    f->indexRegion = nullptr;
     if (real->pMethods->iVersion < 2) return SQLITE_OK;
     return real->pMethods->xShmUnmap(real, deleteFlag);
 }
@@ -407,18 +589,18 @@ sqlite3_vfs* under(sqlite3_vfs* vfs) {
 
 int vOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     sqlite3_vfs* real = under(vfs);
-    Tracked* t = nullptr;
+    RecordedDatabase* d = nullptr;
     Kind kind = Kind::Database;
-    if (name && anyTracked.load()) {
+    if (name && anyRecorded.load()) {
         if (flags & SQLITE_OPEN_MAIN_DB) {
-            t = trackedFor(name);
+            d = recordedFor(name);
         } else if (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) {
-            t = trackedFor(sqlite3_filename_database(name));
+            d = recordedFor(sqlite3_filename_database(name));
             kind = flags & SQLITE_OPEN_WAL ? Kind::Log : Kind::Journal;
         }
     }
     // Any other file is the system layer's own, in the space SQLite gave.
-    if (!t) return real->xOpen(real, name, file, flags, outFlags);
+    if (!d) return real->xOpen(real, name, file, flags, outFlags);
     File* f = asFile(file);
     f->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kRealOffset);
     std::memset(f->real, 0, static_cast<size_t>(real->szOsFile));
@@ -427,9 +609,10 @@ int vOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int
         file->pMethods = nullptr;
         return rc;
     }
-    f->tracked = t;
+    f->db = d;
     f->kind = kind;
     f->device = f->inode = 0;
+    f->indexRegion = nullptr;
     file->pMethods = &kMethods;
     if (kind == Kind::Database) {
         struct stat st {};
@@ -437,22 +620,29 @@ int vOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int
             f->device = uint64_t(st.st_dev);
             f->inode = uint64_t(st.st_ino);
         }
-        std::lock_guard<std::mutex> hold(t->lock);
-        t->opened(*f);
+        std::lock_guard<std::mutex> hold(d->lock);
+        d->opened(*f);
     }
     return SQLITE_OK;
+}
+
+bool endsWith(const std::string& s, const std::string& end) {
+    return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
 int vDelete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
     sqlite3_vfs* real = under(vfs);
     const int rc = real->xDelete(real, name, syncFolder);
-    static const std::string kJournal = "-journal";
     const std::string n = name ? name : "";
-    if (rc == SQLITE_OK && anyTracked.load() && n.size() > kJournal.size() &&
-        n.compare(n.size() - kJournal.size(), kJournal.size(), kJournal) == 0) {
-        if (Tracked* t = trackedFor(n.substr(0, n.size() - kJournal.size()).c_str())) {
-            std::lock_guard<std::mutex> hold(t->lock);
-            t->journalGone();
+    if (rc != SQLITE_OK || !anyRecorded.load()) return rc;
+    for (const char* side : {"-journal", "-wal"}) {
+        if (!endsWith(n, side)) continue;
+        if (RecordedDatabase* d = recordedFor(n.substr(0, n.size() - strlen(side)).c_str())) {
+            std::lock_guard<std::mutex> hold(d->lock);
+            if (side[1] == 'j')
+                d->journalGone();
+            else
+                d->logEnded();
         }
     }
     return rc;
@@ -519,64 +709,94 @@ sqlite3_vfs* installed() {
 
 }  // namespace
 
-int keepWriteRecord(const std::string& database, bool vouched,
-                    const std::optional<WriteRecord>& digestRead) {
+int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     installed();
     const std::string path = realPath(database.c_str());
     if (path.empty()) return errno ? errno : ENOENT;
-    Tracked* t = nullptr;
+    RecordedDatabase* d = nullptr;
     {
         std::lock_guard<std::mutex> hold(registryLock);
         auto& slot = registry()[path];
-        if (!slot) slot = std::make_unique<Tracked>(path);
-        t = slot.get();
+        if (!slot) slot = std::make_unique<RecordedDatabase>(path);
+        d = slot.get();
     }
-    std::lock_guard<std::mutex> hold(t->lock);
-    t->active.store(true);
-    HeldRecord held(*t);
-    if (held.opened != 0) {
-        t->active.store(false);
-        return held.opened;
-    }
-    const struct stat& st = held.st;
-    if (!held.lock.held() || st.st_ino == 0) {
-        t->active.store(false);
-        return held.lock.held() ? ENOENT : EIO;
-    }
-    t->device = uint64_t(st.st_dev);
-    t->inode = uint64_t(st.st_ino);
-    t->writing = false;
-    t->journalWritten = false;
-    anyTracked.store(true);
-    const std::optional<WriteRecord>& r = held.there;
-    const bool same = r && r->isFor(st);
-    // Still true of the file; or of a write another process of the program is making now.
-    if (same && (r->unchangedSince(st) || (r->changing && openElsewhere(path)))) return 0;
-    FileDigest digest;
-    if (digestRead && digestRead->unchangedSince(st))
-        digest = digestRead->digest;
-    else if (const int error = digestOfFile(path, digest); error != 0)
+    std::lock_guard<std::mutex> hold(d->lock);
+    d->active.store(true);
+    HeldRecord held(*d);
+    auto refused = [&](int error) {
+        d->active.store(false);
         return error;
-    WriteRecord fresh = WriteRecord::freshFor(st, digest);
-    if (r && (vouched || same)) {
-        // What lies beside it is still to be taken in, or was the file's own.
-        fresh.hasLog = r->hasLog;
-        std::memcpy(fresh.log, r->log, 8);
-        fresh.hasPrevious = r->hasPrevious && !r->changing;
-        std::memcpy(fresh.previous, r->previous, 8);
-        fresh.journal = r->journal;
+    };
+    if (held.opened != 0) return refused(held.opened);
+    const struct stat& st = held.st;
+    if (!held.lock.held() || st.st_ino == 0) return refused(held.lock.held() ? ENOENT : EIO);
+    d->device = uint64_t(st.st_dev);
+    d->inode = uint64_t(st.st_ino);
+    d->writing = false;
+    d->journalWritten = false;
+    d->hashes.clear();
+    d->counted = Seen();
+    anyRecorded.store(true);
+    const std::optional<WriteRecord>& r = held.onDisk.record;
+    if (from.others) {
+        // That process may be writing now: every name stays, and the record says it is there.
+        WriteRecord w = held.r;
+        if (!r) w = WriteRecord::of(st);
+        if (r && r->others) {
+            d->remember(w);
+            return 0;
+        }
+        w.others = true;
+        if (const int error = d->record.write(w); error != 0) return refused(error);
+        d->remember(w);
+        return 0;
     }
-    const int error = t->record.write(fresh);
-    if (error != 0) t->active.store(false);
-    return error;
+    // Still true of the file, with nothing beside it to keep naming.
+    if (r && !held.onDisk.damaged && !r->others && r->unchangedSince(st) &&
+        (from.vouched || (!r->log.known && !r->previous.known && !r->journal)) && !from.takenIn) {
+        d->remember(*r);
+        return 0;
+    }
+    FileDigest digest;
+    if (r && !r->writing && r->unchangedSince(st))
+        digest = r->digest;
+    else if (from.digestRead && from.digestRead->unchangedSince(st))
+        digest = from.digestRead->digest;
+    else if (const int error = digestOfFile(path, digest); error != 0)
+        return refused(error);
+    WriteRecord fresh = WriteRecord::freshFor(st, digest);
+    if (r) {
+        // The salts of the last log the file took in, by which a copy of it put back is known.
+        fresh.hasEnded = r->hasEnded;
+        std::memcpy(fresh.ended, r->ended, 8);
+        if (from.vouched) {
+            // What lies beside it is still to be taken in.
+            fresh.log = r->log;
+            fresh.previous = r->writing ? LogName() : r->previous;
+            fresh.journal = r->journal;
+            fresh.hasJournalNonce = r->hasJournalNonce;
+            fresh.journalNonce = r->journalNonce;
+        } else if (r->log.known) {
+            fresh.hasEnded = true;
+            std::memcpy(fresh.ended, r->log.salts, 8);
+        }
+    }
+    if (from.takenIn) fresh.log = *from.takenIn;
+    if (const int error = d->record.write(fresh); error != 0) return refused(error);
+    d->remember(fresh);
+    return 0;
 }
 
 void stopKeepingWriteRecord(const std::string& database) {
-    if (Tracked* t = trackedFor(database.c_str())) {
-        std::lock_guard<std::mutex> hold(t->lock);
-        t->active.store(false);
-        t->record.close();
+    if (RecordedDatabase* d = recordedFor(database.c_str())) {
+        std::lock_guard<std::mutex> hold(d->lock);
+        d->active.store(false);
+        d->record.close();
     }
+}
+
+void setDatabaseWriteHook(DatabaseWriteHook hook) {
+    databaseWriteHook.store(hook);
 }
 
 }  // namespace rwdb

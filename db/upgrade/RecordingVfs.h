@@ -1,17 +1,25 @@
 #pragma once
-// The write record of the working database (WriteRecord.h) kept by SQLite's own file layer: from
-// the first call on, every connection of the process opens its files through a layer of ours over
-// the system's, whatever code opens it (the data layer, the components, the database tools, a
-// plain sqlite3_open). For a database whose record is kept it writes the record before SQLite's
-// bytes that the record vouches for:
-//   - the header of a new write-ahead log: its salts go into the record first;
+// The write record of the working database (WriteRecord.h) kept by SQLite's own file layer: once
+// keepWriteRecord has been called, every connection this process opens through the default file
+// layer (the data layer, the components, the database tools, a plain sqlite3_open) opens its
+// files through a layer of ours over the system's. For a database whose record is kept it writes
+// the record before SQLite's bytes that the record vouches for:
+//   - the header of a new write-ahead log: its salts go into the record first; a frame written
+//     into a log whose header this process did not write (another process began it) names that
+//     log in the record first;
 //   - the database file itself (a checkpoint, a save in rollback-journal mode, a journal played
-//     back): the record first says the file is changing; each write brings the file's digest up to
-//     date from the blocks it touches; once the file is synced the record holds the new digest;
-//   - a rollback journal: the record says one may be there before its first byte, and no more
-//     once it is gone.
-// Files of other databases pass through untouched. Only the place where a write lands is looked at,
-// never its meaning, so what SQLite writes and when is unchanged (its automatic checkpoint too).
+//     back): the record first says the file is being written, and, for a checkpoint, which log it
+//     takes in up to which frame (read from SQLite's log index, with the log synced up to there);
+//     each write brings the file's digest up to date from the blocks it touches; once the file is
+//     synced the record holds the new digest;
+//   - a rollback journal: the record names it by the nonce of its header before its first byte,
+//     and no more once it is gone;
+//   - a log SQLite deletes or empties is no more named from then on.
+// While the database is open, a log whose salts the log index shows and the record does not name
+// was begun by a process that keeps no record (another program on the file): the record names it
+// and says so. Files of other databases pass through untouched. Only the place where a write lands
+// is looked at, never its meaning, so what SQLite writes and when is unchanged (its automatic
+// checkpoint too).
 
 #include <optional>
 #include <string>
@@ -20,18 +28,36 @@
 
 namespace rwdb {
 
+// What the start found beside the file when it begins to keep its record.
+struct KeepFrom {
+    // What lies beside it was judged the file's own by the record (JournalCheck.h): the record
+    // keeps naming it until it is taken in.
+    bool vouched = false;
+    // A log taken in that the record could not vouch for: the record names it from now on, so
+    // that the take-in, cut off, is the file's own at the next start.
+    std::optional<LogName> takenIn;
+    // Another process has the file open now (JournalCheck.h, heldElsewhere): the record says so,
+    // and keeps every name as it is (that process may be writing).
+    bool others = false;
+    // The file's digest as the judgement read it (SideFiles::digestRead), taken while the file is
+    // unchanged since.
+    std::optional<WriteRecord> digestRead;
+};
+
 // Keeps the record of `database` from now on; call it before this process opens a connection to
-// the file. `vouched`: the journal or log beside the file was judged the program's own by its
-// record (JournalCheck.h), so the record keeps vouching for it until it is taken in. Else the
-// record is brought to the file as it lies: kept when it still describes it, begun again when not.
-// 0, or the system's error number when the record cannot be made or written (a link, a folder or
-// another user's file at its name, a full disk). `digestRead`: the file's digest as the judgement
-// read it (SideFiles::digestRead), taken while the file is unchanged since.
-int keepWriteRecord(const std::string& database, bool vouched,
-                    const std::optional<WriteRecord>& digestRead = {});
+// the file. Unless another process has the file, the record is brought to the file as it lies:
+// kept when it still describes it, begun again when not. 0, or the system's error number when the
+// record cannot be made or written (a link, a folder, a pipe or another user's file at its name,
+// a full disk).
+int keepWriteRecord(const std::string& database, const KeepFrom& from = {});
 
 // No record of `database` is kept from now on (the start refused the file): its writes pass
 // through as any other file's.
 void stopKeepingWriteRecord(const std::string& database);
+
+// Called before each write of this process into a database file whose record is kept (for the
+// tests that stop a writer at each instant of a checkpoint). None in the program.
+using DatabaseWriteHook = void (*)();
+void setDatabaseWriteHook(DatabaseWriteHook hook);
 
 }  // namespace rwdb

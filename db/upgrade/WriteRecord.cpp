@@ -6,6 +6,7 @@
 #include <sodium.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -17,23 +18,42 @@ namespace rwdb {
 
 namespace {
 
+// The first part of a copy, as the earlier release writes it: fields, then their checksum.
 constexpr char kMagic[8] = {'R', 'W', 'R', 'E', 'C', 'O', 'R', 'D'};
 constexpr uint32_t kFormat = 1;
-constexpr size_t kBody = 96;  // the fields; the checksum follows
-constexpr size_t kSlot = kBody + 16;
+constexpr size_t kBody = 96;
+constexpr size_t kBase = kBody + 16;
+// The extension after it: fields, then their checksum.
+constexpr char kExtensionMagic[8] = {'R', 'W', 'R', 'E', 'C', 'E', 'X', '1'};
+constexpr size_t kExtensionAt = 128;
+constexpr size_t kExtensionBody = 64;
+constexpr size_t kSlot = kExtensionAt + kExtensionBody + 16;
 constexpr off_t kSlotOffset[2] = {0, 4096};  // each copy in a block of its own
 constexpr off_t kLockByte = 8192;
 
 std::atomic<RecordWriteHook> hook{nullptr};
 
-enum Flag : uint32_t {
-    kDigestKnown = 1,
-    kChanging = 2,
-    kHasLog = 4,
-    kHasPrevious = 8,
-    kJournal = 16,
-};
+// The first part's flags.
+constexpr uint32_t kDigestKnown = 1;
+constexpr uint32_t kWriting = 2;
+constexpr uint32_t kHasLog = 4;
+constexpr uint32_t kHasPrevious = 8;
+constexpr uint32_t kJournal = 16;
+// Unknown to the earlier release, which reads past them.
+constexpr uint32_t kCheckpoint = 32;
+constexpr uint32_t kOthers = 64;
+// The extension's flags.
+constexpr uint32_t kHasEnded = 1;
+constexpr uint32_t kHasJournalNonce = 2;
 
+void put32(unsigned char* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+uint32_t get32(const unsigned char* at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(at[i]) << (8 * i);
+    return v;
+}
 void put64(unsigned char* at, uint64_t v) {
     for (int i = 0; i < 8; ++i) at[i] = static_cast<unsigned char>(v >> (8 * i));
 }
@@ -43,16 +63,23 @@ uint64_t get64(const unsigned char* at) {
     return v;
 }
 
-void checksum(const unsigned char* body, unsigned char out[16]) {
-    crypto_generichash(out, 16, body, kBody, nullptr, 0);
+void checksum(const unsigned char* body, size_t size, unsigned char out[16]) {
+    crypto_generichash(out, 16, body, size, nullptr, 0);
+}
+
+bool sumHolds(const unsigned char* body, size_t size) {
+    unsigned char sum[16];
+    checksum(body, size, sum);
+    return std::memcmp(sum, body + size, 16) == 0;
 }
 
 void encode(const WriteRecord& r, unsigned char slot[kSlot]) {
     std::memset(slot, 0, kSlot);
     std::memcpy(slot, kMagic, 8);
-    const uint32_t flags = (r.digestKnown ? kDigestKnown : 0) | (r.changing ? kChanging : 0) |
-                           (r.hasLog ? kHasLog : 0) | (r.hasPrevious ? kHasPrevious : 0) |
-                           (r.journal ? kJournal : 0);
+    const uint32_t flags = (r.digestKnown ? kDigestKnown : 0) | (r.writing ? kWriting : 0) |
+                           (r.log.known ? kHasLog : 0) | (r.previous.known ? kHasPrevious : 0) |
+                           (r.journal ? kJournal : 0) | (r.checkpoint ? kCheckpoint : 0) |
+                           (r.others ? kOthers : 0);
     put64(slot + 8, uint64_t(kFormat) | uint64_t(flags) << 32);
     put64(slot + 16, r.sequence);
     put64(slot + 24, r.device);
@@ -60,49 +87,108 @@ void encode(const WriteRecord& r, unsigned char slot[kSlot]) {
     put64(slot + 40, static_cast<uint64_t>(r.digest.size));
     put64(slot + 48, r.digest.sum[0]);
     put64(slot + 56, r.digest.sum[1]);
-    put64(slot + 64, static_cast<uint64_t>(r.modified));
-    put64(slot + 72, static_cast<uint64_t>(r.changed));
-    std::memcpy(slot + 80, r.log, 8);
-    std::memcpy(slot + 88, r.previous, 8);
-    checksum(slot, slot + kBody);
+    put64(slot + 64, static_cast<uint64_t>(r.modifiedNs));
+    put64(slot + 72, static_cast<uint64_t>(r.statusChangedNs));
+    std::memcpy(slot + 80, r.log.salts, 8);
+    std::memcpy(slot + 88, r.previous.salts, 8);
+    checksum(slot, kBody, slot + kBody);
+
+    unsigned char* e = slot + kExtensionAt;
+    std::memcpy(e, kExtensionMagic, 8);
+    put64(e + 8, r.sequence);
+    put32(e + 16, r.log.frame);
+    put32(e + 20, r.log.checksum[0]);
+    put32(e + 24, r.log.checksum[1]);
+    put32(e + 28, r.previous.frame);
+    put32(e + 32, r.previous.checksum[0]);
+    put32(e + 36, r.previous.checksum[1]);
+    std::memcpy(e + 40, r.ended, 8);
+    put32(e + 48, r.journalNonce);
+    put32(e + 52, (r.hasEnded ? kHasEnded : 0) | (r.hasJournalNonce ? kHasJournalNonce : 0));
+    checksum(e, kExtensionBody, e + kExtensionBody);
 }
 
-std::optional<WriteRecord> decode(const unsigned char slot[kSlot]) {
-    unsigned char sum[16];
-    checksum(slot, sum);
-    if (std::memcmp(slot, kMagic, 8) != 0 || std::memcmp(sum, slot + kBody, 16) != 0) return {};
+bool blank(const unsigned char* bytes, size_t size) {
+    return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
+}
+
+enum class SlotState { Blank, Whole, Damaged };
+
+SlotState decode(const unsigned char slot[kSlot], WriteRecord& r) {
+    if (blank(slot, kBase)) return SlotState::Blank;
+    if (std::memcmp(slot, kMagic, 8) != 0 || !sumHolds(slot, kBody)) return SlotState::Damaged;
     const uint64_t head = get64(slot + 8);
-    if (uint32_t(head) != kFormat) return {};
+    if (uint32_t(head) != kFormat) return SlotState::Damaged;
     const uint32_t flags = uint32_t(head >> 32);
-    WriteRecord r;
+    r = WriteRecord();
     r.digestKnown = flags & kDigestKnown;
-    r.changing = flags & kChanging;
-    r.hasLog = flags & kHasLog;
-    r.hasPrevious = flags & kHasPrevious;
+    r.writing = flags & kWriting;
+    r.log.known = flags & kHasLog;
+    r.previous.known = flags & kHasPrevious;
     r.journal = flags & kJournal;
+    r.checkpoint = flags & kCheckpoint;
+    r.others = flags & kOthers;
     r.sequence = get64(slot + 16);
     r.device = get64(slot + 24);
     r.inode = get64(slot + 32);
     r.digest.size = static_cast<int64_t>(get64(slot + 40));
     r.digest.sum[0] = get64(slot + 48);
     r.digest.sum[1] = get64(slot + 56);
-    r.modified = static_cast<int64_t>(get64(slot + 64));
-    r.changed = static_cast<int64_t>(get64(slot + 72));
-    std::memcpy(r.log, slot + 80, 8);
-    std::memcpy(r.previous, slot + 88, 8);
-    return r;
+    r.modifiedNs = static_cast<int64_t>(get64(slot + 64));
+    r.statusChangedNs = static_cast<int64_t>(get64(slot + 72));
+    std::memcpy(r.log.salts, slot + 80, 8);
+    std::memcpy(r.previous.salts, slot + 88, 8);
+
+    const unsigned char* e = slot + kExtensionAt;
+    if (blank(e, kExtensionBody + 16)) return SlotState::Whole;  // the earlier release's copy
+    if (std::memcmp(e, kExtensionMagic, 8) != 0 || !sumHolds(e, kExtensionBody))
+        return SlotState::Damaged;
+    // An extension of another write: the earlier release wrote the first part since.
+    if (get64(e + 8) != r.sequence) {
+        r.checkpoint = false;
+        return SlotState::Whole;
+    }
+    r.log.frame = get32(e + 16);
+    r.log.checksum[0] = get32(e + 20);
+    r.log.checksum[1] = get32(e + 24);
+    r.previous.frame = get32(e + 28);
+    r.previous.checksum[0] = get32(e + 32);
+    r.previous.checksum[1] = get32(e + 36);
+    std::memcpy(r.ended, e + 40, 8);
+    r.journalNonce = get32(e + 48);
+    const uint32_t extension = get32(e + 52);
+    r.hasEnded = extension & kHasEnded;
+    r.hasJournalNonce = extension & kHasJournalNonce;
+    return SlotState::Whole;
 }
 
-// The newer of the two whole copies in the file.
-std::optional<WriteRecord> readFrom(int fd) {
-    std::optional<WriteRecord> best;
-    for (const off_t at : kSlotOffset) {
-        unsigned char slot[kSlot];
-        if (::pread(fd, slot, kSlot, at) != static_cast<ssize_t>(kSlot)) continue;
-        const std::optional<WriteRecord> r = decode(slot);
-        if (r && (!best || r->sequence > best->sequence)) best = r;
+// The newer of the two whole copies in the file, and whether the other one is damaged.
+RecordRead readFrom(int fd) {
+    RecordRead out;
+    bool damaged[2] = {false, false};
+    std::optional<WriteRecord> whole[2];
+    for (int i = 0; i < 2; ++i) {
+        unsigned char slot[kSlot] = {};
+        const ssize_t got = ::pread(fd, slot, kSlot, kSlotOffset[i]);
+        if (got <= 0) continue;
+        WriteRecord r;
+        switch (decode(slot, r)) {
+            case SlotState::Blank:
+                break;
+            case SlotState::Whole:
+                whole[i] = r;
+                break;
+            case SlotState::Damaged:
+                damaged[i] = true;
+                break;
+        }
     }
-    return best;
+    for (int i = 0; i < 2; ++i) {
+        if (whole[i] && (!out.record || whole[i]->sequence > out.record->sequence))
+            out.record = whole[i];
+    }
+    out.damaged = damaged[0] || damaged[1];
+    return out;
 }
 
 int64_t nanoseconds(const struct timespec& t) {
@@ -125,15 +211,54 @@ int writeAll(int fd, const unsigned char* bytes, size_t count, off_t at) {
     return 0;
 }
 
+// What the kind of `st` is called in a message.
+std::string kindOf(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return "a link";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a named pipe";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return S_ISREG(st.st_mode) ? std::string() : "something other than a file";
+}
+
+// Opens the record file at `path` when a plain file is there: never through a link, and a pipe
+// is never waited on. -1 with errno set (EINVAL: something other than a file is there).
+int openPlain(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    // Reads and writes of the file itself wait as those of any file do.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 }  // namespace
+
+bool LogName::named(const uint8_t* headerSalts) const {
+    return known && std::memcmp(salts, headerSalts, 8) == 0;
+}
+
+void LogName::set(const uint8_t* headerSalts, uint32_t lastFrame, const uint32_t* sum) {
+    known = true;
+    std::memcpy(salts, headerSalts, 8);
+    frame = lastFrame;
+    checksum[0] = sum ? sum[0] : 0;
+    checksum[1] = sum ? sum[1] : 0;
+}
 
 bool WriteRecord::isFor(const struct stat& st) const {
     return device == uint64_t(st.st_dev) && inode == uint64_t(st.st_ino);
 }
 
 bool WriteRecord::unchangedSince(const struct stat& st) const {
-    return isFor(st) && digestKnown && !changing && digest.size == int64_t(st.st_size) &&
-           modified == nanoseconds(st.st_mtim) && changed == nanoseconds(st.st_ctim);
+    return isFor(st) && digestKnown && !writing && digest.size == int64_t(st.st_size) &&
+           modifiedNs == nanoseconds(st.st_mtim) && statusChangedNs == nanoseconds(st.st_ctim);
 }
 
 WriteRecord WriteRecord::of(const struct stat& st) {
@@ -150,22 +275,41 @@ WriteRecord WriteRecord::freshFor(const struct stat& st, const FileDigest& diges
 }
 
 void WriteRecord::setDigest(const FileDigest& d, bool known, const struct stat& st) {
+    device = uint64_t(st.st_dev);
+    inode = uint64_t(st.st_ino);
     digestKnown = known;
     digest = d;
-    modified = nanoseconds(st.st_mtim);
-    changed = nanoseconds(st.st_ctim);
+    modifiedNs = nanoseconds(st.st_mtim);
+    statusChangedNs = nanoseconds(st.st_ctim);
+}
+
+void WriteRecord::logEnded() {
+    if (log.known) {
+        hasEnded = true;
+        std::memcpy(ended, log.salts, 8);
+    }
+    log = LogName();
+    previous = LogName();
+    checkpoint = false;
 }
 
 std::string recordPath(const std::string& database) {
     return resolvedPath(database) + "-record";
 }
 
-std::optional<WriteRecord> readWriteRecord(const std::string& database) {
-    const int fd = ::open(recordPath(database).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return {};
+std::string notARecordFile(const std::string& database) {
     struct stat st {};
-    std::optional<WriteRecord> r;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && sodium_init() >= 0) r = readFrom(fd);
+    if (::lstat(recordPath(database).c_str(), &st) != 0) return {};
+    return kindOf(st);
+}
+
+RecordRead readWriteRecord(const std::string& database) {
+    const int fd = openPlain(recordPath(database), O_RDONLY);
+    if (fd < 0 || sodium_init() < 0) {
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+    RecordRead r = readFrom(fd);
     ::close(fd);
     return r;
 }
@@ -191,7 +335,7 @@ int RecordFile::open() {
     struct stat db {};
     if (::stat(database_.c_str(), &db) != 0) return errno;
     const unsigned mode = static_cast<unsigned>(db.st_mode) & 0777u;
-    int fd = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    int fd = openPlain(path_, O_RDWR);
     if (fd < 0 && errno == ENOENT) {
         fd = files::CreateNew(path_, mode);
         if (fd >= 0) {
@@ -200,16 +344,10 @@ int RecordFile::open() {
                 return error;
             }
         } else if (errno == EEXIST) {
-            fd = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);  // another start made it
+            fd = openPlain(path_, O_RDWR);  // another start made it
         }
     }
     if (fd < 0) return errno;
-    struct stat st {};
-    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
-    if (error != 0) {
-        ::close(fd);
-        return error;
-    }
     fd_ = fd;
     return 0;
 }
@@ -242,15 +380,15 @@ RecordFile::Lock::~Lock() {
     ::fcntl(file_.fd_, F_OFD_SETLK, &lock);
 }
 
-std::optional<WriteRecord> RecordFile::read() const {
+RecordRead RecordFile::read() const {
     if (fd_ < 0) return {};
     return readFrom(fd_);
 }
 
-int RecordFile::write(WriteRecord& r) {
+int RecordFile::write(WriteRecord& r, bool sync) {
     if (fd_ < 0) return EBADF;
     // The sequence goes on from the newest copy there, whoever wrote it.
-    if (const std::optional<WriteRecord> there = readFrom(fd_))
+    if (const std::optional<WriteRecord> there = readFrom(fd_).record)
         r.sequence = std::max(r.sequence, there->sequence);
     ++r.sequence;
     unsigned char slot[kSlot];
@@ -262,7 +400,7 @@ int RecordFile::write(WriteRecord& r) {
     stage(RecordWriteStage::Half);
     if (const int error = writeAll(fd_, slot + half, kSlot - half, at + off_t(half)); error != 0)
         return error;
-    if (::fdatasync(fd_) != 0) return errno;
+    if (sync && ::fdatasync(fd_) != 0) return errno;
     stage(RecordWriteStage::Synced);
     return 0;
 }

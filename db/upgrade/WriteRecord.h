@@ -2,25 +2,32 @@
 // The program's record of what it wrote to its working database, kept beside it as
 // "<database>-record". What lies beside the database after a crash is judged from it
 // (JournalCheck.h), never from the file's change counter, which SQLite does not advance per commit
-// in write-ahead mode.
+// in write-ahead mode, nor from the file's identity, which a copy of the folder does not keep.
 //
-// It says which file it is for (device and inode), what that file holds (its digest, with the
-// times the system gave the file after the program's last write to it that reached the disk), and
-// what the program may have left beside it: the write-ahead log it began last (the salts of its
-// header, which SQLite draws afresh for every log), the log before that one while that one lies
-// wholly in the file, and whether a rollback journal of its own may be there. Each is written and
-// synced before the bytes it vouches for can reach the disk (RecordingVfs.h), so that a crash at
-// any instant leaves a record that vouches for what lies there:
-//   - `changing` is set before the program writes the file itself (a checkpoint, a save in
-//     rollback-journal mode) and cleared with the digest once that write is synced; in between the
-//     file is neither state and only its identity is known;
-//   - `log` is set before the header of a new log is written; the log it replaces becomes
-//     `previous`, which the next write of the file itself ends;
-//   - `journal` is set before the first byte of a journal is written, cleared once it is gone.
+// It says what the file holds (its digest, with the identity and times the system gave the file
+// after the program's last write to it, by which an unchanged file is known without reading it),
+// and what the program may have left beside it:
+//   - `log`: the write-ahead log SQLite is writing for the file, by the salts of its header (drawn
+//     afresh for every log) and the last frame the record knows on the disk, with that frame's
+//     cumulative checksum: an honest log reaches that frame with that checksum, a copy of it taken
+//     earlier does not. `previous`: the log before it, while that one lies wholly in the file.
+//     Both go when SQLite deletes, empties or begins the log again; the salts of the last log so
+//     ended stay in `ended`, by which a copy of it put back is known for what it is;
+//   - `writing`: the program is writing the file itself, in between the file is neither the
+//     digest's nor the next one's; `checkpoint` says the writing takes `log` into the file, up to
+//     its recorded frame, which the log then completes whatever copy of the file it lies beside;
+//   - `journal`: a rollback journal of a save of the program's may be there, by the nonce of its
+//     header;
+//   - `others`: a process that keeps no record of its own writes had the file open beside the
+//     program (another release, any SQLite program): what it left beside the file is not known.
+// Each is written and synced before the bytes it vouches for can reach the disk (RecordingVfs.h).
 //
 // The file holds two copies of the record, each in a block of its own with its sequence number and
 // checksum. A write goes to the older copy and is synced, so a write cut off leaves the other one
-// whole: the record as it was before, which vouches for nothing that write was to allow.
+// whole: the record as it was before, which vouches for nothing that write was to allow. A copy of
+// the block's first part is what an earlier release of the program reads and writes; the rest is
+// an extension with its own sequence number and checksum, which only counts with the first part of
+// the same write.
 
 #include <sys/stat.h>
 
@@ -32,16 +39,33 @@
 
 namespace rwdb {
 
+// A write-ahead log by its header's salts, and the last frame known to be in it on the disk (0:
+// none known) with the frame's cumulative checksum as its header stores it.
+struct LogName {
+    bool known = false;
+    uint8_t salts[8] = {};
+    uint32_t frame = 0;
+    uint32_t checksum[2] = {0, 0};
+
+    bool named(const uint8_t* headerSalts) const;
+    void set(const uint8_t* headerSalts, uint32_t lastFrame = 0, const uint32_t* sum = nullptr);
+};
+
 struct WriteRecord {
     uint64_t sequence = 0;
     uint64_t device = 0, inode = 0;
     bool digestKnown = false;
     FileDigest digest;
-    int64_t modified = 0, changed = 0;  // st_mtim and st_ctim, in ns, when the digest was taken
-    bool changing = false;
-    bool hasLog = false, hasPrevious = false;
-    uint8_t log[8] = {}, previous[8] = {};
+    int64_t modifiedNs = 0, statusChangedNs = 0;  // st_mtim and st_ctim when the digest was taken
+    bool writing = false;
+    bool checkpoint = false;  // while writing: the write takes `log` into the file
+    LogName log, previous;
+    bool hasEnded = false;
+    uint8_t ended[8] = {};
     bool journal = false;
+    bool hasJournalNonce = false;
+    uint32_t journalNonce = 0;
+    bool others = false;
 
     // Of the file `st` describes (the same device and inode).
     bool isFor(const struct stat& st) const;
@@ -54,13 +78,27 @@ struct WriteRecord {
     static WriteRecord freshFor(const struct stat& st, const FileDigest& digest);
     // The file's digest (`known`: whether it is that of its bytes), with the times `st` gives it.
     void setDigest(const FileDigest& d, bool known, const struct stat& st);
+    // The log is gone (deleted, emptied, or begun again with other salts): nothing of it stays.
+    void logEnded();
 };
 
 // "<database>-record", beside the file a link at the database's name leads to.
 std::string recordPath(const std::string& database);
 
-// The record beside `database` when a whole copy of it is there.
-std::optional<WriteRecord> readWriteRecord(const std::string& database);
+// What the record file holds: the newer of its whole copies, and whether the other copy is
+// damaged (its bytes are there but do not pass the checksum: the newest write was cut off, or
+// the disk changed it), so that the whole copy may be one write behind.
+struct RecordRead {
+    std::optional<WriteRecord> record;
+    bool damaged = false;
+};
+
+// What stands at the record's name when it is not a plain file (or nothing): "a link", "a
+// folder", "a named pipe", ...; empty for a plain file or none.
+std::string notARecordFile(const std::string& database);
+
+// The record beside `database`. A link, a folder or a pipe at its name is not opened.
+RecordRead readWriteRecord(const std::string& database);
 
 // The record file of one database, held open by the process that writes the database.
 class RecordFile {
@@ -74,7 +112,8 @@ class RecordFile {
     const std::string& database() const { return database_; }
 
     // Opens the record file, or makes it with the database's own permission bits (a link, a folder
-    // or anything but a plain file at its name is refused). 0 or the system's error number.
+    // or anything but a plain file at its name is refused, never opened). 0 or the system's error
+    // number.
     int open();
     void close();
 
@@ -93,11 +132,12 @@ class RecordFile {
         bool held_ = false;
     };
 
-    std::optional<WriteRecord> read() const;
+    RecordRead read() const;
 
-    // Writes `r` with a sequence number past the newest copy there (and its own), and syncs it;
-    // 0 or the system's error number.
-    int write(WriteRecord& r);
+    // Writes `r` with a sequence number past the newest copy there (and its own); synced unless
+    // `sync` is false (a record that only brings the digest up to date after the file was synced:
+    // the copy before it still holds for the file). 0 or the system's error number.
+    int write(WriteRecord& r, bool sync = true);
 
   private:
     std::string path_;

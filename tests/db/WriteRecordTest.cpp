@@ -98,7 +98,7 @@ TEST(WriteRecord, EveryWriteThroughSqliteKeepsTheRecordTrueOfTheFile) {
     for (const fs::path& f : {kept, other})
         rwtest::exec(
             f, "PRAGMA journal_mode = DELETE; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
-    ASSERT_EQ(rwdb::keepWriteRecord(kept.string(), false), 0);
+    ASSERT_EQ(rwdb::keepWriteRecord(kept.string()), 0);
     const char* saves[] = {
         "INSERT INTO t (v) VALUES (randomblob(3000))",
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
@@ -114,12 +114,12 @@ TEST(WriteRecord, EveryWriteThroughSqliteKeepsTheRecordTrueOfTheFile) {
         SCOPED_TRACE(save);
         rwtest::exec(kept, save);
         rwtest::exec(other, save);
-        const std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(kept.string());
+        const std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(kept.string()).record;
         ASSERT_TRUE(r);
         struct stat st {};
         ASSERT_EQ(::stat(kept.c_str(), &st), 0);
         EXPECT_TRUE(r->isFor(st));
-        EXPECT_FALSE(r->changing);
+        EXPECT_FALSE(r->writing);
         EXPECT_FALSE(r->journal);
         ASSERT_TRUE(r->digestKnown);
         EXPECT_TRUE(r->digest == digestOf(kept)) << "the record's digest is not the file's";

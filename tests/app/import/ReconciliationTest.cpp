@@ -4,8 +4,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include "ImportFixture.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -232,6 +235,57 @@ TEST_F(ReconciliationWindow, MakingPermanentWritesItsCopiesIntoFilesOfItsOwn) {
                     << kept;
         }
     }
+}
+
+// Each run that makes a file permanent keeps the working database as it was; the newest five of
+// those copies stay (copies that runs cut off left among them), older ones go once the new
+// database is in place, and a run that fails removes none. The copies of an upgrade are another
+// matter and stay.
+TEST_F(ReconciliationWindow, MakingPermanentKeepsTheNewestFiveEarlierDatabases) {
+    using app::importing::Permanence;
+    const fs::path recon = reconciled();
+    const fs::path working = db.databasePath();
+    const fs::path data = working.parent_path();
+    app::adoUtils().CloseConn();
+    // Seven earlier ones, oldest first, and an upgrade's copy older than all of them.
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<fs::path> earlier;
+    for (int i = 0; i < 7; ++i) {
+        const fs::path p = data / ("RADUZUOLD-2005010" + std::to_string(i + 1) + "-090000.mdb");
+        fs::copy_file(working, p);
+        fs::last_write_time(p, now - std::chrono::hours(24 * (10 - i)));
+        earlier.push_back(p);
+    }
+    const fs::path upgradeCopy = data / "RADUZU-version1-20041231-090000.mdb";
+    fs::copy_file(working, upgradeCopy);
+    fs::last_write_time(upgradeCopy, now - std::chrono::hours(24 * 30));
+    auto previousCopies = [&] {
+        std::set<fs::path> found;
+        for (const auto& e : fs::directory_iterator(data))
+            if (e.path().filename().string().rfind("RADUZUOLD", 0) == 0 &&
+                e.path().extension() == ".mdb")
+                found.insert(e.path());
+        return found;
+    };
+
+    // A run whose copy cannot be made into place removes nothing.
+    const fs::path planted = working.string() + ".reconciled-" + std::to_string(::getpid());
+    fs::create_symlink(file("outside.mdb"), planted);
+    const Permanence failed =
+        app::importing::makeReconciledPermanent(recon.string(), working.string());
+    EXPECT_EQ(failed.outcome, Permanence::CopyFailed);
+    EXPECT_EQ(previousCopies().size(), 8u) << "a failed run removed an earlier database";
+    fs::remove(planted);
+
+    const Permanence done =
+        app::importing::makeReconciledPermanent(recon.string(), working.string());
+    ASSERT_EQ(done.outcome, Permanence::Done) << done.detail;
+    // The one just made, the one the failed run made, and the three newest of the seven.
+    const std::set<fs::path> left = previousCopies();
+    EXPECT_EQ(left.size(), 5u);
+    EXPECT_TRUE(left.count(data / "RADUZUOLD.mdb"));
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(left.count(earlier[i]), i >= 4 ? 1u : 0u) << earlier[i];
+    EXPECT_TRUE(fs::exists(upgradeCopy));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ void ready() {
 
 // The working database as the program's start leaves it for the run: its record kept.
 void asTheStartLeavesIt(const std::string& working) {
-    if (const int error = rwdb::keepWriteRecord(working, false); error != 0)
+    if (const int error = rwdb::keepWriteRecord(working); error != 0)
         stop("no record of the working database: " + std::string(std::strerror(error)));
 }
 

@@ -416,13 +416,13 @@ TEST_F(ShellStart, AnotherCopysLogIsSetAsideNamedInANoticeAndTheStartGoesOn) {
         << box.text.toStdString();
     std::vector<fs::path> kept;
     for (const auto& e : fs::directory_iterator(db.dataDir())) {
-        if (e.path().filename().string().starts_with("RADUZU.mdb-wal-of-another-copy-"))
+        if (e.path().filename().string().starts_with("RADUZU.mdb-wal-unknown-"))
             kept.push_back(e.path());
     }
     ASSERT_EQ(kept.size(), 1u) << "the log is not kept beside the database";
     EXPECT_TRUE(bytesOf(kept.front()) == bytes) << "the log is not kept as it was";
     EXPECT_TRUE(box.text.contains(native(log) + "\r\nis kept as\r\n" + native(kept.front()) +
-                                  "\r\nbecause it was not written for this file"))
+                                  "\r\nbecause the program did not write it for this file"))
         << box.text.toStdString();
     EXPECT_FALSE(box.text.contains("move")) << "the clerk is asked to move a file";
     EXPECT_EQ(rwtest::scalar(db.databasePath(), contacts), before)
