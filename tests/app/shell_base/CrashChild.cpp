@@ -333,6 +333,58 @@ void onRecordWrite(rwdb::RecordWriteStage stage) {
     for (;;) ::pause();
 }
 
+// The database write at which the child ends itself, counted from the first after its saves.
+int databaseWrites = 0;
+int endAtDatabaseWrite = 0;
+
+void onDatabaseWrite() {
+    if (++databaseWrites == endAtDatabaseWrite) std::raise(SIGKILL);
+}
+
+// Five saves of a row each through the data layer, then the connection closed as File > Exit
+// closes it: its checkpoint takes the log into the file. `end`: "count" says how many writes into
+// the file the checkpoint made; a number ends the child at that write.
+int savesThenExit(const std::string& working, const std::string& end) {
+    asTheStartLeavesIt(working);
+    auto conn = std::make_shared<ado::Connection>();
+    conn->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + working);
+    for (int i = 1; i <= 5; ++i) {
+        conn->Execute(
+            "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
+            "FISCAL_YEAR, PERIOD_ID, CONTACT) VALUES (98, 98712, " +
+            std::to_string(i) + ", 2004, 2, printf('%03000d', " + std::to_string(i) + "))");
+        std::fprintf(stdout, "committed %d\n", i);
+        std::fflush(stdout);
+    }
+    if (end != "count") endAtDatabaseWrite = std::stoi(end);
+    rwdb::setDatabaseWriteHook(onDatabaseWrite);
+    conn->Close();
+    conn.reset();
+    std::fprintf(stdout, "database writes %d\n", databaseWrites);
+    std::fflush(stdout);
+    return 0;
+}
+
+// Another program on the working database: plain SQLite, which keeps no record. `how`: "restart"
+// first empties the log, so that its saves begin a new one. Three saves of a row each (district
+// 98714), then it waits.
+[[noreturn]] void foreignSaves(const std::string& working, const std::string& how) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(working.c_str(), &db) != SQLITE_OK) stop("cannot open " + working);
+    sqlite3_busy_timeout(db, 5000);
+    std::string sql = "PRAGMA wal_autocheckpoint = 0; ";
+    if (how == "restart") sql += "PRAGMA wal_checkpoint(TRUNCATE); ";
+    for (int i = 1; i <= 3; ++i)
+        sql +=
+            "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
+            "FISCAL_YEAR, PERIOD_ID, CONTACT) VALUES (98, 98714, " +
+            std::to_string(i) + ", 2004, 2, 'another program'); ";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        stop(sqlite3_errmsg(db));
+    ready();
+    for (;;) ::pause();
+}
+
 }  // namespace
 
 app::ascii::ExportRequest districtAttendanceExport(const std::string& file) {
@@ -370,6 +422,8 @@ int runChild(int argc, char** argv) {
     if (what == "start-readonly") return startReadOnly(arg(3), arg(4));
     if (what == "update-batch") writeBatch(arg(3));
     if (what == "saves") savesPastCheckpoints(arg(3), arg(4));
+    if (what == "exit") return savesThenExit(arg(3), arg(4));
+    if (what == "foreign") foreignSaves(arg(3), arg(4));
     stop("no such child: " + what);
 }
 

@@ -30,6 +30,13 @@
 //                 checkpoint and past SQLite's automatic one (CrashChild.cpp); ends where <end>
 //                 says: waiting at "checkpointed" or "past", or by itself at a write of the
 //                 database's record ("record:<n>:<before|half|synced>")
+//   exit          <working> <count|n>            five saves through the data layer, then the
+//                 connection closed as File > Exit closes it; "count" writes how many writes into
+//                 the database file its checkpoint made ("database writes <k>"), a number ends it
+//                 by itself at that write
+//   foreign       <working> <plain|restart>      another program on the database: plain SQLite
+//                 without the program's record saves three rows (district 98714) into its log
+//                 ("restart": into a log it begins after emptying the last one) and waits
 //   start-readonly <program folder> <settings>   starts the program on the folder with its Data
 //                 folder read-only to the child (support/ReadOnlyFolder.h); writes the text of
 //                 the message the start shows, then "shown"

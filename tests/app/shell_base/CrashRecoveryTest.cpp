@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -18,11 +19,16 @@
 
 #include "CrashFixture.h"
 #include "app/data/AppState.h"
+#include "app/data/ProgramFolder.h"
 #include "app/shell/Main.h"
+#include "build/Sqlite.h"
 #include "support/FileBytes.h"
 #include "support/PowerCut.h"
 #include "support/SqliteQuery.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/RecordingVfs.h"
+#include "upgrade/WriteRecord.h"
+#include "win/Settings.h"
 
 namespace shelltest {
 namespace {
@@ -250,11 +256,41 @@ int rowsSaved(const fs::path& db) {
                                     "PERIOD_ID = 2"));
 }
 
-// Nothing beside the database was set aside by the start.
-void nothingSetAside(const fs::path& folder) {
-    for (const auto& e : fs::directory_iterator(folder))
-        EXPECT_EQ(e.path().filename().string().find("-of-another-copy-"), std::string::npos)
-            << e.path() << ": the program's own log or journal was set aside";
+// Nothing beside the database was set aside by the start, nor (unless `keptAsFound`) kept as a
+// start keeps what it cannot vouch for.
+void nothingSetAside(const fs::path& folder, bool keptAsFound = false) {
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        for (const char* kind :
+             {"-unknown-", "-stale-", "-of-another-", "-not-taken-in-", "-index-", "-as-found-"}) {
+            if (keptAsFound && std::string(kind) == "-as-found-") continue;
+            EXPECT_EQ(name.find(kind), std::string::npos)
+                << e.path() << ": the program's own log or journal was set aside or kept";
+        }
+    }
+}
+
+// The working database and what lies beside it copied to `to` as files of their own (a copy of
+// the folder: other inodes, the same bytes).
+void copyTheDatabaseFolder(const fs::path& from, const fs::path& to) {
+    for (const char* side : {"", "-wal", "-shm", "-record"}) {
+        const fs::path file = from.string() + side;
+        if (fs::exists(file))
+            fs::copy_file(file, to.string() + side, fs::copy_options::overwrite_existing);
+    }
+}
+
+// A folder for a program folder on another file system than the tests' temporary one (another
+// device number), where the machine has one this user may write; empty where it has none.
+fs::path otherDeviceFolder(const fs::path& near) {
+    struct stat here {
+    }, there{};
+    const fs::path shm = "/dev/shm";
+    if (::stat(near.c_str(), &here) != 0 || ::stat(shm.c_str(), &there) != 0 ||
+        here.st_dev == there.st_dev || ::access(shm.c_str(), W_OK) != 0)
+        return {};
+    char name[] = "/dev/shm/rwtest-device-XXXXXX";
+    return ::mkdtemp(name) ? fs::path(name) : fs::path();
 }
 
 // The program killed after saves past a complete checkpoint (the saves after it wrote page 1 into
@@ -329,6 +365,164 @@ TEST_F(CrashRecovery, AKillAtEachWriteOfTheRecordLeavesTheNextStartEveryCommitte
             nothingSetAside(db.dataDir());
         }
     }
+}
+
+// File > Exit killed at each write of its checkpoint into the database file, and the folder then
+// copied (a backup, a snapshot restored, a move to another disk): the copy started, on the same
+// file system or on another (another device number, where the machine has one), opens with every
+// save, passes SQLite's integrity check and has nothing set aside.
+TEST_F(CrashRecovery, AKillAtEachWriteOfTheCheckpointAtExitThenACopyOfTheFolderKeepsEverySave) {
+    int writes = 0;
+    {
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        QProcess child;
+        startChild(child, {QStringLiteral("exit"), native(db.databasePath()), "count"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+            if (line.startsWith("database writes ")) writes = line.mid(16).toInt();
+        ASSERT_GT(writes, 2) << "the checkpoint wrote too little to be a test of it";
+    }
+    for (int n = 1; n <= writes; ++n) {
+        for (const bool otherDevice : {false, true}) {
+            SCOPED_TRACE("killed at write " + std::to_string(n) +
+                         (otherDevice ? ", copied to another device" : ", copied"));
+            rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+            QProcess child;
+            startChild(child,
+                       {QStringLiteral("exit"), native(db.databasePath()), QString::number(n)});
+            expectKilled(child);
+            ASSERT_EQ(savesSaid(child.readAllStandardOutput()).committed, 5);
+            rwtest::TestDatabase copy(rwtest::TestDatabase::ProgramFolder);
+            fs::path folder = copy.folder(), file = copy.databasePath();
+            fs::path device;
+            if (otherDevice) {
+                device = otherDeviceFolder(copy.folder());
+                if (device.empty()) continue;
+                fs::copy(copy.folder(), device / "program", fs::copy_options::recursive);
+                folder = device / "program";
+                file = folder / "Data" / "RADUZU.mdb";
+            }
+            fs::remove(file);
+            copyTheDatabaseFolder(db.databasePath(), file);
+            win::SaveSetting("OSB-QVN", "Setting", "Database", native(file));
+            app::setProgramFolder(native(folder));
+
+            startAgain(false);
+
+            EXPECT_EQ(rowsSaved(file), 5);
+            EXPECT_EQ(rwtest::query(file, "PRAGMA integrity_check").at(0).at(0), "ok");
+            nothingSetAside(file.parent_path());
+            if (!device.empty()) fs::remove_all(device);
+        }
+    }
+}
+
+// Another program on the working database, seen through SQLite's own locks of it: a release of
+// this program that keeps its record (an earlier one still running), or any SQLite program. The
+// start beside it opens the database, and first writes in the record that another program has
+// the file; the clerk logs on and ends. The other program then dies (killed, a power cut): the
+// next start takes its log in with all its saves, and sets nothing aside.
+TEST_F(CrashRecovery, AStartBesideAnotherProgramOnTheFileLeavesItsSavesToTheNextStart) {
+    struct Case {
+        const char* name;
+        QStringList child;  // after the database
+        const char* saved;  // its rows
+    };
+    const Case cases[] = {
+        {"another release of the program",
+         {QStringLiteral("open")},
+         "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND school_district_id = "
+         "98719"},
+        {"a SQLite program",
+         {QStringLiteral("foreign"), QStringLiteral("plain")},
+         "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND school_district_id = "
+         "98714"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        const fs::path file = db.databasePath();
+        QProcess child;
+        startChild(child, QStringList{c.child.front(), native(file)} + c.child.mid(1));
+        ASSERT_TRUE(waitReady(child)) << child.readAllStandardError().toStdString();
+        ASSERT_TRUE(logLeft(file)) << "the other program's saves are not in the log";
+        useProgramFolder(db);
+
+        {
+            rwdb::stopKeepingWriteRecord(file.string());
+            const rwdb::DatabaseCheck beside = rwdb::checkWorkingDatabase(
+                file.string(), (db.folder() / "Template" / "RADUZU.mdb").string());
+            ASSERT_EQ(beside.outcome, rwdb::DatabaseCheck::Outcome::Current) << beside.reason;
+            EXPECT_NE(beside.openIn.find("process " + std::to_string(child.processId())),
+                      std::string::npos)
+                << beside.openIn;
+            const std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(file.string()).record;
+            ASSERT_TRUE(r);
+            EXPECT_TRUE(r->others) << "the record does not say another program has the file";
+            rwdb::stopKeepingWriteRecord(file.string());
+        }
+        // The clerk's start beside it: to the logon and out again.
+        startAgain(false);
+        rwdb::stopKeepingWriteRecord(file.string());
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        expectKilled(child);
+        // A release of the program named its log in the record; what a SQLite program wrote is
+        // in no record: its log is taken in as SQLite takes it, the files kept first, and the
+        // start says so.
+        const bool recorded = c.child.front() == "open";
+        if (!recorded) presenter_.answerMsgBox(forms::vbOK);
+
+        startAgain(false);
+
+        if (!recorded) {
+            EXPECT_TRUE(presenter_.last().text.contains("another program had the file open"))
+                << presenter_.last().text.toStdString();
+        }
+        EXPECT_EQ(rwtest::scalar(file, c.saved), recorded ? "1" : "3");
+        EXPECT_EQ(rwtest::query(file, "PRAGMA integrity_check").at(0).at(0), "ok");
+        nothingSetAside(db.dataDir(), !recorded);
+    }
+}
+
+// A log begun by another program while the program has the file open (it emptied the last one and
+// saved into a new one): the program, reading the file, sees the log in SQLite's index and names
+// it in the record; a copy of the folder made then (both still running, as a power cut leaves the
+// disk) starts with that program's saves, and nothing is set aside.
+TEST_F(CrashRecovery, ALogAnotherProgramBeganWhileTheProgramHasTheFileIsTakenIn) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    const fs::path file = db.databasePath();
+    ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+    rwdb::Database program(file.string(), SQLITE_OPEN_READWRITE);
+    program.exec(
+        "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, FISCAL_YEAR, "
+        "PERIOD_ID, CONTACT) VALUES (98, 98712, 1, 2004, 2, 'the program'); "
+        "PRAGMA wal_checkpoint(TRUNCATE)");
+    QProcess child;
+    startChild(child, {QStringLiteral("foreign"), native(file), QStringLiteral("restart")});
+    ASSERT_TRUE(waitReady(child)) << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(logLeft(file));
+    {
+        rwdb::Statement read(program.handle(), "SELECT count(*) FROM ImportContactInfo");
+        read.step();
+    }
+    rwtest::TestDatabase copy(rwtest::TestDatabase::ProgramFolder);
+    fs::remove(copy.databasePath());
+    copyTheDatabaseFolder(file, copy.databasePath());
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    expectKilled(child);
+    program.close();
+    rwdb::stopKeepingWriteRecord(file.string());
+    useProgramFolder(copy);
+
+    startAgain(false);
+
+    EXPECT_EQ(rwtest::scalar(copy.databasePath(),
+                             "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND "
+                             "school_district_id = 98714"),
+              "3");
+    EXPECT_EQ(rowsSaved(copy.databasePath()), 1);
+    nothingSetAside(copy.dataDir());
 }
 
 // The files as a power cut inside a transaction leaves them: copied at that instant, the
