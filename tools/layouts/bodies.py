@@ -2073,8 +2073,8 @@ for _name, _make in [
         ("rptAttCoeCHCcSe", coe_residence(
             "rptAttCoeCHCcSe",
             "County-Operated Charter Community School and Special Education ADA",
-            COE_CHCCSE_LINES[0] + COE_CHCCSE_LINES[1], COE_CHCCSE_CAPTIONS, "Res_County_Name",
-            "Res_School_District_Name"))]:
+            COE_CHCCSE_LINES[0] + COE_CHCCSE_LINES[1], COE_CHCCSE_CAPTIONS, "ResCountyName",
+            "ResSchoolDistName"))]:
     REPORTS[_name] = _make
 
 # Reports whose entry tables do not hold every column they print yet. A layout that binds a
