@@ -6,8 +6,8 @@
 # The package: the staged folder under /opt/rollwerk405 (binaries stripped) without Data/, Import/
 # or Export/, so never a working database, with the shipped database as Template/RADUZU.mdb; the
 # launcher /usr/bin/rollwerk405 (packaging/rollwerk405), which gives each user a program folder of
-# their own; a desktop entry, an icon and a manual page. All paths are relative to the package's
-# root. The dependencies are those dpkg-shlibdeps finds for the libraries the binaries link, and
+# their own; a desktop entry, an icon and a manual page; the copyright file and the changelog in
+# /usr/share/doc/rollwerk405. All paths are relative to the package's root. The dependencies are those dpkg-shlibdeps finds for the libraries the binaries link, and
 # what the program loads at run time without linking it.
 
 get_property(RW_STAGED_TARGETS GLOBAL PROPERTY RW_STAGED_TARGETS)
@@ -32,8 +32,26 @@ add_custom_command(
     DEPENDS ${CMAKE_BINARY_DIR}/packaging/rollwerk405.1
     COMMENT "Compressing the manual page"
     VERBATIM)
+
+# Who answers for the package: the Maintainer of its control file and the signature of its
+# changelog.
+set(RW_PACKAGE_MAINTAINER "Rollwerk maintainers <maintainers@rollwerk.example>"
+    CACHE STRING "The package's maintainer, as: name <mail address>")
+# The changelog: one entry, of the project's version, dated by the build (by SOURCE_DATE_EPOCH
+# when that is set). A version without a Debian revision makes a native package, whose changelog
+# is changelog.gz.
+string(TIMESTAMP RW_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in
+               ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+set(RW_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(
+    OUTPUT ${RW_CHANGELOG}
+    COMMAND sh -c "gzip -9n < '${CMAKE_BINARY_DIR}/packaging/changelog' > '${RW_CHANGELOG}'"
+    DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
+    COMMENT "Compressing the changelog"
+    VERBATIM)
 # What tools/package needs built before the package is put together.
-add_custom_target(package_files ALL DEPENDS ${RW_MAN_PAGE})
+add_custom_target(package_files ALL DEPENDS ${RW_MAN_PAGE} ${RW_CHANGELOG})
 add_dependencies(package_files program)
 
 install(TARGETS ${RW_STAGED_TARGETS}
@@ -47,17 +65,20 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/rollwerk405.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/rollwerk405.svg
         DESTINATION usr/share/icons/hicolor/scalable/apps)
 install(FILES ${RW_MAN_PAGE} DESTINATION usr/share/man/man1)
+# The program states no licence of its own: its copyright file says all rights are reserved.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${RW_CHANGELOG}
+        DESTINATION usr/share/doc/rollwerk405)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rollwerk405)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Rollwerk maintainers")
+set(CPACK_PACKAGE_CONTACT ${RW_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "school-finance data of local education agencies: entry, calculation, checks, submission")
+    "school-finance data of local education agencies, from entry to submission")
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "The desktop program with which the local education agencies of a state enter, calculate,\n"
-    "check, print, certify and submit their attendance, revenue-limit, tax and\n"
-    "special-education data for the state's school-finance apportionment.")
+    "The desktop program with which the local education agencies of a state enter,\n"
+    "calculate, check, print, certify and submit their attendance, revenue-limit, tax\n"
+    "and special-education data for the state's school-finance apportionment.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

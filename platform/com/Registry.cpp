@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/OwnFile.h"
 #include "files/WorkFile.h"
 #include "vb/Err.h"
 
@@ -117,19 +118,24 @@ class FileLock {
         fs::create_directories(file.parent_path(), ec);
         // The user's settings folder is the user's alone.
         if (made) fs::permissions(file.parent_path(), fs::perms::owner_all, ec);
-        // Anything but a file at the lock's name (a link, a folder) is refused at once; a copy
-        // that holds the lock is waited for a while, never without end.
-        const fs::path lock = file.string() + ".lock";
-        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd_ < 0) raiseFileError(file, lock.string() + ": " + std::strerror(errno));
+        // Anything but a lock file of this user's at the lock's name (a link, a folder, a pipe,
+        // another user's file) is refused at once (files/OwnFile.h); a copy that holds the lock
+        // is waited for a while, never without end.
+        const std::string lock = file.string() + ".lock";
+        const files::OwnFile opened = files::OpenOwnFile(lock, O_RDWR, true, 0600);
+        if (opened.fd < 0) {
+            const std::string why = files::RefusalOf(opened, lock, "lock file");
+            raiseFileError(file, why.empty() ? lock + ": " + std::strerror(opened.error) : why);
+        }
+        fd_ = opened.fd;
         for (int tries = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; ++tries) {
             const int error = errno;
             if ((error != EWOULDBLOCK && error != EINTR) || tries == kLockTries) {
                 ::close(fd_);
-                raiseFileError(file, lock.string() + ": " +
-                                         (error == EWOULDBLOCK
-                                              ? std::string("another program keeps it locked")
-                                              : std::string(std::strerror(error))));
+                raiseFileError(
+                    file, lock + ": " +
+                              (error == EWOULDBLOCK ? std::string("another program keeps it locked")
+                                                    : std::string(std::strerror(error))));
             }
             ::usleep(kLockPauseUs);
         }

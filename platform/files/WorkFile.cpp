@@ -13,6 +13,7 @@
 #include <functional>
 #include <random>
 
+#include "files/OwnFile.h"
 #include "files/Record.h"
 
 namespace files {
@@ -242,16 +243,10 @@ int WriteWhole(const std::string& target, const void* data, size_t size, unsigne
 }
 
 int AppendTo(const std::string& path, const void* data, size_t size, unsigned mode) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                          static_cast<mode_t>(mode));
-    if (fd < 0) return errno;
-    struct stat st {};
-    int error = ::fstat(fd, &st) != 0      ? errno
-                : !S_ISREG(st.st_mode)     ? EISDIR
-                : st.st_uid != ::geteuid() ? EACCES
-                                           : 0;
-    if (error == 0) error = WriteAll(fd, data, size);
-    if (::close(fd) != 0 && error == 0) error = errno;
+    const OwnFile log = OpenOwnFile(path, O_WRONLY | O_APPEND, true, mode);
+    if (log.fd < 0) return log.error;
+    int error = WriteAll(log.fd, data, size);
+    if (::close(log.fd) != 0 && error == 0) error = errno;
     return error;
 }
 

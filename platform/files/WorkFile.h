@@ -89,9 +89,10 @@ int RemoveWork(const std::string& path);
 // renamed into its place. On a failure the earlier file is as it was and no work file is left.
 int WriteWhole(const std::string& target, const void* data, size_t size, unsigned mode);
 
-// Adds the bytes at the end of the file `path` of this user's (a log that grows), made with the
-// bits `mode` when it is not there; a link, a folder or another user's file at the name is
-// refused (ELOOP, EISDIR, EACCES), never written through. 0 or the error number.
+// Adds the bytes at the end of the file `path` of this user's (a log that grows), made with
+// exactly the bits `mode` when it is not there, opened as OwnFile.h says: a link, a folder, a
+// pipe, a device or another user's file at the name is refused (ELOOP, EISDIR, ENXIO, EACCES),
+// never written through nor waited on. 0 or the error number.
 int AppendTo(const std::string& path, const void* data, size_t size, unsigned mode);
 
 // The mark of an export file that is written but not yet recorded in the database:

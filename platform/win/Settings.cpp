@@ -19,9 +19,9 @@
 #include <functional>
 #include <optional>
 
+#include "files/OwnFile.h"
 #include "files/WorkFile.h"
 #include "vb/Err.h"
-#include "win/LockFile.h"
 
 namespace win {
 namespace {
@@ -76,6 +76,16 @@ QString lockPathOf(const QString& file) {
     return file + QStringLiteral(".lock");
 }
 
+// What stands at the name of a settings file's lock when it is no lock file of this user's, in
+// words (files/OwnFile.h); empty when nothing is there or a lock file of this user's is. Judged
+// on the file opened where it stands, before the toolkit takes its lock there.
+QString lockFileProblem(const QString& lock) {
+    const std::string path = encoded(lock).toStdString();
+    const files::OwnFile found = files::OpenOwnFile(path, O_RDONLY);
+    if (found.fd >= 0) ::close(found.fd);
+    return QFile::decodeName(files::RefusalOf(found, path, "lock file").c_str());
+}
+
 QString fullDisk() {
     return QStringLiteral("the disk holding the settings folder ") + SettingsDir() +
            QStringLiteral(" is full");
@@ -109,8 +119,8 @@ constexpr int kStaleLockMs = 30000;
 // making its lock and writing it keeps its lock.
 class SettingsLock {
   public:
-    // What is at the lock's name has passed LockFileProblem (a dangling link there or a folder
-    // would keep the toolkit's lock waiting without end).
+    // What is at the lock's name has passed lockFileProblem (a dangling link, a folder or a pipe
+    // there would keep the toolkit's lock waiting without end).
     SettingsLock(const QString& file, const QString& what) : path_(lockPathOf(file)), lock_(path_) {
         lock_.setStaleLockTime(kStaleLockMs);
         if (lock_.tryLock(kLockWaitMs)) return;
@@ -324,7 +334,7 @@ QString SettingsFileProblem(const QString& appName) {
         if (!S_ISREG(st.st_mode)) return QStringLiteral("it is not a file");
         if (!QFileInfo(file).isReadable()) return QStringLiteral("this user may not read it");
     }
-    return LockFileProblem(lockPathOf(file));
+    return lockFileProblem(lockPathOf(file));
 }
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key,

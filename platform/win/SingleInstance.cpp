@@ -21,7 +21,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "win/LockFile.h"
+#include "files/OwnFile.h"
 
 namespace win {
 namespace {
@@ -179,30 +179,22 @@ bool SingleInstance::acquire(const QString& name) {
     QDir().mkpath(dir);
     // An advisory lock on an open file: the system drops it however the process ends, so a copy
     // that crashed never keeps the next one out. Not inherited by programs this one starts. The
-    // file is never reached through a symbolic link, and a file found there is only locked: the
-    // process id goes only into a file this call created. Anything else at the name (a link, even
-    // one that leads nowhere, a folder, another user's file) refuses the lock: a copy that ran
-    // without it would let a second one run beside it.
+    // file is opened as a lock file of this user's (files/OwnFile.h), and one found there is only
+    // locked: the process id goes only into a file this call made. Anything else at the name (a
+    // link, even one that leads nowhere, a folder, a pipe, another user's file) refuses the lock:
+    // a copy that ran without it would let a second one run beside it.
     const QString file = lockPath(name);
-    const QByteArray path = QFile::encodeName(file);
-    // What stands at the name, else `why` the lock file cannot serve.
-    const auto refuse = [&](const QString& why) {
-        st.refusal = LockFileProblem(file);
-        if (st.refusal.isEmpty()) st.refusal = QStringLiteral("its lock file ") + file + why;
+    const std::string path = QFile::encodeName(file).toStdString();
+    const files::OwnFile lock = files::OpenOwnFile(path, O_RDWR, true, 0600);
+    if (lock.fd < 0) {
+        const std::string why = files::RefusalOf(lock, path, "lock file");
+        st.refusal = why.empty() ? QStringLiteral("its lock file ") + file +
+                                       QStringLiteral(" could not be made: ") + reason(lock.error)
+                                 : QFile::decodeName(why.c_str());
         return false;
-    };
-    bool created = true;
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) {
-        created = false;
-        fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     }
-    if (fd < 0) return refuse(QStringLiteral(" could not be made: ") + reason(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(fd);
-        return refuse(QStringLiteral(" is not a lock file"));
-    }
+    const int fd = lock.fd;
+    const bool created = lock.created;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);

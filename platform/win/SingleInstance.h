@@ -25,8 +25,9 @@ class SingleInstance {
     static bool acquire(const QString& name);
 
     // Why the last acquire() could not take the lock at all, in words, as the settings store
-    // says what stands at its file's name: "its lock file <path> is a link, not a lock file",
-    // "... is a folder, not a lock file", "... is not a lock file", "... belongs to another user",
+    // says what stands at its file's name (files/OwnFile.h): "its lock file <path> is a link, not
+    // a lock file", "... is a folder, not a lock file", "... is a pipe, not a lock file", "... is
+    // not a lock file" (a device, a socket), "... belongs to another user",
     // "... could not be made: <reason>", "no folder of this user's alone is there for its lock
     // file (<folder>)". Empty when it was taken or another copy holds it. A link at the lock's
     // name is never followed, and nothing found there is written.

@@ -227,10 +227,10 @@ TEST_F(ExportRunTest, AtStartAnExportFileWithoutItsStampsIsRemovedAndNamedAndARe
     // Marks as runs killed after the rename leave them: one whose stamps went in, one whose did
     // not, and one killed before its file got the name.
     const std::vector<files::Leftovers::Unrecorded> marks = {
-        {folder + ".a.unrecorded", recorded, stamp},
-        {folder + ".b.unrecorded", unrecorded, "2005-01-05 14:03:22"},
+        {folder + ".a.unrecorded", recorded, stamp, ""},
+        {folder + ".b.unrecorded", unrecorded, "2005-01-05 14:03:22", ""},
         {folder + ".c.unrecorded", folder + "RollwerkV4_05_2_98_98765_Jan_05_2005_15_00_00",
-         "2005-01-05 15:00:00"},
+         "2005-01-05 15:00:00", ""},
     };
     for (const auto& m : marks) std::ofstream(m.mark) << m.stamp << "\n";
 

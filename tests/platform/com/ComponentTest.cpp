@@ -1,12 +1,16 @@
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
+#include <functional>
+#include <iostream>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -276,7 +280,8 @@ TEST_F(ComTest, RegistryMatchesWithoutCaseAndRefusesWhatItCannotStore) {
 
 // The registry's folder, when a registration makes it, is the user's alone; the file is rewritten
 // through a work file of the run's own, so that nothing found beside it (a link, what a killed run
-// left) is written through or stands in the way, and a link at the lock's name is refused at once.
+// left) is written through or stands in the way, and anything but a lock file of this user's at the
+// lock's name (a link, a pipe, another user's file) is refused at once.
 TEST_F(ComTest, TheRegistryIsWrittenIntoFilesOfItsOwnInAFolderOfTheUsersOwn) {
     const fs::path file = dir_ / "config" / "Rollwerk" / "components.ini";
     com::Registry::setPath(file);
@@ -291,19 +296,51 @@ TEST_F(ComTest, TheRegistryIsWrittenIntoFilesOfItsOwnInAFolderOfTheUsersOwn) {
     EXPECT_EQ(com::Registry::entries().size(), 2u);
     EXPECT_TRUE(fs::is_symlink(fixedWork));
 
+    // Anything but a lock file of this user's at the lock's name refuses the write, and says so.
     const fs::path lock = file.string() + ".lock";
-    fs::remove(lock);
-    fs::create_symlink(outside, lock);
-    try {
-        com::Registry::add("Lib.clsC", "/opt/c.so");
-        ADD_FAILURE() << "the registry was locked through the link";
-    } catch (const vb::Err& e) {
-        EXPECT_NE(e.Source.find(lock.string()), std::string::npos) << e.Source;
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;  // false: this user cannot set it up
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a link", [&] { return ::symlink(outside.c_str(), lock.c_str()) == 0; },
+         " is a link, not a lock file"},
+        {"a pipe", [&] { return ::mkfifo(lock.c_str(), 0600) == 0; },
+         " is a pipe, not a lock file"},
+        {"another user's file",
+         [&] {
+             return ::close(::open(lock.c_str(), O_CREAT | O_WRONLY, 0666)) == 0 &&
+                    ::chown(lock.c_str(), 4321, 4321) == 0;
+         },
+         " belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(lock);
+        if (!c.plant()) {
+            ASSERT_NE(::geteuid(), 0u) << "could not plant " << c.name;
+            std::cout << "[  SKIPPED ] " << c.name << ": this user cannot give a file to "
+                      << "another user\n";
+            continue;
+        }
+        try {
+            com::Registry::add("Lib.clsC", "/opt/c.so");
+            ADD_FAILURE() << "the registry was locked through " << c.name;
+        } catch (const vb::Err& e) {
+            EXPECT_NE(e.Source.find("its lock file " + lock.string() + c.says), std::string::npos)
+                << e.Source;
+        }
+        std::ifstream in(outside);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, "the user's own file");
+        EXPECT_EQ(com::Registry::entries().size(), 2u);
     }
-    std::ifstream in(outside);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, "the user's own file");
-    EXPECT_EQ(com::Registry::entries().size(), 2u);
+    fs::remove(lock);
+    com::Registry::add("Lib.clsC", "/opt/c.so");
+    EXPECT_EQ(com::Registry::entries().size(), 3u);
+    // A lock file the registry makes is the user's alone.
+    EXPECT_EQ(fs::status(lock).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(file.parent_path()))
         names.insert(entry.path().filename().string());

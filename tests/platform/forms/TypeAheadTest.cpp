@@ -262,7 +262,9 @@ TEST_P(TypeAhead, KeysTypedAheadReachTheirOwnerOrAreDroppedWithABeep) {
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(rwtest::waitFor([&] { return done; }));
     // The window system's part: with the window opened gone, its opener has the focus again.
-    if (!f.opened.isVisible()) ASSERT_TRUE(activate(&f.opener));
+    if (!f.opened.isVisible()) {
+        ASSERT_TRUE(activate(&f.opener));
+    }
     if (*row.after) {
         ASSERT_TRUE(activate(&f.opener));
         f.typeAhead(row.after);

@@ -218,6 +218,10 @@ TEST_F(WinSettings, WhatStandsAtTheFileOrItsLockIsJudgedAtOnce) {
         {"a folder at the lock", [&] { QDir().mkpath(lock); },
          "refused: Path/File access error: cannot write Database to <file>: its lock file <lock> "
          "is a folder, not a lock file"},
+        // The toolkit would read the lock's information from it and wait for a writer.
+        {"a pipe at the lock", [&] { ::mkfifo(QFile::encodeName(lock).constData(), 0600); },
+         "refused: Path/File access error: cannot write Database to <file>: its lock file <lock> "
+         "is a pipe, not a lock file"},
         {"an empty lock file made a moment ago", [&] { emptyLock(1); },
          "refused: Path/File access error: cannot write Database to <file>: another program is "
          "writing it (its lock file <lock> is held); try again when it has ended"},

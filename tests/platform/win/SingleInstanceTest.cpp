@@ -159,6 +159,8 @@ TEST_F(WinSingleInstance, WhatStandsAtTheLocksNameKeepsEveryCopyFromRunningAndIs
         {"a link that leads nowhere", [&] { return QFile::link(dir_.filePath("nowhere"), lock); },
          " is a link, not a lock file"},
         {"a folder", [&] { return QDir().mkpath(lock); }, " is a folder, not a lock file"},
+        {"a pipe", [&] { return ::mkfifo(path.constData(), 0600) == 0; },
+         " is a pipe, not a lock file"},
         {"another user's file",
          [&] {
              return ::close(::open(path.constData(), O_CREAT | O_WRONLY, 0600)) == 0 &&

@@ -100,7 +100,7 @@ TEST_F(PrintSystem, WithNoPrinterToTakeItThePrintIsSavedAndSaysWhy) {
     const Case cases[] = {
         {"none chosen",
          [&] { ASSERT_TRUE(scheduler_->client("lpadmin", {"-x", "keep"})); },
-         "No printer is chosen in Printer Setup and there is no default printer", ""},
+         "No printer is chosen in Printer Setup and there is no default printer", "", ""},
         {"the chosen one removed",
          [&] {
              choose("second");
@@ -109,7 +109,7 @@ TEST_F(PrintSystem, WithNoPrinterToTakeItThePrintIsSavedAndSaysWhy) {
          },
          "The printer chosen in Printer Setup, \"second\", is no longer installed and there "
          "is no default printer",
-         "The printer chosen in Printer Setup, \"second\", is no longer installed.\n"},
+         "The printer chosen in Printer Setup, \"second\", is no longer installed.\n", ""},
         // The scheduler answers, and has none at all.
         {"no printer installed",
          [&] { ASSERT_TRUE(scheduler_->client("lpadmin", {"-x", "third"})); },
@@ -141,7 +141,9 @@ TEST_F(PrintSystem, WithNoPrinterToTakeItThePrintIsSavedAndSaysWhy) {
                                     QDir::toNativeSeparators(temp_.filePath("Printouts/rptATT_SD-"))))
             << presenter_.messages().back();
         EXPECT_TRUE(jobs().empty());
-        if (!c.setup.empty()) EXPECT_EQ(printerSetupRefusal(), c.setup);
+        if (!c.setup.empty()) {
+            EXPECT_EQ(printerSetupRefusal(), c.setup);
+        }
     }
 }
 
