@@ -441,7 +441,8 @@ class Queue : public QObject {
                     own(h, nullptr);
                     break;
                 case State::Refused:
-                    drop(h.ownerId, stamp(h.owner, kShownAt), "the window manager keeps it inactive");
+                    drop(h.ownerId, stamp(h.owner, kShownAt),
+                         "the window manager keeps it inactive");
                     own(h, nullptr);
                     break;
             }
@@ -490,7 +491,7 @@ class Queue : public QObject {
     QPointer<QAbstractButton> clicking_;  // the button clicked by its access key last
     const QWidget* beepedFor_ = nullptr;  // compared, never used: it may be gone
     quint64 beepedAt_ = 0;
-    QTimer lookAgain_;  // a wait on the clock
+    QTimer lookAgain_;       // a wait on the clock
     bool pending_ = false;   // a key the toolkit was given and has not delivered yet
     quint64 passes_ = 0;     // the keys given to the toolkit
     // The window of a key given again and not back yet (null once it is back or its window went).

@@ -33,8 +33,8 @@ QWidget* widgetOf(xcb_window_t id) {
 }
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return a;
@@ -159,9 +159,9 @@ class Reader : public QAbstractNativeEventFilter {
     xcb_connection_t* connection_;
     xcb_window_t focused_ = 0;
     bool seen_ = false;
-    xcb_window_t mark_ = 0;   // the window the message after a key goes to
-    uint32_t serial_ = 0;     // the number of the key given again last
-    uint32_t awaited_ = 0;    // the key given again and not back yet (0: none)
+    xcb_window_t mark_ = 0;  // the window the message after a key goes to
+    uint32_t serial_ = 0;    // the number of the key given again last
+    uint32_t awaited_ = 0;   // the key given again and not back yet (0: none)
     xcb_atom_t netWmState_ = XCB_ATOM_NONE;
     xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
     QSet<xcb_window_t> attention_;  // the program's windows demanding attention
