@@ -2,7 +2,8 @@
 // main window and help are ordinary windows of the desktop (not dialogs, not transient for a
 // hidden leader); help opens beside the window it was asked from, not over its middle nor over
 // the box with the focus, stays over it when the clerk clicks there and closes with a screen it
-// was asked from; a box is modal, over its owner, and asks for no minimise or maximise.
+// was asked from; the main window's status bar lies within it; a box is modal, over its owner,
+// and asks for no minimise or maximise.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,16 @@ TEST_F(WindowKinds, TheLogonWindowIsAnOrdinaryWindowAndItsBoxIsModalOverIt) {
 TEST_F(WindowKinds, TheMainWindowAndHelpAreOrdinaryWindowsAndHelpStaysBesideTheProgram) {
     const auto main = mainWithTheScreenListed(walkOf("School District Attendance"));
     ASSERT_TRUE(main);
+    // The status bar's panels lie within the window, the last (the date) as far inside its
+    // right edge as the first is inside its left.
+    const auto bar = program_.snapshot();
+    ASSERT_TRUE(bar);
+    const QRect inside = desktop_.geometry(main->id);
+    const Control* first = bar->control(main->id, "Panel1");
+    const Control* date = bar->control(main->id, "Panel5");
+    ASSERT_TRUE(first && date);
+    EXPECT_TRUE(inside.contains(date->rect)) << "the date panel runs past the window's edge";
+    EXPECT_EQ(inside.right() - date->rect.right(), first->rect.left() - inside.left());
     expectOrdinary(main->id, "the main window");
 
     desktop_.key("F1");
