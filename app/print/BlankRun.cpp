@@ -552,8 +552,8 @@ void mnuNew_BlankReports_Click(frmMain& main) {
     // Where each form went when no printer is installed, and what did not print, in print order.
     if (!state.PrintRunLog.empty()) entry += state.PrintRunLog + kCrLf;
     entry = FinishRunLog(entry, "Print Operation Completed.");
-    ShowWaitMsg("");
-    TransferStatus(entry);
+    scope.end();
+    ShowRunStatus(entry);
     restore();
 }
 

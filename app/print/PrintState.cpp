@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "app/data/frmWait.h"
+#include "app/shell/frmStatus.h"
+#include "forms/focus/TypeAhead.h"
 #include "report/Printing.h"
 
 namespace app {
@@ -95,8 +97,26 @@ std::string JobsLine(std::vector<report::PrintOutcome> jobs, JobsWriter write) {
     return kMarkOpen + std::to_string(waiting.size() - 1) + kMarkClose;
 }
 
+namespace {
+
+// What the run waits for while it follows its jobs: "Waiting for 2 print jobs: 3 of 5 printed"
+// (of the jobs the run gave a printer).
+void showFollowing(const report::Following& now) {
+    int sent = 0, printed = now.printed;
+    for (const report::PrintOutcome& job : printState().tally.jobs) {
+        if (job.job <= 0) continue;
+        ++sent;
+        if (job.result == report::PrintOutcome::Result::Printed) ++printed;
+    }
+    ShowWaitMsg("Waiting for " + std::to_string(now.underWay) +
+                (now.underWay == 1 ? " print job: " : " print jobs: ") + std::to_string(printed) +
+                " of " + std::to_string(sent) + " printed");
+}
+
+}  // namespace
+
 std::string FinishRunLog(const std::string& log, const std::string& completed) {
-    report::FollowRunJobs();
+    report::FollowRunJobs(showFollowing);
     const std::vector<PrintEngineState::WaitingLine>& waiting = printState().waitingLines;
     std::string text;
     size_t at = 0;
@@ -111,13 +131,25 @@ std::string FinishRunLog(const std::string& log, const std::string& completed) {
     return text + log.substr(at) + printState().tally.closing(completed);
 }
 
+void ShowRunStatus(const std::string& log) {
+    forms::focus::RaisedOnItsOwn raised;
+    TransferStatus(log);
+}
+
 PrintRunScope::PrintRunScope() {
     printState().resetRun();
+    run_.emplace();
 }
 
 PrintRunScope::~PrintRunScope() {
+    end();
+}
+
+void PrintRunScope::end() {
+    if (!run_) return;
     printState().resetRun();
     ShowWaitMsg("");
+    run_.reset();
 }
 
 }  // namespace app

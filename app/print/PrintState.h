@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,15 @@ using JobsWriter = std::function<std::string(const std::vector<report::PrintOutc
 std::string JobsLine(std::vector<report::PrintOutcome> jobs, JobsWriter write);
 // The run's log as the clerk reads it: the run's jobs still under way followed to their end
 // (report::FollowRunJobs), each line that waited for them written in its place, and the run's last
-// lines (PrintTally::closing with `completed`) after it.
+// lines (PrintTally::closing with `completed`) after it. While it follows them the wait window
+// says what the run waits for ("Waiting for 2 print jobs: 3 of 5 printed"), and stays up after.
 std::string FinishRunLog(const std::string& log, const std::string& completed);
+
+// The run's Status window with the run's whole log, once the run has ended (PrintRunScope::end:
+// the window's own Print is then a print of its own, which follows its job). It comes after a
+// wait the run announced, so it is raised on its own (forms/focus/TypeAhead.h): keys struck
+// during the run are dropped with one beep, never given to it. Returns when it is closed.
+void ShowRunStatus(const std::string& log);
 
 // ReportTypeChoice: no choice made.
 inline constexpr int16_t kNoReportChoice = 999;
@@ -85,8 +93,9 @@ struct PrintEngineState {
 
 PrintEngineState& printState();
 
-// Holds a run: resets the run context and closes the wait window when it goes out of scope. Its
-// prints are one report::PrintRun: a print system that stopped answering is waited for once.
+// Holds a run: resets the run context and closes the wait window when it goes out of scope, or
+// earlier at end(). Its prints are one report::PrintRun: a print system that stopped answering is
+// waited for once.
 class PrintRunScope {
   public:
     PrintRunScope();
@@ -94,8 +103,12 @@ class PrintRunScope {
     PrintRunScope(const PrintRunScope&) = delete;
     PrintRunScope& operator=(const PrintRunScope&) = delete;
 
+    // The run is over (its log made): the context back to "no run", the wait window closed, its
+    // report::PrintRun ended.
+    void end();
+
   private:
-    report::PrintRun run_;
+    std::optional<report::PrintRun> run_;
 };
 
 }  // namespace app

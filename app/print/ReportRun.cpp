@@ -299,10 +299,11 @@ void PrintSelectedReports(frmMain& main) {
         body += heading + printState().PrintRunLog + kCrLf + kCrLf;
         printState().PrintRunLog.clear();
     }
-    ShowWaitMsg("");
-    TransferStatus(
+    const std::string log =
         FinishRunLog("Reports Printing.. Date & Time: " + stamp + kCrLf + kCrLf + body + kCrLf,
-                     " Print Operation Completed."));
+                     " Print Operation Completed.");
+    scope.end();
+    ShowRunStatus(log);
 }
 
 void mnuNew_Reports_Click(frmMain& main) {

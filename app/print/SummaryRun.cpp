@@ -684,10 +684,11 @@ void mnuNew_SummaryPrint_Click(frmMain& main) {
                 log += notApplicableLine(formNo, display);
             }
         }
-        ShowWaitMsg("");
-        TransferStatus(FinishRunLog("Summary Reports Printing.. Date & Time: " + stamp + kCrLf +
-                                        kCrLf + log + kCrLf + kCrLf,
-                                    " Print Operation Completed."));
+        const std::string status = FinishRunLog("Summary Reports Printing.. Date & Time: " + stamp +
+                                                    kCrLf + kCrLf + log + kCrLf + kCrLf,
+                                                " Print Operation Completed.");
+        scope.end();
+        ShowRunStatus(status);
         back();
     });
 }

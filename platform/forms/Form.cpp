@@ -257,7 +257,9 @@ void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     keepLeastSize();
-    // Whole on its screen, however the screen scales the design (Screen.h).
+    // A modal window over the middle of the window it belongs to (WindowLevel.h), whole on its
+    // screen however the screen scales the design (Screen.h).
+    if (isModal() && parentWidget()) placeOver(*this, *parentWidget()->window());
     fitToScreen(*this);
 }
 

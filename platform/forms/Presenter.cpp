@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "forms/QtPresenter.h"
+#include "forms/UiJournal.h"
 
 namespace forms {
 
@@ -59,6 +60,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 }
 
 void Presenter::beep() {
+    journalShown("beep", QString(), QString());
     QApplication::beep();
 }
 

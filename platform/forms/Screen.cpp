@@ -30,11 +30,11 @@ QRect fittedToRoom(QRect window, QMargins margins, QRect room, QSize least) {
     return frame.marginsRemoved(margins);
 }
 
-void fitToScreen(QWidget& window) {
-    QScreen* screen = window.screen();
-    if (!screen) return;
-    // The window manager puts the same frame on every window of the program: a window not
-    // mapped yet has the frame of one that was.
+namespace {
+
+// The frame's margins the window manager puts on `window`; a window not mapped yet has the frame
+// of one that was (the manager puts the same frame on every window of the program).
+QMargins frameMargins(const QWidget& window) {
     auto marginsOf = [](const QWidget& w) {
         const QRect frame = windowFrame(w);
         const QRect inner = w.geometry();
@@ -46,12 +46,31 @@ void fitToScreen(QWidget& window) {
         if (!margins.isNull()) break;
         if (other != &window) margins = marginsOf(*other);
     }
+    return margins;
+}
+
+}  // namespace
+
+void fitToScreen(QWidget& window) {
+    QScreen* screen = window.screen();
+    if (!screen) return;
+    const QMargins margins = frameMargins(window);
     const QRect inner = window.geometry();
     const QRect fitted = fittedToRoom(inner, margins, screen->availableGeometry(),
                                       window.minimumSize().expandedTo(window.minimumSizeHint()));
     if (fitted.size() != inner.size()) window.resize(fitted.size());
     if (fitted.topLeft() != inner.topLeft())
         window.move(fitted.topLeft() - QPoint(margins.left(), margins.top()));
+}
+
+void placeOver(QWidget& window, const QWidget& owner) {
+    const QMargins margins = frameMargins(window);
+    QRect frame(QPoint(), window.size().grownBy(margins));
+    frame.moveCenter(windowFrame(owner).center());
+    // A window that has no frame of its own yet is put where its inside goes: the window manager
+    // puts the frame around it.
+    const bool framed = window.frameGeometry() != window.geometry();
+    window.move(framed ? frame.topLeft() : frame.topLeft() + QPoint(margins.left(), margins.top()));
 }
 
 namespace {

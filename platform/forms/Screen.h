@@ -49,6 +49,11 @@ QRect fittedToRoom(QRect window, QMargins margins, QRect room, QSize least);
 // manager puts them on (those of a window shown before it, while it has none yet).
 void fitToScreen(QWidget& window);
 
+// A window about to be shown over the middle of `owner`: its frame's middle on the owner's
+// frame's, its frame's margins as for fitToScreen (the toolkit's own placement counts the frame's
+// height twice, and a window as large as its owner sticks out above it).
+void placeOver(QWidget& window, const QWidget& owner);
+
 // Processes the pending events (paint, timers, the window system's) and returns. The clerk's keys
 // and clicks wait: given while a command runs (a busy spell, its "Please Wait"), they are the
 // toolkit's to handle once the program waits for input again, on what the windows show then,

@@ -7,6 +7,9 @@ namespace forms {
 
 StatusBar::StatusBar(QWidget* parent) : Ctl<QStatusBar>(parent) {
     setSizeGripEnabled(false);
+    // The last panel stops as far inside the window's right edge as the first starts from its
+    // left (the bar leaves its own room on the left only).
+    setContentsMargins(0, 0, 2, 0);
     simple_ = new QLabel(this);
     addWidget(simple_, 1);
     simple_->hide();
@@ -16,7 +19,7 @@ int StatusBar::AddPanel(const QString& text, int widthTwips, const QString& key)
     auto* label = new QLabel(text, this);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    label->setObjectName(key);
+    label->setObjectName(key.isEmpty() ? QStringLiteral("Panel%1").arg(panels_.size() + 1) : key);
     if (widthTwips > 0) label->setFixedWidth(twipsToPixels(widthTwips));
     addWidget(label, widthTwips > 0 ? 0 : 1);
     label->setVisible(style_ == Normal);

@@ -11,18 +11,21 @@
 //   (a moment after it shows: focus/TypeAhead.h), appends "keys<TAB>title<TAB>";
 // - every tip a box shows for a refused key or paste (BoxTip.h) appends
 //   "tip<TAB>box name<TAB>text";
+// - every system beep appends "beep<TAB><TAB>";
 // - while the file "<journal>.ask" exists, the program writes a snapshot of its visible windows
 //   into "<journal>.snap" (written whole, then renamed) and removes the request:
 //   "window<TAB>id<TAB>title<TAB>x<TAB>y<TAB>w<TAB>h<TAB>active",
-//   "control<TAB>window id<TAB>name<TAB>class<TAB>x<TAB>y<TAB>w<TAB>h<TAB>enabled<TAB>focus<TAB>text<TAB>decimals<TAB>checked<TAB>question"
+//   "control<TAB>window
+//   id<TAB>name<TAB>class<TAB>x<TAB>y<TAB>w<TAB>h<TAB>enabled<TAB>focus<TAB>text<TAB>decimals<TAB>checked<TAB>question"
 //   for each visible named control (decimals: those a numeric box takes, -1 for other controls;
 //   checked: 1 or 0 for an option button or check box, empty for other controls; question: the
 //   name of the first button, in tab order, of an option button's question, empty for other
 //   controls; the text of a tab strip: its tabs' captions between " | ", "*" before the current
-//   one and "-" before a closed one) (a tool bar's button by its action's name), and for each row in view of a table
-//   "row<TAB>window id<TAB>table name<TAB>row<TAB>x<TAB>y<TAB>w<TAB>h<TAB>cells", the rectangle
-//   being the row's record selector. Positions are screen pixels; tabs, line ends and
-//   backslashes in texts are written as \t, \n and \\.
+//   one and "-" before a closed one; of a text view: its plain text) (a tool bar's button by its
+//   action's name), and for each row in view of a table "row<TAB>window id<TAB>table
+//   name<TAB>row<TAB>x<TAB>y<TAB>w<TAB>h<TAB>cells", the rectangle being the row's record selector.
+//   Positions are screen pixels; tabs, line ends and backslashes in texts are written as \t, \n and
+//   \\.
 
 #include <QString>
 

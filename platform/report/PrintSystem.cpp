@@ -117,8 +117,9 @@ struct Session::Conversation {
     // Why the last step failed, in words the clerk can act on.
     QString failure() const {
         if (!http) {
-            return deadline.hasExpired() && tried ? QStringLiteral("the print system stopped answering")
-                                                  : QStringLiteral("the print system cannot be reached");
+            return (deadline.hasExpired() && tried) || answered
+                       ? QStringLiteral("the print system stopped answering")
+                       : QStringLiteral("the print system cannot be reached");
         }
         if (deadline.hasExpired()) return QStringLiteral("the print system stopped answering");
         const ipp_status_t status = cupsLastError();
@@ -131,6 +132,10 @@ struct Session::Conversation {
         if (lost) {
             return answered ? QStringLiteral("the print system stopped answering")
                             : QStringLiteral("the print system cannot be reached");
+        }
+        if (status == IPP_STATUS_ERROR_FORBIDDEN || status == IPP_STATUS_ERROR_NOT_AUTHORIZED) {
+            return QStringLiteral("the printer refused the user \"%1\": %2")
+                .arg(QString::fromUtf8(user), text);
         }
         return text;
     }
@@ -152,6 +157,14 @@ void Session::setDeadline(QDeadlineTimer deadline) {
 
 bool Session::waitedOut() const {
     return c_->tried && c_->deadline.hasExpired();
+}
+
+bool Session::answered() const {
+    return c_->answered;
+}
+
+void Session::answeredBefore() {
+    c_->answered = true;
 }
 
 Printers Session::printers() {
@@ -197,8 +210,9 @@ PrinterState Session::printerState(const QString& printer) {
                                          "sides-supported", "media-supported"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(std::size(wanted)), nullptr, wanted);
-    const Ipp response = c_->ask(request);
-    if (!response) {
+    const Ipp response = c_->answer(request);
+    if (!response || !accepted(cupsLastError())) {
+        st.gone = response && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
         st.error = c_->failure();
         return st;
     }

@@ -13,7 +13,10 @@
 //
 // Every step takes the same answers as success: the scheduler's "ok", "ok, some attributes
 // ignored or substituted" and "ok, conflicting attributes". Anything else, a lost connection or
-// the deadline is a failure, told in words ("the print system stopped answering").
+// the deadline is a failure, told in words: "the print system stopped answering" once it has
+// answered the session (or the command it belongs to: answeredBefore), else "the print system
+// cannot be reached"; a refusal of the user names the user ("the printer refused the user
+// \"dana\": Forbidden").
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -41,6 +44,7 @@ struct Printers {
 // A printer's state as the scheduler reports it.
 struct PrinterState {
     bool found = false;       // the scheduler knows the printer
+    bool gone = false;        // the scheduler answered that it has no such printer (deleted)
     bool accepting = false;   // it takes new jobs
     bool stopped = false;     // its queue is stopped: jobs wait
     QString reasons;          // "paused", "none", ... (comma-separated)
@@ -102,6 +106,10 @@ class Session {
 
     // The deadline passed while the session waited for the print system: it stopped answering.
     bool waitedOut() const;
+    // The print system answered a question of the session.
+    bool answered() const;
+    // It answered the command this session belongs to before: gone now, it stopped answering.
+    void answeredBefore();
 
     Printers printers();
     PrinterState printerState(const QString& printer);

@@ -18,10 +18,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -121,6 +123,7 @@ struct RunJob {
 struct RunState {
     int depth = 0;
     bool waitedOut = false;
+    bool answered = false;  // the print system answered one of the run's prints
     std::vector<RunJob> jobs;
 };
 
@@ -135,7 +138,15 @@ bool runWaitedOut() {
 }
 
 void noteWait(const printsystem::Session& session) {
-    if (runState().depth > 0 && session.waitedOut()) runState().waitedOut = true;
+    if (runState().depth == 0) return;
+    if (session.waitedOut()) runState().waitedOut = true;
+    if (session.answered()) runState().answered = true;
+}
+
+// A session of the open run: a print system that answered the run and cannot be reached now
+// stopped answering, in every line alike.
+void joinRun(printsystem::Session& session) {
+    if (runState().depth > 0 && runState().answered) session.answeredBefore();
 }
 
 // Printer Setup only asks whether the print system has a printer: it answers within five
@@ -271,7 +282,11 @@ bool judge(PrintOutcome& o, const printsystem::JobState& job,
     auto gaveUp = [&] {
         o.result = Result::Failed;
         o.err = errPrinter;
-        o.reason = endedReason(job);
+        // The scheduler cancels the jobs of a queue it deletes, as if by their owner.
+        o.reason = printer.gone ? QStringLiteral(
+                                      "the job was lost with its printer's queue, "
+                                      "which was deleted")
+                                : endedReason(job);
         return true;
     };
     const bool stopped = printer.found && printer.stopped;
@@ -455,6 +470,7 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     // A print of its own follows its job within its wait; a run's prints leave theirs to the run.
     const bool follow = runState().depth == 0;
     Session session{QDeadlineTimer(printsystem::waitBudget())};
+    joinRun(session);
     const QString chosen = win::ChosenPrinterName();
     win::JobOptions options = win::PrinterJobOptions();
     PrintOutcome o;
@@ -525,10 +541,11 @@ PrintRun::PrintRun() {
 PrintRun::~PrintRun() {
     if (--runState().depth > 0) return;
     runState().waitedOut = false;
+    runState().answered = false;
     runState().jobs.clear();
 }
 
-void FollowRunJobs() {
+void FollowRunJobs(const std::function<void(const Following&)>& progress) {
     RunState& run = runState();
     if (run.depth != 1) return;
     // The jobs asked after, as copies the work off the window's thread may change.
@@ -542,22 +559,42 @@ void FollowRunJobs() {
     // stay as they were sent.
     if (!run.waitedOut) {
         printsystem::Session session{QDeadlineTimer(printsystem::waitBudget())};
+        joinRun(session);
+        // How the wait stands, told on the window's thread while the wait lasts.
+        auto live = std::make_shared<std::atomic<bool>>(true);
+        const auto tell = [&progress, live](Following now) {
+            if (!progress || !QCoreApplication::instance()) return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&progress, live, now] {
+                    if (*live) progress(now);
+                },
+                Qt::QueuedConnection);
+        };
+        if (progress) progress({int(open.size()), 0});
         inBusySpell([&] {
+            Following told{int(open.size()), 0};
             for (bool underWay = true; underWay;) {
                 underWay = false;
+                Following now;
                 std::map<QString, printsystem::PrinterState> printers;  // asked once a round
                 for (RunJob& j : open) {
-                    if (j.followed) continue;
-                    const printsystem::JobState st = session.jobState(j.o.job);
-                    if (st.answered && !printers.count(j.o.printer))
-                        printers[j.o.printer] = session.printerState(j.o.printer);
-                    j.followed = judge(j.o, st, printers[j.o.printer]);
+                    if (!j.followed) {
+                        const printsystem::JobState st = session.jobState(j.o.job);
+                        if (st.answered && !printers.count(j.o.printer))
+                            printers[j.o.printer] = session.printerState(j.o.printer);
+                        j.followed = judge(j.o, st, printers[j.o.printer]);
+                    }
                     underWay = underWay || !j.followed;
+                    now.underWay += j.followed ? 0 : 1;
+                    now.printed += j.followed && j.o.result == PrintOutcome::Result::Printed;
                 }
+                if (now.underWay != told.underWay) tell(told = now);
                 underWay = underWay && session.pause();
             }
             return 0;
         });
+        *live = false;
         noteWait(session);
     }
     for (size_t n = 0; n < at.size(); ++n) {
@@ -624,7 +661,8 @@ QString savedReason(const PrintOutcome& o) {
 }
 
 QString failureText(const PrintOutcome& o) {
-    return QStringLiteral("Print failed on printer \"%1\": %2").arg(o.printer, o.reason);
+    const QString job = o.job > 0 ? QStringLiteral(" (job %1)").arg(o.job) : QString();
+    return QStringLiteral("Print failed on printer \"%1\"%2: %3").arg(o.printer, job, o.reason);
 }
 
 QString pdfFailureText(const QString& reason) {

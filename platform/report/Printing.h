@@ -107,10 +107,18 @@ class PrintRun {
     PrintRun& operator=(const PrintRun&) = delete;
 };
 
+// How the following of a run's jobs stands: those still under way, and those of the jobs followed
+// that have printed so far.
+struct Following {
+    int underWay = 0;
+    int printed = 0;
+};
 // Follows the jobs of the outermost open run that were under way when they were sent, as
 // PrintRun says; inside an inner run it does nothing (the outermost one follows them all).
-// Each job is followed once.
-void FollowRunJobs();
+// Each job is followed once. `progress`, on the window's thread, hears how the wait stands when
+// it begins and whenever a job ends while it lasts (never when there is nothing to follow, nor
+// once it has returned), so that the clerk is told what the program waits for.
+void FollowRunJobs(const std::function<void(const Following&)>& progress = {});
 // A job of the open run that the run has still to follow: Sent, and not yet asked after by
 // FollowRunJobs. What is said of it waits for that.
 bool AwaitsFollowing(const PrintOutcome& outcome);
@@ -134,7 +142,8 @@ void ShowPrintSystemProblem(const QString& problem);
 // "No printer is chosen in Printer Setup and there is no default printer" (or the chosen
 // printer's gone, with no default printer).
 QString savedReason(const PrintOutcome& outcome);
-// "Print failed on printer \"X\": <reason>" (Failed, errPrinter).
+// "Print failed on printer \"X\" (job 14): <reason>" (Failed, errPrinter; the job's number when
+// the print system took it).
 QString failureText(const PrintOutcome& outcome);
 // "The PDF could not be written: <reason>" (a PDF file's reason in words).
 QString pdfFailureText(const QString& reason);

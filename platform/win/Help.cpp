@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -60,7 +62,8 @@ QString mapFileOf(const QString& html) {
 // The help window is an ordinary window of the desktop that belongs to the window it was asked
 // from (the modal window, else the active one): that window's modality leaves it its keys, so
 // Escape closes it, and the window manager keeps it over that window (Dialogs.h). It opens beside
-// that window where the screen has room, else at the screen's right edge.
+// that window where the screen has room, else where it covers the least of it, never over the
+// control with the focus (placeHelp).
 QTextBrowser* helpWindow(bool create) {
     static QPointer<QTextBrowser> window;
     if (!create || !qobject_cast<QApplication*>(QCoreApplication::instance())) return window;
@@ -76,9 +79,44 @@ QTextBrowser* helpWindow(bool create) {
     return window;
 }
 
-// Beside `from`, the window the clerk asked from: to its right, else to its left, else at the
-// right edge of the screen (also with no `from`) and no wider than leaves that window's middle
-// free; whole on the screen.
+// Keeps help with the window it was asked from while both are open: over it whenever that window
+// is activated (a window manager keeps a modal window above the transients of its own windows,
+// help among them), and closed once that window is closed.
+class Keeper : public QObject {
+  public:
+    static Keeper& instance() {
+        static auto* keeper = new Keeper(qApp);
+        return *keeper;
+    }
+    void keep(QWidget* help, QWidget* from) {
+        if (from_ == from) return;
+        if (from_) from_->removeEventFilter(this);
+        help_ = help;
+        from_ = from;
+        if (from) from->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != from_ || !help_ || !help_->isVisible()) return false;
+        if (event->type() == QEvent::WindowActivate) {
+            QTimer::singleShot(0, help_, [help = help_] {
+                if (help && help->isVisible()) help->raise();
+            });
+        } else if ((event->type() == QEvent::Hide && !event->spontaneous()) ||
+                   event->type() == QEvent::Close) {
+            help_->close();
+        }
+        return false;
+    }
+
+  private:
+    explicit Keeper(QObject* parent) : QObject(parent) {}
+    QPointer<QWidget> help_;
+    QPointer<QWidget> from_;
+};
+
+// Help placed for `from`, the window it is asked from (placeHelp), when it opens.
 void placeBeside(QTextBrowser* window, const QWidget* from) {
     if (window->isVisible()) return;
     QScreen* screen = from ? from->screen() : QGuiApplication::primaryScreen();
@@ -86,26 +124,22 @@ void placeBeside(QTextBrowser* window, const QWidget* from) {
         window->resize(640, 560);
         return;
     }
-    // Room for the window manager's frame around the window.
-    constexpr int kFrame = 16;
-    constexpr int kNarrowest = 400;
-    const QRect room = screen->availableGeometry().adjusted(kFrame, 40, -kFrame, -kFrame);
-    QSize size = QSize(640, 560).boundedTo(room.size());
-    QRect place(QPoint(room.right() - size.width() + 1, room.top()), size);
+    // The window manager frames help as it frames the window it was asked from.
+    QMargins frame;
+    QRect owner;
+    QRect focus;
     if (from) {
-        const QRect frame = from->frameGeometry().contains(from->geometry()) ? from->frameGeometry()
-                                                                             : from->geometry();
-        if (frame.right() + kFrame + size.width() <= room.right()) {
-            place.moveLeft(frame.right() + kFrame);
-        } else if (frame.left() - kFrame - size.width() >= room.left()) {
-            place.moveRight(frame.left() - kFrame);
-        } else {
-            place.setLeft(std::min(std::max(place.left(), frame.center().x() + kFrame),
-                                   room.right() - kNarrowest));
-        }
-        place.moveTop(std::clamp(frame.top(), room.top(), room.bottom() - place.height() + 1));
+        owner = from->frameGeometry().contains(from->geometry()) ? from->frameGeometry()
+                                                                 : from->geometry();
+        const QRect inner = from->geometry();
+        frame = QMargins(inner.left() - owner.left(), inner.top() - owner.top(),
+                         owner.right() - inner.right(), owner.bottom() - inner.bottom());
+        if (const QWidget* f = from->focusWidget(); f && f != from && f->isVisible())
+            focus = QRect(f->mapToGlobal(QPoint(0, 0)), f->size());
     }
-    window->resize(place.size());
+    const QRect place =
+        placeHelp(QSize(640, 560).grownBy(frame), screen->availableGeometry(), owner, focus);
+    window->resize(place.size().shrunkBy(frame));
     window->move(place.topLeft());
 }
 
@@ -118,6 +152,7 @@ void showHelp(QTextBrowser* window) {
         window->winId();
         window->windowHandle()->setTransientParent(from->windowHandle());
     }
+    Keeper::instance().keep(window, from);
     if (!window->isVisible()) WindowOpening(*window);
     window->show();
     window->raise();
@@ -213,6 +248,57 @@ bool ShowHelpContext(const QString& file, qint32 contextId) {
 
 QTextBrowser* HelpWindow() {
     return helpWindow(false);
+}
+
+QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const QRect& focus) {
+    constexpr int kGap = 8;
+    constexpr QSize kLeast(400, 300);
+    size = size.boundedTo(room.size());
+    const auto fitted = [&room](QRect r) {
+        r.moveLeft(std::clamp(r.left(), room.left(), room.right() - r.width() + 1));
+        r.moveTop(std::clamp(r.top(), room.top(), room.bottom() - r.height() + 1));
+        return r;
+    };
+    if (owner.isEmpty())
+        return fitted(QRect(QPoint(room.right() - size.width() + 1, room.top()), size));
+    // Beside it, to its right, else to its left, its top level with the window's.
+    const QRect right(QPoint(owner.right() + 1 + kGap, owner.top()), size);
+    const QRect left(QPoint(owner.left() - kGap - size.width(), owner.top()), size);
+    for (const QRect& beside : {right, left}) {
+        const QRect r = fitted(beside);
+        if (!r.intersects(owner)) return r;
+    }
+    // Else where it covers the least of the window, never the control with the focus: against
+    // an edge of the screen or of the window, as large as it can be there down to the least.
+    const auto covered = [&owner](const QRect& r) {
+        const QRect both = r.intersected(owner);
+        return qint64(both.width()) * both.height();
+    };
+    std::optional<QRect> best;
+    qint64 least = 0;
+    for (int step = 0; step <= 4; ++step) {
+        const QSize s(
+            size.width() - (size.width() - std::min(size.width(), kLeast.width())) * step / 4,
+            size.height() - (size.height() - std::min(size.height(), kLeast.height())) * step / 4);
+        const int xs[] = {room.left(), room.right() - s.width() + 1,
+                          owner.left() - kGap - s.width(), owner.right() + 1 + kGap};
+        const int ys[] = {room.top(), room.bottom() - s.height() + 1, owner.top(),
+                          owner.top() - kGap - s.height(), owner.bottom() + 1 + kGap};
+        for (const int x : xs) {
+            for (const int y : ys) {
+                const QRect r = fitted(QRect(QPoint(x, y), s));
+                if (!focus.isEmpty() && r.intersects(focus)) continue;
+                // Of two that cover as much, the larger.
+                const qint64 c = covered(r);
+                if (!best || c < least || (c == least && s.width() > best->width())) {
+                    best = r;
+                    least = c;
+                }
+            }
+        }
+        if (best && least == 0) break;
+    }
+    return best ? *best : fitted(right);
 }
 
 }  // namespace win

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QRect>
 #include <QSet>
 #include <QString>
 
@@ -9,7 +10,8 @@ class QTextBrowser;
 // the same name with the suffix ".map" that gives the topic of each context number and keyword:
 //   context <number> <anchor>
 //   keyword <anchor> <keyword text>
-// The help opens in one modeless help window, titled "Rollwerk Help", which every help call reuses.
+// The help opens in one modeless help window, titled "Rollwerk Help", which every help call reuses;
+// it stays over the window it was asked from while both are open, and closes with it.
 namespace win {
 
 // The keyword of the topic that the main window's Help command opens.
@@ -42,5 +44,12 @@ bool ShowHelpContext(const QString& file, qint32 contextId);
 
 // The help window, or nullptr while none was opened.
 QTextBrowser* HelpWindow();
+
+// Where help's window (its frame, of `size`) goes on the screen's `room`, asked from the window
+// whose frame is `owner` (empty: none) with the control of the focus at `focus`: beside the
+// window, to its right, else its left, where the room is; else where it covers the least of the
+// window (smaller, down to 400 x 300, where that covers less), never over `focus`. Whole in the
+// room; its top level with the window's where it can be.
+QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const QRect& focus);
 
 }  // namespace win

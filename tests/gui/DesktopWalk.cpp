@@ -465,6 +465,13 @@ void DesktopWalk::checkByKeys(const Window& screen, const Walk& w) {
     })) << "Check/Save showed nothing";
     if (findings) {
         ASSERT_TRUE(program_.waitActiveInProgram(findings->id));
+        // The report lies within the screen it covers.
+        const QRect over = desktop_.frameGeometry(screen.id);
+        const QRect report = desktop_.frameGeometry(findings->id);
+        EXPECT_TRUE(over.contains(report))
+            << "the edit-check report (" << report.x() << "," << report.y() << " " << report.width()
+            << "x" << report.height() << ") does not lie within its screen (" << over.x() << ","
+            << over.y() << " " << over.width() << "x" << over.height() << ")";
         desktop_.key("Escape");
         ASSERT_TRUE(waitFor([&] { return !desktop_.exists(findings->id); }));
     } else if (!w.checkRefused.empty()) {

@@ -157,8 +157,11 @@ constexpr const char* kDistrict = "School District Attendance";
 // A charter school's certified export file, as the export names it.
 constexpr const char* kExportFile = "RollwerkV4_05_2_98_98765_9801001_Dec_29_2026_10_15_00";
 constexpr const char* kSupplemental = "Supplemental Attendance";
+// School District Attendance's first box.
+constexpr const char* kFirstBox = "txtELEM_REGSCHL_KINDER";
 
-const std::vector<Row>& rows() {
+// Rows whose keys or clicks open, close or reach the main window, the logon and the screens.
+const std::vector<Row>& screenRows() {
     static const std::vector<Row> table = {
         {"LogoutThenTheUserNameAndReturn",
          [](KeysReachTheirWindow& t) { return t.loggedOn(walkOf(kDistrict)); }, "alt+f l",
@@ -191,96 +194,6 @@ const std::vector<Row>& rows() {
              EXPECT_EQ(at(back->window(main->id)->rect), at(before->rect));
              EXPECT_EQ(at(t.desktop().geometry(main->id)), at(before->rect));
          }},
-        {"AddNewThenThePicksAndReturn",
-         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "alt+a", "",
-         "Down Tab Down Down Return", "", "", "Add New Record",
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
-             const Walk& w = walkOf(kSupplemental);
-             // Return added the row with both picks: without either the dialog would have said
-             // which to select, and stayed.
-             ASSERT_NO_FATAL_FAILURE(t.expectTheAddedRowSaved(beneath, w));
-             const auto picked = rwtest::query(
-                 t.program().database(),
-                 "select count(*) from " + std::string(w.table) + leaKey(w) +
-                     " and RES_COUNTY_ID > 0 and RES_SCHOOL_DISTRICT_ID > 0");
-             EXPECT_EQ(picked.at(0).at(0), "1") << "the row has not both residence picks";
-             EXPECT_TRUE(t.program().boxes().size() == w.notices.size())
-                 << "a box came: " << t.program().boxes().back().text.toStdString();
-             (void)was;
-         }},
-        {"ExportCertifiedDataThenEscape",
-         [](KeysReachTheirWindow& t) { return t.loggedOn(walkOf(kDistrict)); }, "alt+f e c", "",
-         "Escape", "", "", "Export Certified",
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
-             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Export Certified")))
-                 << "Escape did not close the export dialog";
-             t.expectMainAloneAndActive(0);
-             // The main window's focus is where it was.
-             const Control* focusWas = was.focused(beneath.id);
-             ASSERT_TRUE(focusWas);
-             EXPECT_TRUE(t.program().waitForFocus(beneath.id, focusWas->name));
-         }},
-        {"SelectFileThenEscape",
-         [](KeysReachTheirWindow& t) {
-             return t.openedByKeys(walkOf(kDistrict), "alt+f i c", "Importing Certified Data");
-         },
-         "alt+s", "", "Escape", "", "", "Import Data File",
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
-             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Import Data File$")))
-                 << "Escape did not close the file dialog";
-             // The import window as it was: active, no file chosen, its focus where it was, and
-             // no box (a file chosen would have been imported or refused with one).
-             ASSERT_TRUE(t.program().waitActiveInProgram(beneath.id));
-             const Control* focusWas = was.focused(beneath.id);
-             ASSERT_TRUE(focusWas);
-             const auto now = t.program().waitForFocus(beneath.id, focusWas->name);
-             ASSERT_TRUE(now);
-             const Control* name = now->control(beneath.id, "txtFileName");
-             ASSERT_TRUE(name);
-             EXPECT_EQ(name->text.toStdString(), "");
-             size_t boxes = 0;
-             for (const Box& b : t.program().boxes()) boxes += b.kind == "box";
-             EXPECT_EQ(boxes, 0u) << "a box came";
-         }},
-        {"SelectFileListsTheExportFileAlone",
-         [](KeysReachTheirWindow& t) -> std::optional<Window> {
-             auto window =
-                 t.openedByKeys(walkOf(kDistrict), "alt+f i c", "Importing Certified Data");
-             // Beside an export file (its name has no extension), a file with one and a file
-             // of another name.
-             const std::filesystem::path folder = t.program().folder() / "Import";
-             for (const char* name : {kExportFile, "notes.txt", "Other_file"}) {
-                 QFile f(QString::fromStdString((folder / name).string()));
-                 if (!f.open(QIODevice::WriteOnly)) {
-                     ADD_FAILURE() << "no file in " << folder;
-                     return std::nullopt;
-                 }
-                 f.write("x");
-             }
-             return window;
-         },
-         "alt+s", "", "", "", "", "Import Data File",
-         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
-             const auto dialog =
-                 t.desktop().waitForWindow(QRegularExpression("^Import Data File$"));
-             ASSERT_TRUE(dialog);
-             // From the name box back into the list, whose first entry Home and Space pick: the
-             // name box then shows it. The dialog opens on the export files, and lists that one.
-             ASSERT_TRUE(t.program().waitForFocus(dialog->id, "fileNameEdit"));
-             t.desktop().key("shift+Tab");
-             std::optional<Snapshot> picked;
-             ASSERT_TRUE(waitFor([&] {
-                 t.desktop().key("Home space");
-                 picked = t.program().snapshot();
-                 const Control* name =
-                     picked ? picked->control(dialog->id, "fileNameEdit") : nullptr;
-                 return name && !name->text.isEmpty();
-             })) << "the list shows no file";
-             EXPECT_EQ(picked->control(dialog->id, "fileNameEdit")->text.toStdString(),
-                       kExportFile);
-             t.desktop().key("Escape");
-             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Import Data File$")));
-         }},
         {"AScreenClosedThenThePeriodMenusKeysDuringThePleaseWait",
          [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "",
          "alt+p 1", "", "", "Rollwerk MAIN MENU",
@@ -294,40 +207,6 @@ const std::vector<Row>& rows() {
              EXPECT_TRUE(
                  t.desktop().windows(QRegularExpression("^School District Attendance \\\\")).empty())
                  << "the click opened the screen closed before it";
-         }},
-        // The keys after the Return that closes the dialog are the screen's: Ctrl+S typed as
-        // soon as the dialog is gone saves the row, and the screen goes on taking its shortcuts.
-        // A fault of this kind shows now and then: the screen is closed, its row deleted and the
-        // same done again, a few times over.
-        {"AddNewThenThePicksReturnAndCtrlSAsSoonAsTheDialogIsGone",
-         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "alt+a", "",
-         "Down Tab Down Down Return", "", "", "Add New Record",
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
-             const Walk& w = walkOf(kSupplemental);
-             constexpr int kRuns = 15;
-             std::optional<Window> screen = beneath;
-             for (int run = 1; run <= kRuns; ++run) {
-                 SCOPED_TRACE("run " + std::to_string(run) + " of " + std::to_string(kRuns));
-                 if (run > 1) {
-                     screen = t.reopened(w);
-                     ASSERT_TRUE(screen);
-                     const size_t journaled = t.program().journal().size();
-                     t.desktop().key("alt+a Down Tab Down Down Return", 5);
-                     ASSERT_TRUE(t.program().waitForActivation("Add New Record", journaled))
-                         << "no dialog";
-                 }
-                 ASSERT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
-                     << "the dialog did not close";
-                 t.desktop().key("ctrl+s", 5);
-                 EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "Ctrl+S was lost";
-                 t.expectActiveOnTop(*screen, "the screen");
-                 // Its shortcuts still work: Ctrl+E closes it (saved, it asks nothing).
-                 t.desktop().key("ctrl+e", 5);
-                 ASSERT_TRUE(waitFor([&] { return !t.desktop().exists(screen->id); }))
-                     << "Ctrl+E did not close the screen";
-                 t.expectMainAloneAndActive(run * w.notices.size());
-                 if (::testing::Test::HasFailure()) return;
-             }
          }},
         // A double-click on the screen row's selector opens the screen over the main window.
         {"ADoubleClickOnAScreenRowOpensTheScreenOnTop",
@@ -348,42 +227,6 @@ const std::vector<Row>& rows() {
              const GridRow* r = was.row(beneath.id, "dgForms", kDistrict);
              ASSERT_TRUE(r) << "no row of the screen";
              t.desktop().doubleClick(r->selector.center());
-         }},
-        // A double-click on Add New opens the dialog over the screen, and it takes the keys.
-        {"ADoubleClickOnAddNewOpensTheDialogOnTop",
-         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "", "", "",
-         "", "", "Add New Record",
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
-             const Walk& w = walkOf(kSupplemental);
-             const auto dialog = t.desktop().waitForWindow(QRegularExpression("^Add New Record$"));
-             ASSERT_TRUE(dialog);
-             t.expectActiveOnTop(*dialog, "the dialog");
-             EXPECT_TRUE(t.desktop().above(dialog->id, beneath.id))
-                 << "the dialog is behind the screen";
-             t.desktop().key("Down Tab Down Down Return", 5);
-             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
-                 << "the keys did not reach the dialog";
-             t.expectActiveOnTop(beneath, "the screen");
-             t.desktop().key("ctrl+s", 5);
-             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "no row was added";
-         },
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
-             const Control* add = was.control(beneath.id, "cmdAddNew");
-             ASSERT_TRUE(add) << "no Add New";
-             t.desktop().doubleClick(add->rect.center());
-         }},
-        // F1 opens the help over the screen; Escape closes it, and the screen has the keys again.
-        {"F1ThenEscapeClosesTheHelp",
-         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "F1", "", "", "",
-         "", "Rollwerk Help",
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
-             const auto help = t.desktop().waitForWindow(QRegularExpression("^Rollwerk Help$"));
-             ASSERT_TRUE(help);
-             EXPECT_TRUE(t.desktop().waitActiveOnTop(help->id)) << "the help is not on top";
-             t.desktop().key("Escape", 5);
-             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
-                 << "Escape did not close the help";
-             t.expectActiveOnTop(beneath, "the screen");
          }},
         // A click on Deselect All (of the screen list) during the "Please Wait" of the main
         // window's refresh acts once the refresh is over: the list it refreshed from the stored
@@ -426,79 +269,6 @@ const std::vector<Row>& rows() {
              EXPECT_TRUE(waitFor([&] {
                  return rwtest::scalar(t.program().database(), stillSelected) == "0";
              })) << "the click on Deselect All was lost: the listed screens are still selected";
-         }},
-        // Add New, the picks, Return and Ctrl+S in one run of keys, the dialog held from the
-        // focus until all are typed: the row is added and saved, and the screen takes its
-        // shortcuts after.
-        {"AddNewThePicksReturnAndCtrlSInOneRunOfKeys",
-         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); },
-         "alt+a",
-         "",
-         "Down Tab Down Down Return ctrl+s",
-         "",
-         "",
-         "Add New Record",
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
-             const Walk& w = walkOf(kSupplemental);
-             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
-                 << "the dialog did not close";
-             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; }))
-                 << "the row was added and not saved";
-             t.expectActiveOnTop(beneath, "the screen");
-             t.desktop().key("ctrl+e", 5);
-             EXPECT_TRUE(waitFor([&] { return !t.desktop().exists(beneath.id); }))
-                 << "the screen takes no shortcut";
-         },
-         {},
-         true},
-        // Add New typed, and the picks and Return sent by another client (an on-screen keyboard)
-        // to a window of the program before the dialog has the focus (the main window: the tool
-        // sends to a window without the focus, and types to the one with it): they are the
-        // clerk's keys, the dialog's.
-        {"KeysAnotherClientSendsAreTheClerksAndReachTheDialog",
-         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "", "", "",
-         "", "", "Add New Record",
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
-             t.expectTheAddedRowSaved(beneath, walkOf(kSupplemental));
-         },
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
-             (void)beneath;
-             t.desktop().key("alt+a", 5);
-             t.desktop().sendKeys(t.mainWindow().id, "Down Tab Down Down Return");
-         },
-         true},
-        // F1 and Escape in one run of keys, the help held from the focus until both are typed:
-        // Escape closes the help, and the screen stays with the keys.
-        {"F1AndEscapeInOneRunOfKeysCloseTheHelpAlone",
-         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); },
-         "F1",
-         "",
-         "Escape",
-         "",
-         "",
-         kDistrict,
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
-             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
-                 << "Escape did not close the help";
-             t.expectActiveOnTop(beneath, "the screen");
-             EXPECT_TRUE(t.desktop().exists(beneath.id)) << "Escape closed the screen";
-             EXPECT_EQ(t.program().boxes().size(), walkOf(kDistrict).notices.size())
-                 << "a box came";
-         },
-         {},
-         true},
-        // File > Printer Setup and Return in one run of keys: the box that says the print
-        // system cannot be reached stays up until a Return typed once it can be read.
-        {"PrinterSetupAndReturnInOneRunOfKeysLeaveItsBoxUp",
-         [](KeysReachTheirWindow& t) { return t.loggedOn(walkOf(kDistrict)); }, "alt+f u", "",
-         "Return", "", "", "Rollwerk",
-         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
-             const auto box = t.program().waitForBox("");
-             ASSERT_TRUE(box) << "no box";
-             ASSERT_TRUE(t.program().waitForBoxKeys(box->text))
-                 << "the box was answered before it could be read";
-             ASSERT_TRUE(t.program().answerBox(box->text));
-             t.expectMainAloneAndActive(1);
          }},
         // A click on the main window beneath a screen and a digit at once: the screen comes back
         // with its figure as typed, and the digit goes on after it.
@@ -596,6 +366,326 @@ const std::vector<Row>& rows() {
              t.desktop().drag(on.topLeft() + QPoint(10, 8), on.center());
          }},
     };
+    return table;
+}
+
+// Rows whose keys open a dialog of a window (Add New Record, the import windows, their file
+// selection, Printer Setup) and go on into it.
+const std::vector<Row>& dialogRows() {
+    static const std::vector<Row> table = {
+        {"AddNewThenThePicksAndReturn",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "alt+a", "",
+         "Down Tab Down Down Return", "", "", "Add New Record",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
+             const Walk& w = walkOf(kSupplemental);
+             // Return added the row with both picks: without either the dialog would have said
+             // which to select, and stayed.
+             ASSERT_NO_FATAL_FAILURE(t.expectTheAddedRowSaved(beneath, w));
+             const auto picked = rwtest::query(
+                 t.program().database(),
+                 "select count(*) from " + std::string(w.table) + leaKey(w) +
+                     " and RES_COUNTY_ID > 0 and RES_SCHOOL_DISTRICT_ID > 0");
+             EXPECT_EQ(picked.at(0).at(0), "1") << "the row has not both residence picks";
+             EXPECT_TRUE(t.program().boxes().size() == w.notices.size())
+                 << "a box came: " << t.program().boxes().back().text.toStdString();
+             (void)was;
+         }},
+        {"ExportCertifiedDataThenEscape",
+         [](KeysReachTheirWindow& t) { return t.loggedOn(walkOf(kDistrict)); }, "alt+f e c", "",
+         "Escape", "", "", "Export Certified",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Export Certified")))
+                 << "Escape did not close the export dialog";
+             t.expectMainAloneAndActive(0);
+             // The main window's focus is where it was.
+             const Control* focusWas = was.focused(beneath.id);
+             ASSERT_TRUE(focusWas);
+             EXPECT_TRUE(t.program().waitForFocus(beneath.id, focusWas->name));
+         }},
+        {"SelectFileThenEscape",
+         [](KeysReachTheirWindow& t) {
+             return t.openedByKeys(walkOf(kDistrict), "alt+f i c", "Importing Certified Data");
+         },
+         "alt+s", "", "Escape", "", "", "Import Data File",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Import Data File$")))
+                 << "Escape did not close the file dialog";
+             // The import window as it was: active, no file chosen, its focus where it was, and
+             // no box (a file chosen would have been imported or refused with one).
+             ASSERT_TRUE(t.program().waitActiveInProgram(beneath.id));
+             const Control* focusWas = was.focused(beneath.id);
+             ASSERT_TRUE(focusWas);
+             const auto now = t.program().waitForFocus(beneath.id, focusWas->name);
+             ASSERT_TRUE(now);
+             const Control* name = now->control(beneath.id, "txtFileName");
+             ASSERT_TRUE(name);
+             EXPECT_EQ(name->text.toStdString(), "");
+             size_t boxes = 0;
+             for (const Box& b : t.program().boxes()) boxes += b.kind == "box";
+             EXPECT_EQ(boxes, 0u) << "a box came";
+         }},
+        {"SelectFileListsTheExportFileAlone",
+         [](KeysReachTheirWindow& t) -> std::optional<Window> {
+             auto window =
+                 t.openedByKeys(walkOf(kDistrict), "alt+f i c", "Importing Certified Data");
+             // Beside an export file (its name has no extension), a file with one and a file
+             // of another name.
+             const std::filesystem::path folder = t.program().folder() / "Import";
+             for (const char* name : {kExportFile, "notes.txt", "Other_file"}) {
+                 QFile f(QString::fromStdString((folder / name).string()));
+                 if (!f.open(QIODevice::WriteOnly)) {
+                     ADD_FAILURE() << "no file in " << folder;
+                     return std::nullopt;
+                 }
+                 f.write("x");
+             }
+             return window;
+         },
+         "alt+s", "", "", "", "", "Import Data File",
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             const auto dialog =
+                 t.desktop().waitForWindow(QRegularExpression("^Import Data File$"));
+             ASSERT_TRUE(dialog);
+             // From the name box back into the list, whose first entry Home and Space pick: the
+             // name box then shows it. The dialog opens on the export files, and lists that one.
+             ASSERT_TRUE(t.program().waitForFocus(dialog->id, "fileNameEdit"));
+             t.desktop().key("shift+Tab");
+             std::optional<Snapshot> picked;
+             ASSERT_TRUE(waitFor([&] {
+                 t.desktop().key("Home space");
+                 picked = t.program().snapshot();
+                 const Control* name =
+                     picked ? picked->control(dialog->id, "fileNameEdit") : nullptr;
+                 return name && !name->text.isEmpty();
+             })) << "the list shows no file";
+             EXPECT_EQ(picked->control(dialog->id, "fileNameEdit")->text.toStdString(),
+                       kExportFile);
+             t.desktop().key("Escape");
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Import Data File$")));
+         }},
+        // The keys after the Return that closes the dialog are the screen's: Ctrl+S typed as
+        // soon as the dialog is gone saves the row, and the screen goes on taking its shortcuts.
+        // A fault of this kind shows now and then: the screen is closed, its row deleted and the
+        // same done again, a few times over.
+        {"AddNewThenThePicksReturnAndCtrlSAsSoonAsTheDialogIsGone",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "alt+a", "",
+         "Down Tab Down Down Return", "", "", "Add New Record",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             const Walk& w = walkOf(kSupplemental);
+             constexpr int kRuns = 15;
+             std::optional<Window> screen = beneath;
+             for (int run = 1; run <= kRuns; ++run) {
+                 SCOPED_TRACE("run " + std::to_string(run) + " of " + std::to_string(kRuns));
+                 if (run > 1) {
+                     screen = t.reopened(w);
+                     ASSERT_TRUE(screen);
+                     const size_t journaled = t.program().journal().size();
+                     t.desktop().key("alt+a Down Tab Down Down Return", 5);
+                     ASSERT_TRUE(t.program().waitForActivation("Add New Record", journaled))
+                         << "no dialog";
+                 }
+                 ASSERT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
+                     << "the dialog did not close";
+                 t.desktop().key("ctrl+s", 5);
+                 EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "Ctrl+S was lost";
+                 t.expectActiveOnTop(*screen, "the screen");
+                 // Its shortcuts still work: Ctrl+E closes it (saved, it asks nothing).
+                 t.desktop().key("ctrl+e", 5);
+                 ASSERT_TRUE(waitFor([&] { return !t.desktop().exists(screen->id); }))
+                     << "Ctrl+E did not close the screen";
+                 t.expectMainAloneAndActive(run * w.notices.size());
+                 if (::testing::Test::HasFailure()) return;
+             }
+         }},
+        // A double-click on Add New opens the dialog over the screen, and it takes the keys.
+        {"ADoubleClickOnAddNewOpensTheDialogOnTop",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "", "", "",
+         "", "", "Add New Record",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             const Walk& w = walkOf(kSupplemental);
+             const auto dialog = t.desktop().waitForWindow(QRegularExpression("^Add New Record$"));
+             ASSERT_TRUE(dialog);
+             t.expectActiveOnTop(*dialog, "the dialog");
+             EXPECT_TRUE(t.desktop().above(dialog->id, beneath.id))
+                 << "the dialog is behind the screen";
+             t.desktop().key("Down Tab Down Down Return", 5);
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
+                 << "the keys did not reach the dialog";
+             t.expectActiveOnTop(beneath, "the screen");
+             t.desktop().key("ctrl+s", 5);
+             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; })) << "no row was added";
+         },
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot& was) {
+             const Control* add = was.control(beneath.id, "cmdAddNew");
+             ASSERT_TRUE(add) << "no Add New";
+             t.desktop().doubleClick(add->rect.center());
+         }},
+        // Add New, the picks, Return and Ctrl+S in one run of keys, the dialog held from the
+        // focus until all are typed: the row is added and saved, and the screen takes its
+        // shortcuts after.
+        {"AddNewThePicksReturnAndCtrlSInOneRunOfKeys",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); },
+         "alt+a",
+         "",
+         "Down Tab Down Down Return ctrl+s",
+         "",
+         "",
+         "Add New Record",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             const Walk& w = walkOf(kSupplemental);
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Add New Record$")))
+                 << "the dialog did not close";
+             EXPECT_TRUE(waitFor([&] { return t.rowsOf(w) == 1; }))
+                 << "the row was added and not saved";
+             t.expectActiveOnTop(beneath, "the screen");
+             t.desktop().key("ctrl+e", 5);
+             EXPECT_TRUE(waitFor([&] { return !t.desktop().exists(beneath.id); }))
+                 << "the screen takes no shortcut";
+         },
+         {},
+         true},
+        // Add New typed, and the picks and Return sent by another client (an on-screen keyboard)
+        // to a window of the program before the dialog has the focus (the main window: the tool
+        // sends to a window without the focus, and types to the one with it): they are the
+        // clerk's keys, the dialog's.
+        {"KeysAnotherClientSendsAreTheClerksAndReachTheDialog",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "", "", "",
+         "", "", "Add New Record",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             t.expectTheAddedRowSaved(beneath, walkOf(kSupplemental));
+         },
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             (void)beneath;
+             t.desktop().key("alt+a", 5);
+             t.desktop().sendKeys(t.mainWindow().id, "Down Tab Down Down Return");
+         },
+         true},
+        // Two windows opened one after the other by one run of keys from the main window, the
+        // first held from the focus until all are typed: Importing ASCII Data, then its file
+        // selection by the access key of Select File; the keys typed after that key are the file
+        // selection's, none the import window's.
+        {"TwoWindowsOpenedInARowEachTakeTheKeysTypedForThem",
+         [](KeysReachTheirWindow& t) { return t.loggedOn(walkOf(kDistrict)); },
+         "alt+f i a",
+         "",
+         "alt+s Z q 9 1 W",
+         "",
+         "",
+         "Importing ASCII Data",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             const auto import =
+                 t.desktop().waitForWindow(QRegularExpression("^Importing ASCII Data$"));
+             ASSERT_TRUE(import);
+             // The file selection: a window besides the main window and the import window.
+             qulonglong dialog = 0;
+             const auto typed = t.program().waitForSnapshot([&](const Snapshot& s) {
+                 for (const Snapshot::Top& w : s.windows) {
+                     const Control* name = s.control(w.id, "fileNameEdit");
+                     if (w.id == beneath.id || w.id == import->id || !name) continue;
+                     dialog = w.id;
+                     return name->text == "Zq91W";
+                 }
+                 return false;
+             });
+             ASSERT_TRUE(typed) << "the file selection's name is not what was typed after Alt+S";
+             const Control* file = typed->control(import->id, "txtFile");
+             ASSERT_TRUE(file);
+             EXPECT_EQ(file->text.toStdString(), "") << "keys reached the import window";
+             t.desktop().key("Escape", 5);
+             EXPECT_TRUE(waitFor([&] { return !t.desktop().exists(dialog); }))
+                 << "Escape did not close the file selection";
+             EXPECT_TRUE(t.program().waitActiveInProgram(import->id));
+             t.desktop().key("alt+e", 5);
+             EXPECT_TRUE(waitFor([&] { return !t.desktop().exists(import->id); }));
+         },
+         {},
+         true},
+        // File > Printer Setup and Return in one run of keys: the box that says the print
+        // system cannot be reached stays up until a Return typed once it can be read.
+        {"PrinterSetupAndReturnInOneRunOfKeysLeaveItsBoxUp",
+         [](KeysReachTheirWindow& t) { return t.loggedOn(walkOf(kDistrict)); }, "alt+f u", "",
+         "Return", "", "", "Rollwerk",
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             const auto box = t.program().waitForBox("");
+             ASSERT_TRUE(box) << "no box";
+             ASSERT_TRUE(t.program().waitForBoxKeys(box->text))
+                 << "the box was answered before it could be read";
+             ASSERT_TRUE(t.program().answerBox(box->text));
+             t.expectMainAloneAndActive(1);
+         }},
+    };
+    return table;
+}
+
+// Rows whose keys open and close the help.
+const std::vector<Row>& helpRows() {
+    static const std::vector<Row> table = {
+        // F1 opens the help over the screen; Escape closes it, and the screen has the keys again.
+        {"F1ThenEscapeClosesTheHelp",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "F1", "", "", "",
+         "", "Rollwerk Help",
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             const auto help = t.desktop().waitForWindow(QRegularExpression("^Rollwerk Help$"));
+             ASSERT_TRUE(help);
+             EXPECT_TRUE(t.desktop().waitActiveOnTop(help->id)) << "the help is not on top";
+             t.desktop().key("Escape", 5);
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
+                 << "Escape did not close the help";
+             t.expectActiveOnTop(beneath, "the screen");
+         }},
+        // F1 and Escape in one run of keys, the help held from the focus until both are typed:
+        // Escape closes the help, and the screen stays with the keys.
+        {"F1AndEscapeInOneRunOfKeysCloseTheHelpAlone",
+         [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); },
+         "F1",
+         "",
+         "Escape",
+         "",
+         "",
+         kDistrict,
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
+                 << "Escape did not close the help";
+             t.expectActiveOnTop(beneath, "the screen");
+             EXPECT_TRUE(t.desktop().exists(beneath.id)) << "Escape closed the screen";
+             EXPECT_EQ(t.program().boxes().size(), walkOf(kDistrict).notices.size())
+                 << "a box came";
+         },
+         {},
+         true},
+        // Ctrl+A, two digits, F1, Escape and two digits in one burst from the screen's first box:
+        // the help opens and closes, and the box holds all four digits.
+        {"ABurstThroughTheHelpOpeningAndClosingKeepsEveryDigitInTheBox",
+         [](KeysReachTheirWindow& t) -> std::optional<Window> {
+             const auto screen = t.screenOpen(walkOf(kDistrict));
+             if (screen && !t.program().clickInto(screen->id, kFirstBox)) {
+                 ADD_FAILURE() << "no first box";
+                 return std::nullopt;
+             }
+             return screen;
+         },
+         "ctrl+a 1 2 F1", "", "Escape 3 4", "", "", kDistrict,
+         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
+                 << "Escape did not close the help";
+             t.expectActiveOnTop(beneath, "the screen");
+             EXPECT_TRUE(t.program().waitForSnapshot([&](const Snapshot& s) {
+                 const Control* c = s.control(beneath.id, kFirstBox);
+                 return c && c->text == "1234";
+             })) << "a digit was lost or doubled";
+         }},
+    };
+    return table;
+}
+
+// Every row, those of each kind one after another.
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = [] {
+        std::vector<Row> all;
+        for (const auto* part : {&screenRows(), &dialogRows(), &helpRows()})
+            all.insert(all.end(), part->begin(), part->end());
+        return all;
+    }();
     return table;
 }
 

@@ -1,8 +1,9 @@
 // What the window manager and a task bar are told of the program's windows: the logon window, the
 // main window and help are ordinary windows of the desktop (not dialogs, not transient for a
-// hidden leader); help opens beside the window it was asked from, not over its middle, and stays
-// over it when the clerk clicks there; a box is modal, over its owner, and asks for no minimise or
-// maximise.
+// hidden leader); help opens beside the window it was asked from, not over its middle nor over
+// the box with the focus, stays over it when the clerk clicks there and closes with a screen it
+// was asked from; the main window's status bar lies within it; a box is modal, over its owner,
+// and asks for no minimise or maximise.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,16 @@ TEST_F(WindowKinds, TheLogonWindowIsAnOrdinaryWindowAndItsBoxIsModalOverIt) {
 TEST_F(WindowKinds, TheMainWindowAndHelpAreOrdinaryWindowsAndHelpStaysBesideTheProgram) {
     const auto main = mainWithTheScreenListed(walkOf("School District Attendance"));
     ASSERT_TRUE(main);
+    // The status bar's panels lie within the window, the last (the date) as far inside its
+    // right edge as the first is inside its left.
+    const auto bar = program_.snapshot();
+    ASSERT_TRUE(bar);
+    const QRect inside = desktop_.geometry(main->id);
+    const Control* first = bar->control(main->id, "Panel1");
+    const Control* date = bar->control(main->id, "Panel5");
+    ASSERT_TRUE(first && date);
+    EXPECT_TRUE(inside.contains(date->rect)) << "the date panel runs past the window's edge";
+    EXPECT_EQ(inside.right() - date->rect.right(), first->rect.left() - inside.left());
     expectOrdinary(main->id, "the main window");
 
     desktop_.key("F1");
@@ -85,6 +96,47 @@ TEST_F(WindowKinds, TheMainWindowAndHelpAreOrdinaryWindowsAndHelpStaysBesideTheP
     desktop_.click(free);
     ASSERT_TRUE(desktop_.waitActive(main->id));
     EXPECT_TRUE(desktop_.above(help->id, main->id)) << "help sank behind the main window";
+}
+
+// Help asked from an entry screen with the focus in its first box: beside the screen where the
+// screen leaves room, else over the least of it and never over the box with the focus; over the
+// screen still after a click on the screen; and gone when the screen closes.
+TEST_F(WindowKinds, HelpFromAScreenLeavesItsFocusedBoxFreeStaysOverItAndClosesWithIt) {
+    const auto screen = openScreenPastNotices(walkOf("School District Attendance"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(program_.clickInto(screen->id, "txtELEM_REGSCHL_KINDER"));
+    const auto before = program_.waitForFocus(screen->id, "txtELEM_REGSCHL_KINDER");
+    ASSERT_TRUE(before);
+    const QRect box = before->control(screen->id, "txtELEM_REGSCHL_KINDER")->rect;
+
+    desktop_.key("F1");
+    const auto help = desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$"));
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(desktop_.waitActiveOnTop(help->id));
+    const QRect screenFrame = desktop_.frameGeometry(screen->id);
+    const QRect helpFrame = desktop_.frameGeometry(help->id);
+    const QRect room(QPoint(0, 0), desktop_.screenSize());
+    EXPECT_TRUE(room.contains(helpFrame)) << "help is not whole on the screen";
+    EXPECT_FALSE(helpFrame.intersects(box)) << "help covers the box with the focus";
+    // Beside the screen where the screen leaves room for help's width.
+    const bool roomBeside = room.right() - screenFrame.right() >= helpFrame.width() ||
+                            screenFrame.left() - room.left() >= helpFrame.width();
+    if (roomBeside) EXPECT_FALSE(helpFrame.intersects(screenFrame)) << "help covers the screen";
+
+    // A click on the screen where help leaves it free: the screen has the keys, help stays over.
+    QPoint free(screenFrame.left() + 40, screenFrame.top() + 40);
+    if (helpFrame.contains(free))
+        free = QPoint(screenFrame.right() - 40, screenFrame.bottom() - 40);
+    ASSERT_FALSE(helpFrame.contains(free));
+    desktop_.click(free);
+    ASSERT_TRUE(desktop_.waitActive(screen->id));
+    EXPECT_TRUE(waitFor([&] { return desktop_.above(help->id, screen->id); }))
+        << "help sank behind the screen";
+
+    // The screen closed: help goes with it.
+    ASSERT_NO_FATAL_FAILURE(closeToMainWindow(*screen));
+    EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
+        << "help stayed after its screen closed";
 }
 
 TEST_F(WindowKinds, ABoxIsModalOverItsOwnerWithoutMinimiseOrMaximise) {

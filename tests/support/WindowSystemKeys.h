@@ -4,16 +4,24 @@
 // keys typed ahead (forms/focus/TypeAhead.h), as the X server's keys do, and, unless the queue
 // holds or drops it, to the window through the toolkit's test functions for windows; a key the
 // queue gives again comes back the same way. The window system's focus is the toolkit's focus
-// window. One object for the test's span (it is the queue's window system until it ends).
+// window, but for a window the test's window manager declines to activate. One object for the
+// test's span (it is the queue's window system until it ends).
+//
+// What a test may drive instead of racing it: the window system's clock (driven(): it stands
+// until advance()), a window manager that declines to activate a window (decline()), and a key
+// whose echo never comes (loseNextEcho()).
 //
 // Needs rwforms and Qt6::Test.
 
 #include <QByteArray>
-#include <cstring>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "forms/focus/TypeAhead.h"
 
@@ -21,19 +29,30 @@ namespace rwtest {
 
 class WindowSystemKeys {
   public:
-    WindowSystemKeys() {
-        forms::focus::setKeySystem(
-            {[](QWidget& to, const forms::focus::GivenKey& key) {
-                 // Back a moment later, as from the X server.
-                 QMetaObject::invokeMethod(
-                     &to,
-                     [&to, key] {
-                         forms::focus::keyBack();
-                         deliver(to, key);
-                     },
-                     Qt::QueuedConnection);
-             },
-             [](const QWidget& w) { return QGuiApplication::focusWindow() == w.windowHandle(); }});
+    enum Clock { Steady, Driven };
+
+    explicit WindowSystemKeys(Clock clock = Steady) : state_(std::make_shared<State>()) {
+        std::shared_ptr<State> st = state_;
+        forms::focus::KeySystem system;
+        system.giveAgain = [st](QWidget& to, const forms::focus::GivenKey& key) {
+            // Back a moment later, as from the X server; or lost, the answer after it first.
+            const bool lost = st->loseNext;
+            st->loseNext = false;
+            QMetaObject::invokeMethod(
+                &to,
+                [&to, key, lost] {
+                    if (lost) return forms::focus::keyLost();
+                    forms::focus::keyBack();
+                    deliver(to, key);
+                },
+                Qt::QueuedConnection);
+        };
+        system.focused = [st](const QWidget& w) {
+            return QGuiApplication::focusWindow() == w.windowHandle() && !st->declined(&w);
+        };
+        system.demandsAttention = [st](const QWidget& w) { return st->marks && st->declined(&w); };
+        if (clock == Driven) system.now = [st] { return st->ms; };
+        forms::focus::setKeySystem(std::move(system));
     }
     ~WindowSystemKeys() { forms::focus::setKeySystem({}); }
     WindowSystemKeys(const WindowSystemKeys&) = delete;
@@ -48,7 +67,43 @@ class WindowSystemKeys {
         for (const char* c = text; *c; ++c) key(w, QTest::asciiToKey(*c));
     }
 
+    // The driven clock moves on by `ms`.
+    void advance(qint64 ms) {
+        state_->ms += ms;
+        forms::focus::clockMoved();
+    }
+    // The window manager will not activate `window` (the toolkit here activates every window it
+    // shows: the activation goes back to `stays`, as the window manager leaves it there), and,
+    // with `marked`, marks it as demanding attention.
+    void decline(QWidget& window, QWidget& stays, bool marked) {
+        state_->refused.emplace_back(&window);
+        state_->marks = marked;
+        QPointer<QWidget> back(&stays);
+        QObject::connect(
+            qGuiApp, &QGuiApplication::focusWindowChanged, &stays,
+            [st = state_, back](QWindow* now) {
+                for (const auto& r : st->refused)
+                    if (r && now && r->windowHandle() == now && back) back->activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
+    // The next key given again is lost: its echo never comes.
+    void loseNextEcho() { state_->loseNext = true; }
+
   private:
+    struct State {
+        bool driven = false;
+        qint64 ms = 1000;
+        bool loseNext = false;
+        bool marks = false;
+        std::vector<QPointer<const QWidget>> refused;
+        bool declined(const QWidget* w) const {
+            for (const auto& r : refused)
+                if (r == w) return true;
+            return false;
+        }
+    };
+
     static void give(QWidget& window, bool press, Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QByteArray event;
         event.append(reinterpret_cast<const char*>(&key), sizeof key);
@@ -71,6 +126,8 @@ class WindowSystemKeys {
             QTest::keyRelease(handle, key, modifiers);
         }
     }
+
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace rwtest

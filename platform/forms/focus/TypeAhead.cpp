@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "forms/Form.h"
 #include "forms/Presenter.h"
 #include "forms/UiJournal.h"
+#include "forms/focus/WindowLevel.h"
 
 namespace forms::focus {
 
@@ -21,18 +23,31 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcKeys, "rollwerk.keys", QtWarningMsg)
 
+// The order of events, by the queue's count.
 constexpr char kShownAt[] = "rollwerkShownAt";
 constexpr char kActivatedAt[] = "rollwerkActivatedAt";
+constexpr char kFocusedAt[] = "rollwerkFocusedAt";  // the window system's focus seen on it
+// Times by the window system's clock (ms).
+constexpr char kMappedMs[] = "rollwerkMappedMs";  // first on the screen since it was shown
+constexpr char kBoxShownMs[] = "rollwerkBoxShownMs";
 constexpr char kOpenedByCommand[] = "rollwerkOpenedByCommand";
-constexpr char kBoxReady[] = "rollwerkBoxReady";
+constexpr char kRaisedOnItsOwn[] = "rollwerkRaisedOnItsOwn";
+// How often a wait on the clock looks again (a test's clock moves without telling).
+constexpr int kLookAgainMs = 100;
 
 quint64 stamp(const QWidget* w, const char* which) {
     return w ? w->property(which).toULongLong() : 0;
 }
+qint64 stampMs(const QWidget* w, const char* which) {
+    return w ? w->property(which).toLongLong() : 0;
+}
 
-// Shown, it will not be given the activation: its keys are the window's that has it.
-bool shownInactive(const QWidget* w) {
-    return w->isVisible() && (isNotice(w) || (w->windowFlags() & Qt::WindowDoesNotAcceptFocus));
+// The top-level widget whose window is `window`.
+QWidget* widgetOf(const QObject* window) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() == window) return w;
+    }
+    return nullptr;
 }
 
 bool noticeShown() {
@@ -48,7 +63,7 @@ bool takesHeldKeys(const QWidget* w) {
     return !isBox(w) && (qobject_cast<const Form*>(w) || w->property(kOpenedByCommand).toBool());
 }
 
-enum class State { Ready, Coming, Never, Left, Covered, Gone };
+enum class State { Ready, Coming, Never, Left, Covered, Gone, Refused };
 
 struct Held {
     GivenKey key;
@@ -73,12 +88,21 @@ class Queue : public QObject {
     int dialogsComing = 0;
     quint64 comingSince = 0;  // when the announcement began
     quint64 clock = 0;
+    int raisedScopes = 0;      // RaisedOnItsOwn scopes alive
+    bool raisedTaken = false;  // their first window has come
 
     void replaceSystem(KeySystem s) {
         system = std::move(s);
         keys_.clear();  // nothing held carries over to another window system
         pending_ = false;
         inFlightTo_ = nullptr;
+    }
+    // The window system's clock.
+    qint64 now() const {
+        if (system.now) return system.now();
+        static QElapsedTimer steady;
+        if (!steady.isValid()) steady.start();
+        return steady.elapsed();
     }
     int count() const { return static_cast<int>(keys_.size()) + (inFlightTo_ ? 1 : 0); }
 
@@ -104,11 +128,28 @@ class Queue : public QObject {
         inFlightTo_ = nullptr;
         passed();
     }
+    // The key given again did not come back by the window system's answer after it.
+    void lost() {
+        if (!inFlightTo_) return;
+        drop(inFlightTo_, stamp(inFlightTo_, kShownAt), "it did not come back");
+        inFlightTo_ = nullptr;
+        soon();
+    }
 
     void expect(QWidget* window) {
         std::erase_if(expected_, [](const Opening& o) { return !o.window; });
+        if (window->property(kRaisedOnItsOwn).toBool()) return;
+        if (raisedScopes > 0 && !raisedTaken) {
+            // Shown after a wait the program announced: only what is typed to it is its own.
+            raisedTaken = true;
+            window->setProperty(kRaisedOnItsOwn, true);
+            return;
+        }
         // Once, from the first call (its load, then its modal show).
-        if (!isExpected(window)) expected_.push_back({window, ++clock});
+        if (!isExpected(window)) {
+            expected_.push_back({window, ++clock});
+            handOver(window);
+        }
         soon();
     }
     void notExpected(QWidget* window) {
@@ -118,6 +159,7 @@ class Queue : public QObject {
     // The window system's focus moved: the toolkit routes the keys anew.
     void focusMoved() {
         pending_ = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) noteFocus(w);
         soon();
     }
     void soon() {
@@ -133,10 +175,23 @@ class Queue : public QObject {
                 // The program's showing of a window, not the window system's mapping of it.
                 if (w && w->isWindow() && !event->spontaneous()) shown(w);
                 return false;
+            case QEvent::Expose:
+                // The window system has mapped it: from now on it is waited for a bounded time.
+                if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed()) {
+                    QWidget* top = widgetOf(window);
+                    if (top && stampMs(top, kMappedMs) == 0) top->setProperty(kMappedMs, now() + 1);
+                }
+                return false;
             case QEvent::WindowActivate:
-                if (w && w->isWindow()) w->setProperty(kActivatedAt, ++clock);
-                [[fallthrough]];
+                if (w && w->isWindow()) {
+                    w->setProperty(kActivatedAt, ++clock);
+                    noteFocus(w);
+                }
+                soon();
+                return false;
             case QEvent::Hide:
+                if (w && w->isWindow() && !event->spontaneous()) w->setProperty(kMappedMs, 0);
+                [[fallthrough]];
             case QEvent::EnabledChange:
                 soon();
                 return false;
@@ -171,7 +226,10 @@ class Queue : public QObject {
         quint64 at;
     };
 
-    Queue() = default;
+    Queue() {
+        lookAgain_.setSingleShot(true);
+        connect(&lookAgain_, &QTimer::timeout, this, [this] { soon(); });
+    }
 
     // The toolkit was given a key: the next waits until it has delivered it (its window sees it)
     // or has had its turn to (two rounds of the event loop: a key it drops, a release to a window
@@ -194,6 +252,40 @@ class Queue : public QObject {
 
     bool clickUnderWay() const { return clicking_ && clicking_->isDown(); }
     bool focused(const QWidget& w) const { return !system.focused || system.focused(w); }
+    void noteFocus(QWidget* w) {
+        if (w->isVisible() && focused(*w)) w->setProperty(kFocusedAt, ++clock);
+    }
+
+    // The window manager will not activate `w`, shown: it says so, or leaves it without the
+    // focus for kRefusedAfterMs after mapping it.
+    bool refused(const QWidget* w) {
+        if (stamp(w, kFocusedAt) > stamp(w, kShownAt)) return false;
+        if (system.demandsAttention && system.demandsAttention(*w)) return true;
+        const qint64 mapped = stampMs(w, kMappedMs);
+        if (mapped == 0) return false;
+        const qint64 left = mapped - 1 + kRefusedAfterMs - now();
+        if (left <= 0) return true;
+        lookAgain(left);
+        return false;
+    }
+    // deliver() again within `ms`, at most kLookAgainMs from now.
+    void lookAgain(qint64 ms) {
+        if (lookAgain_.isActive()) return;
+        lookAgain_.start(int(std::clamp<qint64>(ms, 1, kLookAgainMs)));
+    }
+
+    // `window` is being opened: the keys held for the window it belongs to, behind the key or
+    // click given there that opens it, are its own.
+    void handOver(QWidget* window) {
+        QWidget* parent = window->parentWidget();
+        QWidget* opener = parent ? parent->window() : ownerWindow();
+        if (!opener || opener == window) return;
+        for (Held& h : keys_) {
+            if (!h.decided || h.next || h.owner != opener) continue;
+            qCDebug(lcKeys) << "a key held for" << opener << "goes to" << window;
+            own(h, window);
+        }
+    }
 
     bool ready(const QWidget* w) const {
         if (!w || !w->isVisible()) return false;
@@ -207,11 +299,12 @@ class Queue : public QObject {
     }
 
     // The window being opened last that is not ready yet (one that is ready, came and went, was
-    // deleted or showed without the activation is no longer being opened).
+    // deleted, showed without the activation or was refused it is no longer being opened).
     const Opening* opening() {
         std::erase_if(expected_, [this](const Opening& o) {
-            return !o.window || ready(o.window) || shownInactive(o.window) ||
-                   (!o.window->isVisible() && stamp(o.window, kShownAt) > o.at);
+            return !o.window || ready(o.window) || (o.window->isVisible() && isNotice(o.window)) ||
+                   (!o.window->isVisible() && stamp(o.window, kShownAt) > o.at) ||
+                   (o.window->isVisible() && refused(o.window));
         });
         return expected_.empty() ? nullptr : &expected_.back();
     }
@@ -273,12 +366,19 @@ class Queue : public QObject {
             return w && isExpected(w) ? State::Coming : State::Never;
         }
         h.seen = true;
-        if (shownInactive(w)) return State::Gone;
+        if (isNotice(w)) return State::Gone;
         if (beneathModal(w)) return State::Covered;
+        // A button clicked by its access key: what its click does decides where the keys go.
+        if (clickUnderWay() && clicking_->window() == w) return State::Coming;
         if (ready(w)) return State::Ready;
+        // Left by the clerk: it had the focus since it showed, and another window was activated
+        // after that.
         QWidget* active = activeWindow();
-        if (active && active != w && stamp(active, kActivatedAt) > stamp(w, kShownAt))
+        const quint64 focusedAt = stamp(w, kFocusedAt);
+        if (active && active != w && focusedAt > stamp(w, kShownAt) &&
+            stamp(active, kActivatedAt) > focusedAt)
             return State::Left;
+        if (refused(w)) return State::Refused;
         return State::Coming;
     }
 
@@ -340,24 +440,40 @@ class Queue : public QObject {
                 case State::Gone:
                     own(h, nullptr);
                     break;
+                case State::Refused:
+                    drop(h.ownerId, stamp(h.owner, kShownAt),
+                         "the window manager keeps it inactive");
+                    own(h, nullptr);
+                    break;
             }
         }
     }
 
     void shown(QWidget* w) {
+        if (raisedScopes > 0 && !raisedTaken && !isNotice(w) && !isBox(w)) {
+            raisedTaken = true;
+            w->setProperty(kRaisedOnItsOwn, true);
+        }
         w->setProperty(kShownAt, ++clock);
         for (Held& h : keys_) h.seen = h.seen || h.owner == w;
         if (isBox(w)) {
             // A box takes only keys typed after it shows; Return, Space and Escape a moment later.
             boxShownAt_ = clock;
             lastBox_ = w;
-            w->setProperty(kBoxReady, false);
-            QTimer::singleShot(kBoxReadyMs, w, [w] {
-                w->setProperty(kBoxReady, true);
-                journalShown("keys", w->windowTitle(), QString());
-            });
+            w->setProperty(kBoxShownMs, now());
+            journalWhenReady(w);
         }
         soon();
+    }
+
+    // The journal says when the box takes Return, Space and Escape (by the window system's clock).
+    void journalWhenReady(QWidget* box) {
+        const qint64 left = stampMs(box, kBoxShownMs) + kBoxReadyMs - now();
+        QTimer::singleShot(int(std::clamp<qint64>(left, 1, kLookAgainMs)), box, [this, box] {
+            if (!box->isVisible()) return;
+            if (!boxTakesKeys(box)) return journalWhenReady(box);
+            journalShown("keys", box->windowTitle(), QString());
+        });
     }
 
     bool refusedByBox(QWidget* box, int key) {
@@ -375,6 +491,7 @@ class Queue : public QObject {
     QPointer<QAbstractButton> clicking_;  // the button clicked by its access key last
     const QWidget* beepedFor_ = nullptr;  // compared, never used: it may be gone
     quint64 beepedAt_ = 0;
+    QTimer lookAgain_;       // a wait on the clock
     bool pending_ = false;   // a key the toolkit was given and has not delivered yet
     quint64 passes_ = 0;     // the keys given to the toolkit
     // The window of a key given again and not back yet (null once it is back or its window went).
@@ -400,6 +517,14 @@ void keyBack() {
     Queue::instance().back();
 }
 
+void keyLost() {
+    Queue::instance().lost();
+}
+
+void clockMoved() {
+    Queue::instance().soon();
+}
+
 void focusMoved() {
     Queue::instance().focusMoved();
 }
@@ -417,7 +542,8 @@ void markOpenedByCommand(QWidget* dialog) {
 }
 
 bool isBox(const QWidget* window) {
-    return window && isPresenterDialog(window) && !window->property(kOpenedByCommand).toBool();
+    return window && ((isPresenterDialog(window) && !window->property(kOpenedByCommand).toBool()) ||
+                      window->property(kRaisedOnItsOwn).toBool());
 }
 
 bool isNotice(const QWidget* window) {
@@ -439,8 +565,18 @@ bool beneathModal(const QWidget* w) {
 }
 
 bool boxTakesKeys(const QWidget* box) {
-    const QVariant ready = box ? box->property(kBoxReady) : QVariant();
-    return !isBox(box) || !ready.isValid() || ready.toBool();
+    const QVariant shown = box ? box->property(kBoxShownMs) : QVariant();
+    return !isBox(box) || !shown.isValid() ||
+           Queue::instance().now() - shown.toLongLong() >= kBoxReadyMs;
+}
+
+RaisedOnItsOwn::RaisedOnItsOwn() {
+    Queue& q = Queue::instance();
+    if (q.raisedScopes++ == 0) q.raisedTaken = false;
+}
+
+RaisedOnItsOwn::~RaisedOnItsOwn() {
+    --Queue::instance().raisedScopes;
 }
 
 DialogComing::DialogComing() {

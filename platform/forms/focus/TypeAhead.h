@@ -24,21 +24,33 @@
 //
 // What becomes of a held key by the state of its owner (stateOf, and one switch in deliver()):
 //   ready    shown, enabled, active, focused by the window system, nothing  given again
-//            modal over it, not closing
+//            modal over it, not closing, no click of its own under way
 //   coming   not shown yet, or shown and not ready yet; the next window     waits
 //            while a notice is up or a window is being opened
 //   never    it was being opened and was given up before it showed          dropped, one beep
-//   left     shown, and another window of the program was activated since  dropped, one beep
+//   left     shown, focused by the window system since, and another window  dropped, one beep
+//            of the program was activated after that
 //   covered  a modal window is over it, or a box has shown since the key    dropped, one beep
 //            was held
-//   gone     hidden or deleted after it showed, or shown without taking the  the next window's
-//            activation (the window manager leaves it with another window)
+//   gone     hidden or deleted after it showed                              the next window's
+//   refused  shown, and the window manager will not activate it: it marks   the next window's,
+//            it as demanding attention, or leaves it without the focus for  one beep
+//            kRefusedAfterMs after it was mapped
+// A key owned by the window being opened is the new window's once a key or click given to that
+// window opens another: the keys typed after the key that opens a window reach that window,
+// through any number of windows opened one after another.
 // One key is given again at a time, the next once the toolkit has delivered it: a key that opens
 // a window hands the keys typed after it to that window. Nothing is held for good: a key waits
-// only for a window that is coming.
+// only for a window that is coming, a window comes for kRefusedAfterMs at most once it is mapped,
+// and a key given again whose echo is not back by the window system's answer to a request sent
+// after it (one round trip) is dropped with one beep.
 //
-// A box takes Return, Space and Escape from kBoxReadyMs after it shows: a key struck in the same
-// burst as the command never answers a box unread (refused with one beep per box).
+// A box takes Return, Space and Escape from kBoxReadyMs after it shows, by the window system's
+// clock: a key struck in the same burst as the command never answers a box unread (refused with
+// one beep per box).
+// A window the program shows right after a wait it announced (a print run's Status window after
+// the run followed its print jobs: RaisedOnItsOwn) counts as a box: what was typed during the wait
+// is dropped with one beep, never given to it.
 // The logging category "rollwerk.keys" traces what is held, given again and dropped.
 
 #include <QByteArray>
@@ -59,12 +71,22 @@ struct GivenKey {
     QByteArray event;
 };
 
-// The window system beneath the queue: X11Input on X, a test elsewhere. giveAgain sends `key` to
-// `window` as the window system sends keys, and keyBack() is called once it is back before the
-// toolkit; focused: the window system's focus is on `window`.
+// The window system beneath the queue: X11Input on X, a test elsewhere.
+//  - giveAgain sends `key` to `window` as the window system sends keys, and after it a request
+//    of its own: keyBack() is called once the key is back before the toolkit, keyLost() when the
+//    answer to that request comes first (the key will not come back; one that still does is not
+//    given to the toolkit);
+//  - focused: the window system's focus is on `window`;
+//  - demandsAttention: the window manager marks `window` as demanding attention (it declined to
+//    activate it);
+//  - now: the window system's clock in milliseconds, steady (the program's own when not given).
+// Any part may be left empty: nothing is given again without giveAgain; without focused every
+// window counts as focused.
 struct KeySystem {
     std::function<void(QWidget& window, const GivenKey& key)> giveAgain;
     std::function<bool(const QWidget& window)> focused;
+    std::function<bool(const QWidget& window)> demandsAttention;
+    std::function<qint64()> now;
 };
 void setKeySystem(KeySystem system);
 
@@ -73,8 +95,13 @@ void setKeySystem(KeySystem system);
 bool keyGiven(const GivenKey& key);
 // The key given again last is back; the toolkit takes it now.
 void keyBack();
-// The window system's focus moved: held keys may go on.
+// The key given again last did not come back: it is dropped with one beep, the next goes on.
+void keyLost();
+// The window system's focus moved, or a window's state the window manager keeps changed: held
+// keys may go on.
 void focusMoved();
+// The window system's clock moved on (a test drives it): the waits that ran out end now.
+void clockMoved();
 
 // The program's window events filter (WindowEvents.cpp) hands every event here first: the
 // windows' shows and activations, the toolkit's delivery of a key, a box's Return, Space and
@@ -89,7 +116,7 @@ void notExpected(QWidget* window);
 // A dialog the program opens at the clerk's command (a file dialog, Printer Setup): not a box.
 void markOpenedByCommand(QWidget* dialog);
 // A box the program raises on its own: a message box, an input box, the "Exception" dialog (a
-// presenter dialog no command opened).
+// presenter dialog no command opened), a window shown under RaisedOnItsOwn.
 bool isBox(const QWidget* window);
 // A window shown without taking the activation (the wait window): it takes no keys.
 bool isNotice(const QWidget* window);
@@ -109,8 +136,20 @@ class DialogComing {
     DialogComing& operator=(const DialogComing&) = delete;
 };
 
+// While one lives, the first window the program opens or shows is raised on its own: a box, as
+// far as the keys go (isBox). For a window shown after a wait the program announced.
+class RaisedOnItsOwn {
+  public:
+    RaisedOnItsOwn();
+    ~RaisedOnItsOwn();
+    RaisedOnItsOwn(const RaisedOnItsOwn&) = delete;
+    RaisedOnItsOwn& operator=(const RaisedOnItsOwn&) = delete;
+};
+
 // How long after it shows a box takes Return, Space and Escape.
 constexpr int kBoxReadyMs = 250;
+// How long a window mapped without the focus is waited for.
+constexpr int kRefusedAfterMs = 2000;
 // Whether `box` takes them now.
 bool boxTakesKeys(const QWidget* box);
 

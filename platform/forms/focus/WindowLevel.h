@@ -2,9 +2,10 @@
 // The window level: which window of the program takes the clerk's input now, on the toolkit's
 // own modality. A window shown modally (a window of the program, a message box, a file dialog,
 // Printer Setup) is the toolkit's application-modal dialog, the child for its show of the window
-// it belongs to: the toolkit places it over the middle of that window and refuses the keys,
-// clicks, wheel and close boxes of every other window of the program while it is up (help, a
-// modality group of its own, excepted), the window manager keeps it over its owner (transient
+// it belongs to: it opens over the middle of that window (a window of the program puts its frame
+// there itself: forms/Screen.h, placeOver), and the toolkit refuses the keys, clicks, wheel and
+// close boxes of every other window of the program while it is up (help, a modality group of its
+// own, excepted), the window manager keeps it over its owner (transient
 // for it) and brings it back with it, and QApplication::activeModalWidget() answers it. The
 // windows beneath look alike under every modal window: one a command disabled for its busy spell
 // shows as it was until the modal window closes, the toolkit's modality keeping its input away

@@ -6,8 +6,11 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "forms/focus/TypeAhead.h"
@@ -17,7 +20,8 @@ namespace forms::focus::x11 {
 
 namespace {
 
-// The mark of a key given again, in the byte the protocol leaves unused.
+// The mark of a key given again, in the byte the protocol leaves unused; its number rides in the
+// child window, which the toolkit does not read for keys.
 constexpr uint8_t kGivenAgain = 0x52;
 constexpr uint8_t kSentFlag = 0x80;
 
@@ -28,9 +32,29 @@ QWidget* widgetOf(xcb_window_t id) {
     return nullptr;
 }
 
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return a;
+}
+
+// A key given again goes out with a message after it to a window of the reader's own: the X
+// server handles the two requests in order and puts their events in the program's one stream in
+// that order, through the toolkit's queue, so a key that has not come back by its message never
+// will (its window's id is gone, the server refused it).
 class Reader : public QAbstractNativeEventFilter {
   public:
-    explicit Reader(xcb_connection_t* connection) : connection_(connection) {}
+    explicit Reader(xcb_connection_t* connection) : connection_(connection) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        mark_ = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, mark_, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        netWmState_ = atom(connection, "_NET_WM_STATE");
+        demandsAttention_ = atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
+        xcb_flush(connection);
+    }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -41,11 +65,35 @@ class Reader : public QAbstractNativeEventFilter {
             case XCB_KEY_RELEASE: {
                 const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
                 if ((event->response_type & kSentFlag) && key->pad0 == kGivenAgain) {
+                    // One dropped as lost already is not the toolkit's.
+                    if (key->child != awaited_) return true;
+                    awaited_ = 0;
                     keyBack();
                     return false;
                 }
                 return keyGiven({widgetOf(key->event), kind == XCB_KEY_PRESS,
                                  QByteArray(reinterpret_cast<const char*>(key), sizeof *key)});
+            }
+            case XCB_CLIENT_MESSAGE: {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                if (m->window != mark_) return false;
+                if (awaited_ != 0 && m->data.data32[0] == awaited_) {
+                    awaited_ = 0;
+                    keyLost();
+                }
+                return true;
+            }
+            case XCB_PROPERTY_NOTIFY: {
+                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                if (p->atom == netWmState_ && widgetOf(p->window)) {
+                    if (demandsAttention(p->window)) {
+                        attention_.insert(p->window);
+                    } else {
+                        attention_.remove(p->window);
+                    }
+                    focusMoved();
+                }
+                return false;
             }
             case XCB_FOCUS_IN:
             case XCB_FOCUS_OUT: {
@@ -72,18 +120,51 @@ class Reader : public QAbstractNativeEventFilter {
         if (given.event.size() != sizeof key) return;
         std::memcpy(&key, given.event.constData(), sizeof key);
         const auto to = static_cast<xcb_window_t>(window.internalWinId());
+        if (++serial_ == 0) serial_ = 1;
+        awaited_ = serial_;
         key.response_type = given.press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
         key.event = to;
-        key.child = XCB_NONE;
+        key.child = serial_;
         key.pad0 = kGivenAgain;
         xcb_send_event(connection_, 0, to, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&key));
+        xcb_client_message_event_t after;
+        std::memset(&after, 0, sizeof after);
+        after.response_type = XCB_CLIENT_MESSAGE;
+        after.format = 32;
+        after.window = mark_;
+        after.type = XCB_ATOM_INTEGER;
+        after.data.data32[0] = serial_;
+        xcb_send_event(connection_, 0, mark_, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&after));
         xcb_flush(connection_);
+    }
+
+    // The window manager's state of `window` holds "demands attention" (asked at once: it
+    // changes seldom).
+    bool demandsAttention(xcb_window_t window) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 0, window, netWmState_, XCB_ATOM_ATOM, 0, 64), nullptr);
+        bool found = false;
+        if (reply && reply->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            const int n = xcb_get_property_value_length(reply) / 4;
+            found = std::find(atoms, atoms + n, demandsAttention_) != atoms + n;
+        }
+        std::free(reply);
+        return found;
     }
 
     xcb_connection_t* connection_;
     xcb_window_t focused_ = 0;
     bool seen_ = false;
+    xcb_window_t mark_ = 0;  // the window the message after a key goes to
+    uint32_t serial_ = 0;    // the number of the key given again last
+    uint32_t awaited_ = 0;   // the key given again and not back yet (0: none)
+    xcb_atom_t netWmState_ = XCB_ATOM_NONE;
+    xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
+    QSet<xcb_window_t> attention_;  // the program's windows demanding attention
 };
 
 Reader*& reader() {
@@ -102,7 +183,12 @@ void install() {
     setKeySystem({[](QWidget& window, const GivenKey& key) { reader()->giveAgain(window, key); },
                   [](const QWidget& window) {
                       return reader()->focused_ == static_cast<xcb_window_t>(window.internalWinId());
-                  }});
+                  },
+                  [](const QWidget& window) {
+                      return reader()->attention_.contains(
+                          static_cast<xcb_window_t>(window.internalWinId()));
+                  },
+                  {}});
 }
 
 bool reportsFocus() {

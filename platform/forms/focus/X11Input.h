@@ -3,9 +3,11 @@
 // through xcb's own structures, before the toolkit does. Its keys go to the queue of keys typed
 // ahead (TypeAhead.h), which has them given again as the server gives keys: sent to the window
 // now focused, tagged, so that the program knows them when they come back (a key another client
-// sends, an on-screen keyboard's, is the clerk's like any other). The window the server focused
-// last is followed for that queue and for the windows' activations (WindowEvents.h). Nothing on
-// any other platform.
+// sends, an on-screen keyboard's, is the clerk's like any other), each followed by a message to a
+// window of the reader's own: one that is back before its key says the key is lost. The window
+// the server focused last is followed for that queue and for the windows' activations
+// (WindowEvents.h), and so is which of the program's windows the window manager marks as
+// demanding attention. Nothing on any other platform.
 
 #include <QtGlobal>
 

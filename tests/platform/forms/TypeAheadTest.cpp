@@ -32,7 +32,7 @@ class CountingPresenter : public QtPresenter {
     int beeps = 0;
 };
 
-// A window with one box and a Close button.
+// A window with one box, a Close button and a button "&Next" (Alt+N) that runs `next`.
 class BoxForm : public Form {
   public:
     BoxForm() {
@@ -43,9 +43,17 @@ class BoxForm : public Form {
         close->Move(120, 600, 900, 300);
         close->setFocusPolicy(Qt::NoFocus);
         connect(close, &CommandButton::Click, this, [this] { Unload(); });
+        auto* nextButton = new CommandButton(this);
+        nextButton->setCaption(QStringLiteral("&Next"));
+        nextButton->Move(1200, 600, 900, 300);
+        nextButton->setFocusPolicy(Qt::NoFocus);
+        connect(nextButton, &CommandButton::Click, this, [this] {
+            if (next) next();
+        });
         resize(200, 120);
     }
     std::function<void(BoxForm&)> load;
+    std::function<void()> next;
     NumBox* box;
 
   protected:
@@ -88,7 +96,8 @@ struct Outcome {
 struct Fixture {
     CountingPresenter presenter;
     PresenterScope scope{presenter};
-    rwtest::WindowSystemKeys keys;
+    // The window system's clock stands until a row moves it on.
+    rwtest::WindowSystemKeys keys{rwtest::WindowSystemKeys::Driven};
     BoxForm opener;
     BoxForm opened;
     BoxForm inner;
@@ -113,6 +122,25 @@ struct Fixture {
             inner.Unload();
         });
         inner.Show(vbModal);
+    }
+    // The inner window shown modally over the opened one, which takes what was typed ahead for
+    // it: closed once its box reads `text`.
+    void innerTakes(const char* text) {
+        QTimer::singleShot(0, [this, text] {
+            rwtest::waitFor([this, text] { return inner.box->text() == text; });
+            out.inner = inner.box->text();
+            inner.Unload();
+        });
+        inner.Show(vbModal);
+    }
+    // The opened window shown, refused by the window manager, which leaves the activation on the
+    // opener (`marked`: marking it as demanding attention), while its load types ahead.
+    void refusedWhileTyping(bool marked) {
+        keys.decline(opened, opener, marked);
+        opened.load = [this](BoxForm&) { typeAhead("12"); };
+        opened.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened));
+        ASSERT_TRUE(rwtest::waitFor([this] { return QApplication::activeWindow() == &opener; }));
     }
 };
 
@@ -170,18 +198,53 @@ const std::vector<Row>& rows() {
          },
          "",
          {"", "", 0, 1, "5"}},
-        // Shown without taking the activation (the window manager leaves it on the opener): the
-        // keys typed while it loaded go on to the window that has it, in the event that shows it.
-        {"AWindowShownWithoutTheActivationLeavesItsKeysToTheActiveWindow",
+        // refused: shown, and the window manager leaves the activation on the opener, marking the
+        // window as demanding attention: the keys typed while it loaded go to the opener, with
+        // one beep.
+        {"KeysForAWindowTheWindowManagerMarksAsDemandingAttentionGoToTheActiveWindow",
+         [](Fixture& f) { f.refusedWhileTyping(true); },
+         "",
+         {"12", "", 0, 1}},
+        // refused: shown and left without the focus, unmarked: they wait two seconds of the
+        // window system's clock after it was mapped, not one moment less, and then go to the
+        // opener, with one beep.
+        {"KeysForAWindowLeftWithoutTheFocusGoToTheActiveWindowTwoSecondsAfterItShowed",
          [](Fixture& f) {
-             f.opened.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-             f.opened.load = [&f](BoxForm&) { f.typeAhead("12"); };
-             f.opened.Show();
-             // This platform activates every window shown; a window manager leaves it.
-             ASSERT_TRUE(activate(&f.opener));
+             f.refusedWhileTyping(false);
+             f.keys.advance(focus::kRefusedAfterMs - 1);
+             QApplication::processEvents();
+             EXPECT_EQ(heldKeyCount(), 4) << "the keys did not wait for the window";
+             f.keys.advance(1);
          },
          "",
-         {"12", "", 0, 0}},
+         {"12", "", 0, 1}},
+        // A key given again whose echo never comes (the window's id gone at the window system)
+        // is dropped with one beep, and the next keys go on.
+        {"AKeyGivenAgainThatNeverComesBackIsDroppedAndTheNextGoOn",
+         [](Fixture& f) {
+             f.opened.load = [&f](BoxForm&) {
+                 f.keys.loseNextEcho();
+                 f.typeAhead("123");
+             };
+             f.opened.Show();
+         },
+         "",
+         {"", "23", 0, 1}},
+        // Two windows opened one after another by the keys: what is typed after the key that
+        // opens the second (a button's access key, clicked a moment later) is the second's, what
+        // was typed before it the first's.
+        {"KeysTypedAfterTheKeyThatOpensASecondWindowReachTheSecond",
+         [](Fixture& f) {
+             f.opened.next = [&f] { f.innerTakes("56"); };
+             f.opened.load = [&f](BoxForm&) {
+                 f.typeAhead("4");
+                 f.keys.key(f.opener, Qt::Key_N, Qt::AltModifier);
+                 f.typeAhead("56");
+             };
+             f.opened.Show();
+         },
+         "",
+         {"", "4", 0, 0, "56"}},
         // gone: a modal window whose own key closes it (Escape, its Close); the key typed after
         // that one is for the window that follows it.
         {"KeysTypedAfterTheKeyThatClosesAWindowGoToTheWindowThatFollows",
@@ -289,15 +352,15 @@ namespace {
 struct Window {
     CountingPresenter presenter;
     PresenterScope scope{presenter};
-    rwtest::WindowSystemKeys keys;
+    rwtest::WindowSystemKeys keys{rwtest::WindowSystemKeys::Driven};
     BoxForm form;
 };
 
 }  // namespace
 
 // Keys typed to a window beneath a box were typed before the box showed: dropped, one beep for
-// the box however many; Return struck at once on the box is refused too (one beep), and answers
-// it once the box takes keys.
+// the box however many; Return struck on the box before it could be read (the window system's
+// clock a moment short of it) is refused too (one beep), and answers it once the box takes keys.
 TEST(TypeAheadBox, KeysBeforeABoxCouldBeReadAreDroppedWithOneBeepAndReturnAnswersItAMomentLater) {
     Window w;
     ASSERT_TRUE(activate(&w.form));
@@ -307,10 +370,14 @@ TEST(TypeAheadBox, KeysBeforeABoxCouldBeReadAreDroppedWithOneBeepAndReturnAnswer
         QMessageBox* box = waitForBox();
         ASSERT_TRUE(box);
         w.keys.type(w.form, "12");
+        w.keys.advance(focus::kBoxReadyMs - 1);
         w.keys.key(*box, Qt::Key_Return);
+        QApplication::processEvents();
         EXPECT_TRUE(box->isVisible()) << "the Return struck at once answered the box";
         EXPECT_EQ(w.presenter.beeps, 1);
-        ASSERT_TRUE(rwtest::waitFor([box] { return focus::boxTakesKeys(box); }));
+        EXPECT_FALSE(focus::boxTakesKeys(box));
+        w.keys.advance(1);
+        EXPECT_TRUE(focus::boxTakesKeys(box));
         w.keys.key(*box, Qt::Key_Return);
     });
     answer = MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly);

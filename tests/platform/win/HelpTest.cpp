@@ -156,3 +156,44 @@ TEST(WinHelp, HelpWindowTakesItsKeysBesideAModalWindowAndClosesOnEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+// Help's place on a 1280 x 1024 room for a 640 x 560 frame, by the window it was asked from and
+// the control that has the focus there.
+struct Placement {
+    const char* name;
+    QRect owner;
+    QRect focus;
+    QRect expected;
+};
+
+const Placement kPlacements[] = {
+    // Room to the window's right: beside it, a gap away, its top level with the window's.
+    {"RoomToTheRight", {100, 100, 400, 300}, {120, 120, 80, 20}, {508, 100, 640, 560}},
+    // None to the right, room to the left.
+    {"RoomToTheLeftOnly", {700, 100, 500, 400}, {720, 120, 80, 20}, {52, 100, 640, 560}},
+    // A window over nearly all of the screen: the least of it covered is under a corner of the
+    // screen, at the least size (400 x 300), the bottom left first ...
+    {"NoRoomBesideCoversTheLeast", {100, 50, 1080, 900}, {800, 150, 120, 20}, {0, 724, 400, 300}},
+    // ... never over the box with the focus: the bottom right where the focus is bottom left.
+    {"NeverOverTheFocus", {100, 50, 1080, 900}, {150, 800, 100, 20}, {880, 724, 400, 300}},
+    // Asked from no window: at the screen's right edge.
+    {"FromNoWindow", {}, {}, {640, 0, 640, 560}},
+};
+
+class HelpPlacement : public ::testing::TestWithParam<Placement> {};
+
+TEST_P(HelpPlacement, BesideTheWindowElseOverTheLeastOfItAndNeverOverTheFocus) {
+    const Placement& p = GetParam();
+    const QRect room(0, 0, 1280, 1024);
+    const QRect placed = win::placeHelp(QSize(640, 560), room, p.owner, p.focus);
+    EXPECT_EQ(placed, p.expected);
+    EXPECT_TRUE(room.contains(placed));
+    EXPECT_FALSE(placed.intersects(p.focus));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HelpPlacement, ::testing::ValuesIn(kPlacements),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

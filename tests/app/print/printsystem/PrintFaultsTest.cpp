@@ -15,6 +15,8 @@
 
 #include "PrintSystemFixture.h"
 #include "app/certify/CertificationPrints.h"
+#include "app/data/frmWait.h"
+#include "forms/Label.h"
 #include "support/StatusWindow.h"
 #include "vb/DateTime.h"
 
@@ -103,12 +105,20 @@ TEST_F(PrintFaults, EveryStepThatFailsIsToldInWordsAndNoJobIsLeftWaitingForItsDo
         << scheduler_->lastOutput().toStdString();
     // A job waits at the stopped queue until someone cancels it.
     ASSERT_TRUE(scheduler_->client("cupsdisable", {"second"}));
+    // A queue that refuses the user the program prints as.
+    const std::string user = cupsUser();
+    ASSERT_TRUE(scheduler_->addQueue("denied", false, false))
+        << scheduler_->lastOutput().toStdString();
+    ASSERT_TRUE(scheduler_->client("lpadmin",
+                                   {"-p", "denied", "-u", "deny:" + QString::fromStdString(user)}))
+        << scheduler_->lastOutput().toStdString();
 
     struct Case {
         const char* name;
         const char* printer;
         std::function<Step(int)> hook;
-        std::string message;  // the outcome's words; a "..." at the end: they begin so
+        std::string message;  // the outcome's words ("#": the job's number); a "..." at the end:
+                              // they begin so
         int jobState;         // the scheduler's last job afterwards (0: not asked)
     };
     bool cancelled = false;
@@ -123,14 +133,19 @@ TEST_F(PrintFaults, EveryStepThatFailsIsToldInWordsAndNoJobIsLeftWaitingForItsDo
              }
              return Step::Pass;
          },
-         "Print failed on printer \"second\": the job was cancelled...", IPP_JSTATE_CANCELED},
+         "Print failed on printer \"second\" (job #): the job was cancelled...",
+         IPP_JSTATE_CANCELED},
         {"a job aborted at once by its device", "broken",
          [&](int op) {
              return op == kGetJobAttributes && lastJobState() != IPP_JSTATE_ABORTED ? Step::Hold
                                                                                    : Step::Pass;
          },
-         "Print failed on printer \"broken\": the job was aborted: The device does not answer",
+         "Print failed on printer \"broken\" (job #): the job was aborted: The device does not "
+         "answer",
          IPP_JSTATE_ABORTED},
+        {"a printer that refuses the user", "denied", nullptr,
+         "Print failed on printer \"denied\": the printer refused the user \"" + user + "\": ...",
+         0},
         {"a scheduler that stalls once the job is asked for", "keep",
          [&](int op) { return op == kCreateJob ? Step::Hold : Step::Pass; },
          "Print failed on printer \"keep\": the print system stopped answering", 0},
@@ -154,10 +169,13 @@ TEST_F(PrintFaults, EveryStepThatFailsIsToldInWordsAndNoJobIsLeftWaitingForItsDo
         proxy.setHook(nullptr);
         EXPECT_EQ(o.result, report::PrintOutcome::Result::Failed);
         const std::string said = report::failedText(o).toStdString();
-        if (c.message.ends_with("...")) {
-            EXPECT_EQ(said.rfind(c.message.substr(0, c.message.size() - 3), 0), 0u) << said;
+        std::string message = c.message;
+        if (const size_t at = message.find('#'); at != std::string::npos)
+            message.replace(at, 1, std::to_string(o.job));
+        if (message.ends_with("...")) {
+            EXPECT_EQ(said.rfind(message.substr(0, message.size() - 3), 0), 0u) << said;
         } else {
-            EXPECT_EQ(said, c.message);
+            EXPECT_EQ(said, message);
         }
         EXPECT_TRUE(painted);
         if (c.jobState) {
@@ -211,10 +229,10 @@ TEST_F(PrintFaults, OnlyAJobThePrintSystemCompletedIsSaidPrinted) {
         // The end of these reasons is the printer's last message, which the scheduler may not
         // have read yet when the job ends.
         {"a driver that refuses every job", "refusing", 0, false,
-         "Print failed on printer \"refusing\": the job was stopped with errors",
+         "Print failed on printer \"refusing\" (job #): the job was stopped with errors",
          IPP_JSTATE_STOPPED},
         {"a device whose queue aborts every job", "aborting", 0, false,
-         "Print failed on printer \"aborting\": the job was aborted", IPP_JSTATE_ABORTED},
+         "Print failed on printer \"aborting\" (job #): the job was aborted", IPP_JSTATE_ABORTED},
         {"a job processing past the print's wait", "slow", 3000, true,
          "sent to \"slow\" as job #, not yet printed", IPP_JSTATE_COMPLETED,
          [&] {
@@ -323,6 +341,78 @@ TEST_F(PrintFaults, OnlyAJobThePrintSystemCompletedIsSaidPrinted) {
     }
 }
 
+// A run that follows its jobs after its last report says what it waits for while it waits, and
+// its Status window comes with the whole account. That window's own Print is a print of its own:
+// it follows its job as a preview's print does. A job lost with its queue, deleted while the run
+// waited for it, says so with its number.
+TEST_F(PrintFaults, ARunWaitingForItsJobsSaysSoAndItsStatusWindowsPrintFollowsItsOwnJob) {
+    const QString gate = QDir(scheduler_->folder()).filePath("gate");
+    ASSERT_TRUE(scheduler_->addQueue(
+        "slow", scheduler_->gatedDriver("slow", gate, rwtest::PrintScheduler::kPassDocument),
+        "file:///dev/null", {}))
+        << scheduler_->lastOutput().toStdString();
+    struct Case {
+        const char* name;
+        // Done once the wait is told: lets the job go on, or deletes its queue.
+        std::function<void()> during;
+        std::string line;  // the report's line after its dash ("#": the job's number)
+    };
+    const Case cases[] = {
+        {"the job prints once the wait is told", [&] { QFile(gate).open(QIODevice::WriteOnly); },
+         "Number of Record(s) Printed = 1 (job # on \"slow\")"},
+        {"the queue is deleted while the run waits for its job",
+         [&] {
+             EXPECT_TRUE(scheduler_->client("lpadmin", {"-x", "slow"}));
+         },
+         "Print failed on printer \"slow\" (job #): the job was lost with its printer's queue, "
+         "which was deleted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(gate);
+        choose("slow");
+        presenter_.clear();
+        // What the wait window says while the run waits; the case's step once it says so.
+        QString told;
+        QTimer look;
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            const app::frmWait* wait = app::frmWait::Existing();
+            if (!wait || !wait->isVisible() || !wait->lblMsg->Caption().startsWith("Waiting"))
+                return;
+            told = wait->lblMsg->Caption();
+            look.stop();
+            c.during();
+        });
+        look.start();
+        // The Status window: read, printed with its own Print on the keeping queue, closed.
+        std::string log;
+        bool printed = false;
+        presenter_.answerModal([&](forms::Form& form) {
+            auto& status = dynamic_cast<app::frmStatus&>(form);
+            log = status.txtStatus->Text().toStdString();
+            choose("keep");
+            status.cmdPrint_Click();
+            printed = true;
+            status.cmdClose_Click();
+        });
+        logOn().mnu("mnuNew_Reports").trigger();
+        look.stop();
+        EXPECT_EQ(told.toStdString(), "Waiting for 1 print job: 0 of 1 printed");
+        ASSERT_TRUE(printed) << "no Status window";
+        const std::vector<Job> all = jobs();
+        ASSERT_GE(all.size(), 2u);
+        std::string line = c.line;
+        line.replace(line.find('#'), 1, std::to_string(all[all.size() - 2].id));
+        EXPECT_NE(log.find("\t- " + line + "\n"), std::string::npos) << log;
+        // The Status window's job printed as asked: nothing to tell.
+        EXPECT_TRUE(scheduler_->waitDone(all.back().id));
+        EXPECT_EQ(all.back().printer.toStdString(), "keep");
+        EXPECT_TRUE(presenter_.messages().empty()) << presenter_.messages().front();
+        EXPECT_EQ(presenter_.pending(), 0u);
+    }
+}
+
 // A summary's line counts each report as its job ended: jobs still under way after the run's
 // last report that the print system then completes are printed, and the run ends "Completed".
 TEST_F(PrintFaults, ASummarysLineCountsEachReportAsItsJobEnded) {
@@ -383,8 +473,10 @@ TEST_F(PrintFaults, AScreensOwnRunTellsAJobThePrintSystemEndedAfterTakingIt) {
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].state, IPP_JSTATE_STOPPED);
     ASSERT_EQ(presenter_.messages().size(), 1u);
-    EXPECT_EQ(presenter_.messages()[0].rfind(
-                  "Print failed on printer \"late\": the job was stopped with errors", 0),
+    EXPECT_EQ(presenter_.messages()[0].rfind("Print failed on printer \"late\" (job " +
+                                                 std::to_string(queued[0].id) +
+                                                 "): the job was stopped with errors",
+                                             0),
               0u)
         << presenter_.messages()[0];
 }
@@ -445,9 +537,10 @@ TEST_F(PrintFaults, ASummaryRunBrokenPartWaySaysWhatBecameOfEachOfItsReports) {
              return Step::Cut;
          },
          "Not all reports printed: 2 printed, 2 saved as PDF, 1 not printed",
+         // Gone once it answered the run: it stopped answering, in every line alike.
          {"Print failed on printer \"keep\": the print system stopped answering",
-          "saved as # (the print system cannot be reached)",
-          "saved as # (the print system cannot be reached)"},
+          "saved as # (the print system stopped answering)",
+          "saved as # (the print system stopped answering)"},
          "2 report(s) printed on \"keep\".\n2 report(s) saved as PDF files in Printouts.\n"
          " Print Operation Ended: 1 report(s) not printed."},
         // The third job is then the fourth report's.
