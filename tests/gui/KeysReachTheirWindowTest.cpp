@@ -712,7 +712,9 @@ TEST_P(KeysReachTheirWindow, KeysAndClicksGivenRightAfterTheOpeningKeyReachTheWi
 
     // Typed at once: keys after the opening key go in the same run of key presses, 5 ms apart,
     // unless text must be typed between them.
-    if (row.held) ASSERT_TRUE(desktop_.holdWindowManager(true));
+    if (row.held) {
+        ASSERT_TRUE(desktop_.holdWindowManager(true));
+    }
     if (row.act) {
         row.act(*this, *beneath, *was);
     } else if (!*row.text && *row.keys) {
@@ -722,7 +724,9 @@ TEST_P(KeysReachTheirWindow, KeysAndClicksGivenRightAfterTheOpeningKeyReachTheWi
         if (*row.text) desktop_.type(row.text, 5);
         if (*row.keys) desktop_.key(row.keys, 5);
     }
-    if (row.held) ASSERT_TRUE(desktop_.holdWindowManager(false));
+    if (row.held) {
+        ASSERT_TRUE(desktop_.holdWindowManager(false));
+    }
     if (*row.grid) {
         ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Please Wait")))
             << "no \"Please Wait\" after " << row.opening;

@@ -121,7 +121,9 @@ TEST_F(WindowKinds, HelpFromAScreenLeavesItsFocusedBoxFreeStaysOverItAndClosesWi
     // Beside the screen where the screen leaves room for help's width.
     const bool roomBeside = room.right() - screenFrame.right() >= helpFrame.width() ||
                             screenFrame.left() - room.left() >= helpFrame.width();
-    if (roomBeside) EXPECT_FALSE(helpFrame.intersects(screenFrame)) << "help covers the screen";
+    if (roomBeside) {
+        EXPECT_FALSE(helpFrame.intersects(screenFrame)) << "help covers the screen";
+    }
 
     // A click on the screen where help leaves it free: the screen has the keys, help stays over.
     QPoint free(screenFrame.left() + 40, screenFrame.top() + 40);
