@@ -151,18 +151,31 @@ class FileContent {
     // the same for every row.
     void writeContents() {
         file_.carry("EXPORT_FILE_INFO", "0");
+        // The names of the year's LEAs, looked up for each status row in a small table of the
+        // build's own instead of the working database's directory; in the directory's key order,
+        // so that an LEA of two rows gives its rows in the same order.
+        run(c_,
+            "CREATE TABLE temp.export_names AS SELECT FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, SCHOOL_NAME, SCHOOL_DISTRICT_NAME FROM working.QVN_LEAS WHERE "
+            "FISCAL_YEAR = ? ORDER BY FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+            "LEA_TYPE",
+            {in_.year});
+        run(c_,
+            "CREATE INDEX temp.export_names_key ON export_names (FISCAL_YEAR, COUNTY_ID, "
+            "SCHOOL_DISTRICT_ID, SCHOOL_ID)");
         run(c_,
             "INSERT INTO main.EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, "
             "s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, l.SCHOOL_NAME, "
             "l.SCHOOL_DISTRICT_NAME, s.CERTIFICATE_NUMBER, ?, ?, ?, ?, ?, '' FROM "
-            "main.LEA_FORMS_STATUS s INNER JOIN working.OSB_VEMO_FORMS f ON f.FORM_NO = "
-            "s.FORM_NO INNER JOIN working.QVN_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND "
+            "main.LEA_FORMS_STATUS s CROSS JOIN working.OSB_VEMO_FORMS f ON f.FORM_NO = "
+            "s.FORM_NO CROSS JOIN temp.export_names l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND "
             "l.COUNTY_ID = s.COUNTY_ID AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND "
             "l.SCHOOL_ID = s.SCHOOL_ID ORDER BY f.FORM_NAME, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, "
             "s.SCHOOL_ID",
             {vb::Variant(in_.stamp), vb::Variant(in_.username),
              vb::Variant(ContactPhone(in_.phone)), vb::Variant(ContactFax(in_.fax)),
              vb::Variant(email())});
+        run(c_, "DROP TABLE temp.export_names");
         file_.setAside("EXPORT_FILE_INFO");
         run(c_,
             "DELETE FROM aside.EXPORT_FILE_INFO AS k WHERE EXISTS (SELECT 1 FROM "
