@@ -154,11 +154,17 @@ class FileContent {
         // The names of the year's LEAs, looked up for each status row in a small table of the
         // build's own instead of the working database's directory; in the directory's key order,
         // so that an LEA of two rows gives its rows in the same order.
+        // The districts of a few LEAs' status rows alone, not every LEA of the year.
+        constexpr size_t kFewPairs = 512;
+        const std::string few = in_.pairs.size() <= kFewPairs
+                                    ? " AND SCHOOL_DISTRICT_ID IN (SELECT SCHOOL_DISTRICT_ID FROM "
+                                      "main.LEA_FORMS_STATUS)"
+                                    : "";
         run(c_,
             "CREATE TABLE temp.export_names AS SELECT FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, "
             "SCHOOL_ID, SCHOOL_NAME, SCHOOL_DISTRICT_NAME FROM working.QVN_LEAS WHERE "
-            "FISCAL_YEAR = ? ORDER BY FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-            "LEA_TYPE",
+            "FISCAL_YEAR = ?" +
+                few + " ORDER BY FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE",
             {in_.year});
         run(c_,
             "CREATE INDEX temp.export_names_key ON export_names (FISCAL_YEAR, COUNTY_ID, "

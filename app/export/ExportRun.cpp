@@ -127,10 +127,13 @@ using StatusRows = std::unordered_map<StatusKey, StatusRow, StatusKeyHash>;
 // one read.
 StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t year,
                       int32_t period) {
-    std::set<int32_t> forms, counties;
+    std::set<int32_t> forms, counties, districts;
     for (const auto& pr : programs)
         if (pr.size() >= 5) forms.insert(number(pr[1]));
-    for (const auto& lea : leas) counties.insert(number(lea[4]));
+    for (const auto& lea : leas) {
+        counties.insert(number(lea[4]));
+        districts.insert(number(lea[0]));
+    }
     StatusRows rows;
     if (forms.empty() || counties.empty()) return rows;
     auto list = [](const std::set<int32_t>& ids) {
@@ -138,11 +141,15 @@ StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t ye
         for (int32_t id : ids) out += (out.empty() ? "(" : ", ") + paramquery::num(id);
         return out + ")";
     };
+    // A few LEAs read their districts' rows alone, not their whole counties'.
+    constexpr size_t kFewDistricts = 64;
+    const std::string few =
+        districts.size() <= kFewDistricts ? " AND SCHOOL_DISTRICT_ID IN " + list(districts) : "";
     auto rs = paramquery::query(
         "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
         "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS "
         "WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND FORM_NO IN " +
-            list(forms) + " AND COUNTY_ID IN " + list(counties),
+            list(forms) + " AND COUNTY_ID IN " + list(counties) + few,
         {period, year});
     ado::Fields& f = rs->Fields();
     rows.reserve(static_cast<size_t>(std::max(0L, rs->RecordCount())));
