@@ -125,6 +125,18 @@ Variant sum(const RowList& rows, int column, const TypeSpec& type, const std::st
     return coerceValue(type, false, name, Variant(total));
 }
 
+// The column of `store` that a clause names; Err 3265 when the rows lack it.
+int column(const RowStore& store, const std::string& name, const std::string& clause,
+           const std::string& level) {
+    const int i = store.find(name);
+    if (i < 0)
+        throw vb::Err(adErrItemNotFound,
+                      "SHAPE command: " + clause + " names the column '" + name +
+                          "', which the rows of '" + level + "' do not have.",
+                      "ado");
+    return i;
+}
+
 class Runner {
   public:
     explicit Runner(const std::shared_ptr<Connection>& connection) : connection_(connection) {}
@@ -147,17 +159,6 @@ class Runner {
         Recordset rs;
         rs.openQuery(connection_, t.sql, {}, adCmdText, false);
         return rs.rowStore();
-    }
-
-    static int column(const RowStore& store, const std::string& name, const std::string& clause,
-                      const std::string& level) {
-        int i = store.find(name);
-        if (i < 0)
-            throw vb::Err(adErrItemNotFound,
-                          "SHAPE command: " + clause + " names the column '" + name +
-                              "', which the rows of '" + level + "' do not have.",
-                          "ado");
-        return i;
     }
 
     // The parent's fields followed by one chapter field per APPEND item.
@@ -245,18 +246,9 @@ class Runner {
 }  // namespace
 
 Grouping::Grouping(const RowStore& input, const ShapeCompute& compute, const std::string& level) {
-    auto column = [&](const std::string& name, const std::string& clause) {
-        const int i = input.find(name);
-        if (i < 0)
-            throw vb::Err(adErrItemNotFound,
-                          "SHAPE command: " + clause + " names the column '" + name +
-                              "', which the rows of '" + level + "' do not have.",
-                          "ado");
-        return i;
-    };
-    for (const std::string& b : compute.by) by_.push_back(column(b, "BY"));
+    for (const std::string& b : compute.by) by_.push_back(column(input, b, "BY", level));
     for (const ShapeAggregate& a : compute.aggregates) {
-        summed_.push_back(column(a.column, a.function));
+        summed_.push_back(column(input, a.column, a.function, level));
         names_.push_back(a.name);
     }
     columns_.push_back(chapterColumn(compute.chapter));
