@@ -392,6 +392,7 @@ void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled,
     }
     for (Scale& s : scales) {
         std::string file;
+        logOn(s.county);
         programCountyExport(s.county, clerk, nullptr, &file);
         sqlite3* working = rawOpen(s.county.working);
         rawCountyExport(working, s.county, plain);
