@@ -324,7 +324,7 @@ void worksheetWorks(const std::string& path, int rounds, std::vector<Result>& re
         raw, "SELECT " + valueName(kValues - 1) + " FROM WS WHERE SCHOOL_DISTRICT_ID = ?1");
     int generation = 0;
     results.push_back(pairs(
-        "10k of 100k rows edited (45 fields each) and UpdateBatch", rounds, 1.3,
+        "10k of 100k rows edited (45 fields each) and UpdateBatch", rounds, 1.2,
         [&] {
             // Each write starts alike, from an emptied log; emptied before the rows are read, as
             // a checkpoint by another connection counts as a change to them.

@@ -1,6 +1,7 @@
 #include "app/certify/CertificationExceptions.h"
 
 #include "ado/Connection.h"
+#include "ado/Reader.h"
 #include "app/data/AppState.h"
 #include "app/data/ParamQuery.h"
 #include "app/data/clsGlobalParam.h"
@@ -44,38 +45,56 @@ Statement headerRow(const clsGlobalParam& own, ExceptionReport kind, int32_t log
 
 }  // namespace
 
-ado::RecordsetPtr ExceptionRows(const clsGlobalParam& own, ExceptionReport kind) {
-    const int32_t group = globalParam().LogonUserGroup;
-    std::string where = " where COUNTY_ID = " + num(own.CountyID);
-    if (kind == ExceptionReport::County || group != 2)
-        where += " and SCHOOL_DISTRICT_ID = " + num(own.DistrictID);
-    where += " and FISCAL_YEAR = " + num(own.ReportYear) +
-             " and PERIOD_ID = " + num(own.ReportPeriod) + " and TYPE = '" + typeOf(kind) + "'";
-    const std::string command =
-        "SHAPE {select *, iif(qn1=1,'YES','NO') as qn1, iif(qn2=1,'YES','NO') as qn2, "
-        "iif(qn3=1,'YES','NO') as qn3, iif(qn4=1,'YES','NO') as qn4, "
-        "iif(SCHOOL_ID<=0,'',SCHOOL_ID) as SCHOOL_ID, iif(COUNTY_ID < 10,'0' & COUNTY_ID & '  ' "
-        "& SCHOOL_DISTRICT_ID ,COUNTY_ID & '  ' & SCHOOL_DISTRICT_ID) as SCHOOL_DISTRICT_ID "
-        "from VemoLeaNotes" +
-        where +
-        "}  AS Command1 COMPUTE Command1 BY 'FISCAL_YEAR','PERIOD_ID','COUNTY_ID',"
-        "'SCHOOL_DISTRICT_ID','SCHOOL_ID','SCHOOL_DISTRICT_NAME','SCHOOL_NAME'";
+std::string ExceptionCommand(int32_t countyId, int32_t districtId, int32_t year, int32_t period,
+                             const std::string& type) {
+    std::string where = " where COUNTY_ID = " + num(countyId);
+    if (districtId != 0) where += " and SCHOOL_DISTRICT_ID = " + num(districtId);
+    where += " and FISCAL_YEAR = " + num(year) + " and PERIOD_ID = " + num(period) +
+             " and TYPE = '" + type + "'";
+    return "SHAPE {select *, iif(qn1=1,'YES','NO') as qn1, iif(qn2=1,'YES','NO') as qn2, "
+           "iif(qn3=1,'YES','NO') as qn3, iif(qn4=1,'YES','NO') as qn4, "
+           "iif(SCHOOL_ID<=0,'',SCHOOL_ID) as SCHOOL_ID, iif(COUNTY_ID < 10,'0' & COUNTY_ID & '  ' "
+           "& SCHOOL_DISTRICT_ID ,COUNTY_ID & '  ' & SCHOOL_DISTRICT_ID) as SCHOOL_DISTRICT_ID "
+           "from VemoLeaNotes" +
+           where +
+           "}  AS Command1 COMPUTE Command1 BY 'FISCAL_YEAR','PERIOD_ID','COUNTY_ID',"
+           "'SCHOOL_DISTRICT_ID','SCHOOL_ID','SCHOOL_DISTRICT_NAME','SCHOOL_NAME'";
+}
+
+namespace {
+
+std::string exceptionCommand(const clsGlobalParam& own, ExceptionReport kind) {
+    const bool wholeCounty = kind == ExceptionReport::District && globalParam().LogonUserGroup == 2;
+    return ExceptionCommand(own.CountyID, wholeCounty ? 0 : own.DistrictID, own.ReportYear,
+                            own.ReportPeriod, typeOf(kind));
+}
+
+std::shared_ptr<ado::Connection> shapeConnection(const clsGlobalParam& own) {
     auto conn = std::make_shared<ado::Connection>();
     conn->Open("Provider=MSDATASHAPE; Data Provider=Microsoft.JET.OLEDB.4.0;Data Source=" +
                own.MDBFile());
+    return conn;
+}
+
+}  // namespace
+
+ado::RecordsetPtr ExceptionRows(const clsGlobalParam& own, ExceptionReport kind) {
     auto rs = std::make_shared<ado::Recordset>();
     rs->setCursorLocation(ado::adUseClient);
-    rs->Open(command, conn);
+    rs->Open(exceptionCommand(own, kind), shapeConnection(own));
     return rs;
 }
 
 std::unique_ptr<report::DataReport> MakeExceptionReport(const clsGlobalParam& own,
                                                         ExceptionReport kind) {
-    auto rs = ExceptionRows(own, kind);
-    if (rs->IsEOF()) return nullptr;
+    // The report reads its rows forward as it lays its pages out; only whether there is one is
+    // read here.
+    const std::string command = exceptionCommand(own, kind);
+    const std::shared_ptr<ado::Connection> conn = shapeConnection(own);
+    if (!ado::Reader(conn, command).next()) return nullptr;
     auto rpt = report::New<report::DataReport>(
         QString(kind == ExceptionReport::County ? "rptVemoLeaNotes" : "rptVemoLeaNotesDistrict"));
-    rpt->setDataSource(rs);
+    rpt->setDataSource(report::DataReport::ForwardSource{conn, command});
     const std::string fiscalYear = FiscalYearCaption(own.FiscalYearText);
     setLabel(*rpt, "Section1", "lblFormName",
              std::string("Certification Exception Report - ") + typeOf(kind));

@@ -3,7 +3,9 @@
 // one page per LEA, each stored question with "YES" or "NO" and the comment beneath it, shown in
 // a modal preview the user prints from.
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "ado/Recordset.h"
 
@@ -21,8 +23,13 @@ enum class ExceptionReport {
                // office contact, else the record's district
 };
 
-// The grouped rows of the report (one parent row per LEA, its answers in the chapter
-// Command1), for the main window's record `own`.
+// The SHAPE command of the answers of signer type `type` (VemoLeaNotes.TYPE) of the county, year
+// and period, of the district `districtId` alone unless it is 0: one parent row per LEA, its
+// answers in the chapter Command1.
+std::string ExceptionCommand(int32_t countyId, int32_t districtId, int32_t year, int32_t period,
+                             const std::string& type);
+
+// The grouped rows of the report, for the main window's record `own`.
 ado::RecordsetPtr ExceptionRows(const clsGlobalParam& own, ExceptionReport kind);
 
 // The report laid out and labelled over its rows; nullptr when there are none.

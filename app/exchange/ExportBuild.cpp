@@ -380,7 +380,7 @@ void ExportBuild::setAside(const std::string& table) {
 }
 
 void ExportBuild::keys(const std::string& name, const std::vector<std::string>& columns,
-                      const std::vector<std::vector<int64_t>>& rows) {
+                       const std::vector<int64_t>& cells) {
     std::string names, marks;
     for (const std::string& c : columns) {
         names += (names.empty() ? "" : ", ") + quoted(c);
@@ -391,17 +391,19 @@ void ExportBuild::keys(const std::string& name, const std::vector<std::string>& 
     const std::string table = "temp." + quoted(name);
     exec("CREATE TABLE " + table + " (" + names + ", PRIMARY KEY (" + names + ")) WITHOUT ROWID",
          "CREATE TABLE " + table);
-    std::vector<const std::vector<int64_t>*> sorted;
-    sorted.reserve(rows.size());
-    for (const std::vector<int64_t>& row : rows) sorted.push_back(&row);
-    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return *a < *b; });
+    const size_t width = columns.size();
+    if (width == 0) return;
+    std::vector<const int64_t*> sorted;
+    sorted.reserve(cells.size() / width);
+    for (size_t at = 0; at + width <= cells.size(); at += width) sorted.push_back(&cells[at]);
+    std::sort(sorted.begin(), sorted.end(), [width](const int64_t* a, const int64_t* b) {
+        return std::lexicographical_compare(a, a + width, b, b + width);
+    });
     const std::string sql = "INSERT OR IGNORE INTO " + table + " VALUES (" + marks + ")";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
-    for (const std::vector<int64_t>* key : sorted) {
-        const std::vector<int64_t>& row = *key;
-        for (size_t i = 0; i < row.size(); ++i)
-            sqlite3_bind_int64(st, static_cast<int>(i) + 1, row[i]);
+    for (const int64_t* row : sorted) {
+        for (size_t i = 0; i < width; ++i) sqlite3_bind_int64(st, static_cast<int>(i) + 1, row[i]);
         if (sqlite3_step(st) != SQLITE_DONE) {
             sqlite3_finalize(st);
             fail(sql);
@@ -432,7 +434,8 @@ void ExportBuild::closeConnection() {
     conn->Close();
 }
 
-void ExportBuild::finish() {
+void ExportBuild::complete() {
+    if (!conn_) return;  // completed already
     try {
         build_->commit();
     } catch (const rwdb::SqliteError&) {
@@ -457,14 +460,14 @@ void ExportBuild::finish() {
 }
 
 void ExportBuild::seal(const std::string& targetPath, const std::string& password) {
-    finish();
+    complete();
     SealFile(path_, targetPath, password);
     std::error_code ec;
     std::filesystem::remove(path_, ec);
 }
 
 void ExportBuild::seal(const std::string& targetPath, SealKey& key) {
-    finish();
+    complete();
     SealFile(path_, targetPath, key);
     std::error_code ec;
     std::filesystem::remove(path_, ec);

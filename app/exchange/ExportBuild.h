@@ -78,19 +78,24 @@ class ExportBuild {
     // carried yet raises vb::Err.
     void setAside(const std::string& table);
 
-    // Makes the table "temp.<name>" with the given columns holding `rows` of whole numbers (each
+    // Makes the table "temp.<name>" with the given columns holding rows of whole numbers (each
     // once), keyed by all of them, for the carries' conditions (the file never holds it); the
-    // caller drops it. Raises vb::Err.
+    // caller drops it. `cells` holds the rows one after the other, as many numbers a row as there
+    // are columns. Raises vb::Err.
     void keys(const std::string& name, const std::vector<std::string>& columns,
-              const std::vector<std::vector<int64_t>>& rows);
+              const std::vector<int64_t>& cells);
 
     // Raises the refused write behind the connection's last failure as SealError, when it was
     // one; otherwise does nothing (the caller rethrows its own error).
     void throwIfWriteRefused() const;
 
-    // Commits, compacts the file where that changes it, and seals it to `targetPath`; the
-    // unsealed file is gone afterwards, "aside" stays until the object goes. With a SealKey made
-    // before the build began, the key is derived while the file is made.
+    // Commits the build and makes the file final: compacted where that changes it, its
+    // connection closed. From here on "aside" holds what the build set aside for other
+    // connections to read; nothing more can be carried. A second call does nothing.
+    void complete();
+    // Completes the build where it is not yet, and seals the file to `targetPath`; the unsealed
+    // file is gone afterwards, "aside" stays until the object goes. With a SealKey made before
+    // the build began, the key is derived while the file is made.
     void seal(const std::string& targetPath, const std::string& password);
     void seal(const std::string& targetPath, SealKey& key);
 
@@ -109,8 +114,6 @@ class ExportBuild {
     void carryLeaving(const std::string& table, const std::string& where,
                       const std::string& rowids, const std::vector<Value>& values);
     void closeConnection();
-    // The file made final before its seal: committed, detached, compacted where needed, closed.
-    void finish();
 
     std::string workingDb_, folder_, path_, aside_;
     std::string versions_, compaction_;  // the working database's settings, as statements

@@ -58,6 +58,7 @@ class FileContent {
         carryStatusRows();
         listExported();
         writeContents();
+        listLeas();
         carryNotes();
         carryFormTables();
         rekeyFilledCharter();
@@ -84,10 +85,11 @@ class FileContent {
         const std::vector<std::string> key{"k_year", "k_period", "k_county",
                                            "k_district", "k_school", "k_form"};
         auto rows = [&](const std::vector<ExportPair>& pairs) {
-            std::vector<std::vector<int64_t>> out;
+            std::vector<int64_t> out;
+            out.reserve(pairs.size() * key.size());
             for (const ExportPair& p : pairs)
-                out.push_back(
-                    {in_.year, in_.period, p.countyId, p.districtId, p.schoolId, p.formNo});
+                out.insert(out.end(),
+                           {in_.year, in_.period, p.countyId, p.districtId, p.schoolId, p.formNo});
             return out;
         };
         file_.keys("export_pairs", key, rows(in_.pairs));
@@ -133,9 +135,12 @@ class FileContent {
             const auto found = records.find({p.countyId, p.districtId, p.schoolId, p.formNo});
             if (found != records.end()) out_.exported.push_back({p, found->second});
         }
+        // With the working database's row id of each (the file's status rows keep theirs), so
+        // that the stamps find their rows without a search of the key.
         run(c_,
-            "CREATE TABLE aside.export_stamped AS SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, "
-            "SCHOOL_ID, FORM_NO FROM main.LEA_FORMS_STATUS WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?",
+            "CREATE TABLE aside.export_stamped AS SELECT rowid AS r, COUNTY_ID, "
+            "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM main.LEA_FORMS_STATUS WHERE FISCAL_YEAR = "
+            "? AND PERIOD_ID = ? ORDER BY rowid",
             {in_.year, in_.period});
     }
 
@@ -146,18 +151,37 @@ class FileContent {
     // the same for every row.
     void writeContents() {
         file_.carry("EXPORT_FILE_INFO", "0");
+        // The names of the year's LEAs, looked up for each status row in a small table of the
+        // build's own instead of the working database's directory; in the directory's key order,
+        // so that an LEA of two rows gives its rows in the same order.
+        // The districts of a few LEAs' status rows alone, not every LEA of the year.
+        constexpr size_t kFewPairs = 512;
+        const std::string few = in_.pairs.size() <= kFewPairs
+                                    ? " AND SCHOOL_DISTRICT_ID IN (SELECT SCHOOL_DISTRICT_ID FROM "
+                                      "main.LEA_FORMS_STATUS)"
+                                    : "";
+        run(c_,
+            "CREATE TABLE temp.export_names AS SELECT FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, SCHOOL_NAME, SCHOOL_DISTRICT_NAME FROM working.QVN_LEAS WHERE "
+            "FISCAL_YEAR = ?" +
+                few + " ORDER BY FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE",
+            {in_.year});
+        run(c_,
+            "CREATE INDEX temp.export_names_key ON export_names (FISCAL_YEAR, COUNTY_ID, "
+            "SCHOOL_DISTRICT_ID, SCHOOL_ID)");
         run(c_,
             "INSERT INTO main.EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, "
             "s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, l.SCHOOL_NAME, "
             "l.SCHOOL_DISTRICT_NAME, s.CERTIFICATE_NUMBER, ?, ?, ?, ?, ?, '' FROM "
-            "main.LEA_FORMS_STATUS s INNER JOIN working.OSB_VEMO_FORMS f ON f.FORM_NO = "
-            "s.FORM_NO INNER JOIN working.QVN_LEAS l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND "
+            "main.LEA_FORMS_STATUS s CROSS JOIN working.OSB_VEMO_FORMS f ON f.FORM_NO = "
+            "s.FORM_NO CROSS JOIN temp.export_names l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND "
             "l.COUNTY_ID = s.COUNTY_ID AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND "
             "l.SCHOOL_ID = s.SCHOOL_ID ORDER BY f.FORM_NAME, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, "
             "s.SCHOOL_ID",
             {vb::Variant(in_.stamp), vb::Variant(in_.username),
              vb::Variant(ContactPhone(in_.phone)), vb::Variant(ContactFax(in_.fax)),
              vb::Variant(email())});
+        run(c_, "DROP TABLE temp.export_names");
         file_.setAside("EXPORT_FILE_INFO");
         run(c_,
             "DELETE FROM aside.EXPORT_FILE_INFO AS k WHERE EXISTS (SELECT 1 FROM "
@@ -167,14 +191,28 @@ class FileContent {
             "x.SCHOOL_ID = k.SCHOOL_ID)");
         run(c_,
             "CREATE INDEX aside.export_contents_key ON EXPORT_FILE_INFO (FISCAL_YEAR, PERIOD_ID, "
-            "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)");
+            "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, form_group_name)");
         out_.record = file_.asidePath();
+    }
+
+    // The LEAs the contents list, by group, each once (temp.export_listed, keyed by the group
+    // first): what the notes and the form tables look their rows up by, a group's LEAs read
+    // without reading the other groups' rows.
+    void listLeas() {
+        run(c_,
+            "CREATE TABLE temp.export_listed (form_group_name TEXT COLLATE NOCASE, FISCAL_YEAR, "
+            "PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PRIMARY KEY (form_group_name, "
+            "FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)) WITHOUT ROWID");
+        run(c_,
+            "INSERT OR IGNORE INTO temp.export_listed SELECT form_group_name, FISCAL_YEAR, "
+            "PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM main.EXPORT_FILE_INFO ORDER "
+            "BY 1, 2, 3, 4, 5, 6");
     }
 
     // Notes travel for the exported pairs only; other LEAs' notes stay in the installation.
     void carryNotes() {
         file_.carryRows("VEMO_FORM_NOTES",
-                        "SELECT n.rowid FROM main.EXPORT_FILE_INFO e JOIN "
+                        "SELECT n.rowid FROM temp.export_listed e JOIN "
                         "working.VEMO_FORM_NOTES n ON e.form_group_name = n.FORM_NAME AND "
                         "e.FISCAL_YEAR = n.FISCAL_YEAR AND e.PERIOD_ID = n.PERIOD_ID AND "
                         "e.COUNTY_ID = n.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = n.SCHOOL_DISTRICT_ID "
@@ -203,6 +241,7 @@ class FileContent {
                         listedBy(table, group, values) + ")";
             file_.carryRows(table, rows, values);
         }
+        run(c_, "DROP TABLE temp.export_listed");
     }
 
     // The row ids of the rows of `table` whose LEA the contents list under `group`, and of those
@@ -210,7 +249,7 @@ class FileContent {
     std::string listedBy(const std::string& table, const std::string& group,
                          std::vector<Value>& values) const {
         const std::string t = quotedName(table);
-        std::string rows = "SELECT t.rowid FROM main.EXPORT_FILE_INFO e JOIN working." + t +
+        std::string rows = "SELECT t.rowid FROM temp.export_listed e JOIN working." + t +
                            " t ON e.form_group_name = ? AND " +
                            StayBehind::listedLea(group, "e", "t");
         values.push_back(group);

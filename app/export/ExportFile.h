@@ -63,7 +63,8 @@ struct PreparedExport {
     std::vector<Exported> exported;
     // The database set aside beside the file (it goes with the ExportBuild): the file's
     // EXPORT_FILE_INFO rows under the working database's keys, in file order, of two with the
-    // same key the later alone; and the exported pairs' keys, each once (export_stamped:
+    // same key the later alone; and the exported pairs' keys, each once, with the working
+    // database's row id of each one's status row as the build read it (export_stamped: r,
     // COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO).
     std::string record;
 };

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "ado/Transaction.h"
 #include "app/certify/CertificationQuestions.h"
@@ -107,16 +109,31 @@ struct StatusRow {
     vb::Variant records, errors, modified, checked, corrected;
 };
 // By county, district, school and form.
-using StatusRows = std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, StatusRow>;
+struct StatusKey {
+    int32_t county, district, school, form;
+    bool operator==(const StatusKey&) const = default;
+};
+struct StatusKeyHash {
+    size_t operator()(const StatusKey& k) const {
+        uint64_t h = static_cast<uint32_t>(k.county);
+        for (int32_t part : {k.district, k.school, k.form})
+            h = (h ^ static_cast<uint32_t>(part)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+using StatusRows = std::unordered_map<StatusKey, StatusRow, StatusKeyHash>;
 
 // The period's status rows of the selected programs in the counties of the selected LEAs, in
 // one read.
 StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t year,
                       int32_t period) {
-    std::set<int32_t> forms, counties;
+    std::set<int32_t> forms, counties, districts;
     for (const auto& pr : programs)
         if (pr.size() >= 5) forms.insert(number(pr[1]));
-    for (const auto& lea : leas) counties.insert(number(lea[4]));
+    for (const auto& lea : leas) {
+        counties.insert(number(lea[4]));
+        districts.insert(number(lea[0]));
+    }
     StatusRows rows;
     if (forms.empty() || counties.empty()) return rows;
     auto list = [](const std::set<int32_t>& ids) {
@@ -124,27 +141,37 @@ StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t ye
         for (int32_t id : ids) out += (out.empty() ? "(" : ", ") + paramquery::num(id);
         return out + ")";
     };
+    // A few LEAs read their districts' rows alone, not their whole counties'.
+    constexpr size_t kFewDistricts = 64;
+    const std::string few =
+        districts.size() <= kFewDistricts ? " AND SCHOOL_DISTRICT_ID IN " + list(districts) : "";
     auto rs = paramquery::query(
         "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
         "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS "
         "WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND FORM_NO IN " +
-            list(forms) + " AND COUNTY_ID IN " + list(counties),
+            list(forms) + " AND COUNTY_ID IN " + list(counties) + few,
         {period, year});
     ado::Fields& f = rs->Fields();
+    rows.reserve(static_cast<size_t>(std::max(0L, rs->RecordCount())));
+    const ado::Field county = f.Item(0), district = f.Item(1), school = f.Item(2), form = f.Item(3),
+                     records = f.Item(4), errors = f.Item(5), modified = f.Item(6),
+                     checked = f.Item(7), corrected = f.Item(8);
     for (; !rs->IsEOF(); rs->MoveNext())
-        rows.emplace(std::tuple{vb::CLng(f.Item(0).Value()), vb::CLng(f.Item(1).Value()),
-                                vb::CLng(f.Item(2).Value()), vb::CLng(f.Item(3).Value())},
-                     StatusRow{f.Item(4).Value(), f.Item(5).Value(), f.Item(6).Value(),
-                               f.Item(7).Value(), f.Item(8).Value()});
+        rows.emplace(StatusKey{vb::CLng(county.Value()), vb::CLng(district.Value()),
+                               vb::CLng(school.Value()), vb::CLng(form.Value())},
+                     StatusRow{records.Value(), errors.Value(), modified.Value(), checked.Value(),
+                               corrected.Value()});
     return rows;
 }
 
 // The export written into the working database, in one transaction, from what the file's build
 // set aside (PreparedExport::record): the file's contents rows in place of the rows of the same
 // group and LEA, and the export stamp of every exported pair, whose status row must still be
-// there.
-void recordExport(const PreparedExport& prepared, const vb::Date& stamp, int32_t year,
-                  int32_t period) {
+// there. The transaction commits when `mayCommit` (asked once everything is written) says so,
+// and rolls back otherwise.
+void recordExport(
+    const PreparedExport& prepared, const vb::Date& stamp, int32_t year, int32_t period,
+    const std::function<bool()>& mayCommit = [] { return true; }) {
     const ado::ConnectionPtr& shared = adoUtils().Conn();
     sqlite3* h = shared->handle();
     // Attached beside the working database for the length of the transaction.
@@ -183,17 +210,65 @@ void recordExport(const PreparedExport& prepared, const vb::Date& stamp, int32_t
         conn, "INSERT INTO main.EXPORT_FILE_INFO SELECT * FROM export_record.EXPORT_FILE_INFO");
     auto stamped = paramquery::query(conn, "SELECT count(*) FROM export_record.export_stamped");
     const long pairs = vb::CLng(stamped->Fields().Item(0).Value());
-    const long n = paramquery::execute(
+    // Each status row by the row id the build read it under, as long as that row still has the
+    // pair's key; should any have moved since, all of them by their keys.
+    long n = paramquery::execute(
         conn,
-        "UPDATE main.LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE FISCAL_YEAR = ? AND "
-        "PERIOD_ID = ? AND (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO) IN (SELECT "
-        "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM export_record.export_stamped)",
+        "UPDATE main.LEA_FORMS_STATUS AS s SET LAST_EXPORT_DATE = ? FROM "
+        "export_record.export_stamped k WHERE s.rowid = k.r AND s.FISCAL_YEAR = ? AND "
+        "s.PERIOD_ID = ? AND s.COUNTY_ID = k.COUNTY_ID AND s.SCHOOL_DISTRICT_ID = "
+        "k.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = k.SCHOOL_ID AND s.FORM_NO = k.FORM_NO",
         {vb::Variant(stamp), year, period});
+    if (n != pairs)
+        n = paramquery::execute(
+            conn,
+            "UPDATE main.LEA_FORMS_STATUS SET LAST_EXPORT_DATE = ? WHERE FISCAL_YEAR = ? AND "
+            "PERIOD_ID = ? AND (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO) IN (SELECT "
+            "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM export_record.export_stamped)",
+            {vb::Variant(stamp), year, period});
     if (n != pairs)
         throw vb::Err(vb::errnum::InvalidProcedureCall,
                       "The status row of an exported form is gone");
+    if (!mayCommit()) return;
     tx.commit();
 }
+
+// The export's record written on a thread of its own while the file is sealed on this one, in
+// its one transaction on the shared connection (which nothing else uses meanwhile), committed
+// only once the sealed file exists: the stamps cost the run no time beside the seal.
+class RecordAhead {
+  public:
+    RecordAhead(const PreparedExport& prepared, const vb::Date& stamp, int32_t year,
+                int32_t period) {
+        done_ = std::async(std::launch::async, [&prepared, stamp, year, period,
+                                                decided = decision_.get_future()]() mutable {
+            recordExport(prepared, stamp, year, period, [&decided] { return decided.get(); });
+        });
+    }
+    // Waits for the record, which commits with `commit` and rolls back otherwise; raises what
+    // the record raised (nothing was recorded then).
+    void finish(bool commit) {
+        if (!decided_) decision_.set_value(commit);
+        decided_ = true;
+        done_.get();
+    }
+    ~RecordAhead() {
+        if (done_.valid()) {
+            try {
+                finish(false);
+            } catch (...) {
+                // Rolled back all the same.
+            }
+        }
+    }
+    RecordAhead(const RecordAhead&) = delete;
+    RecordAhead& operator=(const RecordAhead&) = delete;
+
+  private:
+    std::promise<bool> decision_;
+    bool decided_ = false;
+    std::future<void> done_;
+};
 
 QDateTime toQt(const vb::Date& d) {
     int y, mo, da, h, mi, se;
@@ -223,8 +298,12 @@ class Run {
         fileName_ = exportFileName();
         decidePairs();
         if (!askSigner()) return result_;
+
         completeInput();
-        if (!writeFile() || !recordInDatabase()) return result_;
+        if (!writeFile()) return result_;
+
+        if (!recordInDatabase()) return result_;
+
         showLog();
         return result_;
     }
@@ -237,6 +316,8 @@ class Run {
         header_ = "Export Date & Time: " + vb::Format(vb::Variant(stamp_), "mmm-dd-yyyy") + "  " +
                   vb::Format(vb::Variant(stamp_), "hh:mm:ss") + kCrLf + kCrLf;
         ShowWaitMsg("Exporting Certified Data...");
+        // The seal's key is derived while the pairs are decided and the file is made.
+        key_.emplace(exchange::ExportPassword());
         leas_ = screen_.getSelectedALL();
         for (const auto& l : leas_) corrected_ = corrected_ || vb::UCase(l[5]) == "YES";
     }
@@ -350,7 +431,8 @@ class Run {
     // One pair, by its status row: accepted (its line waits for the file), or turned down with
     // its line.
     void decidePair(const ExportPair& pair, const std::string& lead) {
-        const auto row = status_.find({pair.countyId, pair.districtId, pair.schoolId, pair.formNo});
+        const auto row =
+            status_.find(StatusKey{pair.countyId, pair.districtId, pair.schoolId, pair.formNo});
         if (row == status_.end()) {
             log_.line(lead, "-- No Records to Export.");
             return;
@@ -425,11 +507,11 @@ class Run {
         std::optional<std::string> refused;
         const bool built = proc.step([&] {
             written_ = false;
+            ahead_.reset();
             prepared_ = PreparedExport();
             file_.reset();
             try {
-                // The seal's key is derived while the file is made.
-                exchange::SealKey key(exchange::ExportPassword());
+                if (!key_) key_.emplace(exchange::ExportPassword());
                 file_.emplace(prog_.RegMDBFile());
                 try {
                     prepared_ = FillExportFile(*file_, in_);
@@ -441,7 +523,14 @@ class Run {
                 if (const int error = unrecorded_.make(target, stamp_.toIso()); error != 0)
                     throw exchange::SealError::writeRefused(files::UnrecordedMarkName(target),
                                                             error);
-                file_->seal(target, key);
+                file_->complete();
+                ahead_.emplace(prepared_, stamp_, Y, P);
+                try {
+                    file_->seal(target, *key_);
+                } catch (...) {
+                    ahead_.reset();  // rolled back: no file, no record
+                    throw;
+                }
                 written_ = true;
             } catch (const exchange::SealError& e) {
                 file_.reset();
@@ -464,7 +553,18 @@ class Run {
     bool recordInDatabase() {
         if (!written_) return true;
         vb::Procedure proc(kModule, kProcedure);
-        const bool stamped = proc.step([&] { recordExport(prepared_, stamp_, Y, P); });
+        const bool stamped = proc.step([&] {
+            // Written while the file was sealed; a retry writes it again from the start.
+            if (ahead_) {
+                struct Gone {
+                    std::optional<RecordAhead>& ahead;
+                    ~Gone() { ahead.reset(); }
+                } gone{ahead_};
+                ahead_->finish(true);
+                return;
+            }
+            recordExport(prepared_, stamp_, Y, P);
+        });
         file_.reset();
         if (stamped) return true;
         std::error_code ec;
@@ -532,6 +632,10 @@ class Run {
     // The build lives until the working database has recorded the export from what it set
     // aside (it goes before the mark).
     std::optional<exchange::ExportBuild> file_;
+    // The seal's key, derived from the run's start; the record written while the file is sealed
+    // (it goes before the build).
+    std::optional<exchange::SealKey> key_;
+    std::optional<RecordAhead> ahead_;
     ExportRunResult result_;
 };
 

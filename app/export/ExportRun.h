@@ -2,8 +2,9 @@
 // The certified export run: the selection read back from the export screen's model, every
 // selected program walked against every selected LEA and each pair decided on the period's status
 // rows (read once), the signer's questions once for the run with the answers stored for every LEA
-// that exports, the sealed file written into the Export folder, and only then, in one
-// transaction, the export stamps and the contents rows in the working database. The run's log
+// that exports, the sealed file written into the Export folder, and the export stamps and the
+// contents rows in the working database in one transaction, written while the file is sealed and
+// committed only once it exists. The seal's key is derived from the run's start on. The run's log
 // goes to the status window.
 //
 // A failure before the file exists leaves neither file nor stamp. A stamp transaction that fails

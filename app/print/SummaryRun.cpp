@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ado/Connection.h"
+#include "ado/Reader.h"
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/frmWait.h"
@@ -553,12 +554,20 @@ bool printPass(const Branch& b, const Summary& s, size_t pass, const char* repor
             if (c->State() == ado::adStateOpen) c->Close();
         }
     } closing{conn};
+    // A county's summary is read forward as its pages are laid out, a group at a time; here
+    // only its first row is read, for the heading (or whole, for a command read otherwise).
+    const bool forward = !command.empty() && ado::Reader::readsForward(command);
     if (!command.empty()) {
         conn->Open("Provider=MSDATASHAPE; Data Provider=Microsoft.JET.OLEDB.4.0;Data Source=" +
                    s.g.MDBFile());
-        rs = std::make_shared<ado::Recordset>();
-        rs->setCursorLocation(ado::adUseClient);
-        rs->Open(command, conn);
+        if (forward) {
+            ado::Reader first(conn, command);
+            if (first.next()) rs = first.row();
+        } else {
+            rs = std::make_shared<ado::Recordset>();
+            rs->setCursorLocation(ado::adUseClient);
+            rs->Open(command, conn);
+        }
     }
     // A logon group without a summary prints nothing, like a period without rows.
     if (!rs || rs->RecordCount() < 1) return false;
@@ -567,7 +576,10 @@ bool printPass(const Branch& b, const Summary& s, size_t pass, const char* repor
         throw vb::Err(vb::errnum::FileNotFound, "no report available");
     std::unique_ptr<report::DataReport> r = makeSummaryReport(report);
     rs->MoveFirst();
-    r->setDataSource(rs);
+    if (forward)
+        r->setDataSource(report::DataReport::ForwardSource{conn, command});
+    else
+        r->setDataSource(rs);
     r->setOrientation(report::rptOrientLandscape);
     const std::string title = summaryTitle(*r, s);
     // The job is named for what it prints (the ROC/P summary's caption is its own, below).

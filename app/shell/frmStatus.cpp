@@ -12,8 +12,8 @@
 #include "app/shell/Main.h"
 #include "forms/Buttons.h"
 #include "forms/Label.h"
+#include "forms/LogView.h"
 #include "forms/Presenter.h"
-#include "forms/RichTextBox.h"
 #include "forms/Twips.h"
 #include "report/DataReport.h"
 #include "report/Printing.h"
@@ -78,9 +78,8 @@ frmStatus::frmStatus(QWidget* parent) : forms::Form(parent) {
     Label1->setName(QStringLiteral("Label1"));
     Label1->Move(1380, 120, 7500, 285);
 
-    txtStatus = new forms::RichTextBox(this);
+    txtStatus = new forms::LogView(this);
     txtStatus->setName(QStringLiteral("txtStatus"));
-    txtStatus->setLocked(true);
     txtStatus->Move(120, 480, 8760, 5280);
 
     const char* names[] = {"cmdSave", "cmdPrint", "cmdClose"};

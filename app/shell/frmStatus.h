@@ -11,7 +11,7 @@
 namespace forms {
 class CommandButton;
 class Label;
-class RichTextBox;
+class LogView;
 }  // namespace forms
 
 namespace app {
@@ -24,7 +24,7 @@ class frmStatus : public forms::Form {
 
     forms::Label* Label2 = nullptr;  // "Status for"
     forms::Label* Label1 = nullptr;
-    forms::RichTextBox* txtStatus = nullptr;
+    forms::LogView* txtStatus = nullptr;  // the log, plain text read a screen at a time
     forms::CommandButton* cmdSave = nullptr;
     forms::CommandButton* cmdPrint = nullptr;
     forms::CommandButton* cmdClose = nullptr;

@@ -4,9 +4,11 @@
 #include <sodium.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <QString>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "ado/Connection.h"
@@ -88,7 +90,45 @@ std::string formInsert(sqlite3* db, const std::string& form) {
            ") VALUES (?1, ?2, ?3, ?4, ?5" + values + ")";
 }
 
-void fillCounty(const std::string& path, int years, int scale) {
+// The insert of one row of a form's table for an LEA: the LEA key bound first (?1 to ?5), every
+// other column given a value of its type (numbers ?6, texts and dates their own), the form's own
+// number in a FORM_NO column. Empty for a table without the LEA key.
+std::string everyFieldInsert(sqlite3* db, const std::string& table, int64_t formNo) {
+    const char* const key[] = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID",
+                               "SCHOOL_ID"};
+    std::string columns, values;
+    int keys = 0;
+    for (const std::string& c : rawColumn(db,
+                                          "SELECT name || ',' || upper(type) FROM "
+                                          "pragma_table_info('" +
+                                              table + "') ORDER BY cid")) {
+        const std::string name = c.substr(0, c.rfind(',')), type = c.substr(c.rfind(',') + 1);
+        std::string value;
+        for (int k = 0; k < 5; ++k)
+            if (strcasecmp(name.c_str(), key[k]) == 0) value = "?" + std::to_string(k + 1);
+        if (!value.empty()) {
+            ++keys;
+        } else if (strcasecmp(name.c_str(), "FORM_NO") == 0) {
+            value = std::to_string(formNo);
+        } else if (type.rfind("TEXT", 0) == 0 || type == "LONGTEXT") {
+            value = "'A'";
+        } else if (type == "DATETIME") {
+            value = "'2004-10-01 10:00:00'";
+        } else if (type == "YESNO") {
+            value = "-1";
+        } else if (type == "LONG" || type == "SHORT" || type == "BYTE" || type == "INTEGER") {
+            value = "1";
+        } else {
+            value = "?6";
+        }
+        columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
+        values += (values.empty() ? "" : ", ") + value;
+    }
+    if (keys < 5) return "";
+    return "INSERT OR IGNORE INTO \"" + table + "\" (" + columns + ") VALUES (" + values + ")";
+}
+
+void fillCounty(const std::string& path, int years, int scale, bool everyForm) {
     const int districts = kDistricts * scale, charters = kCharters * scale;
     sqlite3* db = rawOpen(path);
     rawExec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
@@ -109,14 +149,16 @@ void fillCounty(const std::string& path, int years, int scale) {
     struct Lea {
         double district, school;
         bool charter;
+        int type;
     };
     std::vector<Lea> leas;
     for (const std::string& l : rawColumn(
              db, "SELECT SCHOOL_DISTRICT_ID || ',' || SCHOOL_ID || ',' || LEA_TYPE FROM QVN_LEAS "
                  "WHERE COUNTY_ID = 98 AND FISCAL_YEAR = " + std::to_string(kYear))) {
         const size_t a = l.find(','), b = l.rfind(',');
-        leas.push_back({std::stod(l.substr(0, a)), std::stod(l.substr(a + 1, b - a - 1)),
-                        l.substr(b + 1) == "4"});
+        const int type = std::stoi(l.substr(b + 1));
+        leas.push_back(
+            {std::stod(l.substr(0, a)), std::stod(l.substr(a + 1, b - a - 1)), type == 4, type});
     }
     std::string directory;
     for (const std::string& c :
@@ -137,6 +179,30 @@ void fillCounty(const std::string& path, int years, int scale) {
     Statement contact(db, "INSERT OR IGNORE INTO ImportContactInfo (FISCAL_YEAR, PERIOD_ID, "
                           "county_id, school_district_id, school_id, SCHOOL_DISTRICT_NAME, "
                           "CONTACT, PHONE) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, '(916)555-0100 * ')");
+    // Every other form an LEA of its type fills, when the whole county is filled as its clerks
+    // fill it: the form's table, its status row and its note.
+    struct Form {
+        int64_t no;
+        std::string name;
+        std::unique_ptr<Statement> row;
+    };
+    std::map<int, std::vector<Form>> formsOf;  // by LEA type
+    if (everyForm) {
+        for (const std::string& f :
+             rawColumn(db,
+                       "SELECT f.FORM_NO || ',' || f.program_type || ',' || f.FORM_NAME FROM "
+                       "OSB_VEMO_FORMS f JOIN sqlite_master m ON m.type = 'table' AND m.name = "
+                       "f.FORM_NAME COLLATE NOCASE WHERE f.FY_2004 = 'Y' AND f.REPORTING_PERIOD "
+                       "LIKE '%P-2%' ORDER BY f.FORM_NO")) {
+            const size_t a = f.find(','), b = f.find(',', a + 1);
+            const int64_t no = std::stoll(f.substr(0, a));
+            const std::string name = f.substr(b + 1);
+            const std::string insert = everyFieldInsert(db, name, no);
+            if (insert.empty() || no == 21 || no == 41) continue;
+            formsOf[std::stoi(f.substr(a + 1, b - a - 1))].push_back(
+                {no, name, std::make_unique<Statement>(db, insert)});
+        }
+    }
     int n = 0;
     for (int y = kYear - years; y <= kYear; ++y) {
         if (y < kYear)
@@ -159,6 +225,18 @@ void fillCounty(const std::string& path, int years, int scale) {
                 answers.run(key, {"COE"});
                 const std::string d = "District " + std::to_string(int64_t(l.district));
                 contact.run(key, {d, "Contact of " + d});
+                const auto forms = formsOf.find(l.type);
+                if (forms == formsOf.end()) continue;
+                for (const Form& f : forms->second) {
+                    row = key;
+                    row.push_back((++n % 5000) / 4.0);
+                    f.row->run(row);
+                    row = key;
+                    row.push_back(double(f.no));
+                    row.push_back(1000 + n);
+                    status.run(row);
+                    note.run(key, {f.name});
+                }
             }
         }
     }

@@ -64,8 +64,10 @@ std::string formInsert(sqlite3* db, const std::string& form);
 // 80 districts and 350 charter schools (`scale` times as many) beside the demo county's LEAs,
 // each with its attendance form (every figure filled), status row, signers' answers, contact and
 // note: in the report year's second period, and with `years` > 0 in every period of that many
-// years before it too.
-void fillCounty(const std::string& path, int years, int scale = 1);
+// years before it too. With `everyForm`, every other form of the catalogue an LEA of its type
+// fills as well (a row of its table with every field filled, its status row and its note): the
+// county as its clerks fill it.
+void fillCounty(const std::string& path, int years, int scale = 1, bool everyForm = false);
 
 // The directory of a county at `scale` times its size (80 districts and 350 charter schools per
 // scale) and its attendance rows of the report period: each district its district attendance

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "Common.h"
@@ -22,10 +23,12 @@
 #include "app/exchange/Seal.h"
 #include "app/export/ExportRun.h"
 #include "app/export/ExportSelection.h"
+#include "app/export/StayBehind.h"
 #include "app/shell/frmStatus.h"
 #include "build/DatabaseBuilder.h"
 #include "forms/Buttons.h"
 #include "forms/ScriptedPresenter.h"
+#include "vb/Strings.h"
 
 namespace exchangebench {
 namespace {
@@ -80,7 +83,7 @@ County makeCounty(const QTemporaryDir& dir, int scale) {
     const std::string columns = dir.filePath("county-columns.mdb").toStdString();
     if (!fs::exists(columns)) fs::copy_file(c.working, columns);
     useDatabase(columns);
-    fillCounty(c.working, 0, scale);
+    fillCounty(c.working, 0, scale, true);
     c.screen.ReportYear = kYear;
     c.screen.ReportPeriod = kPeriod;
     c.screen.PeriodText = "P-2";
@@ -112,11 +115,22 @@ void logOn(const County& c) {
 // The run as Start hands it over with every LEA and program selected: the questions, the pairs,
 // the file, the stamps and the log. The screen is filled before the clock starts; the files of
 // earlier rounds go before it too (a run in the same second would take the same name).
-double programCountyExport(County& c, CountyClerk& clerk) {
+// With `lea`, the county office exports that one LEA alone (every program), else the whole
+// county; `file` gets the file's path.
+double programCountyExport(County& c, CountyClerk& clerk, const char* lea = nullptr,
+                           std::string* file = nullptr) {
     for (const auto& e : fs::directory_iterator(c.exportFolder)) fs::remove(e.path());
     app::exporting::ExportSelection selection(c.screen);
     selection.load();
-    selection.leaTree().changeStatus(0);
+    int node = 0;  // the root: every LEA
+    if (lea) {
+        app::exporting::SelectionTree& tree = selection.leaTree();
+        node = -1;
+        for (int i = 0; i < tree.count() && node < 0; ++i)
+            if (tree.node(i).children.empty() && tree.node(i).text.rfind(lea, 0) == 0) node = i;
+        if (node < 0) die(std::string("the export screen lists no LEA ") + lea);
+    }
+    selection.leaTree().changeStatus(node);
     selection.programTree().changeStatus(0);
     const app::exporting::ExportRunArgs args = selection.startArgs(false);
     c.formNos = args.formNos;
@@ -126,7 +140,8 @@ double programCountyExport(County& c, CountyClerk& clerk) {
     const double s = secondsSince(start);
     if (result.fileName.empty()) die("the county office exported nothing");
     if (clerk.asked != 1) die("the county office signed " + std::to_string(clerk.asked) + " times");
-    if (c.fileTables.empty()) {
+    if (file) *file = c.exportFolder + result.fileName;
+    if (c.fileTables.empty() && !lea) {
         exchange::OpenedExport opened =
             exchange::OpenSealed(c.exportFolder + result.fileName, kPassword);
         sqlite3* file = rawOpen(opened.path(), SQLITE_OPEN_READONLY);
@@ -202,39 +217,70 @@ double rawCountyExport(sqlite3* working, const County& c, const std::string& pla
     const std::string key = "e.FISCAL_YEAR = x.FISCAL_YEAR AND e.PERIOD_ID = x.PERIOD_ID AND "
                             "e.COUNTY_ID = x.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = "
                             "x.SCHOOL_DISTRICT_ID AND e.SCHOOL_ID = x.SCHOOL_ID";
-    rawExec(db,
-            "INSERT INTO LEA_FORMS_STATUS SELECT x.* FROM temp.pairs k CROSS JOIN w.LEA_FORMS_STATUS x "
-            "ON x.FISCAL_YEAR = 2004 AND x.PERIOD_ID = 2 AND x.COUNTY_ID = 98 AND "
-            "x.SCHOOL_DISTRICT_ID = k.d AND x.SCHOOL_ID = k.s AND x.FORM_NO = k.f WHERE "
-            "(x.SCHOOL_DISTRICT_ID, x.SCHOOL_ID) NOT IN (SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID "
-            "FROM w.QVN_LEAS WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID <> 10980 AND LEA_TYPE = "
-            "4 AND CS_BA_CHARTER_FILL_BY_DIST = -1);"
-            "INSERT INTO EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, "
-            "s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, l.SCHOOL_NAME, "
-            "l.SCHOOL_DISTRICT_NAME, s.CERTIFICATE_NUMBER, '" + std::string(kStamp) + "', 'Pat "
+    rawExec(
+        db,
+        "INSERT INTO LEA_FORMS_STATUS SELECT x.* FROM temp.pairs k CROSS JOIN w.LEA_FORMS_STATUS x "
+        "ON x.FISCAL_YEAR = 2004 AND x.PERIOD_ID = 2 AND x.COUNTY_ID = 98 AND "
+        "x.SCHOOL_DISTRICT_ID = k.d AND x.SCHOOL_ID = k.s AND x.FORM_NO = k.f WHERE "
+        "(x.SCHOOL_DISTRICT_ID, x.SCHOOL_ID) NOT IN (SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID "
+        "FROM w.QVN_LEAS WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID <> 10980 AND LEA_TYPE = "
+        "4 AND CS_BA_CHARTER_FILL_BY_DIST = -1);"
+        "INSERT INTO EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, "
+        "s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, l.SCHOOL_NAME, "
+        "l.SCHOOL_DISTRICT_NAME, s.CERTIFICATE_NUMBER, '" +
+            std::string(kStamp) +
+            "', 'Pat "
             "Quill', '(916)555-0100 * ', '', 'pat@example.org', '' FROM LEA_FORMS_STATUS s JOIN "
             "w.OSB_VEMO_FORMS f ON f.FORM_NO = s.FORM_NO JOIN w.QVN_LEAS l ON l.FISCAL_YEAR = "
             "s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID AND l.SCHOOL_DISTRICT_ID = "
             "s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID ORDER BY f.FORM_NAME, "
             "s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID;"
-            "INSERT INTO VEMO_FORM_NOTES SELECT x.* FROM EXPORT_FILE_INFO e JOIN "
-            "w.VEMO_FORM_NOTES x ON e.form_group_name = x.FORM_NAME AND " + key + ";"
-            "INSERT INTO ATT_SD SELECT x.* FROM EXPORT_FILE_INFO e JOIN w.ATT_SD x ON "
-            "e.form_group_name = 'ATT_SD' AND " + key + ";"
-            "INSERT INTO ATT_CS_RL SELECT x.* FROM EXPORT_FILE_INFO e JOIN w.ATT_CS_RL x ON "
-            "e.form_group_name = 'ATT_CS_RL' AND " + key + ";"
+            "INSERT INTO VEMO_FORM_NOTES SELECT * FROM w.VEMO_FORM_NOTES WHERE rowid IN (SELECT "
+            "x.rowid FROM EXPORT_FILE_INFO e JOIN w.VEMO_FORM_NOTES x ON e.form_group_name = "
+            "x.FORM_NAME AND " +
+            key + ");");
+    // Each form's table and its companions: the rows of the LEAs the contents list under every
+    // group the table leaves with, and for the county office's whole selection every
+    // school-level GATE row of its county.
+    std::map<std::string, std::vector<std::string>> groupsOf;  // by upper-case table
+    for (const std::string& g :
+         rawColumn(db, "SELECT DISTINCT upper(form_group_name) FROM EXPORT_FILE_INFO"))
+        for (const std::string& t : app::exporting::StayBehind::formTables(g))
+            groupsOf[t].push_back(g);
+    for (const std::string& t : c.fileTables) {
+        const auto groups = groupsOf.find(vb::UCase(t));
+        if (groups == groupsOf.end()) continue;
+        const std::string table = "w.\"" + t + "\"";
+        std::string where;
+        for (const std::string& g : groups->second) {
+            std::string listed = "x.rowid IN (SELECT x.rowid FROM EXPORT_FILE_INFO e JOIN " +
+                                 table + " x ON e.form_group_name = '" + g + "' AND " +
+                                 app::exporting::StayBehind::listedLea(g, "e", "x") + ")";
+            if (g == "GATE")
+                listed = "(" + listed + " OR (x.FISCAL_YEAR = 2004 AND x.PERIOD_ID = 2 AND " +
+                         "x.COUNTY_ID = 98 AND x.SCHOOL_ID <> 0))";
+            where += (where.empty() ? "" : " AND ") + listed;
+        }
+        rawExec(db, "INSERT INTO main.\"" + t + "\" SELECT * FROM " + table + " x WHERE " + where);
+    }
+    rawExec(db,
             "INSERT INTO VemoLeaNotes SELECT * FROM w.VemoLeaNotes WHERE " + period +
-            " AND COUNTY_ID = 98;"
-            "INSERT INTO ImportContactInfo SELECT * FROM w.ImportContactInfo WHERE " + period +
-            " AND county_id = 98;"
-            "INSERT OR IGNORE INTO ImportContactInfo (county_id, school_district_id, "
-            "SCHOOL_DISTRICT_NAME, SCHOOL_NAME, school_id, FISCAL_YEAR, PERIOD_ID) VALUES (98, "
-            "10980, 'Larchmere County Office of Education', '', 0, 2004, 2);"
-            "UPDATE ImportContactInfo SET CERTIFIED_DATE = '" + std::string(kStamp) + "', "
-            "CONTACT = 'Pat Quill', PHONE = '(916)555-0100 * ', FAX = '', EMAIL = "
-            "'pat@example.org' WHERE county_id = 98 AND school_district_id = 10980 AND "
-            "school_id = 0 AND " + period + ";"
-            "COMMIT; DETACH w");
+                " AND COUNTY_ID = 98;"
+                "INSERT INTO ImportContactInfo SELECT * FROM w.ImportContactInfo WHERE " +
+                period +
+                " AND county_id = 98;"
+                "INSERT OR IGNORE INTO ImportContactInfo (county_id, school_district_id, "
+                "SCHOOL_DISTRICT_NAME, SCHOOL_NAME, school_id, FISCAL_YEAR, PERIOD_ID) VALUES (98, "
+                "10980, 'Larchmere County Office of Education', '', 0, 2004, 2);"
+                "UPDATE ImportContactInfo SET CERTIFIED_DATE = '" +
+                std::string(kStamp) +
+                "', "
+                "CONTACT = 'Pat Quill', PHONE = '(916)555-0100 * ', FAX = '', EMAIL = "
+                "'pat@example.org' WHERE county_id = 98 AND school_district_id = 10980 AND "
+                "school_id = 0 AND " +
+                period +
+                ";"
+                "COMMIT; DETACH w");
     sqlite3_close(db);
 
     rawExec(working, "ATTACH '" + plain + "' AS f; BEGIN IMMEDIATE");
@@ -290,12 +336,14 @@ void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled,
     forms::PresenterScope scope(clerk);
     struct Scale {
         County county;
-        std::vector<double> program;
-        Limit limit, fileCopy;
-        std::optional<exchange::OpenedExport> finished;  // the program's file, plain
+        std::vector<double> program, lea;
+        Limit limit, fileCopy, leaCopy;
+        std::optional<exchange::OpenedExport> finished, leaFinished;  // the program's files, plain
     };
     std::vector<Scale> scales;
-    for (int scale : scaled) scales.push_back({makeCounty(dir, scale), {}, {}, {}, {}});
+    for (int scale : scaled) scales.push_back({makeCounty(dir, scale), {}, {}, {}, {}, {}, {}, {}});
+    // The LEA exported alone: the first district the county adds.
+    const char* const lea = "60001 ";
 
     const std::string plain = dir.filePath("raw-county.db").toStdString();
     const std::string sealed = dir.filePath("raw-county.sealed").toStdString();
@@ -304,9 +352,11 @@ void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled,
     for (Scale& s : scales) {
         // A first run gives the file whose tables and rows the file-copy limit writes.
         logOn(s.county);
-        programCountyExport(s.county, clerk);
-        const auto files = fs::directory_iterator(s.county.exportFolder);
-        s.finished.emplace(exchange::OpenSealed(fs::begin(files)->path().string(), kPassword));
+        std::string file;
+        programCountyExport(s.county, clerk, lea, &file);
+        s.leaFinished.emplace(exchange::OpenSealed(file, kPassword));
+        programCountyExport(s.county, clerk, nullptr, &file);
+        s.finished.emplace(exchange::OpenSealed(file, kPassword));
     }
     for (int round = 0; round < rounds; ++round) {
         for (Scale& s : scales) {
@@ -323,19 +373,27 @@ void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled,
                     s.fileCopy.rows.push_back(rawFileCopy(s.finished->path(), copy));
                     s.fileCopy.seal.push_back(programSeal(copy, copySealed));
                 },
+                [&] { s.lea.push_back(programCountyExport(s.county, clerk, lea)); },
+                [&] {
+                    s.leaCopy.rows.push_back(rawFileCopy(s.leaFinished->path(), copy));
+                    s.leaCopy.seal.push_back(programSeal(copy, copySealed));
+                },
             };
             if (round % 2) std::reverse(works.begin(), works.end());
             for (auto& w : works) w();
             sqlite3_close(working);
-            std::fprintf(stderr,
-                         "  round %d, %dx: county export %.3f s, raw rows %.3f s, file copy %.3f s\n",
-                         round + 1, s.county.scale, s.program.back(), s.limit.rows.back(),
-                         s.fileCopy.rows.back());
+            std::fprintf(
+                stderr,
+                "  round %d, %dx: county export %.3f s, raw rows %.3f s, file copy %.3f s, "
+                "one LEA's export %.3f s\n",
+                round + 1, s.county.scale, s.program.back(), s.limit.rows.back(),
+                s.fileCopy.rows.back(), s.lea.back());
         }
     }
     for (Scale& s : scales) {
-        const auto files = fs::directory_iterator(s.county.exportFolder);
-        const std::string file = fs::begin(files)->path().string();
+        std::string file;
+        logOn(s.county);
+        programCountyExport(s.county, clerk, nullptr, &file);
         sqlite3* working = rawOpen(s.county.working);
         rawCountyExport(working, s.county, plain);
         sqlite3_close(working);
@@ -355,8 +413,11 @@ void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled,
         return l.total() > 0 ? median(s.program) / l.total() : 0;
     };
     for (const Scale& s : scales)
-        std::fprintf(stderr, "  county export at %dx %.3f s, limit %.3f s, file-copy limit %.3f s\n",
-                     s.county.scale, median(s.program), s.limit.total(), s.fileCopy.total());
+        std::fprintf(stderr,
+                     "  county export at %dx %.3f s, limit %.3f s, file-copy limit %.3f s; one "
+                     "LEA's %.3f s, its file-copy limit %.3f s\n",
+                     s.county.scale, median(s.program), s.limit.total(), s.fileCopy.total(),
+                     median(s.lea), s.leaCopy.total());
     if (scaled != std::vector<int>{1, 5, 10}) return;
     const double small = median(scales[0].program), big = median(scales[1].program);
     std::printf("county export: 1x ratio %.2f, 5x ratio %.2f, growth %.2f\n",
@@ -365,6 +426,11 @@ void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled,
     std::printf("county export (file-copy limit): 1x ratio %.2f, 5x ratio %.2f, 10x ratio %.2f\n",
                 ratio(scales[0], scales[0].fileCopy), ratio(scales[1], scales[1].fileCopy),
                 ratio(scales[2], scales[2].fileCopy));
+    auto leaRatio = [](const Scale& s) {
+        return s.leaCopy.total() > 0 ? median(s.lea) / s.leaCopy.total() : 0;
+    };
+    std::printf("per-LEA export (file-copy limit): 1x ratio %.2f, 5x ratio %.2f, 10x ratio %.2f\n",
+                leaRatio(scales[0]), leaRatio(scales[1]), leaRatio(scales[2]));
 }
 
 }  // namespace exchangebench

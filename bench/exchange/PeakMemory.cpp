@@ -19,18 +19,23 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Common.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "app/certify/CertificationExceptions.h"
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/print/PrintState.h"
+#include "app/print/modMain.h"
 #include "build/DatabaseBuilder.h"
 #include "report/DataReport.h"
 #include "report/Layout.h"
+#include "report/Printing.h"
 #include "win/Settings.h"
 
 namespace exchangebench {
@@ -106,6 +111,105 @@ int printChild(const std::string& database, const std::string& folder) {
     return n > 0 ? 0 : 1;
 }
 
+// The signers' answers of every LEA of the county (the county superintendent's of each, each
+// district's and each charter school's own), as the certification questions store them, for the
+// county's lists of them.
+void fillAnswers(const std::string& database) {
+    sqlite3* db = rawOpen(database);
+    rawExec(db,
+            "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN;"
+            "INSERT OR IGNORE INTO VemoLeaNotes (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+            "SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, SCHOOL_NAME, TYPE, Qn1, Qn2, "
+            "Qn3, Qn4, Qn1Comments, Qn2Comments) SELECT 2004, 2, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+            "SCHOOL_ID, SCHOOL_DISTRICT_NAME, SCHOOL_NAME, t.type, 1, 0, 0, 1, 'Certified by "
+            "the board after review.', '' FROM QVN_LEAS JOIN (SELECT 'COUNTY' AS type, 0 AS lea "
+            "UNION ALL SELECT 'DISTRICT', 3 UNION ALL SELECT 'CHARTER', 4) t ON t.lea = 0 OR "
+            "t.lea = LEA_TYPE WHERE FISCAL_YEAR = 2004 AND COUNTY_ID = 98 AND LEA_TYPE IN (3, 4);"
+            "COMMIT");
+    sqlite3_close(db);
+}
+
+// The child's work: the print run of the county office over its whole county, each report
+// written as a PDF file as a print without a printer writes it: the lists of the signers'
+// answers (the county superintendent's of every LEA, the districts', the charter schools'),
+// every charter school's block grant report (its resident, non-resident and supplemental hours
+// reports, as a report run prints the screen), and the summaries of the district attendance and
+// of the charter block grants.
+int countyPrintChild(const std::string& database, const std::string& folder) {
+    report::setLayoutFolder(QStringLiteral(RW_LAYOUT_DIR));
+    // Some thousands of PDF files, each written whole and synced: in memory where the system
+    // has a folder there (its files are no part of the process's resident memory).
+    std::optional<QTemporaryDir> shm;
+    if (QDir(QStringLiteral("/dev/shm")).exists())
+        shm.emplace(QStringLiteral("/dev/shm/rollwerk-bench-XXXXXX"));
+    const std::string printouts = shm && shm->isValid() ? shm->path().toStdString() : folder;
+    setenv("TMPDIR", printouts.c_str(), 1);
+    report::setPrintoutFolder(QString::fromStdString(printouts + "/Printouts"));
+    useDatabase(database);
+    app::clsGlobalParam& g = app::globalParam();
+    g.LogonUserGroup = g.UserGroup = 2;
+    g.ReportYear = kYear;
+    g.ReportPeriod = kPeriod;
+    g.PeriodText = "P-2";
+    g.FiscalYearText = "2004-05";
+    g.CountyID = kCounty;
+    g.CountyName = g.LogonCountyName = "Larchmere County";
+    g.LogonDistrictID = kOffice;
+    auto conn = std::make_shared<ado::Connection>();
+    conn->Open("Provider=MSDATASHAPE; Data Provider=Microsoft.JET.OLEDB.4.0;Data Source=" +
+               database);
+    int printed = 0;
+    auto print = [&](report::DataReport& r) {
+        r.setQuietPrintFailures(true);
+        r.PrintReport();
+        if (r.LastPrint().result == report::PrintOutcome::Result::Saved) ++printed;
+    };
+    const std::pair<const char*, const char*> lists[] = {{"COUNTY", "rptVemoLeaNotes"},
+                                                         {"DISTRICT", "rptVemoLeaNotesDistrict"},
+                                                         {"CHARTER", "rptVemoLeaNotesCharter"}};
+    for (const auto& [type, layout] : lists) {
+        auto r = report::New<report::DataReport>(QString::fromLatin1(layout));
+        r->setDataSource(report::DataReport::ForwardSource{
+            conn, app::ExceptionCommand(kCounty, 0, kYear, kPeriod, type)});
+        print(*r);
+    }
+    {
+        app::PrintRunScope run;
+        app::printState().PrintRunActive = -1;
+        sqlite3* db = rawOpen(database, SQLITE_OPEN_READONLY);
+        const std::vector<std::string> charters = rawColumn(
+            db,
+            "SELECT SCHOOL_DISTRICT_ID || ',' || SCHOOL_ID FROM QVN_LEAS WHERE FISCAL_YEAR = "
+            "2004 AND COUNTY_ID = 98 AND LEA_TYPE = 4 ORDER BY SCHOOL_DISTRICT_ID, SCHOOL_ID");
+        sqlite3_close(db);
+        for (const std::string& c : charters) {
+            g.DistrictID = std::stoi(c.substr(0, c.find(',')));
+            g.SchoolId = std::stoi(c.substr(c.find(',') + 1));
+            g.DistrictName = "District " + std::to_string(g.DistrictID);
+            g.SchoolName = "Charter " + std::to_string(g.SchoolId);
+            g.FormNo = 45;
+            g.formname = "ATT_CS_BG_U";
+            g.FormDisplayName = "Charter School Block Grant Attendance";
+            g.FormDisplayTitle = "Charter School Block Grant Average Daily Attendance";
+            app::clsGlobalParam own;
+            g.CopyTo(own);
+            std::string form = g.formname;
+            app::mPrintForm(own, form, false);
+            app::printState().PrintRunLog.clear();
+        }
+        app::printState().PrintRunActive = 0;
+    }
+    for (const Summary& s : countySummaries()) {
+        auto r = report::New<report::DataReport>(QString::fromLatin1(s.report));
+        r->setDataSource(report::DataReport::ForwardSource{conn, s.command});
+        r->setOrientation(report::rptOrientLandscape);
+        print(*r);
+    }
+    conn->Close();
+    app::adoUtils().CloseConn();
+    return printed == 3 + 14 ? 0 : 1;
+}
+
 // This program again, doing only `work`; its peak resident memory in MiB.
 double childPeak(const std::string& program, const std::vector<std::string>& work) {
     std::vector<std::string> args{program, kChild};
@@ -147,8 +251,9 @@ bool PeakMemoryChild(int argc, char** argv, int& status) {
     app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
     const std::string work = argv[2], database = argv[3], out = argv[4];
     try {
-        status = work == "ascii" ? asciiChild(database, out + "/peak-ascii.txt")
-                                 : printChild(database, out);
+        status = work == "ascii"    ? asciiChild(database, out + "/peak-ascii.txt")
+                 : work == "county" ? countyPrintChild(database, out)
+                                    : printChild(database, out);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         status = 1;
@@ -181,6 +286,30 @@ void peakMemoryLines(const QTemporaryDir& dir, const std::string& program) {
     for (const Line& l : lines)
         std::printf("%s: 1x peak %.1f MiB, 5x peak %.1f MiB, growth %.2f\n", l.what, l.peak[0],
                     l.peak[1], l.peak[0] > 0 ? l.peak[1] / l.peak[0] : 0);
+    std::fflush(stdout);
+
+    // The county office's whole print run, in one process, at 1x, 5x and 10x.
+    double county[3] = {};
+    const int whole[] = {1, 5, 10};
+    for (int k = 0; k < 3; ++k) {
+        const std::string database =
+            dir.filePath("print-" + QString::number(whole[k]) + "x.mdb").toStdString();
+        if (!fs::exists(database)) {
+            std::fprintf(stderr, "making the county at %dx for its print run...\n", whole[k]);
+            rwdb::buildDatabase(RW_DB_SOURCE_DIR, database);
+            fillAsciiCounty(database, whole[k]);
+            fillAnswers(database);
+        }
+        const std::string out =
+            dir.filePath("print-" + QString::number(whole[k]) + "x").toStdString();
+        fs::create_directories(out);
+        county[k] = childPeak(program, {"county", database, out});
+        std::fprintf(stderr, "  %dx: the whole county's print run %.1f MiB\n", whole[k], county[k]);
+    }
+    std::printf(
+        "print run (whole county): 1x peak %.1f MiB, 5x peak %.1f MiB, 10x peak %.1f MiB, "
+        "growth %.2f\n",
+        county[0], county[1], county[2], county[0] > 0 ? county[2] / county[0] : 0);
 }
 
 }  // namespace exchangebench

@@ -170,13 +170,42 @@ void Recordset::openQuery(const std::shared_ptr<Connection>& connection, const s
     fireMove(adRsnMove);
 }
 
+namespace detail {
+
+void typeUntypedColumns(RowStore& store) {
+    // Expression columns SQLite leaves untyped take the type of their first value.
+    for (size_t i = 0; i < store.columns.size(); ++i) {
+        ColumnInfo& c = store.columns[i];
+        if (c.typeKnown) continue;
+        c.spec.type = adVarWChar;
+        c.spec.size = 255;
+        for (const Row& row : store.rows) {
+            if (row.isNull(i)) continue;
+            switch (row.kind(i)) {
+                case vb::VarType::Long:
+                case vb::VarType::Integer:
+                    c.spec = typeFromDecl("LONG");
+                    break;
+                case vb::VarType::Double:
+                    c.spec = typeFromDecl("DOUBLE");
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        c.attributes = fieldAttributes(c);
+    }
+}
+
+}  // namespace detail
+
 void Recordset::load(const std::shared_ptr<const detail::Plan>& plan) {
     detail::Database& db = connection_->database();
     auto store = std::make_shared<RowStore>();
     store->columns = plan->columns;
     store->fieldCount = plan->fieldCount;
     store->tables = plan->tables;
-    const size_t n = store->columns.size();
     // Taken before the rows are read: a change between the two is seen as one after the read.
     if (sqlite3_get_autocommit(db.handle()) != 0) store->readAt = db.state();
     {
@@ -185,29 +214,7 @@ void Recordset::load(const std::shared_ptr<const detail::Plan>& plan) {
         stmt.bindAll(params_);
         while (stmt.step()) reader.read(stmt.get(), store->addRow());
     }
-    // Expression columns SQLite leaves untyped take the type of their first value.
-    for (size_t i = 0; i < n; ++i) {
-        ColumnInfo& c = store->columns[i];
-        if (c.typeKnown) continue;
-        c.spec.type = adVarWChar;
-        c.spec.size = 255;
-        for (const Row& row : store->rows) {
-            if (row.isNull(i)) continue;
-            switch (row.kind(i)) {
-                case vb::VarType::Long:
-                case vb::VarType::Integer:
-                    c.spec = detail::typeFromDecl("LONG");
-                    break;
-                case vb::VarType::Double:
-                    c.spec = detail::typeFromDecl("DOUBLE");
-                    break;
-                default:
-                    break;
-            }
-            break;
-        }
-        c.attributes = detail::fieldAttributes(c);
-    }
+    detail::typeUntypedColumns(*store);
     store->indexNames();
     resetState();
     store_ = std::move(store);
@@ -248,6 +255,23 @@ void Recordset::openShape(const std::vector<Variant>& params, bool notify) {
     checkState();
     if (notify) connection_->fireExecuteComplete(-1, nullptr, nullptr, this);
     fireMove(adRsnMove);
+}
+
+std::shared_ptr<Recordset> Recordset::overRows(std::shared_ptr<RowStore> store,
+                                               std::shared_ptr<Connection> connection,
+                                               std::string source) {
+    auto rs = std::make_shared<Recordset>();
+    rs->store_ = std::move(store);
+    rs->shaped_ = true;
+    rs->connection_ = std::move(connection);
+    rs->source_ = std::move(source);
+    rs->cursorType_ = adOpenStatic;
+    rs->lockType_ = adLockReadOnly;
+    rs->open_ = true;
+    rs->rebuildView();
+    rs->pos_ = 0;
+    rs->checkState();
+    return rs;
 }
 
 // A new recordset over one chapter's rows, sharing their store: each read of a chapter field

@@ -14,6 +14,8 @@
 // Rows are found again by the base table's primary key (original values) or, for a table
 // without one, by its rowid; an update also checks that the changed columns still hold their
 // original values, so a row changed meanwhile is refused ("Row cannot be located for updating").
+// Where nothing can have changed the rows since they were read, a row of a keyed table is found
+// by the rowid read beside it, and nothing is checked.
 //
 // A SHAPE command as Source gives a hierarchical recordset (see detail/ShapeParser.h for the
 // grammar): its chapter fields (type adChapter) give, when read, a recordset over the related
@@ -203,6 +205,12 @@ class Recordset : public vb::Object {
 
   private:
     friend class Field;
+    friend class Reader;
+    // A read-only recordset over the rows of `store` (shaped: its chapters open as they do in
+    // a SHAPE command's recordset), on its first row.
+    static std::shared_ptr<Recordset> overRows(std::shared_ptr<detail::RowStore> store,
+                                               std::shared_ptr<Connection> connection,
+                                               std::string source);
 
     void requireOpen() const {
         if (!open_) notOpen();

@@ -169,11 +169,18 @@ class Writer {
         detail::Stmt readBack;
     };
 
+    // Whether a row of `bt` is found by its rowid: where it has no usable key, and where nothing
+    // can have changed the rows since they were read (the key's original values and the rowid
+    // then find the same row, the rowid without a search of the key's index).
+    bool byRowid(const BaseTable& bt) const {
+        return bt.rowidColumn >= 0 && (!bt.keyComplete || !checkValues_);
+    }
+
     // The WHERE text that finds a row of `bt` by its key's original values, or by its rowid, with
     // numbered parameters from `first`.
     std::string identity(const BaseTable& bt, int first) const {
         std::string where;
-        if (bt.keyComplete) {
+        if (!byRowid(bt) && bt.keyComplete) {
             for (int k : bt.keyColumns) {
                 if (!where.empty()) where += " AND ";
                 where += detail::quoteName(store_.columns[static_cast<size_t>(k)].baseColumn) +
@@ -187,9 +194,10 @@ class Writer {
                   bt.name + "' cannot be told apart without its primary key columns.");
     }
 
-    // Binds what identity() asks for (the key's original values); the next free parameter.
-    static int bindIdentity(sqlite3_stmt* s, int first, const BaseTable& bt, const Row& row) {
-        if (bt.keyComplete) {
+    // Binds what identity() asks for (the key's original values, or the rowid); the next free
+    // parameter.
+    int bindIdentity(sqlite3_stmt* s, int first, const BaseTable& bt, const Row& row) const {
+        if (!byRowid(bt) && bt.keyComplete) {
             for (int k : bt.keyColumns) {
                 const auto [held, j] = row.originalAt(static_cast<size_t>(k));
                 detail::bindCell(s, first++, *held, j);
@@ -246,7 +254,7 @@ class Writer {
             }
         } else if (shape_[0] == kUpdate || shape_[0] == kUpdateByKey) {
             const int originals =
-                m + 1 + (bt.keyComplete ? static_cast<int>(bt.keyColumns.size()) : 1);
+                m + 1 + (!byRowid(bt) && bt.keyComplete ? static_cast<int>(bt.keyColumns.size()) : 1);
             // SQLite takes at most 127 arguments a call: wide rows are checked in groups.
             constexpr int kGroup = 100;
             std::string set, check;

@@ -2,14 +2,16 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QFile>
 #include <QPdfWriter>
+#include <algorithm>
 
+#include "ado/Reader.h"
 #include "ado/Recordset.h"
 #include "forms/Presenter.h"
 #include "report/DataTree.h"
@@ -17,8 +19,8 @@
 #include "report/PagePainter.h"
 #include "report/Paginator.h"
 #include "report/PreviewWindow.h"
-#include "vb/DateTime.h"
 #include "report/Printing.h"
+#include "vb/DateTime.h"
 #include "win/Printers.h"
 
 Q_LOGGING_CATEGORY(lcReport, "rollwerk.report")
@@ -63,6 +65,23 @@ QStringList usedFields(const Definition& def) {
     return used;
 }
 
+// The functions of the report's own bands: worked out as the rows pass.
+std::vector<detail::ReportFunction> reportFunctions(const Definition& def) {
+    std::vector<detail::ReportFunction> out;
+    for (const auto& s : def.sections) {
+        const SectionKind k = s->Kind();
+        if (k != SectionKind::ReportHeader && k != SectionKind::PageHeader &&
+            k != SectionKind::PageFooter && k != SectionKind::ReportFooter)
+            continue;
+        for (const Control& c : s->Controls())
+            if (c.Kind() == ControlKind::Function)
+                out.push_back({c.FunctionType(), c.DataMember(), c.DataField()});
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 }  // namespace
 
 QString PrintoutFolder() {
@@ -75,11 +94,12 @@ void setPrintoutFolder(const QString& folder) {
 
 // The report laid out over its data: every page kept (for the preview), or for a print only
 // the data and the number of pages, the pages laid out again one at a time as they are painted.
+// The data is read once for each laying out, forward, a top-level group at a time.
 struct DataReport::Layout {
     std::vector<detail::Page> pages;
     int pageCount = 0;
     bool kept = true;
-    std::shared_ptr<const detail::Table> table;
+    QStringList used;
     std::unique_ptr<detail::DataTree> tree;
     PageSetup setup;
     QSizeF paper;
@@ -174,6 +194,22 @@ std::shared_ptr<ado::Recordset> DataReport::DataSource() {
 void DataReport::setDataSource(std::shared_ptr<ado::Recordset> recordset) {
     ready();
     source_ = std::move(recordset);
+    forward_.reset();
+}
+
+void DataReport::setDataSource(ForwardSource source) {
+    ready();
+    source_.reset();
+    if (!ado::Reader::readsForward(source.command)) {
+        // Read whole, as the command's recordset gives its rows.
+        auto rs = std::make_shared<ado::Recordset>();
+        rs->setCursorLocation(ado::adUseClient);
+        rs->Open(source.command, source.connection);
+        source_ = std::move(rs);
+        forward_.reset();
+        return;
+    }
+    forward_ = std::move(source);
 }
 
 ItemList<Section> DataReport::Sections() {
@@ -195,21 +231,45 @@ PageSetup DataReport::paper() const {
 
 void DataReport::layOut(bool keepPages) {
     auto laid = std::make_unique<Layout>();
+    laid->used = usedFields(def_);
+    const QStringList* used = &laid->used;
+    detail::FeedSource feed;
     if (source_) {
-        const QStringList used = usedFields(def_);
-        laid->table = detail::snapshot(*source_, &used);
+        feed = [rs = source_, used] { return detail::recordsetFeed(*rs, used); };
+    } else if (forward_) {
+        feed = [source = *forward_, used] {
+            auto reader = std::make_shared<ado::Reader>(source.connection, source.command);
+            return detail::rowByRowFeed(
+                [reader]() -> std::shared_ptr<ado::Recordset> {
+                    return reader->next() ? reader->row() : nullptr;
+                },
+                used);
+        };
     }
-    laid->tree = std::make_unique<detail::DataTree>(laid->table, levelsOf(def_));
     laid->setup = paper();
     laid->kept = keepPages;
-    if (keepPages) {
-        laid->pages = detail::paginate(def_.sections, *laid->tree, laid->setup);
-        laid->pageCount = int(laid->pages.size());
-        laid->tree.reset();
-        laid->table.reset();
-    } else {
-        laid->pageCount =
-            detail::paginate(def_.sections, *laid->tree, laid->setup, [](detail::Page&&) {});
+    try {
+        laid->tree =
+            std::make_unique<detail::DataTree>(feed, levelsOf(def_), reportFunctions(def_));
+        if (keepPages) {
+            laid->pages = detail::paginate(def_.sections, *laid->tree, laid->setup);
+            laid->pageCount = int(laid->pages.size());
+            laid->tree.reset();
+        } else {
+            laid->pageCount =
+                detail::paginate(def_.sections, *laid->tree, laid->setup, [](detail::Page&&) {});
+        }
+    } catch (const vb::Err& e) {
+        // Rows of a group that come apart cannot be read forward: the command is read whole.
+        if (!forward_ || e.Description != ado::Reader::GroupsApart) throw;
+        ForwardSource whole = std::move(*forward_);
+        forward_.reset();
+        auto rs = std::make_shared<ado::Recordset>();
+        rs->setCursorLocation(ado::adUseClient);
+        rs->Open(whole.command, whole.connection);
+        source_ = std::move(rs);
+        layOut(keepPages);
+        return;
     }
     laid->paper = QSizeF(laid->setup.paperWidth, laid->setup.paperHeight);
     laid->orientation = effectiveOrientation();

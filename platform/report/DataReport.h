@@ -37,6 +37,8 @@
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "report/Layout.h"
@@ -49,8 +51,9 @@ class QPainter;
 class QPagedPaintDevice;
 
 namespace ado {
+class Connection;
 class Recordset;
-}
+}  // namespace ado
 
 namespace report {
 
@@ -105,8 +108,19 @@ class DataReport {
     int Orientation();
     void setOrientation(int orientation);
 
+    // A client-side recordset; nullptr while the report reads forward (ForwardSource).
     std::shared_ptr<ado::Recordset> DataSource();
     void setDataSource(std::shared_ptr<ado::Recordset> recordset);
+    // A source read forward-only straight from SQLite (ado::Reader) each time the report is laid
+    // out: the report holds one top-level group of its rows at a time, never all of them, and
+    // lays its pages out as they come. `command` is a query or a SHAPE command that groups one
+    // query; one that cannot be read forward (its groups' rows apart, an APPEND) is read through
+    // a client-side recordset on the same connection instead, with the same pages.
+    struct ForwardSource {
+        std::shared_ptr<ado::Connection> connection;
+        std::string command;
+    };
+    void setDataSource(ForwardSource source);
 
     ItemList<Section> Sections();
     Section& Sections(const QString& name) { return Sections().Item(name); }
@@ -187,6 +201,7 @@ class DataReport {
     int height_ = 0;
     int orientation_ = rptOrientDefault;
     std::shared_ptr<ado::Recordset> source_;
+    std::optional<ForwardSource> forward_;
     std::unique_ptr<Layout> laid_;
     int asyncCount_ = 0;
     long lastCookie_ = 0;

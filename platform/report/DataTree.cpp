@@ -1,5 +1,7 @@
 #include "report/DataTree.h"
 
+#include <optional>
+
 #include "ado/Enums.h"
 #include "ado/Recordset.h"
 #include "vb/Conversion.h"
@@ -26,6 +28,112 @@ std::shared_ptr<ado::Recordset> recordsetOf(const vb::Variant& v) {
     return std::dynamic_pointer_cast<ado::Recordset>(v.asObject());
 }
 
+void requireOpen(ado::Recordset& rs) {
+    if (rs.State() != ado::adStateOpen)
+        throw vb::Err(errObjectClosed, "Operation is not allowed when the object is closed.");
+}
+
+// The fields of the recordset a report keeps (all, or those `used` names, and the chapters).
+struct Kept {
+    std::shared_ptr<Columns> columns = std::make_shared<Columns>();
+    std::vector<int> fields;  // the recordset's fields, in order
+    Kept(ado::Recordset& rs, const QStringList* used) {
+        const int count = int(rs.Fields().Count());
+        for (int i = 0; i < count; ++i) {
+            const ado::Field f = rs.Fields().Item(i);
+            const QString name = QString::fromStdString(f.Name());
+            const bool chapter = f.Type() == ado::adChapter;
+            if (used && !chapter && !used->contains(name, Qt::CaseInsensitive)) continue;
+            columns->names.push_back(name);
+            columns->chapter.push_back(chapter);
+            fields.push_back(i);
+        }
+    }
+};
+
+std::shared_ptr<const Table> wholeTable(ado::Recordset& rs, const QStringList* used);
+
+// The recordset's current row, its chapters' rows read whole (a group's rows).
+Row currentRow(ado::Recordset& rs, Kept& kept, const QStringList* used) {
+    Row row;
+    row.values.reserve(kept.fields.size());
+    for (size_t k = 0; k < kept.fields.size(); ++k) {
+        vb::Variant v = rs.Fields().Item(kept.fields[k]).Value();
+        if (auto child = recordsetOf(v)) {
+            kept.columns->chapter[k] = true;
+            if (row.chapters.empty()) row.chapters.resize(kept.fields.size());
+            row.chapters[k] = wholeTable(*child, used);
+            v = vb::Variant::Null();
+        }
+        row.values.push_back(std::move(v));
+    }
+    return row;
+}
+
+class RecordsetFeed : public RowFeed {
+  public:
+    RecordsetFeed(ado::Recordset& rs, const QStringList* used)
+        : rs_((requireOpen(rs), rs)), used_(used), kept_(rs, used) {
+        quiet_.emplace(rs_);
+        hadRow_ = !rs_.IsBOF() && !rs_.IsEOF();
+        if (hadRow_) bookmark_ = rs_.Bookmark();
+        if (!(rs_.IsBOF() && rs_.IsEOF())) rs_.MoveFirst();
+    }
+    ~RecordsetFeed() override {
+        try {
+            if (hadRow_) rs_.setBookmark(bookmark_);
+        } catch (...) {
+            // The feed's reading is over either way.
+        }
+    }
+    bool next(Row& row, std::shared_ptr<const Columns>& columns) override {
+        if (rs_.IsBOF() || rs_.IsEOF()) return false;
+        row = currentRow(rs_, kept_, used_);
+        columns = kept_.columns;
+        rs_.MoveNext();
+        return true;
+    }
+    std::shared_ptr<const Columns> columns() const { return kept_.columns; }
+
+  private:
+    ado::Recordset& rs_;
+    const QStringList* used_;
+    Kept kept_;
+    std::optional<ado::Recordset::SilenceEvents> quiet_;
+    bool hadRow_ = false;
+    vb::Variant bookmark_;
+};
+
+class RowByRowFeed : public RowFeed {
+  public:
+    RowByRowFeed(std::function<std::shared_ptr<ado::Recordset>()> next, const QStringList* used)
+        : next_(std::move(next)), used_(used) {}
+    bool next(Row& row, std::shared_ptr<const Columns>& columns) override {
+        const std::shared_ptr<ado::Recordset> rs = next_();
+        if (!rs) return false;
+        requireOpen(*rs);
+        if (!kept_) kept_.emplace(*rs, used_);  // every row has the same fields
+        row = currentRow(*rs, *kept_, used_);
+        columns = kept_->columns;
+        return true;
+    }
+
+  private:
+    std::function<std::shared_ptr<ado::Recordset>()> next_;
+    const QStringList* used_;
+    std::optional<Kept> kept_;
+};
+
+std::shared_ptr<const Table> wholeTable(ado::Recordset& rs, const QStringList* used) {
+    auto table = std::make_shared<Table>();
+    RecordsetFeed feed(rs, used);
+    Row row;
+    std::shared_ptr<const Columns> columns;
+    while (feed.next(row, columns)) table->rows.push_back(std::move(row));
+    table->columns = feed.columns();
+    return table;
+}
+
 }  // namespace
 
 int Columns::indexOf(const QString& name) const {
@@ -34,75 +142,137 @@ int Columns::indexOf(const QString& name) const {
     return -1;
 }
 
-std::shared_ptr<const Table> snapshot(ado::Recordset& rs, const QStringList* used) {
-    if (rs.State() != ado::adStateOpen)
-        throw vb::Err(errObjectClosed, "Operation is not allowed when the object is closed.");
-    auto columns = std::make_shared<Columns>();
-    std::vector<int> fields;  // the recordset's fields the table keeps, in order
-    const int count = int(rs.Fields().Count());
-    for (int i = 0; i < count; ++i) {
-        const ado::Field f = rs.Fields().Item(i);
-        const QString name = QString::fromStdString(f.Name());
-        const bool chapter = f.Type() == ado::adChapter;
-        if (used && !chapter && !used->contains(name, Qt::CaseInsensitive)) continue;
-        columns->names.push_back(name);
-        columns->chapter.push_back(chapter);
-        fields.push_back(i);
-    }
-    auto table = std::make_shared<Table>();
+std::unique_ptr<RowFeed> recordsetFeed(ado::Recordset& rs, const QStringList* used) {
+    return std::make_unique<RecordsetFeed>(rs, used);
+}
 
-    ado::Recordset::SilenceEvents quiet(rs);
-    const bool hadRow = !rs.IsBOF() && !rs.IsEOF();
-    const vb::Variant bookmark = hadRow ? rs.Bookmark() : vb::Variant();
-    if (!(rs.IsBOF() && rs.IsEOF())) {
-        rs.MoveFirst();
-        while (!rs.IsEOF()) {
-            Row row;
-            row.values.reserve(fields.size());
-            for (size_t k = 0; k < fields.size(); ++k) {
-                vb::Variant v = rs.Fields().Item(fields[k]).Value();
-                if (auto child = recordsetOf(v)) {
-                    columns->chapter[k] = true;
-                    if (row.chapters.empty()) row.chapters.resize(fields.size());
-                    row.chapters[k] = snapshot(*child, used);
-                    v = vb::Variant::Null();
-                }
-                row.values.push_back(std::move(v));
+std::unique_ptr<RowFeed> rowByRowFeed(std::function<std::shared_ptr<ado::Recordset>()> next,
+                                      const QStringList* used) {
+    return std::make_unique<RowByRowFeed>(std::move(next), used);
+}
+
+// A report function as the rows of a pass come: the running state of aggregate()'s loop.
+struct DataTree::Running {
+    ReportFunction f;
+    int depth = 0;
+    vb::Variant result;
+    long count = 0;
+    bool any = false;
+};
+
+DataTree::DataTree(FeedSource source, std::vector<Level> levels,
+                   std::vector<ReportFunction> functions)
+    : source_(std::move(source)), levels_(std::move(levels)), functions_(std::move(functions)) {
+    columnsAt_.assign(levels_.size() + 1, nullptr);
+    if (!source_) {
+        build(root_, {{nullptr, nullptr}});
+        return;
+    }
+    // The first top-level group, kept: report and page bands show its first record.
+    std::unique_ptr<RowFeed> feed = source_();
+    readTop(feed.get(), [&](std::unique_ptr<Node>& node, std::vector<Row>& rows,
+                            const std::shared_ptr<const Columns>& columns) {
+        firstRows_ = std::move(rows);  // the rows stay where the node points at them
+        columnsHeld_.push_back(columns);
+        root_.children.push_back(std::move(node));
+        return false;
+    });
+}
+
+DataTree::~DataTree() = default;
+
+void DataTree::note(int depth, const std::shared_ptr<const Columns>& columns) const {
+    if (!columns || columnsAt_[depth]) return;
+    columnsAt_[depth] = columns.get();
+    columnsHeld_.push_back(columns);
+}
+
+void DataTree::readTop(RowFeed* feed, const TopGroup& each) const {
+    const Level& level = levels_[0];
+    const bool detail = detailDepth() == 1;
+    const bool grouped = !detail && !level.groupBy.isEmpty();
+    std::vector<int> keys;
+    Row ahead;  // read ahead: the first row of the next group
+    std::shared_ptr<const Columns> columns, next;
+    bool more = feed->next(ahead, columns);
+    if (more) {
+        note(1, columns);
+        if (grouped) {
+            for (const QString& c : level.groupBy) {
+                const int k = columns->indexOf(c);
+                if (k < 0) notFound("GroupBy column '" + c + "' of " + level.name + " not found");
+                keys.push_back(k);
             }
-            table->rows.push_back(std::move(row));
-            rs.MoveNext();
+            note(2, columns);
         }
     }
-    if (hadRow) rs.setBookmark(bookmark);
-    table->columns = columns;
-    return table;
-}
-
-DataTree::DataTree(std::shared_ptr<const Table> source, std::vector<Level> levels)
-    : source_(std::move(source)), levels_(std::move(levels)) {
-    columnsAt_.assign(levels_.size() + 1, nullptr);
-    std::vector<RowRef> input;
-    if (source_) {
-        note(1, source_->columns.get());
-        for (const Row& r : source_->rows) input.push_back({&r, source_->columns.get()});
-    } else {
-        input.push_back({nullptr, nullptr});
+    while (more) {
+        // The rows of one top-level group: one row, or the run of rows of equal GroupBy values.
+        std::vector<Row> rows;
+        rows.push_back(std::move(ahead));
+        ahead = Row();
+        while ((more = feed->next(ahead, next)) && grouped) {
+            bool same = true;
+            for (int k : keys)
+                same = same && sameGroupValue(rows.front().values[k], ahead.values[k]);
+            if (!same) break;
+            rows.push_back(std::move(ahead));
+            ahead = Row();
+        }
+        auto node = std::make_unique<Node>();
+        node->row = &rows.front();
+        node->columns = columns.get();
+        node->depth = 1;
+        node->parent = &root_;
+        if (grouped) {
+            std::vector<RowRef> refs;
+            for (const Row& r : rows) refs.push_back({&r, columns});
+            build(*node, refs);
+        } else if (!detail) {
+            build(*node, childRows({&rows.front(), columns}, 2));
+        }
+        if (!each(node, rows, columns)) return;
     }
-    build(root_, input);
 }
 
-void DataTree::note(int depth, const Columns* columns) {
-    if (columns && !columnsAt_[depth]) columnsAt_[depth] = columns;
+void DataTree::walk(const std::function<void(const Node&)>& each) const {
+    std::vector<Running> running;
+    for (const ReportFunction& f : functions_) running.push_back(start(f));
+    auto pass = [&](const Node& top) {
+        for (Running& r : running) addTo(r, top);
+        each(top);
+    };
+    if (!source_) {
+        for (const auto& child : root_.children) pass(*child);
+    } else {
+        // Each group read again, the first too: the tree's own first group is what bands show.
+        std::unique_ptr<RowFeed> feed = source_();
+        readTop(feed.get(), [&](std::unique_ptr<Node>& node, std::vector<Row>&,
+                                const std::shared_ptr<const Columns>&) {
+            pass(*node);
+            return true;
+        });
+    }
+    for (const Running& r : running) results_[r.f] = result(r);
 }
 
-void DataTree::build(Node& parent, const std::vector<RowRef>& input) {
+DataTree::Running DataTree::start(const ReportFunction& f) const {
+    Running r;
+    r.f = f;
+    r.depth = functionDepth(f.member);
+    r.result = f.fn == FunctionKind::Sum || f.fn == FunctionKind::Count ? vb::Variant::Long(0)
+                                                                        : vb::Variant::Null();
+    return r;
+}
+
+void DataTree::build(Node& parent, const std::vector<RowRef>& input) const {
     const int depth = parent.depth + 1;
     const Level& level = levels_[depth - 1];
     const bool detail = depth == detailDepth();
     auto add = [&](const RowRef& r) -> Node& {
         auto node = std::make_unique<Node>();
         node->row = r.row;
-        node->columns = r.columns;
+        node->columns = r.columns.get();
         node->depth = depth;
         node->parent = &parent;
         parent.children.push_back(std::move(node));
@@ -111,7 +281,7 @@ void DataTree::build(Node& parent, const std::vector<RowRef>& input) {
 
     if (!detail && !level.groupBy.isEmpty()) {
         std::vector<int> keys;
-        if (const Columns* cols = input.empty() ? nullptr : input.front().columns) {
+        if (const Columns* cols = input.empty() ? nullptr : input.front().columns.get()) {
             for (const QString& c : level.groupBy) {
                 const int k = cols->indexOf(c);
                 if (k < 0) notFound("GroupBy column '" + c + "' of " + level.name + " not found");
@@ -142,7 +312,7 @@ void DataTree::build(Node& parent, const std::vector<RowRef>& input) {
     }
 }
 
-std::vector<DataTree::RowRef> DataTree::childRows(const RowRef& r, int depth) {
+std::vector<DataTree::RowRef> DataTree::childRows(const RowRef& r, int depth) const {
     std::vector<RowRef> rows;
     if (!r.row) {  // no data source: one empty row at every level
         rows.push_back({nullptr, nullptr});
@@ -170,8 +340,8 @@ std::vector<DataTree::RowRef> DataTree::childRows(const RowRef& r, int depth) {
     if (size_t(field) >= r.row->chapters.size()) return rows;  // a row without chapters
     const std::shared_ptr<const Table>& child = r.row->chapters[size_t(field)];
     if (!child) return rows;
-    note(depth, child->columns.get());
-    for (const Row& row : child->rows) rows.push_back({&row, child->columns.get()});
+    note(depth, child->columns);
+    for (const Row& row : child->rows) rows.push_back({&row, child->columns});
     return rows;
 }
 
@@ -179,6 +349,13 @@ int DataTree::depthOf(const QString& member) const {
     for (size_t i = 0; i < levels_.size(); ++i)
         if (levels_[i].name.compare(member, Qt::CaseInsensitive) == 0) return int(i) + 1;
     return -1;
+}
+
+int DataTree::functionDepth(const QString& member) const {
+    if (member.isEmpty()) return detailDepth();
+    const int depth = depthOf(member);
+    if (depth < 0) notFound("DataMember '" + member + "' not found");
+    return depth;
 }
 
 bool DataTree::known(int depth, const QString& field) const {
@@ -226,62 +403,83 @@ vb::Variant DataTree::value(const Node& at, const QString& member, const QString
     return vb::Variant::Null();
 }
 
-vb::Variant DataTree::aggregate(const Node& at, FunctionKind fn, const QString& member,
-                                const QString& field) const {
-    int depth = detailDepth();
-    if (!member.isEmpty()) {
-        depth = depthOf(member);
-        if (depth < 0) notFound("DataMember '" + member + "' not found");
-    }
+void DataTree::addTo(Running& r, const Node& top) const {
     std::vector<const Node*> nodes;
-    if (depth <= at.depth) {
-        const Node* n = &at;
-        while (n->depth > depth) n = n->parent;
-        nodes.push_back(n);
-    } else {
-        std::vector<const Node*> stack{&at};
-        while (!stack.empty()) {
-            const Node* n = stack.back();
-            stack.pop_back();
-            if (n->depth == depth) {
-                nodes.push_back(n);
-                continue;
-            }
-            for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
-                stack.push_back(it->get());
+    std::vector<const Node*> stack{&top};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (n->depth == r.depth) {
+            nodes.push_back(n);
+            continue;
         }
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            stack.push_back(it->get());
     }
-
-    vb::Variant result = fn == FunctionKind::Sum || fn == FunctionKind::Count ? vb::Variant::Long(0)
-                                                                              : vb::Variant::Null();
-    long count = 0;
-    bool any = false;
     for (const Node* n : nodes) {
         if (!n->row) continue;
-        any = true;
-        vb::Variant v = value(*n, member, field);
+        r.any = true;
+        vb::Variant v = value(*n, r.f.member, r.f.field);
         if (v.isNull() || v.isEmpty()) continue;
-        switch (fn) {
+        switch (r.f.fn) {
             case FunctionKind::Sum:
                 if (v.isString()) v = vb::Variant(vb::CDbl(v));
-                result = result + v;
+                r.result = r.result + v;
                 break;
             case FunctionKind::Count:
-                ++count;
+                ++r.count;
                 break;
             case FunctionKind::Min:
-                if (result.isNull() || vb::Variant::Compare(v, result) < 0) result = v;
+                if (r.result.isNull() || vb::Variant::Compare(v, r.result) < 0) r.result = v;
                 break;
             case FunctionKind::Max:
-                if (result.isNull() || vb::Variant::Compare(v, result) > 0) result = v;
+                if (r.result.isNull() || vb::Variant::Compare(v, r.result) > 0) r.result = v;
                 break;
         }
     }
+}
+
+vb::Variant DataTree::result(const Running& r) const {
     // No rows to test the binding on: the field must still exist in the level's columns.
-    if (!any && (!source_ || (columnsAt_[depth] && !known(depth, field) && !known(0, field))))
-        missingField(member, field);
-    if (fn == FunctionKind::Count) return vb::Variant::Long(int32_t(count));
-    return result;
+    if (!r.any &&
+        (!source_ || (columnsAt_[r.depth] && !known(r.depth, r.f.field) && !known(0, r.f.field))))
+        missingField(r.f.member, r.f.field);
+    if (r.f.fn == FunctionKind::Count) return vb::Variant::Long(int32_t(r.count));
+    return r.result;
+}
+
+vb::Variant DataTree::aggregate(const Node& at, FunctionKind fn, const QString& member,
+                                const QString& field) const {
+    if (at.depth == 0) {
+        const ReportFunction f{fn, member, field};
+        auto found = results_.find(f);
+        if (found == results_.end()) {
+            // Asked before a pass ended, or not named to the tree: a pass of its own.
+            Running r = start(f);
+            if (!source_) {
+                for (const auto& child : root_.children) addTo(r, *child);
+            } else {
+                std::unique_ptr<RowFeed> feed = source_();
+                readTop(feed.get(), [&](std::unique_ptr<Node>& node, std::vector<Row>&,
+                                        const std::shared_ptr<const Columns>&) {
+                    addTo(r, *node);
+                    return true;
+                });
+            }
+            found = results_.emplace(f, result(r)).first;
+        }
+        return found->second;
+    }
+    Running r = start({fn, member, field});
+    if (r.depth <= at.depth) {
+        // The group the node is in, as one node of its level.
+        const Node* n = &at;
+        while (n->depth > r.depth) n = n->parent;
+        addTo(r, *n);
+        return result(r);
+    }
+    addTo(r, at);
+    return result(r);
 }
 
 }  // namespace report::detail

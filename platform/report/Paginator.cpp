@@ -207,7 +207,7 @@ class Paginator {
         const int depth = node.depth;
         if (depth == 0) {
             place(reportHeader_, node);
-            for (const auto& child : node.children) walk(*child);
+            data_.walk([&](const Node& top) { walk(top); });
             place(reportFooter_, node);
         } else if (depth < data_.detailDepth()) {
             place(groupHeaders_[size_t(depth - 1)], node);

@@ -1,6 +1,5 @@
 #include "report/Printing.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
@@ -15,6 +14,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStorageInfo>
+#include <QTemporaryFile>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,14 +86,57 @@ QString writeFailure(int error, const QString& folder, qint64 needed) {
     return text.left(1).toLower() + text.mid(1);
 }
 
-// The pages as PDF bytes; nullopt when they could not be painted.
-std::optional<QByteArray> pdfBytes(const Document& doc, bool reverse) {
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    if (!writePdf(doc, buffer, reverse)) return std::nullopt;
-    buffer.close();
-    return pdf;
+// A file descriptor written as a device, each write whole or the system's error kept: the pages
+// go to a file as they are painted, never held in memory.
+class FileWriter : public QIODevice {
+  public:
+    explicit FileWriter(int fd) : fd_(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    int error() const { return error_; }
+    qint64 written() const { return written_; }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (error_ != 0) return -1;
+        error_ = files::WriteAll(fd_, data, size_t(size));
+        if (error_ != 0) return -1;
+        written_ += size;
+        return size;
+    }
+
+  private:
+    int fd_;
+    int error_ = 0;
+    qint64 written_ = 0;
+};
+
+// The pages in a temporary file of their own (gone with the object); nullptr when they could
+// not be painted or written.
+std::unique_ptr<QTemporaryFile> pdfPages(const Document& doc, bool reverse) {
+    auto file = std::make_unique<QTemporaryFile>(
+        QDir::temp().filePath(QStringLiteral("rollwerk-pages-XXXXXX.pdf")));
+    if (!file->open()) return nullptr;
+    if (!writePdf(doc, *file, reverse) || !file->flush() || file->error() != QFileDevice::NoError)
+        return nullptr;
+    return file;
+}
+
+// The file `path` written whole (as writeFileWhole does) from what `fill` writes into it; "" or
+// why it could not be. `fill` answers false for pages that could not be made.
+QString writeWholeFrom(const QString& path, const std::function<bool(QIODevice&)>& fill) {
+    const std::string target = QFile::encodeName(path).toStdString();
+    std::string work;
+    const int fd = files::CreateWorkFile(target, 0600, work);
+    if (fd < 0) return writeFailure(errno, QFileInfo(path).absolutePath(), 0);
+    FileWriter out(fd);
+    const bool made = fill(out);
+    int error = out.error();
+    if (error == 0 && made && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && made) error = files::RenameIntoPlace(work, target);
+    if (error != 0 || !made) files::RemoveWork(work);
+    if (error != 0) return writeFailure(error, QFileInfo(path).absolutePath(), out.written());
+    return made ? QString() : QStringLiteral("the pages could not be made");
 }
 
 }  // namespace
@@ -174,7 +219,7 @@ auto inBusySpell(F work) -> decltype(work()) {
 }
 
 // `o` says why no printer takes the document.
-PrintOutcome save(const Document& doc, PrintOutcome o, std::optional<QByteArray> pdf) {
+PrintOutcome save(const Document& doc, PrintOutcome o, std::unique_ptr<QTemporaryFile> pdf) {
     const QString folder = PrintoutFolder();
     if (!QDir().mkpath(folder)) {
         o.result = PrintOutcome::Result::Failed;
@@ -184,8 +229,16 @@ PrintOutcome save(const Document& doc, PrintOutcome o, std::optional<QByteArray>
         return o;
     }
     const QString path = newPrintoutPath(folder, doc.name);
-    if (!pdf) pdf = pdfBytes(doc, false);
-    const QString why = pdf ? writeFileWhole(path, *pdf) : QStringLiteral("the pages could not be made");
+    // The pages made for a printer are copied a piece at a time; else they are painted straight
+    // into the file.
+    const QString why = writeWholeFrom(path, [&](QIODevice& out) {
+        if (!pdf) return writePdf(doc, out, false);
+        if (!pdf->seek(0)) return false;
+        char buffer[65536];
+        for (qint64 n; (n = pdf->read(buffer, sizeof buffer)) > 0;)
+            if (out.write(buffer, n) != n) return true;  // the writer keeps the error
+        return pdf->error() == QFileDevice::NoError;
+    });
     if (!why.isEmpty()) {
         o.result = PrintOutcome::Result::Failed;
         o.err = errFileAccess;
@@ -460,9 +513,7 @@ bool writePdf(const Document& doc, QIODevice& out, bool reverse) {
 }
 
 QString writePdfFile(const Document& doc, const QString& path) {
-    const std::optional<QByteArray> pdf = pdfBytes(doc, false);
-    if (!pdf) return QStringLiteral("the pages could not be made");
-    return writeFileWhole(path, *pdf);
+    return writeWholeFrom(path, [&](QIODevice& out) { return writePdf(doc, out, false); });
 }
 
 PrintOutcome printDocument(const Document& doc, bool showDialog) {
@@ -478,12 +529,13 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     if (runWaitedOut()) {
         o.unreachable = true;
         o.reason = QString::fromLatin1(kStoppedAnswering);
-        return save(doc, o, std::nullopt);
+        return save(doc, o, nullptr);
     }
 
     if (!showDialog) {
-        // The pages first: then one spell asks the print system everything this job needs.
-        const std::optional<QByteArray> pdf = pdfBytes(doc, options.reverse);
+        // The pages first (into a file: a long report is not held in memory): then one spell
+        // asks the print system everything this job needs.
+        std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc, options.reverse);
         if (!pdf) return failed(o, QStringLiteral("the pages could not be made"));
         struct Answer {
             PrintOutcome o;
@@ -497,19 +549,21 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
             if (printer.isEmpty()) return in;
             in.o.printer = printer;
             printsystem::Job job = jobOf(doc, printer, options);
-            job.pdf = *pdf;
+            if (!pdf->seek(0)) return in;
+            job.pdf = pdf->readAll();
             in.x = exchange(session, job, follow);
             return in;
         });
         noteWait(session);
-        if (a.o.printer.isEmpty()) return save(doc, a.o, options.reverse ? std::nullopt : pdf);
+        if (a.o.printer.isEmpty())
+            return save(doc, a.o, options.reverse ? nullptr : std::move(pdf));
         return outcomeOf(doc, a.o, a.x, follow);
     }
 
     const printsystem::Printers system = inBusySpell([&] { return session.printers(); });
     noteWait(session);
     QString printer = pickPrinter(system, chosen, o);
-    if (printer.isEmpty()) return save(doc, o, std::nullopt);
+    if (printer.isEmpty()) return save(doc, o, nullptr);
     // The dialog opens on the job's printer with Printer Setup's options; what the user
     // chooses there holds for this job only.
     QPrinter chooser;
@@ -523,10 +577,10 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
         printer = chooser.printerName();
     options = win::JobOptionsOf(chooser);
     o.printer = printer;
-    const std::optional<QByteArray> pdf = pdfBytes(doc, options.reverse);
-    if (!pdf) return failed(o, QStringLiteral("the pages could not be made"));
+    const std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc, options.reverse);
+    if (!pdf || !pdf->seek(0)) return failed(o, QStringLiteral("the pages could not be made"));
     printsystem::Job job = jobOf(doc, printer, options);
-    job.pdf = *pdf;
+    job.pdf = pdf->readAll();
     // The time the user took in the dialog is not the print system's.
     session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
     const Exchange x = inBusySpell([&] { return exchange(session, job, follow); });

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/shell/frmStatus.h"
-#include "forms/RichTextBox.h"
+#include "forms/LogView.h"
 #include "forms/ScriptedPresenter.h"
 
 namespace rwtest {

@@ -263,11 +263,16 @@ void Database::buildRowsPlan(Plan& plan, Stmt& stmt, const std::string& jet) {
         }
     }
 
-    // A table without a usable key: fetch its rowid alongside, so that each row is written once.
-    if (shape.ok && !readOnly && shape.from.size() == 1 && plan.tables.size() == 1 &&
-        !plan.tables[0].keyComplete) {
-        const TableInfo* ti = table(plan.tables[0].name);
-        if (ti && !ti->view && !ti->withoutRowid && iequals(shape.from[0].table, ti->name) &&
+    // The rowid fetched alongside: a table without a usable key has its rows written by it, so
+    // that each row is written once; a keyed one whose key is not its rowid, where nothing can
+    // have changed its rows since they were read (RecordsetEdit.cpp), so that a write finds its
+    // row without a search of the key's index.
+    const TableInfo* single = plan.tables.size() == 1 ? table(plan.tables[0].name) : nullptr;
+    const bool keyIsRowid = single && single->pk.size() == 1 &&
+                            single->columns[static_cast<size_t>(single->pk[0])].autoIncrement;
+    if (shape.ok && !readOnly && shape.from.size() == 1 && single && !keyIsRowid) {
+        const TableInfo* ti = single;
+        if (!ti->view && !ti->withoutRowid && iequals(shape.from[0].table, ti->name) &&
             shape.fromPos < shape.nodes.size()) {
             std::string sql = renderRange(shape.nodes, 0, shape.fromPos) + ", " +
                               quoteName(shape.from[0].written()) + "._rowid_ " +

@@ -389,4 +389,8 @@ struct RowStore {
     size_t blockUsed_ = 0;   // of which in use
 };
 
+// Gives the expression columns SQLite left untyped (ColumnInfo::typeKnown false) the type of
+// their first value in the store's rows, as a recordset's load does.
+void typeUntypedColumns(RowStore& store);
+
 }  // namespace ado::detail

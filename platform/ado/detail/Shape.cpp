@@ -125,6 +125,18 @@ Variant sum(const RowList& rows, int column, const TypeSpec& type, const std::st
     return coerceValue(type, false, name, Variant(total));
 }
 
+// The column of `store` that a clause names; Err 3265 when the rows lack it.
+int column(const RowStore& store, const std::string& name, const std::string& clause,
+           const std::string& level) {
+    const int i = store.find(name);
+    if (i < 0)
+        throw vb::Err(adErrItemNotFound,
+                      "SHAPE command: " + clause + " names the column '" + name +
+                          "', which the rows of '" + level + "' do not have.",
+                      "ado");
+    return i;
+}
+
 class Runner {
   public:
     explicit Runner(const std::shared_ptr<Connection>& connection) : connection_(connection) {}
@@ -147,17 +159,6 @@ class Runner {
         Recordset rs;
         rs.openQuery(connection_, t.sql, {}, adCmdText, false);
         return rs.rowStore();
-    }
-
-    static int column(const RowStore& store, const std::string& name, const std::string& clause,
-                      const std::string& level) {
-        int i = store.find(name);
-        if (i < 0)
-            throw vb::Err(adErrItemNotFound,
-                          "SHAPE command: " + clause + " names the column '" + name +
-                              "', which the rows of '" + level + "' do not have.",
-                          "ado");
-        return i;
     }
 
     // The parent's fields followed by one chapter field per APPEND item.
@@ -215,27 +216,13 @@ class Runner {
         return out;
     }
 
-    // One row per distinct BY combination: the chapter, the aggregates, then the BY columns.
+    // One row per distinct BY combination, in the order the rows first show it.
     std::shared_ptr<RowStore> group(const std::shared_ptr<RowStore>& input,
                                     const ShapeCompute& compute, const std::string& source,
                                     const std::string& name) {
-        std::vector<int> by;
-        for (const std::string& b : compute.by) by.push_back(column(*input, b, "BY", name));
-        std::vector<int> summed;
-        for (const ShapeAggregate& a : compute.aggregates)
-            summed.push_back(column(*input, a.column, a.function, name));
-
+        const Grouping grouping(*input, compute, name);
         auto out = std::make_shared<RowStore>();
-        out->columns.push_back(chapterColumn(compute.chapter));
-        for (size_t k = 0; k < compute.aggregates.size(); ++k) {
-            ColumnInfo c;
-            c.name = compute.aggregates[k].name;
-            c.spec = sumType(input->columns[static_cast<size_t>(summed[k])].spec);
-            if (!c.spec.known()) c.spec.type = adDouble;
-            out->columns.push_back(shapedColumn(std::move(c)));
-        }
-        for (int b : by)
-            out->columns.push_back(shapedColumn(input->columns[static_cast<size_t>(b)]));
+        out->columns = grouping.columns();
         out->fieldCount = out->columns.size();
 
         std::unordered_map<std::string, size_t> index;
@@ -243,22 +230,12 @@ class Runner {
         std::string key;
         for (Row& row : input->rows) {
             if (row.removed) continue;
-            keyOf(row, by, true, key);
+            grouping.key(row, key);
             auto [it, added] = index.emplace(key, members.size());
             if (added) members.push_back(std::make_shared<RowList>());
             members[it->second]->push_back(&row);
         }
-        const size_t aggregates = summed.size();
-        for (const auto& rows : members) {
-            Row& r = out->addRow();
-            r.set(0, chapterValue(input, rows, source));
-            for (size_t k = 0; k < aggregates; ++k)
-                r.set(1 + k,
-                      sum(*rows, summed[k], out->columns[1 + k].spec, compute.aggregates[k].name));
-            const Row& first = *rows->front();
-            for (size_t k = 0; k < by.size(); ++k)
-                r.set(1 + aggregates + k, first.get(static_cast<size_t>(by[k])));
-        }
+        for (const auto& rows : members) grouping.fill(out->addRow(), input, rows, source);
         out->indexNames();
         return out;
     }
@@ -267,6 +244,39 @@ class Runner {
 };
 
 }  // namespace
+
+Grouping::Grouping(const RowStore& input, const ShapeCompute& compute, const std::string& level) {
+    for (const std::string& b : compute.by) by_.push_back(column(input, b, "BY", level));
+    for (const ShapeAggregate& a : compute.aggregates) {
+        summed_.push_back(column(input, a.column, a.function, level));
+        names_.push_back(a.name);
+    }
+    columns_.push_back(chapterColumn(compute.chapter));
+    for (size_t k = 0; k < summed_.size(); ++k) {
+        ColumnInfo c;
+        c.name = names_[k];
+        c.spec = sumType(input.columns[static_cast<size_t>(summed_[k])].spec);
+        if (!c.spec.known()) c.spec.type = adDouble;
+        columns_.push_back(shapedColumn(std::move(c)));
+    }
+    for (int b : by_) columns_.push_back(shapedColumn(input.columns[static_cast<size_t>(b)]));
+}
+
+void Grouping::key(const Row& row, std::string& out) const {
+    keyOf(row, by_, true, out);
+}
+
+void Grouping::fill(Row& out, const std::shared_ptr<RowStore>& store,
+                    const std::shared_ptr<const std::vector<Row*>>& rows,
+                    const std::string& source) const {
+    out.set(0, chapterValue(store, rows, source));
+    const size_t sums = summed_.size();
+    for (size_t k = 0; k < sums; ++k)
+        out.set(1 + k, sum(*rows, summed_[k], columns_[1 + k].spec, names_[k]));
+    const Row& first = *rows->front();
+    for (size_t k = 0; k < by_.size(); ++k)
+        out.set(1 + sums + k, first.get(static_cast<size_t>(by_[k])));
+}
 
 std::shared_ptr<RowStore> runShape(const std::shared_ptr<Connection>& connection,
                                    std::string_view text) {

@@ -8,8 +8,8 @@
 #include "app/shell/frmMain.h"
 #include "app/shell/frmStatus.h"
 #include "forms/Buttons.h"
+#include "forms/LogView.h"
 #include "forms/Menu.h"
-#include "forms/RichTextBox.h"
 #include "report/DataReport.h"
 #include "support/StatusWindow.h"
 

@@ -20,7 +20,7 @@
 #include "app/status/StatusFixture.h"
 #include "files/WorkRecord.h"
 #include "forms/Buttons.h"
-#include "forms/RichTextBox.h"
+#include "forms/LogView.h"
 #include "forms/TreeView.h"
 #include "forms/Twips.h"
 #include "support/ProjectVersion.h"

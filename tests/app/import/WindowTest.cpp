@@ -9,7 +9,7 @@
 #include "files/WorkFile.h"
 #include "forms/Buttons.h"
 #include "forms/Label.h"
-#include "forms/RichTextBox.h"
+#include "forms/LogView.h"
 #include "forms/TextBox.h"
 #include "support/FullFolder.h"
 #include "support/StatusWindow.h"

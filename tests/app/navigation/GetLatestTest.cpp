@@ -12,7 +12,7 @@
 #include "app/shell/frmStatus.h"
 #include "forms/Buttons.h"
 #include "forms/Label.h"
-#include "forms/RichTextBox.h"
+#include "forms/LogView.h"
 #include "forms/TextBox.h"
 #include "support/StatusWindow.h"
 

@@ -111,13 +111,23 @@ int exportDistrict(const std::string& folder, const std::string& settings, Expor
             std::getline(std::cin, go);
         } else if (end == ExportEnd::InsideRecord) {
             // The working database's connection: the export's file has a connection of its own.
+            // The stamps are written while the file is sealed and committed once it exists: the
+            // run ends as that transaction, which has stamped a status row, commits.
+            static bool stamped = false;
+            sqlite3* working = app::adoUtils().Conn()->handle();
             sqlite3_update_hook(
-                app::adoUtils().Conn()->handle(),
+                working,
                 [](void*, int op, const char* db, const char* table, sqlite3_int64) {
                     if (op == SQLITE_UPDATE && std::string(db) == "main" &&
-                        std::string(table) == "LEA_FORMS_STATUS") {
-                        std::raise(SIGKILL);
-                    }
+                        std::string(table) == "LEA_FORMS_STATUS")
+                        stamped = true;
+                },
+                nullptr);
+            sqlite3_commit_hook(
+                working,
+                [](void*) {
+                    if (stamped) std::raise(SIGKILL);
+                    return 0;
                 },
                 nullptr);
         } else {

@@ -16,7 +16,7 @@
 #include "app/shell/frmStatus.h"
 #include "forms/Buttons.h"
 #include "forms/Label.h"
-#include "forms/RichTextBox.h"
+#include "forms/LogView.h"
 #include "forms/Screen.h"
 #include "support/ProjectVersion.h"
 #include "win/Help.h"

@@ -21,7 +21,7 @@
 #include "app/upload/frmTransfer.h"
 #include "forms/Buttons.h"
 #include "forms/Label.h"
-#include "forms/RichTextBox.h"
+#include "forms/LogView.h"
 #include "forms/TextBox.h"
 #include "support/FtpTestServer.h"
 #include "support/ProgramState.h"

@@ -11,10 +11,10 @@
 
 #include "forms/Buttons.h"
 #include "forms/Form.h"
+#include "forms/LogView.h"
 #include "forms/Menu.h"
 #include "forms/NumBox.h"
 #include "forms/Presenter.h"
-#include "forms/RichTextBox.h"
 #include "forms/Screen.h"
 #include "forms/focus/TypeAhead.h"
 #include "forms/focus/WindowLevel.h"
@@ -231,8 +231,7 @@ TEST(Form, EscapeClicksTheMarkedCancelElseCloseElseCancelAndNothingInAWindowWith
         SCOPED_TRACE(c.name);
         Form form;
         // A locked log box has the focus, as in the status window.
-        auto* log = new RichTextBox(&form);
-        log->setLocked(true);
+        auto* log = new LogView(&form);
         log->setText("Export Operation Completed.");
         log->Move(120, 120, 4000, 1200);
         QString clicked;
@@ -260,8 +259,7 @@ TEST(Form, ALockedLogBoxShowsThatItHasTheFocus) {
     const int flash = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);  // a caret that does not blink, for the picture
     Form form;
-    auto* log = new RichTextBox(&form);
-    log->setLocked(true);
+    auto* log = new LogView(&form);
     log->setText("Export Date & Time\nLEA: 10980-9801003");
     log->Move(120, 120, 4000, 1200);
     auto* close = new CommandButton(&form);
@@ -278,9 +276,9 @@ TEST(Form, ALockedLogBoxShowsThatItHasTheFocus) {
     EXPECT_NE(log->grab().toImage().copy(frameTop), unfocused.copy(frameTop))
         << "no mark on the frame";
     EXPECT_NE(log->viewport()->grab().toImage(), unfocusedText) << "no caret";
-    const int at = log->textCursor().position();
+    const int at = log->caret();
     QTest::keyClick(log, Qt::Key_Down);
-    EXPECT_NE(log->textCursor().position(), at);
+    EXPECT_NE(log->caret(), at);
     QApplication::setCursorFlashTime(flash);
 }
 
