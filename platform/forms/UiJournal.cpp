@@ -21,6 +21,7 @@
 #include "files/WorkFile.h"
 #include "forms/Buttons.h"
 #include "forms/Control.h"
+#include "forms/LogView.h"
 #include "forms/NumBox.h"
 
 namespace forms {
@@ -62,6 +63,7 @@ QString textOf(const QWidget* w) {
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
     if (auto* e = qobject_cast<const QTextEdit*>(w)) return e->toPlainText();
     if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return e->toPlainText();
+    if (auto* v = qobject_cast<const LogView*>(w)) return v->Text();
     return QString();
 }
 

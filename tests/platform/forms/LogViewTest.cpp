@@ -151,9 +151,10 @@ TEST(LogView, AScreenReaderReadsEachLineWhole) {
             EXPECT_EQ(end, first + lines[l].size());
         }
         int start = -1, end = -1;
-        if (l > 0)
+        if (l > 0) {
             EXPECT_EQ(text->textBeforeOffset(first, QAccessible::LineBoundary, &start, &end),
                       lines[l - 1]);
+        }
         EXPECT_EQ(text->textAfterOffset(first, QAccessible::LineBoundary, &start, &end),
                   l + 1 < lines.size() ? lines[l + 1] : QString());
         EXPECT_EQ(text->textAtOffset(first + 3, QAccessible::WordBoundary, &start, &end).trimmed(),
