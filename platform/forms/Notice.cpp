@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QPointer>
 
 namespace forms {
 
@@ -19,6 +20,17 @@ class NoticeReader : public QAccessibleWidget {
             return static_cast<QLabel*>(widget())->text();
         return QAccessibleWidget::text(t);
     }
+    // Read as a child of the container of the control it stands beside, where it has one: a
+    // reader names no window or page of it that the control does not share.
+    QAccessibleInterface* parent() const override {
+        if (beside_ && beside_->parentWidget())
+            return QAccessible::queryAccessibleInterface(beside_->parentWidget());
+        return QAccessibleWidget::parent();
+    }
+    void standBeside(QWidget* control) { beside_ = control; }
+
+  private:
+    QPointer<QWidget> beside_;
 };
 
 QAccessibleInterface* noticeFactory(const QString&, QObject* object) {
@@ -41,7 +53,9 @@ void markAsNotice(QLabel* label) {
     }
 }
 
-void announceNotice(QLabel* label) {
+void announceNotice(QLabel* label, QWidget* beside) {
+    if (auto* read = dynamic_cast<NoticeReader*>(QAccessible::queryAccessibleInterface(label)))
+        read->standBeside(beside);
     // Shown anew: the showing is what the bus tells a screen reader.
     if (label->isVisible()) label->hide();
     label->show();

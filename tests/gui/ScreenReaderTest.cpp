@@ -29,17 +29,10 @@
 #include <map>
 
 #include "gui/DesktopWalk.h"
+#include "gui/harness/ScreenReader.h"
 
 namespace gui {
 namespace {
-
-struct Node {
-    int depth = 0;
-    QString role, name, states, labels, window, text, place;
-    bool has(const char* state) const {
-        return states.split(QLatin1Char(',')).contains(QLatin1String(state));
-    }
-};
 
 // The window's page tab list, named by the caption of the page shown; nullptr when it has none.
 const Node* pageTabs(const std::vector<Node>& nodes) {
@@ -67,145 +60,6 @@ std::vector<const Node*> reachedBoxes(const std::vector<Node>& nodes, const QStr
     }
     return boxes;
 }
-
-// A session bus of the test's own; the accessibility bus starts on it when the program asks.
-class AccessibilityBus {
-  public:
-    explicit AccessibilityBus(const QString& display) : display_(display) {
-        QDir().mkpath(dir_.path() + "/runtime");
-        QFile::setPermissions(dir_.path() + "/runtime", QFileDevice::ReadOwner |
-                                                            QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner);
-        address_ = "unix:path=" + dir_.path() + "/bus";
-        bus_.setProcessEnvironment(environment());
-        bus_.setStandardErrorFile(dir_.path() + "/bus.log");
-        bus_.start("dbus-daemon",
-                   {"--session", "--address=" + address_, "--nofork", "--nopidfile"});
-        ok_ = bus_.waitForStarted(10000) &&
-              waitFor([&] { return QFile::exists(dir_.path() + "/bus"); }) && registryAnswers();
-    }
-    ~AccessibilityBus() {
-        for (QProcess* p : {&events_, &bus_}) endProcess(*p);
-    }
-    bool ok() const { return ok_; }
-    QString address() const { return address_; }
-
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env;
-        env.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
-        env.insert("HOME", dir_.path());
-        env.insert("XDG_RUNTIME_DIR", dir_.path() + "/runtime");
-        env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
-        env.insert("DISPLAY", display_);
-        return env;
-    }
-
-    // The program's accessible tree as the bus gives it.
-    std::vector<Node> tree(qint64 pid) const {
-        QProcess reader;
-        reader.setProcessEnvironment(environment());
-        reader.start(python(), {script(), "tree", QString::number(pid)});
-        reader.waitForFinished(120000);
-        lastError_ = QString::fromUtf8(reader.readAllStandardError());
-        std::vector<Node> nodes;
-        for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
-            const QStringList f = line.split('\t');
-            if (f.size() < 8) continue;
-            nodes.push_back({f[0].toInt(), unescaped(f[1]), unescaped(f[2]), unescaped(f[3]),
-                             unescaped(f[4]), unescaped(f[5]), unescaped(f[6]), f[7]});
-        }
-        return nodes;
-    }
-
-    // Starts listening to the program's events; true once the listener is registered.
-    bool listen(qint64 pid) {
-        events_.setProcessEnvironment(environment());
-        events_.start(python(), {script(), "events", QString::number(pid)});
-        return waitFor([&] {
-            read();
-            return heard_.startsWith(QLatin1String("ready\n"));
-        });
-    }
-    // One event line: its type, the source's role and name, its text, detail and table row.
-    struct Event {
-        QString type, role, name, data, detail, row;
-    };
-    // Waits for an event, heard since the last forget(), that `matches`.
-    bool heard(const std::function<bool(const Event&)>& matches) {
-        return waitFor([&] {
-            read();
-            const std::vector<Event> all = events();
-            return std::any_of(all.begin(), all.end(), matches);
-        });
-    }
-    // Waits for an event line of `type` from a source of `role` whose name holds `name`.
-    bool heard(const QString& type, const QString& role, const QString& name) {
-        return heard([&](const Event& e) {
-            return e.type == type && e.role == role && e.name.contains(name);
-        });
-    }
-    QString heardSoFar() const { return heard_; }
-    // Every event the program sent before it answered the reader's call, heard: true once they
-    // are read.
-    bool sync() {
-        const qsizetype before = heard_.count(QLatin1String("synced\n"));
-        events_.write("sync\n");
-        return waitFor([&] {
-            read();
-            return heard_.count(QLatin1String("synced\n")) > before;
-        });
-    }
-    // What was heard so far no longer counts.
-    void forget() { heard_.clear(); }
-    std::vector<Event> events() const {
-        std::vector<Event> out;
-        for (const QString& line : heard_.split('\n')) {
-            const QStringList f = line.split('\t');
-            if (f.size() < 6) continue;
-            out.push_back({f[0], f[1], unescaped(f[2]), unescaped(f[3]), f[4], f[5]});
-        }
-        return out;
-    }
-    // The last focus the reader heard of (an empty event when none).
-    Event lastFocus() const {
-        const std::vector<Event> all = events();
-        for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if (it->type == QLatin1String("focus:")) return *it;
-        return {};
-    }
-    // What the reader said on its standard error the last time (why a tree came out empty).
-    QString lastError() const { return lastError_; }
-
-  private:
-    void read() {
-        events_.waitForReadyRead(100);
-        heard_ += QString::fromUtf8(events_.readAllStandardOutput());
-    }
-    // The accessibility bus and its registry up before the program joins it.
-    bool registryAnswers() const {
-        QProcess reader;
-        reader.setProcessEnvironment(environment());
-        reader.start(python(), {script(), "ready"});
-        return reader.waitForFinished(60000) && reader.readAllStandardOutput().startsWith("ready");
-    }
-    static QString python() {
-        // The Debian interpreter carries the AT-SPI client; another python3 on PATH may not.
-        return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
-                                                 : QStringLiteral("python3");
-    }
-    static QString script() {
-        return QStringLiteral(RW_SOURCE_DIR "/tests/gui/atspi/atspi_reader.py");
-    }
-
-    QTemporaryDir dir_;
-    QString display_;
-    QString address_;
-    QProcess bus_;
-    QProcess events_;
-    QString heard_;
-    mutable QString lastError_;
-    bool ok_ = false;
-};
 
 class ScreenReader : public DesktopWalk {
   protected:
