@@ -11,6 +11,7 @@ namespace forms {
 namespace {
 
 constexpr const char* kNotice = "rwNotice";
+constexpr const char* kSaid = "rwSaidNotice";
 
 class NoticeReader : public QAccessibleWidget {
   public:
@@ -51,6 +52,25 @@ void markAsNotice(QLabel* label) {
         read && read->role() != QAccessible::Notification) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
     }
+}
+
+void sayNotice(QWidget* control, const QString& text) {
+    if (!control || !QAccessible::isActive()) return;
+    QWidget* window = control->window();
+    // One unseen notice per window, a label that is never shown.
+    auto* said = window->findChild<QLabel*>(QLatin1String(kSaid), Qt::FindDirectChildrenOnly);
+    if (!said) {
+        said = new QLabel(window);
+        said->setObjectName(QLatin1String(kSaid));
+        said->hide();
+        markAsNotice(said);
+    }
+    said->setText(text);
+    if (auto* read = dynamic_cast<NoticeReader*>(QAccessible::queryAccessibleInterface(said)))
+        read->standBeside(control);
+    // Told as shown, which is what a reader speaks; it stays hidden on the window.
+    QAccessibleEvent shown(said, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void announceNotice(QLabel* label, QWidget* beside) {

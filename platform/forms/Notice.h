@@ -13,9 +13,15 @@
 // at once and alone.
 
 class QLabel;
+class QString;
 class QWidget;
 
 namespace forms {
+
+// Says `text` to a screen reader as a notice beside `control` (the one with the focus), one
+// that the window does not show: what a clerk who sees the window sees by its change (a saved
+// row's figures shown again) is said so. Each call is said.
+void sayNotice(QWidget* control, const QString& text);
 
 // Makes `label` a notice; call it before the label is first shown.
 void markAsNotice(QLabel* label);

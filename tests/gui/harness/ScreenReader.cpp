@@ -156,6 +156,14 @@ bool Orca::start() {
     return waitToHear([](const QString&) { return true; }, 0).has_value();
 }
 
+bool Orca::sync(qint64 pid, int ms) {
+    const QString answer = QStringLiteral(" - SYNC: %1\n").arg(++syncs_);
+    orca_.write(QStringLiteral("sync %1 %2\n").arg(pid).arg(syncs_).toUtf8());
+    // Written now: the tests run no event loop that would write it later.
+    orca_.waitForBytesWritten(10000);
+    return waitFor([&] { return readAll(log_).contains(answer); }, ms);
+}
+
 std::vector<QString> Orca::said() const {
     // "HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'" and the voice after it; an utterance of
     // several lines goes on in lines of its own, indented.

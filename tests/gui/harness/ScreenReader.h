@@ -6,6 +6,7 @@
 //   program.setEnvironment("DBUS_SESSION_BUS_ADDRESS", bus.address());
 //   gui::Orca orca(bus);                             // the desktop's own screen reader on it
 //   orca.start();
+//   orca.sync(program.pid());                  // all it says of what went before is said
 //   const size_t from = orca.mark();
 //   desktop.key("Tab");
 //   orca.waitToHear([](const QString& s) { return s.contains("A-2"); }, from);
@@ -23,6 +24,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "support/Wait.h"
 
 namespace gui {
 
@@ -103,6 +106,11 @@ class Orca {
     // Starts orca; true once it has said that it is on (it then follows the focus and the
     // windows of every program on the bus).
     bool start();
+    // Waits until orca has dealt with every event the program of process `pid` sent so far:
+    // what it says of them is said by then. False when orca did not answer within `ms`: a
+    // window that opens tells orca of each of its controls and of every box's text, and orca
+    // works through them one at a time, slowly on a machine whose every core is busy.
+    bool sync(qint64 pid, int ms = 4 * rwtest::kWaitMs);
     // Everything orca has said so far, one utterance each, in order.
     std::vector<QString> said() const;
     // How many utterances were said so far: what comes after it is said after this moment.
@@ -119,6 +127,7 @@ class Orca {
     const AccessibilityBus& bus_;
     QString log_;
     QProcess orca_;
+    int syncs_ = 0;
 };
 
 }  // namespace gui
