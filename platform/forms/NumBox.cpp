@@ -13,6 +13,7 @@
 #include "forms/BoxTip.h"
 #include "forms/EditReader.h"
 #include "forms/KeyEvents.h"
+#include "forms/Palette.h"
 #include "forms/focus/PageFocus.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
@@ -257,6 +258,8 @@ void NumBox::fitShown() {
             }
         }
     }
+    // A closed box's figure at the contrast text needs, as drawn.
+    if (!isEnabled()) fitted = closedFigureFont(fitted);
     if (fitted == base && !ownFontSet_) {
         if (testAttribute(Qt::WA_SetFont)) setFont(QFont());  // the container's font again
     } else if (font() != fitted) {
@@ -266,6 +269,10 @@ void NumBox::fitShown() {
 
 void NumBox::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        fitShown();
+        return;
+    }
     if (event->type() != QEvent::FontChange || fitting_) return;
     ownFontSet_ = testAttribute(Qt::WA_SetFont);
     ownFont_ = font();
