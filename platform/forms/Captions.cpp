@@ -49,6 +49,34 @@ Label* captionBeside(QWidget* control) {
     return found < 0 ? nullptr : labels[found];
 }
 
+constexpr const char* kShownOnly = "rwShownChildrenOnly";
+
+class ShownChildrenReader : public QAccessibleWidget {
+  public:
+    explicit ShownChildrenReader(QWidget* container) : QAccessibleWidget(container) {}
+    int childCount() const override { return int(shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QAccessibleInterface*> all = shown();
+        return index >= 0 && index < int(all.size()) ? all[size_t(index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QAccessibleInterface*> all = shown();
+        const auto at = std::find(all.begin(), all.end(), child);
+        return at == all.end() ? -1 : int(at - all.begin());
+    }
+
+  private:
+    std::vector<QAccessibleInterface*> shown() const {
+        std::vector<QAccessibleInterface*> out;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* c = QAccessibleWidget::child(i);
+            auto* w = c ? qobject_cast<QWidget*>(c->object()) : nullptr;
+            if (c && !(w && w->isHidden())) out.push_back(c);
+        }
+        return out;
+    }
+};
+
 constexpr const char* kPage = "rwPage";
 
 class PageReader : public QAccessibleWidget {
@@ -59,7 +87,21 @@ class PageReader : public QAccessibleWidget {
 QAccessibleInterface* pageFactory(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (w && w->property(kPage).toBool()) return new PageReader(w);
+    if (w && w->property(kShownOnly).toBool()) return new ShownChildrenReader(w);
     return nullptr;
+}
+
+// The factory of the readers made here, installed once.
+void installReaders() {
+    static const bool installed = (QAccessible::installFactory(pageFactory), true);
+    (void)installed;
+}
+
+// `w` read afresh by the readers made here.
+void readAfresh(QWidget* w) {
+    if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(w);
+        read && !dynamic_cast<PageReader*>(read) && !dynamic_cast<ShownChildrenReader*>(read))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
 }
 
 // Two tops closer than this stand on one row (a line is 420 twips, 28 pixels).
@@ -125,18 +167,19 @@ int captionOnRow(const TwipsRect& control, const std::vector<PlacedCaption>& cap
 }
 
 void nameAsPage(QWidget* page, const QString& caption) {
-    static const bool installed = (QAccessible::installFactory(pageFactory), true);
-    (void)installed;
+    installReaders();
     const QString name = spokenCaption(caption);
     if (page->property(kPage).toBool() && page->accessibleName() == name) return;
     page->setAccessibleName(name);
     if (page->property(kPage).toBool()) return;
     page->setProperty(kPage, true);
-    // Read afresh, as a page.
-    if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(page);
-        read && !dynamic_cast<PageReader*>(read)) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
-    }
+    readAfresh(page);
+}
+
+void readShownChildrenOnly(QWidget* container) {
+    installReaders();
+    container->setProperty(kShownOnly, true);
+    readAfresh(container);
 }
 
 void nameByCaptions(QWidget* window) {

@@ -46,6 +46,10 @@ void nameByCaptions(QWidget* window);
 // a combo box's that can be typed in): the reader reads the name of the widget that has the focus.
 void setReadName(QWidget* control, const QString& name);
 
+// `container` read with only the children it shows: a control it hides (a button shown only
+// when its list holds rows) is no control a reader reaches, nor a second one of the same name.
+void readShownChildrenOnly(QWidget* container);
+
 // A page of a window's tab strip, read as a page named by its tab: a reader says the page when
 // the focus comes into it from elsewhere (a page change).
 void nameAsPage(QWidget* page, const QString& caption);

@@ -219,11 +219,11 @@ INSTANTIATE_TEST_SUITE_P(Readme, ScreenReaderOfEveryScreen,
                          ::testing::Range<size_t>(0, walks().size()), walkTestName);
 
 // The main window as a clerk who cannot see it works it: making the LEA current is said with the
-// hint that names it; the grids' tables hold only the columns the window draws (none of those it
-// makes 0 wide or invisible: the year and county of location, the LEA type, the correction
-// columns, the SELPA columns of a district's list, the screen list's form codes and titles);
-// Right from SELECTED goes to the county, the next column drawn; Down in the screen list is heard
-// as a cell of the next row.
+// hint that names it; no hidden button is read; the grids' tables hold only the columns the window
+// draws (none of those it makes 0 wide or invisible: the year and county of location, the LEA type,
+// the correction columns, the SELPA columns of a district's list, the screen list's form codes and
+// titles); Right from SELECTED goes to the county, the next column drawn; Down in the screen list
+// is heard as a cell of the next row.
 TEST_F(ScreenReader, TheMainWindowSaysTheCurrentLeaAndIsReadByTheColumnsItDraws) {
     const Walk& w = walkOf("School District Attendance");
     ASSERT_TRUE(program_.start());
@@ -245,6 +245,11 @@ TEST_F(ScreenReader, TheMainWindowSaysTheCurrentLeaAndIsReadByTheColumnsItDraws)
           "PY_CORRECTION_NOTE", "PY_REASON_CODE"}},
     };
     for (const Node& n : bus_.tree(program_.pid())) {
+        // A button the window hides is none a reader finds (the LEA list's selection buttons
+        // while it holds one row).
+        if (n.role == QLatin1String("push button") &&
+            (n.name == QLatin1String("Select All") || n.name == QLatin1String("Deselect All")))
+            EXPECT_TRUE(n.has("showing")) << "a hidden " << n.name.toStdString() << " is read";
         if (n.role != QLatin1String("table") || !undrawn.count(n.name)) continue;
         const QStringList columns = n.text.split(QStringLiteral(" | "));
         for (const QString& column : undrawn[n.name]) {

@@ -203,5 +203,23 @@ TEST_F(WhatOrcaSays, TheScreenListTakingTheFocusIsHeardByItsRowAndSpaceTogglesSe
         keysHeard("Home space", "Space on SELECTED", [&](const QString& s) { return s == other; }));
 }
 
+// A choice in a list of the add-record dialog, made with the list closed, is heard.
+TEST_F(WhatOrcaSays, AChoiceInTheAddNewRecordDialogsListIsHeard) {
+    const Walk& w = walkOf("Charter School Block Grant Attendance");
+    ASSERT_GE(w.rows.size(), 2u);
+    const auto screen = openScreenPastNotices(w);
+    ASSERT_TRUE(screen);
+    desktop_.key("alt+a");
+    const auto add = desktop_.waitForWindow(QRegularExpression("^Add New Record$"));
+    ASSERT_TRUE(add) << "Alt+A showed no Add New Record";
+    const NewRow::Choice& second = w.rows[1].choices.front();
+    ASSERT_TRUE(program_.tabTo(add->id, QString::fromLatin1(second.list)));
+    desktop_.key("Home");
+    EXPECT_TRUE(keysHeard("Down", "Down in the list", [&](const QString& s) {
+        return s.contains(QString::fromLatin1(second.entry));
+    }));
+    desktop_.key("Escape");
+}
+
 }  // namespace
 }  // namespace gui
