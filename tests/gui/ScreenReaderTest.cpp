@@ -66,8 +66,7 @@ class ScreenReader : public DesktopWalk {
     void SetUp() override {
         DesktopWalk::SetUp();
         ASSERT_TRUE(bus_.ok()) << "no session bus";
-        program_.setEnvironment("DBUS_SESSION_BUS_ADDRESS", bus_.address());
-        program_.setEnvironment("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        bus_.serve(program_);
     }
 
     // The nodes of the top-level window whose name begins with `title`.

@@ -36,8 +36,7 @@ class WhatOrcaSays : public DesktopWalk {
     void SetUp() override {
         DesktopWalk::SetUp();
         ASSERT_TRUE(bus_.ok()) << "no session bus";
-        program_.setEnvironment("DBUS_SESSION_BUS_ADDRESS", bus_.address());
-        program_.setEnvironment("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        bus_.serve(program_);
         ASSERT_TRUE(orca_.start()) << "orca did not start:\n" << orca_.log().toStdString();
     }
 

@@ -61,18 +61,9 @@ def main():
 
 
 def answer_syncs(debug):
-    from gi.repository import Atspi, GLib
+    from gi.repository import GLib
 
-    def application(pid):
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            try:
-                if app is not None and app.get_process_id() == pid:
-                    return app
-            except GLib.GError:
-                continue
-        return None
+    from atspi_reader import application
 
     def synced(n):
         debug.println(debug.LEVEL_INFO, "SYNC: %s" % n, True)

@@ -57,6 +57,11 @@ QProcessEnvironment AccessibilityBus::environment() const {
     return env;
 }
 
+void AccessibilityBus::serve(Program& program) const {
+    program.setEnvironment("DBUS_SESSION_BUS_ADDRESS", address_);
+    program.setEnvironment("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+}
+
 std::vector<Node> AccessibilityBus::tree(qint64 pid) const {
     QProcess reader;
     reader.setProcessEnvironment(environment());

@@ -3,7 +3,7 @@
 // what a clerk who cannot see the windows is told:
 //
 //   gui::AccessibilityBus bus(desktop.display());   // a session bus of the test's own
-//   program.setEnvironment("DBUS_SESSION_BUS_ADDRESS", bus.address());
+//   bus.serve(program);                             // before program.start()
 //   gui::Orca orca(bus);                             // the desktop's own screen reader on it
 //   orca.start();
 //   orca.sync(program.pid());                  // all it says of what went before is said
@@ -28,6 +28,8 @@
 #include "support/Wait.h"
 
 namespace gui {
+
+class Program;
 
 // An object of the program's accessible tree: its depth, role, name, states, the names of its
 // labels (labelled-by), its top-level window, the text of a report page (or a table's column
@@ -54,6 +56,8 @@ class AccessibilityBus {
     // runtime folder of the bus's own, nothing else of this machine's.
     QProcessEnvironment environment() const;
     QString folder() const { return dir_.path(); }
+    // Set before `program` starts: it joins this bus with the toolkit's accessibility on.
+    void serve(Program& program) const;
 
     // The program's accessible tree as the bus gives it.
     std::vector<Node> tree(qint64 pid) const;
