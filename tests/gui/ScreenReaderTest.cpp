@@ -41,6 +41,17 @@ const Node* pageTabs(const std::vector<Node>& nodes) {
     return nullptr;
 }
 
+// The tabs of the window's page tab list (a page itself is read as a page tab too, outside it).
+long pageCount(const std::vector<Node>& nodes) {
+    const Node* list = pageTabs(nodes);
+    if (!list) return 0;
+    long tabs = 0;
+    for (auto n = nodes.begin() + (list - nodes.data()) + 1;
+         n != nodes.end() && n->depth > list->depth; ++n)
+        if (n->depth == list->depth + 1 && n->role == QLatin1String("page tab")) ++tabs;
+    return tabs;
+}
+
 // The caption of the page shown.
 QString shownPage(const std::vector<Node>& nodes) {
     const Node* tabs = pageTabs(nodes);
@@ -202,10 +213,7 @@ TEST_P(ScreenReaderOfEveryScreen, EveryControlIsNamedAndTheReaderHearsTheFocusLa
                 faults << QStringLiteral("%1: two boxes are \"%2\"").arg(shown, n->name);
             boxes.emplace(n->name, n->place);
         }
-        const auto pages = std::count_if(nodes.begin(), nodes.end(), [](const Node& n) {
-            return n.role == QLatin1String("page tab");
-        });
-        if (pages < 2) break;  // a window of one page
+        if (pageCount(nodes) < 2) break;  // a window of one page
         desktop_.key("ctrl+Next");
         ASSERT_TRUE(waitFor([&] { return shownPage(windowNodes(title)) != shown; }))
             << "Ctrl+PgDn showed no other page than " << shown.toStdString();
