@@ -27,6 +27,7 @@
 #include "app/status/FormOpenClose.h"
 #include "app/status/MainWindowLink.h"
 #include "forms/Buttons.h"
+#include "forms/Captions.h"
 #include "forms/DataGrid.h"
 #include "forms/Label.h"
 #include "forms/Menu.h"
@@ -142,6 +143,8 @@ frmMain::frmMain() {
     setCaption(qs(kAppTitle));
     buildMainMenus(*this);
     QWidget* area = client();
+    // The selection buttons of a list of one row are hidden: no copies a reader finds.
+    forms::readShownChildrenOnly(area);
 
     auto label = [&](const char* name, const char* caption, int left, int top, int width) {
         auto* l = new forms::Label(area);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "forms/Buttons.h"
+#include "forms/Captions.h"
 #include "forms/ComboBox.h"
 #include "forms/ControlCollection.h"
 #include "forms/TabStrip.h"
@@ -202,6 +203,7 @@ void ctlTabCombo::VisibleCtl(const QString& source) {
     if (!picked) return;
     // A page that cannot be shown or take the focus yet (the screen is loading) is passed over.
     try {
+        forms::nameAsPage(picked->asWidget(), tabCtl->TabCaption(current_));
         picked->setVisible(true);
         focusInto(picked->asWidget());
     } catch (...) {

@@ -59,8 +59,8 @@ class BoxTip : public QLabel {
         adjustSize();
         place();
         raise();
-        // Each refusal is said, also one while the tip shows already.
-        announceNotice(this);
+        // Each refusal is said, also one while the tip shows already, as beside the box.
+        announceNotice(this, edit_ ? edit_.data() : box_.data());
     }
 
     void dismiss() {

@@ -1,8 +1,9 @@
 #pragma once
 // The tip a box shows beside itself when it refuses a key or a paste: what the box takes
 // ("Whole numbers only", "At most 2 decimals", "At most 255 characters"). It comes with the beep,
-// so that a machine without sound still tells the clerk why nothing happened, and it is written
-// to the UI journal as "tip<TAB>box name<TAB>text" (UiJournal.h).
+// so that a machine without sound still tells the clerk why nothing happened; a screen reader
+// speaks it as a notice beside the box (Notice.h); it is written to the UI journal as
+// "tip<TAB>box name<TAB>text" (UiJournal.h).
 //
 // One tip per window: a label over the window's controls, to the right of the box, or below it
 // (above it at the window's foot) where the window has no room on the right. It takes no focus

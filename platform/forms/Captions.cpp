@@ -2,14 +2,18 @@
 #include "forms/Captions.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #include "forms/Label.h"
 #include "forms/TextBox.h"
+#include "forms/Twips.h"
 
 namespace forms {
 
@@ -26,51 +30,157 @@ bool named(QWidget* w) {
     return a && !a->text(QAccessible::Name).trimmed().isEmpty();
 }
 
-// A label on the control's row: the nearest one ending left of the control's middle, or one
-// beginning just right of it (a check box's caption); else the one right above it (a list's).
+// A label on the control's row that labels no control yet.
 Label* captionBeside(QWidget* control) {
     QWidget* parent = control->parentWidget();
     if (!parent) return nullptr;
-    const QRect at = control->geometry();
-    // A shown caption that labels no control yet.
-    QList<Label*> captions;
+    QList<Label*> labels;
+    std::vector<PlacedCaption> captions;
+    auto inTwips = [](const QRect& r) {
+        return TwipsRect{pixelsToTwips(r.left()), pixelsToTwips(r.top()), pixelsToTwips(r.width()),
+                         pixelsToTwips(r.height())};
+    };
     for (auto* l : parent->findChildren<Label*>(Qt::FindDirectChildrenOnly)) {
-        if (!l->isHidden() && !l->text().trimmed().isEmpty() && !l->buddy()) captions.append(l);
+        if (l->isHidden() || l->buddy()) continue;
+        labels.append(l);
+        captions.push_back({inTwips(l->geometry()), spokenCaption(l->Caption())});
     }
-    Label* best = nullptr;
+    const int found = captionOnRow(inTwips(control->geometry()), captions);
+    return found < 0 ? nullptr : labels[found];
+}
+
+constexpr const char* kShownOnly = "rwShownChildrenOnly";
+
+class ShownChildrenReader : public QAccessibleWidget {
+  public:
+    explicit ShownChildrenReader(QWidget* container) : QAccessibleWidget(container) {}
+    int childCount() const override { return int(shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QAccessibleInterface*> all = shown();
+        return index >= 0 && index < int(all.size()) ? all[size_t(index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QAccessibleInterface*> all = shown();
+        const auto at = std::find(all.begin(), all.end(), child);
+        return at == all.end() ? -1 : int(at - all.begin());
+    }
+
+  private:
+    std::vector<QAccessibleInterface*> shown() const {
+        std::vector<QAccessibleInterface*> out;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* c = QAccessibleWidget::child(i);
+            auto* w = c ? qobject_cast<QWidget*>(c->object()) : nullptr;
+            if (c && !(w && w->isHidden())) out.push_back(c);
+        }
+        return out;
+    }
+};
+
+constexpr const char* kPage = "rwPage";
+
+class PageReader : public QAccessibleWidget {
+  public:
+    explicit PageReader(QWidget* page) : QAccessibleWidget(page, QAccessible::PageTab) {}
+};
+
+QAccessibleInterface* pageFactory(const QString&, QObject* object) {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w && w->property(kPage).toBool()) return new PageReader(w);
+    if (w && w->property(kShownOnly).toBool()) return new ShownChildrenReader(w);
+    return nullptr;
+}
+
+// The factory of the readers made here, installed once.
+void installReaders() {
+    static const bool installed = (QAccessible::installFactory(pageFactory), true);
+    (void)installed;
+}
+
+// `w` read afresh by the readers made here.
+void readAfresh(QWidget* w) {
+    if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(w);
+        read && !dynamic_cast<PageReader*>(read) && !dynamic_cast<ShownChildrenReader*>(read))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
+}
+
+// Two tops closer than this stand on one row (a line is 420 twips, 28 pixels).
+constexpr int kRowSlack = 150;
+constexpr int kLine = 420;
+// A check box's caption begins this near its right edge at most.
+constexpr int kBesideRight = 600;
+
+}  // namespace
+
+bool isLineLabel(const QString& caption) {
+    static const QRegularExpression line(QStringLiteral("^[A-Z]{1,3}(-\\d+[a-z]?)?$"));
+    return line.match(caption.trimmed()).hasMatch();
+}
+
+int captionOnRow(const TwipsRect& control, const std::vector<PlacedCaption>& captions) {
+    const int right = control.left + control.width;
+    const int middleX = control.left + control.width / 2;
+    const int rowTop = control.top - kRowSlack;
+    const int rowBottom = control.top + std::max(std::min(control.height, kLine), 0) + kRowSlack;
+    auto usable = [](const PlacedCaption& c) {
+        return !c.text.trimmed().isEmpty() && !isLineLabel(c.text);
+    };
+    int best = -1;
     int bestGap = 0;
-    for (auto* l : captions) {
-        const QRect r = l->geometry();
-        if (std::abs(r.center().y() - at.center().y()) > std::max(at.height(), 20)) continue;
+    bool bestRight = false;
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const PlacedCaption& c = captions[i];
+        if (!usable(c)) continue;
+        const int middleY = c.at.top + c.at.height / 2;
+        if (middleY < rowTop || middleY > rowBottom) continue;
+        const int cRight = c.at.left + c.at.width;
         int gap;
-        if (r.right() <= at.center().x()) {
-            gap = at.left() - r.right();
-        } else if (r.left() >= at.right() - 4 && r.left() - at.right() < 40) {
-            gap = r.left() - at.right();
+        bool onRight = false;
+        if (cRight <= middleX) {
+            gap = std::abs(control.left - cRight);
+        } else if (c.at.left >= right - kRowSlack && c.at.left - right < kBesideRight) {
+            gap = std::abs(c.at.left - right);
+            onRight = true;
         } else {
             continue;
         }
-        gap = std::abs(gap);
-        if (!best || gap < bestGap) {
-            best = l;
+        if (best < 0 || gap < bestGap || (gap == bestGap && onRight && !bestRight)) {
+            best = static_cast<int>(i);
             bestGap = gap;
+            bestRight = onRight;
         }
     }
-    if (best) return best;
-    for (auto* l : captions) {
-        const QRect r = l->geometry();
-        const int gap = at.top() - r.bottom();
-        if (gap < -2 || gap > 2 * r.height() + 8) continue;
-        if (r.right() < at.left() || r.left() > at.right()) continue;
-        if (!best || gap < bestGap) {
-            best = l;
+    if (best >= 0) return best;
+    // A list's caption above it.
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const PlacedCaption& c = captions[i];
+        if (!usable(c)) continue;
+        const int gap = control.top - (c.at.top + c.at.height);
+        if (gap < -30 || gap > 2 * c.at.height + 120) continue;
+        if (c.at.left + c.at.width < control.left || c.at.left > right) continue;
+        if (best < 0 || gap < bestGap) {
+            best = static_cast<int>(i);
             bestGap = gap;
         }
     }
     return best;
 }
 
-}  // namespace
+void nameAsPage(QWidget* page, const QString& caption) {
+    installReaders();
+    const QString name = spokenCaption(caption);
+    if (page->property(kPage).toBool() && page->accessibleName() == name) return;
+    page->setAccessibleName(name);
+    if (page->property(kPage).toBool()) return;
+    page->setProperty(kPage, true);
+    readAfresh(page);
+}
+
+void readShownChildrenOnly(QWidget* container) {
+    installReaders();
+    container->setProperty(kShownOnly, true);
+    readAfresh(container);
+}
 
 void nameByCaptions(QWidget* window) {
     for (QWidget* w : window->findChildren<QWidget*>()) {

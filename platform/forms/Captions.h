@@ -1,20 +1,57 @@
 #pragma once
 // The names a screen reader reads for the controls of a window built by hand (the entry pages
 // name theirs from their tables, entry/ReadNames.h): a control a clerk reaches that has no name of
-// its own is named by the caption beside it, a label of the same container on its row (the
-// nearest one left of it, or one just right of a check box), and that label becomes its label
+// its own is named by the caption on its row (captionOnRow: the one rule of the windows built by
+// hand and the entry pages), a label of the same container, and that label becomes its label
 // (buddy). Names given before are kept.
 
 #include <QString>
+#include <vector>
 
 class QWidget;
 
 namespace forms {
+
+// A place in twips (a window's pixel is 15 twips).
+struct TwipsRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// A caption as laid out: its place and its text as shown.
+struct PlacedCaption {
+    TwipsRect at;
+    QString text;
+};
+
+// The caption on a control's row among `captions` (those of its container), its index or -1:
+//  - a caption stands on the row when its middle lies within the control's first line (its top
+//    to 420 twips below it, or its bottom when it is lower) widened by 150 twips either way;
+//  - of those, the nearest either side: one that ends left of the control's middle, or one that
+//    begins right of the control (150 twips into it at most) within 600 twips of its edge, a
+//    check box's caption; on a tie the one on the right;
+//  - where the row has none, the nearest just above the control (its bottom at most two of its
+//    heights and 120 twips above the control's top) that overlaps it across.
+// A line's label ("A-5", "B-12", "C-3a", "A") and an empty caption are no caption.
+int captionOnRow(const TwipsRect& control, const std::vector<PlacedCaption>& captions);
+
+// Whether `caption` is a line's label: "A-5", "B-12", "C-3a", or a line's letter alone ("A").
+bool isLineLabel(const QString& caption);
 
 void nameByCaptions(QWidget* window);
 
 // Names `control` for a screen reader, and the edit inside it that takes the focus (a text box's,
 // a combo box's that can be typed in): the reader reads the name of the widget that has the focus.
 void setReadName(QWidget* control, const QString& name);
+
+// `container` read with only the children it shows: a control it hides (a button shown only
+// when its list holds rows) is no control a reader reaches, nor a second one of the same name.
+void readShownChildrenOnly(QWidget* container);
+
+// A page of a window's tab strip, read as a page named by its tab: a reader says the page when
+// the focus comes into it from elsewhere (a page change).
+void nameAsPage(QWidget* page, const QString& caption);
 
 }  // namespace forms

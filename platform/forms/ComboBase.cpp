@@ -6,12 +6,19 @@
 #include <QLineEdit>
 
 #include "forms/KeyEvents.h"
+#include "forms/Notice.h"
 
 namespace forms {
 
 ComboBase::ComboBase(QWidget* parent) : Ctl<QComboBox>(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);
+    // A choice made with the list closed (an arrow key, a letter) is told to a screen reader,
+    // which hears a closed list only as it takes the focus.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && hasFocus() && !view()->isVisible() && !isEditable())
+            sayNotice(this, currentText());
+    });
 }
 
 void ComboBase::setStyle(int style) {

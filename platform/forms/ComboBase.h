@@ -11,7 +11,8 @@ namespace forms {
 // 2 dropdown list (list only); the selection in the typed text; KeyPress, GotFocus, LostFocus
 // and DropDown. Typed text is completed from the list as it is typed; one Enter takes the
 // completion shown and is the window's Enter too (its default button). Escape while the list is
-// open closes the list only, however the key reaches the combo or its window.
+// open closes the list only, however the key reaches the combo or its window. A choice made in a
+// dropdown list while it is closed is told to a screen reader (Notice.h).
 class ComboBase : public Ctl<QComboBox> {
     Q_OBJECT
   public:

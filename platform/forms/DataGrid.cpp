@@ -1,6 +1,7 @@
 #include "forms/DataGrid.h"
 
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -449,18 +450,47 @@ void DataGrid::paintEvent(QPaintEvent* event) {
 
 void DataGrid::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool space = event->key() == Qt::Key_Space;
     const int row = currentIndex().row();
-    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) || row < 0) {
+    if (!(enter || space) || (event->modifiers() & ~Qt::KeypadModifier) || row < 0) {
         Ctl<QTableView>::keyPressEvent(event);
         return;
     }
     event->accept();
+    if (space) {
+        // What a click in the current cell raises (the SELECTED cell toggles).
+        const QPoint at = viewport()->mapTo(this, visualRect(currentIndex()).center());
+        emit MouseDown(1, 0, pixelsToTwips(at.x()), pixelsToTwips(at.y()));
+        emit Click();
+        return;
+    }
     QHeaderView* strip = verticalHeader();
     const QPoint at =
         strip->mapTo(this, QPoint(strip->width() / 2, strip->sectionViewportPosition(row) +
                                                           strip->sectionSize(row) / 2));
     emit MouseDown(1, 0, pixelsToTwips(at.x()), pixelsToTwips(at.y()));
     emit Click();
+}
+
+void DataGrid::focusInEvent(QFocusEvent* event) {
+    Ctl<QTableView>::focusInEvent(event);
+    // The toolkit tells a screen reader of the grid taking the focus, not of its current cell
+    // (only of a move to another): the cell is told once the focus is.
+    if (!QAccessible::isActive()) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QModelIndex at = currentIndex();
+            if (!hasFocus() || !at.isValid()) return;
+            QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+            QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
+            QAccessibleInterface* cell = table ? table->cellAt(at.row(), at.column()) : nullptr;
+            if (!cell) return;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(grid->indexOfChild(cell));
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -8,8 +8,10 @@
 // current row. The grid is for display and choice: cells are not edited in it.
 // By keyboard: the arrow keys move the current row, Tab and Shift+Tab leave the grid, and Enter
 // on the current row raises what a click in its record selector raises (MouseDown in the strip at
-// that row, then Click). The focus shows as every list's does (forms/focus/FocusMark.h): the
-// current row framed and in the highlight colour while the grid has the focus, in grey otherwise.
+// that row, then Click), Space what a click in the current cell raises. A screen reader hears the
+// current cell when the grid takes the focus, and each move to another. The focus shows as every
+// list's does (forms/focus/FocusMark.h): the current row framed and in the highlight colour while
+// the grid has the focus, in grey otherwise.
 
 #include <QTableView>
 #include <memory>
@@ -130,6 +132,7 @@ class DataGrid : public Ctl<QTableView> {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:

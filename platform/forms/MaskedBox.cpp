@@ -5,6 +5,7 @@
 #include <QScopedValueRollback>
 
 #include "forms/BoxTip.h"
+#include "forms/EditReader.h"
 #include "forms/KeyEvents.h"
 #include "vb/Err.h"
 
@@ -43,6 +44,7 @@ bool isQtMeta(QChar c) {
 }  // namespace
 
 MaskedBox::MaskedBox(QWidget* parent) : Ctl<QLineEdit>(parent) {
+    readWhole(this);
     connect(this, &QLineEdit::textChanged, this, [this] { edited(); });
 }
 

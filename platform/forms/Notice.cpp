@@ -4,12 +4,14 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QPointer>
 
 namespace forms {
 
 namespace {
 
 constexpr const char* kNotice = "rwNotice";
+constexpr const char* kSaid = "rwSaidNotice";
 
 class NoticeReader : public QAccessibleWidget {
   public:
@@ -19,6 +21,17 @@ class NoticeReader : public QAccessibleWidget {
             return static_cast<QLabel*>(widget())->text();
         return QAccessibleWidget::text(t);
     }
+    // Read as a child of the container of the control it stands beside, where it has one: a
+    // reader names no window or page of it that the control does not share.
+    QAccessibleInterface* parent() const override {
+        if (beside_ && beside_->parentWidget())
+            return QAccessible::queryAccessibleInterface(beside_->parentWidget());
+        return QAccessibleWidget::parent();
+    }
+    void standBeside(QWidget* control) { beside_ = control; }
+
+  private:
+    QPointer<QWidget> beside_;
 };
 
 QAccessibleInterface* noticeFactory(const QString&, QObject* object) {
@@ -41,7 +54,28 @@ void markAsNotice(QLabel* label) {
     }
 }
 
-void announceNotice(QLabel* label) {
+void sayNotice(QWidget* control, const QString& text) {
+    if (!control || !QAccessible::isActive()) return;
+    QWidget* window = control->window();
+    // One unseen notice per window, a label that is never shown.
+    auto* said = window->findChild<QLabel*>(QLatin1String(kSaid), Qt::FindDirectChildrenOnly);
+    if (!said) {
+        said = new QLabel(window);
+        said->setObjectName(QLatin1String(kSaid));
+        said->hide();
+        markAsNotice(said);
+    }
+    said->setText(text);
+    if (auto* read = dynamic_cast<NoticeReader*>(QAccessible::queryAccessibleInterface(said)))
+        read->standBeside(control);
+    // Told as shown, which is what a reader speaks; it stays hidden on the window.
+    QAccessibleEvent shown(said, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+void announceNotice(QLabel* label, QWidget* beside) {
+    if (auto* read = dynamic_cast<NoticeReader*>(QAccessible::queryAccessibleInterface(label)))
+        read->standBeside(beside);
     // Shown anew: the showing is what the bus tells a screen reader.
     if (label->isVisible()) label->hide();
     label->show();

@@ -11,7 +11,9 @@
 #include <cmath>
 
 #include "forms/BoxTip.h"
+#include "forms/EditReader.h"
 #include "forms/KeyEvents.h"
+#include "forms/Palette.h"
 #include "forms/focus/PageFocus.h"
 #include "vb/Conversion.h"
 #include "vb/Format.h"
@@ -135,6 +137,7 @@ QString toPlainNumber(const QString& text) {
 }
 
 NumBox::NumBox(QWidget* parent) : Ctl<QLineEdit>(parent) {
+    readWhole(this);
     validator_ = new NumberValidator(this);
     setValidator(validator_);
     setAcceptDrops(false);
@@ -174,6 +177,7 @@ void NumBox::setStoredAs(StoredAs type) {
 }
 
 void NumBox::store(const QString& plain) {
+    enter();
     refusing_ = false;
     if (plain == text_) return;
     text_ = plain;
@@ -254,6 +258,8 @@ void NumBox::fitShown() {
             }
         }
     }
+    // A closed box's figure at the contrast text needs, as drawn.
+    if (!isEnabled()) fitted = closedFigureFont(fitted);
     if (fitted == base && !ownFontSet_) {
         if (testAttribute(Qt::WA_SetFont)) setFont(QFont());  // the container's font again
     } else if (font() != fitted) {
@@ -263,6 +269,10 @@ void NumBox::fitShown() {
 
 void NumBox::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        fitShown();
+        return;
+    }
     if (event->type() != QEvent::FontChange || fitting_) return;
     ownFontSet_ = testAttribute(Qt::WA_SetFont);
     ownFont_ = font();
@@ -279,6 +289,7 @@ int NumBox::SelStart() const {
 }
 
 void NumBox::setSelStart(int start) {
+    enter();
     setCursorPosition(start);
 }
 
@@ -287,6 +298,7 @@ int NumBox::SelLength() const {
 }
 
 void NumBox::setSelLength(int length) {
+    enter();
     setSelection(SelStart(), length);
 }
 
@@ -520,20 +532,72 @@ void NumBox::mousePressEvent(QMouseEvent* event) {
 
 void NumBox::focusInEvent(QFocusEvent* event) {
     refusing_ = false;
+    QLineEdit::focusInEvent(event);
+    const bool move = isFocusMove(event);
+    if (editing_ && !move) return;
+    // The toolkit tells a screen reader of the focus once this focus-in is over. A reader that
+    // hears the box's text change first takes the box as focused without announcing it: the
+    // change to the edit text, the caret and GotFocus come once the focus is told, and before
+    // anything the box is given (a key, a click, a setting by code).
+    entryMove_ = entryMove_ || move;
+    entryReason_ = event->reason();
+    if (entering_) return;
+    entering_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { enter(); }, Qt::QueuedConnection);
+}
+
+void NumBox::SetFocus() {
+    Ctl<QLineEdit>::SetFocus();
+    // The toolkit has told a reader of the focus by now.
+    enter();
+}
+
+void NumBox::enter() {
+    if (!entering_) return;
+    entering_ = false;
     if (!editing_) {
         editing_ = true;
         refresh();
     }
-    QLineEdit::focusInEvent(event);
-    if (!isFocusMove(event)) return;
+    if (!entryMove_) return;
+    entryMove_ = false;
     if (selectOnEntry_) {
         selectWhole();
-        clickedInto_ = event->reason() == Qt::MouseFocusReason;
-    } else if (!autoSelect_) {
+        clickedInto_ = entryReason_ == Qt::MouseFocusReason;
+    } else if (autoSelect_) {
+        // As the line edit selects its text when entered by Tab, the edit text now.
+        if (entryReason_ == Qt::TabFocusReason || entryReason_ == Qt::BacktabFocusReason ||
+            entryReason_ == Qt::ShortcutFocusReason)
+            selectAll();
+    } else {
         deselect();
         setCursorPosition(static_cast<int>(text_.size()));
     }
     emit GotFocus();
+}
+
+bool NumBox::event(QEvent* event) {
+    if (entering_) {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::InputMethod:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseButtonRelease:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::DragEnter:
+            case QEvent::Drop:
+                enter();
+                break;
+            default:
+                break;
+        }
+    }
+    return Ctl<QLineEdit>::event(event);
 }
 
 void NumBox::mouseReleaseEvent(QMouseEvent* event) {
@@ -558,6 +622,8 @@ void NumBox::selectWhole() {
 }
 
 void NumBox::focusOutEvent(QFocusEvent* event) {
+    // Entered and left before the entry came: GotFocus before LostFocus.
+    enter();
     QLineEdit::focusOutEvent(event);
     if (!isFocusMove(event)) return;
     refusing_ = false;

@@ -39,6 +39,9 @@
 // it. With TabOnEnter, Enter moves the focus on at once as Tab does (once, also when the KeyPress
 // handler moved it on itself). With AutoSelect, the text is selected on entering by Tab;
 // with SelectOnEntry, on every entry, a click included (once the click has placed the caret).
+// The box shows its edit text, places the caret and raises GotFocus once the toolkit has told a
+// screen reader of the focus (in the event loop's next turn), and in any case before it takes a
+// key, a click or a setting: a reader hears the focus before the text changes.
 
 #include <QLineEdit>
 
@@ -77,6 +80,9 @@ class NumBox : public Ctl<QLineEdit> {
     bool SelectOnEntry() const { return selectOnEntry_; }
     void setSelectOnEntry(bool on) { selectOnEntry_ = on; }
 
+    // The focus, and the entry at once: code that sets the focus goes on with the box entered.
+    void SetFocus() override;
+
     QString Text() const { return text_; }
     void setText(const QString& text);
     // The value: a Double, or Null for an empty box that allows it (0 otherwise).
@@ -102,6 +108,7 @@ class NumBox : public Ctl<QLineEdit> {
     void LostFocus();
 
   protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -111,6 +118,9 @@ class NumBox : public Ctl<QLineEdit> {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The box entered: its edit text shown, the caret placed, GotFocus raised (once, when the
+    // entry is still to come).
+    void enter();
     void store(const QString& plain);
     void refresh();
     void selectWhole();
@@ -139,6 +149,9 @@ class NumBox : public Ctl<QLineEdit> {
     bool selectOnEntry_ = false;
     bool clickedInto_ = false;  // entered by a press whose release is still to come
     bool editing_ = false;
+    bool entering_ = false;   // focused, its entry still to come
+    bool entryMove_ = false;  // the focus came by a move (Tab, a click), not the window's return
+    Qt::FocusReason entryReason_ = Qt::OtherFocusReason;
     bool refusing_ = false;  // a key that changes the figure's size was refused: the rest too
     QString runRefusal_;     // why, while refusing_
     bool fitting_ = false;

@@ -40,6 +40,11 @@ QColor readableDisabledText(QColor text, const QColor& back) {
     return text;
 }
 
+QFont closedFigureFont(QFont font) {
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+    return font;
+}
+
 QPalette readablePalette(QPalette p) {
     // A blue under white text at 5.5:1, where the toolkit's lighter blue gives 3.7:1; light
     // enough that the focus mark's dark frame still stands out on it (3.8:1).

@@ -7,6 +7,7 @@
 // text from readableDisabledText.
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 
 namespace forms {
@@ -21,5 +22,10 @@ double contrastRatio(const QColor& a, const QColor& b);
 // reads against `back`: a box closed on a back colour of its own still shows its figure, as a
 // total box must.
 QColor readableDisabledText(QColor text, const QColor& back);
+
+// `font` as a closed box draws its figure in: without smoothing, so that every stem fills whole
+// pixels of the disabled text colour. Smoothed, the thin stems of a figure at the design size
+// come out lighter than the colour, 3.7:1 on a closed box's grey as drawn at 96 dpi.
+QFont closedFigureFont(QFont font);
 
 }  // namespace forms

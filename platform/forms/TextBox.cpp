@@ -5,6 +5,7 @@
 #include <QTextCursor>
 
 #include "forms/BoxTip.h"
+#include "forms/EditReader.h"
 #include "forms/KeyEvents.h"
 
 namespace forms {
@@ -36,6 +37,7 @@ void TextBox::build(const QString& text) {
         connect(plain_, &QPlainTextEdit::textChanged, this, [this] { edited(); });
     } else {
         line_ = new QLineEdit(this);
+        readWhole(line_);
         line_->setText(text);
         line_->setReadOnly(locked_);
         line_->setFrame(true);

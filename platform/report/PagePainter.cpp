@@ -137,6 +137,29 @@ QString expandTokens(const QString& text, const PageContext& ctx) {
     return out;
 }
 
+namespace {
+
+// A bound value that came out empty is read as "blank" after the heading of its column (the
+// nearest label above it across its middle), so that a row read with one figure is not taken
+// for a row with another.
+QString blankCell(const Page& page, const PageItem& cell, const PageContext& context) {
+    const double middle = cell.rect.center().x();
+    const PageItem* heading = nullptr;
+    QString caption;
+    for (const PageItem& it : page.items) {
+        if (it.control.Kind() != ControlKind::Label || it.rect.bottom() > cell.rect.top() ||
+            middle < it.rect.left() || middle > it.rect.right())
+            continue;
+        const QString text = shownText(it, context).simplified();
+        if (text.isEmpty() || (heading && it.rect.bottom() <= heading->rect.bottom())) continue;
+        heading = &it;
+        caption = text;
+    }
+    return caption.isEmpty() ? QStringLiteral("blank") : caption + QStringLiteral(" blank");
+}
+
+}  // namespace
+
 std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context) {
     struct Piece {
         QString text;
@@ -144,7 +167,10 @@ std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context)
     };
     std::vector<Piece> pieces;
     for (const PageItem& it : page.items) {
-        const QString text = shownText(it, context).simplified();
+        QString text = shownText(it, context).simplified();
+        if (text.isEmpty() && it.control.Kind() == ControlKind::TextBox &&
+            !it.control.DataField().isEmpty())
+            text = blankCell(page, it, context);
         if (!text.isEmpty()) pieces.push_back({text, it.rect});
     }
     std::stable_sort(pieces.begin(), pieces.end(),

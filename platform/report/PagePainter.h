@@ -35,7 +35,8 @@ struct ReadLine {
     QRectF rect;
 };
 // The texts a page paints (labels with their page tokens expanded, bound values), in reading
-// order: line by line from the top, an item joining the line whose band holds its middle.
+// order: line by line from the top, an item joining the line whose band holds its middle. A
+// bound value that is empty reads "<its column's heading> blank" ("Elementary blank").
 std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context);
 
 }  // namespace report::detail

@@ -223,8 +223,11 @@ class PageReader : public QAccessibleWidget, public QAccessibleTextInterface {
         return view()->offsetAt(view()->mapFromGlobal(point));
     }
     void scrollToSubstring(int start, int) override { view()->setCaret(start); }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
+    // One run over the whole text (the pages set no attributes a reader speaks): a reader that
+    // speaks a line run by run leaves out the last character of each run.
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
         return QString();
     }
 

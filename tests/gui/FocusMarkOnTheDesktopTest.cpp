@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "forms/Palette.h"
 #include "gui/DesktopWalk.h"
 
 namespace gui {
@@ -18,16 +19,7 @@ namespace {
 
 // The contrast ratio of two colours as the accessibility guidelines measure it (1 to 21).
 double contrast(const QColor& a, const QColor& b) {
-    auto luminance = [](const QColor& c) {
-        auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return forms::contrastRatio(a, b);
 }
 
 constexpr double kPlain = 3.0;

@@ -29,23 +29,27 @@
 #include <map>
 
 #include "gui/DesktopWalk.h"
+#include "gui/harness/ScreenReader.h"
 
 namespace gui {
 namespace {
-
-struct Node {
-    int depth = 0;
-    QString role, name, states, labels, window, text, place;
-    bool has(const char* state) const {
-        return states.split(QLatin1Char(',')).contains(QLatin1String(state));
-    }
-};
 
 // The window's page tab list, named by the caption of the page shown; nullptr when it has none.
 const Node* pageTabs(const std::vector<Node>& nodes) {
     for (const Node& n : nodes)
         if (n.role == QLatin1String("page tab list")) return &n;
     return nullptr;
+}
+
+// The tabs of the window's page tab list (a page itself is read as a page tab too, outside it).
+long pageCount(const std::vector<Node>& nodes) {
+    const Node* list = pageTabs(nodes);
+    if (!list) return 0;
+    long tabs = 0;
+    for (auto n = nodes.begin() + (list - nodes.data()) + 1;
+         n != nodes.end() && n->depth > list->depth; ++n)
+        if (n->depth == list->depth + 1 && n->role == QLatin1String("page tab")) ++tabs;
+    return tabs;
 }
 
 // The caption of the page shown.
@@ -68,152 +72,12 @@ std::vector<const Node*> reachedBoxes(const std::vector<Node>& nodes, const QStr
     return boxes;
 }
 
-// A session bus of the test's own; the accessibility bus starts on it when the program asks.
-class AccessibilityBus {
-  public:
-    explicit AccessibilityBus(const QString& display) : display_(display) {
-        QDir().mkpath(dir_.path() + "/runtime");
-        QFile::setPermissions(dir_.path() + "/runtime", QFileDevice::ReadOwner |
-                                                            QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner);
-        address_ = "unix:path=" + dir_.path() + "/bus";
-        bus_.setProcessEnvironment(environment());
-        bus_.setStandardErrorFile(dir_.path() + "/bus.log");
-        bus_.start("dbus-daemon",
-                   {"--session", "--address=" + address_, "--nofork", "--nopidfile"});
-        ok_ = bus_.waitForStarted(10000) &&
-              waitFor([&] { return QFile::exists(dir_.path() + "/bus"); }) && registryAnswers();
-    }
-    ~AccessibilityBus() {
-        for (QProcess* p : {&events_, &bus_}) endProcess(*p);
-    }
-    bool ok() const { return ok_; }
-    QString address() const { return address_; }
-
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env;
-        env.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
-        env.insert("HOME", dir_.path());
-        env.insert("XDG_RUNTIME_DIR", dir_.path() + "/runtime");
-        env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
-        env.insert("DISPLAY", display_);
-        return env;
-    }
-
-    // The program's accessible tree as the bus gives it.
-    std::vector<Node> tree(qint64 pid) const {
-        QProcess reader;
-        reader.setProcessEnvironment(environment());
-        reader.start(python(), {script(), "tree", QString::number(pid)});
-        reader.waitForFinished(120000);
-        lastError_ = QString::fromUtf8(reader.readAllStandardError());
-        std::vector<Node> nodes;
-        for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
-            const QStringList f = line.split('\t');
-            if (f.size() < 8) continue;
-            nodes.push_back({f[0].toInt(), unescaped(f[1]), unescaped(f[2]), unescaped(f[3]),
-                             unescaped(f[4]), unescaped(f[5]), unescaped(f[6]), f[7]});
-        }
-        return nodes;
-    }
-
-    // Starts listening to the program's events; true once the listener is registered.
-    bool listen(qint64 pid) {
-        events_.setProcessEnvironment(environment());
-        events_.start(python(), {script(), "events", QString::number(pid)});
-        return waitFor([&] {
-            read();
-            return heard_.startsWith(QLatin1String("ready\n"));
-        });
-    }
-    // One event line: its type, the source's role and name, its text, detail and table row.
-    struct Event {
-        QString type, role, name, data, detail, row;
-    };
-    // Waits for an event, heard since the last forget(), that `matches`.
-    bool heard(const std::function<bool(const Event&)>& matches) {
-        return waitFor([&] {
-            read();
-            const std::vector<Event> all = events();
-            return std::any_of(all.begin(), all.end(), matches);
-        });
-    }
-    // Waits for an event line of `type` from a source of `role` whose name holds `name`.
-    bool heard(const QString& type, const QString& role, const QString& name) {
-        return heard([&](const Event& e) {
-            return e.type == type && e.role == role && e.name.contains(name);
-        });
-    }
-    QString heardSoFar() const { return heard_; }
-    // Every event the program sent before it answered the reader's call, heard: true once they
-    // are read.
-    bool sync() {
-        const qsizetype before = heard_.count(QLatin1String("synced\n"));
-        events_.write("sync\n");
-        return waitFor([&] {
-            read();
-            return heard_.count(QLatin1String("synced\n")) > before;
-        });
-    }
-    // What was heard so far no longer counts.
-    void forget() { heard_.clear(); }
-    std::vector<Event> events() const {
-        std::vector<Event> out;
-        for (const QString& line : heard_.split('\n')) {
-            const QStringList f = line.split('\t');
-            if (f.size() < 6) continue;
-            out.push_back({f[0], f[1], unescaped(f[2]), unescaped(f[3]), f[4], f[5]});
-        }
-        return out;
-    }
-    // The last focus the reader heard of (an empty event when none).
-    Event lastFocus() const {
-        const std::vector<Event> all = events();
-        for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if (it->type == QLatin1String("focus:")) return *it;
-        return {};
-    }
-    // What the reader said on its standard error the last time (why a tree came out empty).
-    QString lastError() const { return lastError_; }
-
-  private:
-    void read() {
-        events_.waitForReadyRead(100);
-        heard_ += QString::fromUtf8(events_.readAllStandardOutput());
-    }
-    // The accessibility bus and its registry up before the program joins it.
-    bool registryAnswers() const {
-        QProcess reader;
-        reader.setProcessEnvironment(environment());
-        reader.start(python(), {script(), "ready"});
-        return reader.waitForFinished(60000) && reader.readAllStandardOutput().startsWith("ready");
-    }
-    static QString python() {
-        // The Debian interpreter carries the AT-SPI client; another python3 on PATH may not.
-        return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
-                                                 : QStringLiteral("python3");
-    }
-    static QString script() {
-        return QStringLiteral(RW_SOURCE_DIR "/tests/gui/atspi/atspi_reader.py");
-    }
-
-    QTemporaryDir dir_;
-    QString display_;
-    QString address_;
-    QProcess bus_;
-    QProcess events_;
-    QString heard_;
-    mutable QString lastError_;
-    bool ok_ = false;
-};
-
 class ScreenReader : public DesktopWalk {
   protected:
     void SetUp() override {
         DesktopWalk::SetUp();
         ASSERT_TRUE(bus_.ok()) << "no session bus";
-        program_.setEnvironment("DBUS_SESSION_BUS_ADDRESS", bus_.address());
-        program_.setEnvironment("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        bus_.serve(program_);
     }
 
     // The nodes of the top-level window whose name begins with `title`.
@@ -349,10 +213,7 @@ TEST_P(ScreenReaderOfEveryScreen, EveryControlIsNamedAndTheReaderHearsTheFocusLa
                 faults << QStringLiteral("%1: two boxes are \"%2\"").arg(shown, n->name);
             boxes.emplace(n->name, n->place);
         }
-        const auto pages = std::count_if(nodes.begin(), nodes.end(), [](const Node& n) {
-            return n.role == QLatin1String("page tab");
-        });
-        if (pages < 2) break;  // a window of one page
+        if (pageCount(nodes) < 2) break;  // a window of one page
         desktop_.key("ctrl+Next");
         ASSERT_TRUE(waitFor([&] { return shownPage(windowNodes(title)) != shown; }))
             << "Ctrl+PgDn showed no other page than " << shown.toStdString();
@@ -365,11 +226,11 @@ INSTANTIATE_TEST_SUITE_P(Readme, ScreenReaderOfEveryScreen,
                          ::testing::Range<size_t>(0, walks().size()), walkTestName);
 
 // The main window as a clerk who cannot see it works it: making the LEA current is said with the
-// hint that names it; the grids' tables hold only the columns the window draws (none of those it
-// makes 0 wide or invisible: the year and county of location, the LEA type, the correction
-// columns, the SELPA columns of a district's list, the screen list's form codes and titles);
-// Right from SELECTED goes to the county, the next column drawn; Down in the screen list is heard
-// as a cell of the next row.
+// hint that names it; no hidden button is read; the grids' tables hold only the columns the window
+// draws (none of those it makes 0 wide or invisible: the year and county of location, the LEA type,
+// the correction columns, the SELPA columns of a district's list, the screen list's form codes and
+// titles); Right from SELECTED goes to the county, the next column drawn; Down in the screen list
+// is heard as a cell of the next row.
 TEST_F(ScreenReader, TheMainWindowSaysTheCurrentLeaAndIsReadByTheColumnsItDraws) {
     const Walk& w = walkOf("School District Attendance");
     ASSERT_TRUE(program_.start());
@@ -391,6 +252,11 @@ TEST_F(ScreenReader, TheMainWindowSaysTheCurrentLeaAndIsReadByTheColumnsItDraws)
           "PY_CORRECTION_NOTE", "PY_REASON_CODE"}},
     };
     for (const Node& n : bus_.tree(program_.pid())) {
+        // A button the window hides is none a reader finds (the LEA list's selection buttons
+        // while it holds one row).
+        if (n.role == QLatin1String("push button") &&
+            (n.name == QLatin1String("Select All") || n.name == QLatin1String("Deselect All")))
+            EXPECT_TRUE(n.has("showing")) << "a hidden " << n.name.toStdString() << " is read";
         if (n.role != QLatin1String("table") || !undrawn.count(n.name)) continue;
         const QStringList columns = n.text.split(QStringLiteral(" | "));
         for (const QString& column : undrawn[n.name]) {

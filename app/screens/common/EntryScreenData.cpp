@@ -1,5 +1,6 @@
 // The data operations of an entry screen: Save, Check/Save and Delete, and the two steps behind
 // them (bSaveRecord and RunCalculation).
+#include <QApplication>
 #include <optional>
 
 #include "ado/Enums.h"
@@ -19,6 +20,7 @@
 #include "app/status/FormsStatus.h"
 #include "app/status/PageBinding.h"
 #include "app/status/StatusFlags.h"
+#include "forms/Notice.h"
 #include "forms/Presenter.h"
 #include "vb/DateTime.h"
 #include "vb/Procedure.h"
@@ -276,8 +278,16 @@ bool EntryScreen::writeSavedStatus() {
 
 void EntryScreen::cmdRecalculate_Click() {
     vb::Procedure proc(module(), "cmdRecalculate_Click");
-    Busy busy(*this);
-    proc.step([&] { bSaveRecord(); });
+    bool saved = false;
+    {
+        Busy busy(*this);
+        proc.step([&] { saved = bSaveRecord(); });
+    }
+    // The saved row's figures are shown again; a clerk who cannot see them hears it.
+    if (saved) {
+        QWidget* focus = QApplication::focusWidget();
+        forms::sayNotice(focus && focus->window() == this ? focus : this, QStringLiteral("Saved"));
+    }
 }
 
 void EntryScreen::cmdEditCheck_Click() {

@@ -398,11 +398,11 @@ void EntryPage::nameForReaders() {
     };
     auto spoken = [](const LabelSpec* l) { return l ? spokenCaption(l->caption) : QString(); };
 
-    for (size_t i = 0; i < spec_.boxes.size() && i < columns_.size(); ++i) {
-        const BoxSpec& b = spec_.boxes[i];
-        columns_[i].box->setAccessibleName(boxReadName(spec_, b));
-        if (const LabelSpec* l = boxCaptionLabel(spec_, b)) tie(labelOf(l), columns_[i].box);
-    }
+    // A figure box is heard by its own name, never by its line's caption as its label: a reader
+    // speaks a box's label in place of its name, and a caption says neither the line nor the
+    // column (one caption stands for the boxes of both columns).
+    for (size_t i = 0; i < spec_.boxes.size() && i < columns_.size(); ++i)
+        columns_[i].box->setAccessibleName(boxReadName(spec_, spec_.boxes[i]));
     for (size_t i = 0; i < spec_.placeholders.size() && i < placeholders_.size(); ++i) {
         const PlaceholderSpec& c = spec_.placeholders[i];
         placeholders_[i]->asWidget()->setAccessibleName(

@@ -162,7 +162,8 @@ class EntryPage : public UserControl, public focus::FocusPage {
     void addList(const ListSpec& spec);
     void userChange();
     void setDesignTabOrder();
-    // Names every control for a screen reader and ties each caption to its control (ReadNames.h).
+    // Names every control for a screen reader and ties each caption to the control it names
+    // (ReadNames.h); a figure box carries its whole name itself.
     void nameForReaders();
     QString residenceId(bool county) const;
     const Column* find(const QString& column) const;

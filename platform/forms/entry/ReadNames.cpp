@@ -1,7 +1,6 @@
 // The names a screen reader speaks for an entry page's controls (ReadNames.h).
 #include "forms/entry/ReadNames.h"
 
-#include <QRegularExpression>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -23,12 +22,6 @@ bool onRow(const LabelSpec& l, const Place& c) {
     return std::abs(l.top - c.top) < kRowSlack;
 }
 
-// "A-5", "B-12", "C-3a": the label of a line.
-bool looksLikeLineLabel(const char* caption) {
-    static const QRegularExpression line(QStringLiteral("^[A-Z]{1,3}-\\d+[a-z]?$"));
-    return !empty(caption) && line.match(QString::fromUtf8(caption).trimmed()).hasMatch();
-}
-
 }  // namespace
 
 QString spokenCaption(const char* caption) {
@@ -48,28 +41,12 @@ const LabelSpec* columnHeading(const PageSpec& laidOut, const Place& box) {
 }
 
 const LabelSpec* rowCaption(const PageSpec& laidOut, const Place& control) {
-    const int right = control.left + control.width;
-    const LabelSpec* beside = nullptr;
-    const LabelSpec* before = nullptr;
-    int besideGap = std::numeric_limits<int>::max();
-    int beforeGap = std::numeric_limits<int>::max();
-    for (const LabelSpec& l : laidOut.labels) {
-        if (empty(l.caption) || !onRow(l, control) || looksLikeLineLabel(l.caption)) continue;
-        if (l.left >= right - kRowSlack) {
-            const int gap = l.left - right;
-            if (gap < besideGap && gap < 600) {
-                beside = &l;
-                besideGap = gap;
-            }
-        } else if (l.left < control.left) {
-            const int gap = control.left - l.left;
-            if (gap >= 0 && gap < beforeGap) {
-                before = &l;
-                beforeGap = gap;
-            }
-        }
-    }
-    return beside ? beside : before;
+    std::vector<PlacedCaption> captions;
+    captions.reserve(laidOut.labels.size());
+    for (const LabelSpec& l : laidOut.labels)
+        captions.push_back({{l.left, l.top, l.width, l.height}, spokenCaption(l.caption)});
+    const int found = captionOnRow(control, captions);
+    return found < 0 ? nullptr : &laidOut.labels[static_cast<size_t>(found)];
 }
 
 const LabelSpec* questionOf(const PageSpec& laidOut, const char* button) {
@@ -91,7 +68,7 @@ QString boxReadName(const PageSpec& laidOut, const Place& place, const char* lin
     if (line.isEmpty()) {
         // A box placed on its own: the line label on its row, where the page has one.
         for (const LabelSpec& l : laidOut.labels) {
-            if (onRow(l, place) && l.left < place.left && looksLikeLineLabel(l.caption)) {
+            if (onRow(l, place) && l.left < place.left && isLineLabel(spokenCaption(l.caption))) {
                 line = spokenCaption(l.caption);
                 break;
             }
@@ -99,6 +76,10 @@ QString boxReadName(const PageSpec& laidOut, const Place& place, const char* lin
     }
     QString caption = spokenCaption(lineCaption);
     if (caption.isEmpty()) caption = spokenCaption(tip);
+    if (caption.isEmpty()) {
+        if (const LabelSpec* row = rowCaption(laidOut, place))
+            caption = spokenCaption(row->caption);
+    }
     QString name = line;
     if (!caption.isEmpty()) name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + caption;
     if (const LabelSpec* column = columnHeading(laidOut, place)) {
@@ -107,15 +88,6 @@ QString boxReadName(const PageSpec& laidOut, const Place& place, const char* lin
             name += (name.isEmpty() ? QString() : QStringLiteral(", ")) + heading;
     }
     return name;
-}
-
-const LabelSpec* boxCaptionLabel(const PageSpec& laidOut, const BoxSpec& box) {
-    if (empty(box.caption)) return nullptr;
-    const Place place{box.left, box.top, box.width, box.height};
-    for (const LabelSpec& l : laidOut.labels) {
-        if (l.caption && std::strcmp(l.caption, box.caption) == 0 && onRow(l, place)) return &l;
-    }
-    return nullptr;
 }
 
 }  // namespace forms::entry

@@ -22,8 +22,10 @@
 #include "app/screens/common/MultiRowScreen.h"
 #include "app/screens/infant_funding/frmInfantFunding.h"
 #include "forms/Buttons.h"
+#include "forms/Captions.h"
 #include "forms/Containers.h"
 #include "forms/Control.h"
+#include "forms/ControlCollection.h"
 #include "forms/Form.h"
 #include "forms/Label.h"
 #include "forms/Menu.h"
@@ -489,6 +491,16 @@ TEST_F(WindowLayout, EveryEntryWindowAndItsDialogsShowEveryControlWholeOnEveryPa
 // clerk can reach has a name; no two figure boxes of a window share one; a figure box is named by
 // its line label, its line's caption and its column's heading, each as its page's tables give
 // them.
+// What a screen reader speaks for a control: the label tied to it (its buddy) in its name's
+// place, else its name.
+QString spokenFor(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a) return QString();
+    const auto labels = a->relations(QAccessible::Label);
+    return labels.empty() ? a->text(QAccessible::Name)
+                          : labels.front().first->text(QAccessible::Name);
+}
+
 QStringList namingFaults(forms::Form& form, QHash<QString, QString>& figureNames) {
     QStringList faults;
     const QString where = windowName(&form);
@@ -512,24 +524,51 @@ QStringList namingFaults(forms::Form& form, QHash<QString, QString>& figureNames
             faults << QStringLiteral("%1: %2 and %3 are both \"%4\"").arg(where, other, id, name);
         figureNames.insert(name, id);
     }
-    // Each box of a page as its tables place it: the line, its caption and its column's heading.
+    // Each box of a page as its tables place it, and a line's unused cell beside it: what the
+    // reader speaks for it holds the line, its caption and its column's heading.
     for (auto* page : form.findChildren<forms::entry::EntryPage*>()) {
         const forms::entry::PageSpec& spec = page->spec();
-        for (const forms::entry::BoxSpec& b : spec.boxes) {
-            forms::NumBox* box = page->Box(QString::fromUtf8(b.column));
-            if (!box) continue;
-            const QString name = readName(box);
-            const QString line = forms::entry::spokenCaption(b.line);
-            const forms::entry::LabelSpec* heading =
-                forms::entry::columnHeading(spec, {b.left, b.top, b.width, b.height});
+        auto lineOnRow = [&](const forms::entry::BoxSpec& b) {
+            QString line = forms::entry::spokenCaption(b.line);
+            for (const forms::entry::LabelSpec& l : spec.labels) {
+                const QString text = forms::entry::spokenCaption(l.caption);
+                if (line.isEmpty() && std::abs(l.top - b.top) < 150 && l.left < b.left &&
+                    forms::isLineLabel(text))
+                    line = text;
+            }
+            return line;
+        };
+        auto check = [&](QWidget* box, const forms::entry::BoxSpec& row,
+                         const forms::entry::Place& at) {
+            const QString spoken = spokenFor(box);
+            const QString line = lineOnRow(row);
+            QString caption = forms::entry::spokenCaption(row.caption);
+            if (caption.isEmpty()) caption = forms::entry::spokenCaption(row.tip);
+            const forms::entry::LabelSpec* heading = forms::entry::columnHeading(spec, at);
             const QString column =
                 heading ? forms::entry::spokenCaption(heading->caption) : QString();
-            if (!line.isEmpty() && !name.startsWith(line + QLatin1Char(' ')))
-                faults << QStringLiteral("%1: %2 \"%3\" lacks its line %4")
-                              .arg(where, box->objectName(), name, line);
-            if (!column.isEmpty() && !name.endsWith(QStringLiteral(", ") + column))
-                faults << QStringLiteral("%1: %2 \"%3\" lacks its column %4")
-                              .arg(where, box->objectName(), name, column);
+            auto fault = [&](const char* lacks, const QString& part) {
+                faults << QStringLiteral("%1: %2 is heard \"%3\", without its %4 %5")
+                              .arg(where, nameOf(box), spoken, QString::fromLatin1(lacks), part);
+            };
+            if (!line.isEmpty() && !spoken.startsWith(line + QLatin1Char(' '))) fault("line", line);
+            if (!caption.isEmpty() && !spoken.contains(caption)) fault("caption", caption);
+            if (!column.isEmpty() && !spoken.endsWith(QStringLiteral(", ") + column))
+                fault("column", column);
+        };
+        for (const forms::entry::BoxSpec& b : spec.boxes) {
+            if (forms::NumBox* box = page->Box(QString::fromUtf8(b.column)))
+                check(box, b, {b.left, b.top, b.width, b.height});
+        }
+        const forms::ControlCollection controls(page);
+        for (const forms::entry::PlaceholderSpec& c : spec.placeholders) {
+            forms::Control* cell = controls.find(QString::fromUtf8(c.name));
+            if (!cell || cell->asWidget()->focusPolicy() == Qt::NoFocus) continue;
+            const auto row = std::find_if(spec.boxes.begin(), spec.boxes.end(), [&](const auto& b) {
+                return std::abs(b.top - c.top) < 150;
+            });
+            if (row != spec.boxes.end())
+                check(cell->asWidget(), *row, {c.left, c.top, c.width, c.height});
         }
     }
     return faults;
@@ -574,19 +613,12 @@ TEST_F(WindowLayout, SchoolDistrictAttendanceNamesEachBoxByLineCaptionAndColumn)
             !form.windowTitle().startsWith(QStringLiteral("School District Attendance")))
             return;
         seen = true;
+        // Heard so, not by the caption of its line tied to it.
         for (const auto& [box, name] : expected) {
             auto* w = form.findChild<forms::NumBox*>(QString::fromLatin1(box));
             ASSERT_TRUE(w) << box;
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-            EXPECT_EQ(a->text(QAccessible::Name).toStdString(), name) << box;
+            EXPECT_EQ(spokenFor(w).toStdString(), name) << box;
         }
-        // The caption of A-5 is the label of its first box.
-        auto* a5 = form.findChild<forms::NumBox*>(QStringLiteral("txtELEM_REGSCHL_GRADE9TO12"));
-        ASSERT_TRUE(a5);
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(a5);
-        const auto labels = a->relations(QAccessible::Label);
-        ASSERT_FALSE(labels.empty());
-        EXPECT_EQ(labels.front().first->text(QAccessible::Name).toStdString(), "Grades 9 - 12");
     });
     EXPECT_TRUE(seen);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -107,6 +108,26 @@ TEST_F(NumBoxForm, TypedValueRaisesChangeAndReadsBack) {
     focus("txtHIGH_REG_ADA");
     EXPECT_EQ(b->text(), "1,234.50");  // display form without the focus
     EXPECT_EQ(b->Text(), "1234.5");
+}
+
+// A screen reader reads what the box shows as one run of attributes: one that ended where it
+// began would leave each run's last character out, and a box holding "0" unheard.
+TEST_F(NumBoxForm, AScreenReaderReadsTheShownFigureWhole) {
+    NumBox* b = form.box("txtELEM_REG_ADA");
+    b->setText("1234.5");
+    focus("txtHIGH_REG_ADA");
+    // Without the focus, then with it.
+    for (const char* shown : {"1,234.50", "1234.5"}) {
+        if (QString(shown) == "1234.5") focus("txtELEM_REG_ADA");
+        QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(b)->textInterface();
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(0, read->characterCount()).toStdString(), shown);
+        int start = -1;
+        int end = -1;
+        read->attributes(2, &start, &end);
+        EXPECT_EQ(start, 0) << shown;
+        EXPECT_EQ(end, read->characterCount()) << shown;
+    }
 }
 
 TEST_F(NumBoxForm, NonNumericKeysAreRefused) {

@@ -1,0 +1,224 @@
+// What the desktop's screen reader says, heard from orca itself (harness/ScreenReader.h): the
+// staged program on a desktop, session bus and accessibility bus of the test's own, orca beside
+// it logging every utterance. Each step waits for what orca says, after orca has dealt with
+// everything the program told it before the step (Orca::sync).
+// - A Tab walk of School District Attendance and of the charter block grant screen: each of ten
+//   Tabs is heard with the box's line, its caption and its column, then its figure.
+// - School District Attendance: a refused key is heard first and alone; a page change says the
+//   page; Save says it saved; every line of the edit-check report is heard whole.
+// - The main window: the screen list taking the focus back from a closed screen is heard with
+//   its current row, and Space toggles the SELECTED cell and is heard.
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "gui/DesktopWalk.h"
+#include "gui/harness/ScreenReader.h"
+
+namespace gui {
+namespace {
+
+// A figure box as a reader speaks it when it takes the focus: "A-5 Grades 9 - 12, High School
+// text." and its figure after it.
+const QRegularExpression& boxHeard() {
+    static const QRegularExpression heard(
+        QStringLiteral("^([A-Z]-\\d+[a-z]?) (\\S.*), (Elementary|High School) text\\.?$"));
+    return heard;
+}
+
+size_t walkIndex(const char* screen) {
+    return static_cast<size_t>(&walkOf(screen) - walks().data());
+}
+
+class WhatOrcaSays : public DesktopWalk {
+  protected:
+    void SetUp() override {
+        DesktopWalk::SetUp();
+        ASSERT_TRUE(bus_.ok()) << "no session bus";
+        bus_.serve(program_);
+        ASSERT_TRUE(orca_.start()) << "orca did not start:\n" << orca_.log().toStdString();
+    }
+
+    // Once orca has dealt with everything before: the keys, and the index of the first thing it
+    // says that `matches`; nullopt (and a failure naming what it said) when it says none.
+    std::optional<size_t> keysHeard(const QString& keys, const char* what,
+                                    const std::function<bool(const QString&)>& matches) {
+        if (!orca_.sync(program_.pid())) {
+            ADD_FAILURE() << "orca did not deal with the program's events before " << what << ":\n"
+                          << orca_.log().toStdString();
+            return std::nullopt;
+        }
+        const size_t from = orca_.mark();
+        desktop_.key(keys);
+        const auto heard = orca_.waitToHear(matches, from);
+        if (!heard) ADD_FAILURE() << what << ": orca said\n" << orca_.saidSince(from).toStdString();
+        return heard;
+    }
+
+    // The screen of `w` open, its first row added where it has rows, the focus on a box.
+    std::optional<Window> screenWithABox(const Walk& w) {
+        const auto screen = openScreenPastNotices(w);
+        if (!screen) return std::nullopt;
+        if (!w.rows.empty() && !addRowByKeys(*screen, w.rows.front()))
+            return failed("Add New on " + std::string(w.screen));
+        if (!program_.waitForSnapshot([&](const Snapshot& s) {
+                const Control* f = s.focused(screen->id);
+                return f && f->decimals >= 0;
+            }))
+            return failed(std::string(w.screen) + " has no box with the focus");
+        return screen;
+    }
+
+    AccessibilityBus bus_{desktop_.display()};
+    Orca orca_{bus_};
+};
+
+class WhatOrcaSaysOfAScreen : public WhatOrcaSays, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(WhatOrcaSaysOfAScreen, TenTabsAreEachHeardWithTheBoxsLineCaptionAndColumn) {
+    const Walk& w = walks().at(GetParam());
+    ASSERT_TRUE(screenWithABox(w));
+    QStringList heard;
+    for (int i = 0; i < 10; ++i) {
+        const auto at = keysHeard("Tab", "a Tab from box to box",
+                                  [](const QString& s) { return boxHeard().match(s).hasMatch(); });
+        ASSERT_TRUE(at);
+        const std::vector<QString> said = orca_.said();
+        const QString box = said[*at];
+        EXPECT_FALSE(heard.contains(box)) << box.toStdString() << " heard twice";
+        heard << box;
+        // Its figure after it: the box's edit text, selected, as the line edit is heard.
+        ASSERT_LT(*at + 1, said.size()) << box.toStdString() << " without its figure";
+        EXPECT_TRUE(said[*at + 1].contains(QRegularExpression(QStringLiteral("^[\\d.,()-]+ "))))
+            << box.toStdString() << " then \"" << said[*at + 1].toStdString() << "\"";
+    }
+}
+
+std::vector<size_t> tabWalks() {
+    return {walkIndex("School District Attendance"),
+            walkIndex("Charter School Block Grant Attendance")};
+}
+
+INSTANTIATE_TEST_SUITE_P(Readme, WhatOrcaSaysOfAScreen, ::testing::ValuesIn(tabWalks()),
+                         walkTestName);
+INSTANTIATE_TEST_SUITE_P(UnderLoad, WhatOrcaSaysOfAScreen,
+                         ::testing::Values(walkIndex("School District Attendance")), walkTestName);
+
+TEST_F(WhatOrcaSays, ARefusalThePageSaveAndTheReportsLinesAreHeardAsTheyAre) {
+    const Walk& w = walkOf("School District Attendance");
+    const auto screen = screenWithABox(w);
+    ASSERT_TRUE(screen);
+
+    // The refusal first, and nothing with it: no window or page named before it.
+    const auto refusal = keysHeard("x", "a letter in a figure box", [](const QString& s) {
+        return s.contains(QLatin1String("Figures only"));
+    });
+    ASSERT_TRUE(refusal);
+    const std::vector<QString> said = orca_.said();
+    EXPECT_EQ(said[*refusal].toStdString(), "notification Figures only.")
+        << "heard before it:\n"
+        << orca_.saidSince(*refusal).toStdString();
+
+    // Ctrl+PgDn: the page shown is said, by its tab's caption.
+    EXPECT_TRUE(keysHeard("ctrl+Next", "Ctrl+PgDn", [](const QString& s) {
+        return s == QLatin1String("ROC/P and Adult ADA page tab.");
+    }));
+    EXPECT_TRUE(keysHeard("ctrl+Prior", "Ctrl+PgUp", [](const QString& s) {
+        return s == QLatin1String("Regular Elementary and High School ADA page tab.");
+    }));
+
+    // Save says that it saved.
+    ASSERT_TRUE(program_.typeInto(screen->id, "txtHIGH_REGSCHL_CONT", "5"));
+    EXPECT_TRUE(keysHeard("ctrl+s", "Ctrl+S", [](const QString& s) {
+        return s == QLatin1String("notification Saved.");
+    }));
+    EXPECT_EQ(std::stod(stored(w, "HIGH_REGSCHL_CONT")), 5.0);
+
+    // Check/Save: 5 in Continuation Education asks for Grades 9-12 on line A-5. The report's
+    // lines are heard one by one as the caret goes down them, each whole.
+    ASSERT_TRUE(keysHeard("ctrl+k", "Check/Save", [&](const QString& s) {
+        return s.contains(QLatin1String("Edit Check Report"));
+    }));
+    // Tab to the pages: the report's text, the caret on its first line.
+    std::optional<size_t> pages;
+    for (int i = 0; i < 6 && !pages; ++i) {
+        if (!orca_.sync(program_.pid())) break;
+        const size_t from = orca_.mark();
+        desktop_.key("Tab");
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const std::vector<QString> said = orca_.said();
+        for (size_t j = from; j < said.size() && !pages; ++j)
+            if (said[j].startsWith(QLatin1String("Pages"))) pages = j;
+    }
+    ASSERT_TRUE(pages) << "Tab did not reach the report's pages";
+    const QString finding =
+        QStringLiteral("If you have Grades 9-12 ADA to report, do so on line A-5");
+    bool found = false;
+    for (int line = 0; line < 60 && !found; ++line) {
+        const auto at =
+            keysHeard("Down", "Down in the report", [](const QString&) { return true; });
+        ASSERT_TRUE(at);
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const std::vector<QString> said = orca_.said();
+        for (size_t i = *at; i < said.size(); ++i) {
+            found = found || said[i].contains(finding);
+            // A line heard without its last character: "do so on line A-".
+            EXPECT_FALSE(said[i].endsWith(QLatin1String("line A-"))) << said[i].toStdString();
+        }
+    }
+    EXPECT_TRUE(found) << "the finding was never heard whole";
+    desktop_.key("Escape");
+    EXPECT_TRUE(program_.waitActiveInProgram(screen->id));
+}
+
+TEST_F(WhatOrcaSays, TheScreenListTakingTheFocusIsHeardByItsRowAndSpaceTogglesSelected) {
+    const Walk& w = walkOf("School District Attendance");
+    const auto screen = openScreenPastNotices(w);
+    ASSERT_TRUE(screen);
+    // Ctrl+E: the main window's screen list has the focus again, on the screen's row.
+    const auto closed = keysHeard("ctrl+e", "the screen closing", [&](const QString& s) {
+        return s.startsWith(QLatin1String("table with"));
+    });
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(program_.waitForFocus(main_.id, "dgForms"));
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    EXPECT_TRUE(orca_.waitToHear(
+        [&](const QString& s) { return s == QString::fromLatin1(w.screen) + QLatin1Char('.'); },
+        *closed))
+        << "the current row is not heard:\n"
+        << orca_.saidSince(*closed).toStdString();
+
+    // The row is read from its SELECTED cell; Space there toggles it, heard with the other
+    // answer.
+    const std::vector<QString> said = orca_.said();
+    const auto selected = std::find_if(
+        said.begin() + long(*closed), said.end(),
+        [](const QString& s) { return s == QLatin1String("Yes.") || s == QLatin1String("No."); });
+    ASSERT_NE(selected, said.end()) << orca_.saidSince(*closed).toStdString();
+    const QString other =
+        *selected == QLatin1String("Yes.") ? QStringLiteral("No.") : QStringLiteral("Yes.");
+    EXPECT_TRUE(
+        keysHeard("Home space", "Space on SELECTED", [&](const QString& s) { return s == other; }));
+}
+
+// A choice in a list of the add-record dialog, made with the list closed, is heard.
+TEST_F(WhatOrcaSays, AChoiceInTheAddNewRecordDialogsListIsHeard) {
+    const Walk& w = walkOf("Charter School Block Grant Attendance");
+    ASSERT_GE(w.rows.size(), 2u);
+    const auto screen = openScreenPastNotices(w);
+    ASSERT_TRUE(screen);
+    desktop_.key("alt+a");
+    const auto add = desktop_.waitForWindow(QRegularExpression("^Add New Record$"));
+    ASSERT_TRUE(add) << "Alt+A showed no Add New Record";
+    const NewRow::Choice& second = w.rows[1].choices.front();
+    ASSERT_TRUE(program_.tabTo(add->id, QString::fromLatin1(second.list)));
+    desktop_.key("Home");
+    EXPECT_TRUE(keysHeard("Down", "Down in the list", [&](const QString& s) {
+        return s.contains(QString::fromLatin1(second.entry));
+    }));
+    desktop_.key("Escape");
+}
+
+}  // namespace
+}  // namespace gui
