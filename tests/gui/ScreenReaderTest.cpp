@@ -189,7 +189,9 @@ TEST_P(ScreenReaderOfEveryScreen, EveryControlIsNamedAndTheReaderHearsTheFocusLa
     ASSERT_TRUE(answerNotices(w));
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
     // A screen of rows opens its pages with a row.
-    if (!w.rows.empty()) ASSERT_TRUE(addRowByKeys(*screen, w.rows.front())) << "Add New";
+    if (!w.rows.empty()) {
+        ASSERT_TRUE(addRowByKeys(*screen, w.rows.front())) << "Add New";
+    }
     const QString title = QString::fromLatin1(w.screen);
 
     QStringList faults;
@@ -255,8 +257,9 @@ TEST_F(ScreenReader, TheMainWindowSaysTheCurrentLeaAndIsReadByTheColumnsItDraws)
         // A button the window hides is none a reader finds (the LEA list's selection buttons
         // while it holds one row).
         if (n.role == QLatin1String("push button") &&
-            (n.name == QLatin1String("Select All") || n.name == QLatin1String("Deselect All")))
+            (n.name == QLatin1String("Select All") || n.name == QLatin1String("Deselect All"))) {
             EXPECT_TRUE(n.has("showing")) << "a hidden " << n.name.toStdString() << " is read";
+        }
         if (n.role != QLatin1String("table") || !undrawn.count(n.name)) continue;
         const QStringList columns = n.text.split(QStringLiteral(" | "));
         for (const QString& column : undrawn[n.name]) {
