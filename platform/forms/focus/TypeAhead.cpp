@@ -299,11 +299,15 @@ class Queue : public QObject {
     }
 
     // The window being opened last that is not ready yet (one that is ready, came and went, was
-    // deleted, showed without the activation or was refused it is no longer being opened).
+    // deleted, showed without the activation or was refused it is no longer being opened). One
+    // activated since and left already came, even when no key looked while it was ready: the keys
+    // typed to the window the clerk went back to are that window's.
     const Opening* opening() {
         std::erase_if(expected_, [this](const Opening& o) {
             return !o.window || ready(o.window) || (o.window->isVisible() && isNotice(o.window)) ||
                    (!o.window->isVisible() && stamp(o.window, kShownAt) > o.at) ||
+                   (stamp(o.window, kActivatedAt) > o.at &&
+                    QApplication::activeWindow() != o.window) ||
                    (o.window->isVisible() && refused(o.window));
         });
         return expected_.empty() ? nullptr : &expected_.back();

@@ -175,6 +175,15 @@ const std::vector<Row>& rows() {
          },
          "7",
          {"7", "", 0, 1}},
+        // The window came and had the focus with no key typed meanwhile, and the clerk went
+        // back to the opener: what is typed to the opener is the opener's.
+        {"KeysTypedToTheOpenerAfterTheOpenedWindowCameAndWasLeftReachTheOpener",
+         [](Fixture& f) {
+             f.opened.Show();
+             ASSERT_TRUE(activeNow(&f.opened));
+         },
+         "7",
+         {"7", "", 0, 0}},
         // left: shown, busy, and the clerk goes back to the opener before it had them.
         {"KeysForAWindowTheClerkLeftAreDropped",
          [](Fixture& f) {
