@@ -38,7 +38,8 @@ void buildDatabase(const std::string& dbSourceDir, const std::string& outFile);
 // this number by one and comes with its upgrade step, its recorded layout and that layout's
 // digest: upgrade/Steps.cpp says how, and test_db fails until they agree.
 // Version 1 is the layout before AttCoeCHCcSe's residence names were renamed, APPSUMMARY got
-// school_name and AeCoe was added (and every earlier layout built with version 1).
-inline constexpr int kSchemaVersion = 2;
+// school_name and AeCoe was added (and every earlier layout built with version 1); version 2 the
+// one before the charter block grant summaries read their grouped rows first.
+inline constexpr int kSchemaVersion = 3;
 
 }  // namespace rwdb

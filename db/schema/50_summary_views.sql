@@ -532,6 +532,9 @@ INNER JOIN QVN_LEAS q ON q.FISCAL_YEAR = a.FISCAL_YEAR AND q.COUNTY_ID = a.COUNT
 --  - A-17/A-36, A-18/A-37, A-19/A-38 are the record type's stored totals and enrolment.
 --  - C-5 and C-7 have no entry line: Null.
 -- ATT_CS_BG_U_SUMM_1 holds A-1 to A-37, ATT_CS_BG_U_SUMM_2 A-38, B-1 to B-20 and C-1 to C-9.
+-- The schools' grouped rows come first (CROSS JOIN keeps that order), each looking its QVN_LEAS
+-- row up by its key: the groups are made as they are read instead of being held whole with an
+-- index of their own while a county's summary is read.
 CREATE VIEW ATT_CS_BG_U_SUMM_1 AS
 SELECT
     q.COUNTY_ID AS COUNTY_ID,
@@ -713,7 +716,7 @@ FROM (
     FROM ATT_CS_BG_U a
     GROUP BY a.FISCAL_YEAR, a.PERIOD_ID, a.COUNTY_ID, a.SCHOOL_DISTRICT_ID, a.SCHOOL_ID
 ) s
-INNER JOIN QVN_LEAS q ON q.FISCAL_YEAR = s.FISCAL_YEAR AND q.COUNTY_ID = s.COUNTY_ID
+CROSS JOIN QVN_LEAS q ON q.FISCAL_YEAR = s.FISCAL_YEAR AND q.COUNTY_ID = s.COUNTY_ID
     AND q.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND q.SCHOOL_ID = s.SCHOOL_ID;
 
 CREATE VIEW ATT_CS_BG_U_SUMM_2 AS
@@ -875,7 +878,7 @@ FROM (
     FROM ATT_CS_BG_U a
     GROUP BY a.FISCAL_YEAR, a.PERIOD_ID, a.COUNTY_ID, a.SCHOOL_DISTRICT_ID, a.SCHOOL_ID
 ) s
-INNER JOIN QVN_LEAS q ON q.FISCAL_YEAR = s.FISCAL_YEAR AND q.COUNTY_ID = s.COUNTY_ID
+CROSS JOIN QVN_LEAS q ON q.FISCAL_YEAR = s.FISCAL_YEAR AND q.COUNTY_ID = s.COUNTY_ID
     AND q.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND q.SCHOOL_ID = s.SCHOOL_ID;
 
 -- Basic aid supplement charter schools: CS_BA holds one row per charter school and district of

@@ -55,6 +55,11 @@ const std::vector<UpgradeStep>& upgradeSteps() {
                  RES_SCHOOL_DISTRICT_ID)
 ))");
          }},
+        {2,
+         [](UpgradeContext&) {
+             // The charter block grant summaries read the schools' grouped rows before their
+             // directory rows: a change of views alone, which the shipped database brings.
+         }},
     };
     return steps;
 }

@@ -43,6 +43,7 @@ using namespace upgradetest;
 const std::map<int, std::string> kLayoutDigests = {
     {1, "468067a22e97b848836af19bb39763f3cb6b1f43c95f13eb04e378a464906f70"},
     {2, "b2c86f42459500662eb95c617bd477012330a39fd9f95fc09b67fffe162c8450"},
+    {3, "26055f62fc4feae207675428ea905d796cafa1696285a981155a2f39b1539747"},
 };
 
 TEST_F(Upgrade, TodaysLayoutIsTheOneRecordedForItsVersionAndEachEarlierOneHasItsStep) {
