@@ -210,8 +210,8 @@ int countyPrintChild(const std::string& database, const std::string& folder) {
     return printed == 3 + 14 ? 0 : 1;
 }
 
-// This program again, doing only `work`; its peak resident memory in MiB.
-double childPeak(const std::string& program, const std::vector<std::string>& work) {
+// This program started again, doing only `work` (its last argument the folder it reports in).
+pid_t startChild(const std::string& program, const std::vector<std::string>& work) {
     std::vector<std::string> args{program, kChild};
     args.insert(args.end(), work.begin(), work.end());
     std::vector<char*> argv;
@@ -224,6 +224,11 @@ double childPeak(const std::string& program, const std::vector<std::string>& wor
         ::execv("/proc/self/exe", argv.data());
         ::_exit(127);
     }
+    return child;
+}
+
+// The peak resident memory of a child started for `work`, in MiB, once it has ended.
+double childPeakOf(pid_t child, const std::vector<std::string>& work) {
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         die("the child measuring " + work.front() + " failed");
@@ -231,6 +236,11 @@ double childPeak(const std::string& program, const std::vector<std::string>& wor
     double kib = 0;
     if (!(peak >> kib)) die("the child measuring " + work.front() + " told no peak");
     return kib / 1024.0;
+}
+
+// This program again, doing only `work`; its peak resident memory in MiB.
+double childPeak(const std::string& program, const std::vector<std::string>& work) {
+    return childPeakOf(startChild(program, work), work);
 }
 
 // This process's peak resident memory since its exec, KiB.
@@ -288,9 +298,11 @@ void peakMemoryLines(const QTemporaryDir& dir, const std::string& program) {
                     l.peak[1], l.peak[0] > 0 ? l.peak[1] / l.peak[0] : 0);
     std::fflush(stdout);
 
-    // The county office's whole print run, in one process, at 1x, 5x and 10x.
+    // The county office's whole print run, in one process, at 1x, 5x and 10x. Each peak is its
+    // own process's, so the three run side by side: the run takes the time of the largest.
     double county[3] = {};
     const int whole[] = {1, 5, 10};
+    std::vector<std::string> works[3];
     for (int k = 0; k < 3; ++k) {
         const std::string database =
             dir.filePath("print-" + QString::number(whole[k]) + "x.mdb").toStdString();
@@ -303,7 +315,12 @@ void peakMemoryLines(const QTemporaryDir& dir, const std::string& program) {
         const std::string out =
             dir.filePath("print-" + QString::number(whole[k]) + "x").toStdString();
         fs::create_directories(out);
-        county[k] = childPeak(program, {"county", database, out});
+        works[k] = {"county", database, out};
+    }
+    pid_t children[3];
+    for (int k = 0; k < 3; ++k) children[k] = startChild(program, works[k]);
+    for (int k = 0; k < 3; ++k) {
+        county[k] = childPeakOf(children[k], works[k]);
         std::fprintf(stderr, "  %dx: the whole county's print run %.1f MiB\n", whole[k], county[k]);
     }
     std::printf(
