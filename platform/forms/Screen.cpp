@@ -2,6 +2,7 @@
 
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include <QApplication>
@@ -14,7 +15,11 @@ namespace forms {
 QRect windowFrame(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     const QRect inner = window.geometry();
-    return frame.contains(inner) ? frame : inner;
+    if (frame.contains(inner)) return frame;
+    // The window system's own margins, where it knows them already.
+    if (const QWindow* handle = window.windowHandle())
+        return inner.marginsAdded(handle->frameMargins());
+    return inner;
 }
 
 QRect fittedToRoom(QRect window, QMargins margins, QRect room, QSize least) {
