@@ -321,13 +321,13 @@ void frmMain::Form_Load() {
 }
 
 void frmMain::setVisible(bool visible) {
-    if (visible && !isVisible() && hiddenAt_) move(*hiddenAt_);
+    if (visible && !isVisible() && hiddenAt_) setGeometry(QRect(*hiddenAt_, size()));
     QDialog::setVisible(visible);
 }
 
 void frmMain::hideEvent(QHideEvent* event) {
     // Minimised by the user, the window keeps its place of its own.
-    if (!event->spontaneous()) hiddenAt_ = forms::windowFrame(*this).topLeft();
+    if (!event->spontaneous()) hiddenAt_ = geometry().topLeft();
     Form::hideEvent(event);
 }
 

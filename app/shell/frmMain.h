@@ -220,9 +220,10 @@ class frmMain : public forms::Form {
     void runPeriodCommand(const PeriodCommand& command);
 
     int moveToken_ = 0;
-    // The frame's top left corner when the window was last hidden. The frame's, not the client
-    // area's: a window placed by its client position comes back lower and righter by the frame
-    // each time, and walks off the screen.
+    // The client area's top left corner when the window was last hidden, given back as the
+    // client's place (the window system keeps it where it is, frame aside). Not the frame's: the
+    // toolkit reads a frame of a pixel for a moment now and then, and a frame's place given back
+    // before the frame is known puts the client area there instead.
     std::optional<QPoint> hiddenAt_;
 };
 
