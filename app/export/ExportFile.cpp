@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -81,6 +82,7 @@ class FileContent {
     // The status rows of the accepted pairs that were not also turned down, but for those the
     // logon group's rules leave behind.
     void carryStatusRows() {
+        if (carryStatusRowsByRowid()) return;
         // The keys' own column names, so that the rules' names read the status row's columns.
         const std::vector<std::string> key{"k_year", "k_period", "k_county",
                                            "k_district", "k_school", "k_form"};
@@ -106,6 +108,49 @@ class FileContent {
                                                 NoneOf(stay_->statusRows()));
         run(c_, "DROP TABLE temp.export_pairs");
         run(c_, "DROP TABLE temp.export_turned_down");
+    }
+
+    // The same by the row ids the run read the status rows under, each row checked to hold its
+    // pair's key still: one look-up by row id a pair instead of a search of the key's index.
+    // False, with nothing carried, where the input has no row ids or a row has moved since.
+    bool carryStatusRowsByRowid() {
+        if (in_.pairRows.size() != in_.pairs.size() ||
+            in_.turnedDownRows.size() != in_.turnedDown.size())
+            return false;
+        // A pair also turned down leaves its row behind; a row id read for two keys is no read
+        // of one state, which the keys settle.
+        std::unordered_map<int64_t, const ExportPair*> down;
+        for (size_t i = 0; i < in_.turnedDown.size(); ++i)
+            down.emplace(in_.turnedDownRows[i], &in_.turnedDown[i]);
+        std::vector<int64_t> cells;
+        cells.reserve(in_.pairs.size() * 5);
+        for (size_t i = 0; i < in_.pairs.size(); ++i) {
+            const ExportPair& p = in_.pairs[i];
+            const auto also = down.find(in_.pairRows[i]);
+            if (also != down.end() && !(*also->second == p)) return false;
+            if (also == down.end())
+                cells.insert(cells.end(),
+                             {in_.pairRows[i], p.countyId, p.districtId, p.schoolId, p.formNo});
+        }
+        file_.keys("export_picked", {"k_row", "k_county", "k_district", "k_school", "k_form"},
+                   cells);
+        // The key only compared ("+"): each row is found by its row id.
+        const std::string rows =
+            "SELECT s.rowid FROM temp.export_picked k JOIN working.LEA_FORMS_STATUS s ON s.rowid "
+            "= k.k_row AND +s.FISCAL_YEAR = ? AND +s.PERIOD_ID = ? AND +s.COUNTY_ID = k.k_county "
+            "AND +s.SCHOOL_DISTRICT_ID = k.k_district AND +s.SCHOOL_ID = k.k_school AND "
+            "+s.FORM_NO = k.k_form";
+        auto count = [&](const std::string& sql, const vb::VariantArray& v) {
+            auto rs = paramquery::query(c_, sql, v);
+            return vb::CLng(rs->Fields().Item(0).Value());
+        };
+        const bool unmoved = count("SELECT count(*) FROM temp.export_picked", {}) ==
+                             count("SELECT count(*) FROM (" + rows + ")", {in_.year, in_.period});
+        if (unmoved)
+            file_.carryRows("LEA_FORMS_STATUS", rows + NoneOf(stay_->statusRows()),
+                            {int64_t{in_.year}, int64_t{in_.period}});
+        run(c_, "DROP TABLE temp.export_picked");
+        return unmoved;
     }
 
     // The pairs the file carries, in the order of the input, each with its NUM_RECORD; set aside

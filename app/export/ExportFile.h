@@ -37,6 +37,10 @@ struct ExportFileInput {
     // rows stay out of the file).
     std::vector<ExportPair> pairs;
     std::vector<ExportPair> turnedDown;
+    // The working database's row id of each one's status row as the run read it, one for each
+    // of `pairs` and of `turnedDown` in order (both empty where the caller did not read them):
+    // the build finds the status rows by them, and by the pairs' keys should any have moved.
+    std::vector<int64_t> pairRows, turnedDownRows;
     vb::Date stamp;  // whole seconds
     bool selpaExport = false;
     bool partialSelection = false;

@@ -107,6 +107,7 @@ std::string refusedWriteMessage(const exchange::SealError& e) {
 // The status row of a pair: what decides whether it is exported.
 struct StatusRow {
     vb::Variant records, errors, modified, checked, corrected;
+    int64_t rowid = 0;  // in the working database, for the file's build
 };
 // By county, district, school and form.
 struct StatusKey {
@@ -147,7 +148,8 @@ StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t ye
         districts.size() <= kFewDistricts ? " AND SCHOOL_DISTRICT_ID IN " + list(districts) : "";
     auto rs = paramquery::query(
         "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
-        "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS "
+        "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, PY_FORMS_CORRECTED, rowid AS STATUS_ROW FROM "
+        "LEA_FORMS_STATUS "
         "WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND FORM_NO IN " +
             list(forms) + " AND COUNTY_ID IN " + list(counties) + few,
         {period, year});
@@ -155,12 +157,12 @@ StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t ye
     rows.reserve(static_cast<size_t>(std::max(0L, rs->RecordCount())));
     const ado::Field county = f.Item(0), district = f.Item(1), school = f.Item(2), form = f.Item(3),
                      records = f.Item(4), errors = f.Item(5), modified = f.Item(6),
-                     checked = f.Item(7), corrected = f.Item(8);
+                     checked = f.Item(7), corrected = f.Item(8), rowid = f.Item(9);
     for (; !rs->IsEOF(); rs->MoveNext())
         rows.emplace(StatusKey{vb::CLng(county.Value()), vb::CLng(district.Value()),
                                vb::CLng(school.Value()), vb::CLng(form.Value())},
                      StatusRow{records.Value(), errors.Value(), modified.Value(), checked.Value(),
-                               corrected.Value()});
+                               corrected.Value(), static_cast<int64_t>(vb::CDbl(rowid.Value()))});
     return rows;
 }
 
@@ -211,13 +213,14 @@ void recordExport(
     auto stamped = paramquery::query(conn, "SELECT count(*) FROM export_record.export_stamped");
     const long pairs = vb::CLng(stamped->Fields().Item(0).Value());
     // Each status row by the row id the build read it under, as long as that row still has the
-    // pair's key; should any have moved since, all of them by their keys.
+    // pair's key; should any have moved since, all of them by their keys. The key is only
+    // compared ("+"), so that each row is found by its row id, not by a search of the key's index.
     long n = paramquery::execute(
         conn,
         "UPDATE main.LEA_FORMS_STATUS AS s SET LAST_EXPORT_DATE = ? FROM "
-        "export_record.export_stamped k WHERE s.rowid = k.r AND s.FISCAL_YEAR = ? AND "
-        "s.PERIOD_ID = ? AND s.COUNTY_ID = k.COUNTY_ID AND s.SCHOOL_DISTRICT_ID = "
-        "k.SCHOOL_DISTRICT_ID AND s.SCHOOL_ID = k.SCHOOL_ID AND s.FORM_NO = k.FORM_NO",
+        "export_record.export_stamped k WHERE s.rowid = k.r AND +s.FISCAL_YEAR = ? AND "
+        "+s.PERIOD_ID = ? AND +s.COUNTY_ID = k.COUNTY_ID AND +s.SCHOOL_DISTRICT_ID = "
+        "k.SCHOOL_DISTRICT_ID AND +s.SCHOOL_ID = k.SCHOOL_ID AND +s.FORM_NO = k.FORM_NO",
         {vb::Variant(stamp), year, period});
     if (n != pairs)
         n = paramquery::execute(
@@ -443,14 +446,17 @@ class Run {
             vb::UCase(vb::TextOf(st.corrected)) == "NO") {
             log_.line(lead, "-- No Corrections Reported.");
             in_.turnedDown.push_back(pair);
+            in_.turnedDownRows.push_back(st.rowid);
         } else if (exportable) {
             log_.waiting(lead, in_.pairs.size());
             in_.pairs.push_back(pair);
+            in_.pairRows.push_back(st.rowid);
         } else {
             log_.line(lead, st.records.isNull()
                                 ? "-- No Records to Export."
                                 : "-- Export Failed due to Error(s) in Edit Check.");
             in_.turnedDown.push_back(pair);
+            in_.turnedDownRows.push_back(st.rowid);
         }
     }
 

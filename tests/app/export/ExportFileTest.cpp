@@ -3,6 +3,7 @@
 // exported pairs, nothing of other LEAs, no view, no catalogue.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <string>
 
@@ -125,6 +126,46 @@ TEST_F(ExportFileTest, DistrictFileCarriesExactlyItsPairs) {
     // The working database is untouched: its contents and stamps are the run's to write.
     EXPECT_EQ(rwtest::scalar(db.databasePath(), "SELECT CONTACT FROM EXPORT_FILE_INFO"), "old");
     EXPECT_EQ(rwtest::scalar(db.databasePath(), "SELECT COUNT(*) FROM LEA_FORMS_STATUS"), "4");
+}
+
+// The run hands over the row id it read each status row under; the file takes the rows by their
+// keys wherever a row id no longer names its pair's row (moved, gone, or read for another pair).
+TEST_F(ExportFileTest, StatusRowsByTheRowIdsReadOrElseByTheirKeys) {
+    status(21, 98765, 0);
+    status(41, 98765, 9801001);
+    status(25, 98765, 0);  // turned down
+    status(21, 98711, 0);  // another district's
+    auto rowOf = [&](int form, int district) {
+        return std::stoll(rwtest::column(db.databasePath(),
+                                         "SELECT rowid FROM LEA_FORMS_STATUS WHERE FORM_NO = " +
+                                             std::to_string(form) + " AND SCHOOL_DISTRICT_ID = " +
+                                             std::to_string(district))[0]);
+    };
+    const int64_t ours = rowOf(21, 98765), charter = rowOf(41, 98765), down = rowOf(25, 98765),
+                  theirs = rowOf(21, 98711);
+    const struct {
+        const char* name;
+        std::vector<int64_t> pairRows;
+    } cases[] = {
+        {"as read", {ours, charter}},
+        {"another pair's row", {theirs, charter}},
+        {"the turned-down pair's row", {down, charter}},
+        {"gone", {ours, 999999}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out.filePath("RollwerkV4_05_2_98_98765"));
+        ExportFileInput in = districtExport();
+        in.pairs = {{21, 98765, 0, 98}, {41, 98765, 9801001, 98}};
+        in.turnedDown = {{25, 98765, 0, 98}};
+        in.pairRows = c.pairRows;
+        in.turnedDownRows = {down};
+        const auto prepared = build(in);
+        EXPECT_EQ(file("SELECT FORM_NO, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS ORDER "
+                       "BY FORM_NO"),
+                  (rwtest::Rows{{"21", "98765", "0"}, {"41", "98765", "9801001"}}));
+        EXPECT_EQ(prepared.exported.size(), 2u);
+    }
 }
 
 TEST_F(ExportFileTest, DistrictFillingACharterBasicAidSendsItUnderTheCountyOffice) {
