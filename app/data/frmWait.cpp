@@ -106,8 +106,8 @@ frmWait::frmWait() {
     lblMsg->setAlignment(forms::Label::Center);
     lblMsg->setWordWrap(true);
     lblMsg->Move(120, 240 + kCaptionTwips, 4560, 720);
-    // The window takes no focus: a screen reader hears the notice as it shows.
-    forms::markAsNotice(lblMsg);
+    // The window takes no focus: a screen reader hears its caption and notice as it shows.
+    forms::markAsNoticeWindow(this, lblMsg);
 }
 
 frmWait& frmWait::Instance() {
@@ -124,16 +124,20 @@ void ShowWaitMsg(const std::string& notice) {
     vb::Procedure proc("modMain", "ShowWaitMsg", vb::Procedure::ResumeNext);
     if (!notice.empty()) {
         frmWait* w = nullptr;
+        bool anew = false;
         proc.step([&] {
             w = &frmWait::Instance();
-            w->lblMsg->setCaption(QString::fromStdString(notice));
+            const QString text = QString::fromStdString(notice);
+            // A notice shown as it was is not said again.
+            anew = !w->isVisible() || w->lblMsg->Caption() != text;
+            w->lblMsg->setCaption(text);
         });
         proc.step([&] {
             w->Load();
+            if (anew) forms::announceNoticeWindow(w);
             if (!w->isVisible()) placeOverWork(*w);
             w->show();
             w->raise();
-            forms::announceNotice(w->lblMsg);
         });
         proc.step([&] { paintNow(w); });
         return;

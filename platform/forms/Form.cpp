@@ -15,6 +15,7 @@
 #include "forms/Captions.h"
 #include "forms/Menu.h"
 #include "forms/Presenter.h"
+#include "forms/ReaderEvents.h"
 #include "forms/Scoped.h"
 #include "forms/Screen.h"
 #include "forms/TabStrip.h"
@@ -32,6 +33,7 @@ Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(false);
     focus::watchWindowEvents();
+    readWindowsDisabledAsAWhole();
     const std::pair<const char*, int> pageKeys[] = {{"Ctrl+Tab", 1},
                                                     {"Ctrl+PgDown", 1},
                                                     {"Ctrl+Shift+Tab", -1},
@@ -213,8 +215,10 @@ void Form::reject() {
 CommandButton* Form::escapeButton() const {
     // The caption without its access key mark, as a clerk reads it.
     const auto reads = [](const CommandButton* b, const char* word) {
-        return QString(b->text()).remove(QLatin1Char('&')).trimmed().compare(
-                   QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return QString(b->text())
+                   .remove(QLatin1Char('&'))
+                   .trimmed()
+                   .compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     };
     const auto open = [this](const CommandButton* b) {
         return b->window() == this && b->isVisible() && b->isEnabled();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "forms/KeyEvents.h"
 
@@ -215,7 +216,7 @@ void LogView::setText(const QString& text) {
     }
     lineEnds();
     held.truncate(out - held.constData());
-    text_ = std::move(held);
+    const QString was = std::exchange(text_, std::move(held));
     starts_ = std::move(starts);
     widest_ = lineWidth(guess);
     anchor_ = caret_ = 0;
@@ -225,7 +226,9 @@ void LogView::setText(const QString& text) {
     updateScrollBars();
     viewport()->update();
     if (QAccessible::isActive()) {
-        QAccessibleEvent changed(this, QAccessible::TextUpdated);
+        // The toolkit's bridge reads the removed and the inserted text off the event: a text
+        // update is always told as one (a plain event of that type is read past its end).
+        QAccessibleTextUpdateEvent changed(this, 0, was, text_);
         QAccessible::updateAccessibility(&changed);
     }
     tellCaret(oldCaret, oldAnchor);

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QPointer>
+#include <QVariant>
 
 namespace forms {
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* kNotice = "rwNotice";
 constexpr const char* kSaid = "rwSaidNotice";
+constexpr const char* kNoticeText = "rwNoticeText";
 
 class NoticeReader : public QAccessibleWidget {
   public:
@@ -34,24 +36,78 @@ class NoticeReader : public QAccessibleWidget {
     QPointer<QWidget> beside_;
 };
 
+// A notice window: named by its caption and its text as last announced.
+class NoticeWindowReader : public QAccessibleWidget {
+  public:
+    NoticeWindowReader(QWidget* window, QLabel* text)
+        : QAccessibleWidget(window, QAccessible::Notification), text_(text) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return told_.isNull() ? now() : told_;
+        return QAccessibleWidget::text(t);
+    }
+    void tell() { told_ = now(); }
+
+  private:
+    QString now() const {
+        const QString caption = widget()->windowTitle().trimmed();
+        return text_ ? caption + QLatin1Char(' ') + text_->text() : caption;
+    }
+
+    QPointer<QLabel> text_;
+    QString told_;
+};
+
 QAccessibleInterface* noticeFactory(const QString&, QObject* object) {
     auto* label = qobject_cast<QLabel*>(object);
     if (label && label->property(kNotice).toBool()) return new NoticeReader(label);
+    auto* window = qobject_cast<QWidget*>(object);
+    if (window && window->isWindow()) {
+        if (auto* text = window->property(kNoticeText).value<QLabel*>())
+            return new NoticeWindowReader(window, text);
+    }
     return nullptr;
+}
+
+void installFactory() {
+    static const bool installed = (QAccessible::installFactory(noticeFactory), true);
+    (void)installed;
+}
+
+// `widget` read afresh (it was read before it became a notice, while a reader listened).
+void readAfresh(QWidget* widget) {
+    if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(widget);
+        read && read->role() != QAccessible::Notification) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
+    }
 }
 
 }  // namespace
 
 void markAsNotice(QLabel* label) {
-    static const bool installed = (QAccessible::installFactory(noticeFactory), true);
-    (void)installed;
+    installFactory();
     label->setProperty(kNotice, true);
     // A label already read as a plain label (its text set while a reader listened) is read
     // afresh, as a notice.
-    if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
-        read && read->role() != QAccessible::Notification) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
-    }
+    readAfresh(label);
+}
+
+void markAsNoticeWindow(QWidget* window, QLabel* text) {
+    installFactory();
+    window->setProperty(kNoticeText, QVariant::fromValue(text));
+    readAfresh(window);
+}
+
+void announceNoticeWindow(QWidget* window) {
+    auto* read = dynamic_cast<NoticeWindowReader*>(QAccessible::queryAccessibleInterface(window));
+    if (!read) return;
+    read->tell();
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent named(window, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    // A window that shows already is told as shown anew; one about to show, by its showing.
+    if (!window->isVisible()) return;
+    QAccessibleEvent shown(window, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void sayNotice(QWidget* control, const QString& text) {

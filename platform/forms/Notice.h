@@ -1,11 +1,12 @@
 #pragma once
 // A notice a screen reader speaks when it shows: a refusal's tip beside a box ("Figures only"),
-// the wait window's "Please Wait", the main window's hint. The notice is a label in the
-// notification role, named by its text. Announcing it shows it anew, which the accessibility
-// bus passes on as a notification showing (a screen reader speaks such a notification at once,
-// wherever the focus is), and raises the toolkit's alert event on it, which other bridges speak.
-// The installed toolkit has no announcement event of its own; the bus passes no alert event on,
-// nor the text of a changed description or name.
+// the main window's hint, the wait window ("Please Wait ... Printing Reports"). The notice is a
+// label in the notification role, named by its text, or a window of its own in that role.
+// Announcing it shows it anew, which the accessibility bus passes on as a notification showing (a
+// screen reader speaks such a notification at once, wherever the focus is), and raises the
+// toolkit's alert event on it, which other bridges speak. The installed toolkit has no announcement
+// event of its own; the bus passes no alert event on, nor the text of a changed description or
+// name.
 //
 // A reader says a notice after the names of the window and the page it lies in, wherever they
 // differ from the control the clerk is in: a refusal's tip, which lies over the window, is read
@@ -28,5 +29,17 @@ void markAsNotice(QLabel* label);
 // Shows the notice (again, when it shows already) and raises the alert event on it; with
 // `beside`, it is read as standing beside that control until it is announced again.
 void announceNotice(QLabel* label, QWidget* beside = nullptr);
+
+// Makes `window`, a window of its own that never takes the focus (the wait window), a notice:
+// named by its caption and the text of `text` (a label of it) as one, and read by itself, with
+// no other window's name before it (a reader names the window of a notice in a dialog, as the
+// main window is, even where the focus is in that window). Call it before the window is first
+// shown.
+void markAsNoticeWindow(QWidget* window, QLabel* text);
+// Tells a reader the notice window's caption and text as they are now, as a notice showing; call
+// it before the window is shown, whose showing tells it, or once its text has changed while it
+// shows. The name stays as told until the next call: a reader that comes to the notice after the
+// window went (behind a flood of other events) still hears it whole.
+void announceNoticeWindow(QWidget* window);
 
 }  // namespace forms

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iostream>
 #include <set>
+#include <utility>
 
 #include "support/SqliteQuery.h"
 
@@ -105,6 +106,42 @@ std::optional<Window> DesktopWalk::mainWithTheScreenListed(const Walk& w) {
     return main_;
 }
 
+std::optional<Snapshot> DesktopWalk::mainWithTheScreenMarked(const Walk& w,
+                                                             const std::string& column,
+                                                             const std::string& figure) {
+    if (!mainWithTheScreenListed(w)) return std::nullopt;
+    rwtest::query(program_.database(),
+                  "INSERT INTO " + std::string(w.table) +
+                      " (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, " +
+                      column + ") VALUES (2004, 2, " + std::to_string(w.county) + ", " +
+                      std::to_string(w.district) + ", " + std::to_string(w.school) + ", " + figure +
+                      ")");
+    for (const auto& [grid, text] : {std::pair{"dgLEA", w.lea}, std::pair{"dgForms", w.screen}}) {
+        const auto s = program_.snapshot();
+        if (!s) return std::nullopt;
+        const GridRow* r = s->row(main_.id, grid, text);
+        if (!r) {
+            failed(std::string("no row ") + text);
+            return std::nullopt;
+        }
+        desktop_.click(QPoint(r->selector.right() + 12, r->selector.center().y()));
+        if (!program_.waitForSnapshot([&](const Snapshot& s) {
+                const GridRow* r = s.row(main_.id, grid, text);
+                return r && r->cells.startsWith("Yes");
+            })) {
+            failed(std::string(text) + " is not marked");
+            return std::nullopt;
+        }
+    }
+    const auto marked = program_.waitForSnapshot([&](const Snapshot& s) {
+        for (const Snapshot::Top& t : s.windows)
+            if (t.title.startsWith(QLatin1String("Please Wait"))) return false;
+        return s.window(main_.id) && s.window(main_.id)->active;
+    });
+    if (!marked) failed("the main window is not active again after the marks");
+    return marked;
+}
+
 std::optional<Window> DesktopWalk::openScreen(const Walk& w) {
     if (!mainWithTheScreenListed(w)) return std::nullopt;
     return clickScreenRow(w);
@@ -156,7 +193,8 @@ std::optional<Window> DesktopWalk::openScreenPastNotices(const Walk& w) {
 bool DesktopWalk::answerNotices(const Walk& w, size_t boxes, size_t lines) {
     for (size_t i = 0; i < w.notices.size(); ++i) {
         if (!program_.answerBox(QString::fromStdString(w.notices[i]), boxes + i)) {
-            ADD_FAILURE() << "no notice " << w.notices[i] << "; shown:" << boxesSince(program_, boxes);
+            ADD_FAILURE() << "no notice " << w.notices[i]
+                          << "; shown:" << boxesSince(program_, boxes);
             return false;
         }
     }

@@ -41,6 +41,11 @@ class DesktopWalk : public ::testing::Test {
     // its screen list lists the walk's screen and the "Please Wait" of making the LEA current is
     // over.
     std::optional<Window> mainWithTheScreenListed(const Walk& w);
+    // mainWithTheScreenListed with a row of the screen stored for the LEA (`figure` in `column`),
+    // and the LEA and the screen marked in their lists by a click on each one's flag, as a print
+    // run prints them: the main window once it is active again with no "Please Wait" up.
+    std::optional<Snapshot> mainWithTheScreenMarked(const Walk& w, const std::string& column,
+                                                    const std::string& figure);
     std::optional<Window> openScreenByKeys(const Walk& w, bool annual = false,
                                            const std::function<void()>& beforeLogOn = {});
     // The walk's notices answered with Enter, each once: the screen has dealt with its activation

@@ -7,15 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <memory>
-#include <utility>
-
 #include "gui/DesktopWalk.h"
-#include "support/PrintScheduler.h"
-#include "support/SqliteQuery.h"
+#include "gui/HeldPrinter.h"
 
 namespace gui {
 namespace {
@@ -26,21 +19,7 @@ class PrintWait : public DesktopWalk {
   protected:
     void SetUp() override {
         DesktopWalk::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        scheduler_ = std::make_unique<rwtest::PrintScheduler>(temp_.filePath("cups"));
-        ASSERT_TRUE(scheduler_->running()) << scheduler_->errorLog().toStdString();
-        gate_ = QDir(scheduler_->folder()).filePath("gate");
-        // Its one printer keeps each job printing until the gate is open.
-        ASSERT_TRUE(scheduler_->addQueue(
-            "slow", scheduler_->gatedDriver("slow", gate_, rwtest::PrintScheduler::kPassDocument),
-            "file:///dev/null", {"-o", "printer-is-shared=false"}))
-            << scheduler_->lastOutput().toStdString();
-        ASSERT_TRUE(scheduler_->client("lpadmin", {"-d", "slow"}));
-        program_.setEnvironment("CUPS_SERVER", scheduler_->socket());
-    }
-    void TearDown() override {
-        QFile(gate_).open(QIODevice::WriteOnly);
-        DesktopWalk::TearDown();
+        ASSERT_EQ(printer_.failure(), "");
     }
     // The journal's lines of `kind` after the first `after`.
     size_t linesOf(const char* kind, size_t after) const {
@@ -50,41 +29,13 @@ class PrintWait : public DesktopWalk {
         return n;
     }
 
-    QTemporaryDir temp_;
-    std::unique_ptr<rwtest::PrintScheduler> scheduler_;
-    QString gate_;
+    HeldPrinter printer_{program_};
 };
 
 TEST_F(PrintWait, ARunWaitingForItsJobSaysSoAndAfterAnEscapeAndClicksShowsItsWholeStatus) {
     const Walk& w = walkOf(kScreen);
-    ASSERT_TRUE(mainWithTheScreenListed(w));
     // The LEA's row of the screen, which the run prints.
-    rwtest::query(program_.database(),
-                  "INSERT INTO " + std::string(w.table) +
-                      " (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                      "ELEM_REGSCHL_KINDER) VALUES (2004, 2, " +
-                      std::to_string(w.county) + ", " + std::to_string(w.district) + ", " +
-                      std::to_string(w.school) + ", 10)");
-    // The LEA and the screen marked in their lists by a click on each one's flag.
-    const auto flagged = [&](const char* grid, const char* text) {
-        return program_.waitForSnapshot([&](const Snapshot& s) {
-            const GridRow* r = s.row(main_.id, grid, text);
-            return r && r->cells.startsWith("Yes");
-        });
-    };
-    for (const auto& [grid, text] : {std::pair{"dgLEA", w.lea}, std::pair{"dgForms", kScreen}}) {
-        const auto s = program_.snapshot();
-        ASSERT_TRUE(s);
-        const GridRow* r = s->row(main_.id, grid, text);
-        ASSERT_TRUE(r) << "no row " << text;
-        desktop_.click(QPoint(r->selector.right() + 12, r->selector.center().y()));
-        ASSERT_TRUE(flagged(grid, text)) << text << " is not marked";
-    }
-    const auto marked = program_.waitForSnapshot([&](const Snapshot& s) {
-        for (const Snapshot::Top& t : s.windows)
-            if (t.title.startsWith(QLatin1String("Please Wait"))) return false;
-        return s.window(main_.id) && s.window(main_.id)->active;
-    });
+    const auto marked = mainWithTheScreenMarked(w, "ELEM_REGSCHL_KINDER", "10");
     ASSERT_TRUE(marked);
     const GridRow* screenRow = marked->row(main_.id, "dgForms", kScreen);
     const size_t journaled = program_.journal().size();
@@ -113,7 +64,7 @@ TEST_F(PrintWait, ARunWaitingForItsJobSaysSoAndAfterAnEscapeAndClicksShowsItsWho
     desktop_.click(desktop_.geometry(notice).center());
     // The windows repaint meanwhile: the program answers.
     EXPECT_TRUE(program_.snapshot()) << "the program does not answer while it waits";
-    ASSERT_TRUE(QFile(gate_).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(printer_.release());
 
     const auto status = desktop_.waitForWindow(QRegularExpression("^Status "));
     ASSERT_TRUE(status) << "no Status window after the run";
@@ -126,7 +77,7 @@ TEST_F(PrintWait, ARunWaitingForItsJobSaysSoAndAfterAnEscapeAndClicksShowsItsWho
     });
     ASSERT_TRUE(shown) << "the Status window does not hold the run's account";
     const QString account = shown->control(status->id, "txtStatus")->text;
-    const std::vector<rwtest::PrintScheduler::JobInfo> jobs = scheduler_->jobs();
+    const std::vector<rwtest::PrintScheduler::JobInfo> jobs = printer_.scheduler().jobs();
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_TRUE(account.contains(QStringLiteral("Number of Record(s) Printed = 1 (job %1 on "
                                                 "\"slow\")")

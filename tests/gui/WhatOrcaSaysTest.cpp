@@ -8,12 +8,16 @@
 //   page; Save says it saved; every line of the edit-check report is heard whole.
 // - The main window: the screen list taking the focus back from a closed screen is heard with
 //   its current row, and Space toggles the SELECTED cell and is heard.
+// - A print run that waits for its job: each of its notices is heard as "Please Wait" with its
+//   text, within a bound of the key, while the run has the main window disabled.
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include "gui/DesktopWalk.h"
+#include "gui/HeldPrinter.h"
 #include "gui/harness/ScreenReader.h"
 
 namespace gui {
@@ -218,6 +222,74 @@ TEST_F(WhatOrcaSays, AChoiceInTheAddNewRecordDialogsListIsHeard) {
         return s.contains(QString::fromLatin1(second.entry));
     }));
     desktop_.key("Escape");
+}
+
+// A print run that waits for its job, to a printer of the test's own that keeps it printing
+// until the test lets it go on (HeldPrinter.h): the run disables the main window, and with it
+// every control of the window, while its "Please Wait" is up.
+class WhatOrcaSaysOfAWait : public WhatOrcaSays {
+  protected:
+    void SetUp() override {
+        WhatOrcaSays::SetUp();
+        ASSERT_EQ(printer_.failure(), "");
+    }
+
+    HeldPrinter printer_{program_};
+};
+
+// How soon after the key that begins the run each of its notices is heard at the latest (the run
+// waits for its job all the while: the second notice is up until the test lets the job go on).
+constexpr int kNoticeHeardWithinMs = 10000;
+
+// File > Print > Reports: the notice of the printing ("Printing Reports", shown as the run
+// disables the main window) and then the one of the wait for the job are each heard as one
+// utterance with "Please Wait" and the notice's text, while the main window keeps the
+// activation; once the run is over, the control a Tab reaches in the main window is not heard as
+// disabled.
+TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardAsPleaseWaitWithItsText) {
+    const Walk& w = walkOf("School District Attendance");
+    ASSERT_TRUE(mainWithTheScreenMarked(w, "ELEM_REGSCHL_KINDER", "10"));
+    ASSERT_TRUE(orca_.sync(program_.pid())) << orca_.log().toStdString();
+    const size_t from = orca_.mark();
+    QElapsedTimer sinceKey;
+    sinceKey.start();
+    desktop_.key("alt+f p r");
+    const QString waiting = QStringLiteral("Waiting for 1 print job: 0 of 1 printed");
+    for (const QString& text : {QStringLiteral("Printing Reports"), waiting}) {
+        const auto heard = orca_.waitToHear(
+            [&](const QString& s) {
+                return s.contains(QLatin1String("Please Wait")) && s.contains(text);
+            },
+            from, kNoticeHeardWithinMs - int(sinceKey.elapsed()));
+        EXPECT_TRUE(heard) << "\"Please Wait\" with \"" << text.toStdString() << "\" within "
+                           << kNoticeHeardWithinMs << " ms of the key; orca said\n"
+                           << orca_.saidSince(from).toStdString();
+    }
+    // Said while the run waits, the main window active beneath the notice.
+    EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        bool up = false;
+        for (const Snapshot::Top& t : s.windows)
+            if (const Control* c = s.control(t.id, "lblMsg")) up = up || c->text == waiting;
+        return up && s.window(main_.id) && s.window(main_.id)->active;
+    })) << "the run does not wait with the main window active";
+
+    ASSERT_TRUE(printer_.release());
+    const auto status = desktop_.waitForWindow(QRegularExpression("^Status "));
+    ASSERT_TRUE(status) << "no Status window after the run";
+    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* text = s.control(status->id, "txtStatus");
+        return text && text->text.contains("Print Operation Completed.");
+    })) << "the Status window does not hold the run's account";
+    desktop_.key("alt+e");
+    ASSERT_TRUE(waitFor([&] { return !desktop_.exists(status->id); }));
+    ASSERT_TRUE(program_.waitActiveInProgram(main_.id));
+    const auto tab = keysHeard("Tab", "a Tab in the main window after the run",
+                               [](const QString&) { return true; });
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> said = orca_.said();
+    for (size_t i = *tab; i < said.size(); ++i)
+        EXPECT_FALSE(said[i].contains(QLatin1String("grayed"))) << said[i].toStdString();
 }
 
 }  // namespace

@@ -189,18 +189,20 @@ std::vector<QString> Orca::said() const {
 }
 
 std::optional<size_t> Orca::waitToHear(const std::function<bool(const QString&)>& matches,
-                                       size_t from) {
+                                       size_t from, int ms) {
     std::optional<size_t> found;
-    waitFor([&] {
-        const std::vector<QString> all = said();
-        for (size_t i = from; i < all.size(); ++i) {
-            if (matches(all[i])) {
-                found = i;
-                return true;
+    waitFor(
+        [&] {
+            const std::vector<QString> all = said();
+            for (size_t i = from; i < all.size(); ++i) {
+                if (matches(all[i])) {
+                    found = i;
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        },
+        std::max(ms, 0));
     return found;
 }
 

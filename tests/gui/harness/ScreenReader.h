@@ -119,9 +119,10 @@ class Orca {
     std::vector<QString> said() const;
     // How many utterances were said so far: what comes after it is said after this moment.
     size_t mark() const { return said().size(); }
-    // Waits for an utterance from the `from`-th on that `matches`; its index, or nullopt.
+    // Waits for an utterance from the `from`-th on that `matches` (for `ms` at most); its index,
+    // or nullopt.
     std::optional<size_t> waitToHear(const std::function<bool(const QString&)>& matches,
-                                     size_t from);
+                                     size_t from, int ms = rwtest::kWaitMs);
     // The utterances from the `from`-th on, one per line (for a failure's message).
     QString saidSince(size_t from) const;
     // orca's log and what it printed, for a failure's message when it did not start.

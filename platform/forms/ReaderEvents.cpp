@@ -1,0 +1,155 @@
+// What the toolkit tells a screen reader of a window disabled as a whole (ReaderEvents.h).
+#include "forms/ReaderEvents.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+#include <utility>
+
+namespace forms {
+
+namespace {
+
+// A control disabled with the window it lies in (its root: the window whose own setEnabled(false)
+// disabled it; a window that belongs to it, a menu's, counts as a control), as the reader knows
+// it.
+struct Untold {
+    QPointer<QWidget> control;
+    const QWidget* root = nullptr;
+    bool untold = false;  // its disabling was kept off the bus
+    bool heard = false;   // the reader was told something else of it while it was disabled
+};
+
+struct Record {
+    QHash<const QWidget*, Untold> controls;
+    // The controls of each root; a root's entry stays once made (its removal is tied to it).
+    QHash<const QWidget*, QVector<const QWidget*>> byRoot;
+};
+
+Record& record() {
+    static Record r;
+    return r;
+}
+
+// The window whose own setEnabled(false) disabled `control`; nullptr when another widget's did
+// (a container's).
+const QWidget* rootOf(const QWidget* control) {
+    for (const QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+        if (w->testAttribute(Qt::WA_ForceDisabled)) return w->isWindow() ? w : nullptr;
+    return nullptr;
+}
+
+// The control's entry, made for `root` when it has none (nullptr when it has no root).
+Untold* entryOf(QWidget* control) {
+    Record& r = record();
+    auto it = r.controls.find(control);
+    if (it != r.controls.end() && it->control == control) return &*it;
+    const QWidget* root = rootOf(control);
+    if (!root) return nullptr;
+    if (!r.byRoot.contains(root)) {
+        QObject::connect(root, &QObject::destroyed, qApp, [root] {
+            Record& r = record();
+            for (const QWidget* c : r.byRoot.take(root)) r.controls.remove(c);
+        });
+    }
+    r.byRoot[root].push_back(control);
+    Untold entry;
+    entry.control = control;
+    entry.root = root;
+    return &*r.controls.insert(control, entry);
+}
+
+bool onlyEnabling(const QAccessibleEvent* event) {
+    if (event->type() != QAccessible::StateChanged) return false;
+    QAccessible::State disabled;
+    disabled.disabled = true;
+    return static_cast<const QAccessibleStateChangeEvent*>(event)->changedStates() == disabled;
+}
+
+void filter(QAccessibleEvent* event);
+QAccessible::UpdateHandler before = nullptr;
+
+// Passes the event on to the accessibility bus (or to the handler installed before this one).
+void forward(QAccessibleEvent* event) {
+    if (before) return before(event);
+    // The toolkit has brought a table's own record up to date before the handler runs, and the
+    // bus passes nothing of a table's model change: telling it again would do the first twice.
+    if (event->type() == QAccessible::TableModelChanged) return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&filter);
+}
+
+// `root` enabled again: the controls it leaves disabled that the reader was not told of are told
+// now; its record of them goes.
+void rootEnabled(const QWidget* root) {
+    Record& r = record();
+    auto it = r.byRoot.find(root);
+    if (it == r.byRoot.end()) return;
+    const QVector<const QWidget*> controls = std::exchange(*it, {});
+    for (const QWidget* c : controls) {
+        const auto e = r.controls.find(c);
+        if (e == r.controls.end() || e->root != root) continue;
+        const Untold entry = *e;
+        r.controls.erase(e);
+        if (!entry.untold || !entry.control || entry.control->isEnabled() ||
+            !entry.control->isVisible())
+            continue;
+        QAccessible::State disabled;
+        disabled.disabled = true;
+        QAccessibleStateChangeEvent told(entry.control, disabled);
+        forward(&told);
+    }
+}
+
+// Whether the event goes on to the bus as it is; keeps the record the filter needs.
+bool passes(QAccessibleEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(event->object());
+    if (!widget || !QAccessible::isActive()) return true;
+    const bool disabledByRoot =
+        !widget->isEnabled() && !widget->testAttribute(Qt::WA_ForceDisabled);
+    if (!onlyEnabling(event)) {
+        // Told of while disabled with its root (its focus taken at the disabling, its text
+        // changed): the reader may read it disabled now.
+        if (disabledByRoot)
+            if (Untold* e = entryOf(widget)) e->heard = true;
+        return true;
+    }
+    if (disabledByRoot) {
+        // The toolkit tells each control's disabling before its root's own.
+        Untold* e = entryOf(widget);
+        if (!e) return true;
+        e->untold = true;
+        return false;
+    }
+    if (!widget->isEnabled()) return true;  // its own disabling, or its root's
+    // Enabled: with its root (before the root's own change) or on its own.
+    Record& r = record();
+    bool told = true;
+    if (const auto e = r.controls.find(widget); e != r.controls.end()) {
+        if (e->control == widget && e->untold) told = e->heard;
+        r.controls.erase(e);
+    }
+    if (r.byRoot.contains(widget)) {
+        if (told) forward(event);
+        rootEnabled(widget);
+        return false;
+    }
+    return told;
+}
+
+void filter(QAccessibleEvent* event) {
+    if (passes(event)) forward(event);
+}
+
+}  // namespace
+
+void readWindowsDisabledAsAWhole() {
+    static const bool installed = (before = QAccessible::installUpdateHandler(&filter), true);
+    (void)installed;
+}
+
+}  // namespace forms
