@@ -56,12 +56,16 @@ class CountySummaryPages : public printtest::PrintTest {
         return conn;
     }
 
-    // Each page's texts, line by line.
+    // Each page's texts, line by line; the moment each report was laid out (its footer's date and
+    // time) left out, since two layouts may fall on either side of a second.
     static std::vector<QStringList> pages(report::DataReport& r) {
+        static const QRegularExpression moment(
+            QStringLiteral("\\d{1,2}/\\d{1,2}/\\d{4}\\s+\\d{1,2}:\\d{2}:\\d{2} [AP]M"));
         std::vector<QStringList> out;
         for (int p = 0; p < r.PageCount(); ++p) {
             QStringList lines;
-            for (const auto& line : r.readingOrder(p)) lines << line.text;
+            for (const auto& line : r.readingOrder(p))
+                lines << QString(line.text).replace(moment, QStringLiteral("<laid out>"));
             out.push_back(lines);
         }
         return out;
@@ -92,6 +96,8 @@ TEST_F(CountySummaryPages, EachDistrictIsOnThePagesOnceInOrderAndEveryPageIsTheW
 
         const std::vector<QStringList> read = pages(*forward);
         ASSERT_GT(read.size(), districts == 40 ? 1u : 5u);
+        ASSERT_TRUE(read.front().join(QLatin1Char('\n')).contains(QLatin1String("<laid out>")))
+            << read.front().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(read, pages(*whole));
 
         // Each district's id on one page only, the pages holding them in their order.
