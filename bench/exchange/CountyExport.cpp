@@ -84,6 +84,11 @@ County makeCounty(const QTemporaryDir& dir, int scale) {
     if (!fs::exists(columns)) fs::copy_file(c.working, columns);
     useDatabase(columns);
     fillCounty(c.working, 0, scale, true);
+    // The fill, without a journal, took the file out of the write-ahead log it was built with
+    // and that the program's working databases keep.
+    sqlite3* db = rawOpen(c.working);
+    rawExec(db, "PRAGMA journal_mode = WAL");
+    sqlite3_close(db);
     c.screen.ReportYear = kYear;
     c.screen.ReportPeriod = kPeriod;
     c.screen.PeriodText = "P-2";
