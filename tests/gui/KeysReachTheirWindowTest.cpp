@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -346,14 +347,20 @@ const std::vector<Row>& screenRows() {
          [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
              t.expectMainAloneAndActive(walkOf(kDistrict).notices.size());
              // Once the drag has been taken: a key typed after it is handled after it.
-             const size_t journaled = t.program().journal().size();
+             // What opened is what the journal holds beside its beeps.
+             const auto opened = [&t] {
+                 const std::vector<Box> journal = t.program().journal();
+                 return std::count_if(journal.begin(), journal.end(),
+                                      [](const Box& b) { return b.kind != "beep"; });
+             };
+             const auto journaled = opened();
              t.desktop().key("alt+p", 5);
              t.desktop().key("Escape", 5);
              EXPECT_TRUE(t.program().waitForSnapshot([&](const Snapshot& s) {
                  return s.windows.size() == 1 && s.window(t.mainWindow().id) &&
                         s.window(t.mainWindow().id)->active;
              }));
-             EXPECT_EQ(t.program().journal().size(), journaled) << "something opened";
+             EXPECT_EQ(opened(), journaled) << "something opened";
              EXPECT_TRUE(
                  t.desktop().windows(QRegularExpression("^School District Attendance \\\\")).empty())
                  << "the screen just closed opened again";
