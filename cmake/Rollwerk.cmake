@@ -94,7 +94,7 @@ function(rw_add_test name)
     # ${name}_TESTS), by a file that CTest reads after the discovery's own.
     set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
     # SERIAL: the tests whose names match it run alone (a test that loads every core of the
-    # machine on purpose).
+    # machine on purpose, or one whose peer's answers the rest of the suite's load would delay).
     set(serial "")
     if(ARG_SERIAL)
         set(serial
