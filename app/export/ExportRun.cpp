@@ -48,7 +48,9 @@ void inform(const std::string& text) {
     forms::MsgBox(QString::fromStdString(text), forms::vbInformation, "Rollwerk");
 }
 
-int32_t number(const std::string& text) { return static_cast<int32_t>(vb::Val(std::string_view(text))); }
+int32_t number(const std::string& text) {
+    return static_cast<int32_t>(vb::Val(std::string_view(text)));
+}
 
 // The log's body as the pairs are decided: its text, in which the line of each accepted pair
 // waits for the file to say whether the pair is in it.
@@ -166,6 +168,64 @@ StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t ye
     return rows;
 }
 
+int pragmaValue(sqlite3* h, const char* pragma, int otherwise) {
+    sqlite3_stmt* st = nullptr;
+    int value = otherwise;
+    if (sqlite3_prepare_v2(h, pragma, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return value;
+}
+
+// The pages a transaction changes held in memory until it writes them all at once: a page
+// written to the log and changed again is written once more in place, and the commit then
+// rewrites the checksum of every frame after it (a few thousand at a large county's export).
+// The connection's own cache size comes back after.
+class PagesHeld {
+  public:
+    explicit PagesHeld(sqlite3* h) : h_(h), size_(pragmaValue(h, "PRAGMA main.cache_size", -2000)) {
+        sqlite3_exec(h_, "PRAGMA main.cache_size = -262144", nullptr, nullptr, nullptr);
+    }
+    ~PagesHeld() {
+        sqlite3_exec(h_, ("PRAGMA main.cache_size = " + std::to_string(size_)).c_str(), nullptr,
+                     nullptr, nullptr);
+    }
+    PagesHeld(const PagesHeld&) = delete;
+    PagesHeld& operator=(const PagesHeld&) = delete;
+
+  private:
+    sqlite3* h_;
+    int size_;
+};
+
+// The pages of the transaction under way written to the working database's log and synced, so
+// that its commit writes and syncs no more than its last frame. A sync more and nothing less:
+// whatever fails here, the commit still writes and syncs all of it.
+void writeAheadOfCommit(sqlite3* h) {
+    if (sqlite3_db_cacheflush(h) != SQLITE_OK) return;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods)
+        log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+}
+
+// No checkpoint at the commits made meanwhile; the connection's own setting comes back after.
+class CheckpointLeft {
+  public:
+    explicit CheckpointLeft(sqlite3* h)
+        : h_(h), pages_(pragmaValue(h, "PRAGMA main.wal_autocheckpoint", 1000)) {
+        sqlite3_wal_autocheckpoint(h_, 0);
+    }
+    ~CheckpointLeft() { sqlite3_wal_autocheckpoint(h_, pages_); }
+    CheckpointLeft(const CheckpointLeft&) = delete;
+    CheckpointLeft& operator=(const CheckpointLeft&) = delete;
+
+  private:
+    sqlite3* h_;
+    int pages_;
+};
+
 // The export written into the working database, in one transaction, from what the file's build
 // set aside (PreparedExport::record): the file's contents rows in place of the rows of the same
 // group and LEA, and the export stamp of every exported pair, whose status row must still be
@@ -188,13 +248,17 @@ void recordExport(
             }
             sqlite3_finalize(st);
             if (rc != SQLITE_DONE)
-                throw vb::Err(ado::adErrProvider,
-                              "The export's record cannot be read: " + std::string(sqlite3_errmsg(h)),
-                              "ado");
+                throw vb::Err(
+                    ado::adErrProvider,
+                    "The export's record cannot be read: " + std::string(sqlite3_errmsg(h)), "ado");
         }
         ~Record() { sqlite3_exec(h, "DETACH DATABASE export_record", nullptr, nullptr, nullptr); }
     } record(h, prepared.record);
 
+    // What an earlier export's commit left in the log goes into the file first (see below),
+    // while this one is sealed; a log taken in already makes it cost nothing.
+    sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    const PagesHeld held(h);
     ado::Transaction tx(shared);
     const auto& conn = tx.connection();
     // The group name compares without regard to case, as the table's column does; a key with a
@@ -232,7 +296,12 @@ void recordExport(
     if (n != pairs)
         throw vb::Err(vb::errnum::InvalidProcedureCall,
                       "The status row of an exported form is gone");
+    writeAheadOfCommit(h);
     if (!mayCommit()) return;
+    // The county's stamps and contents fill the log past the size at which SQLite takes it into
+    // the file at the commit: that checkpoint waits for the next commit, or the next export's
+    // record, rather than holding up the clerk.
+    const CheckpointLeft left(h);
     tx.commit();
 }
 

@@ -28,6 +28,7 @@
 #include "support/ToolTips.h"
 
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -98,9 +99,24 @@ TEST_F(ExportRunTest, ExportsTheExportablePairAndStampsItOnceTheFileExists) {
     ASSERT_EQ(args.formNos, "(21,22,25)");
     answerQuestions();
     closeStatus();
+    // The record's commit changes how the shared connection keeps pages and takes its log in,
+    // for that commit only.
+    sqlite3* shared = app::adoUtils().Conn()->handle();
+    auto setting = [&](const char* pragma) {
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(shared, pragma, -1, &st, nullptr), SQLITE_OK);
+        const int value = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return value;
+    };
+    const std::vector<int> settings{setting("PRAGMA main.cache_size"),
+                                    setting("PRAGMA main.wal_autocheckpoint")};
 
     const auto result = ExportCertified(sel, args);
 
+    EXPECT_EQ((std::vector<int>{setting("PRAGMA main.cache_size"),
+                                setting("PRAGMA main.wal_autocheckpoint")}),
+              settings);
     ASSERT_FALSE(result.fileName.empty());
     EXPECT_EQ(result.fileName.rfind("RollwerkV" + rwtest::exportNameVersion() + "_2_98_98765_", 0),
               0u)
