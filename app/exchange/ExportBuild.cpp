@@ -83,6 +83,28 @@ bool refusedWrite(sqlite3* h) {
 
 }  // namespace
 
+void DatabaseImage::Free::operator()(unsigned char* bytes) const { sqlite3_free(bytes); }
+
+void DatabaseImage::attach(sqlite3* h, const std::string& schema) {
+    auto failed = [&](const std::string& what) {
+        throw vb::Err(ado::adErrProvider, what + ": " + sqlite3_errmsg(h), "ado");
+    };
+    if (!bytes_) throw vb::Err(ado::adErrProvider, "no image to attach", "ado");
+    const std::string sql = "ATTACH DATABASE ':memory:' AS " + quoted(schema);
+    if (sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) failed(sql);
+    // From here on the schema owns the bytes, whatever the answer. Writable all the same: a
+    // transaction begun on the connection would be refused by a schema that takes no lock.
+    unsigned char* bytes = bytes_.release();
+    if (sqlite3_deserialize(h, schema.c_str(), bytes, size_, size_,
+                            SQLITE_DESERIALIZE_FREEONCLOSE) !=
+        SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(h);
+        sqlite3_exec(h, ("DETACH DATABASE " + quoted(schema)).c_str(), nullptr, nullptr, nullptr);
+        throw vb::Err(ado::adErrProvider, "the copy of " + schema + " cannot be read: " + why,
+                      "ado");
+    }
+}
+
 ExportBuild::ExportBuild(const std::string& workingDb, int busyTimeoutMs) : workingDb_(workingDb) {
     const std::string locked = workingDb + " is currently open and locked by another process.";
     folder_ = MakePrivateFolder("rollwerk-export-");
@@ -238,6 +260,14 @@ void ExportBuild::exec(const std::string& sql, const std::string& what) const {
     const int rc = sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, &err);
     sqlite3_free(err);
     if (rc != SQLITE_OK) fail(what);
+}
+
+DatabaseImage ExportBuild::asideImage() const {
+    sqlite3_int64 size = 0;
+    // Read through the build's own pages, so the writes of its open transaction are in it.
+    unsigned char* bytes = sqlite3_serialize(handle(), "aside", &size, 0);
+    if (!bytes) fail("the copy of aside");
+    return DatabaseImage(bytes, size);
 }
 
 bool ExportBuild::has(const std::string& table) const { return tables_.count(upper(table)) > 0; }

@@ -16,7 +16,8 @@
 //
 // Beside the file, the schema "aside" is a database of its own in the same folder for what the
 // caller keeps for after the seal (the rows the working database records the export with): it
-// never goes into the sealed file, outlives seal() and goes with the object.
+// never goes into the sealed file, outlives seal() and goes with the object. A copy of it in
+// memory (asideImage) lets another connection read it while the build goes on.
 //
 // A write the file system refuses (a full disk) raises SealError with the temporary folder the
 // file was in and the system's error number, never the working database's path.
@@ -41,6 +42,25 @@ namespace exchange {
 
 class SealKey;
 
+// A copy in memory of a database as one connection sees it, its writes not yet committed
+// included, for another connection to read as a schema of its own.
+class DatabaseImage {
+  public:
+    DatabaseImage() = default;
+    DatabaseImage(unsigned char* bytes, int64_t size) : bytes_(bytes), size_(size) {}
+    explicit operator bool() const { return bytes_ != nullptr; }
+    // Attaches the copy to `h` as the schema `schema`, which takes the copy along (one attach
+    // only; DETACH frees it). Raises vb::Err.
+    void attach(sqlite3* h, const std::string& schema);
+
+  private:
+    struct Free {
+        void operator()(unsigned char* bytes) const;
+    };
+    std::unique_ptr<unsigned char, Free> bytes_;
+    int64_t size_ = 0;
+};
+
 class ExportBuild {
   public:
     // A value bound into a carry's condition.
@@ -54,6 +74,8 @@ class ExportBuild {
 
     // The database of the schema "aside", inside the private folder.
     const std::string& asidePath() const { return aside_; }
+    // "aside" as the build has written it so far. Raises vb::Err.
+    DatabaseImage asideImage() const;
     // The file's connection, with the working database and "aside" attached.
     const ado::ConnectionPtr& connection() const { return conn_; }
 

@@ -50,8 +50,9 @@ long run(const ado::ConnectionPtr& c, const std::string& sql, const vb::VariantA
 // leave under other values.
 class FileContent {
   public:
-    FileContent(exchange::ExportBuild& file, const ExportFileInput& in)
-        : file_(file), in_(in), c_(file.connection()) {}
+    FileContent(exchange::ExportBuild& file, const ExportFileInput& in,
+                const std::function<void(exchange::DatabaseImage)>& recordKnown)
+        : file_(file), in_(in), c_(file.connection()), recordKnown_(recordKnown) {}
 
     PreparedExport build() {
         if (in_.pairs.empty()) throw vb::Err(vb::errnum::InvalidProcedureCall, "No pair to export");
@@ -238,6 +239,7 @@ class FileContent {
             "CREATE INDEX aside.export_contents_key ON EXPORT_FILE_INFO (FISCAL_YEAR, PERIOD_ID, "
             "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, form_group_name)");
         out_.record = file_.asidePath();
+        if (recordKnown_) recordKnown_(file_.asideImage());
     }
 
     // The LEAs the contents list, by group, each once (temp.export_listed, keyed by the group
@@ -347,6 +349,7 @@ class FileContent {
     exchange::ExportBuild& file_;
     const ExportFileInput& in_;
     const ado::ConnectionPtr& c_;
+    const std::function<void(exchange::DatabaseImage)>& recordKnown_;
     std::optional<StayBehind> stay_;
     std::set<std::string> formTables_;  // upper case
     PreparedExport out_;
@@ -364,8 +367,9 @@ std::string ContactFax(const std::string& d) {
     return "(" + vb::Mid(d, 1, 3) + ")" + vb::Mid(d, 4, 3) + "-" + vb::Mid(d, 7, 4);
 }
 
-PreparedExport FillExportFile(exchange::ExportBuild& file, const ExportFileInput& in) {
-    return FileContent(file, in).build();
+PreparedExport FillExportFile(exchange::ExportBuild& file, const ExportFileInput& in,
+                              const std::function<void(exchange::DatabaseImage)>& recordKnown) {
+    return FileContent(file, in, recordKnown).build();
 }
 
 }  // namespace app::exporting

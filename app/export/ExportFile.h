@@ -13,6 +13,7 @@
 // stamps) only once the sealed file exists under its name.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,11 @@ struct PreparedExport {
 
 // Fills the file for the input, in the steps of ExportFile.cpp. Raises vb::Err when a statement
 // is refused (the charter basic aid re-keying excepted, whose failures leave it out).
-PreparedExport FillExportFile(exchange::ExportBuild& file, const ExportFileInput& in);
+// `recordKnown`, where given, takes a copy of the database set aside (PreparedExport::record) as
+// soon as all of it is known, while the build goes on with the rest of the file.
+PreparedExport FillExportFile(
+    exchange::ExportBuild& file, const ExportFileInput& in,
+    const std::function<void(exchange::DatabaseImage)>& recordKnown = {});
 
 // "(nnn)nnn-nnnn * nnnn" from the digits of a phone number and its extension.
 std::string ContactPhone(const std::string& digits);

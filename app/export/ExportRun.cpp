@@ -227,19 +227,24 @@ class CheckpointLeft {
 };
 
 // The export written into the working database, in one transaction, from what the file's build
-// set aside (PreparedExport::record): the file's contents rows in place of the rows of the same
-// group and LEA, and the export stamp of every exported pair, whose status row must still be
-// there. The transaction commits when `mayCommit` (asked once everything is written) says so,
-// and rolls back otherwise.
+// set aside (PreparedExport::record, the file `aside` or its copy in memory `image`): the file's
+// contents rows in place of the rows of the same group and LEA, and the export stamp of every
+// exported pair, whose status row must still be there. The transaction commits when `mayCommit`
+// (asked once everything is written) says so, and rolls back otherwise.
 void recordExport(
-    const PreparedExport& prepared, const vb::Date& stamp, int32_t year, int32_t period,
-    const std::function<bool()>& mayCommit = [] { return true; }) {
+    const std::string& aside, exchange::DatabaseImage image, const vb::Date& stamp, int32_t year,
+    int32_t period, const std::function<bool()>& mayCommit = [] { return true; }) {
     const ado::ConnectionPtr& shared = adoUtils().Conn();
     sqlite3* h = shared->handle();
     // Attached beside the working database for the length of the transaction.
     struct Record {
         sqlite3* h;
-        Record(sqlite3* handle, const std::string& file) : h(handle) {
+        Record(sqlite3* handle, const std::string& file, exchange::DatabaseImage image)
+            : h(handle) {
+            if (image) {
+                image.attach(h, "export_record");
+                return;
+            }
             sqlite3_stmt* st = nullptr;
             int rc = sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS export_record", -1, &st, nullptr);
             if (rc == SQLITE_OK) {
@@ -253,7 +258,7 @@ void recordExport(
                     "The export's record cannot be read: " + std::string(sqlite3_errmsg(h)), "ado");
         }
         ~Record() { sqlite3_exec(h, "DETACH DATABASE export_record", nullptr, nullptr, nullptr); }
-    } record(h, prepared.record);
+    } record(h, aside, std::move(image));
 
     // What an earlier export's commit left in the log goes into the file first (see below),
     // while this one is sealed; a log taken in already makes it cost nothing.
@@ -305,16 +310,20 @@ void recordExport(
     tx.commit();
 }
 
-// The export's record written on a thread of its own while the file is sealed on this one, in
-// its one transaction on the shared connection (which nothing else uses meanwhile), committed
-// only once the sealed file exists: the stamps cost the run no time beside the seal.
+// The export's record written on a thread of its own from the moment its rows are known, while
+// the rest of the file is built and sealed on this one, in its one transaction on the shared
+// connection (which nothing else uses meanwhile), committed only once the sealed file exists:
+// the stamps cost the run no time beside the build. The build's view of the working database
+// stays as it was at its start all the same: the record starts this early only where the working
+// database keeps a write-ahead log, and otherwise once the build has read its last.
 class RecordAhead {
   public:
-    RecordAhead(const PreparedExport& prepared, const vb::Date& stamp, int32_t year,
+    RecordAhead(exchange::DatabaseImage image, const vb::Date& stamp, int32_t year,
                 int32_t period) {
-        done_ = std::async(std::launch::async, [&prepared, stamp, year, period,
+        done_ = std::async(std::launch::async, [image = std::move(image), stamp, year, period,
                                                 decided = decision_.get_future()]() mutable {
-            recordExport(prepared, stamp, year, period, [&decided] { return decided.get(); });
+            recordExport(std::string(), std::move(image), stamp, year, period,
+                         [&decided] { return decided.get(); });
         });
     }
     // Waits for the record, which commits with `commit` and rolls back otherwise; raises what
@@ -588,8 +597,31 @@ class Run {
             try {
                 if (!key_) key_.emplace(exchange::ExportPassword());
                 file_.emplace(prog_.RegMDBFile());
+                // Until the file is sealed, a failure rolls the record back: no file, no record.
+                struct Unsealed {
+                    std::optional<RecordAhead>& ahead;
+                    bool sealed = false;
+                    ~Unsealed() {
+                        if (!sealed) ahead.reset();
+                    }
+                } unsealed{ahead_};
+                // With a write-ahead log the record is written while the build reads the working
+                // database as it was at its start; a database with a rollback journal takes no
+                // write while it is read, so there the record waits for the build's end.
+                const bool writeAheadLog = vb::LCase(vb::TextOf(
+                                               paramquery::query("PRAGMA main.journal_mode")
+                                                   ->Fields()
+                                                   .Item(0)
+                                                   .Value())) == "wal";
+                exchange::DatabaseImage record;
                 try {
-                    prepared_ = FillExportFile(*file_, in_);
+                    prepared_ = FillExportFile(*file_, in_, [&](exchange::DatabaseImage image) {
+                        if (!writeAheadLog) {
+                            record = std::move(image);
+                            return;
+                        }
+                        ahead_.emplace(std::move(image), stamp_, Y, P);
+                    });
                 } catch (const vb::Err&) {
                     file_->throwIfWriteRefused();
                     throw;
@@ -598,14 +630,12 @@ class Run {
                 if (const int error = unrecorded_.make(target, stamp_.toIso()); error != 0)
                     throw exchange::SealError::writeRefused(files::UnrecordedMarkName(target),
                                                             error);
-                file_->complete();
-                ahead_.emplace(prepared_, stamp_, Y, P);
-                try {
-                    file_->seal(target, *key_);
-                } catch (...) {
-                    ahead_.reset();  // rolled back: no file, no record
-                    throw;
+                if (record) {
+                    file_->complete();
+                    ahead_.emplace(std::move(record), stamp_, Y, P);
                 }
+                file_->seal(target, *key_);
+                unsealed.sealed = true;
                 written_ = true;
             } catch (const exchange::SealError& e) {
                 file_.reset();
@@ -638,7 +668,7 @@ class Run {
                 ahead_->finish(true);
                 return;
             }
-            recordExport(prepared_, stamp_, Y, P);
+            recordExport(prepared_.record, {}, stamp_, Y, P);
         });
         file_.reset();
         if (stamped) return true;
