@@ -27,31 +27,58 @@ void PrintEngineState::resetRun() {
 }
 
 void PrintTally::add(const report::PrintOutcome& job) {
-    if (job.result != report::PrintOutcome::Result::Cancelled) jobs.push_back(job);
+    using Result = report::PrintOutcome::Result;
+    if (job.result == Result::Cancelled) return;
+    const int at = added_++;
+    if (job.job > 0) {
+        ++sent;
+        if (job.result == Result::Printed) ++sentPrinted;
+    }
+    if (job.result == Result::Sent)
+        underWay_.emplace_back(at, job);
+    else
+        ended_.count(job, at);
+}
+
+void PrintTally::Ended::count(const report::PrintOutcome& job, int at) {
+    using Result = report::PrintOutcome::Result;
+    if (!job.chosenGone.isEmpty() && at > chosenGoneAt) {
+        chosenGone = job.chosenGone.toStdString();
+        chosenGoneAt = at;
+    }
+    if (job.result == Result::Saved) {
+        ++saved;
+        if (at > savedAt) {
+            savedFolder =
+                QDir::toNativeSeparators(QFileInfo(job.file).absolutePath()).toStdString();
+            savedAt = at;
+        }
+    } else if (job.result == Result::Printed) {
+        ++printed;
+        const std::string printer = job.printer.toStdString();
+        auto found = std::find_if(printers.begin(), printers.end(),
+                                  [&](const auto& p) { return p.first == printer; });
+        if (found == printers.end())
+            printers.emplace_back(printer, at);
+        else
+            found->second = std::min(found->second, at);
+    } else {
+        // Refused, held, or still under way: nothing has come out.
+        ++unprinted;
+    }
 }
 
 std::string PrintTally::closing(const std::string& completed) const {
-    using Result = report::PrintOutcome::Result;
+    Ended all = ended_;
+    for (const auto& [at, sentJob] : underWay_) all.count(report::Followed(sentJob), at);
+    std::stable_sort(all.printers.begin(), all.printers.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
     std::vector<std::string> printers;
-    int printed = 0, saved = 0, unprinted = notPrinted;
-    std::string savedFolder, chosenGone;
-    for (const report::PrintOutcome& sent : jobs) {
-        const report::PrintOutcome job = report::Followed(sent);
-        if (!job.chosenGone.isEmpty()) chosenGone = job.chosenGone.toStdString();
-        if (job.result == Result::Saved) {
-            ++saved;
-            savedFolder =
-                QDir::toNativeSeparators(QFileInfo(job.file).absolutePath()).toStdString();
-        } else if (job.result == Result::Printed) {
-            ++printed;
-            const std::string printer = job.printer.toStdString();
-            if (std::find(printers.begin(), printers.end(), printer) == printers.end())
-                printers.push_back(printer);
-        } else {
-            // Refused, held, or still under way: nothing has come out.
-            ++unprinted;
-        }
-    }
+    for (const auto& p : all.printers) printers.push_back(p.first);
+    const int printed = all.printed, saved = all.saved;
+    const int unprinted = notPrinted + all.unprinted;
+    const std::string& savedFolder = all.savedFolder;
+    const std::string& chosenGone = all.chosenGone;
     const std::string crlf = "\r\n";
     std::string lines;
     if (printed > 0) {
@@ -61,8 +88,8 @@ std::string PrintTally::closing(const std::string& completed) const {
         lines += "." + crlf;
     }
     if (saved > 0) {
-        lines += std::to_string(saved) + " report(s) saved as PDF files in " + savedFolder + "." +
-                 crlf;
+        lines +=
+            std::to_string(saved) + " report(s) saved as PDF files in " + savedFolder + "." + crlf;
     }
     if (!chosenGone.empty()) {
         report::PrintOutcome gone;
@@ -102,12 +129,8 @@ namespace {
 // What the run waits for while it follows its jobs: "Waiting for 2 print jobs: 3 of 5 printed"
 // (of the jobs the run gave a printer).
 void showFollowing(const report::Following& now) {
-    int sent = 0, printed = now.printed;
-    for (const report::PrintOutcome& job : printState().tally.jobs) {
-        if (job.job <= 0) continue;
-        ++sent;
-        if (job.result == report::PrintOutcome::Result::Printed) ++printed;
-    }
+    const int sent = printState().tally.sent;
+    const int printed = now.printed + printState().tally.sentPrinted;
     ShowWaitMsg("Waiting for " + std::to_string(now.underWay) +
                 (now.underWay == 1 ? " print job: " : " print jobs: ") + std::to_string(printed) +
                 " of " + std::to_string(sent) + " printed");

@@ -20,14 +20,18 @@
 
 namespace app {
 
-// What the jobs of one run came to, counted at the run's end with each job as it ended
-// (report::Followed): how many the print system printed and on which printers, how many were
-// saved as PDF files instead and where, the printer chosen in Printer Setup when it was gone, and
-// how many were not printed.
+// What the jobs of one run came to, each job as it ended (report::Followed): how many the print
+// system printed and on which printers, how many were saved as PDF files instead and where, the
+// printer chosen in Printer Setup when it was gone, and how many were not printed. A job that has
+// ended when its print returns is counted then, in its place among the run's jobs; one still
+// under way is kept until the run's end, when the run has followed it. A county's run of some
+// thousands of reports saved as files holds a few counts, not an outcome per report.
 struct PrintTally {
-    std::vector<report::PrintOutcome> jobs;  // as their prints returned
     // Reports that made no job: the program's own checks refused them, or they could not be made.
     int notPrinted = 0;
+    // Of the jobs given to the print system: how many, and how many of them had printed when
+    // their prints returned.
+    int sent = 0, sentPrinted = 0;
 
     void add(const report::PrintOutcome& job);
     // The run's last lines: how many printed and where ("2 report(s) printed on \"Office2\"."),
@@ -35,6 +39,21 @@ struct PrintTally {
     // `completed`, or, when a report was not printed, a line that says how many were not (with
     // the leading blanks of `completed`).
     std::string closing(const std::string& completed) const;
+
+  private:
+    // The counts of the jobs that ended, each place in the run's order that decides between
+    // jobs (the printers in the order their first prints came, the last saved file's folder,
+    // the last printer found gone).
+    struct Ended {
+        int printed = 0, saved = 0, unprinted = 0;
+        std::vector<std::pair<std::string, int>> printers;  // by the first job printed there
+        std::string savedFolder, chosenGone;
+        int savedAt = -1, chosenGoneAt = -1;
+        void count(const report::PrintOutcome& job, int at);
+    };
+    int added_ = 0;
+    Ended ended_;
+    std::vector<std::pair<int, report::PrintOutcome>> underWay_;  // with their places
 };
 
 // A line of the run's log about `jobs`, as `write` gives it from the jobs as they ended. It is
