@@ -261,7 +261,7 @@ void recordExport(
     } record(h, aside, std::move(image));
 
     // What an earlier export's commit left in the log goes into the file first (see below),
-    // while this one is sealed; a log taken in already makes it cost nothing.
+    // while this export's file is still made; a log taken in already makes it cost nothing.
     sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     const PagesHeld held(h);
     ado::Transaction tx(shared);
