@@ -168,35 +168,33 @@ StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t ye
     return rows;
 }
 
-int pragmaValue(sqlite3* h, const char* pragma, int otherwise) {
-    sqlite3_stmt* st = nullptr;
-    int value = otherwise;
-    if (sqlite3_prepare_v2(h, pragma, -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        value = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    return value;
-}
-
-// The pages a transaction changes held in memory until it writes them all at once: a page
-// written to the log and changed again is written once more in place, and the commit then
-// rewrites the checksum of every frame after it (a few thousand at a large county's export).
-// The connection's own cache size comes back after.
-class PagesHeld {
+// A setting of the connection's main database changed for as long as the object lives, then
+// given back as it was.
+class SettingFor {
   public:
-    explicit PagesHeld(sqlite3* h) : h_(h), size_(pragmaValue(h, "PRAGMA main.cache_size", -2000)) {
-        sqlite3_exec(h_, "PRAGMA main.cache_size = -262144", nullptr, nullptr, nullptr);
+    SettingFor(sqlite3* h, const std::string& pragma, int value)
+        : h_(h), pragma_("PRAGMA main." + pragma) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h_, pragma_.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            was_ = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        set(value);
     }
-    ~PagesHeld() {
-        sqlite3_exec(h_, ("PRAGMA main.cache_size = " + std::to_string(size_)).c_str(), nullptr,
-                     nullptr, nullptr);
+    ~SettingFor() {
+        if (was_) set(*was_);
     }
-    PagesHeld(const PagesHeld&) = delete;
-    PagesHeld& operator=(const PagesHeld&) = delete;
+    SettingFor(const SettingFor&) = delete;
+    SettingFor& operator=(const SettingFor&) = delete;
 
   private:
+    void set(int value) {
+        sqlite3_exec(h_, (pragma_ + " = " + std::to_string(value)).c_str(), nullptr, nullptr,
+                     nullptr);
+    }
     sqlite3* h_;
-    int size_;
+    std::string pragma_;
+    std::optional<int> was_;
 };
 
 // The pages of the transaction under way written to the working database's log and synced, so
@@ -209,22 +207,6 @@ void writeAheadOfCommit(sqlite3* h) {
         log->pMethods)
         log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
 }
-
-// No checkpoint at the commits made meanwhile; the connection's own setting comes back after.
-class CheckpointLeft {
-  public:
-    explicit CheckpointLeft(sqlite3* h)
-        : h_(h), pages_(pragmaValue(h, "PRAGMA main.wal_autocheckpoint", 1000)) {
-        sqlite3_wal_autocheckpoint(h_, 0);
-    }
-    ~CheckpointLeft() { sqlite3_wal_autocheckpoint(h_, pages_); }
-    CheckpointLeft(const CheckpointLeft&) = delete;
-    CheckpointLeft& operator=(const CheckpointLeft&) = delete;
-
-  private:
-    sqlite3* h_;
-    int pages_;
-};
 
 // The export written into the working database, in one transaction, from what the file's build
 // set aside (PreparedExport::record, the file `aside` or its copy in memory `image`): the file's
@@ -263,7 +245,11 @@ void recordExport(
     // What an earlier export's commit left in the log goes into the file first (see below),
     // while this export's file is still made; a log taken in already makes it cost nothing.
     sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    const PagesHeld held(h);
+    // The pages the transaction changes held in memory until it writes them all at once: a
+    // page written to the log and changed again is written once more in place, and the commit
+    // then rewrites the checksum of every frame after it (a few thousand at a large county's
+    // export).
+    const SettingFor held(h, "cache_size", -262144);
     ado::Transaction tx(shared);
     const auto& conn = tx.connection();
     // The group name compares without regard to case, as the table's column does; a key with a
@@ -306,7 +292,7 @@ void recordExport(
     // The county's stamps and contents fill the log past the size at which SQLite takes it into
     // the file at the commit: that checkpoint waits for the next commit, or the next export's
     // record, rather than holding up the clerk.
-    const CheckpointLeft left(h);
+    const SettingFor left(h, "wal_autocheckpoint", 0);
     tx.commit();
 }
 
@@ -608,11 +594,10 @@ class Run {
                 // With a write-ahead log the record is written while the build reads the working
                 // database as it was at its start; a database with a rollback journal takes no
                 // write while it is read, so there the record waits for the build's end.
-                const bool writeAheadLog = vb::LCase(vb::TextOf(
-                                               paramquery::query("PRAGMA main.journal_mode")
-                                                   ->Fields()
-                                                   .Item(0)
-                                                   .Value())) == "wal";
+                const bool writeAheadLog =
+                    vb::LCase(vb::TextOf(
+                        paramquery::query("PRAGMA main.journal_mode")->Fields().Item(0).Value())) ==
+                    "wal";
                 exchange::DatabaseImage record;
                 try {
                     prepared_ = FillExportFile(*file_, in_, [&](exchange::DatabaseImage image) {
