@@ -110,6 +110,10 @@ int exportDistrict(const std::string& folder, const std::string& settings, Expor
             std::string go;
             std::getline(std::cin, go);
         } else if (end == ExportEnd::InsideRecord) {
+            // On once the parent has read the database as the answers left it: a connection of
+            // the parent's closing after the kill would take the log in before the next start.
+            std::string go;
+            std::getline(std::cin, go);
             // The working database's connection: the export's file has a connection of its own.
             // The stamps are written while the file is sealed and committed once it exists: the
             // run ends as that transaction, which has stamped a status row, commits.

@@ -8,9 +8,9 @@
 //   export-record <program folder> <settings>   the same export, waiting after the answers for a
 //                 line on its input (the parent then holds the database's write lock), so that
 //                 it stops between the file's name and its stamps, where the parent kills it
-//   export-inside <program folder> <settings>   the same export, killed from within the
-//                 transaction that records it, once its contents rows are written and the
-//                 first status row takes its stamp
+//   export-inside <program folder> <settings>   the same export, waiting after the answers for a
+//                 line on its input, then killed from within the transaction that records it,
+//                 at its commit: its contents rows and stamps written into the log, not committed
 //   import        <sealed file> <limit>          the import of a certified export file; ended by
 //                 the limit while the file is decrypted
 //   ascii-export  <program folder> <settings> <file>  the ASCII export of the demo district's

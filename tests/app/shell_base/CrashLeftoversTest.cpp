@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,26 @@ namespace {
 namespace fs = std::filesystem;
 
 using rwtest::bytesOf;
+
+// The frames at the end of the database's write-ahead log that no commit frame closes: the pages
+// of a transaction written into the log ahead of its commit. Frames of the log's current run
+// carry the salts of its header; a frame of a commit says the database's size.
+int uncommittedFrames(const fs::path& db) {
+    const std::string log = bytesOf(db.string() + "-wal");
+    auto word = [&](size_t at) {
+        uint32_t w = 0;
+        for (size_t i = 0; i < 4; ++i) w = w << 8 | static_cast<unsigned char>(log[at + i]);
+        return w;
+    };
+    if (log.size() < 32) return 0;
+    const size_t frame = 24 + size_t{word(8)};
+    int open = 0;
+    for (size_t at = 32; at + frame <= log.size(); at += frame) {
+        if (log.compare(at + 8, 8, log, 16, 8) != 0) break;
+        open = word(at + 4) != 0 ? 0 : open + 1;
+    }
+    return open;
+}
 
 class CrashLeftovers : public CrashTest {
   protected:
@@ -68,8 +89,12 @@ TEST_F(CrashLeftovers, ExportsKilledHalfWayLeaveNothingAfterTheNextStart) {
             expectKilled(child);
             EXPECT_FALSE(fs::is_empty(work_)) << "the run was ended before it made its copy";
         } else if (std::string(c.child) == "export-inside") {
+            child.write("go\n");
             expectKilled(child);
             ASSERT_EQ(names(db.exportDir()).size(), 2u) << "the file and its mark";
+            // The record's pages were in the log, synced, before its commit was written.
+            EXPECT_GT(uncommittedFrames(db.databasePath()), 0)
+                << "the kill found the record's transaction in memory alone";
         } else {
             sqlite3* lock = nullptr;
             ASSERT_EQ(sqlite3_open(db.databasePath().c_str(), &lock), SQLITE_OK);
@@ -96,6 +121,7 @@ TEST_F(CrashLeftovers, ExportsKilledHalfWayLeaveNothingAfterTheNextStart) {
         EXPECT_TRUE(fs::is_empty(db.exportDir()));
         EXPECT_EQ(names(db.dataDir()), std::set<std::string>{"RADUZU.mdb"});
         EXPECT_EQ(contents(db.databasePath()), before);
+        EXPECT_EQ(rwtest::query(db.databasePath(), "PRAGMA integrity_check").at(0).at(0), "ok");
         if (!c.killedBeforeTheName) {
             EXPECT_NE(shown.find("The certified export file " + db.exportDir().string() +
                                  "/RollwerkV" + rwtest::exportNameVersion() + "_2_98_98765_"),
