@@ -138,7 +138,9 @@ ExportBuild::ExportBuild(const std::string& workingDb, int busyTimeoutMs) : work
         conn_ = std::make_shared<ado::Connection>();
         conn_->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_);
         // A row the build changes leaves nothing of its earlier values in the file; the file's
-        // pages stay in memory while it is made (a county's file is a few megabytes).
+        // pages stay in memory while it is made, up to 16 MiB (a county's file is some 6 MB; a
+        // larger one spills into the system's cache as it grows, which costs its build nothing
+        // that holding it all would save).
         exec(
             "PRAGMA main.synchronous = OFF; PRAGMA main.journal_mode = MEMORY; "
             "PRAGMA main.secure_delete = ON; PRAGMA temp_store = MEMORY; "
