@@ -676,13 +676,10 @@ const std::vector<Row>& helpRows() {
              EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
                  << "Escape did not close the help";
              t.expectActiveOnTop(beneath, "the screen");
-             const bool allFour = t.program()
-                                      .waitForSnapshot([&](const Snapshot& s) {
-                                          const Control* c = s.control(beneath.id, kFirstBox);
-                                          return c && c->text == "1234";
-                                      })
-                                      .has_value();
-             if (!allFour) {
+             if (!t.program().waitForSnapshot([&](const Snapshot& s) {
+                     const Control* c = s.control(beneath.id, kFirstBox);
+                     return c && c->text == "1234";
+                 })) {
                  const auto now = t.program().snapshot();
                  const Control* c = now ? now->control(beneath.id, kFirstBox) : nullptr;
                  ADD_FAILURE() << "a digit was lost or doubled: the box holds \""
