@@ -9,7 +9,7 @@
 //
 // What a test may drive instead of racing it: the window system's clock (driven(): it stands
 // until advance()), a window manager that declines to activate a window (decline()), and a key
-// whose echo never comes (loseNextEcho()).
+// whose echo never comes (loseNextEcho()); whether a screen reader listens (screenReaderListens()).
 //
 // Needs rwforms and Qt6::Test.
 
@@ -52,6 +52,7 @@ class WindowSystemKeys {
         };
         system.demandsAttention = [st](const QWidget& w) { return st->marks && st->declined(&w); };
         if (clock == Driven) system.now = [st] { return st->ms; };
+        system.screenReader = [st] { return st->screenReader; };
         forms::focus::setKeySystem(std::move(system));
     }
     ~WindowSystemKeys() { forms::focus::setKeySystem({}); }
@@ -89,6 +90,8 @@ class WindowSystemKeys {
     }
     // The next key given again is lost: its echo never comes.
     void loseNextEcho() { state_->loseNext = true; }
+    // A screen reader listens to the keys (or no longer).
+    void screenReaderListens(bool listens) { state_->screenReader = listens; }
 
   private:
     struct State {
@@ -96,6 +99,7 @@ class WindowSystemKeys {
         qint64 ms = 1000;
         bool loseNext = false;
         bool marks = false;
+        bool screenReader = false;
         std::vector<QPointer<const QWidget>> refused;
         bool declined(const QWidget* w) const {
             for (const auto& r : refused)

@@ -2,6 +2,7 @@
 #include "forms/focus/TypeAhead.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -34,6 +35,10 @@ constexpr char kOpenedByCommand[] = "rollwerkOpenedByCommand";
 constexpr char kRaisedOnItsOwn[] = "rollwerkRaisedOnItsOwn";
 // How often a wait on the clock looks again (a test's clock moves without telling).
 constexpr int kLookAgainMs = 100;
+// How long a key the toolkit was given may stay with the screen reader's bridge (which holds each
+// key until the screen reader answers, or its own call to it times out after 100 ms) before the
+// next goes on: a key the screen reader keeps for itself never reaches the window.
+constexpr int kWithTheScreenReaderMs = 1000;
 
 quint64 stamp(const QWidget* w, const char* which) {
     return w ? w->property(which).toULongLong() : 0;
@@ -196,6 +201,8 @@ class Queue : public QObject {
                 soon();
                 return false;
             case QEvent::Shortcut:
+                // The key acted as a shortcut: the next may go on.
+                if (pending_) focusMoved();
                 // A button clicked by its access key shows itself pressed a moment before its
                 // click runs: keys typed meanwhile wait for what the click does.
                 if (auto* b = qobject_cast<QAbstractButton*>(watched)) {
@@ -204,20 +211,20 @@ class Queue : public QObject {
                             Qt::SingleShotConnection);
                 }
                 return false;
-            case QEvent::ShortcutOverride:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-                if (!event->spontaneous()) return false;
-                if (watched->isWindowType()) {
-                    // The toolkit delivers the key it was given last: the next may go on.
-                    if (pending_) focusMoved();
-                    return false;
-                }
-                return event->type() == QEvent::KeyPress && w &&
-                       refusedByBox(w->window(), static_cast<QKeyEvent*>(event)->key());
             default:
                 return false;
         }
+    }
+
+    // A key at a window's own events has passed every filter of the whole program's (the screen
+    // reader's bridge holds a key there and posts it to the window again once the screen reader
+    // has answered): the toolkit delivers the key it was given last, and the next may go on. A
+    // box refuses Return, Space and Escape struck before it could be read, however the key came.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        if (pending_) focusMoved();
+        QWidget* top = event->type() == QEvent::KeyPress ? widgetOf(watched) : nullptr;
+        return top && refusedByBox(top, static_cast<QKeyEvent*>(event)->key());
     }
 
   private:
@@ -231,9 +238,10 @@ class Queue : public QObject {
         connect(&lookAgain_, &QTimer::timeout, this, [this] { soon(); });
     }
 
-    // The toolkit was given a key: the next waits until it has delivered it (its window sees it)
-    // or has had its turn to (two rounds of the event loop: a key it drops, a release to a window
-    // beneath a modal one, is never seen).
+    // The toolkit was given a key: the next waits until it has delivered it (its window sees it,
+    // or it acted as a shortcut) or has had its turn to (two rounds of the event loop: a key it
+    // drops, a release to a window beneath a modal one, is never seen); with a screen reader
+    // listening, until the screen reader's bridge has had kWithTheScreenReaderMs to give it back.
     void passed() {
         pending_ = true;
         const quint64 pass = ++passes_;
@@ -243,13 +251,21 @@ class Queue : public QObject {
                 QMetaObject::invokeMethod(
                     this,
                     [this, pass] {
-                        if (pending_ && passes_ == pass) focusMoved();
+                        if (!pending_ || passes_ != pass) return;
+                        if (!screenReaderListens()) return focusMoved();
+                        qCDebug(lcKeys) << "a key is with the screen reader";
+                        QTimer::singleShot(kWithTheScreenReaderMs, this, [this, pass] {
+                            if (pending_ && passes_ == pass) focusMoved();
+                        });
                     },
                     Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
     }
 
+    bool screenReaderListens() const {
+        return system.screenReader ? system.screenReader() : QAccessible::isActive();
+    }
     bool clickUnderWay() const { return clicking_ && clicking_->isDown(); }
     bool focused(const QWidget& w) const { return !system.focused || system.focused(w); }
     void noteFocus(QWidget* w) {
@@ -454,6 +470,8 @@ class Queue : public QObject {
     }
 
     void shown(QWidget* w) {
+        // Its keys seen at its window's own events (eventFilter).
+        if (QWindow* handle = w->windowHandle()) handle->installEventFilter(this);
         if (raisedScopes > 0 && !raisedTaken && !isNotice(w) && !isBox(w)) {
             raisedTaken = true;
             w->setProperty(kRaisedOnItsOwn, true);

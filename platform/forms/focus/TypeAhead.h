@@ -39,8 +39,13 @@
 // A key owned by the window being opened is the new window's once a key or click given to that
 // window opens another: the keys typed after the key that opens a window reach that window,
 // through any number of windows opened one after another.
-// One key is given again at a time, the next once the toolkit has delivered it: a key that opens
-// a window hands the keys typed after it to that window. Nothing is held for good: a key waits
+// One key is given again at a time, the next once the toolkit has delivered it (the key has
+// reached its window past every filter of the program's, or acted as a shortcut): a key that
+// opens a window hands the keys typed after it to that window. While a screen reader listens,
+// the toolkit's bridge to it holds each key until the screen reader answers and then gives it to
+// its window, after a shortcut typed behind it has acted; so one key at a time goes to the
+// toolkit, the next once the one before has reached its window, or a bounded time after (a key
+// the screen reader keeps for itself never does). Nothing is held for good: a key waits
 // only for a window that is coming, a window comes for kRefusedAfterMs at most once it is mapped,
 // and a key given again whose echo is not back by the window system's answer to a request sent
 // after it (one round trip) is dropped with one beep.
@@ -79,7 +84,9 @@ struct GivenKey {
 //  - focused: the window system's focus is on `window`;
 //  - demandsAttention: the window manager marks `window` as demanding attention (it declined to
 //    activate it);
-//  - now: the window system's clock in milliseconds, steady (the program's own when not given).
+//  - now: the window system's clock in milliseconds, steady (the program's own when not given);
+//  - screenReader: a screen reader listens to the keys, through the toolkit's bridge to it,
+//    which holds each key until the screen reader answers (the toolkit's own word when not given).
 // Any part may be left empty: nothing is given again without giveAgain; without focused every
 // window counts as focused.
 struct KeySystem {
@@ -87,6 +94,7 @@ struct KeySystem {
     std::function<bool(const QWidget& window)> focused;
     std::function<bool(const QWidget& window)> demandsAttention;
     std::function<qint64()> now;
+    std::function<bool()> screenReader;
 };
 void setKeySystem(KeySystem system);
 

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <set>
 
 #include "forms/Buttons.h"
 #include "forms/Form.h"
@@ -421,6 +424,80 @@ TEST(TypeAheadSpell, KeysTypedDuringABusySpellOrItsNoticeReachTheWindowAfterIt) 
     ASSERT_TRUE(activate(&w.form));
     ASSERT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
     EXPECT_EQ(w.form.box->text(), "123");
+    EXPECT_EQ(w.presenter.beeps, 0);
+}
+
+// The toolkit's bridge to a screen reader holds each key the window system gives a window while
+// it asks the screen reader whether it takes the key, and posts a copy to that window on the answer
+// (or on no answer in time); a key the toolkit takes as a shortcut it never sees, so one typed after
+// a key it holds would act first. This one answers a moment later, in order, and takes (never
+// posts) the keys of `taken`.
+class ScreenReaderBridge : public QObject {
+  public:
+    ScreenReaderBridge(rwtest::WindowSystemKeys& keys, std::set<int> taken = {})
+        : keys_(keys), taken_(std::move(taken)) {
+        keys_.screenReaderListens(true);
+        qApp->installEventFilter(this);
+    }
+    ~ScreenReaderBridge() override {
+        qApp->removeEventFilter(this);
+        keys_.screenReaderListens(false);
+    }
+    int held = 0;
+
+  protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (!event->spontaneous() ||
+            (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(event);
+        ++held;
+        if (taken_.count(k->key())) return true;
+        auto* copy = new QKeyEvent(k->type(), k->key(), k->modifiers(), k->nativeScanCode(),
+                                   k->nativeVirtualKey(), k->nativeModifiers(), k->text(),
+                                   k->isAutoRepeat(), k->count());
+        QTimer::singleShot(20, this, [to = QPointer<QObject>(target), copy] {
+            if (to)
+                QCoreApplication::postEvent(to, copy);
+            else
+                delete copy;
+        });
+        return true;
+    }
+
+  private:
+    rwtest::WindowSystemKeys& keys_;
+    std::set<int> taken_;
+};
+
+// With a screen reader listening, a key waits until the one before it has reached its window: the
+// digits and then a command's key act in the order typed; a key the screen reader takes for
+// itself holds the next ones back a bounded time only.
+TEST(TypeAheadScreenReader, KeysActInTheOrderTypedWhileTheScreenReaderHoldsEachAMoment) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    w.form.box->SetFocus();
+    // A command of the window's own key, which acts as the key is struck (a menu's command).
+    QString atCommand = QStringLiteral("(not run)");
+    QAction command(&w.form);
+    command.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    w.form.addAction(&command);
+    QObject::connect(&command, &QAction::triggered, [&] { atCommand = w.form.box->text(); });
+    {
+        ScreenReaderBridge bridge(w.keys);
+        w.keys.type(w.form, "12");
+        w.keys.key(w.form, Qt::Key_K, Qt::ControlModifier);
+        ASSERT_TRUE(
+            rwtest::waitFor([&] { return atCommand != "(not run)" && heldKeyCount() == 0; }));
+        EXPECT_EQ(atCommand, "12") << "the command's key acted before the digits typed ahead of it";
+        EXPECT_GT(bridge.held, 0) << "the screen reader saw no key";
+    }
+    {
+        ScreenReaderBridge bridge(w.keys, {Qt::Key_3});
+        w.keys.type(w.form, "34");
+        EXPECT_TRUE(rwtest::waitFor([&] { return w.form.box->text() == "124"; }))
+            << "the box holds \"" << w.form.box->text().toStdString() << "\"";
+    }
     EXPECT_EQ(w.presenter.beeps, 0);
 }
 
