@@ -503,10 +503,14 @@ void DesktopWalk::checkByKeys(const Window& screen, const Walk& w) {
     })) << "Check/Save showed nothing";
     if (findings) {
         ASSERT_TRUE(program_.waitActiveInProgram(findings->id));
-        // The report lies within the screen it covers.
-        const QRect over = desktop_.frameGeometry(screen.id);
-        const QRect report = desktop_.frameGeometry(findings->id);
-        EXPECT_TRUE(over.contains(report))
+        // The report lies within the screen it covers, once the window manager has framed both
+        // (each read of a frame takes the window's place and the manager's frame apart).
+        QRect over, report;
+        EXPECT_TRUE(waitFor([&] {
+            over = desktop_.frameGeometry(screen.id);
+            report = desktop_.frameGeometry(findings->id);
+            return over.contains(report);
+        }))
             << "the edit-check report (" << report.x() << "," << report.y() << " " << report.width()
             << "x" << report.height() << ") does not lie within its screen (" << over.x() << ","
             << over.y() << " " << over.width() << "x" << over.height() << ")";
