@@ -501,6 +501,27 @@ TEST(TypeAheadScreenReader, KeysActInTheOrderTypedWhileTheScreenReaderHoldsEachA
     EXPECT_EQ(w.presenter.beeps, 0);
 }
 
+// A Return the screen reader gives back to a box before the box could be read is refused (one
+// beep), as one struck straight at it is; once the box takes keys, Return answers it.
+TEST(TypeAheadScreenReader, AReturnGivenBackBeforeTheBoxCouldBeReadIsRefused) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    ScreenReaderBridge bridge(w.keys);
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = waitForBox();
+        ASSERT_TRUE(box);
+        w.keys.advance(focus::kBoxReadyMs - 1);
+        w.keys.key(*box, Qt::Key_Return);
+        ASSERT_TRUE(rwtest::waitFor([&] { return w.presenter.beeps == 1; }))
+            << "the Return was not refused";
+        EXPECT_TRUE(box->isVisible()) << "the Return struck at once answered the box";
+        w.keys.advance(1);
+        w.keys.key(*box, Qt::Key_Return);
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly), vbOK);
+    EXPECT_EQ(w.presenter.beeps, 1);
+}
+
 // Keys the window system gave a menu, taken once the command the menu ran has closed it and
 // opened a window, are that window's.
 TEST(TypeAheadMenu, KeysGivenToAMenuClosedByItsCommandReachTheWindowItOpened) {
