@@ -381,9 +381,12 @@ Program::Program(Desktop& desktop) : desktop_(desktop) {
     env_.insert("QT_QPA_PLATFORM", "xcb");
     // No print server: this machine's printers are none of the test's business.
     env_.insert("CUPS_SERVER", root_.filePath("no-print-server"));
-    // A trace the test run asks for (the program's logging rules), e.g. "rollwerk.keys=true".
-    if (const QString rules = qEnvironmentVariable("ROLLWERK_GUI_LOGGING"); !rules.isEmpty())
-        env_.insert("QT_LOGGING_RULES", rules);
+    // A trace the test run asks for (the program's logging rules), e.g. "rollwerk.keys=true";
+    // by default the keys typed ahead, so that a failed test's output says which rule held,
+    // gave again or dropped each key.
+    const QString rules = qEnvironmentVariable("ROLLWERK_GUI_LOGGING");
+    env_.insert("QT_LOGGING_RULES",
+                rules.isEmpty() ? QStringLiteral("rollwerk.keys.debug=true") : rules);
 }
 
 Program::~Program() {
