@@ -201,8 +201,8 @@ class Queue : public QObject {
                 soon();
                 return false;
             case QEvent::Shortcut:
-                // The key acted as a shortcut: the next may go on.
-                if (pending_) focusMoved();
+                // The key acted as a shortcut.
+                delivered();
                 // A button clicked by its access key shows itself pressed a moment before its
                 // click runs: keys typed meanwhile wait for what the click does.
                 if (auto* b = qobject_cast<QAbstractButton*>(watched)) {
@@ -222,7 +222,7 @@ class Queue : public QObject {
     // box refuses Return, Space and Escape struck before it could be read, however the key came.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-        if (pending_) focusMoved();
+        delivered();
         QWidget* top = event->type() == QEvent::KeyPress ? widgetOf(watched) : nullptr;
         return top && refusedByBox(top, static_cast<QKeyEvent*>(event)->key());
     }
@@ -245,22 +245,23 @@ class Queue : public QObject {
     void passed() {
         pending_ = true;
         const quint64 pass = ++passes_;
-        QMetaObject::invokeMethod(
-            this,
-            [this, pass] {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, pass] {
-                        if (!pending_ || passes_ != pass) return;
-                        if (!screenReaderListens()) return focusMoved();
-                        qCDebug(lcKeys) << "a key is with the screen reader";
-                        QTimer::singleShot(kWithTheScreenReaderMs, this, [this, pass] {
-                            if (pending_ && passes_ == pass) focusMoved();
-                        });
-                    },
-                    Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
+        auto later = [this](std::function<void()> f) {
+            QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+        };
+        later([this, pass, later] { later([this, pass] { notSeen(pass); }); });
+    }
+    // The key given to the toolkit as `pass` has had its two rounds without being seen.
+    void notSeen(quint64 pass) {
+        if (!pending_ || passes_ != pass) return;
+        if (!screenReaderListens()) return focusMoved();
+        qCDebug(lcKeys) << "a key is with the screen reader";
+        QTimer::singleShot(kWithTheScreenReaderMs, this, [this, pass] {
+            if (passes_ == pass) delivered();
+        });
+    }
+    // The toolkit delivered the key it was given last: the next may go on.
+    void delivered() {
+        if (pending_) focusMoved();
     }
 
     bool screenReaderListens() const {
