@@ -322,20 +322,7 @@ void ExportBuild::carryLeaving(const std::string& table, const std::string& wher
     const std::string source = "working." + quoted(t.name), target = "main." + quoted(t.name);
     // The rows that leave, each under its own row id, read value by value.
     auto some = [&](const std::string& condition) {
-        std::string columns, picked;
-        sqlite3_stmt* st = nullptr;
-        const std::string sql = "SELECT name FROM pragma_table_info(?1, 'working') ORDER BY cid";
-        if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
-        sqlite3_bind_text(st, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const std::string c = quoted(text(st, 0));
-            columns += ", " + c;
-            picked += ", w." + c;
-        }
-        sqlite3_finalize(st);
-        run("INSERT INTO " + target + " (rowid" + columns + ") SELECT w.rowid" + picked + " FROM " +
-                source + " AS w WHERE " + condition,
-            values);
+        insertRead(t, source + " AS w WHERE " + condition, values);
     };
     // Every row as stored: the library copies the records whole, without reading their values,
     // and fills the key's index in order. It keeps the rows' ids only where the table has an
@@ -391,6 +378,43 @@ void ExportBuild::carryLeaving(const std::string& table, const std::string& wher
     }
     for (const std::string& extra : t.extras) exec(extra, extra);
     carried_.insert(key);
+}
+
+void ExportBuild::insertRead(const Table& t, const std::string& from,
+                             const std::vector<Value>& values) {
+    std::string columns, picked;
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "SELECT name FROM pragma_table_info(?1, 'working') ORDER BY cid";
+    if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
+    sqlite3_bind_text(st, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string c = quoted(text(st, 0));
+        columns += ", " + c;
+        picked += ", w." + c;
+    }
+    sqlite3_finalize(st);
+    run("INSERT INTO main." + quoted(t.name) + " (rowid" + columns + ") SELECT w.rowid" + picked +
+            " FROM " + from,
+        values);
+}
+
+int64_t ExportBuild::carryJoined(const std::string& table, const std::string& from,
+                                 const std::vector<Value>& values) {
+    const std::string key = upper(table);
+    const auto found = tables_.find(key);
+    if (found == tables_.end())
+        throw vb::Err(ado::adErrProvider, "no such table: " + table, "ado");
+    if (!found->second.rowid)
+        throw vb::Err(ado::adErrProvider, "table " + table + " has no row ids", "ado");
+    if (carried_.count(key))
+        throw vb::Err(ado::adErrProvider, "table " + table + " already exists", "ado");
+    const Table& t = found->second;
+    exec(t.sql, t.sql);
+    insertRead(t, from, values);
+    const int64_t n = sqlite3_changes64(handle());
+    for (const std::string& extra : t.extras) exec(extra, extra);
+    carried_.insert(key);
+    return n;
 }
 
 void ExportBuild::setAside(const std::string& table) {

@@ -95,6 +95,13 @@ class ExportBuild {
     void carryRows(const std::string& table, const std::string& rowids,
                    const std::vector<Value>& values = {});
 
+    // The same with the rows a join yields, each at most once, read value by value: `from` is
+    // what follows FROM, in which the working table's rows go by "w", with `values` bound in
+    // order; for a few rows found by a join (by row id, say), without the set of their row ids
+    // made first. For tables with row ids only. Returns how many rows the file took.
+    int64_t carryJoined(const std::string& table, const std::string& from,
+                        const std::vector<Value>& values = {});
+
     // Makes the working database's table in "aside" as it defines it (its indexes and triggers
     // left out) and copies the file's rows of it there whole, each under its row id. A table not
     // carried yet raises vb::Err.
@@ -135,6 +142,9 @@ class ExportBuild {
     // The carry, the leaving rows given by `where` over "w" or else by the query `rowids`.
     void carryLeaving(const std::string& table, const std::string& where,
                       const std::string& rowids, const std::vector<Value>& values);
+    // Inserts the rows of `from` (the working table's rows by "w") into the file's table, each
+    // under its row id, value by value.
+    void insertRead(const Table& t, const std::string& from, const std::vector<Value>& values);
     void closeConnection();
 
     std::string workingDb_, folder_, path_, aside_;

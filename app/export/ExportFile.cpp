@@ -135,21 +135,22 @@ class FileContent {
         }
         file_.keys("export_picked", {"k_row", "k_county", "k_district", "k_school", "k_form"},
                    cells);
-        // The key only compared ("+"): each row is found by its row id.
+        // The key only compared ("+"): each row is found by its row id, and read once more
+        // only to be carried.
         const std::string rows =
-            "SELECT s.rowid FROM temp.export_picked k JOIN working.LEA_FORMS_STATUS s ON s.rowid "
-            "= k.k_row AND +s.FISCAL_YEAR = ? AND +s.PERIOD_ID = ? AND +s.COUNTY_ID = k.k_county "
-            "AND +s.SCHOOL_DISTRICT_ID = k.k_district AND +s.SCHOOL_ID = k.k_school AND "
-            "+s.FORM_NO = k.k_form";
+            "temp.export_picked k JOIN working.LEA_FORMS_STATUS w ON w.rowid = k.k_row AND "
+            "+w.FISCAL_YEAR = ? AND +w.PERIOD_ID = ? AND +w.COUNTY_ID = k.k_county AND "
+            "+w.SCHOOL_DISTRICT_ID = k.k_district AND +w.SCHOOL_ID = k.k_school AND +w.FORM_NO = "
+            "k.k_form";
         auto count = [&](const std::string& sql, const vb::VariantArray& v) {
             auto rs = paramquery::query(c_, sql, v);
             return vb::CLng(rs->Fields().Item(0).Value());
         };
         const bool unmoved = count("SELECT count(*) FROM temp.export_picked", {}) ==
-                             count("SELECT count(*) FROM (" + rows + ")", {in_.year, in_.period});
+                             count("SELECT count(*) FROM " + rows, {in_.year, in_.period});
         if (unmoved)
-            file_.carryRows("LEA_FORMS_STATUS", rows + NoneOf(stay_->statusRows()),
-                            {int64_t{in_.year}, int64_t{in_.period}});
+            file_.carryJoined("LEA_FORMS_STATUS", rows + " WHERE 1" + NoneOf(stay_->statusRows()),
+                              {int64_t{in_.year}, int64_t{in_.period}});
         run(c_, "DROP TABLE temp.export_picked");
         return unmoved;
     }
@@ -215,18 +216,31 @@ class FileContent {
         run(c_,
             "CREATE INDEX temp.export_names_key ON export_names (FISCAL_YEAR, COUNTY_ID, "
             "SCHOOL_DISTRICT_ID, SCHOOL_ID)");
+        // The status rows in the contents' order first, then the contents in that order: the
+        // sort takes the row ids alone, each form's name by its rank (the catalogue's order of
+        // the names, without regard to case), not the whole rows.
         run(c_,
-            "INSERT INTO main.EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, "
+            "CREATE TABLE temp.export_forms (FORM_NO LONG PRIMARY KEY, FORM_NAME, name_rank)");
+        run(c_,
+            "INSERT INTO temp.export_forms SELECT FORM_NO, FORM_NAME, dense_rank() OVER (ORDER BY "
+            "FORM_NAME) FROM working.OSB_VEMO_FORMS");
+        run(c_,
+            "CREATE TABLE temp.export_order AS SELECT s.rowid AS r, f.FORM_NAME AS name FROM "
+            "main.LEA_FORMS_STATUS s CROSS JOIN temp.export_forms f ON f.FORM_NO = s.FORM_NO "
+            "ORDER BY f.name_rank, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, s.FORM_NO");
+        run(c_,
+            "INSERT INTO main.EXPORT_FILE_INFO SELECT o.name, s.FISCAL_YEAR, s.PERIOD_ID, "
             "s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, l.SCHOOL_NAME, "
             "l.SCHOOL_DISTRICT_NAME, s.CERTIFICATE_NUMBER, ?, ?, ?, ?, ?, '' FROM "
-            "main.LEA_FORMS_STATUS s CROSS JOIN working.OSB_VEMO_FORMS f ON f.FORM_NO = "
-            "s.FORM_NO CROSS JOIN temp.export_names l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND "
-            "l.COUNTY_ID = s.COUNTY_ID AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND "
-            "l.SCHOOL_ID = s.SCHOOL_ID ORDER BY f.FORM_NAME, s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, "
-            "s.SCHOOL_ID",
+            "temp.export_order o CROSS JOIN main.LEA_FORMS_STATUS s ON s.rowid = o.r CROSS JOIN "
+            "temp.export_names l ON l.FISCAL_YEAR = s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID "
+            "AND l.SCHOOL_DISTRICT_ID = s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID ORDER "
+            "BY o.rowid",
             {vb::Variant(in_.stamp), vb::Variant(in_.username),
              vb::Variant(ContactPhone(in_.phone)), vb::Variant(ContactFax(in_.fax)),
              vb::Variant(email())});
+        run(c_, "DROP TABLE temp.export_order");
+        run(c_, "DROP TABLE temp.export_forms");
         run(c_, "DROP TABLE temp.export_names");
         file_.setAside("EXPORT_FILE_INFO");
         run(c_,
@@ -243,8 +257,9 @@ class FileContent {
     }
 
     // The LEAs the contents list, by group, each once (temp.export_listed, keyed by the group
-    // first): what the notes and the form tables look their rows up by, a group's LEAs read
-    // without reading the other groups' rows.
+    // first): what the form tables look their rows up by, a group's LEAs read without reading
+    // the other groups' rows. The contents come in that order already (the period is the same
+    // for every row), so the rows go in at the end of the key.
     void listLeas() {
         run(c_,
             "CREATE TABLE temp.export_listed (form_group_name TEXT COLLATE NOCASE, FISCAL_YEAR, "
@@ -252,18 +267,21 @@ class FileContent {
             "FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)) WITHOUT ROWID");
         run(c_,
             "INSERT OR IGNORE INTO temp.export_listed SELECT form_group_name, FISCAL_YEAR, "
-            "PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM main.EXPORT_FILE_INFO ORDER "
-            "BY 1, 2, 3, 4, 5, 6");
+            "PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM main.EXPORT_FILE_INFO");
     }
 
-    // Notes travel for the exported pairs only; other LEAs' notes stay in the installation.
+    // Notes travel for the exported pairs only; other LEAs' notes stay in the installation. The
+    // contents set aside are read in the order of their LEA's key (their index for the stamps),
+    // which is the notes' own: each page of the notes' key is read once, not once a group.
     void carryNotes() {
         file_.carryRows("VEMO_FORM_NOTES",
-                        "SELECT n.rowid FROM temp.export_listed e JOIN "
-                        "working.VEMO_FORM_NOTES n ON e.form_group_name = n.FORM_NAME AND "
-                        "e.FISCAL_YEAR = n.FISCAL_YEAR AND e.PERIOD_ID = n.PERIOD_ID AND "
-                        "e.COUNTY_ID = n.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = n.SCHOOL_DISTRICT_ID "
-                        "AND e.SCHOOL_ID = n.SCHOOL_ID");
+                        "SELECT n.rowid FROM aside.EXPORT_FILE_INFO e INDEXED BY "
+                        "export_contents_key CROSS JOIN working.VEMO_FORM_NOTES n ON "
+                        "e.form_group_name = n.FORM_NAME AND e.FISCAL_YEAR = n.FISCAL_YEAR AND "
+                        "e.PERIOD_ID = n.PERIOD_ID AND e.COUNTY_ID = n.COUNTY_ID AND "
+                        "e.SCHOOL_DISTRICT_ID = n.SCHOOL_DISTRICT_ID AND e.SCHOOL_ID = "
+                        "n.SCHOOL_ID ORDER BY e.FISCAL_YEAR, e.PERIOD_ID, e.COUNTY_ID, "
+                        "e.SCHOOL_DISTRICT_ID, e.SCHOOL_ID, e.form_group_name");
     }
 
     // The form tables and their companions take the rows of the LEAs listed in the contents

@@ -61,6 +61,13 @@ class ExportFileTest : public ::testing::Test {
         recorded = rwtest::query(prepared.record, "SELECT * FROM EXPORT_FILE_INFO ORDER BY rowid");
         return prepared;
     }
+    // The working database's row id of a form's status row in a district.
+    int64_t rowOf(int form, int district) {
+        return std::stoll(rwtest::column(db.databasePath(),
+                                         "SELECT rowid FROM LEA_FORMS_STATUS WHERE FORM_NO = " +
+                                             std::to_string(form) + " AND SCHOOL_DISTRICT_ID = " +
+                                             std::to_string(district))[0]);
+    }
     rwtest::Rows file(const std::string& s) { return rwtest::query(opened.path(), s); }
     std::vector<std::string> col(const std::string& s) { return rwtest::column(opened.path(), s); }
 
@@ -135,12 +142,6 @@ TEST_F(ExportFileTest, StatusRowsByTheRowIdsReadOrElseByTheirKeys) {
     status(41, 98765, 9801001);
     status(25, 98765, 0);  // turned down
     status(21, 98711, 0);  // another district's
-    auto rowOf = [&](int form, int district) {
-        return std::stoll(rwtest::column(db.databasePath(),
-                                         "SELECT rowid FROM LEA_FORMS_STATUS WHERE FORM_NO = " +
-                                             std::to_string(form) + " AND SCHOOL_DISTRICT_ID = " +
-                                             std::to_string(district))[0]);
-    };
     const int64_t ours = rowOf(21, 98765), charter = rowOf(41, 98765), down = rowOf(25, 98765),
                   theirs = rowOf(21, 98711);
     const struct {
@@ -200,14 +201,22 @@ TEST_F(ExportFileTest, CountyOfficeLeavesChartersFilledByTheirDistrictAndAuditor
     coe.logonGroup = 2;
     coe.districtId = 10980;
     coe.pairs = {{50, 98711, 9801002, 98}, {50, 98765, 9801001, 98}};
-    auto prepared = build(coe);
-    ASSERT_EQ(prepared.exported.size(), 1u);
-    EXPECT_EQ(prepared.exported[0].pair.districtId, 98765);
-    EXPECT_EQ(col("SELECT COUNT(*) FROM ImportContactInfo"), std::vector<std::string>{"1"});
+    // The status rows found by their keys, and by the row ids the run read them under.
+    for (const bool byRowIds : {false, true}) {
+        SCOPED_TRACE(byRowIds ? "by row ids" : "by keys");
+        if (byRowIds) coe.pairRows = {rowOf(50, 98711), rowOf(50, 98765)};
+        auto prepared = build(coe);
+        ASSERT_EQ(prepared.exported.size(), 1u);
+        EXPECT_EQ(prepared.exported[0].pair.districtId, 98765);
+        EXPECT_EQ(file("SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS"),
+                  (rwtest::Rows{{"98765", "9801001"}}));
+        EXPECT_EQ(col("SELECT COUNT(*) FROM ImportContactInfo"), std::vector<std::string>{"1"});
+    }
 
     ExportFileInput auditor = coe;
     auditor.logonGroup = 7;
     auditor.pairs = {{29, 10980, 0, 98}};
+    auditor.pairRows.clear();
     build(auditor);
     EXPECT_EQ(col("SELECT COUNT(*) FROM ImportContactInfo"), std::vector<std::string>{"0"});
     EXPECT_EQ(col("SELECT TYPE FROM VemoLeaNotes"), std::vector<std::string>{"TAX"});
