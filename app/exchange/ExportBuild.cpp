@@ -455,18 +455,29 @@ void ExportBuild::keys(const std::string& name, const std::vector<std::string>& 
     std::sort(sorted.begin(), sorted.end(), [width](const int64_t* a, const int64_t* b) {
         return std::lexicographical_compare(a, a + width, b, b + width);
     });
-    const std::string sql = "INSERT OR IGNORE INTO " + table + " VALUES (" + marks + ")";
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
-    for (const int64_t* row : sorted) {
-        for (size_t i = 0; i < width; ++i) sqlite3_bind_int64(st, static_cast<int>(i) + 1, row[i]);
-        if (sqlite3_step(st) != SQLITE_DONE) {
-            sqlite3_finalize(st);
-            fail(sql);
-        }
+    // Many rows a statement: the statement's own round for each row is most of a row's cost.
+    constexpr size_t kRowsAStatement = 64;
+    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+    auto prepare = [&](size_t rows) {
+        std::string sql = "INSERT OR IGNORE INTO " + table + " VALUES ";
+        for (size_t r = 0; r < rows; ++r) sql += (r ? ", (" : "(") + marks + ")";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
+        return Statement(st, sqlite3_finalize);
+    };
+    Statement full(nullptr, sqlite3_finalize);
+    for (size_t at = 0; at < sorted.size(); at += kRowsAStatement) {
+        const size_t rows = std::min(kRowsAStatement, sorted.size() - at);
+        if (rows == kRowsAStatement && !full) full = prepare(rows);
+        Statement tail = rows == kRowsAStatement ? Statement(nullptr, sqlite3_finalize)
+                                                 : prepare(rows);
+        sqlite3_stmt* st = tail ? tail.get() : full.get();
+        int param = 1;
+        for (size_t r = at; r < at + rows; ++r)
+            for (size_t i = 0; i < width; ++i) sqlite3_bind_int64(st, param++, sorted[r][i]);
+        if (sqlite3_step(st) != SQLITE_DONE) fail("INSERT INTO " + table);
         sqlite3_reset(st);
     }
-    sqlite3_finalize(st);
 }
 
 void ExportBuild::throwIfWriteRefused() const {

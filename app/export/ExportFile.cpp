@@ -156,14 +156,15 @@ class FileContent {
     }
 
     // The pairs the file carries, in the order of the input, each with its NUM_RECORD; set aside
-    // for the stamps (aside.export_stamped), each once.
+    // for the stamps (aside.export_stamped), each once. The file's status rows are all of the
+    // period: each read takes them in the order stored, not by the key's index.
     void listExported() {
         std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, int32_t> records;
         sqlite3* h = c_->handle();
         sqlite3_stmt* st = nullptr;
         const char* sql =
             "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD FROM "
-            "main.LEA_FORMS_STATUS WHERE FISCAL_YEAR = ?1 AND PERIOD_ID = ?2";
+            "main.LEA_FORMS_STATUS NOT INDEXED WHERE FISCAL_YEAR = ?1 AND PERIOD_ID = ?2";
         if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
             throw vb::Err(ado::adErrProvider, std::string(sqlite3_errmsg(h)), "ado");
         sqlite3_bind_int64(st, 1, in_.year);
@@ -186,8 +187,8 @@ class FileContent {
         // that the stamps find their rows without a search of the key.
         run(c_,
             "CREATE TABLE aside.export_stamped AS SELECT rowid AS r, COUNTY_ID, "
-            "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM main.LEA_FORMS_STATUS WHERE FISCAL_YEAR = "
-            "? AND PERIOD_ID = ? ORDER BY rowid",
+            "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM main.LEA_FORMS_STATUS NOT INDEXED WHERE "
+            "FISCAL_YEAR = ? AND PERIOD_ID = ? ORDER BY rowid",
             {in_.year, in_.period});
     }
 
