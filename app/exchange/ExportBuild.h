@@ -97,8 +97,9 @@ class ExportBuild {
 
     // The same with the rows a join yields, each at most once, read value by value: `from` is
     // what follows FROM, in which the working table's rows go by "w", with `values` bound in
-    // order; for a few rows found by a join (by row id, say), without the set of their row ids
-    // made first. For tables with row ids only. Returns how many rows the file took.
+    // order; for rows found by a join (by row id, say) where most of the table stays, without
+    // the set of their row ids made first. For tables with row ids only. Returns how many rows
+    // the file took.
     int64_t carryJoined(const std::string& table, const std::string& from,
                         const std::vector<Value>& values = {});
 

@@ -135,8 +135,8 @@ class FileContent {
         }
         file_.keys("export_picked", {"k_row", "k_county", "k_district", "k_school", "k_form"},
                    cells);
-        // The key only compared ("+"): each row is found by its row id, and read once more
-        // only to be carried.
+        // The key only compared ("+"): each row is found by its row id, once to count the rows
+        // still as read and once as the file takes it.
         const std::string rows =
             "temp.export_picked k JOIN working.LEA_FORMS_STATUS w ON w.rowid = k.k_row AND "
             "+w.FISCAL_YEAR = ? AND +w.PERIOD_ID = ? AND +w.COUNTY_ID = k.k_county AND "
