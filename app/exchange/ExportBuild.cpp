@@ -298,27 +298,38 @@ bool ExportBuild::carried(const std::string& table) const {
 
 void ExportBuild::carry(const std::string& table, const std::string& where,
                         const std::vector<Value>& values) {
-    carryLeaving(table, where, "", values);
+    make(table, false, [&](const Table& t) { carryLeaving(t, where, "", values); });
 }
 
 void ExportBuild::carryRows(const std::string& table, const std::string& rowids,
                             const std::vector<Value>& values) {
-    const auto found = tables_.find(upper(table));
-    if (found != tables_.end() && !found->second.rowid)
-        throw vb::Err(ado::adErrProvider, "table " + table + " has no row ids", "ado");
-    carryLeaving(table, "", rowids, values);
+    make(table, true, [&](const Table& t) { carryLeaving(t, "", rowids, values); });
 }
 
-void ExportBuild::carryLeaving(const std::string& table, const std::string& where,
-                               const std::string& rowids, const std::vector<Value>& values) {
+void ExportBuild::carryJoined(const std::string& table, const std::string& from,
+                              const std::vector<Value>& values) {
+    make(table, true, [&](const Table& t) { insertRead(t, from, values); });
+}
+
+void ExportBuild::make(const std::string& table, bool byRowIds,
+                       const std::function<void(const Table&)>& fill) {
     const std::string key = upper(table);
-    auto found = tables_.find(key);
+    const auto found = tables_.find(key);
     if (found == tables_.end())
         throw vb::Err(ado::adErrProvider, "no such table: " + table, "ado");
+    if (byRowIds && !found->second.rowid)
+        throw vb::Err(ado::adErrProvider, "table " + table + " has no row ids", "ado");
     if (carried_.count(key))
         throw vb::Err(ado::adErrProvider, "table " + table + " already exists", "ado");
     const Table& t = found->second;
     exec(t.sql, t.sql);
+    fill(t);
+    for (const std::string& extra : t.extras) exec(extra, extra);
+    carried_.insert(key);
+}
+
+void ExportBuild::carryLeaving(const Table& t, const std::string& where,
+                               const std::string& rowids, const std::vector<Value>& values) {
     const std::string source = "working." + quoted(t.name), target = "main." + quoted(t.name);
     // The rows that leave, each under its own row id, read value by value.
     auto some = [&](const std::string& condition) {
@@ -376,8 +387,6 @@ void ExportBuild::carryLeaving(const std::string& table, const std::string& wher
         }
         exec("DROP TABLE temp.export_carried", "DROP TABLE temp.export_carried");
     }
-    for (const std::string& extra : t.extras) exec(extra, extra);
-    carried_.insert(key);
 }
 
 void ExportBuild::insertRead(const Table& t, const std::string& from,
@@ -396,25 +405,6 @@ void ExportBuild::insertRead(const Table& t, const std::string& from,
     run("INSERT INTO main." + quoted(t.name) + " (rowid" + columns + ") SELECT w.rowid" + picked +
             " FROM " + from,
         values);
-}
-
-int64_t ExportBuild::carryJoined(const std::string& table, const std::string& from,
-                                 const std::vector<Value>& values) {
-    const std::string key = upper(table);
-    const auto found = tables_.find(key);
-    if (found == tables_.end())
-        throw vb::Err(ado::adErrProvider, "no such table: " + table, "ado");
-    if (!found->second.rowid)
-        throw vb::Err(ado::adErrProvider, "table " + table + " has no row ids", "ado");
-    if (carried_.count(key))
-        throw vb::Err(ado::adErrProvider, "table " + table + " already exists", "ado");
-    const Table& t = found->second;
-    exec(t.sql, t.sql);
-    insertRead(t, from, values);
-    const int64_t n = sqlite3_changes64(handle());
-    for (const std::string& extra : t.extras) exec(extra, extra);
-    carried_.insert(key);
-    return n;
 }
 
 void ExportBuild::setAside(const std::string& table) {
@@ -465,13 +455,12 @@ void ExportBuild::keys(const std::string& name, const std::vector<std::string>& 
         if (sqlite3_prepare_v2(handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sql);
         return Statement(st, sqlite3_finalize);
     };
-    Statement full(nullptr, sqlite3_finalize);
+    Statement full(nullptr, sqlite3_finalize), tail(nullptr, sqlite3_finalize);
     for (size_t at = 0; at < sorted.size(); at += kRowsAStatement) {
         const size_t rows = std::min(kRowsAStatement, sorted.size() - at);
-        if (rows == kRowsAStatement && !full) full = prepare(rows);
-        Statement tail = rows == kRowsAStatement ? Statement(nullptr, sqlite3_finalize)
-                                                 : prepare(rows);
-        sqlite3_stmt* st = tail ? tail.get() : full.get();
+        Statement& statement = rows == kRowsAStatement ? full : tail;  // a short one is the last
+        if (!statement) statement = prepare(rows);
+        sqlite3_stmt* st = statement.get();
         int param = 1;
         for (size_t r = at; r < at + rows; ++r)
             for (size_t i = 0; i < width; ++i) sqlite3_bind_int64(st, param++, sorted[r][i]);

@@ -23,6 +23,7 @@
 // file was in and the system's error number, never the working database's path.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -98,10 +99,9 @@ class ExportBuild {
     // The same with the rows a join yields, each at most once, read value by value: `from` is
     // what follows FROM, in which the working table's rows go by "w", with `values` bound in
     // order; for rows found by a join (by row id, say) where most of the table stays, without
-    // the set of their row ids made first. For tables with row ids only. Returns how many rows
-    // the file took.
-    int64_t carryJoined(const std::string& table, const std::string& from,
-                        const std::vector<Value>& values = {});
+    // the set of their row ids made first. For tables with row ids only.
+    void carryJoined(const std::string& table, const std::string& from,
+                     const std::vector<Value>& values = {});
 
     // Makes the working database's table in "aside" as it defines it (its indexes and triggers
     // left out) and copies the file's rows of it there whole, each under its row id. A table not
@@ -140,9 +140,14 @@ class ExportBuild {
     [[noreturn]] void fail(const std::string& what) const;
     // Runs a statement with `values` bound in order: the first column of its first row, or 0.
     int64_t run(const std::string& sql, const std::vector<Value>& values = {}) const;
-    // The carry, the leaving rows given by `where` over "w" or else by the query `rowids`.
-    void carryLeaving(const std::string& table, const std::string& where,
-                      const std::string& rowids, const std::vector<Value>& values);
+    // Makes the working database's table in the file (raising for one it lacks, one carried
+    // already, and with `byRowIds` one without row ids), has `fill` carry its rows, then adds
+    // its indexes and triggers.
+    void make(const std::string& table, bool byRowIds,
+              const std::function<void(const Table&)>& fill);
+    // The carry's rows, those given by `where` over "w" or else by the query `rowids`.
+    void carryLeaving(const Table& t, const std::string& where, const std::string& rowids,
+                      const std::vector<Value>& values);
     // Inserts the rows of `from` (the working table's rows by "w") into the file's table, each
     // under its row id, value by value.
     void insertRead(const Table& t, const std::string& from, const std::vector<Value>& values);
