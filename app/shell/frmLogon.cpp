@@ -254,8 +254,10 @@ void frmLogon::cmdLogon_Click() {
     });
     if (!moved) return;
     if (!copyContactScope()) return;
-    Unload();
+    // The main window first: the keys struck behind the Enter are its own (a window shown in
+    // place of one that goes).
     frmMain::Instance().Show();
+    Unload();
 }
 
 bool frmLogon::copyContactScope() {
@@ -340,8 +342,9 @@ bool frmLogon::copyContactScope() {
 void frmLogon::cmdNewUser_Click() {
     vb::Procedure proc(kModule, "cmdNewUser_Click");
     proc.step([&] { appState().ContactWindowMode = "New User"; });
-    proc.step([&] { Unload(); });
+    // New User first, in the logon's place (see cmdLogon_Click).
     proc.step([&] { frmNewUser::Shared().Show(); });
+    proc.step([&] { Unload(); });
 }
 
 void frmLogon::cmdGetLatest_Click() {

@@ -121,6 +121,8 @@ bool Form::unloadWith(int mode) {
         if (!cancel) Form_Unload(cancel);
     }
     if (cancel) return false;
+    // A window shown in its place takes the keys struck from now on.
+    focus::windowGoing(*this);
     loaded_ = false;
     if (modalDepth_ > 0) {
         QDialog::done(0);

@@ -54,6 +54,13 @@ QMargins frameMargins(const QWidget& window) {
     return margins;
 }
 
+// Moves `window` so that its frame's top left corner is at `frame`. A window that has no frame of
+// its own yet is put where its inside goes: the window manager puts the frame around it.
+void moveFrameTo(QWidget& window, QPoint frame, QMargins margins) {
+    const bool framed = window.frameGeometry() != window.geometry();
+    window.move(framed ? frame : frame + QPoint(margins.left(), margins.top()));
+}
+
 }  // namespace
 
 void fitToScreen(QWidget& window) {
@@ -65,17 +72,14 @@ void fitToScreen(QWidget& window) {
                                       window.minimumSize().expandedTo(window.minimumSizeHint()));
     if (fitted.size() != inner.size()) window.resize(fitted.size());
     if (fitted.topLeft() != inner.topLeft())
-        window.move(fitted.topLeft() - QPoint(margins.left(), margins.top()));
+        moveFrameTo(window, fitted.topLeft() - QPoint(margins.left(), margins.top()), margins);
 }
 
 void placeOver(QWidget& window, const QWidget& owner) {
     const QMargins margins = frameMargins(window);
     QRect frame(QPoint(), window.size().grownBy(margins));
     frame.moveCenter(windowFrame(owner).center());
-    // A window that has no frame of its own yet is put where its inside goes: the window manager
-    // puts the frame around it.
-    const bool framed = window.frameGeometry() != window.geometry();
-    window.move(framed ? frame.topLeft() : frame.topLeft() + QPoint(margins.left(), margins.top()));
+    moveFrameTo(window, frame.topLeft(), margins);
 }
 
 namespace {

@@ -47,7 +47,8 @@ QRect windowFrame(const QWidget& window);
 QRect fittedToRoom(QRect window, QMargins margins, QRect room, QSize least);
 
 // fittedToRoom for a window about to be shown on its screen: its frame's margins as the window
-// manager puts them on (those of a window shown before it, while it has none yet).
+// manager puts them on (those of a window shown before it, while it has none yet; such a window
+// is placed by its inside, and the window manager puts the frame around it).
 void fitToScreen(QWidget& window);
 
 // A window about to be shown over the middle of `owner`: its frame's middle on the owner's

@@ -34,7 +34,41 @@ class KeysReachTheirWindow : public DesktopWalk, public ::testing::WithParamInte
         main_ = *main;
         return main_;
     }
+    // The program started: its logon window.
+    std::optional<Window> logonShown() {
+        if (!program_.start()) return failed("the program did not start");
+        const auto logon = program_.logonWindow();
+        if (!logon) return failed("no logon window");
+        return logon;
+    }
+    // The logon window with the walk's contact picked in its list, before the Enter.
+    std::optional<Window> logonPicked(const Walk& w) {
+        const auto logon = logonShown();
+        if (!logon) return std::nullopt;
+        desktop_.type(w.contact, 5);
+        if (!program_.waitForSnapshot([&](const Snapshot& s) {
+                const Control* list = s.control(logon->id, "dcmUser");
+                return list && list->text == w.contact;
+            }))
+            return failed("the logon's list did not pick the contact");
+        return logon;
+    }
     std::optional<Window> screenOpen(const Walk& w) { return openScreenPastNotices(w); }
+    // The window manager held, `opening` sent; once the program shows a window whose title holds
+    // `title` (the window manager has not mapped it yet), `text` typed and `keys` struck, then the
+    // window manager let go.
+    void whileUnmapped(const char* opening, const char* title, const char* text, const char* keys) {
+        ASSERT_TRUE(desktop_.holdWindowManager(true));
+        desktop_.key(opening, 5);
+        EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+            return std::any_of(s.windows.begin(), s.windows.end(), [&](const Snapshot::Top& w) {
+                return w.title.contains(QString::fromUtf8(title));
+            });
+        })) << "the program did not show " << title;
+        if (*text) desktop_.type(text, 5);
+        if (*keys) desktop_.key(keys, 5);
+        ASSERT_TRUE(desktop_.holdWindowManager(false));
+    }
     // Logged on, and the window that the File menu's keys open (`keys`, its title `title`),
     // active.
     std::optional<Window> openedByKeys(const Walk& w, const char* keys, const char* title) {
@@ -194,6 +228,43 @@ const std::vector<Row>& screenRows() {
              };
              EXPECT_EQ(at(back->window(main->id)->rect), at(before->rect));
              EXPECT_EQ(at(t.desktop().geometry(main->id)), at(before->rect));
+         }},
+        // The main window is shown in the logon's place: the keys struck behind the Enter are
+        // its own, never lost in between.
+        {"TheLogonsReturnThenThePeriodMenusKeys",
+         [](KeysReachTheirWindow& t) { return t.logonPicked(walkOf(kDistrict)); }, "Return", "",
+         "alt+p 2", "", "", "Rollwerk MAIN MENU",
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             EXPECT_TRUE(t.desktop().waitForWindow(QRegularExpression("MAIN MENU .* P-2$")))
+                 << "the keys behind the Enter did not reach the main window";
+             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Logon$")));
+         }},
+        // The same keys struck once the program has shown the main window and before the window
+        // manager (held) has mapped it: the logon, still up, takes them for it.
+        {"TheLogonsReturnThenThePeriodMenusKeysBeforeTheMainWindowIsMapped",
+         [](KeysReachTheirWindow& t) { return t.logonPicked(walkOf(kDistrict)); }, "", "", "", "",
+         "", "Rollwerk MAIN MENU",
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             EXPECT_TRUE(t.desktop().waitForWindow(QRegularExpression("MAIN MENU .* P-2$")))
+                 << "the keys behind the Enter did not reach the main window";
+         },
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             t.whileUnmapped("Return", "MAIN MENU", "", "alt+p 2");
+         }},
+        // New User is shown in the logon's place: the name typed before the window manager has
+        // mapped it is in its first box.
+        {"TheLogonsNewUserThenANameBeforeItIsMapped",
+         [](KeysReachTheirWindow& t) { return t.logonShown(); }, "", "", "", "", "", "New User",
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             const auto user = t.desktop().waitForWindow(QRegularExpression("^New User$"));
+             ASSERT_TRUE(user);
+             EXPECT_TRUE(t.program().waitForSnapshot([&](const Snapshot& s) {
+                 const Control* name = s.control(user->id, "txtContact");
+                 return name && name->focus && name->text == "Pat Rowe";
+             })) << "the name typed behind Alt+N was lost";
+         },
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             t.whileUnmapped("alt+n", "New User", "Pat Rowe", "");
          }},
         {"AScreenClosedThenThePeriodMenusKeysDuringThePleaseWait",
          [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kDistrict)); }, "ctrl+e", "",

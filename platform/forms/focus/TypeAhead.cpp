@@ -227,6 +227,35 @@ class Queue : public QObject {
         return top && refusedByBox(top, static_cast<QKeyEvent*>(event)->key());
     }
 
+    // The window system's focus, on `window` about to hide, to the window being opened once it is
+    // mapped (windowGoing).
+    void going(QWidget& window) {
+        if (!system.takeFocus || !system.holdFocusFor || !system.focused ||
+            !system.focused(window))
+            return;
+        const Opening* o = opening();
+        QPointer<QWidget> next = o ? o->window : nullptr;
+        if (!next || next == &window || !next->isVisible()) return;
+        const auto mapped = [&] {
+            return next && next->isVisible() && next->windowHandle() &&
+                   next->windowHandle()->isExposed();
+        };
+        // The window manager may focus the next window while the one going is still up: a modal
+        // one would have the toolkit give the activation back to it.
+        system.holdFocusFor(next);
+        QElapsedTimer waited;
+        waited.start();
+        while (!mapped() && waited.elapsed() < kMapWaitMs)
+            QCoreApplication::processEvents(
+                QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
+        if (!mapped()) {
+            system.holdFocusFor(nullptr);
+            return;
+        }
+        qCDebug(lcKeys) << "the focus goes from" << &window << "to" << next.data();
+        system.takeFocus(*next);
+    }
+
   private:
     struct Opening {
         QPointer<QWidget> window;
@@ -558,6 +587,10 @@ void expectWindow(QWidget* window) {
 
 void notExpected(QWidget* window) {
     Queue::instance().notExpected(window);
+}
+
+void windowGoing(QWidget& window) {
+    Queue::instance().going(window);
 }
 
 void markOpenedByCommand(QWidget* dialog) {

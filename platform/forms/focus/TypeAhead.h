@@ -86,7 +86,12 @@ struct GivenKey {
 //    activate it);
 //  - now: the window system's clock in milliseconds, steady (the program's own when not given);
 //  - screenReader: a screen reader listens to the keys, through the toolkit's bridge to it,
-//    which holds each key until the screen reader answers (the toolkit's own word when not given).
+//    which holds each key until the screen reader answers (the toolkit's own word when not given);
+//  - holdFocusFor: from now on the window system's word that `window` has the focus is held back
+//    from the toolkit (windowGoing: the toolkit would hand it to the modal window going); nullptr:
+//    no longer, what was held back goes on;
+//  - takeFocus: the window system's focus to `window`, which it has mapped (what was held back for
+//    it goes on instead, when the focus is on it already).
 // Any part may be left empty: nothing is given again without giveAgain; without focused every
 // window counts as focused.
 struct KeySystem {
@@ -95,6 +100,8 @@ struct KeySystem {
     std::function<bool(const QWidget& window)> demandsAttention;
     std::function<qint64()> now;
     std::function<bool()> screenReader;
+    std::function<void(QWidget* window)> holdFocusFor;
+    std::function<void(QWidget& window)> takeFocus;
 };
 void setKeySystem(KeySystem system);
 
@@ -120,6 +127,14 @@ bool filterInput(QObject* watched, QEvent* event);
 // the focus. notExpected: it will not show after all (its load unloaded it), or it is done.
 void expectWindow(QWidget* window);
 void notExpected(QWidget* window);
+
+// `window`, which has the window system's focus, is about to hide. When the window being opened
+// is shown already (a window shown in place of one that goes: shown first, the other unloaded
+// after), the focus goes to it first, once the window system has mapped it (waited for
+// kMapWaitMs at most): between one window's going and the window manager's focusing of the next
+// the window system gives the keys struck meanwhile to no window at all.
+void windowGoing(QWidget& window);
+constexpr int kMapWaitMs = 2000;
 
 // A dialog the program opens at the clerk's command (a file dialog, Printer Setup): not a box.
 void markOpenedByCommand(QWidget* dialog);

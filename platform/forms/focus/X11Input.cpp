@@ -108,7 +108,15 @@ class Reader : public QAbstractNativeEventFilter {
                     focused_ = 0;
                 }
                 focusMoved();
-                return false;
+                if (handingTo_ == 0 || focus->event != handingTo_) return false;
+                // Held back until the hand-over (the toolkit never saw the focus come in, so it
+                // is not told that it went either).
+                if (kind == XCB_FOCUS_IN) {
+                    withheld_ = QByteArray(reinterpret_cast<const char*>(focus), sizeof *focus);
+                } else {
+                    withheld_.clear();
+                }
+                return true;
             }
             default:
                 return false;
@@ -140,6 +148,41 @@ class Reader : public QAbstractNativeEventFilter {
         xcb_flush(connection_);
     }
 
+    void holdFocusFor(QWidget* window) {
+        handingTo_ = window ? static_cast<xcb_window_t>(window->winId()) : 0;
+        if (!window) giveWithheld();
+    }
+
+    void takeFocus(QWidget& window) {
+        const auto id = static_cast<xcb_window_t>(window.winId());
+        const bool focusedAlready = !withheld_.isEmpty() && focused_ == id;
+        handingTo_ = 0;
+        if (focusedAlready) {
+            giveWithheld();
+            return;
+        }
+        withheld_.clear();
+        // The program holds the focus (it is on the window going): a window of its own may take
+        // it without the window manager, as the protocol allows.
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+
+    // The focus's coming in that was held back goes to the toolkit, through the server, after
+    // whatever the program does before it reads its events again.
+    void giveWithheld() {
+        if (withheld_.size() != sizeof(xcb_focus_in_event_t)) {
+            withheld_.clear();
+            return;
+        }
+        xcb_focus_in_event_t focus;
+        std::memcpy(&focus, withheld_.constData(), sizeof focus);
+        withheld_.clear();
+        xcb_send_event(connection_, 0, focus.event, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&focus));
+        xcb_flush(connection_);
+    }
+
     // The window manager's state of `window` holds "demands attention" (asked at once: it
     // changes seldom).
     bool demandsAttention(xcb_window_t window) {
@@ -165,6 +208,8 @@ class Reader : public QAbstractNativeEventFilter {
     xcb_atom_t netWmState_ = XCB_ATOM_NONE;
     xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
     QSet<xcb_window_t> attention_;  // the program's windows demanding attention
+    xcb_window_t handingTo_ = 0;    // a hand-over under way: the focus's coming in held back
+    QByteArray withheld_;           // the focus's coming in held back (empty: none)
 };
 
 Reader*& reader() {
@@ -188,7 +233,10 @@ void install() {
                       return reader()->attention_.contains(
                           static_cast<xcb_window_t>(window.internalWinId()));
                   },
-                  {}});
+                  {},
+                  {},
+                  [](QWidget* window) { reader()->holdFocusFor(window); },
+                  [](QWidget& window) { reader()->takeFocus(window); }});
 }
 
 bool reportsFocus() {
