@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QWidget>
 
+#include "forms/focus/TypeAhead.h"
+
 namespace forms {
 
 QRect windowFrame(const QWidget& window) {
@@ -138,6 +140,7 @@ void setMousePointer(QWidget* widget, int pointer) {
 }
 
 void DoEvents() {
+    focus::InputHeldOff heldOff;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

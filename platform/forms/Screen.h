@@ -59,7 +59,8 @@ void placeOver(QWidget& window, const QWidget& owner);
 // Processes the pending events (paint, timers, the window system's) and returns. The clerk's keys
 // and clicks wait: given while a command runs (a busy spell, its "Please Wait"), they are the
 // toolkit's to handle once the program waits for input again, on what the windows show then,
-// never on the state from before the command's last steps.
+// never on the state from before the command's last steps (keys held for a window wait too,
+// InputHeldOff).
 void DoEvents();
 
 }  // namespace forms

@@ -94,6 +94,7 @@ class Queue : public QObject {
     quint64 comingSince = 0;  // when the announcement began
     quint64 clock = 0;
     int raisedScopes = 0;      // RaisedOnItsOwn scopes alive
+    int inputHeldOff = 0;      // InputHeldOff scopes alive
     bool raisedTaken = false;  // their first window has come
 
     void replaceSystem(KeySystem s) {
@@ -245,9 +246,12 @@ class Queue : public QObject {
         system.holdFocusFor(next);
         QElapsedTimer waited;
         waited.start();
-        while (!mapped() && waited.elapsed() < kMapWaitMs)
-            QCoreApplication::processEvents(
-                QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
+        {
+            InputHeldOff heldOff;
+            while (!mapped() && waited.elapsed() < kMapWaitMs)
+                QCoreApplication::processEvents(
+                    QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
+        }
         if (!mapped()) {
             system.holdFocusFor(nullptr);
             return;
@@ -451,7 +455,7 @@ class Queue : public QObject {
     // The table: what becomes of each key held; the first ready one is given again.
     void deliver() {
         scheduled_ = false;
-        if (inFlightTo_ || pending_ || !system.giveAgain) return;
+        if (inFlightTo_ || pending_ || inputHeldOff > 0 || !system.giveAgain) return;
         for (auto it = keys_.begin(); it != keys_.end();) {
             Held& h = *it;
             if (!h.decided && !decide(h)) {
@@ -633,6 +637,14 @@ RaisedOnItsOwn::RaisedOnItsOwn() {
 
 RaisedOnItsOwn::~RaisedOnItsOwn() {
     --Queue::instance().raisedScopes;
+}
+
+InputHeldOff::InputHeldOff() {
+    ++Queue::instance().inputHeldOff;
+}
+
+InputHeldOff::~InputHeldOff() {
+    if (--Queue::instance().inputHeldOff == 0) Queue::instance().soon();
 }
 
 DialogComing::DialogComing() {

@@ -159,6 +159,18 @@ class DialogComing {
     DialogComing& operator=(const DialogComing&) = delete;
 };
 
+// While one lives, the program lets events through without the clerk's input (DoEvents): no held
+// key is given again meanwhile, since the toolkit leaves the window system's echo of it queued
+// behind the pass while the answer after it comes, and the key would be taken for lost. The keys
+// go on once the last one ends.
+class InputHeldOff {
+  public:
+    InputHeldOff();
+    ~InputHeldOff();
+    InputHeldOff(const InputHeldOff&) = delete;
+    InputHeldOff& operator=(const InputHeldOff&) = delete;
+};
+
 // While one lives, the first window the program opens or shows is raised on its own: a box, as
 // far as the keys go (isBox). For a window shown after a wait the program announced.
 class RaisedOnItsOwn {

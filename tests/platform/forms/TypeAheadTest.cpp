@@ -20,6 +20,7 @@
 #include "forms/Form.h"
 #include "forms/NumBox.h"
 #include "forms/QtPresenter.h"
+#include "forms/Screen.h"
 #include "forms/focus/TypeAhead.h"
 #include "support/Wait.h"
 #include "support/WindowSystemKeys.h"
@@ -424,6 +425,24 @@ TEST(TypeAheadSpell, KeysTypedDuringABusySpellOrItsNoticeReachTheWindowAfterIt) 
     ASSERT_TRUE(activate(&w.form));
     ASSERT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
     EXPECT_EQ(w.form.box->text(), "123");
+    EXPECT_EQ(w.presenter.beeps, 0);
+}
+
+// While the program lets events through without the clerk's input (DoEvents), no held key is
+// given again: the window system's echo of it would wait behind the pass, and the key be taken for
+// lost. It goes once the program waits for input again.
+TEST(TypeAheadSpell, NoKeyIsGivenAgainWhileTheProgramLetsEventsThroughWithoutInput) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    w.form.box->SetFocus();
+    w.form.setEnabled(false);
+    w.keys.type(w.form, "4");
+    w.form.setEnabled(true);
+    // Passes one after another, as a command's steps let events through.
+    for (int pass = 0; pass < 3; ++pass) DoEvents();
+    EXPECT_EQ(w.form.box->text(), "") << "a key was given again inside the passes";
+    ASSERT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
+    EXPECT_EQ(w.form.box->text(), "4");
     EXPECT_EQ(w.presenter.beeps, 0);
 }
 
