@@ -400,7 +400,9 @@ TEST(TypeAheadBox, KeysBeforeABoxCouldBeReadAreDroppedWithOneBeepAndReturnAnswer
 }
 
 // Keys typed to a window busy in a spell of its own (disabled), or while the notice of a spell
-// is up, reach the window once the spell is over.
+// is up, reach the window once the spell is over, and not while the command's last steps let
+// events through without input (DoEvents): given again then, the window system's echo of a key
+// would wait behind the pass, and the key be taken for lost.
 TEST(TypeAheadSpell, KeysTypedDuringABusySpellOrItsNoticeReachTheWindowAfterIt) {
     Window w;
     ASSERT_TRUE(activate(&w.form));
@@ -410,6 +412,8 @@ TEST(TypeAheadSpell, KeysTypedDuringABusySpellOrItsNoticeReachTheWindowAfterIt) 
     QApplication::processEvents();
     EXPECT_EQ(w.form.box->text(), "");
     w.form.setEnabled(true);
+    for (int pass = 0; pass < 3; ++pass) DoEvents();
+    EXPECT_EQ(w.form.box->text(), "") << "a key was given again inside the passes";
     ASSERT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
     EXPECT_EQ(w.form.box->text(), "12");
 
@@ -425,24 +429,6 @@ TEST(TypeAheadSpell, KeysTypedDuringABusySpellOrItsNoticeReachTheWindowAfterIt) 
     ASSERT_TRUE(activate(&w.form));
     ASSERT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
     EXPECT_EQ(w.form.box->text(), "123");
-    EXPECT_EQ(w.presenter.beeps, 0);
-}
-
-// While the program lets events through without the clerk's input (DoEvents), no held key is
-// given again: the window system's echo of it would wait behind the pass, and the key be taken for
-// lost. It goes once the program waits for input again.
-TEST(TypeAheadSpell, NoKeyIsGivenAgainWhileTheProgramLetsEventsThroughWithoutInput) {
-    Window w;
-    ASSERT_TRUE(activate(&w.form));
-    w.form.box->SetFocus();
-    w.form.setEnabled(false);
-    w.keys.type(w.form, "4");
-    w.form.setEnabled(true);
-    // Passes one after another, as a command's steps let events through.
-    for (int pass = 0; pass < 3; ++pass) DoEvents();
-    EXPECT_EQ(w.form.box->text(), "") << "a key was given again inside the passes";
-    ASSERT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
-    EXPECT_EQ(w.form.box->text(), "4");
     EXPECT_EQ(w.presenter.beeps, 0);
 }
 
