@@ -7,7 +7,8 @@
 // window of the reader's own: one that is back before its key says the key is lost. The window
 // the server focused last is followed for that queue and for the windows' activations
 // (WindowEvents.h), and so is which of the program's windows the window manager marks as
-// demanding attention. Nothing on any other platform.
+// demanding attention; a window shown in place of one that goes takes the focus from the program
+// itself (TypeAhead.h, windowGoing). Nothing on any other platform.
 
 #include <QtGlobal>
 
