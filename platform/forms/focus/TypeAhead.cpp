@@ -248,9 +248,12 @@ class Queue : public QObject {
         waited.start();
         {
             InputHeldOff heldOff;
+            // Each pass sleeps until an event comes, the tick's at the latest.
+            QTimer tick;
+            tick.start(10);
             while (!mapped() && waited.elapsed() < kMapWaitMs)
-                QCoreApplication::processEvents(
-                    QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                                QEventLoop::WaitForMoreEvents);
         }
         if (!mapped()) {
             system.holdFocusFor(nullptr);
