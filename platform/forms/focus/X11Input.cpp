@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "forms/focus/TypeAhead.h"
 #include "forms/focus/WindowEvents.h"
@@ -112,9 +113,9 @@ class Reader : public QAbstractNativeEventFilter {
                 // Held back until the hand-over (the toolkit never saw the focus come in, so it
                 // is not told that it went either).
                 if (kind == XCB_FOCUS_IN) {
-                    withheld_ = QByteArray(reinterpret_cast<const char*>(focus), sizeof *focus);
+                    withheld_ = *focus;
                 } else {
-                    withheld_.clear();
+                    withheld_.reset();
                 }
                 return true;
             }
@@ -155,13 +156,12 @@ class Reader : public QAbstractNativeEventFilter {
 
     void takeFocus(QWidget& window) {
         const auto id = static_cast<xcb_window_t>(window.winId());
-        const bool focusedAlready = !withheld_.isEmpty() && focused_ == id;
         handingTo_ = 0;
-        if (focusedAlready) {
+        if (withheld_ && focused_ == id) {
             giveWithheld();
             return;
         }
-        withheld_.clear();
+        withheld_.reset();
         // The program holds the focus (it is on the window going): a window of its own may take
         // it without the window manager, as the protocol allows.
         xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
@@ -171,13 +171,9 @@ class Reader : public QAbstractNativeEventFilter {
     // The focus's coming in that was held back goes to the toolkit, through the server, after
     // whatever the program does before it reads its events again.
     void giveWithheld() {
-        if (withheld_.size() != sizeof(xcb_focus_in_event_t)) {
-            withheld_.clear();
-            return;
-        }
-        xcb_focus_in_event_t focus;
-        std::memcpy(&focus, withheld_.constData(), sizeof focus);
-        withheld_.clear();
+        if (!withheld_) return;
+        const xcb_focus_in_event_t focus = *withheld_;
+        withheld_.reset();
         xcb_send_event(connection_, 0, focus.event, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&focus));
         xcb_flush(connection_);
@@ -209,7 +205,7 @@ class Reader : public QAbstractNativeEventFilter {
     xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
     QSet<xcb_window_t> attention_;  // the program's windows demanding attention
     xcb_window_t handingTo_ = 0;    // a hand-over under way: the focus's coming in held back
-    QByteArray withheld_;           // the focus's coming in held back (empty: none)
+    std::optional<xcb_focus_in_event_t> withheld_;  // the focus's coming in held back
 };
 
 Reader*& reader() {
