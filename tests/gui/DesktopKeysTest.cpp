@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -136,12 +137,12 @@ TEST_F(DesktopKeys, ABoxClosedWhileTheWindowManagerIsSlowBringsNoNoticeAgain) {
 
     ASSERT_TRUE(desktop_.holdWindowManager(true));
     desktop_.key("Return");
-    // The program has seen the X focus leave it before the manager goes on.
+    // The box is closed before the manager goes on (the program hands the focus back to the
+    // screen itself).
     ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
-        for (const Snapshot::Top& t : s.windows) {
-            if (t.active) return false;
-        }
-        return s.window(screen->id) != nullptr;
+        return s.window(screen->id) &&
+               std::none_of(s.windows.begin(), s.windows.end(),
+                            [](const Snapshot::Top& t) { return t.title == "Rollwerk"; });
     }));
     ASSERT_TRUE(desktop_.holdWindowManager(false));
 

@@ -695,6 +695,33 @@ const std::vector<Row>& dialogRows() {
     return table;
 }
 
+// School District Attendance open, its first box clicked into.
+std::optional<Window> firstBoxOfTheScreen(KeysReachTheirWindow& t) {
+    const auto screen = t.screenOpen(walkOf(kDistrict));
+    if (screen && !t.program().clickInto(screen->id, kFirstBox)) {
+        ADD_FAILURE() << "no first box";
+        return std::nullopt;
+    }
+    return screen;
+}
+
+// The help closed, the screen active again, and its first box holding "1234": the digits typed
+// before F1 and after Escape.
+void helpClosedOnAllFourDigits(KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
+    EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
+        << "Escape did not close the help";
+    t.expectActiveOnTop(beneath, "the screen");
+    if (!t.program().waitForSnapshot([&](const Snapshot& s) {
+            const Control* c = s.control(beneath.id, kFirstBox);
+            return c && c->text == "1234";
+        })) {
+        const auto now = t.program().snapshot();
+        const Control* c = now ? now->control(beneath.id, kFirstBox) : nullptr;
+        ADD_FAILURE() << "a digit was lost or doubled: the box holds \""
+                      << (c ? c->text.toStdString() : std::string("(no box)")) << "\"";
+    }
+}
+
 // Rows whose keys open and close the help.
 const std::vector<Row>& helpRows() {
     static const std::vector<Row> table = {
@@ -734,28 +761,37 @@ const std::vector<Row>& helpRows() {
         // Ctrl+A, two digits, F1, Escape and two digits in one burst from the screen's first box:
         // the help opens and closes, and the box holds all four digits.
         {"ABurstThroughTheHelpOpeningAndClosingKeepsEveryDigitInTheBox",
-         [](KeysReachTheirWindow& t) -> std::optional<Window> {
-             const auto screen = t.screenOpen(walkOf(kDistrict));
-             if (screen && !t.program().clickInto(screen->id, kFirstBox)) {
-                 ADD_FAILURE() << "no first box";
-                 return std::nullopt;
-             }
-             return screen;
-         },
-         "ctrl+a 1 2 F1", "", "Escape 3 4", "", "", kDistrict,
-         [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
-             EXPECT_TRUE(t.desktop().waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
-                 << "Escape did not close the help";
-             t.expectActiveOnTop(beneath, "the screen");
-             if (!t.program().waitForSnapshot([&](const Snapshot& s) {
-                     const Control* c = s.control(beneath.id, kFirstBox);
-                     return c && c->text == "1234";
-                 })) {
-                 const auto now = t.program().snapshot();
-                 const Control* c = now ? now->control(beneath.id, kFirstBox) : nullptr;
-                 ADD_FAILURE() << "a digit was lost or doubled: the box holds \""
-                               << (c ? c->text.toStdString() : std::string("(no box)")) << "\"";
-             }
+         firstBoxOfTheScreen,
+         "ctrl+a 1 2 F1", "", "Escape 3 4", "", "", kDistrict, helpClosedOnAllFourDigits},
+        // The same with the window manager held from the help's Escape until the digits after it
+        // are struck once the help is gone: the program gives the focus back to the screen itself.
+        {"DigitsStruckOnceTheHelpIsGoneBeforeTheWindowManagerActsReachTheBox",
+         firstBoxOfTheScreen, "F1", "", "", "", "", kDistrict, helpClosedOnAllFourDigits,
+         [](KeysReachTheirWindow& t, const Window&, const Snapshot&) {
+             t.desktop().key("ctrl+a 1 2 F1", 5);
+             const auto help = t.desktop().waitForWindow(QRegularExpression("^Rollwerk Help$"));
+             ASSERT_TRUE(help);
+             ASSERT_TRUE(t.desktop().waitActiveOnTop(help->id)) << "the help is not on top";
+             // The pointer off the program's windows: a focus the X server falls back to would
+             // follow it there.
+             const QSize screen = t.desktop().screenSize();
+             const QPoint away(screen.width() - 1, screen.height() - 1);
+             const auto now = t.program().snapshot();
+             ASSERT_TRUE(now);
+             for (const Snapshot::Top& w : now->windows)
+                 ASSERT_FALSE(w.rect.contains(away))
+                     << w.title.toStdString() << " is under the pointer";
+             t.desktop().run("xdotool", {"mousemove", QString::number(away.x()),
+                                         QString::number(away.y())});
+             ASSERT_TRUE(t.desktop().holdWindowManager(true));
+             t.desktop().key("Escape", 5);
+             EXPECT_TRUE(t.program().waitForSnapshot([](const Snapshot& s) {
+                 return std::none_of(
+                     s.windows.begin(), s.windows.end(),
+                     [](const Snapshot::Top& w) { return w.title == "Rollwerk Help"; });
+             })) << "Escape did not close the help";
+             t.desktop().key("3 4", 5);
+             ASSERT_TRUE(t.desktop().holdWindowManager(false));
          }},
     };
     return table;

@@ -33,6 +33,7 @@ constexpr char kMappedMs[] = "rollwerkMappedMs";  // first on the screen since i
 constexpr char kBoxShownMs[] = "rollwerkBoxShownMs";
 constexpr char kOpenedByCommand[] = "rollwerkOpenedByCommand";
 constexpr char kRaisedOnItsOwn[] = "rollwerkRaisedOnItsOwn";
+constexpr char kWatched[] = "rollwerkWatched";  // its window's unmapping is watched
 // How often a wait on the clock looks again (a test's clock moves without telling).
 constexpr int kLookAgainMs = 100;
 // How long a key the toolkit was given may stay with the screen reader's bridge (which holds each
@@ -237,10 +238,6 @@ class Queue : public QObject {
         const Opening* o = opening();
         QPointer<QWidget> next = o ? o->window : nullptr;
         if (!next || next == &window || !next->isVisible()) return;
-        const auto mapped = [&] {
-            return next && next->isVisible() && next->windowHandle() &&
-                   next->windowHandle()->isExposed();
-        };
         // The window manager may focus the next window while the one going is still up: a modal
         // one would have the toolkit give the activation back to it.
         system.holdFocusFor(next);
@@ -251,15 +248,35 @@ class Queue : public QObject {
             // Each pass sleeps until an event comes, the tick's at the latest.
             QTimer tick;
             tick.start(10);
-            while (!mapped() && waited.elapsed() < kMapWaitMs)
+            while (!mapped(next) && waited.elapsed() < kMapWaitMs)
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                                 QEventLoop::WaitForMoreEvents);
         }
-        if (!mapped()) {
+        if (!mapped(next)) {
             system.holdFocusFor(nullptr);
             return;
         }
         qCDebug(lcKeys) << "the focus goes from" << &window << "to" << next.data();
+        system.takeFocus(*next);
+        handedFrom_ = &window;
+    }
+
+    // `window` is being unmapped (its window is hidden, and the window system not told yet): with
+    // the window system's focus on it, the focus goes first to the window the clerk comes back to,
+    // mapped already: the window being opened, else the window it belongs to. Between one
+    // window's unmapping and the window manager's focusing of the next, the window system gives
+    // the keys struck to no window of the program.
+    void hiding(QWidget& window) {
+        if (handedFrom_ == &window) {
+            handedFrom_ = nullptr;  // going() gave the focus away already
+            return;
+        }
+        if (!system.takeFocus || !system.focused || window.windowType() == Qt::Popup ||
+            !system.focused(window))
+            return;
+        QWidget* next = returnsTo(window);
+        if (!next) return;
+        qCDebug(lcKeys) << "the focus goes from" << &window << "to" << next;
         system.takeFocus(*next);
     }
 
@@ -268,6 +285,23 @@ class Queue : public QObject {
         QPointer<QWidget> window;
         quint64 at;
     };
+
+    static bool mapped(const QWidget* w) {
+        return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+    }
+    // The mapped window the focus goes back to when `window` goes (hiding).
+    QWidget* returnsTo(const QWidget& window) {
+        if (const Opening* o = opening(); o && o->window != &window && mapped(o->window))
+            return o->window;
+        const QWindow* handle = window.windowHandle();
+        const QWindow* up = handle ? handle->transientParent() : nullptr;
+        QWidget* owner = up ? widgetOf(up) : nullptr;
+        if (!mapped(owner) || isNotice(owner)) return nullptr;
+        // Beneath another modal window the focus is that window's: the window manager's to give.
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != &window && beneath(owner, modal)) return nullptr;
+        return owner;
+    }
 
     Queue() {
         lookAgain_.setSingleShot(true);
@@ -507,8 +541,18 @@ class Queue : public QObject {
     }
 
     void shown(QWidget* w) {
-        // Its keys seen at its window's own events (eventFilter).
-        if (QWindow* handle = w->windowHandle()) handle->installEventFilter(this);
+        // Its keys seen at its window's own events (eventFilter); its unmapping before the window
+        // system hears of it (hiding).
+        if (QWindow* handle = w->windowHandle()) {
+            handle->installEventFilter(this);
+            if (!handle->property(kWatched).toBool()) {
+                handle->setProperty(kWatched, true);
+                connect(handle, &QWindow::visibleChanged, this,
+                        [this, w = QPointer<QWidget>(w)](bool on) {
+                            if (!on && w) hiding(*w);
+                        });
+            }
+        }
         if (raisedScopes > 0 && !raisedTaken && !isNotice(w) && !isBox(w)) {
             raisedTaken = true;
             w->setProperty(kRaisedOnItsOwn, true);
@@ -556,6 +600,7 @@ class Queue : public QObject {
     // The window of a key given again and not back yet (null once it is back or its window went).
     QPointer<QWidget> inFlightTo_;
     bool scheduled_ = false;
+    QPointer<QWidget> handedFrom_;  // the window going() gave the focus away from last
 };
 
 }  // namespace
