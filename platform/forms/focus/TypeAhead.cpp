@@ -33,7 +33,6 @@ constexpr char kMappedMs[] = "rollwerkMappedMs";  // first on the screen since i
 constexpr char kBoxShownMs[] = "rollwerkBoxShownMs";
 constexpr char kOpenedByCommand[] = "rollwerkOpenedByCommand";
 constexpr char kRaisedOnItsOwn[] = "rollwerkRaisedOnItsOwn";
-constexpr char kWatched[] = "rollwerkWatched";  // its window's unmapping is watched
 // How often a wait on the clock looks again (a test's clock moves without telling).
 constexpr int kLookAgainMs = 100;
 // How long a key the toolkit was given may stay with the screen reader's bridge (which holds each
@@ -258,7 +257,6 @@ class Queue : public QObject {
         }
         qCDebug(lcKeys) << "the focus goes from" << &window << "to" << next.data();
         system.takeFocus(*next);
-        handedFrom_ = &window;
     }
 
     // `window` is being unmapped (its window is hidden, and the window system not told yet): with
@@ -267,10 +265,6 @@ class Queue : public QObject {
     // window's unmapping and the window manager's focusing of the next, the window system gives
     // the keys struck to no window of the program.
     void hiding(QWidget& window) {
-        if (handedFrom_ == &window) {
-            handedFrom_ = nullptr;  // going() gave the focus away already
-            return;
-        }
         if (!system.takeFocus || !system.focused || window.windowType() == Qt::Popup ||
             !system.focused(window))
             return;
@@ -286,6 +280,9 @@ class Queue : public QObject {
         quint64 at;
     };
 
+    void visibilityChanged(bool visible) {
+        if (QWidget* w = visible ? nullptr : widgetOf(sender())) hiding(*w);
+    }
     static bool mapped(const QWidget* w) {
         return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
     }
@@ -545,13 +542,8 @@ class Queue : public QObject {
         // system hears of it (hiding).
         if (QWindow* handle = w->windowHandle()) {
             handle->installEventFilter(this);
-            if (!handle->property(kWatched).toBool()) {
-                handle->setProperty(kWatched, true);
-                connect(handle, &QWindow::visibleChanged, this,
-                        [this, w = QPointer<QWidget>(w)](bool on) {
-                            if (!on && w) hiding(*w);
-                        });
-            }
+            connect(handle, &QWindow::visibleChanged, this, &Queue::visibilityChanged,
+                    Qt::UniqueConnection);
         }
         if (raisedScopes > 0 && !raisedTaken && !isNotice(w) && !isBox(w)) {
             raisedTaken = true;
@@ -600,7 +592,6 @@ class Queue : public QObject {
     // The window of a key given again and not back yet (null once it is back or its window went).
     QPointer<QWidget> inFlightTo_;
     bool scheduled_ = false;
-    QPointer<QWidget> handedFrom_;  // the window going() gave the focus away from last
 };
 
 }  // namespace

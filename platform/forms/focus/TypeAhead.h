@@ -133,9 +133,10 @@ void notExpected(QWidget* window);
 // after), the focus goes to it first, once the window system has mapped it (waited for
 // kMapWaitMs at most): between one window's going and the window manager's focusing of the next
 // the window system gives the keys struck meanwhile to no window at all.
-// Any window of the program that is unmapped with the focus on it (a box answered, help closed,
-// a screen unloaded) hands it first, without waiting, to the window being opened when that one is
-// mapped already, else to the window it belongs to: the window the clerk comes back to.
+// Without this call, any window of the program that is unmapped with the focus on it (a box
+// answered, help closed, a screen unloaded) hands it first, without waiting, to the window being
+// opened when that one is mapped already, else to the window it belongs to: the window the clerk
+// comes back to.
 void windowGoing(QWidget& window);
 constexpr int kMapWaitMs = 2000;
 
