@@ -123,6 +123,10 @@ void ComboBase::focusOutEvent(QFocusEvent* event) {
 void ComboBase::showPopup() {
     emit DropDown();
     QComboBox::showPopup();
+    // With nothing chosen the toolkit still makes the first row the list's current one, unmarked,
+    // so that the first Down would take the second; the first Down takes the first.
+    if (currentIndex() < 0 && view() && view()->selectionModel())
+        view()->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
     // An Escape that reaches the window while the list is open (a key typed ahead and delivered
     // to the window) is the list's too.
     if (listOpen()) window()->installEventFilter(this);

@@ -195,6 +195,33 @@ TEST(Controls, ValuesSetByCodeRaiseTheirEvents) {
     EXPECT_EQ(combo->Text(), "typed");
 }
 
+// The list opened from the keyboard: the first Down takes the first item when nothing is chosen,
+// and the one after the choice when one is, in both kinds of dropdown.
+TEST(Controls, TheFirstDownInAnOpenedListTakesTheItemAfterTheChoice) {
+    struct Case {
+        int style, chosen, expected;
+    } cases[] = {{ComboBox::DropdownList, -1, 0},
+                 {ComboBox::DropdownCombo, -1, 0},
+                 {ComboBox::DropdownList, 0, 1},
+                 {ComboBox::DropdownList, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", chosen " << c.chosen);
+        Form form;
+        auto* list = make<ComboBox>(&form, "cbo");
+        list->setStyle(c.style);
+        for (const char* t : {"School District", "Charter School", "County Office"}) list->AddItem(t);
+        list->setListIndex(c.chosen);
+        form.show();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }));
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->view()->isVisible(); }));
+        EXPECT_EQ(list->ListIndex(), c.expected);
+    }
+}
+
 TEST(Controls, ListBoxItemOperations) {
     ListBox list;
     list.setMultiSelect(ListBox::MultiSelectExtended);
