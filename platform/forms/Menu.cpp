@@ -39,7 +39,9 @@ void MenuItem::setEnabled(bool on) {
 
 void MenuItem::setChecked(bool on) {
     checked_ = on;
-    action_->setCheckable(true);
+    // Without its mark an item shows nothing beside it, like the items never marked (a checkable
+    // item would show an empty box, and be read as a check box not checked).
+    action_->setCheckable(on);
     action_->setChecked(on);
 }
 

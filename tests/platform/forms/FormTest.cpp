@@ -93,6 +93,12 @@ TEST(Form, MenusByNameAndTheirClick) {
     annual->trigger();
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(annual->Checked());  // a click does not toggle the mark; the program sets it
+    EXPECT_TRUE(annual->action()->isChecked());
+    annual->setChecked(false);  // its mark taken off, it looks like an item never marked
+    EXPECT_FALSE(annual->Checked());
+    EXPECT_EQ(annual->action()->isCheckable(), close->action()->isCheckable());
+    EXPECT_FALSE(annual->action()->isChecked());
+    annual->setChecked(true);
     annual->setEnabled(false);
     annual->trigger();
     EXPECT_EQ(clicks, 1);
