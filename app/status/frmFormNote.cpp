@@ -161,13 +161,14 @@ void frmFormNote::cmdSave_Click() {
     vb::Procedure proc(kModule, "cmdSave_Click");
     proc.step([&] {
         if (!screenHasData()) {
+            // Not stored: the text stays the box's own, and closing still asks for it.
             forms::MsgBox("Cannot save now!", forms::vbOKOnly | forms::vbInformation);
         } else {
             writeNote();
             forms::MsgBox("Notes saved", forms::vbOKOnly | forms::vbInformation);
+            remembered_ = boxTextTrimmed();
         }
     });
-    remembered_ = boxTextTrimmed();
 }
 
 void frmFormNote::cmdCancel_Click() {
@@ -206,7 +207,7 @@ void frmFormNote::cmdClose_Click() {
     });
 }
 
-void frmFormNote::Form_Unload(int& /*Cancel*/) {
+void frmFormNote::Form_Unload(int& Cancel) {
     vb::Procedure proc(kModule, "Form_Unload");
     proc.step([&] {
         if (!GParam || boxTextTrimmed() == remembered_) return;
@@ -216,12 +217,17 @@ void frmFormNote::Form_Unload(int& /*Cancel*/) {
             return;
         }
         if (!screenHasData()) {
+            // The note the clerk wants kept cannot be stored yet: the window stays with it, and
+            // only a No lets it go.
             forms::MsgBox("Cannot save now!", forms::vbOKOnly | forms::vbInformation);
+            Cancel = 1;
             return;
         }
         writeNote();
     });
-    proc.step([&] { rsNote_.reset(); });
+    proc.step([&] {
+        if (!Cancel) rsNote_.reset();
+    });
 }
 
 }  // namespace app

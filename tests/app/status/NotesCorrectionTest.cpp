@@ -50,7 +50,10 @@ class Notes : public StatusTest {
     TestPresenter presenter;
 };
 
-TEST_F(Notes, SavingNeedsTheScreensData) {
+// A note that cannot be stored yet is not let go unasked: closing asks, a Yes that cannot be
+// carried out keeps the window with the text, and only a No closes it.
+TEST_F(Notes, SavingNeedsTheScreensDataAndTheTextStaysUntilLetGo) {
+    bool stayedWithTheText = false;
     withDialog([&](frmFormNote& dlg) {
         EXPECT_EQ(dlg.Caption().toStdString(),
                   "Notes for School District Attendance \\ 2004-05 \\ P-2 \\ Larchmere County \\ "
@@ -58,9 +61,17 @@ TEST_F(Notes, SavingNeedsTheScreensData) {
         dlg.txtformnote->setText("my note");
         presenter.answerMsgBox(forms::vbOK);
         dlg.cmdSave->click();
-        dlg.cmdClose->click();  // the failed save counts as seen: no question
+        presenter.answerMsgBox(forms::vbYes);
+        presenter.answerMsgBox(forms::vbOK);
+        dlg.cmdClose->click();
+        stayedWithTheText = dlg.isVisible() && dlg.txtformnote->Text() == "my note";
+        presenter.answerMsgBox(forms::vbNo);
+        dlg.cmdClose->click();
     });
-    EXPECT_EQ(presenter.messages(), (std::vector<std::string>{"Cannot save now!"}));
+    EXPECT_TRUE(stayedWithTheText);
+    EXPECT_EQ(presenter.messages(),
+              (std::vector<std::string>{"Cannot save now!", "Do you want to save the data?",
+                                        "Cannot save now!", "Do you want to save the data?"}));
     EXPECT_EQ(count("VEMO_FORM_NOTES"), 0);
 }
 
