@@ -37,10 +37,17 @@ add_custom_command(
 # changelog.
 set(RW_PACKAGE_MAINTAINER "Rollwerk maintainers <maintainers@rollwerk.example>"
     CACHE STRING "The package's maintainer, as: name <mail address>")
-# The changelog: one entry, of the project's version, dated by the build (by SOURCE_DATE_EPOCH
-# when that is set). A version without a Debian revision makes a native package, whose changelog
-# is changelog.gz.
-string(TIMESTAMP RW_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+# The changelog: an entry for each release, newest first, each dated when it was raised and
+# signed by the maintainer. Its first entry must be the project's version: a release adds it there
+# (README, "Releases"). A version without a Debian revision makes a native package, whose
+# changelog is changelog.gz.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog.in RW_CHANGELOG_TOP LIMIT_COUNT 1
+     REGEX "^rollwerk405 \\([^)]*\\) ")
+string(REGEX REPLACE "^rollwerk405 \\(([^)]*)\\) .*" "\\1" RW_CHANGELOG_TOP "${RW_CHANGELOG_TOP}")
+if(NOT RW_CHANGELOG_TOP STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "packaging/changelog.in begins with release '${RW_CHANGELOG_TOP}': its "
+                        "first entry is of the release being built, ${PROJECT_VERSION}")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in
                ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
 set(RW_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
@@ -77,8 +84,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "school-finance data of local education agencies, from entry to submission")
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "The desktop program with which the local education agencies of a state enter,\n"
-    "calculate, check, print, certify and submit their attendance, revenue-limit, tax\n"
-    "and special-education data for the state's school-finance apportionment.")
+    "calculate, check, print, certify and submit their attendance, revenue-limit,\n"
+    "tax and special-education data for the state's school-finance apportionment.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
