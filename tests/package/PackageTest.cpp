@@ -2,8 +2,8 @@
 // into a root of the test's own, its launcher started for a new user under an X server of the
 // test's own until the logon window shows. The user's folder is made with its database, its own
 // folders and the registered components; nothing in the unpacked root changes; --help and
-// --version answer without a display; lintian finds no error in it but its files under /opt. The package is built once for the whole process (a
-// minute's work), so the suite runs as one test.
+// --version answer without a display; lintian finds nothing in it but its files under /opt. The
+// package is built once for the whole process (a minute's work), so the suite runs as one test.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -179,18 +179,21 @@ TEST_F(Package, HoldsTheStrippedProgramFolderTheLauncherAndTheDesktopFiles) {
 
 // The package as a packager checks it: lintian, reading only the package (no configuration or
 // overrides of the machine's or the user's), finds no error in it but that its files lie under
-// /opt, where a package of this kind installs. Its changelog is of the package's version.
-TEST_F(Package, LintianFindsNoErrorButItsFilesUnderOpt) {
+// /opt, where a package of this kind installs, and no warning. Its changelog begins with the
+// package's version.
+TEST_F(Package, LintianFindsNothingButItsFilesUnderOpt) {
     const Outcome r = run(
         "lintian", {"--no-cfg", "--no-user-dirs", "--no-override", "--tag-display-limit", "0",
                     "--fail-on", "none", "--jobs", "2", QString::fromStdString(deb_->string())});
     // What it found is judged below: a status but 0 is lintian failing to run.
     ASSERT_EQ(r.status, 0) << r.output.toStdString();
-    QStringList errors;
+    QStringList found;
     for (const QString& line : r.output.split('\n')) {
-        if (line.startsWith("E: ") && !line.contains(": dir-or-file-in-opt ")) errors << line;
+        if (line.startsWith("W: ") ||
+            (line.startsWith("E: ") && !line.contains(": dir-or-file-in-opt ")))
+            found << line;
     }
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 
     const Outcome changelog =
         run("gzip", {"-dc", QString::fromStdString(
