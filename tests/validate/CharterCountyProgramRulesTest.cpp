@@ -217,41 +217,77 @@ std::vector<std::string> otherRules(const std::vector<int>& orders) {
     return out;
 }
 
-// ---- the track table
+// ---- the track rules
 
+// Each pair rule of a track row as its finding is stated: the program line (the finding's line
+// and its three-digit form), the program column (its field), the classroom-based column it bounds,
+// the caption and the message before the track's name.
 struct TrackPair {
-    int line;
+    const char* line;
+    const char* line2;
     const char* column;
+    const char* classColumn;
     const char* caption;
+    const char* message;
 };
 
 const TrackPair kPairs[] = {
-    {3, "CtySchlTutFund", "County School Tuition Fund"},
-    {5, "JuvHallsHomes", "Juvenile halls, Homes and Camps"},
-    {7, "CtyGrpHome", "County Group Home and Institution Pupils"},
-    {9, "CommSchlProbation",
-     "Community Schools Pupils - Probation referred or on probation or parole [E.C. 1981(c)(1) "
-     "and (2) and E.C. 1982]"},
-    {11, "CommSchlPup",
-     "Community Schools Pupils - Pupils expelled under E.C. 48915(c), E.C. 1981(c)(3), and "
-     "1982.5"},
-    {13, "CommSchlPupHomeless", "Community Schools Pupils - Homeless [E.C. 1981(d)]"},
-    {15, "Opportunity", "Opportunity Schools and Full-day Opportunity Classes"},
-    {17, "SpecializedSchool", "Specialized Schools"},
-    {19, "Technical", "Technical, Agricultural and Natural Resource COnservation Schools"},
-    {21, "OrvSafe", "Orv-SAFE"},
-    {23, "CDSMandExp", "Community Day School - Mandatory Expelled"},
-    {25, "CDSAllOtherPupil", "Community Day School - All other pupils"},
-    {27, "CDSMandExp5thHr", "Community Day School - Mandatory expelled - 5th hour ADA"},
-    {29, "CDSMandExp6thHr", "Community Day School - Mandatory expelled - 6th hour ADA"},
-    {31, "CDSAllOtherPupil5thHr", "Community Day School - all other - 5th hour ADA"},
-    {33, "CDSAllOtherPupil6thHr", "Community Day School - all other - 6th hour ADA"},
-    {35, "ROCP", "Regional Occupational Centers/Programs[E.C. 52314.5]"},
-    {37, "AdultsCorr", "Adults in Correctional Facilities [E.C. 1909]"},
-    {39, "HandicappedAdults", "Handicapped Adults [E.C. 52616.21]"},
-    {41, "Adults", "Adults [E.C. 52616.21]"},
-    {43, "OrvWorksROCP", "OrvWORKS ROC/P ADA"},
-    {45, "OrvWorksAdults", "OrvWORKS Adult ADA"},
+    {"D-3", "D-003", "CtySchlTutFund", "ClassCtySchlTutFund", "County School Tuition Fund",
+     "Line D-4 must be less than or equal to line D-3 "},
+    {"D-5", "D-005", "JuvHallsHomes", "ClassJuvHallsHomes", "Juvenile halls, Homes and Camps",
+     "Line D-6 must be less than or equal to line D-5 "},
+    {"D-7", "D-007", "CtyGrpHome", "ClassCtyGrpHome", "County Group Home and Institution Pupils",
+     "Line D-8 must be less than or equal to line D-7 "},
+    {"D-9", "D-009", "CommSchlProbation", "ClassCommSchlProbation",
+     "Community Schools Pupils - Probation referred or on probation or parole [E.C. 1981(c)(1) and "
+     "(2) and E.C. 1982]",
+     "Line D-10 must be less than or equal to line D-9 "},
+    {"D-11", "D-011", "CommSchlPup", "ClassCommSchlPup",
+     "Community Schools Pupils - Pupils expelled under E.C. 48915(c), E.C. 1981(c)(3), and 1982.5",
+     "Line D-12 must be less than or equal to line D-11 "},
+    {"D-13", "D-013", "CommSchlPupHomeless", "ClassCommSchlPupHomeless",
+     "Community Schools Pupils - Homeless [E.C. 1981(d)]",
+     "Line D-14 must be less than or equal to line D-13 "},
+    {"D-15", "D-015", "Opportunity", "ClassOpportunity",
+     "Opportunity Schools and Full-day Opportunity Classes",
+     "Line D-16 must be less than or equal to line D-15 "},
+    {"D-17", "D-017", "SpecializedSchool", "ClassSpecializedSchool", "Specialized Schools",
+     "Line D-18 must be less than or equal to line D-17 "},
+    {"D-19", "D-019", "Technical", "ClassTechnical",
+     "Technical, Agricultural and Natural Resource COnservation Schools",
+     "Line D-20 must be less than or equal to line D-19 "},
+    {"D-21", "D-021", "OrvSafe", "ClassOrvSafe", "Orv-SAFE",
+     "Line D-22 must be less than or equal to line D-21 "},
+    {"D-23", "D-023", "CDSMandExp", "ClassCDSMandExp", "Community Day School - Mandatory Expelled",
+     "Line D-24 must be less than or equal to line D-23 "},
+    {"D-25", "D-025", "CDSAllOtherPupil", "ClassCDSAllOtherPupil",
+     "Community Day School - All other pupils",
+     "Line D-26 must be less than or equal to line D-25 "},
+    {"D-27", "D-027", "CDSMandExp5thHr", "ClassCDSMandExp5thHr",
+     "Community Day School - Mandatory expelled - 5th hour ADA",
+     "Line D-28 must be less than or equal to line D-27 "},
+    {"D-29", "D-029", "CDSMandExp6thHr", "ClassCDSMandExp6thHr",
+     "Community Day School - Mandatory expelled - 6th hour ADA",
+     "Line D-30 must be less than or equal to line D-29 "},
+    {"D-31", "D-031", "CDSAllOtherPupil5thHr", "ClassCDSAllOtherPupil5thHr",
+     "Community Day School - all other - 5th hour ADA",
+     "Line D-32 must be less than or equal to line D-31 "},
+    {"D-33", "D-033", "CDSAllOtherPupil6thHr", "ClassCDSAllOtherPupil6thHr",
+     "Community Day School - all other - 6th hour ADA",
+     "Line D-34 must be less than or equal to line D-33 "},
+    {"D-35", "D-035", "ROCP", "ClassROCP", "Regional Occupational Centers/Programs[E.C. 52314.5]",
+     "Line D-36 must be less than or equal to line D-35 "},
+    {"D-37", "D-037", "AdultsCorr", "ClassAdultsCorr",
+     "Adults in Correctional Facilities [E.C. 1909]",
+     "Line D-38 must be less than or equal to line D-37 "},
+    {"D-39", "D-039", "HandicappedAdults", "ClassHandicappedAdults",
+     "Handicapped Adults [E.C. 52616.21]", "Line D-40 must be less than or equal to line D-39 "},
+    {"D-41", "D-041", "Adults", "ClassAdults", "Adults [E.C. 52616.21]",
+     "Line D-42 must be less than or equal to line D-41 "},
+    {"D-43", "D-043", "OrvWorksROCP", "ClassOrvWorksROCP", "OrvWORKS ROC/P ADA",
+     "Line D-44 must be less than or equal to line D-43 "},
+    {"D-45", "D-045", "OrvWorksAdults", "ClassOrvWorksAdults", "OrvWORKS Adult ADA",
+     "Line D-46 must be less than or equal to line D-45 "},
 };
 
 const char* const kDays = "Number of school days from July 1 through June 30";
@@ -265,9 +301,8 @@ std::string d2(const char* track) {
            track;
 }
 std::string pair(const TrackPair& p, const char* track) {
-    return "D-" + std::to_string(p.line) + "|A|E|" + p.column + "|" + p.caption + "|Line D-" +
-           std::to_string(p.line + 1) + " must be less than or equal to line D-" +
-           std::to_string(p.line) + " Track - " + track;
+    return std::string(p.line) + "|A|E|" + p.column + "|" + p.caption + "|" + p.message +
+           "Track - " + track;
 }
 
 class SciCsTest : public ::testing::Test {
@@ -275,18 +310,16 @@ class SciCsTest : public ::testing::Test {
     void SetUp() override {
         auto c = std::make_shared<ado::Connection>();
         c->Open(db_.connectionString());
-        // The check reads these columns; the schema's table gives way to this layout, which may
-        // lack one of them.
-        c->Execute("DROP TABLE SciCsTrack");
         std::string create =
             "CREATE TABLE SciCsTrack (Fiscal_Year LONG, Period_ID LONG, County_ID LONG, "
             "School_District_ID LONG, School_ID LONG, TrackNumber LONG, NumberOfSchDayST DOUBLE, "
             "NumberOfSchDayMT DOUBLE";
         for (const TrackPair& p : kPairs) {
             if (std::string(p.column) == omitted_) continue;
-            create += std::string(", ") + p.column + " DOUBLE, Class" + p.column + " DOUBLE";
+            create += std::string(", ") + p.column + " DOUBLE, " + p.classColumn + " DOUBLE";
         }
-        // The schema's own table gives way to the layout this test needs.
+        // The schema's own table gives way to one with the columns of the rules, which may lack
+        // one of them, and whose track may be Null.
         c->Execute("DROP TABLE IF EXISTS SciCsTrack");
         c->Execute(create + ")");
         connection_ = c;
@@ -479,14 +512,17 @@ TEST_F(SciCsTest, TracksAreNamedByTheirLetter) {
 
 TEST_F(SciCsTest, EveryPairOfATrackInLineOrder) {
     std::vector<std::pair<std::string, double>> values;
-    std::vector<std::string> expected;
+    std::vector<std::string> expected, lines;
     for (const TrackPair& p : kPairs) {
         values.push_back({p.column, 1});
-        values.push_back({std::string("Class") + p.column, 1.01});
+        values.push_back({p.classColumn, 1.01});
         expected.push_back(pair(p, "D"));
+        lines.push_back(p.line2);
     }
     track("4", 180, values);
-    EXPECT_EQ(check(), expected);
+    auto errors = validate::ValidateSCICS(vtest::makeRows(recordColumns(), {{}}), nullptr);
+    EXPECT_EQ(vtest::findings(*errors), expected);
+    EXPECT_EQ(vtest::column(*errors, "Line_Name2"), lines);
 }
 
 class SciCsTrackTableLacksAColumn : public SciCsTest {
