@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/data/ParamQuery.h"
+#include "app/exchange/FormGroups.h"
 #include "app/export/ExportFile.h"
 #include "vb/Conversion.h"
 #include "vb/Err.h"
@@ -17,18 +18,6 @@ using paramquery::num;
 
 // The SELPA forms, whose status rows may lie in other counties.
 constexpr char kSelpaForms[] = "(100, 101, 102, 400)";
-
-// Tables that travel with a form group's table, cut to the same LEAs.
-const std::pair<const char*, const char*> kCompanions[] = {
-    {"INFANTFUNDING", "INFANTFUNDINGALLOCATION"},
-    {"INFANTFUNDING", "INFANTFUNDINGTRANSFER"},
-    {"ATTCSBGCOE", "ATTCSBGCOEADA"},
-    {"ATTCOE", "AECOE"},
-    {"SCICS", "SCICSTRACK"}};
-// Groups whose rows belong to a district whatever their school id.
-const char* const kDistrictLevelGroups[] = {
-    "BRL_SD_CSP_NEW", "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "GATE_ALL",
-    "ROCPSCHOOL",     "SELPAADAALLOC",    "SPEDTAXALLOC",    "COUNTYMODEL"};
 
 std::string list(const std::vector<int32_t>& ids) {
     std::string out = "(";
@@ -131,8 +120,8 @@ std::vector<std::string> StayBehind::periodRows(PeriodTable table) const {
 std::vector<std::string> StayBehind::formTables(const std::string& group) {
     const std::string g = vb::UCase(group);
     std::vector<std::string> tables{g};
-    for (const auto& [form, companion] : kCompanions)
-        if (g == form) tables.push_back(companion);
+    const std::vector<std::string>& companions = exchange::companionTables(g);
+    tables.insert(tables.end(), companions.begin(), companions.end());
     return tables;
 }
 
@@ -142,9 +131,7 @@ std::string StayBehind::listedLea(const std::string& group, const std::string& c
     std::string lea;
     for (const char* column : {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID"})
         lea += std::string(lea.empty() ? "" : " AND ") + e + column + " = " + t + column;
-    const std::string g = vb::UCase(group);
-    for (const char* districtLevel : kDistrictLevelGroups)
-        if (g == districtLevel) return lea;
+    if (exchange::isDistrictWideGroup(group)) return lea;
     return lea + " AND " + e + "SCHOOL_ID = " + t + "SCHOOL_ID";
 }
 

@@ -3,7 +3,6 @@
 #include "app/import/ImportGroups.h"
 
 #include <algorithm>
-#include <map>
 
 #include "app/data/ParamQuery.h"
 #include "app/data/RecordKey.h"
@@ -51,23 +50,6 @@ bool isSafeName(const std::string& name) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                c == '_';
     });
-}
-
-bool isDistrictWideGroup(const std::string& code) {
-    return among(code, {"BRL_SD_CSP_NEW", "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA",
-                        "GATE_ALL", "ROCPSCHOOL", "SELPAADAALLOC", "SPEDTAXALLOC", "COUNTYMODEL"});
-}
-
-const std::vector<std::string>& companionTables(const std::string& code) {
-    static const std::map<std::string, std::vector<std::string>> tables = {
-        {"INFANTFUNDING", {"INFANTFUNDINGALLOCATION", "INFANTFUNDINGTRANSFER"}},
-        {"ATTCSBGCOE", {"ATTCSBGCOEADA"}},
-        {"ATTCOE", {"AECOE"}},
-        {"SCICS", {"SCICSTRACK"}},
-    };
-    static const std::vector<std::string> none;
-    const auto it = tables.find(vb::UCase(code));
-    return it == tables.end() ? none : it->second;
 }
 
 bool isWideRowGroup(const std::string& code) {

@@ -14,17 +14,16 @@
 
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "app/exchange/FormGroups.h"
 
 namespace app::importing {
 
 // Letters, digits and underscores only, and not empty.
 bool isSafeName(const std::string& name);
 
-// The groups whose rows belong to the district, whatever their school (COUNTYMODEL among them).
-bool isDistrictWideGroup(const std::string& code);
-
-// The companion tables of a multi-table group, in copy and fold order; empty for other groups.
-const std::vector<std::string>& companionTables(const std::string& code);
+// The district-wide groups and a group's companion tables, as the export states them too.
+using exchange::companionTables;
+using exchange::isDistrictWideGroup;
 
 // The groups whose main rows are written through the wide-row writer.
 bool isWideRowGroup(const std::string& code);
