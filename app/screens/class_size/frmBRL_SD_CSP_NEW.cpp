@@ -1,8 +1,7 @@
 // The class size penalties window: its tabs and panels, the class rows of the K-3 tab, the 4-8
-// row, the excluded schools, and the status steps after a save, a delete and at closing.
+// row, the excluded schools, and the status steps after a save, a delete and at closing. Its
+// menus and controls are made in frmBRL_SD_CSP_NEWControls.cpp.
 #include "app/screens/class_size/frmBRL_SD_CSP_NEW.h"
-
-#include <QKeySequence>
 
 #include "ado/Transaction.h"
 #include "app/data/AppState.h"
@@ -13,7 +12,6 @@
 #include "app/data/clsMyAdoUtils.h"
 #include "app/data/frmWait.h"
 #include "app/screens/class_size/TabFocusPage.h"
-#include "app/screens/common/RecordNavigator.h"
 #include "app/screens/common/ScreenPrint.h"
 #include "app/status/FormNotes.h"
 #include "app/status/FormOpenClose.h"
@@ -22,7 +20,6 @@
 #include "forms/Buttons.h"
 #include "forms/ComboBox.h"
 #include "forms/Containers.h"
-#include "forms/Label.h"
 #include "forms/ListBox.h"
 #include "forms/Menu.h"
 #include "forms/NumBox.h"
@@ -40,7 +37,6 @@ namespace {
 
 constexpr const char* kModule = "frmBRL_SD_CSP_NEW";
 constexpr const char* kClickAddNew = "Click Add New to add a new record";
-constexpr const char* kTabs[] = {"Grades K-3", "Grades 4-8", "Small Schools"};
 
 Statement leaRows(const clsGlobalParam& gp) {
     return RecordKey::of(gp, key::Record).where("select * from BRL_SD_CSP_NEW");
@@ -63,284 +59,6 @@ frmBRL_SD_CSP_NEW::frmBRL_SD_CSP_NEW(ScreenContext context, QWidget* parent)
 }
 
 frmBRL_SD_CSP_NEW::~frmBRL_SD_CSP_NEW() = default;
-
-void frmBRL_SD_CSP_NEW::buildMenus() {
-    struct Item {
-        const char* parent;
-        const char* name;
-        const char* caption;
-        const char* key;
-        std::function<void()> action;
-        bool visible;
-    };
-    const Item items[] = {
-        {nullptr, "mnuFile", "&File", "", {}, true},
-        {"mnuFile", "mnuFile_Save", "&Save", "Ctrl+S", [this] { mnuFile_Save_Click(); }, true},
-        {"mnuFile", "mnuFile_SaveAndCheck", "Chec&k/Save", "Ctrl+K", {}, true},
-        {"mnuFile", "mnuSep0", "-", "", {}, false},
-        {"mnuFile", "mnuFile_ImportAscii", "&Import ASCII", "Ctrl+I", {}, false},
-        {"mnuFile", "mnuFile_ExportAscii", "Expor&t ASCII", "Ctrl+T", {}, false},
-        {"mnuFile", "mnuSep1", "-", "", {}, true},
-        {"mnuFile", "mnuFile_Print", "&Print", "Ctrl+P", [this] { mnuFile_Print_Click(); }, true},
-        {"mnuFile", "mnuPrinterSetup", "Printer Set&up", "Ctrl+U", [] { ShowPrinterSetup(); },
-         true},
-        {"mnuFile", "mnuSep2", "-", "", {}, true},
-        {"mnuFile", "mnuFile_Close", "Clos&e", "Ctrl+E", [this] { Unload(); }, true},
-        {nullptr, "mnuNote", "&Note", "", {}, true},
-        {"mnuNote", "mnuNote_Add", "Add &Note", "Ctrl+N", [this] { mnuNote_Add_Click(); }, true},
-        {nullptr, "mnuHelp", "&Help", "", {}, true},
-        {"mnuHelp", "mnuHelp_Help", "&Help", "F1", [this] { mnuHelp_Help_Click(); }, true},
-    };
-    forms::MenuBar* bar = Menus();
-    for (const Item& i : items) {
-        forms::MenuItem* item =
-            i.parent ? Menu(i.parent)->AddItem(i.name, i.caption) : bar->AddMenu(i.name, i.caption);
-        if (*i.key) item->action()->setShortcut(QKeySequence(QString::fromLatin1(i.key)));
-        item->setVisible(i.visible);
-        if (i.action) QObject::connect(item, &forms::MenuItem::Click, this, i.action);
-    }
-    // The screen has no edit check.
-    Menu("mnuFile_SaveAndCheck")->setEnabled(false);
-}
-
-void frmBRL_SD_CSP_NEW::buildControls() {
-    QWidget* area = client();
-    auto picture = [](QWidget* parent, forms::PictureBox*& p, const char* name) {
-        p = new forms::PictureBox(parent);
-        p->setName(name);
-        p->setBorderStyle(0);
-        return p;
-    };
-    // The frame: the tab strip with the pages of the three tabs over it, the tab list and its
-    // view buttons at the strip's right end, and the strips that edge the tab's body.
-    picture(area, picParent, "picParent")->Move(-5, 0, 10800, 7000);
-    picture(picParent, picChild, "picChild")->Move(-5, 0, 10800, 7000);
-    SSTabGrade = new forms::TabStrip(picChild);
-    SSTabGrade->setName("SSTabGrade");
-    SSTabGrade->setExpanding(false);  // the view button stays clear of the last caption
-    for (const char* caption : kTabs) SSTabGrade->AddTab(QString::fromLatin1(caption));
-    SSTabGrade->Move(0, 0, 10800, 7000);
-    // Each tab's body is a page of the focus policy together with its button panel below.
-    auto page = [&](TabFocusPage*& p, const char* name) {
-        p = new TabFocusPage(picChild);
-        p->setName(name);
-        p->setBorderStyle(0);
-        p->Move(60, 420, 10680, 5300);
-    };
-    TabFocusPage *pageKto3 = nullptr, *page4to8 = nullptr, *pageSchools = nullptr;
-    page(pageKto3, "pagGradKto3");
-    page(page4to8, "pagGrade4to8");
-    page(pageSchools, "pagSmallSchools");
-    pages_ = {pageKto3, page4to8, pageSchools};
-    picture(picChild, Picture1, "Picture1")->Move(0, 360, 45, 7000);
-    picture(picChild, Picture4, "Picture4")->Move(0, 360, 45, 7000);
-    picture(picChild, Picture2, "Picture2")->Move(10750, 360, 45, 7000);
-    picture(picChild, Picture5, "Picture5")->Move(10750, 360, 45, 7000);
-    picture(picChild, Picture3, "Picture3")->Move(0, 5800, 10750, 30);
-    cmdtabcomb = new forms::ComboBox(picChild);
-    cmdtabcomb->setName("cmdtabcomb");
-    cmdtabcomb->setStyle(forms::ComboBase::DropdownList);
-    cmdtabcomb->Move(0, 0, 10300, 315);
-    cmdtabcomb->setVisible(false);
-    auto viewButton = [this](forms::CommandButton*& b, const char* name, const char* caption,
-                             const char* tip) {
-        b = new forms::CommandButton(picChild);
-        b->setName(name);
-        b->setCaption(QString::fromLatin1(caption));
-        b->setToolTipText(QString::fromLatin1(tip));
-        b->Move(10285, 0, 480, 315);
-    };
-    viewButton(cmdCombo, "cmdCombo", "...", "Choose the grades from a list");
-    viewButton(cmdTab, "cmdTab", "<>", "Choose the grades by their tabs");
-    cmdTab->setVisible(false);
-    QObject::connect(cmdCombo, &forms::CommandButton::Click, this, [this] { cmdCombo_Click(); });
-    QObject::connect(cmdCombo, &forms::CommandButton::LostFocus, this,
-                     [this] { cmdCombo_LostFocus(); });
-    QObject::connect(cmdTab, &forms::CommandButton::Click, this, [this] { cmdTab_Click(); });
-    QObject::connect(cmdtabcomb, &forms::ComboBox::Click, this, [this] {
-        if (!loading_) cmdtabcomb_Click();
-    });
-
-    // The button panels lie in one place below the tab's body.
-    // Painted in their own colour: they lie over the tab strip's lower edge.
-    auto panel = [&](forms::PictureBox*& p, TabFocusPage& body, const char* name) {
-        p = new TabFocusPage(area, body);
-        p->setName(name);
-        p->setBorderStyle(0);
-        p->Move(0, 7100, 10700, 1000);
-        p->setBackColor(forms::syscolor::ButtonFace);
-    };
-    panel(picGradKto3, *pageKto3, "picGradKto3");
-    panel(picGrade4to8, *page4to8, "picGrade4to8");
-    panel(picSmallSchools, *pageSchools, "picSmallSchools");
-    auto label = [](QWidget* parent, const char* caption, int left, int top, int width) {
-        auto* l = new forms::Label(parent);
-        l->setCaption(QString::fromLatin1(caption));
-        l->Move(left, top, width, 255);
-        return l;
-    };
-    auto button = [this](QWidget* parent, forms::CommandButton*& b, const char* name,
-                         const char* caption, int left, int top, std::function<void()> click) {
-        b = new forms::CommandButton(parent);
-        b->setName(name);
-        b->setCaption(QString::fromLatin1(caption));
-        b->Move(left, top, 1100, 360);
-        QObject::connect(b, &forms::CommandButton::Click, this, click);
-    };
-    auto box = [this](QWidget* parent, forms::NumBox*& b, const char* name, const char* format,
-                      int digits, int left, int top) {
-        b = new forms::NumBox(parent);
-        b->setName(name);
-        b->setFormat(QString::fromLatin1(format));
-        b->setIntegerDigits(digits);
-        // Pupils, classes, teachers and a fraction of a period: never below zero.
-        b->setAllowNegative(false);
-        b->Move(left, top, 1500, 300);
-        wireBox(b);
-    };
-
-    // Grades K-3.
-    QWidget* k3 = pageKto3;
-    label(k3, "Select Kindergarten or Grades 1-3", 120, 240, 3600);
-    cboGrade = new forms::ComboBox(k3);
-    cboGrade->setName("cboGrade");
-    cboGrade->setStyle(forms::ComboBase::DropdownList);
-    cboGrade->Move(4140, 180, 3000, 315);
-    label(k3, "Select Full Second or Less than Full Second Period", 120, 720, 3900);
-    cboFullPeriod = new forms::ComboBox(k3);
-    cboFullPeriod->setName("cboFullPeriod");
-    cboFullPeriod->setStyle(forms::ComboBase::DropdownList);
-    cboFullPeriod->Move(4140, 660, 3000, 315);
-    label(k3, "Average Class Enrollment Size", 120, 1320, 3900);
-    box(k3, txtAVG_CLASS_ENROLL_SIZE, "txtAVG_CLASS_ENROLL_SIZE", "#,##0", 2, 4140, 1260);
-    label(k3, "Number of Classes of this Size", 120, 1800, 3900);
-    box(k3, txt_NO_CLASSES_SIZE, "txt_NO_CLASSES_SIZE", "#,##0", 4, 4140, 1740);
-    label(k3, "Fraction of period in session", 120, 2280, 3900);
-    box(k3, txt_FRACTION, "txt_FRACTION", "#,##0.00", 1, 4140, 2220);
-    QWidget* k3Buttons = picGradKto3;
-    button(k3Buttons, cmdMoveFirst, "cmdMoveFirst", "|<", 180, 60, [this] { cmdMove(0); });
-    button(k3Buttons, cmdMovePrevious, "cmdMovePrevious", "<", 1320, 60, [this] { cmdMove(1); });
-    Text2 = new forms::TextBox(k3Buttons);
-    Text2->setName("Text2");
-    Text2->setLocked(true);
-    Text2->Move(2460, 60, 1300, 360);
-    button(k3Buttons, cmdMoveNext, "cmdMoveNext", ">", 3800, 60, [this] { cmdMove(2); });
-    button(k3Buttons, cmdMoveLast, "cmdMoveLast", ">|", 4940, 60, [this] { cmdMove(3); });
-    txtFIND = new forms::TextBox(k3Buttons);
-    txtFIND->setName("txtFIND");
-    txtFIND->Move(6300, 60, 1000, 360);
-    nameRecordList(cmdMoveFirst, cmdMovePrevious, cmdMoveNext, cmdMoveLast, Text2);
-    txtFIND->setAccessibleName(QStringLiteral("Find"));
-    QObject::connect(txtFIND, &forms::TextBox::Change, this, [this] { blnFindChanged_ = true; });
-    button(k3Buttons, cmdFIND, "cmdFIND", "Find", 7400, 60, [this] { cmdFIND_Click(); });
-    button(k3Buttons, cmdAddNew, "cmdAddNew", "Add New", 180, 540, [this] { cmdAddNew_Click(); });
-    button(k3Buttons, cmdSave, "cmdSave", "&Save", 1320, 540, [this] { cmdSave_Click(); });
-    button(k3Buttons, cmdCancel, "cmdCancel", "&Cancel", 2460, 540, [this] { cmdCancel_Click(); });
-    button(k3Buttons, cmdDelete, "cmdDelete", "Delete", 3600, 540, [this] { cmdDelete_Click(); });
-    button(k3Buttons, cmdClose, "cmdClose", "Clos&e", 4740, 540, [this] { Unload(); });
-    cmdAddNew->setToolTipText("Add New Record");
-    cmdDelete->setToolTipText("Delete Current Record");
-    QObject::connect(cboGrade, &forms::ComboBox::Click, this, [this] {
-        if (!loading_ && ApplyGradeSpan()) LoadGradeRecords(false, 0);
-    });
-    QObject::connect(cboFullPeriod, &forms::ComboBox::Click, this, [this] {
-        if (!loading_ && ApplyGradeSpan() && cboGrade->ListIndex() >= 0) LoadGradeRecords(false, 0);
-    });
-
-    // Grades 4-8.
-    QWidget* g48 = page4to8;
-    label(g48, "Computations for Grades Four through Eight", 120, 240, 6000);
-    label(g48, "Total number of pupils enrolled", 120, 720, 5000);
-    box(g48, txt_NO_PUPILS_ENROLL, "txt_NO_PUPILS_ENROLL", "#,##0", 7, 5940, 660);
-    label(g48, "Total number of full-time equivalent classroom teachers", 120, 1200, 5000);
-    box(g48, txt_NO_FULLTIME_TEACHERS, "txt_NO_FULLTIME_TEACHERS", "#,##0.0; (#,##0.0)", 7, 5940,
-        1140);
-    QWidget* g48Buttons = picGrade4to8;
-    button(g48Buttons, cmdSave2, "cmdSave2", "&Save", 180, 540, [this] { cmdSave2_Click(); });
-    button(g48Buttons, cmdCancel2, "cmdCancel2", "&Cancel", 1320, 540,
-           [this] { cmdCancel2_Click(); });
-    button(g48Buttons, cmdDelete2, "cmdDelete2", "&Delete", 2460, 540,
-           [this] { deleteShownRow(true); });
-    button(g48Buttons, cmdClose2, "cmdClose2", "Clos&e", 3600, 540, [this] { Unload(); });
-
-    // Small Schools.
-    QWidget* ss = pageSchools;
-    label(ss, "Available Schools", 120, 120, 4000);
-    label(ss, "Excluded Small Schools", 5940, 120, 4000);
-    lstAvailableSchools = new forms::ListBox(ss);
-    lstAvailableSchools->setName("lstAvailableSchools");
-    lstAvailableSchools->setMultiSelect(2);
-    lstAvailableSchools->Move(120, 420, 4500, 4800);
-    lstSelectedSchools = new forms::ListBox(ss);
-    lstSelectedSchools->setName("lstSelectedSchools");
-    lstSelectedSchools->setMultiSelect(2);
-    lstSelectedSchools->Move(5940, 420, 4500, 4800);
-    button(ss, cmdRightAll, "cmdRightAll", ">>", 4740, 1200, [this] { MoveSchools(true, true); });
-    button(ss, cmdRight, "cmdRight", ">", 4740, 1700, [this] { MoveSchools(true, false); });
-    button(ss, cmdLeft, "cmdLeft", "<", 4740, 2200, [this] { MoveSchools(false, false); });
-    button(ss, cmdLeftAll, "cmdLeftAll", "<<", 4740, 2700, [this] { MoveSchools(false, true); });
-    for (forms::CommandButton* b : {cmdRightAll, cmdRight, cmdLeft, cmdLeftAll}) b->setWidth(1000);
-    QObject::connect(lstAvailableSchools, &forms::ListBox::DblClick, this,
-                     [this] { MoveSchools(true, false); });
-    QObject::connect(lstSelectedSchools, &forms::ListBox::DblClick, this,
-                     [this] { MoveSchools(false, false); });
-    QWidget* ssButtons = picSmallSchools;
-    button(ssButtons, cmdSave3, "cmdSave3", "&Add/Update School(s)", 180, 540,
-           [this] { cmdSave3_Click(); });
-    cmdSave3->setWidth(2000);
-    button(ssButtons, cmdCancel3, "cmdCancel3", "&Cancel", 2300, 540,
-           [this] { cmdCancel3_Click(); });
-    button(ssButtons, cmdClose3, "cmdClose3", "Clos&e", 3440, 540, [this] { Unload(); });
-    // The design's tab order of each tab: its body, then its panel, Close last. Tab from Close
-    // (and Shift+Tab from the first stop) goes back to the tab strip; a click or a move by the
-    // program elsewhere leaves the focus where it was put.
-    pageKto3->setStops({cboGrade, cboFullPeriod, txtAVG_CLASS_ENROLL_SIZE, txt_NO_CLASSES_SIZE,
-                        txt_FRACTION, txtFIND, cmdFIND, cmdMoveFirst, cmdMovePrevious, Text2,
-                        cmdMoveNext, cmdMoveLast, cmdAddNew, cmdSave, cmdCancel, cmdDelete,
-                        cmdClose});
-    page4to8->setStops({txt_NO_PUPILS_ENROLL, txt_NO_FULLTIME_TEACHERS, cmdSave2, cmdCancel2,
-                        cmdDelete2, cmdClose2});
-    pageSchools->setStops({lstAvailableSchools, cmdRightAll, cmdRight, cmdLeft, cmdLeftAll,
-                           lstSelectedSchools, cmdSave3, cmdCancel3, cmdClose3});
-    for (TabFocusPage* p : {pageKto3, page4to8, pageSchools}) {
-        p->setWayOut([this] {
-            if (SSTabGrade->isEnabled() && SSTabGrade->isVisible())
-                SSTabGrade->setFocus(Qt::TabFocusReason);
-        });
-    }
-
-    QObject::connect(SSTabGrade, &forms::TabStrip::Click, this, [this] {
-        if (const auto tab = shownTab()) showTab(*tab);
-    });
-}
-
-void frmBRL_SD_CSP_NEW::wireBox(forms::NumBox* b) {
-    QObject::connect(b, &forms::NumBox::KeyPress, this, [this, b](int& key) {
-        vb::Procedure proc(kModule, (b->Name() + "_KeyPress").toStdString());
-        proc.step([&] {
-            blnDataChanged_ = true;
-            if (b == txt_NO_PUPILS_ENROLL || b == txt_NO_FULLTIME_TEACHERS) {
-                edited4to8();
-            } else {
-                SetEditMode();
-            }
-            intLastKey_ = key;
-            if (key != 13) return;
-            if (forms::NumBox* next = successor(b)) toStop(next);
-        });
-    });
-    // A box left while an Enter is pending sends the focus on, so that Enter and then a click
-    // elsewhere still ends in the box that follows.
-    QObject::connect(b, &forms::NumBox::LostFocus, this, [this, b] {
-        vb::Procedure proc(kModule, (b->Name() + "_LostFocus").toStdString());
-        proc.step([&] {
-            if (intLastKey_ != 13) return;
-            if (forms::NumBox* next = successor(b)) toStop(next);
-        });
-    });
-    QObject::connect(b, &forms::NumBox::GotFocus, this, [this] { intLastKey_ = 0; });
-    b->setSelectOnEntry(true);  // the whole text, whether entered by Tab, Enter or a click
-}
 
 void frmBRL_SD_CSP_NEW::toStop(QWidget* control) {
     if (forms::focus::FocusPage* page = forms::focus::pageOf(control))
