@@ -22,6 +22,7 @@
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
 #include "forms/Presenter.h"
+#include "forms/Screen.h"
 #include "forms/focus/TypeAhead.h"
 #include "forms/focus/WindowLevel.h"
 #include "forms/focus/X11Input.h"
@@ -338,10 +339,12 @@ StartResult Main(const StartOptions& options) {
         options.endProcess ? options.endProcess : [](int code) { win::EndProcess(code); };
     forms::installErrorHandler(std::move(handler));
     // Printer Setup and help take their place among the program's windows through the window
-    // level, which the layer that shows them cannot reach.
+    // level, which the layer that shows them cannot reach; help is placed by the windows' frames
+    // as the window layer reads them.
     win::SetDialogLevel({[](QDialog& dialog) { return forms::focus::runDialog(dialog); },
                          [](QWidget& window) { forms::focus::expectWindow(&window); },
-                         [](QWidget& window) { forms::focus::x11::keepOver(window); }});
+                         [](QWidget& window) { forms::focus::x11::keepOver(window); },
+                         [](const QWidget& window) { return forms::windowFrame(window); }});
 
     vb::Procedure proc("modMain", "Main");
     auto step = [&](const std::function<void()>& body) {

@@ -36,7 +36,8 @@ void setMousePointer(QWidget* widget, int pointer);
 // A window's outer frame on the screen. The toolkit reads the frame from the window manager and
 // may read it while the manager is still putting its frame on (a frame of a pixel, not yet around
 // the window); the window system's margins around the window's own rectangle stand for such a
-// frame until a true one is read.
+// frame until a true one is read. The program's one reading of a frame: help, in a layer below
+// this one's reach, is placed by it through the window level (win/Dialogs.h).
 QRect windowFrame(const QWidget& window);
 
 // A window's rectangle (inside its frame, `margins` the frame's) made to fit `room`, the part of

@@ -2,6 +2,7 @@
 #include "win/Dialogs.h"
 
 #include <QDialog>
+#include <QWidget>
 
 namespace win {
 
@@ -29,6 +30,10 @@ void WindowOpening(QWidget& window) {
 
 void WindowShown(QWidget& window) {
     if (level().shown) level().shown(window);
+}
+
+QRect WindowFrame(const QWidget& window) {
+    return level().frame ? level().frame(window) : window.geometry();
 }
 
 }  // namespace win

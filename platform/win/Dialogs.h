@@ -4,9 +4,12 @@
 // which takes the keys typed right after the command that opened it), and the help window, a
 // window of its own beside the program's, is told to the level as it opens (the keys typed after
 // the command are its own) and once it shows (the window manager keeps it over the window it was
-// opened from). The level lives above this layer, so the program hands it over at its start.
-// Without it (this layer alone, as in its tests) the toolkit's modal loop stands in.
+// opened from). The level lives above this layer, so the program hands it over at its start,
+// with the one reading of a window's frame on the screen that help is placed by. Without it (this
+// layer alone, as in its tests) the toolkit's modal loop stands in, and a window's own rectangle
+// for its frame.
 
+#include <QRect>
 #include <functional>
 
 class QDialog;
@@ -20,6 +23,8 @@ struct DialogLevel {
     // A window of this layer opens at the clerk's command (before it shows), and has shown.
     std::function<void(QWidget& window)> opening;
     std::function<void(QWidget& window)> shown;
+    // A window's outer frame on the screen (forms::windowFrame).
+    std::function<QRect(const QWidget& window)> frame;
 };
 
 // Set once, on the UI thread, before any window of this layer opens.
@@ -29,5 +34,7 @@ int RunDialog(QDialog& dialog);
 // Tells the level (when there is one) that `window` opens, or has shown.
 void WindowOpening(QWidget& window);
 void WindowShown(QWidget& window);
+// `window`'s outer frame on the screen, as the level reads it.
+QRect WindowFrame(const QWidget& window);
 
 }  // namespace win

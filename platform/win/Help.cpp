@@ -123,15 +123,15 @@ void placeBeside(QTextBrowser* window, const QWidget* from) {
         window->resize(640, 560);
         return;
     }
-    // The window manager frames help as it frames the window it was asked from. Its frame is the
-    // window system's own word (the widget's frame geometry reads 1 x 1 for a moment now and then
-    // while the window is busy, which placed help's frame past the screen's edge).
+    // The window manager frames help as it frames the window it was asked from.
     QMargins frame;
     QRect owner;
     QRect focus;
     if (from) {
-        if (const QWindow* handle = from->windowHandle()) frame = handle->frameMargins();
-        owner = from->geometry().marginsAdded(frame);
+        owner = WindowFrame(*from);
+        const QRect inner = from->geometry();
+        frame = QMargins(inner.left() - owner.left(), inner.top() - owner.top(),
+                         owner.right() - inner.right(), owner.bottom() - inner.bottom());
         if (const QWidget* f = from->focusWidget(); f && f != from && f->isVisible())
             focus = QRect(f->mapToGlobal(QPoint(0, 0)), f->size());
     }
