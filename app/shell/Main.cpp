@@ -226,6 +226,17 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                    kCrLf + stray + kCrLf + QStringLiteral("cannot be written: ") + reason +
                    QStringLiteral(". Nothing of it was changed.");
         case Outcome::Unsettled:
+            if (r.needsLog)
+                return database + QStringLiteral("cannot be opened as a saved state: ") + reason +
+                       QStringLiteral(". Nothing was changed: every file is as it lay.") + kCrLf +
+                       QStringLiteral(
+                           "Put that log back beside it (from the backup or the copy the files "
+                           "came from) and start the program again: the database then opens "
+                           "with every save the log holds. Or, to open it as it lies (some of "
+                           "its pages may then be of a later moment than the rest), start the "
+                           "program with --%1: every file at its name is first kept byte for "
+                           "byte beside it.")
+                           .arg(QString::fromLatin1(kOpenAsItLiesOption));
             return database +
                    QStringLiteral(
                        "was being saved when the program or the machine stopped, and what that "
@@ -244,6 +255,14 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
 // taken in that the program's record could not vouch for, and why; each file set aside and why;
 // the copies kept of what it found. The database opens as it is.
 void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r) {
+    if (!r.openedAsItLay.empty()) {
+        forms::MsgBox(QStringLiteral("The database") + kCrLf + path + kCrLf +
+                          QStringLiteral("was opened as it lay, ") +
+                          QString::fromStdString(r.openedAsItLay) + QStringLiteral(".") + kCrLf +
+                          kCrLf + filesKeptText(r),
+                      forms::vbExclamation, title());
+        return;
+    }
     if (r.setAside.empty() && r.takenIn.empty()) return;
     QString text = QStringLiteral("Beside the database") + kCrLf + path + kCrLf;
     if (!r.takenIn.empty())
@@ -269,11 +288,13 @@ void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r) {
 // The working database is the program's own and of this program's layout; one of an earlier
 // layout is upgraded first (db/upgrade/DatabaseUpgrade.h). False when the program cannot go on
 // with it: the message naming the file and what is wrong with it was shown.
-bool workingDatabaseUsable(const QString& path) {
+bool workingDatabaseUsable(const QString& path, bool asItLies) {
     using Outcome = rwdb::DatabaseCheck::Outcome;
     const QString shipped = QDir(ProgramFolder()).filePath(QStringLiteral("Template/RADUZU.mdb"));
-    const rwdb::DatabaseCheck r =
-        rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString());
+    rwdb::CheckChoice choice;
+    choice.asItLies = asItLies;
+    const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(
+        path.toStdString(), shipped.toStdString(), std::time(nullptr), choice);
     if (r.outcome == Outcome::Current || r.outcome == Outcome::Upgraded) {
         if (!r.openIn.empty())
             qInfo().noquote() << QStringLiteral("The database %1 is open in %2 as well")
@@ -420,7 +441,8 @@ StartResult Main(const StartOptions& options) {
             // A page that SQLite finds damaged later, at a read, names the copies too.
             ado::setDamagedFileAdvice(
                 [](const std::string& file) { return keptCopiesAdvice(file).toStdString(); });
-            if (!workingDatabaseUsable(QString::fromStdString(globalParam().RegMDBFile())))
+            if (!workingDatabaseUsable(QString::fromStdString(globalParam().RegMDBFile()),
+                                       options.openAsItLies))
                 go = false;
         });
         // 10. The shared connection.

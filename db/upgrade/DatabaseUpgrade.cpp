@@ -332,8 +332,13 @@ class WorkingDatabaseCheck {
   public:
     using Outcome = DatabaseCheck::Outcome;
 
-    WorkingDatabaseCheck(const std::string& database, const std::string& shipped, std::time_t now)
-        : database_(database), beside_(resolvedPath(database)), shipped_(shipped), now_(now) {}
+    WorkingDatabaseCheck(const std::string& database, const std::string& shipped, std::time_t now,
+                         CheckChoice choice)
+        : database_(database),
+          beside_(resolvedPath(database)),
+          shipped_(shipped),
+          now_(now),
+          choice_(choice) {}
 
     DatabaseCheck run() {
         if (!whatTheFileIs() || !recordIsAFile() || !whatLiesBesideIt() || !readAtLastCommit() ||
@@ -416,6 +421,7 @@ class WorkingDatabaseCheck {
     bool whatLiesBesideIt() {
         for (int found = 0;; ++found) {
             side_ = judgeSideFiles(database_, side_.digestRead);
+            if (side_.verdict == SideFiles::Verdict::Unsettled && !openAsItLies()) return false;
             if (side_.verdict != SideFiles::Verdict::Foreign) break;
             int error = found < 4 ? 0 : EEXIST;
             if (error == 0 && holdsSaves(side_)) error = keepAsFound(nullptr);
@@ -445,6 +451,7 @@ class WorkingDatabaseCheck {
         }
         KeepFrom from;
         from.vouched = side_.vouched;
+        if (side_.vouched && side_.log && side_.logFound.known) from.judged = side_.logFound;
         from.digestRead = side_.digestRead;
         if (unsure()) {
             if (const int error = keepAsFound(&side_); error != 0) {
@@ -454,10 +461,49 @@ class WorkingDatabaseCheck {
                                   std::string(std::strerror(error)),
                               std::strerror(error));
             }
-            r_.takenIn = side_.unsure;
+            if (!asItLies_) r_.takenIn = side_.unsure;
             if (side_.log && side_.logFound.known) from.takenIn = side_.logFound;
         }
         return keepRecord(from);
+    }
+
+    // The record says a checkpoint was part way through and nothing beside the file completes it:
+    // refused with every file as it lay, unless the clerk asked for the file as it lies. Then
+    // every file at its name is kept byte for byte first, and the file is opened as SQLite
+    // opens it (with the log there, if any).
+    bool openAsItLies() {
+        const std::string log = side_.file, why = side_.reason, detail = side_.detail;
+        if (!choice_.asItLies) {
+            r_.stray = log;
+            r_.needsLog = true;
+            return refuse(Outcome::Unsettled, why, detail);
+        }
+        SideFiles found;
+        found.log = exists(log);
+        int error = keepAsFound(&found);
+        const std::string record = recordPath(database_);
+        if (error == 0 && exists(record)) error = keepFile(record);
+        if (error != 0) {
+            r_.stray = log;
+            return refuse(Outcome::Unsettled,
+                          "a copy of the files as they were found could not be kept: " +
+                              std::string(std::strerror(error)),
+                          detail);
+        }
+        // Taken in as SQLite takes it; the record names the log from now on, so that a take-in
+        // cut off is the file's own at the next start.
+        const bool withLog = side_.logFound.known;
+        side_.verdict = withLog ? SideFiles::Verdict::TakeIn : SideFiles::Verdict::Nothing;
+        side_.log = withLog;
+        side_.vouched = false;
+        side_.midWrite = true;
+        side_.unsure = withLog ? "it was opened as it lay, at the clerk's asking" : "";
+        asItLies_ = true;
+        r_.openedAsItLay = std::string(withLog ? "with the log beside it, as SQLite reads them"
+                                           : "alone, its pages as they lay") +
+                           ", though " + why +
+                           ": some of its pages may be of a later moment than the rest";
+        return true;
     }
 
     // A journal or log taken in that the record cannot vouch for.
@@ -472,32 +518,36 @@ class WorkingDatabaseCheck {
     // Copies the database as it was found, byte for byte, once per start, and with it the journal
     // or log `side` names: "<name>-as-found-<time>" beside it. 0 or the system's error number.
     int keepAsFound(const SideFiles* side) {
-        const std::string stamp = stampOf(now_);
-        auto keep = [&](const std::string& file) {
-            for (int n = 1;; ++n) {
-                const std::string keptAs =
-                    file + "-as-found-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
-                try {
-                    copyBytes(file, keptAs, filePermissions(database_));
-                    r_.kept.push_back({file, keptAs});
-                    return 0;
-                } catch (const SqliteError& e) {
-                    if (e.code() == SQLITE_CANTOPEN && exists(keptAs)) continue;
-                    return e.code() == SQLITE_FULL       ? ENOSPC
-                           : e.code() == SQLITE_READONLY ? EACCES
-                                                         : EIO;
-                }
-            }
-        };
         if (!keptDatabase_) {
-            if (const int error = keep(beside_); error != 0) return error;
+            if (const int error = keepFile(beside_); error != 0) return error;
             keptDatabase_ = true;
         }
         if (side && side->journal)
-            if (const int error = keep(beside_ + "-journal"); error != 0) return error;
+            if (const int error = keepFile(beside_ + "-journal"); error != 0) return error;
         if (side && side->log)
-            if (const int error = keep(beside_ + "-wal"); error != 0) return error;
+            if (const int error = keepFile(beside_ + "-wal"); error != 0) return error;
         return 0;
+    }
+
+    // One file as found, "<its name>-as-found-<time>", once per start.
+    int keepFile(const std::string& file) {
+        for (const DatabaseCheck::Kept& kept : r_.kept)
+            if (kept.file == file) return 0;
+        const std::string stamp = stampOf(now_);
+        for (int n = 1;; ++n) {
+            const std::string keptAs =
+                file + "-as-found-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
+            try {
+                copyBytes(file, keptAs, filePermissions(database_));
+                r_.kept.push_back({file, keptAs});
+                return 0;
+            } catch (const SqliteError& e) {
+                if (e.code() == SQLITE_CANTOPEN && exists(keptAs)) continue;
+                return e.code() == SQLITE_FULL       ? ENOSPC
+                       : e.code() == SQLITE_READONLY ? EACCES
+                                                     : EIO;
+            }
+        }
     }
 
     // Renames what was not written for the file beside it, "<name>-<what it is>-<time>", with the
@@ -591,7 +641,8 @@ class WorkingDatabaseCheck {
         for (const char* own : kOwnTables) {
             if (!tables.count(lower(own)) && o.missing.empty()) o.missing = own;
         }
-        if (check && o.missing.empty() && o.version > 0) {
+        // Before an upgrade, before a step meets a damaged page half way.
+        if ((check || o.version < kSchemaVersion) && o.missing.empty() && o.version > 0) {
             Statement st(db->handle(),
                          full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
             if (st.step()) o.check = st.text(0);
@@ -606,7 +657,7 @@ class WorkingDatabaseCheck {
     bool readAtLastCommit() {
         const bool takeIn = side_.verdict == SideFiles::Verdict::TakeIn;
         const bool logJudged =
-            (takeIn && side_.log && side_.logFound.known) || loggedAside_.has_value();
+            (takeIn && side_.log && side_.logFound.known) || loggedAside_.has_value() || asItLies_;
         walBefore_ = exists(beside_ + "-wal");
         shmBefore_ = exists(beside_ + "-shm");
         std::unique_ptr<Database> db;
@@ -619,12 +670,12 @@ class WorkingDatabaseCheck {
             if (how == Open::AsItIs && cutShort()) {
                 damage = "it was cut short";
             } else {
-                o = openAtLastCommit(db, how, true, logJudged);
                 // After an interrupted write, a page the disk did not keep (a power cut on a disk
                 // that answers before it writes) is found now, before the screens meet it; before
-                // an upgrade, before a step meets it half way. At other starts the check would add
-                // half to the start on a large county (bench/bench_start), and a damaged page is
-                // said at the first read that meets it (platform/ado).
+                // an upgrade, before a step meets it half way. A clean start is not checked: it
+                // would read the whole file on a large county (bench/bench_start), and a damaged
+                // page is said at the first read that meets it (platform/ado).
+                o = openAtLastCommit(db, how, takeIn || logJudged, logJudged);
                 const bool checked = takeIn || logJudged || o.version < kSchemaVersion;
                 if (checked && o.check != "ok") damage = "some of it cannot be read";
             }
@@ -683,6 +734,8 @@ class WorkingDatabaseCheck {
         const std::string why = damage == "it was cut short" ? "the database was cut short"
                                                              : "SQLite's check found: " + o.check;
         if (side_.verdict == SideFiles::Verdict::TakeIn) {
+            // The file alone is no saved state where the record says it was being written.
+            if (side_.midWrite) return false;
             std::string keptAs;
             if (renameAside(log, "not-taken-in", keptAs) != 0) return false;
             try {
@@ -897,6 +950,8 @@ class WorkingDatabaseCheck {
     const std::string beside_;  // the name SQLite's files beside it begin with
     const std::string shipped_;
     const std::time_t now_;
+    const CheckChoice choice_;
+    bool asItLies_ = false;  // opened as it lay, at the clerk's asking
     DatabaseCheck r_;
     Header header_;
     SideFiles side_;
@@ -1007,8 +1062,8 @@ void UpgradeContext::rebuildTable(const std::string& table, const std::string& c
 }
 
 DatabaseCheck checkWorkingDatabase(const std::string& database, const std::string& shipped,
-                                   std::time_t now) {
-    return WorkingDatabaseCheck(database, shipped, now).run();
+                                   std::time_t now, CheckChoice choice) {
+    return WorkingDatabaseCheck(database, shipped, now, choice).run();
 }
 
 std::string upgradeCopyName(const std::string& database, int version, std::time_t when) {

@@ -19,6 +19,11 @@
 //      be taken in because the file or its folder may not be written refuses it too. A file
 //      another process holds (SQLite's locks of it or of its log index) is not judged: the
 //      record says another program has it, and the start goes on beside that program.
+//      Where the record says a checkpoint was part way through taking its log into the file and
+//      the log beside it cannot complete it (a copy that ends before the frame the checkpoint set
+//      out to take in, another log, or none), the file is refused as Unsettled with every file as
+//      it lay, the log it needs named in `reason`; asked (CheckChoice::asItLies) it is opened as
+//      it lies after every file is kept, and `openedAsItLay` says so.
 //      From then on the process keeps the file's record (RecordingVfs.h): before the take-in when
 //      there is one, else once the file is found the program's own. A link, a folder or a pipe at
 //      the record's name refuses the file at once, and nothing is opened through it.
@@ -27,11 +32,13 @@
 //      otherwise it is only read (as the unchanging file it is, so that nothing is made beside it),
 //      and a file shorter than its header says is damaged. Then: the layout version (its
 //      user_version, kSchemaVersion in build/DatabaseBuilder.h), the program's own tables, and
-//      SQLite's check of every page after an interrupted write or before an upgrade: its whole
-//      integrity check where a log was judged. A log is taken into the file only once the file
-//      with it passes; where the judgement left the file failing the check (or cut short), the
-//      other choice is made (the log taken in is set aside, the one set aside taken in), and the
-//      file is refused as damaged only when that fails too, the log left where SQLite finds it.
+//      SQLite's check of every page after an interrupted write or before an upgrade (only then:
+//      a clean start reads the header and what it opens): its whole integrity check where a log
+//      was judged. A log is taken into the file only once the file with it passes; where the
+//      judgement left the file failing the check (or cut short), the other choice is made (the
+//      log taken in is set aside, the one set aside taken in) where the record does not say the
+//      file alone is half written, and the file is refused as damaged only when that fails too,
+//      the log left where SQLite finds it.
 //   4. An earlier layout is upgraded (below).
 //   5. A database that is the program's is in write-ahead mode from then on: one that an earlier
 //      program left in rollback-journal mode (or a copy put in its place) is switched once, here;
@@ -81,6 +88,8 @@ struct DatabaseCheck {
     int reached = 0;     // the version it has now
     std::string copy;    // the kept copy (Upgraded), else empty
     std::string stray;   // StrayFile, Unsettled: the journal or log beside it; NoRecord: the record
+    // Unsettled: a checkpoint was part way through, and `stray` (its log) cannot complete it.
+    bool needsLog = false;
     std::string reason;  // all but Current, Upgraded and Later: what is wrong, in words
     std::string detail;  // the database's own message, the statement or the object that differs
 
@@ -102,13 +111,24 @@ struct DatabaseCheck {
     // Current, Upgraded: the program that had the file open beside this start ("sqlite3 (process
     // 4242)"); empty when none had.
     std::string openIn;
+    // Current, Upgraded: the file was opened as it lay, at the clerk's asking, though the record
+    // says a checkpoint was part way through taking a log into it: which moment it opened, in
+    // words (the files as found are in `kept`); empty otherwise.
+    std::string openedAsItLay;
+};
+
+// How the start goes on with a file it would refuse as unsettled (a checkpoint part way through,
+// without the log that completes it): `asItLies` opens the file as SQLite would, after every file
+// at its name (the database, its log, the record) is kept byte for byte beside it.
+struct CheckChoice {
+    bool asItLies = false;
 };
 
 // Checks the working database `database` and upgrades it when it is of an earlier layout, with
 // the shipped database `shipped` as the layout to reach; `now` is the time the kept copy is named
 // by. The file must exist, and this process must have no connection to it yet.
 DatabaseCheck checkWorkingDatabase(const std::string& database, const std::string& shipped,
-                                   std::time_t now = std::time(nullptr));
+                                   std::time_t now = std::time(nullptr), CheckChoice choice = {});
 
 // The name of the copy an upgrade at the time `when` keeps of `database` of layout `version`,
 // before it is renamed from its work name "<name>.making-<process id>".

@@ -108,6 +108,16 @@ class Recorded {
         return digestRead_->digest == r.digest;
     }
 
+    // The record is whole, no other program had the file, and it says a checkpoint was taking
+    // its log into the file up to a frame it names: only a log that reaches that frame completes
+    // the file.
+    bool midCheckpoint() const {
+        if (!any() || read_.damaged) return false;
+        const WriteRecord& r = record();
+        return !r.others && r.writing && r.checkpoint && r.attempted.known;
+    }
+    bool midWrite() const { return any() && !read_.damaged && !record().others && record().writing; }
+
     // Why the record cannot contradict what lies beside the file; empty when it can (the record is
     // whole and true of the file as it lies, and no other program had the file beside it).
     std::string cannotTell() {
@@ -123,8 +133,12 @@ class Recorded {
             return "another program had the file open beside this one, and what it wrote is in "
                    "no record";
         if (record().writing)
-            return "the program was writing the file itself when it stopped, and the record does "
-                   "not say which log it took in";
+            return record().checkpoint
+                       ? "the program was taking a log into the file when it stopped, and the "
+                         "record of it was not written before the machine stopped (or was "
+                         "written by an earlier release, which names no frame)"
+                       : "the program was writing the file itself when it stopped, and the "
+                         "record does not say which log it took in";
         if (!holdsTheDigest())
             return "the program's record of the file (" + path() +
                    ") describes other contents: the file was written since by another program, "
@@ -414,6 +428,11 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
                            : r.previous.named(salts) ? &r.previous
                                                      : nullptr;
     const bool reaches = named && reachesRecorded(file, *named);
+    if (recorded.midCheckpoint() && r.attempted.named(salts) && reachesRecorded(file, r.attempted)) {
+        // Every page the checkpoint may have written is in the log up to that frame.
+        s.vouched = true;
+        return s;
+    }
     if (reaches) {
         // The file the record describes, or a checkpoint of this very log under way, which the
         // log completes (every page the checkpoint may have written is in it up to that frame).
@@ -508,6 +527,57 @@ bool logReaches(const std::string& path, const LogName& name) {
 
 namespace {
 
+// The log at `path` is the one `needed` names and reaches its frame with its checksum.
+bool completes(const std::string& path, const LogName& needed) {
+    RawFile file(path, false);
+    if (!file.open()) return false;
+    const Log log = readLog(file, needed.frame);
+    return log.readable && log.salts.size() == 8 &&
+           std::memcmp(log.salts.data(), needed.salts, 8) == 0 &&
+           log.reachesWanted && log.wantedSum[0] == needed.checksum[0] &&
+           log.wantedSum[1] == needed.checksum[1];
+}
+
+// What lies at the log's name, for a message: whether it can complete the checkpoint `needed`.
+std::string logAsFound(const std::string& path, const LogName& needed) {
+    RawFile file(path, false);
+    if (!file.open()) return "no log is there";
+    if (file.size() == 0) return "the log there is empty";
+    const Log log = readLog(file, needed.frame);
+    if (!log.readable || log.salts.size() != 8) return "the log there is not one SQLite reads";
+    if (std::memcmp(log.salts.data(), needed.salts, 8) != 0)
+        return "the log there is another one (" + hexOf(log.salts) + ")";
+    if (!log.reachesWanted)
+        return "the log there is that log, but it ends at frame " +
+               std::to_string(log.lastCommit) + " (its last commit): a copy taken before the "
+               "checkpoint began";
+    return "the log there is that log, but its frame " + std::to_string(needed.frame) +
+           " is another (its checksum differs)";
+}
+
+// The record says a checkpoint was taking its log into the file, and what lies at the log's
+// name cannot complete it: the file is a mix of pages of two moments.
+SideFiles unsettled(const std::string& log, const WriteRecord& r, const std::string& record) {
+    SideFiles s;
+    s.verdict = SideFiles::Verdict::Unsettled;
+    s.file = log;
+    const std::string frame = std::to_string(r.attempted.frame);
+    s.reason = "it was part way through taking its write-ahead log into it when the program or "
+               "the machine stopped, and the log it needs to complete that, " +
+               log + " up to its frame " + frame + ", is not beside it: " +
+               logAsFound(log, r.attempted);
+    RawFile file(log, false);
+    if (file.open()) {
+        const Log found = readLog(file);
+        if (found.lastCommit > 0)
+            s.logFound.set(saltsOf(found), found.lastCommit, found.commitSum);
+    }
+    s.detail = "the program's record of the file (" + record + ") says a checkpoint of the log " +
+               hexOf(std::string(reinterpret_cast<const char*>(r.attempted.salts), 8)) +
+               " set out to take in frame " + frame;
+    return s;
+}
+
 SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& digestRead) {
     // SQLite finds them beside the file a link at the database's name leads to.
     const std::string base = resolvedPath(database);
@@ -527,18 +597,26 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
     const PageOne one = readPageOne(base);
     if (one.bytes.empty()) return {};  // SQLite says what is wrong with the file itself
     Recorded recorded(base, readWriteRecord(base), digestRead);
+    if (recorded.midCheckpoint() && !completes(log, recorded.record().attempted))
+        return unsettled(log, recorded.record(), recorded.path());
     SideFiles fromJournal = judgeJournal(journal, one, recorded);
     if (fromJournal.verdict == SideFiles::Verdict::Foreign) return fromJournal;
     SideFiles fromLog = judgeLog(log, one, recorded);
     if (fromLog.verdict == SideFiles::Verdict::Foreign) return fromLog;
-    if (fromJournal.verdict != SideFiles::Verdict::TakeIn) return fromLog;
-    if (fromLog.verdict != SideFiles::Verdict::TakeIn) return fromJournal;
-    // Both: the one the record cannot vouch for decides how the two are taken in.
-    SideFiles both = fromLog.vouched ? fromJournal : fromLog;
-    both.journal = both.log = true;
-    both.vouched = fromLog.vouched && fromJournal.vouched;
-    both.logFound = fromLog.logFound;
-    return both;
+    SideFiles taken;
+    if (fromJournal.verdict != SideFiles::Verdict::TakeIn) {
+        taken = fromLog;
+    } else if (fromLog.verdict != SideFiles::Verdict::TakeIn) {
+        taken = fromJournal;
+    } else {
+        // Both: the one the record cannot vouch for decides how the two are taken in.
+        taken = fromLog.vouched ? fromJournal : fromLog;
+        taken.journal = taken.log = true;
+        taken.vouched = fromLog.vouched && fromJournal.vouched;
+        taken.logFound = fromLog.logFound;
+    }
+    taken.midWrite = recorded.midWrite();
+    return taken;
 }
 
 }  // namespace

@@ -27,7 +27,12 @@ constexpr size_t kBase = kBody + 16;
 constexpr char kExtensionMagic[8] = {'R', 'W', 'R', 'E', 'C', 'E', 'X', '1'};
 constexpr size_t kExtensionAt = 128;
 constexpr size_t kExtensionBody = 64;
-constexpr size_t kSlot = kExtensionAt + kExtensionBody + 16;
+// A second extension, read past by a release that knows only the first: the frame a checkpoint
+// sets out to take in.
+constexpr char kAttemptMagic[8] = {'R', 'W', 'R', 'E', 'C', 'E', 'X', '2'};
+constexpr size_t kAttemptAt = kExtensionAt + kExtensionBody + 16;
+constexpr size_t kAttemptBody = 32;
+constexpr size_t kSlot = kAttemptAt + kAttemptBody + 16;
 constexpr off_t kSlotOffset[2] = {0, 4096};  // each copy in a block of its own
 constexpr off_t kLockByte = 8192;
 
@@ -106,6 +111,15 @@ void encode(const WriteRecord& r, unsigned char slot[kSlot]) {
     put32(e + 48, r.journalNonce);
     put32(e + 52, (r.hasEnded ? kHasEnded : 0) | (r.hasJournalNonce ? kHasJournalNonce : 0));
     checksum(e, kExtensionBody, e + kExtensionBody);
+
+    unsigned char* a = slot + kAttemptAt;
+    std::memcpy(a, kAttemptMagic, 8);
+    put64(a + 8, r.sequence);
+    put32(a + 16, r.attempted.known ? 1 : 0);
+    put32(a + 20, r.attempted.frame);
+    put32(a + 24, r.attempted.checksum[0]);
+    put32(a + 28, r.attempted.checksum[1]);
+    checksum(a, kAttemptBody, a + kAttemptBody);
 }
 
 bool blank(const unsigned char* bytes, size_t size) {
@@ -159,6 +173,16 @@ SlotState decode(const unsigned char slot[kSlot], WriteRecord& r) {
     const uint32_t extension = get32(e + 52);
     r.hasEnded = extension & kHasEnded;
     r.hasJournalNonce = extension & kHasJournalNonce;
+
+    const unsigned char* a = slot + kAttemptAt;
+    if (blank(a, kAttemptBody + 16)) return SlotState::Whole;  // a release before it
+    if (std::memcmp(a, kAttemptMagic, 8) != 0 || !sumHolds(a, kAttemptBody))
+        return SlotState::Damaged;
+    if (get64(a + 8) == r.sequence && get32(a + 16) == 1 && r.log.known) {
+        r.attempted.set(r.log.salts, get32(a + 20));
+        r.attempted.checksum[0] = get32(a + 24);
+        r.attempted.checksum[1] = get32(a + 28);
+    }
     return SlotState::Whole;
 }
 
@@ -290,6 +314,7 @@ void WriteRecord::logEnded() {
     }
     log = LogName();
     previous = LogName();
+    attempted = LogName();
     checkpoint = false;
 }
 
@@ -395,7 +420,9 @@ int RecordFile::write(WriteRecord& r, bool sync) {
     encode(r, slot);
     const off_t at = kSlotOffset[r.sequence % 2];
     stage(RecordWriteStage::Before);
-    constexpr size_t half = kSlot / 2;
+    // Cut off in between, the copy's first part is not whole: the copy reads as damaged, never as
+    // a first part of an earlier release's with extensions of an older write.
+    constexpr size_t half = kBase / 2;
     if (const int error = writeAll(fd_, slot, half, at); error != 0) return error;
     stage(RecordWriteStage::Half);
     if (const int error = writeAll(fd_, slot + half, kSlot - half, at + off_t(half)); error != 0)
@@ -403,6 +430,11 @@ int RecordFile::write(WriteRecord& r, bool sync) {
     if (sync && ::fdatasync(fd_) != 0) return errno;
     stage(RecordWriteStage::Synced);
     return 0;
+}
+
+int RecordFile::sync() {
+    if (fd_ < 0) return EBADF;
+    return ::fdatasync(fd_) == 0 ? 0 : errno;
 }
 
 void setRecordWriteHook(RecordWriteHook h) {

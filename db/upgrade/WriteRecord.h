@@ -14,8 +14,12 @@
 //     Both go when SQLite deletes, empties or begins the log again; the salts of the last log so
 //     ended stay in `ended`, by which a copy of it put back is known for what it is;
 //   - `writing`: the program is writing the file itself, in between the file is neither the
-//     digest's nor the next one's; `checkpoint` says the writing takes `log` into the file, up to
-//     its recorded frame, which the log then completes whatever copy of the file it lies beside;
+//     digest's nor the next one's; `checkpoint` says the writing takes `log` into the file, and
+//     `attempted` up to which frame of it (with that frame's cumulative checksum): the frame
+//     SQLite's log index says the checkpoint sets out to take in, recorded before its first write
+//     into the file. Every page the checkpoint may have written is in the log up to there, so a
+//     log that reaches that frame completes whatever copy of the file it lies beside, and one
+//     that ends before it (or none) cannot;
 //   - `journal`: a rollback journal of a save of the program's may be there, by the nonce of its
 //     header;
 //   - `others`: a process that keeps no record of its own writes had the file open beside the
@@ -60,6 +64,7 @@ struct WriteRecord {
     bool writing = false;
     bool checkpoint = false;  // while writing: the write takes `log` into the file
     LogName log, previous;
+    LogName attempted;  // while a checkpoint writes: the frame it sets out to take in
     bool hasEnded = false;
     uint8_t ended[8] = {};
     bool journal = false;
@@ -138,6 +143,8 @@ class RecordFile {
     // `sync` is false (a record that only brings the digest up to date after the file was synced:
     // the copy before it still holds for the file). 0 or the system's error number.
     int write(WriteRecord& r, bool sync = true);
+    // Brings what was written unsynced onto the disk. 0 or the system's error number.
+    int sync();
 
   private:
     std::string path_;
