@@ -182,12 +182,31 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
         case Outcome::Current:
         case Outcome::Upgraded:
             break;
-        case Outcome::Later:
+        case Outcome::Later: {
+            // Going back to an earlier release: the dated copy an upgrade kept is the way, and
+            // it costs every save since that copy.
+            QString dated;
+            for (const std::string& copy : rwdb::keptCopies(path.toStdString())) {
+                if (copy.find("-version") != std::string::npos)
+                    dated += kCrLf + QString::fromStdString(copy);
+            }
             return database + QStringLiteral("is of layout version ") + version +
                    QStringLiteral(", later than this program knows (version ") + known +
                    QStringLiteral(
                        "). It is left as it is: use it with the program that made it, or a "
-                       "later one.");
+                       "later one.") +
+                   kCrLf +
+                   (dated.isEmpty()
+                        ? QStringLiteral("No copy of it from before an upgrade is kept beside it.")
+                        : QStringLiteral("The copies kept beside it before an upgrade, newest "
+                                         "first:") +
+                              dated + kCrLf +
+                              QStringLiteral(
+                                  "To go back to this program with one of them, follow \"Going "
+                                  "back to an earlier release\" in the README: every save made "
+                                  "since that copy was kept is lost to this program (the later "
+                                  "release still has them in the database as it is)."));
+        }
         case Outcome::NotOurs:
             return QStringLiteral("The file") + kCrLf + path + kCrLf +
                    QStringLiteral("is not a Rollwerk database: ") + reason + QStringLiteral(".");
