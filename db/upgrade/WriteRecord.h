@@ -10,7 +10,8 @@
 //   - `log`: the write-ahead log SQLite is writing for the file, by the salts of its header (drawn
 //     afresh for every log) and the last frame the record knows on the disk, with that frame's
 //     cumulative checksum: an honest log reaches that frame with that checksum, a copy of it taken
-//     earlier does not. `previous`: the log before it, while that one lies wholly in the file.
+//     before that frame was written does not (one taken later reaches it: it is that log, or
+//     more of it). `previous`: the log before it, while that one lies wholly in the file.
 //     Both go when SQLite deletes, empties or begins the log again; the salts of the last log so
 //     ended stay in `ended`, by which a copy of it put back is known for what it is;
 //   - `writing`: the program is writing the file itself, in between the file is neither the
