@@ -7,9 +7,13 @@
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -479,23 +483,37 @@ bool notAFile(const std::string& path) {
 }
 
 // The process that holds a lock of `count` bytes from `start` of the file at `path` (a link not
-// followed, a pipe never waited on), or 0.
+// followed), or 0, as the system's table of locks (/proc/locks) lists it: no descriptor of the
+// file is opened, since closing one would end every POSIX lock this process holds on the file,
+// those of SQLite's connections among them. A lock of another process's open file description
+// (which names no process) counts as another program's.
 long lockHolder(const std::string& path, int64_t start, int64_t count) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return 0;
     struct stat st {};
-    long holder = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = start;
-        lock.l_len = count;
-        if (::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK)
-            holder = lock.l_pid > 0 ? long(lock.l_pid) : -1;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    std::ifstream locks("/proc/locks");
+    const long self = long(::getpid());
+    const int64_t last = start + count - 1;
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream in(line);
+        std::string id, kind, mode, access, pid, where, from, to;
+        in >> id >> kind;
+        if (kind == "->") continue;  // waiting for a lock, not holding one
+        in >> mode >> access >> pid >> where >> from >> to;
+        if (kind != "POSIX" && kind != "OFDLCK") continue;
+        unsigned devMajor = 0, devMinor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(where.c_str(), "%x:%x:%llu", &devMajor, &devMinor, &inode) != 3) continue;
+        if (inode != static_cast<unsigned long long>(st.st_ino) || devMajor != major(st.st_dev) ||
+            devMinor != minor(st.st_dev))
+            continue;
+        const int64_t lockFrom = std::stoll(from);
+        const int64_t lockTo = to == "EOF" ? INT64_MAX : std::stoll(to);
+        if (lockTo < start || lockFrom > last) continue;
+        const long holder = kind == "OFDLCK" ? -1 : std::stol(pid);
+        if (holder != self) return holder > 0 ? holder : -1;
     }
-    ::close(fd);
-    return holder;
+    return 0;
 }
 
 }  // namespace

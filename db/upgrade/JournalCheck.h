@@ -84,8 +84,8 @@ struct SideFiles {
 SideFiles judgeSideFiles(const std::string& database, std::optional<WriteRecord> digestRead = {});
 
 // A process other than this one that holds one of SQLite's locks of the database file or of its
-// log index ("-shm"): its id, or 0 when none does. Only while this process has no connection to
-// the file (the descriptors it opens to ask are closed again).
+// log index ("-shm"): its id, or 0 when none does. It opens no descriptor of either file (the
+// system's table of locks says), so that asking never ends a lock this process's connections hold.
 long heldElsewhere(const std::string& database);
 
 // Whether a process other than this one holds the file (heldElsewhere).

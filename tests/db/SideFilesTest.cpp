@@ -6,6 +6,7 @@
 // integrity check gives way to the other choice.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "support/PowerCut.h"
 #include "support/TestDatabase.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/JournalCheck.h"
 #include "upgrade/RecordingVfs.h"
 #include "upgrade/WriteRecord.h"
 
@@ -511,6 +513,22 @@ TEST_F(Upgrade, AnythingButAFileAtTheRecordsNameIsRefusedAtOnce) {
         EXPECT_TRUE(snapshot(folder_ / "Data") == before);
         EXPECT_FALSE(fs::exists(elsewhere));
     }
+}
+
+// Asking whether another program holds the file, while a connection of this process reads it,
+// leaves that connection's locks as they were: another process still sees them.
+TEST_F(Upgrade, AskingWhoHoldsTheFileLeavesThisProcesssLocks) {
+    fs::copy_file(shippedPath(), working());
+    exec(working(), "PRAGMA journal_mode = WAL");
+    rwdb::Database reader(working().string(), SQLITE_OPEN_READONLY);
+    reader.exec("BEGIN; SELECT count(*) FROM sqlite_master");
+    EXPECT_EQ(rwdb::heldElsewhere(working().string()), 0) << "this process's own locks count";
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(rwdb::heldElsewhere(working().string()) == long(::getppid()) ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the reader's locks were gone once this process had asked";
 }
 
 }  // namespace
