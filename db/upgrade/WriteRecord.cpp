@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/OwnFile.h"
 #include "files/WorkFile.h"
 #include "upgrade/RawFile.h"
 
@@ -245,21 +246,35 @@ std::string kindOf(const struct stat& st) {
     return S_ISREG(st.st_mode) ? std::string() : "something other than a file";
 }
 
-// Opens the record file at `path` when a plain file is there: never through a link, and a pipe
-// is never waited on. -1 with errno set (EINVAL: something other than a file is there).
-int openPlain(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
-        ::close(fd);
-        errno = error;
-        return -1;
+// Opens the record file at `path` when a plain file of this user's is there (files/OwnFile.h):
+// never through a link, a pipe never waited on, another user's record never read or written.
+// `make`: a record not there yet is made with the bits `mode`. -1 with errno set (ELOOP: a link,
+// EISDIR: a folder, EINVAL: another kind of file, EACCES: another user's).
+int openPlain(const std::string& path, int access, bool make = false, unsigned mode = 0600,
+              bool* created = nullptr) {
+    const files::OwnFile own = files::OpenOwnFile(path, access, make, mode);
+    if (created) *created = own.created;
+    if (own.fd >= 0) return own.fd;
+    switch (own.found) {
+        case files::Found::Link:
+            errno = ELOOP;
+            break;
+        case files::Found::Folder:
+            errno = EISDIR;
+            break;
+        case files::Found::Pipe:
+        case files::Found::OtherKind:
+            errno = EINVAL;
+            break;
+        case files::Found::OtherUser:
+            errno = EACCES;
+            break;
+        case files::Found::Nothing:
+        case files::Found::Failed:
+            errno = own.error ? own.error : ENOENT;
+            break;
     }
-    // Reads and writes of the file itself wait as those of any file do.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return -1;
 }
 
 }  // namespace
@@ -360,19 +375,15 @@ int RecordFile::open() {
     struct stat db {};
     if (::stat(database_.c_str(), &db) != 0) return errno;
     const unsigned mode = static_cast<unsigned>(db.st_mode) & 0777u;
-    int fd = openPlain(path_, O_RDWR);
-    if (fd < 0 && errno == ENOENT) {
-        fd = files::CreateNew(path_, mode);
-        if (fd >= 0) {
-            if (const int error = files::SyncFolder(files::FolderOf(path_)); error != 0) {
-                ::close(fd);
-                return error;
-            }
-        } else if (errno == EEXIST) {
-            fd = openPlain(path_, O_RDWR);  // another start made it
+    bool created = false;
+    const int fd = openPlain(path_, O_RDWR, true, mode, &created);
+    if (fd < 0) return errno;
+    if (created) {
+        if (const int error = files::SyncFolder(files::FolderOf(path_)); error != 0) {
+            ::close(fd);
+            return error;
         }
     }
-    if (fd < 0) return errno;
     fd_ = fd;
     return 0;
 }
