@@ -312,6 +312,26 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
     const QString shipped = QDir(ProgramFolder()).filePath(QStringLiteral("Template/RADUZU.mdb"));
     rwdb::CheckChoice choice;
     choice.asItLies = asItLies;
+    // An upgrade beside another program on the file waits for it to end; the clerk is told once,
+    // and may stop the start instead.
+    bool told = false;
+    choice.whileHeld = [&](const std::string& holder) {
+        if (told) return true;
+        told = true;
+        return forms::MsgBox(
+                   QStringLiteral("The database") + kCrLf + path + kCrLf +
+                       QStringLiteral("is open in ") + QString::fromStdString(holder) +
+                       QStringLiteral(
+                           " (an earlier release of the program, or another program). This "
+                           "release brings it to its own layout, which that program may not "
+                           "take while it has the file open.") +
+                       kCrLf +
+                       QStringLiteral(
+                           "End that program: the start waits for it and then goes on. Choose "
+                           "Cancel to stop the start instead; nothing of the database is "
+                           "changed."),
+                   forms::vbOKCancel | forms::vbInformation, title()) != forms::vbCancel;
+    };
     const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(
         path.toStdString(), shipped.toStdString(), std::time(nullptr), choice);
     if (r.outcome == Outcome::Current || r.outcome == Outcome::Upgraded) {

@@ -64,6 +64,7 @@
 // (attached as "shipped", as the unchanging file it is) and never writes it.
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,8 +121,14 @@ struct DatabaseCheck {
 // How the start goes on with a file it would refuse as unsettled (a checkpoint part way through,
 // without the log that completes it): `asItLies` opens the file as SQLite would, after every file
 // at its name (the database, its log, the record) is kept byte for byte beside it.
+// `whileHeld`: an upgrade does not begin while another process holds the file (SQLite's locks:
+// an earlier release still running on it, any SQLite program), since a step may rebuild a table
+// under it. It is called with that program ("sqlite3 (process 4242)") as the wait begins and then
+// every tenth of a second while it lasts; false ends the wait, and the file is InUse, unchanged.
+// None: the file is InUse at once.
 struct CheckChoice {
     bool asItLies = false;
+    std::function<bool(const std::string& holder)> whileHeld;
 };
 
 // Checks the working database `database` and upgrades it when it is of an earlier layout, with

@@ -122,7 +122,7 @@ class WorkingDatabaseCheck {
             if (!side_.journal) dropKeptCopies();
             return r_;
         }
-        if (earlier_) upgradeInPlace(r_, database_, shipped_, now_);
+        if (earlier_ && aloneOnTheFile()) upgradeInPlace(r_, database_, shipped_, now_);
         // A file the program does not go on with keeps nothing of this start beside it.
         if (r_.outcome != Outcome::Current && r_.outcome != Outcome::Upgraded) dropRecordMadeHere();
         if (r_.outcome == Outcome::Current) stayInWriteAheadMode();
@@ -276,6 +276,24 @@ class WorkingDatabaseCheck {
                                            : "alone, its pages as they lay") +
                            ", though " + why +
                            ": some of its pages may be of a later moment than the rest";
+        return true;
+    }
+
+    // An upgrade waits while another program holds the file, for as long as the caller lets it.
+    bool aloneOnTheFile() {
+        for (long holder = heldElsewhere(database_); holder != 0;
+             holder = heldElsewhere(database_)) {
+            const std::string who = processName(holder);
+            if (!choice_.whileHeld || !choice_.whileHeld(who)) {
+                r_.outcome = Outcome::InUse;
+                r_.reason = who + " has it open (an earlier release of the program, or another "
+                                  "program), and its layout is brought to this program's only "
+                                  "once no other program has it";
+                r_.detail = "layout version " + std::to_string(r_.version);
+                return false;
+            }
+            ::usleep(100 * 1000);
+        }
         return true;
     }
 
