@@ -120,6 +120,20 @@ class Recorded {
         const WriteRecord& r = record();
         return !r.others && r.writing && r.checkpoint && r.attempted.known;
     }
+    // The file is the one the record says the checkpoint's log makes of it once taken in whole
+    // (WriteRecord::whole): another program's checkpoint completed it, and its log went.
+    bool holdsTheWhole() {
+        const WriteRecord& r = record();
+        if (!r.wholeKnown) return false;
+        struct stat st {};
+        if (::stat(database_.c_str(), &st) != 0) return false;
+        if (!digestRead_ || !digestRead_->unchangedSince(st)) {
+            FileDigest digest;
+            if (digestOfFile(database_, digest) != 0) return false;
+            digestRead_ = WriteRecord::freshFor(st, digest);
+        }
+        return digestRead_->digest == r.whole;
+    }
     bool midWrite() const { return any() && !read_.damaged && !record().others && record().writing; }
 
     // Why the record cannot contradict what lies beside the file; empty when it can (the record is
@@ -596,6 +610,36 @@ SideFiles unsettled(const std::string& log, const WriteRecord& r, const std::str
     return s;
 }
 
+// The record says a checkpoint was part way through, and the file holds the whole of that log
+// already (a checkpoint of another program's completed it and ended the log): nothing beside it
+// is needed. A copy of that log put back would undo later pages, and is set aside; another log is
+// one that program began, in no record.
+SideFiles afterAWholeCheckpoint(const std::string& path, const Recorded& recorded) {
+    SideFiles s;
+    RawFile file(path, false);
+    if (!file.open() || file.size() == 0) return s;
+    const Log log = readLog(file);
+    if (!log.frames || log.lastCommit == 0 || log.salts.size() != 8) return s;
+    s.logFound.set(saltsOf(log), log.lastCommit, log.commitSum);
+    const WriteRecord& r = recorded.record();
+    if (r.log.named(saltsOf(log))) {
+        SideFiles f = foreign(path,
+                              "it is a copy of this file's own log from before, which the file "
+                              "holds already: a checkpoint took it in whole",
+                              "the program's record of the file (" + recorded.path() +
+                                  ") says the file holds all of the log " + hexOf(log.salts),
+                              "stale");
+        f.logFound = s.logFound;
+        return f;
+    }
+    SideFiles unsure = takenInUnsure(
+        "another program took the file's log in whole and began this one, and what it wrote is "
+        "in no record");
+    unsure.log = true;
+    unsure.logFound = s.logFound;
+    return unsure;
+}
+
 SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& digestRead) {
     // SQLite finds them beside the file a link at the database's name leads to.
     const std::string base = resolvedPath(database);
@@ -615,8 +659,10 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
     const PageOne one = readPageOne(base);
     if (one.bytes.empty()) return {};  // SQLite says what is wrong with the file itself
     Recorded recorded(base, readWriteRecord(base), digestRead);
-    if (recorded.midCheckpoint() && !completes(log, recorded.record().attempted))
-        return unsettled(log, recorded.record(), recorded.path());
+    if (recorded.midCheckpoint() && !completes(log, recorded.record().attempted)) {
+        if (!recorded.holdsTheWhole()) return unsettled(log, recorded.record(), recorded.path());
+        return afterAWholeCheckpoint(log, recorded);
+    }
     SideFiles fromJournal = judgeJournal(journal, one, recorded);
     if (fromJournal.verdict == SideFiles::Verdict::Foreign) return fromJournal;
     SideFiles fromLog = judgeLog(log, one, recorded);

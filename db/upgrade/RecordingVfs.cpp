@@ -104,6 +104,9 @@ bool checkpointAttempt(volatile void* region, const std::string& log, LogName& o
     return true;
 }
 
+bool wholeAfterLog(File& f, const std::string& log, const FileDigest& now,
+                   const BlockHashes& hashes, FileDigest& out);
+
 // One database whose record this process keeps, shared by all its connections. `lock` guards the
 // rest; the record file's own lock keeps other processes out while a record is read and written.
 struct RecordedDatabase {
@@ -164,6 +167,47 @@ struct File {
 };
 
 constexpr size_t kRealOffset = (sizeof(File) + 15) / 16 * 16;
+
+// The digest the file has once the whole log, as SQLite's log index now describes it, is taken
+// in, from `now`, its digest as it is: each page's last committed frame written (pages past the
+// database's size at the last commit left out) and the file cut to that size, as a checkpoint
+// that runs to its end leaves it. False when it cannot be told (a page size other than the
+// digest's blocks, a log the index does not describe).
+bool wholeAfterLog(File& f, const std::string& log, const FileDigest& now,
+                   const BlockHashes& hashes, FileDigest& out) {
+    LogIndexHeader index;
+    if (!readLogIndexHeader(f.indexRegion, index) || index.frame == 0) return false;
+    RawFile file(log, false);
+    const std::string header = file.read(0, 32);
+    const std::string salts(reinterpret_cast<const char*>(index.salts), 8);
+    if (header.size() < 32 || header.compare(16, 8, salts) != 0) return false;
+    const uint32_t pageSize = bigEndian32(header, 8);
+    // Pages that share a block would each be counted against the block as the file holds it.
+    if (pageSize < kDigestBlock || pageSize % kDigestBlock != 0) return false;
+    const int64_t frameSize = int64_t(pageSize) + 24;
+    std::map<uint32_t, uint32_t> latest;  // page to its last frame
+    uint32_t pages = 0;
+    for (uint32_t n = 1; n <= index.frame; ++n) {
+        const std::string at = file.read(32 + int64_t(n - 1) * frameSize, 24);
+        if (at.size() < 24 || at.compare(8, 8, salts) != 0) return false;
+        latest[bigEndian32(at, 0)] = n;
+        if (n == index.frame) pages = bigEndian32(at, 4);
+    }
+    if (pages == 0) return false;
+    FileDigest d = now;
+    BlockHashes h = hashes;
+    for (const auto& [page, n] : latest) {
+        if (page > pages) continue;
+        const std::string bytes = file.read(32 + int64_t(n - 1) * frameSize + 24, pageSize);
+        if (bytes.size() < pageSize ||
+            !digestAfterWrite(d, f.reader(), int64_t(page - 1) * pageSize, bytes.data(),
+                              pageSize, &h))
+            return false;
+    }
+    if (!digestAfterResize(d, f.reader(), int64_t(pages) * pageSize, &h)) return false;
+    out = d;
+    return true;
+}
 
 std::mutex registryLock;
 std::map<std::string, std::unique_ptr<RecordedDatabase>>& registry() {
@@ -226,6 +270,8 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
             r.attempted = *attempt;
             r.checkpoint = true;
             if (r.log.frame < attempt->frame) r.log = *attempt;
+            r.wholeKnown = digestKnown && wholeAfterLog(f, record.database() + "-wal", digest,
+                                                        hashes, r.whole);
         }
         if (const int error = record.write(r, false); error != 0) return error;
         unsynced = true;
@@ -251,9 +297,12 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
     if (durable.known && r.log.named(durable.salts) && durable.frame > r.log.frame) r.log = durable;
     // The frame the checkpoint sets out to take in: the log is on the disk up to there.
     r.attempted = LogName();
+    r.wholeKnown = false;
     if (attempt && r.log.named(attempt->salts)) {
         r.attempted = *attempt;
         if (r.log.frame < attempt->frame) r.log = *attempt;
+        r.wholeKnown = digestKnown && wholeAfterLog(f, record.database() + "-wal", digest,
+                                                    hashes, r.whole);
     }
     r.checkpoint = r.log.known && r.log.frame > 0;
     r.writing = true;

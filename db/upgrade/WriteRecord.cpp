@@ -32,7 +32,7 @@ constexpr size_t kExtensionBody = 64;
 // sets out to take in.
 constexpr char kAttemptMagic[8] = {'R', 'W', 'R', 'E', 'C', 'E', 'X', '2'};
 constexpr size_t kAttemptAt = kExtensionAt + kExtensionBody + 16;
-constexpr size_t kAttemptBody = 32;
+constexpr size_t kAttemptBody = 64;
 constexpr size_t kSlot = kAttemptAt + kAttemptBody + 16;
 constexpr off_t kSlotOffset[2] = {0, 4096};  // each copy in a block of its own
 constexpr off_t kLockByte = 8192;
@@ -116,10 +116,13 @@ void encode(const WriteRecord& r, unsigned char slot[kSlot]) {
     unsigned char* a = slot + kAttemptAt;
     std::memcpy(a, kAttemptMagic, 8);
     put64(a + 8, r.sequence);
-    put32(a + 16, r.attempted.known ? 1 : 0);
+    put32(a + 16, (r.attempted.known ? 1 : 0) | (r.wholeKnown ? 2 : 0));
     put32(a + 20, r.attempted.frame);
     put32(a + 24, r.attempted.checksum[0]);
     put32(a + 28, r.attempted.checksum[1]);
+    put64(a + 32, static_cast<uint64_t>(r.whole.size));
+    put64(a + 40, r.whole.sum[0]);
+    put64(a + 48, r.whole.sum[1]);
     checksum(a, kAttemptBody, a + kAttemptBody);
 }
 
@@ -179,10 +182,15 @@ SlotState decode(const unsigned char slot[kSlot], WriteRecord& r) {
     if (blank(a, kAttemptBody + 16)) return SlotState::Whole;  // a release before it
     if (std::memcmp(a, kAttemptMagic, 8) != 0 || !sumHolds(a, kAttemptBody))
         return SlotState::Damaged;
-    if (get64(a + 8) == r.sequence && get32(a + 16) == 1 && r.log.known) {
+    const uint32_t attempt = get32(a + 16);
+    if (get64(a + 8) == r.sequence && (attempt & 1) && r.log.known) {
         r.attempted.set(r.log.salts, get32(a + 20));
         r.attempted.checksum[0] = get32(a + 24);
         r.attempted.checksum[1] = get32(a + 28);
+        r.wholeKnown = attempt & 2;
+        r.whole.size = static_cast<int64_t>(get64(a + 32));
+        r.whole.sum[0] = get64(a + 40);
+        r.whole.sum[1] = get64(a + 48);
     }
     return SlotState::Whole;
 }
@@ -330,6 +338,7 @@ void WriteRecord::logEnded() {
     log = LogName();
     previous = LogName();
     attempted = LogName();
+    wholeKnown = false;
     checkpoint = false;
 }
 

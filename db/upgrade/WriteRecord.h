@@ -20,7 +20,8 @@
 //     SQLite's log index says the checkpoint sets out to take in, recorded before its first write
 //     into the file. Every page the checkpoint may have written is in the log up to there, so a
 //     log that reaches that frame completes whatever copy of the file it lies beside, and one
-//     that ends before it (or none) cannot;
+//     that ends before it (or none) cannot, unless the file is already the one the whole log
+//     makes of it (`whole`);
 //   - `journal`: a rollback journal of a save of the program's may be there, by the nonce of its
 //     header;
 //   - `others`: a process that keeps no record of its own writes had the file open beside the
@@ -66,6 +67,11 @@ struct WriteRecord {
     bool checkpoint = false;  // while writing: the write takes `log` into the file
     LogName log, previous;
     LogName attempted;  // while a checkpoint writes: the frame it sets out to take in
+    // While a checkpoint writes: the digest the file has once the whole log as it then stood is
+    // taken in (by this checkpoint or any later one), by which a file a checkpoint of another
+    // program completed, its log since deleted, is known for whole.
+    bool wholeKnown = false;
+    FileDigest whole;
     bool hasEnded = false;
     uint8_t ended[8] = {};
     bool journal = false;

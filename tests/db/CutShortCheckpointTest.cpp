@@ -122,6 +122,11 @@ TEST_F(CutShortCheckpoint, OnlyALogThatReachesTheAttemptedFrameCompletesTheFile)
         {"no log", "none", false},
         {"the log of 100 rows put back, opened as it lies", "older", true},
         {"no log, opened as it lies", "none", true},
+        // Another SQLite program opened the files after the kill: its checkpoint took the whole
+        // log in and ended it.
+        {"the log taken in whole by another program", "taken", false},
+        {"the log taken in whole by another program, then the log of 100 rows put back", "taken",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,10 +135,27 @@ TEST_F(CutShortCheckpoint, OnlyALogThatReachesTheAttemptedFrameCompletesTheFile)
         const std::string log = working().string() + "-wal";
         if (std::string(c.log) == "older") fs::copy_file(olderLog(), log, fs::copy_options::overwrite_existing);
         if (std::string(c.log) == "none") fs::remove(log);
+        const bool putBack = std::string(c.name).find("put back") != std::string::npos;
+        if (std::string(c.log) == "taken") {
+            exec(working(), "SELECT count(*) FROM sqlite_master");
+            ASSERT_FALSE(fs::exists(log)) << "the other program left the log";
+            if (putBack) fs::copy_file(olderLog(), log);
+        }
         const auto before = snapshot(folder_ / "Data");
 
         const rwdb::DatabaseCheck r = check(working(), c.asItLies);
 
+        if (std::string(c.log) == "taken") {
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+            EXPECT_EQ(rowsIn(working()), 360);
+            EXPECT_EQ(r.takenIn, "");
+            // The copy of the log from before is set aside: taken in, it would undo later pages.
+            EXPECT_EQ(r.setAside.size(), putBack ? 1u : 0u);
+            if (putBack) {
+                EXPECT_NE(r.setAside.front().keptAs.find("-stale-"), std::string::npos);
+            }
+            continue;
+        }
         if (std::string(c.log) == "honest") {
             ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
             EXPECT_EQ(rowsIn(working()), 360);
