@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "upgrade/RawFile.h"
 #include "upgrade/WriteRecord.h"
@@ -185,26 +187,37 @@ bool wholeAfterLog(File& f, const std::string& log, const FileDigest& now,
     // Pages that share a block would each be counted against the block as the file holds it.
     if (pageSize < kDigestBlock || pageSize % kDigestBlock != 0) return false;
     const int64_t frameSize = int64_t(pageSize) + 24;
-    std::map<uint32_t, uint32_t> latest;  // page to its last frame
-    uint32_t pages = 0;
-    for (uint32_t n = 1; n <= index.frame; ++n) {
-        const std::string at = file.read(32 + int64_t(n - 1) * frameSize, 24);
-        if (at.size() < 24 || at.compare(8, 8, salts) != 0) return false;
-        latest[bigEndian32(at, 0)] = n;
-        if (n == index.frame) pages = bigEndian32(at, 4);
-    }
+    // The committed frames, read at once (SQLite has just read and synced them).
+    const std::string frames = file.read(32, static_cast<size_t>(index.frame * frameSize));
+    if (frames.size() < size_t(index.frame * frameSize)) return false;
+    const uint32_t pages = bigEndian32(frames, size_t((index.frame - 1) * frameSize) + 4);
     if (pages == 0) return false;
+    // Each page by its last frame: from the last frame back, the first met of each page.
+    std::vector<std::pair<uint32_t, uint32_t>> last;  // page, frame
+    last.reserve(index.frame);
+    std::vector<bool> seen;
+    for (uint32_t n = index.frame; n >= 1; --n) {
+        const size_t at = size_t((n - 1) * frameSize);
+        if (frames.compare(at + 8, 8, salts) != 0) return false;
+        const uint32_t page = bigEndian32(frames, at);
+        if (page == 0 || page > pages) continue;
+        if (seen.size() < page + 1) seen.resize(page + 1, false);
+        if (seen[page]) continue;
+        seen[page] = true;
+        last.emplace_back(page, n);
+    }
+    std::sort(last.begin(), last.end());
     FileDigest d = now;
-    BlockHashes h = hashes;
-    for (const auto& [page, n] : latest) {
-        if (page > pages) continue;
-        const std::string bytes = file.read(32 + int64_t(n - 1) * frameSize + 24, pageSize);
-        if (bytes.size() < pageSize ||
-            !digestAfterWrite(d, f.reader(), int64_t(page - 1) * pageSize, bytes.data(),
-                              pageSize, &h))
+    // Each page's block as the file holds it now, from the process's own hashes where it knows
+    // them; the predicted blocks are kept nowhere, being no blocks of the file yet.
+    for (const auto& [page, n] : last) {
+        if (!digestAfterWrite(d, f.reader(), int64_t(page - 1) * pageSize,
+                              frames.data() + size_t((n - 1) * frameSize) + 24, pageSize,
+                              nullptr, &hashes))
             return false;
     }
-    if (!digestAfterResize(d, f.reader(), int64_t(pages) * pageSize, &h)) return false;
+    if (!digestAfterResize(d, f.reader(), int64_t(pages) * pageSize, nullptr, &hashes))
+        return false;
     out = d;
     return true;
 }
