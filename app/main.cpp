@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
-#include <string>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "app/data/ProgramFolder.h"

@@ -156,8 +156,9 @@ long long bytesRead() {
 void killedAfterASave(const std::string& database, const std::string& to) {
     if (rwdb::keepWriteRecord(database) != 0) bench::die("no record of " + database);
     sqlite3* db = bench::rawOpen(database);
-    bench::rawExec(db, "PRAGMA wal_autocheckpoint = 0; UPDATE CONTACTS SET PHONE = '9165550122' "
-                       "WHERE COUNTY_ID = 98");
+    bench::rawExec(db,
+                   "PRAGMA wal_autocheckpoint = 0; UPDATE CONTACTS SET PHONE = '9165550122' "
+                   "WHERE COUNTY_ID = 98");
     for (const char* side : {"", "-wal", "-record"})
         fs::copy_file(database + side, to + side, fs::copy_options::overwrite_existing);
     sqlite3_close(db);
@@ -242,11 +243,12 @@ int main(int argc, char** argv) {
         }
         const double c = bench::median(clean), l = bench::median(layouts),
                      k = bench::median(afterKill), rk = bench::median(rawAfterKill);
-        std::printf("%.0fx the county (%.1f MB): clean start %.1f ms, raw SQLite %.1f ms, ratio "
-                    "%.2f, %.1f MB read (%.3f of the file); after a kill %.1f ms, raw SQLite "
-                    "%.1f ms, ratio %.2f\n",
-                    times, megabytes(database), c, l, c / l, double(read) / 1e6,
-                    double(read) / 1e6 / megabytes(database), k, rk, k / rk);
+        std::printf(
+            "%.0fx the county (%.1f MB): clean start %.1f ms, raw SQLite %.1f ms, ratio "
+            "%.2f, %.1f MB read (%.3f of the file); after a kill %.1f ms, raw SQLite "
+            "%.1f ms, ratio %.2f\n",
+            times, megabytes(database), c, l, c / l, double(read) / 1e6,
+            double(read) / 1e6 / megabytes(database), k, rk, k / rk);
         std::fflush(stdout);
     }
     std::error_code ec;

@@ -1,10 +1,12 @@
 #include "app/shell/Main.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -164,7 +166,12 @@ QString filesKeptText(const rwdb::DatabaseCheck& r) {
         text += QStringLiteral("As the start found them, byte for byte:") + kCrLf;
         for (const rwdb::DatabaseCheck::Kept& kept : r.kept)
             text += QString::fromStdString(kept.file) + QStringLiteral(" is kept as ") +
-                    QString::fromStdString(kept.keptAs) + kCrLf;
+                    QString::fromStdString(kept.keptAs) + QStringLiteral(" (") +
+                    QLocale::c().toString(qlonglong(kept.size)) +
+                    QStringLiteral(" bytes, last written ") +
+                    QDateTime::fromSecsSinceEpoch(kept.modified)
+                        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                    QStringLiteral(")") + kCrLf;
     }
     return text;
 }

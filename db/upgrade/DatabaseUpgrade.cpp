@@ -257,7 +257,7 @@ struct Mismatch {
 // or as it was, never in between.
 void upgradeInPlace(DatabaseCheck& r_, const std::string& database_, const std::string& shipped_,
                     std::time_t now_) {
-using Outcome = DatabaseCheck::Outcome;
+    using Outcome = DatabaseCheck::Outcome;
     r_.outcome = Outcome::Failed;
     std::map<int, const UpgradeStep*> steps;
     for (const UpgradeStep& step : upgradeSteps()) steps[step.from] = &step;

@@ -85,10 +85,10 @@ struct DatabaseCheck {
         NoRecord,    // the record beside it (`stray`) cannot be kept: nothing was written
     };
     Outcome outcome = Outcome::NotOurs;
-    int version = 0;     // the layout version the file had (0 when it had none)
-    int reached = 0;     // the version it has now
-    std::string copy;    // the kept copy (Upgraded), else empty
-    std::string stray;   // StrayFile, Unsettled: the journal or log beside it; NoRecord: the record
+    int version = 0;    // the layout version the file had (0 when it had none)
+    int reached = 0;    // the version it has now
+    std::string copy;   // the kept copy (Upgraded), else empty
+    std::string stray;  // StrayFile, Unsettled: the journal or log beside it; NoRecord: the record
     // Unsettled: a checkpoint was part way through, and `stray` (its log) cannot complete it.
     bool needsLog = false;
     std::string reason;  // all but Current, Upgraded and Later: what is wrong, in words
@@ -102,8 +102,12 @@ struct DatabaseCheck {
     std::vector<SetAside> setAside;
     // Current, Upgraded, Damaged: the copies kept byte for byte of the database and of what lay
     // beside it, as the start found them, before a journal or log was judged.
+    // `size` and `modified` (seconds since 1970) are the file's as found. A start that finds
+    // the same bytes kept already by an earlier one (a crash loop at the start) names that copy.
     struct Kept {
         std::string file, keptAs;
+        int64_t size = 0;
+        std::time_t modified = 0;
     };
     std::vector<Kept> kept;
     // Current, Upgraded: a journal or log taken in that the record could not vouch for, and why

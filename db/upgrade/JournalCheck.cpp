@@ -13,10 +13,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "upgrade/FileDigest.h"
 #include "upgrade/RawFile.h"
@@ -134,7 +134,9 @@ class Recorded {
         }
         return digestRead_->digest == r.whole;
     }
-    bool midWrite() const { return any() && !read_.damaged && !record().others && record().writing; }
+    bool midWrite() const {
+        return any() && !read_.damaged && !record().others && record().writing;
+    }
 
     // Why the record cannot contradict what lies beside the file; empty when it can (the record is
     // whole and true of the file as it lies, and no other program had the file beside it).
@@ -446,7 +448,8 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
                            : r.previous.named(salts) ? &r.previous
                                                      : nullptr;
     const bool reaches = named && reachesRecorded(file, *named);
-    if (recorded.midCheckpoint() && r.attempted.named(salts) && reachesRecorded(file, r.attempted)) {
+    if (recorded.midCheckpoint() && r.attempted.named(salts) &&
+        reachesRecorded(file, r.attempted)) {
         // Every page the checkpoint may have written is in the log up to that frame.
         s.vouched = true;
         return s;
@@ -565,9 +568,8 @@ bool completes(const std::string& path, const LogName& needed) {
     if (!file.open()) return false;
     const Log log = readLog(file, needed.frame);
     return log.readable && log.salts.size() == 8 &&
-           std::memcmp(log.salts.data(), needed.salts, 8) == 0 &&
-           log.reachesWanted && log.wantedSum[0] == needed.checksum[0] &&
-           log.wantedSum[1] == needed.checksum[1];
+           std::memcmp(log.salts.data(), needed.salts, 8) == 0 && log.reachesWanted &&
+           log.wantedSum[0] == needed.checksum[0] && log.wantedSum[1] == needed.checksum[1];
 }
 
 // What lies at the log's name, for a message: whether it can complete the checkpoint `needed`.
@@ -580,8 +582,8 @@ std::string logAsFound(const std::string& path, const LogName& needed) {
     if (std::memcmp(log.salts.data(), needed.salts, 8) != 0)
         return "the log there is another one (" + hexOf(log.salts) + ")";
     if (!log.reachesWanted)
-        return "the log there is that log, but it ends at frame " +
-               std::to_string(log.lastCommit) + " (its last commit): a copy taken before the "
+        return "the log there is that log, but it ends at frame " + std::to_string(log.lastCommit) +
+               " (its last commit): a copy taken before the "
                "checkpoint began";
     return "the log there is that log, but its frame " + std::to_string(needed.frame) +
            " is another (its checksum differs)";
@@ -594,15 +596,14 @@ SideFiles unsettled(const std::string& log, const WriteRecord& r, const std::str
     s.verdict = SideFiles::Verdict::Unsettled;
     s.file = log;
     const std::string frame = std::to_string(r.attempted.frame);
-    s.reason = "it was part way through taking its write-ahead log into it when the program or "
-               "the machine stopped, and the log it needs to complete that, " +
-               log + " up to its frame " + frame + ", is not beside it: " +
-               logAsFound(log, r.attempted);
+    s.reason =
+        "it was part way through taking its write-ahead log into it when the program or "
+        "the machine stopped, and the log it needs to complete that, " +
+        log + " up to its frame " + frame + ", is not beside it: " + logAsFound(log, r.attempted);
     RawFile file(log, false);
     if (file.open()) {
         const Log found = readLog(file);
-        if (found.lastCommit > 0)
-            s.logFound.set(saltsOf(found), found.lastCommit, found.commitSum);
+        if (found.lastCommit > 0) s.logFound.set(saltsOf(found), found.lastCommit, found.commitSum);
     }
     s.detail = "the program's record of the file (" + record + ") says a checkpoint of the log " +
                hexOf(std::string(reinterpret_cast<const char*>(r.attempted.salts), 8)) +

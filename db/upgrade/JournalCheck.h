@@ -21,13 +21,14 @@
 // One the record contradicts is not the file's: the record describes the file as it lies (its
 // digest), both its copies are whole, no process that keeps no record had the file beside the
 // program, and the record names another log (or none), or names this one but knows a later frame
-// of it than it holds (a copy of it taken before that frame was written). Where the record cannot tell (none yet, no whole
-// copy, one copy damaged, a file it does not describe, another program beside it), what lies there
-// is taken in as SQLite takes it: the caller keeps the database and it byte for byte first.
-// Whatever the record, a journal or log of pages of another size, a log beside a file in
-// rollback-journal mode, a log of another version of SQLite, and a journal that is not SQLite's
-// are not the file's; without a record, a journal whose page 1 is neither the file's nor the one
-// before it is another state's (SQLite advances page 1's counter with every save in that mode).
+// of it than it holds (a copy of it taken before that frame was written). Where the record cannot
+// tell (none yet, no whole copy, one copy damaged, a file it does not describe, another program
+// beside it), what lies there is taken in as SQLite takes it: the caller keeps the database and it
+// byte for byte first. Whatever the record, a journal or log of pages of another size, a log beside
+// a file in rollback-journal mode, a log of another version of SQLite, and a journal that is not
+// SQLite's are not the file's; without a record, a journal whose page 1 is neither the file's nor
+// the one before it is another state's (SQLite advances page 1's counter with every save in that
+// mode).
 //
 // A link, a folder or anything but a plain file at the journal's, the log's or the log index's
 // ("<file>-shm") name is not written for the file either: SQLite would open what it leads to.

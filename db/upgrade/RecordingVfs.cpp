@@ -97,8 +97,7 @@ bool checkpointAttempt(volatile void* region, const std::string& log, LogName& o
     if (header.size() < 32 || header.compare(16, 8, reinterpret_cast<const char*>(index.salts), 8))
         return false;
     const uint32_t pageSize = bigEndian32(header, 8);
-    const std::string at =
-        file.read(32 + int64_t(frame - 1) * (int64_t(pageSize) + 24), 24);
+    const std::string at = file.read(32 + int64_t(frame - 1) * (int64_t(pageSize) + 24), 24);
     if (at.size() < 24 || at.compare(8, 8, reinterpret_cast<const char*>(index.salts), 8))
         return false;
     const uint32_t sum[2] = {bigEndian32(at, 16), bigEndian32(at, 20)};
@@ -132,8 +131,8 @@ struct RecordedDatabase {
     // disk (the log synced since it was written).
     LogName committed, durable;
     uint32_t logPageSize = 0;  // of the log being written, from its header
-    LogName attempted;          // while writing: the frame the record says a checkpoint attempts
-    bool unsynced = false;      // a record was written since the record file was last synced
+    LogName attempted;         // while writing: the frame the record says a checkpoint attempts
+    bool unsynced = false;     // a record was written since the record file was last synced
 
     int beginChange(File& f, const LogName* attempt = nullptr);
     void syncBeforeLogEnds();
@@ -212,8 +211,8 @@ bool wholeAfterLog(File& f, const std::string& log, const FileDigest& now,
     // them; the predicted blocks are kept nowhere, being no blocks of the file yet.
     for (const auto& [page, n] : last) {
         if (!digestAfterWrite(d, f.reader(), int64_t(page - 1) * pageSize,
-                              frames.data() + size_t((n - 1) * frameSize) + 24, pageSize,
-                              nullptr, &hashes))
+                              frames.data() + size_t((n - 1) * frameSize) + 24, pageSize, nullptr,
+                              &hashes))
             return false;
     }
     if (!digestAfterResize(d, f.reader(), int64_t(pages) * pageSize, nullptr, &hashes))
@@ -283,8 +282,8 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
             r.attempted = *attempt;
             r.checkpoint = true;
             if (r.log.frame < attempt->frame) r.log = *attempt;
-            r.wholeKnown = digestKnown && wholeAfterLog(f, record.database() + "-wal", digest,
-                                                        hashes, r.whole);
+            r.wholeKnown = digestKnown &&
+                           wholeAfterLog(f, record.database() + "-wal", digest, hashes, r.whole);
         }
         if (const int error = record.write(r, false); error != 0) return error;
         unsynced = true;
@@ -314,8 +313,8 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
     if (attempt && r.log.named(attempt->salts)) {
         r.attempted = *attempt;
         if (r.log.frame < attempt->frame) r.log = *attempt;
-        r.wholeKnown = digestKnown && wholeAfterLog(f, record.database() + "-wal", digest,
-                                                    hashes, r.whole);
+        r.wholeKnown =
+            digestKnown && wholeAfterLog(f, record.database() + "-wal", digest, hashes, r.whole);
     }
     r.checkpoint = r.log.known && r.log.frame > 0;
     r.writing = true;

@@ -20,6 +20,7 @@
 #include "files/WorkFile.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/FileDigest.h"
 #include "upgrade/JournalCheck.h"
 #include "upgrade/RawFile.h"
 #include "upgrade/RecordingVfs.h"
@@ -273,7 +274,7 @@ class WorkingDatabaseCheck {
         side_.unsure = withLog ? "it was opened as it lay, at the clerk's asking" : "";
         asItLies_ = true;
         r_.openedAsItLay = std::string(withLog ? "with the log beside it, as SQLite reads them"
-                                           : "alone, its pages as they lay") +
+                                               : "alone, its pages as they lay") +
                            ", though " + why +
                            ": some of its pages may be of a later moment than the rest";
         return true;
@@ -286,9 +287,10 @@ class WorkingDatabaseCheck {
             const std::string who = processName(holder);
             if (!choice_.whileHeld || !choice_.whileHeld(who)) {
                 r_.outcome = Outcome::InUse;
-                r_.reason = who + " has it open (an earlier release of the program, or another "
-                                  "program), and its layout is brought to this program's only "
-                                  "once no other program has it";
+                r_.reason = who +
+                            " has it open (an earlier release of the program, or another "
+                            "program), and its layout is brought to this program's only "
+                            "once no other program has it";
                 r_.detail = "layout version " + std::to_string(r_.version);
                 return false;
             }
@@ -320,17 +322,24 @@ class WorkingDatabaseCheck {
         return 0;
     }
 
-    // One file as found, "<its name>-as-found-<time>", once per start.
+    // One file as found, "<its name>-as-found-<time>", once per start, and not at all where an
+    // earlier start kept the same bytes.
     int keepFile(const std::string& file) {
         for (const DatabaseCheck::Kept& kept : r_.kept)
             if (kept.file == file) return 0;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) return errno;
+        if (const std::string same = keptBefore(file, st); !same.empty()) {
+            r_.kept.push_back({file, same, int64_t(st.st_size), st.st_mtim.tv_sec});
+            return 0;
+        }
         const std::string stamp = stampOf(now_);
         for (int n = 1;; ++n) {
             const std::string keptAs =
                 file + "-as-found-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
             try {
                 copyBytes(file, keptAs, filePermissions(database_));
-                r_.kept.push_back({file, keptAs});
+                r_.kept.push_back({file, keptAs, int64_t(st.st_size), st.st_mtim.tv_sec});
                 return 0;
             } catch (const SqliteError& e) {
                 if (e.code() == SQLITE_CANTOPEN && exists(keptAs)) continue;
@@ -339,6 +348,29 @@ class WorkingDatabaseCheck {
                                                      : EIO;
             }
         }
+    }
+
+    // A copy "<file>-as-found-..." beside it of the same bytes as `file` (of `st`), or empty.
+    static std::string keptBefore(const std::string& file, const struct stat& st) {
+        const fs::path path(file);
+        const std::string prefix = path.filename().string() + "-as-found-";
+        std::optional<FileDigest> digest;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(path.parent_path(), ec)) {
+            const std::string name = e.path().filename().string();
+            struct stat there {};
+            if (name.rfind(prefix, 0) != 0 || ::lstat(e.path().c_str(), &there) != 0 ||
+                !S_ISREG(there.st_mode) || there.st_size != st.st_size)
+                continue;
+            if (!digest) {
+                FileDigest d;
+                if (digestOfFile(file, d) != 0) return {};
+                digest = d;
+            }
+            FileDigest d;
+            if (digestOfFile(e.path().string(), d) == 0 && d == *digest) return e.path().string();
+        }
+        return {};
     }
 
     // Renames what was not written for the file beside it, "<name>-<what it is>-<time>", with the
@@ -636,7 +668,6 @@ class WorkingDatabaseCheck {
             // The file is used in the mode it has.
         }
     }
-
 
     const std::string database_;
     const std::string beside_;  // the name SQLite's files beside it begin with

@@ -133,7 +133,8 @@ TEST_F(CutShortCheckpoint, OnlyALogThatReachesTheAttemptedFrameCompletesTheFile)
         fs::remove_all(folder_ / "Data");
         cutShort(working());
         const std::string log = working().string() + "-wal";
-        if (std::string(c.log) == "older") fs::copy_file(olderLog(), log, fs::copy_options::overwrite_existing);
+        if (std::string(c.log) == "older")
+            fs::copy_file(olderLog(), log, fs::copy_options::overwrite_existing);
         if (std::string(c.log) == "none") fs::remove(log);
         const bool putBack = std::string(c.name).find("put back") != std::string::npos;
         if (std::string(c.log) == "taken") {
@@ -189,6 +190,39 @@ TEST_F(CutShortCheckpoint, OnlyALogThatReachesTheAttemptedFrameCompletesTheFile)
         for (const auto& [name, bytes] : before) lay.insert(name);
         EXPECT_TRUE(kept == lay) << "not every file was kept";
     }
+}
+
+// Starts that find the same files (a crash loop at the start, each start killed before it took
+// the log in) keep them once: the second names the copies the first kept, with each file's size.
+TEST_F(CutShortCheckpoint, TheSameFilesAreKeptOnceWhateverTheStartsThatFindThem) {
+    fs::remove_all(folder_ / "Data");
+    cutShort(working());
+    fs::copy_file(olderLog(), working().string() + "-wal", fs::copy_options::overwrite_existing);
+    const fs::path found = folder_ / "found" / "RADUZU.mdb";
+    copyAsKilled(working(), found);
+    std::vector<std::vector<std::string>> keptBy;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        for (const char* side : {"", "-wal", "-record"})
+            fs::copy_file(found.string() + side, working().string() + side,
+                          fs::copy_options::overwrite_existing);
+        fs::remove(working().string() + "-shm");
+        const rwdb::DatabaseCheck r = check(working(), true);
+        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+        std::vector<std::string> names;
+        for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
+            names.push_back(k.keptAs);
+            EXPECT_EQ(k.size, int64_t(fs::file_size(found.string() +
+                                                    k.file.substr(working().string().size()))))
+                << k.file;
+        }
+        keptBy.push_back(names);
+    }
+    EXPECT_EQ(keptBy[0], keptBy[1]);
+    int copies = 0;
+    for (const fs::path& f : filesIn(folder_ / "Data"))
+        copies += f.filename().string().find("-as-found-") != std::string::npos;
+    EXPECT_EQ(copies, 3) << "the database, its log and its record, once each";
 }
 
 // A kill at each write of the cut-short checkpoint into the file: the record names the frame it

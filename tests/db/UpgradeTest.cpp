@@ -5,8 +5,8 @@
 // is not an earlier layout of the program is refused and left as it was, with nothing beside it.
 // What lies beside the file after a crash is judged in SideFilesTest.cpp.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
