@@ -480,7 +480,7 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
                 hexOf(log.salts) + "); the log holds " + std::to_string(readLog(file).lastCommit) +
                 " whole",
             "stale");
-    if (r.hasEnded && std::memcmp(r.ended, salts, 8) == 0)
+    if (r.wasEnded(salts))
         return notTheFiles(
             "it is a copy of this file's own log from before, which the file holds "
             "already: SQLite had taken it in and ended it",

@@ -321,8 +321,7 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
     r.digestKnown = false;
     // A log before the last one would now undo this write.
     if (r.previous.known) {
-        r.hasEnded = true;
-        std::memcpy(r.ended, r.previous.salts, 8);
+        r.endLog(r.previous.salts);
         r.previous = LogName();
     }
     // Not synced, so that a checkpoint costs no sync of its own: lost to a power cut, the record
@@ -373,7 +372,9 @@ int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
         return 0;
     }
     committed = durable = LogName();
-    // The log it replaces lies wholly in the file: SQLite begins a new one only then.
+    // The log it replaces lies wholly in the file: SQLite begins a new one only then. The one
+    // before that is ended for good.
+    if (r.previous.known) r.endLog(r.previous.salts);
     r.previous = r.log.known && !r.writing ? r.log : LogName();
     r.log.set(headerSalts);
     if (const int error = record.write(r); error != 0) return error;
@@ -389,6 +390,9 @@ int RecordedDatabase::logSeen(const uint8_t* headerSalts) {
     if (const int error = held.error(); error != 0) return error;
     WriteRecord& r = held.r;
     if (!r.log.named(headerSalts)) {
+        // Another process began a log only once these lay wholly in the file.
+        if (r.previous.known) r.endLog(r.previous.salts);
+        if (r.log.known) r.endLog(r.log.salts);
         r.previous = LogName();
         r.log.set(headerSalts);
         r.others = true;
@@ -916,9 +920,11 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
         return refused(error);
     WriteRecord fresh = WriteRecord::freshFor(st, digest);
     if (r) {
-        // The salts of the last log the file took in, by which a copy of it put back is known.
+        // The salts of the last logs the file took in, by which a copy of one put back is known.
         fresh.hasEnded = r->hasEnded;
         std::memcpy(fresh.ended, r->ended, 8);
+        fresh.endedBefore = r->endedBefore;
+        std::memcpy(fresh.earlier, r->earlier, sizeof fresh.earlier);
         if (from.vouched) {
             // What lies beside it is still to be taken in.
             fresh.log = r->log;
@@ -929,9 +935,9 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
             fresh.journal = r->journal;
             fresh.hasJournalNonce = r->hasJournalNonce;
             fresh.journalNonce = r->journalNonce;
-        } else if (r->log.known) {
-            fresh.hasEnded = true;
-            std::memcpy(fresh.ended, r->log.salts, 8);
+        } else {
+            if (r->previous.known) fresh.endLog(r->previous.salts);
+            if (r->log.known) fresh.endLog(r->log.salts);
         }
     }
     if (from.takenIn) fresh.log = *from.takenIn;

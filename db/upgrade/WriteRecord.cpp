@@ -32,7 +32,7 @@ constexpr size_t kExtensionBody = 64;
 // sets out to take in.
 constexpr char kAttemptMagic[8] = {'R', 'W', 'R', 'E', 'C', 'E', 'X', '2'};
 constexpr size_t kAttemptAt = kExtensionAt + kExtensionBody + 16;
-constexpr size_t kAttemptBody = 64;
+constexpr size_t kAttemptBody = 64 + 8 + 8 * WriteRecord::kEndedKept;
 constexpr size_t kSlot = kAttemptAt + kAttemptBody + 16;
 constexpr off_t kSlotOffset[2] = {0, 4096};  // each copy in a block of its own
 constexpr off_t kLockByte = 8192;
@@ -123,6 +123,8 @@ void encode(const WriteRecord& r, unsigned char slot[kSlot]) {
     put64(a + 32, static_cast<uint64_t>(r.whole.size));
     put64(a + 40, r.whole.sum[0]);
     put64(a + 48, r.whole.sum[1]);
+    put32(a + 64, static_cast<uint32_t>(r.endedBefore));
+    for (int i = 0; i < r.endedBefore; ++i) std::memcpy(a + 72 + 8 * i, r.earlier[i], 8);
     checksum(a, kAttemptBody, a + kAttemptBody);
 }
 
@@ -182,6 +184,11 @@ SlotState decode(const unsigned char slot[kSlot], WriteRecord& r) {
     if (blank(a, kAttemptBody + 16)) return SlotState::Whole;  // a release before it
     if (std::memcmp(a, kAttemptMagic, 8) != 0 || !sumHolds(a, kAttemptBody))
         return SlotState::Damaged;
+    if (get64(a + 8) == r.sequence) {
+        r.endedBefore =
+            static_cast<int>(std::min<uint32_t>(get32(a + 64), WriteRecord::kEndedKept));
+        for (int i = 0; i < r.endedBefore; ++i) std::memcpy(r.earlier[i], a + 72 + 8 * i, 8);
+    }
     const uint32_t attempt = get32(a + 16);
     if (get64(a + 8) == r.sequence && (attempt & 1) && r.log.known) {
         r.attempted.set(r.log.salts, get32(a + 20));
@@ -330,11 +337,28 @@ void WriteRecord::setDigest(const FileDigest& d, bool known, const struct stat& 
     statusChangedNs = nanoseconds(st.st_ctim);
 }
 
-void WriteRecord::logEnded() {
-    if (log.known) {
-        hasEnded = true;
-        std::memcpy(ended, log.salts, 8);
+void WriteRecord::endLog(const uint8_t* salts) {
+    if (wasEnded(salts)) return;
+    if (hasEnded) {
+        const int kept = std::min(endedBefore + 1, kEndedKept);
+        for (int i = kept - 1; i > 0; --i) std::memcpy(earlier[i], earlier[i - 1], 8);
+        std::memcpy(earlier[0], ended, 8);
+        endedBefore = kept;
     }
+    hasEnded = true;
+    std::memcpy(ended, salts, 8);
+}
+
+bool WriteRecord::wasEnded(const uint8_t* salts) const {
+    if (hasEnded && std::memcmp(ended, salts, 8) == 0) return true;
+    for (int i = 0; i < endedBefore; ++i)
+        if (std::memcmp(earlier[i], salts, 8) == 0) return true;
+    return false;
+}
+
+void WriteRecord::logEnded() {
+    if (log.known) endLog(log.salts);
+    if (previous.known) endLog(previous.salts);
     log = LogName();
     previous = LogName();
     attempted = LogName();

@@ -12,8 +12,9 @@
 //     cumulative checksum: an honest log reaches that frame with that checksum, a copy of it taken
 //     before that frame was written does not (one taken later reaches it: it is that log, or
 //     more of it). `previous`: the log before it, while that one lies wholly in the file.
-//     Both go when SQLite deletes, empties or begins the log again; the salts of the last log so
-//     ended stay in `ended`, by which a copy of it put back is known for what it is;
+//     Both go when SQLite deletes, empties or begins the log again; the salts of the last logs so
+//     ended stay in `ended` and `earlier`, by which a copy of one put back is known for what it
+//     is;
 //   - `writing`: the program is writing the file itself, in between the file is neither the
 //     digest's nor the next one's; `checkpoint` says the writing takes `log` into the file, and
 //     `attempted` up to which frame of it (with that frame's cumulative checksum): the frame
@@ -74,6 +75,11 @@ struct WriteRecord {
     FileDigest whole;
     bool hasEnded = false;
     uint8_t ended[8] = {};
+    // The logs ended before `ended`, newest first (kEndedKept of them): a copy of any of them put
+    // back is a stale copy of the file's own.
+    static constexpr int kEndedKept = 15;
+    int endedBefore = 0;
+    uint8_t earlier[kEndedKept][8] = {};
     bool journal = false;
     bool hasJournalNonce = false;
     uint32_t journalNonce = 0;
@@ -92,6 +98,10 @@ struct WriteRecord {
     void setDigest(const FileDigest& d, bool known, const struct stat& st);
     // The log is gone (deleted, emptied, or begun again with other salts): nothing of it stays.
     void logEnded();
+    // The log of `salts` lies wholly in the file and is no more: named among the ended ones.
+    void endLog(const uint8_t* salts);
+    // Whether the log of `salts` is one the record knows ended.
+    bool wasEnded(const uint8_t* salts) const;
 };
 
 // "<database>-record", beside the file a link at the database's name leads to.

@@ -123,6 +123,17 @@ TEST_F(Upgrade, AJournalOrLogTheRecordContradictsIsSetAsideKeptAsItWasAndTheFile
              fs::copy_file(image.string() + "-journal", f.string() + "-journal");
          },
          "-journal", "unknown"},
+        // The same from a backup of two logs back: two later runs each began a log and ended it.
+        {"the file's own log of two logs back, put back after later runs",
+         [&](const fs::path& f) {
+             copyOfShipped(f, "WAL");
+             usedByTheProgram(f, phoneSave("9165550101"));
+             logCopiedBetween(f, phoneSave("9165550102"), saved, phoneSave("9165550103"));
+             exec(f, phoneSave("9165550104"));
+             exec(f, phoneSave("9165550105"));
+             fs::copy_file(saved, f.string() + "-wal");
+         },
+         "-wal", "stale"},
         // A restore of missing files from a backup taken between two saves.
         {"the file's own log from before a later save, put back after a clean end",
          [&](const fs::path& f) {
