@@ -11,8 +11,9 @@
 //      the record cannot tell (none yet, no whole copy, one that does not describe the file,
 //      another program beside it), it is taken in as SQLite takes it, after the database and it
 //      are kept byte for byte beside it ("<name>-as-found-<yyyymmdd-hhmmss>", named in `kept`,
-//      and why in `takenIn`). One the record contradicts (an earlier copy of the file's own log,
-//      another copy's), or a link or a folder at such a name, is set aside: renamed beside the
+//      and why in `takenIn`; the same bytes an earlier start kept are not kept again). One the
+//      record contradicts (an earlier copy of the file's own log, another copy's), or a link or
+//      a folder at such a name, is set aside: renamed beside the
 //      file to "<its name>-<what it is>-<yyyymmdd-hhmmss>" (a log with its index), never played,
 //      never removed, and named in `setAside`, the database kept as found first; the check goes
 //      on with the file as it is. One that cannot be set aside refuses the file. One that cannot
