@@ -5,6 +5,7 @@
 #include <QDir>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "app/data/ProgramFolder.h"
@@ -53,6 +54,11 @@ int answerCommandLine(int argc, char** argv) {
         "of local education agencies. The program takes no arguments."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        QString::fromLatin1(app::kOpenAsItLiesOption),
+        QStringLiteral("Open the working database as it lies where the start refuses it because "
+                       "a checkpoint was cut short without the log that completes it; every "
+                       "file at its name is kept byte for byte beside it first.")));
     const bool parsed = parser.parse(QCoreApplication::arguments());
     // --help-all (the parser's own) has no options of the toolkit to add: none are taken.
     if (parsed && (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))) {
@@ -92,6 +98,9 @@ QString linkFolder(const char* startedAs) {
 
 int main(int argc, char** argv) {
     if (const int status = answerCommandLine(argc, argv); status >= 0) return status;
+    bool asItLies = false;
+    for (int i = 1; i < argc; ++i)
+        asItLies = asItLies || std::string(argv[i]) == std::string("--") + app::kOpenAsItLiesOption;
     const QString folder = linkFolder(argc > 0 ? argv[0] : nullptr);
 
     forms::Application application(argc, argv);
@@ -107,6 +116,7 @@ int main(int argc, char** argv) {
     app::installForecastingSwitch();
     app::InstallPrintServices();
     app::StartOptions options;
+    options.openAsItLies = asItLies;
     options.showLogon = [] {
         auto* logon = new app::frmLogon;
         logon->Show(forms::vbModal);

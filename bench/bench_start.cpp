@@ -1,9 +1,9 @@
-// The start of the program on a large working database, and what SQLite's quick check of every
-// page adds to it, on a working database five times the size of bench_exchange's county: the
-// staged program's start up to its logon window, as a process of its own; the start's own work in
-// a running process (app::Main up to the logon, the components already loaded), its check of the
-// working database and raw SQLite's read of the same layout; and the quick check alone (raw
-// SQLite) beside both starts.
+// The start of the program on a working database at 1, 5 and 10 times bench_exchange's county:
+// a clean start (nothing left beside the file) and a start after a kill (a save's log left beside
+// it, with the record the program kept), each beside raw SQLite opening the same file: the start's
+// check of the working database against raw SQLite's read of the same layout (clean) and raw
+// SQLite opening the file with the log and ending (after a kill: the log taken in); with the bytes
+// the clean check reads, against the file's size.
 // Not a test: the numbers depend on the machine.
 // Run: bench_start [rounds]
 
@@ -12,8 +12,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +28,7 @@
 #include "com/Registry.h"
 #include "forms/ScriptedPresenter.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/RecordingVfs.h"
 #include "win/Settings.h"
 
 namespace {
@@ -37,9 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // bench_exchange's county (the demo database with 80 more districts and 350 charter schools)
-// takes 2.7 MB; the database here is five times that.
+// takes 2.7 MB.
 constexpr double kCountyMb = 2.7;
-constexpr double kTimes = 5;
 constexpr int kLeas = 430;
 
 double megabytes(const std::string& path) {
@@ -97,12 +95,12 @@ void addLeas(sqlite3* db, int year, int first, int last) {
     }
 }
 
-void makeCounty(const std::string& path) {
+void makeCounty(const std::string& path, double times) {
     rwdb::buildDatabase(RW_DB_SOURCE_DIR, path);
     sqlite3* db = bench::rawOpen(path);
     bench::rawExec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
     constexpr int kStep = 2;
-    for (int year = 2004, first = 0; megabytes(path) < kCountyMb * kTimes; first += kStep) {
+    for (int year = 2004, first = 0; megabytes(path) < kCountyMb * times; first += kStep) {
         if (first == kLeas) {
             first = 0;
             --year;
@@ -131,45 +129,44 @@ void rawLayout(const std::string& path) {
     sqlite3_close(db);
 }
 
-void rawQuickCheck(const std::string& path) {
-    sqlite3* db = openAsItLies(path);
-    if (rawColumn(db, "PRAGMA quick_check(1)") != std::vector<std::string>{"ok"})
-        bench::die("the quick check found a fault in " + path);
+// Raw SQLite opening the file with what lies beside it, reading its layout and ending: a log
+// left there is taken in.
+void rawOpenAndEnd(const std::string& path) {
+    sqlite3* db = bench::rawOpen(path);
+    rawColumn(db, "PRAGMA user_version");
+    rawColumn(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
     sqlite3_close(db);
 }
 
-// The installed program's start as a clerk's is: a process of its own on the offscreen platform,
-// from its start to the logon window's activation, which the program's UI journal records. The
-// program is then ended, and what its end would have taken into the database taken in, so that
-// the next start finds it as an end leaves it.
-double processStart(const std::string& dir, const std::string& database) {
-    const std::string journal = dir + "/journal";
-    fs::remove(journal);
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ROLLWERK_SETTINGS_DIR", QString::fromStdString(dir));
-    env.insert("ROLLWERK_RUNTIME_DIR", QString::fromStdString(dir + "/runtime"));
-    env.insert("ROLLWERK_COMPONENT_REGISTRY", QString::fromStdString(dir + "/components.ini"));
-    env.insert("ROLLWERK_UI_JOURNAL", QString::fromStdString(journal));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
-    program.start(QStringLiteral(RW_STAGE_DIR "/rollwerk405"), {});
-    for (;;) {
-        QFile f(QString::fromStdString(journal));
-        if (f.open(QIODevice::ReadOnly) && f.readAll().contains("activated\tLogon\t")) break;
-        if (program.waitForFinished(1)) bench::die("the program ended before its logon window");
-        if (clock.elapsed() > 60000) bench::die("no logon window within a minute");
-    }
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    program.kill();
-    program.waitForFinished();
+// The bytes this process has read through the system so far.
+long long bytesRead() {
+    std::FILE* io = std::fopen("/proc/self/io", "r");
+    long long n = -1;
+    char key[64];
+    long long value = 0;
+    while (io && std::fscanf(io, "%63s %lld", key, &value) == 2)
+        if (std::string(key) == "rchar:") n = value;
+    if (io) std::fclose(io);
+    return n;
+}
+
+// What a kill after a save leaves: `database` as the program wrote it (its record kept), a save of
+// a row in each of the county's attendance tables committed into its log, copied to `to` (with the
+// log and the record) while the connection still has them.
+void killedAfterASave(const std::string& database, const std::string& to) {
+    if (rwdb::keepWriteRecord(database) != 0) bench::die("no record of " + database);
     sqlite3* db = bench::rawOpen(database);
-    bench::rawExec(db, "SELECT count(*) FROM sqlite_master");
+    bench::rawExec(db,
+                   "PRAGMA wal_autocheckpoint = 0; UPDATE CONTACTS SET PHONE = '9165550122' "
+                   "WHERE COUNTY_ID = 98");
+    for (const char* side : {"", "-wal", "-record"})
+        fs::copy_file(database + side, to + side, fs::copy_options::overwrite_existing);
     sqlite3_close(db);
-    return ms;
+    rwdb::stopKeepingWriteRecord(database);
+}
+
+void removeWithSideFiles(const std::string& path) {
+    for (const char* side : {"", "-wal", "-shm", "-record"}) fs::remove(path + side);
 }
 
 template <class F>
@@ -194,9 +191,8 @@ int main(int argc, char** argv) {
     fs::permissions(fs::path(dir) / "runtime", fs::perms::owner_all);
     const std::string shipped = dir + "/Template/RADUZU.mdb";
     const std::string database = dir + "/Data/RADUZU.mdb";
-    std::fprintf(stderr, "making the county...\n");
     rwdb::buildDatabase(RW_DB_SOURCE_DIR, shipped);
-    makeCounty(database);
+    makeCounty(database, 1);
 
     qputenv("ROLLWERK_RUNTIME_DIR", QByteArray::fromStdString(dir + "/runtime"));
     win::SetSettingsDir(QString::fromStdString(dir));
@@ -213,50 +209,48 @@ int main(int argc, char** argv) {
         bench::die("the start showed a message: " + message.toStdString());
     };
     forms::PresenterScope scope(presenter);
-    auto start = [&] {
-        bool logon = false;
-        app::StartOptions options;
-        options.showLogon = [&] { logon = true; };
-        if (app::Main(options) != app::StartResult::Ran || !logon) bench::die("no logon");
-        app::appState().gAdoUtils->CloseConn();
-        app::appState() = app::AppState{};
-        app::EndApp();
+    auto check = [&](const std::string& file) {
+        const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(file, shipped);
+        rwdb::stopKeepingWriteRecord(file);
+        if (r.outcome != rwdb::DatabaseCheck::Outcome::Current)
+            bench::die("not current: " + r.reason);
+        if (!r.kept.empty() || !r.takenIn.empty()) bench::die("the log was not vouched for");
     };
-    auto check = [&] {
-        const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(database, shipped);
-        if (r.outcome != rwdb::DatabaseCheck::Outcome::Current) bench::die("not current");
-    };
-
-    // Once each, unmeasured: the components load and the file reaches the page cache.
-    start();
-    check();
-    rawLayout(database);
-    rawQuickCheck(database);
-    processStart(dir, database);
-    std::vector<double> processes, starts, checks, layouts, quick;
-    for (int i = 0; i < rounds; ++i) {
-        std::fprintf(stderr, "round %d...\n", i + 1);
-        // The order alternates, so that neither side always finds the other's pages fresh.
-        if (i % 2) quick.push_back(timed([&] { rawQuickCheck(database); }));
-        processes.push_back(processStart(dir, database));
-        starts.push_back(timed(start));
-        checks.push_back(timed(check));
-        layouts.push_back(timed([&] { rawLayout(database); }));
-        if (i % 2 == 0) quick.push_back(timed([&] { rawQuickCheck(database); }));
+    const std::string killed = dir + "/Data/killed.mdb", raw = dir + "/Data/raw.mdb";
+    for (const double times : {1.0, 5.0, 10.0}) {
+        std::fprintf(stderr, "making the county at %.0fx...\n", times);
+        removeWithSideFiles(database);
+        makeCounty(database, times);
+        // Once each, unmeasured: the file reaches the page cache.
+        check(database);
+        rawLayout(database);
+        std::vector<double> clean, layouts, afterKill, rawAfterKill;
+        long long read = 0;
+        for (int i = 0; i < rounds; ++i) {
+            // The order alternates, so that neither side always finds the other's pages fresh.
+            if (i % 2) layouts.push_back(timed([&] { rawLayout(database); }));
+            const long long before = bytesRead();
+            clean.push_back(timed([&] { check(database); }));
+            read = std::max(read, bytesRead() - before);
+            if (i % 2 == 0) layouts.push_back(timed([&] { rawLayout(database); }));
+            removeWithSideFiles(killed);
+            killedAfterASave(database, killed);
+            removeWithSideFiles(raw);
+            for (const char* side : {"", "-wal"})
+                fs::copy_file(killed + side, raw + side, fs::copy_options::overwrite_existing);
+            afterKill.push_back(timed([&] { check(killed); }));
+            rawAfterKill.push_back(timed([&] { rawOpenAndEnd(raw); }));
+        }
+        const double c = bench::median(clean), l = bench::median(layouts),
+                     k = bench::median(afterKill), rk = bench::median(rawAfterKill);
+        std::printf(
+            "%.0fx the county (%.1f MB): clean start %.1f ms, raw SQLite %.1f ms, ratio "
+            "%.2f, %.1f MB read (%.3f of the file); after a kill %.1f ms, raw SQLite "
+            "%.1f ms, ratio %.2f\n",
+            times, megabytes(database), c, l, c / l, double(read) / 1e6,
+            double(read) / 1e6 / megabytes(database), k, rk, k / rk);
+        std::fflush(stdout);
     }
-    const double p = bench::median(processes), s = bench::median(starts), c = bench::median(checks),
-                 l = bench::median(layouts), q = bench::median(quick);
-    std::printf("working database: %.1f MB (%.0f times the county of bench_exchange)\n",
-                megabytes(database), kTimes);
-    std::printf("the program's start to its logon window: %.0f ms\n", p);
-    std::printf(
-        "the start's own work in a running process: %.1f ms; its check of the working "
-        "database %.1f ms, raw SQLite's read of the same layout %.1f ms, ratio %.2f\n",
-        s, c, l, c / l);
-    std::printf(
-        "quick check (raw SQLite): %.1f ms, %.2f of the program's start, %.2f of the "
-        "start's own work\n",
-        q, q / p, q / s);
     std::error_code ec;
     fs::remove_all(dir, ec);
     return 0;

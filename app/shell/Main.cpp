@@ -1,10 +1,12 @@
 #include "app/shell/Main.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -165,7 +167,12 @@ QString filesKeptText(const rwdb::DatabaseCheck& r) {
         text += QStringLiteral("As the start found them, byte for byte:") + kCrLf;
         for (const rwdb::DatabaseCheck::Kept& kept : r.kept)
             text += QString::fromStdString(kept.file) + QStringLiteral(" is kept as ") +
-                    QString::fromStdString(kept.keptAs) + kCrLf;
+                    QString::fromStdString(kept.keptAs) + QStringLiteral(" (") +
+                    QLocale::c().toString(qlonglong(kept.size)) +
+                    QStringLiteral(" bytes, last written ") +
+                    QDateTime::fromSecsSinceEpoch(kept.modified)
+                        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                    QStringLiteral(")") + kCrLf;
     }
     return text;
 }
@@ -183,12 +190,31 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
         case Outcome::Current:
         case Outcome::Upgraded:
             break;
-        case Outcome::Later:
+        case Outcome::Later: {
+            // Going back to an earlier release: the dated copy an upgrade kept is the way, and
+            // it costs every save since that copy.
+            QString dated;
+            for (const std::string& copy : rwdb::keptCopies(path.toStdString())) {
+                if (copy.find("-version") != std::string::npos)
+                    dated += kCrLf + QString::fromStdString(copy);
+            }
             return database + QStringLiteral("is of layout version ") + version +
                    QStringLiteral(", later than this program knows (version ") + known +
                    QStringLiteral(
                        "). It is left as it is: use it with the program that made it, or a "
-                       "later one.");
+                       "later one.") +
+                   kCrLf +
+                   (dated.isEmpty()
+                        ? QStringLiteral("No copy of it from before an upgrade is kept beside it.")
+                        : QStringLiteral("The copies kept beside it before an upgrade, newest "
+                                         "first:") +
+                              dated + kCrLf +
+                              QStringLiteral(
+                                  "To go back to this program with one of them, follow \"Going "
+                                  "back to an earlier release\" in the README: every save made "
+                                  "since that copy was kept is lost to this program (the later "
+                                  "release still has them in the database as it is)."));
+        }
         case Outcome::NotOurs:
             return QStringLiteral("The file") + kCrLf + path + kCrLf +
                    QStringLiteral("is not a Rollwerk database: ") + reason + QStringLiteral(".");
@@ -227,6 +253,17 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                    kCrLf + stray + kCrLf + QStringLiteral("cannot be written: ") + reason +
                    QStringLiteral(". Nothing of it was changed.");
         case Outcome::Unsettled:
+            if (r.needsLog)
+                return database + QStringLiteral("cannot be opened as a saved state: ") + reason +
+                       QStringLiteral(". Nothing was changed: every file is as it lay.") + kCrLf +
+                       QStringLiteral(
+                           "Put that log back beside it (from the backup or the copy the files "
+                           "came from) and start the program again: the database then opens "
+                           "with every save the log holds. Or, to open it as it lies (some of "
+                           "its pages may then be of a later moment than the rest), start the "
+                           "program with --%1: every file at its name is first kept byte for "
+                           "byte beside it.")
+                           .arg(QString::fromLatin1(kOpenAsItLiesOption));
             return database +
                    QStringLiteral(
                        "was being saved when the program or the machine stopped, and what that "
@@ -245,6 +282,14 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
 // taken in that the program's record could not vouch for, and why; each file set aside and why;
 // the copies kept of what it found. The database opens as it is.
 void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r) {
+    if (!r.openedAsItLay.empty()) {
+        forms::MsgBox(QStringLiteral("The database") + kCrLf + path + kCrLf +
+                          QStringLiteral("was opened as it lay, ") +
+                          QString::fromStdString(r.openedAsItLay) + QStringLiteral(".") + kCrLf +
+                          kCrLf + filesKeptText(r),
+                      forms::vbExclamation, title());
+        return;
+    }
     if (r.setAside.empty() && r.takenIn.empty()) return;
     QString text = QStringLiteral("Beside the database") + kCrLf + path + kCrLf;
     if (!r.takenIn.empty())
@@ -270,11 +315,33 @@ void showWhatLayBeside(const QString& path, const rwdb::DatabaseCheck& r) {
 // The working database is the program's own and of this program's layout; one of an earlier
 // layout is upgraded first (db/upgrade/DatabaseUpgrade.h). False when the program cannot go on
 // with it: the message naming the file and what is wrong with it was shown.
-bool workingDatabaseUsable(const QString& path) {
+bool workingDatabaseUsable(const QString& path, bool asItLies) {
     using Outcome = rwdb::DatabaseCheck::Outcome;
     const QString shipped = QDir(ProgramFolder()).filePath(QStringLiteral("Template/RADUZU.mdb"));
-    const rwdb::DatabaseCheck r =
-        rwdb::checkWorkingDatabase(path.toStdString(), shipped.toStdString());
+    rwdb::CheckChoice choice;
+    choice.asItLies = asItLies;
+    // An upgrade beside another program on the file waits for it to end; the clerk is told once,
+    // and may stop the start instead.
+    bool told = false;
+    choice.whileHeld = [&](const std::string& holder) {
+        if (told) return true;
+        told = true;
+        return forms::MsgBox(
+                   QStringLiteral("The database") + kCrLf + path + kCrLf +
+                       QStringLiteral("is open in ") + QString::fromStdString(holder) +
+                       QStringLiteral(
+                           " (an earlier release of the program, or another program). This "
+                           "release brings it to its own layout, which that program may not "
+                           "take while it has the file open.") +
+                       kCrLf +
+                       QStringLiteral(
+                           "End that program: the start waits for it and then goes on. Choose "
+                           "Cancel to stop the start instead; nothing of the database is "
+                           "changed."),
+                   forms::vbOKCancel | forms::vbInformation, title()) != forms::vbCancel;
+    };
+    const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(
+        path.toStdString(), shipped.toStdString(), std::time(nullptr), choice);
     if (r.outcome == Outcome::Current || r.outcome == Outcome::Upgraded) {
         if (!r.openIn.empty())
             qInfo().noquote() << QStringLiteral("The database %1 is open in %2 as well")
@@ -423,7 +490,8 @@ StartResult Main(const StartOptions& options) {
             // A page that SQLite finds damaged later, at a read, names the copies too.
             ado::setDamagedFileAdvice(
                 [](const std::string& file) { return keptCopiesAdvice(file).toStdString(); });
-            if (!workingDatabaseUsable(QString::fromStdString(globalParam().RegMDBFile())))
+            if (!workingDatabaseUsable(QString::fromStdString(globalParam().RegMDBFile()),
+                                       options.openAsItLies))
                 go = false;
         });
         // 10. The shared connection.

@@ -22,7 +22,14 @@ struct StartOptions {
     // Ends the process after Abort in the "Exception" dialog, once the lock is released and the
     // connection closed. Empty: win::EndProcess.
     std::function<void(int exitCode)> endProcess;
+    // The working database is opened as it lies where the start would refuse it because a
+    // checkpoint was part way through without the log that completes it (--open-as-it-lies):
+    // every file at its name is kept byte for byte beside it first.
+    bool openAsItLies = false;
 };
+
+// The command-line option that opens the working database as it lies (StartOptions).
+inline constexpr char kOpenAsItLiesOption[] = "open-as-it-lies";
 
 enum class StartResult {
     SecondCopy,  // another copy of this version runs: it was asked to come forward

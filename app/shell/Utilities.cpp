@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -155,6 +156,10 @@ bool SetPrinterOrientation(int32_t orientation) {
 }
 
 bool IsFileInUse(const std::string& path) {
+    // A pipe, a folder or a device is no file to have: SQLite's open would wait for a pipe's
+    // other end.
+    struct stat there {};
+    if (::stat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode)) return true;
     switch (databaseUse(path)) {
         case DatabaseUse::Free:
             return false;
@@ -164,10 +169,16 @@ bool IsFileInUse(const std::string& path) {
             break;
     }
     // Any other file: no SQLite connection of this process holds it, so a lock of our own
-    // cannot take one away.
+    // cannot take one away. A pipe or anything but a plain file at the name is in use (it is no
+    // file of ours to take), and is never waited on.
     const QByteArray name = QFile::encodeName(QString::fromStdString(path));
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return true;
+    }
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
     return locked;

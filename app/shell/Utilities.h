@@ -93,8 +93,9 @@ double GetFieldDouble(const ado::Field& field);
 // system's printer settings stay as they are. False for another value.
 bool SetPrinterOrientation(int32_t orientation);
 
-// True when the file cannot be had for this process alone: it does not exist, cannot be read,
-// or (a database) another connection has it open; false otherwise. Never creates the file.
+// True when the file cannot be had for this process alone: it does not exist, cannot be read, is
+// no plain file (a pipe is never waited on), or (a database) another connection has it open;
+// false otherwise. Never creates the file.
 bool IsFileInUse(const std::string& path);
 
 }  // namespace app

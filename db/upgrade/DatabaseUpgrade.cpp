@@ -1,9 +1,8 @@
-// The start-up check and upgrade of the working database (DatabaseUpgrade.h); the steps are in
-// Steps.cpp.
+// The upgrade of the working database and the comparison of layouts (DatabaseUpgrade.h); the
+// start's check that leads to it is in WorkingDatabaseCheck.cpp, the steps in Steps.cpp.
 
 #include "upgrade/DatabaseUpgrade.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,30 +14,19 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
-#include <set>
-#include <sstream>
 #include <vector>
 
 #include "build/DatabaseBuilder.h"
 #include "files/WorkFile.h"
 #include "upgrade/DatabaseCopy.h"
-#include "upgrade/JournalCheck.h"
-#include "upgrade/RawFile.h"
-#include "upgrade/RecordingVfs.h"
+#include "upgrade/UpgradeParts.h"
 #include "upgrade/UpgradeStep.h"
-#include "upgrade/WriteRecord.h"
 
 namespace rwdb {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Tables every database of the program has had from its first layout on: a SQLite file without
-// them belongs to another program.
-constexpr const char* kOwnTables[] = {"QVN_LEAS", "OSB_VEMO_FORMS", "LEA_FORMS_STATUS",
-                                      "CONTACTS", "ComponentType",  "ComponentConfiguration"};
+namespace upgradeparts {
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -55,7 +43,7 @@ std::string quoteName(const std::string& name) {
 // A file read as the unchanging file it is (the shipped database, one no connection writes):
 // nothing is locked, and no -wal or -shm is made beside it, which a file in write-ahead mode would
 // get from a plain read-only connection (and read-only storage could not take).
-constexpr const char* kUnchanging = "?mode=ro&immutable=1";
+const char* const kUnchanging = "?mode=ro&immutable=1";
 
 // The "file:" URI of a path with its query ("?mode=ro").
 std::string fileUri(const std::string& path, const char* query) {
@@ -265,652 +253,111 @@ struct Mismatch {
     std::string what;
 };
 
-// The first 100 bytes of the file, SQLite's header; `error` the system's reason when it could not
-// be read.
-struct Header {
-    std::string bytes;
-    int64_t size = 0;
-    int error = 0;
-    bool sqlite() const {
-        return bytes.size() == 100 &&
-               bytes.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0;
-    }
-    // Read through a write-ahead log (bytes 18 and 19 are 2).
-    bool writeAhead() const { return sqlite() && (bytes[18] == 2 || bytes[19] == 2); }
-    bool zeros() const { return bytes.find_first_not_of('\0') == std::string::npos; }
-    uint32_t pageSize() const {
-        const uint32_t size = (uint32_t(static_cast<unsigned char>(bytes[16])) << 8) |
-                              static_cast<unsigned char>(bytes[17]);
-        return size == 1 ? 65536 : size;
-    }
-    // The pages its header counts, where SQLite trusts the count (written with the change counter
-    // it carries); 0 where it does not.
-    uint32_t pages() const {
-        const uint32_t count = bigEndian32(bytes, 28);
-        return bigEndian32(bytes, 92) == bigEndian32(bytes, 24) ? count : 0;
-    }
-};
-
-Header readHeader(const std::string& path) {
-    Header h;
-    RawFile file(path);
-    if (file.open()) {
-        h.size = file.size();
-        h.bytes = file.read(0, 100);
-    }
-    h.error = file.error();
-    return h;
-}
-
-// Whether the whole file holds zero bytes only.
-bool onlyZeros(const std::string& path) {
-    RawFile file(path);
-    for (int64_t at = 0; file.open() && at < file.size(); at += 1 << 16) {
-        if (file.read(at, 1 << 16).find_first_not_of('\0') != std::string::npos) return false;
-    }
-    return file.open();
-}
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-bool writable(const std::string& path) {
-    return ::access(path.c_str(), W_OK) == 0;
-}
-
-std::string folderOf(const std::string& path) {
-    std::error_code ec;
-    const fs::path parent = fs::absolute(path, ec).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
-
-// The start's check of the working database (DatabaseUpgrade.h), one member per step. A step that
-// refuses the file answers false with the outcome in `r_`.
-class WorkingDatabaseCheck {
-  public:
+// An earlier layout: every step in one transaction, so that the file comes out of today's layout
+// or as it was, never in between.
+void upgradeInPlace(DatabaseCheck& r_, const std::string& database_, const std::string& shipped_,
+                    std::time_t now_) {
     using Outcome = DatabaseCheck::Outcome;
-
-    WorkingDatabaseCheck(const std::string& database, const std::string& shipped, std::time_t now)
-        : database_(database), beside_(resolvedPath(database)), shipped_(shipped), now_(now) {}
-
-    DatabaseCheck run() {
-        if (!whatTheFileIs() || !recordIsAFile() || !whatLiesBesideIt() || !readAtLastCommit() ||
-            !keepRecord({})) {
-            dropRecordMadeHere();
-            // Nothing was taken in (a log is left as it was found): the copies of the files as
-            // found say nothing they do not. A journal rolled back changed the file.
-            if (!side_.journal) dropKeptCopies();
-            return r_;
-        }
-        if (earlier_) upgrade();
-        // A file the program does not go on with keeps nothing of this start beside it.
-        if (r_.outcome != Outcome::Current && r_.outcome != Outcome::Upgraded) dropRecordMadeHere();
-        if (r_.outcome == Outcome::Current) stayInWriteAheadMode();
-        return r_;
-    }
-
-  private:
-    bool refuse(Outcome outcome, std::string reason, std::string detail) {
-        r_.outcome = outcome;
-        r_.reason = std::move(reason);
-        r_.detail = std::move(detail);
-        r_.version = r_.reached = 0;
-        return false;
-    }
-
-    // A failure of SQLite while the file is read: in use, damaged, or unreadable.
-    bool refuseRead(const SqliteError& e, bool takingIn) {
-        if (e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED)
-            return refuse(Outcome::InUse, "another program is using it", e.what());
-        if (e.code() == SQLITE_NOTADB || e.code() == SQLITE_CORRUPT)
-            return refuse(Outcome::Damaged, "some of it cannot be read", e.what());
-        std::string reason = inWords(e.code());
-        if (reason.empty()) reason = "it cannot be read";
-        if (takingIn)
-            reason = "what an interrupted write left beside it (" + leftBeside() +
-                     ") cannot be taken in: " + reason;
-        return refuse(Outcome::Unreadable, reason, e.what());
-    }
-
-    std::string leftBeside() const { return beside_ + (side_.journal ? "-journal" : "-wal"); }
-
-    // 1. What the file is, told by its first bytes.
-    bool whatTheFileIs() {
-        header_ = readHeader(database_);
-        if (header_.error == EACCES || header_.error == EPERM)
-            return refuse(Outcome::Unreadable, "its permissions do not let this user read it",
-                          std::strerror(header_.error));
-        if (header_.error)
-            return refuse(Outcome::Unreadable, "the disk could not be read",
-                          std::strerror(header_.error));
-        if (header_.size == 0)
-            return refuse(Outcome::NotOurs, "it is empty", "the file has no bytes");
-        if (header_.sqlite()) return true;
-        // What a disk fault or a power cut on some file systems leaves of a file being written.
-        if (header_.zeros())
-            return refuse(Outcome::Damaged,
-                          onlyZeros(database_) ? "it holds nothing but zero bytes"
-                                               : "its first bytes, where a database begins, are "
-                                                 "zero bytes",
-                          "the file does not begin with SQLite's header");
-        return refuse(Outcome::NotOurs, "it is not a database file",
-                      "the file does not begin with SQLite's header");
-    }
-
-    // The record's name holds a plain file or nothing: a link, a folder or a pipe there is
-    // refused at once, and nothing is opened through it.
-    bool recordIsAFile() {
-        const std::string kind = notARecordFile(database_);
-        if (kind.empty()) return true;
-        r_.stray = recordPath(database_);
-        return refuse(Outcome::NoRecord, kind + " is at its name",
-                      r_.stray + " is " + kind + ", not the program's record of the database");
-    }
-
-    // 2. A journal or a log beside it is taken in only when it was written for it, and only where
-    // the file and its folder may be written; one that was not is set aside, and the rest judged
-    // again (a journal and a log may both be there). The database and what lies beside it are kept
-    // as found before a journal or log the record cannot vouch for is taken in or one is set aside.
-    bool whatLiesBesideIt() {
-        for (int found = 0;; ++found) {
-            side_ = judgeSideFiles(database_, side_.digestRead);
-            if (side_.verdict != SideFiles::Verdict::Foreign) break;
-            int error = found < 4 ? 0 : EEXIST;
-            if (error == 0 && holdsSaves(side_)) error = keepAsFound(nullptr);
-            if (error == 0) error = setAside(side_);
-            if (error != 0) {
-                r_.stray = side_.file;
-                return refuse(
-                    Outcome::StrayFile, side_.reason,
-                    side_.detail + "; it could not be set aside: " + std::strerror(error));
-            }
-        }
-        if (side_.verdict == SideFiles::Verdict::InUse) {
-            r_.openIn = processName(side_.holder);
-            KeepFrom others;
-            others.others = true;
-            return keepRecord(others);
-        }
-        if (side_.verdict != SideFiles::Verdict::TakeIn) return true;
-        const std::string folder = folderOf(beside_);
-        if (!writable(folder) || !writable(database_)) {
-            const int error = errno;
-            r_.stray = leftBeside();
-            return refuse(Outcome::Unsettled,
-                          writable(folder) ? "the file may not be written"
-                                           : "its folder " + folder + " cannot be written",
-                          std::strerror(error));
-        }
-        KeepFrom from;
-        from.vouched = side_.vouched;
-        from.digestRead = side_.digestRead;
-        if (unsure()) {
-            if (const int error = keepAsFound(&side_); error != 0) {
-                r_.stray = leftBeside();
-                return refuse(Outcome::Unsettled,
-                              "a copy of the database as it was found could not be kept: " +
-                                  std::string(std::strerror(error)),
-                              std::strerror(error));
-            }
-            r_.takenIn = side_.unsure;
-            if (side_.log && side_.logFound.known) from.takenIn = side_.logFound;
-        }
-        return keepRecord(from);
-    }
-
-    // A journal or log taken in that the record cannot vouch for.
-    bool unsure() const {
-        return side_.verdict == SideFiles::Verdict::TakeIn && !side_.vouched &&
-               !side_.unsure.empty();
-    }
-
-    // What is set aside may hold saves: a journal or a log, not a link or a folder.
-    static bool holdsSaves(const SideFiles& side) { return side.kind != "not-a-file"; }
-
-    // Copies the database as it was found, byte for byte, once per start, and with it the journal
-    // or log `side` names: "<name>-as-found-<time>" beside it. 0 or the system's error number.
-    int keepAsFound(const SideFiles* side) {
-        const std::string stamp = stampOf(now_);
-        auto keep = [&](const std::string& file) {
-            for (int n = 1;; ++n) {
-                const std::string keptAs =
-                    file + "-as-found-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
-                try {
-                    copyBytes(file, keptAs, filePermissions(database_));
-                    r_.kept.push_back({file, keptAs});
-                    return 0;
-                } catch (const SqliteError& e) {
-                    if (e.code() == SQLITE_CANTOPEN && exists(keptAs)) continue;
-                    return e.code() == SQLITE_FULL       ? ENOSPC
-                           : e.code() == SQLITE_READONLY ? EACCES
-                                                         : EIO;
-                }
-            }
-        };
-        if (!keptDatabase_) {
-            if (const int error = keep(beside_); error != 0) return error;
-            keptDatabase_ = true;
-        }
-        if (side && side->journal)
-            if (const int error = keep(beside_ + "-journal"); error != 0) return error;
-        if (side && side->log)
-            if (const int error = keep(beside_ + "-wal"); error != 0) return error;
-        return 0;
-    }
-
-    // Renames what was not written for the file beside it, "<name>-<what it is>-<time>", with the
-    // index of a log: SQLite then finds nothing of it, and nothing of it is lost.
-    int setAside(const SideFiles& side) {
-        std::string keptAs;
-        if (const int error = renameAside(side.file, side.kind, keptAs); error != 0) return error;
-        r_.setAside.push_back({side.file, keptAs, side.reason, side.detail});
-        if (side.file == beside_ + "-wal") {
-            if (holdsSaves(side) && side.logFound.known)
-                loggedAside_ = std::make_pair(r_.setAside.size() - 1, side.logFound);
-            setAsideIndex();
-        }
-        return 0;
-    }
-
-    int renameAside(const std::string& file, const std::string& kind, std::string& keptAs) {
-        const std::string stamp = stampOf(now_);
-        for (int n = 1;; ++n) {
-            keptAs =
-                file + "-" + kind + "-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
-            const int error = files::RenameToNew(file, keptAs);
-            if (error != EEXIST) return error;
+    r_.outcome = Outcome::Failed;
+    std::map<int, const UpgradeStep*> steps;
+    for (const UpgradeStep& step : upgradeSteps()) steps[step.from] = &step;
+    for (int v = r_.version; v < kSchemaVersion; ++v) {
+        if (!steps.count(v)) {
+            r_.reason = "this program has no upgrade from layout version " + std::to_string(v);
+            return;
         }
     }
-
-    // The log's index goes with it: it describes that log.
-    void setAsideIndex() {
-        const std::string index = beside_ + "-shm";
-        struct stat st {};
-        std::string indexKept;
-        if (::lstat(index.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            renameAside(index, "index", indexKept) == 0)
-            r_.setAside.push_back({index, indexKept, "it is the index of that log", {}});
+    if (!fs::is_regular_file(shipped_)) {
+        r_.reason = "the program's own database " + shipped_ + " is missing";
+        return;
     }
-
-    // From here on every write of this process to the file keeps its record (RecordingVfs.h),
-    // where the file may be written at all.
-    bool keepRecord(const KeepFrom& from) {
-        if (recordKept_ || !writable(database_) || !writable(folderOf(beside_))) return true;
-        const std::string record = recordPath(database_);
-        struct stat st {};
-        recordMade_ = ::lstat(record.c_str(), &st) != 0;
-        if (const int error = keepWriteRecord(database_, from); error != 0) {
-            if (recordMade_) ::unlink(record.c_str());
-            recordMade_ = false;
-            std::string why = inWords(error == ENOSPC ? SQLITE_FULL : 0);
-            if (why.empty())
-                why = error == ELOOP ? "a link is at its name"
-                      : error == EINVAL || error == EISDIR
-                          ? "something other than a file is at its name"
-                      : error == EACCES || error == EPERM ? "this user may not write it"
-                                                          : std::strerror(error);
-            r_.stray = record;
-            return refuse(Outcome::NoRecord, why, std::strerror(error));
-        }
-        recordKept_ = true;
-        return true;
-    }
-
-    // What opening the file found: its layout version, whether it has the program's tables, and
-    // what SQLite's check of its pages said ("ok" when it was not checked).
-    struct Opened {
-        int version = 0;
-        std::string missing;
-        std::string check = "ok";
-    };
-    enum class Open { TakeIn, Beside, AsItIs };
-
-    // Opens the file at its last committed state and reads what step 3 needs; the connection
-    // stays in `db`. With a journal or log taken in, nothing is written into the file while the
-    // connection is open (the log stays beside it until the connection closes, and only then when
-    // the caller lets it: takeInOnClose).
-    Opened openAtLastCommit(std::unique_ptr<Database>& db, Open how, bool check, bool full) {
-        Opened o;
-        if (how == Open::TakeIn) {
-            db = std::make_unique<Database>(database_, SQLITE_OPEN_READWRITE);
-            sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        } else if (how == Open::Beside) {
-            db = std::make_unique<Database>(database_, SQLITE_OPEN_READONLY);
-        } else {
-            // The unchanging file it is: nothing is made beside it, nothing locked.
-            db = std::make_unique<Database>(fileUri(database_, kUnchanging),
-                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        }
+    std::unique_ptr<Database> db;
+    try {
+        db = std::make_unique<Database>(database_, SQLITE_OPEN_READWRITE);
         sqlite3_busy_timeout(db->handle(), 5000);
-        o.version = userVersion(*db);
-        std::set<std::string> tables;
-        for (const std::string& name : objectNames(*db, "main", "table"))
-            tables.insert(lower(name));
-        for (const char* own : kOwnTables) {
-            if (!tables.count(lower(own)) && o.missing.empty()) o.missing = own;
-        }
-        if (check && o.missing.empty() && o.version > 0) {
-            Statement st(db->handle(),
-                         full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
-            if (st.step()) o.check = st.text(0);
-        }
-        return o;
+    } catch (const SqliteError& e) {
+        r_.reason = inWords(e.code());
+        if (r_.reason.empty()) r_.reason = "it cannot be opened for writing";
+        r_.detail = e.what();
+        return;
     }
-
-    // 3. The file at its last committed state: its layout version, the program's tables, and its
-    // pages checked where a write was interrupted or an upgrade will write. Where a log was judged
-    // (taken in or set aside) the whole file is checked, and a file the judgement left failing the
-    // check, or cut short, gets the other choice.
-    bool readAtLastCommit() {
-        const bool takeIn = side_.verdict == SideFiles::Verdict::TakeIn;
-        const bool logJudged =
-            (takeIn && side_.log && side_.logFound.known) || loggedAside_.has_value();
-        walBefore_ = exists(beside_ + "-wal");
-        shmBefore_ = exists(beside_ + "-shm");
-        std::unique_ptr<Database> db;
-        Opened o;
-        std::string damage;
-        const Open how = takeIn                                       ? Open::TakeIn
-                         : side_.verdict == SideFiles::Verdict::InUse ? Open::Beside
-                                                                      : Open::AsItIs;
+    try {
+        attachShipped(*db, shipped_);
+    } catch (const SqliteError& e) {
+        r_.reason = "the program's own database " + shipped_ + " cannot be read";
+        r_.detail = e.what();
+        return;
+    }
+    bool copied = false;
+    try {
+        // The write lock first: the copy and the steps see the same file, and nothing else
+        // writes between them.
+        Transaction transaction(*db, Transaction::Lock::Immediate);
+        const int found = userVersion(*db);
+        if (found == kSchemaVersion) {
+            // Another start brought it to this layout while this one looked at it.
+            r_.outcome = Outcome::Current;
+            r_.version = r_.reached = found;
+            return;
+        }
+        if (found != r_.version)
+            throw Mismatch{"the layout version changed from " + std::to_string(r_.version) +
+                           " to " + std::to_string(found) + " while the file was checked"};
         try {
-            if (how == Open::AsItIs && cutShort()) {
-                damage = "it was cut short";
-            } else {
-                o = openAtLastCommit(db, how, true, logJudged);
-                // After an interrupted write, a page the disk did not keep (a power cut on a disk
-                // that answers before it writes) is found now, before the screens meet it; before
-                // an upgrade, before a step meets it half way. At other starts the check would add
-                // half to the start on a large county (bench/bench_start), and a damaged page is
-                // said at the first read that meets it (platform/ado).
-                const bool checked = takeIn || logJudged || o.version < kSchemaVersion;
-                if (checked && o.check != "ok") damage = "some of it cannot be read";
-            }
+            r_.copy = keepCopy(database_, r_.version, now_).string();
+            copied = true;
         } catch (const SqliteError& e) {
-            closeRefused(db);
-            if (!logJudged || (e.code() != SQLITE_NOTADB && e.code() != SQLITE_CORRUPT))
-                return refuseRead(e, takeIn);
-            damage = "some of it cannot be read";
-            o.check = e.what();
+            const bool plain = e.code() == SQLITE_FULL || e.code() == SQLITE_READONLY;
+            r_.reason = plain ? inWords(e.code())
+                              : "the copy kept before an upgrade could not be written: " +
+                                    std::string(e.what());
+            throw;
         }
-        if (!damage.empty()) {
-            closeRefused(db);
-            if (!logJudged || !otherChoice(db, o, damage)) return refuseDamaged(damage, o);
-        }
-        r_.reached = r_.version = o.version;
-        if (o.version <= 0 || !o.missing.empty()) {
-            closeRefused(db);
-            r_.outcome = Outcome::NotOurs;
-            r_.reason = o.version <= 0 ? "it carries no layout version of the program"
-                                       : "it has no table " + o.missing;
-            r_.detail = "layout version " + std::to_string(o.version) +
-                        (o.missing.empty() ? std::string() : ", no table " + o.missing);
-            return false;
-        }
-        if (o.version > kSchemaVersion) {
-            closeRefused(db);
-            r_.outcome = Outcome::Later;
-            return false;
-        }
-        // The program's own: what the crash left is taken in as the connection closes.
-        takeInOnClose(db);
-        earlier_ = o.version < kSchemaVersion;
-        r_.outcome = earlier_ ? Outcome::Failed : Outcome::Current;
-        return true;
-    }
-
-    void takeInOnClose(std::unique_ptr<Database>& db) {
-        if (db && side_.verdict == SideFiles::Verdict::TakeIn)
-            sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    }
-
-    bool refuseDamaged(const std::string& damage, const Opened& o) {
-        return refuse(Outcome::Damaged, damage,
-                      damage == "it was cut short"
-                          ? "the file has " + std::to_string(header_.size) +
-                                " bytes; its header counts " + std::to_string(header_.pages()) +
-                                " pages of " + std::to_string(header_.pageSize())
-                          : "SQLite's check of the file: " + o.check);
-    }
-
-    // The judgement of a log left the file failing SQLite's check: the log taken in is set aside
-    // instead, or the log set aside is taken in, where that passes the check. False when the other
-    // choice fails too: the log is then where SQLite finds it, as SQLite would have left it.
-    bool otherChoice(std::unique_ptr<Database>& db, Opened& o, const std::string& damage) {
-        const std::string log = beside_ + "-wal";
-        const std::string why = damage == "it was cut short" ? "the database was cut short"
-                                                             : "SQLite's check found: " + o.check;
-        if (side_.verdict == SideFiles::Verdict::TakeIn) {
-            std::string keptAs;
-            if (renameAside(log, "not-taken-in", keptAs) != 0) return false;
-            try {
-                Opened without;
-                if (!cutShort()) without = openAtLastCommit(db, Open::AsItIs, true, true);
-                if (!cutShort() && without.check == "ok") {
-                    r_.setAside.push_back(
-                        {log, keptAs,
-                         "taken in, it left the database failing SQLite's integrity check, "
-                         "which the database passes without it",
-                         why});
-                    setAsideIndex();
-                    side_.verdict = SideFiles::Verdict::Nothing;
-                    r_.takenIn.clear();
-                    recordKept_ = false;
-                    stopKeepingWriteRecord(database_);
-                    o = without;
-                    return keepRecord({});
-                }
-            } catch (const SqliteError&) {
-            }
-            db.reset();
-            files::RenameToNew(keptAs, log);
-            return false;
-        }
-        // The log set aside is taken in after all.
-        SideFiles::Verdict before = side_.verdict;
-        const DatabaseCheck::SetAside aside = r_.setAside[loggedAside_->first];
-        if (files::RenameToNew(aside.keptAs, log) != 0) return false;
-        side_.verdict = SideFiles::Verdict::TakeIn;
-        side_.log = true;
-        try {
-            KeepFrom from;
-            from.takenIn = loggedAside_->second;
-            if (keepWriteRecord(database_, from) == 0) {
-                Opened with = openAtLastCommit(db, Open::TakeIn, true, true);
-                if (with.check == "ok") {
-                    // Its index, set aside with it, describes it no more than SQLite's rebuilt one.
-                    const auto first =
-                        r_.setAside.begin() + static_cast<std::ptrdiff_t>(loggedAside_->first);
-                    auto last = first + 1;
-                    if (last != r_.setAside.end() && last->file == beside_ + "-shm") {
-                        ::unlink(last->keptAs.c_str());
-                        ++last;
-                    }
-                    r_.setAside.erase(first, last);
-                    r_.takenIn =
-                        "it was taken in after all: without it, " + why + " (" + aside.reason + ")";
-                    o = with;
-                    return true;
-                }
-            }
-        } catch (const SqliteError&) {
-        }
-        closeRefused(db);
-        files::RenameToNew(log, aside.keptAs);
-        side_.verdict = before;
-        keepWriteRecord(database_, {});
-        return false;
-    }
-
-    // A file shorter than its header counts (and no log to complete it): a copy or a disk that
-    // stopped half way.
-    bool cutShort() const {
-        const int64_t page = header_.pageSize();
-        return header_.size % page != 0 || header_.size < int64_t(header_.pages()) * page;
-    }
-
-    // Closes the connection of a refused file: what the connection made beside it for the check
-    // (a log's index, an empty log) goes again, unless another process has the file open now.
-    void closeRefused(std::unique_ptr<Database>& db) {
-        const bool takeIn = side_.verdict == SideFiles::Verdict::TakeIn;
-        if (!db) return;
-        db.reset();
-        if (!takeIn || openElsewhere(database_)) return;
-        if (!shmBefore_) ::unlink((beside_ + "-shm").c_str());
-        struct stat st {};
-        const std::string log = beside_ + "-wal";
-        if (!walBefore_ && ::lstat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
-            ::unlink(log.c_str());
-    }
-
-    void dropKeptCopies() {
-        for (const DatabaseCheck::Kept& kept : r_.kept) ::unlink(kept.keptAs.c_str());
-        r_.kept.clear();
-    }
-
-    // A file the check refuses keeps no record, and loses one the check began (unless another
-    // process of the program opened the file meanwhile and writes the record too).
-    void dropRecordMadeHere() {
-        if (recordKept_) stopKeepingWriteRecord(database_);
-        if (recordMade_ && !openElsewhere(database_)) ::unlink(recordPath(database_).c_str());
-        recordKept_ = recordMade_ = false;
-    }
-
-    // 4. An earlier layout: every step in one transaction, so that the file comes out of today's
-    // layout or as it was, never in between.
-    void upgrade() {
-        r_.outcome = Outcome::Failed;
-        std::map<int, const UpgradeStep*> steps;
-        for (const UpgradeStep& step : upgradeSteps()) steps[step.from] = &step;
+        UpgradeContext context(*db);
+        dropDerived(*db);
         for (int v = r_.version; v < kSchemaVersion; ++v) {
-            if (!steps.count(v)) {
-                r_.reason = "this program has no upgrade from layout version " + std::to_string(v);
-                return;
-            }
+            steps[v]->run(context);
+            db->exec("PRAGMA main.user_version = " + std::to_string(v + 1));
         }
-        if (!fs::is_regular_file(shipped_)) {
-            r_.reason = "the program's own database " + shipped_ + " is missing";
-            return;
+        createShippedDerived(*db);
+        const std::string difference = differenceOf(*db, "main", "shipped");
+        if (!difference.empty()) throw Mismatch{difference};
+        transaction.commit();
+        r_.reached = kSchemaVersion;
+        r_.outcome = Outcome::Upgraded;
+    } catch (const SqliteError& e) {
+        if (e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED) {
+            r_.outcome = Outcome::InUse;
+            r_.reason =
+                "another start of the program is bringing it to this program's "
+                "layout, or another program is writing it";
         }
-        std::unique_ptr<Database> db;
-        try {
-            db = std::make_unique<Database>(database_, SQLITE_OPEN_READWRITE);
-            sqlite3_busy_timeout(db->handle(), 5000);
-        } catch (const SqliteError& e) {
-            r_.reason = inWords(e.code());
-            if (r_.reason.empty()) r_.reason = "it cannot be opened for writing";
-            r_.detail = e.what();
-            return;
-        }
-        try {
-            attachShipped(*db, shipped_);
-        } catch (const SqliteError& e) {
-            r_.reason = "the program's own database " + shipped_ + " cannot be read";
-            r_.detail = e.what();
-            return;
-        }
-        bool copied = false;
-        try {
-            // The write lock first: the copy and the steps see the same file, and nothing else
-            // writes between them.
-            Transaction transaction(*db, Transaction::Lock::Immediate);
-            const int found = userVersion(*db);
-            if (found == kSchemaVersion) {
-                // Another start brought it to this layout while this one looked at it.
-                r_.outcome = Outcome::Current;
-                r_.version = r_.reached = found;
-                return;
-            }
-            if (found != r_.version)
-                throw Mismatch{"the layout version changed from " + std::to_string(r_.version) +
-                               " to " + std::to_string(found) + " while the file was checked"};
-            try {
-                r_.copy = keepCopy(database_, r_.version, now_).string();
-                copied = true;
-            } catch (const SqliteError& e) {
-                const bool plain = e.code() == SQLITE_FULL || e.code() == SQLITE_READONLY;
-                r_.reason = plain ? inWords(e.code())
-                                  : "the copy kept before an upgrade could not be written: " +
-                                        std::string(e.what());
-                throw;
-            }
-            UpgradeContext context(*db);
-            dropDerived(*db);
-            for (int v = r_.version; v < kSchemaVersion; ++v) {
-                steps[v]->run(context);
-                db->exec("PRAGMA main.user_version = " + std::to_string(v + 1));
-            }
-            createShippedDerived(*db);
-            const std::string difference = differenceOf(*db, "main", "shipped");
-            if (!difference.empty()) throw Mismatch{difference};
-            transaction.commit();
-            r_.reached = kSchemaVersion;
-            r_.outcome = Outcome::Upgraded;
-        } catch (const SqliteError& e) {
-            if (e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED) {
-                r_.outcome = Outcome::InUse;
-                r_.reason =
-                    "another start of the program is bringing it to this program's "
-                    "layout, or another program is writing it";
-            }
-            if (r_.reason.empty()) r_.reason = inWords(e.code());
-            r_.detail = e.what();
-        } catch (const Mismatch& m) {
-            r_.detail = m.what;
-        } catch (const std::exception& e) {
-            r_.detail = e.what();
-        }
-        if (r_.outcome == Outcome::Upgraded) {
-            writeAhead(*db);
-            return;
-        }
-        if (r_.reason.empty()) r_.reason = "its layout is not one this program can upgrade";
-        // Nothing of the file changed: the copy is of no use.
-        db.reset();
-        if (copied) ::unlink(r_.copy.c_str());
-        r_.copy.clear();
+        if (r_.reason.empty()) r_.reason = inWords(e.code());
+        r_.detail = e.what();
+    } catch (const Mismatch& m) {
+        r_.detail = m.what;
+    } catch (const std::exception& e) {
+        r_.detail = e.what();
     }
-
-    // 5. The program's database is in write-ahead mode: one left in rollback-journal mode is
-    // switched once. One that this user may not write keeps its mode, and so does one another
-    // program has open now (a later start switches it).
-    void stayInWriteAheadMode() {
-        if (readHeader(database_).writeAhead()) return;
-        if (!writable(database_) || !writable(folderOf(beside_)) || openElsewhere(database_))
-            return;
-        try {
-            Database db(database_, SQLITE_OPEN_READWRITE);
-            writeAhead(db);
-        } catch (const SqliteError&) {
-            // The file is used in the mode it has.
-        }
+    if (r_.outcome == Outcome::Upgraded) {
+        writeAhead(*db);
+        return;
     }
+    if (r_.reason.empty()) r_.reason = "its layout is not one this program can upgrade";
+    // Nothing of the file changed: the copy is of no use.
+    db.reset();
+    if (copied) ::unlink(r_.copy.c_str());
+    r_.copy.clear();
+}
 
-    static void writeAhead(Database& db) {
-        sqlite3_busy_timeout(db.handle(), 0);
-        sqlite3_exec(db.handle(), "PRAGMA main.journal_mode = WAL", nullptr, nullptr, nullptr);
-    }
+void writeAhead(Database& db) {
+    sqlite3_busy_timeout(db.handle(), 0);
+    sqlite3_exec(db.handle(), "PRAGMA main.journal_mode = WAL", nullptr, nullptr, nullptr);
+}
 
-    const std::string database_;
-    const std::string beside_;  // the name SQLite's files beside it begin with
-    const std::string shipped_;
-    const std::time_t now_;
-    DatabaseCheck r_;
-    Header header_;
-    SideFiles side_;
-    bool walBefore_ = false;
-    bool shmBefore_ = false;
-    bool earlier_ = false;
-    bool recordKept_ = false;    // this process keeps the file's record from here on
-    bool recordMade_ = false;    // the record file is this check's: a refused file loses it again
-    bool keptDatabase_ = false;  // the database as found is kept beside it (r_.kept)
-    // The committed log set aside, by its place in r_.setAside and its name.
-    std::optional<std::pair<size_t, LogName>> loggedAside_;
-};
+}  // namespace upgradeparts
 
-}  // namespace
+using namespace upgradeparts;
 
 bool UpgradeContext::hasTable(const std::string& table) {
     for (const std::string& name : objectNames(db_, "main", "table")) {
@@ -1004,11 +451,6 @@ void UpgradeContext::rebuildTable(const std::string& table, const std::string& c
         sqlite3_bind_text(seq.get(), 2, table.c_str(), -1, SQLITE_TRANSIENT);
         seq.step();
     }
-}
-
-DatabaseCheck checkWorkingDatabase(const std::string& database, const std::string& shipped,
-                                   std::time_t now) {
-    return WorkingDatabaseCheck(database, shipped, now).run();
 }
 
 std::string upgradeCopyName(const std::string& database, int version, std::time_t when) {

@@ -11,14 +11,20 @@
 //      the record cannot tell (none yet, no whole copy, one that does not describe the file,
 //      another program beside it), it is taken in as SQLite takes it, after the database and it
 //      are kept byte for byte beside it ("<name>-as-found-<yyyymmdd-hhmmss>", named in `kept`,
-//      and why in `takenIn`). One the record contradicts (an earlier copy of the file's own log,
-//      another copy's), or a link or a folder at such a name, is set aside: renamed beside the
+//      and why in `takenIn`; the same bytes an earlier start kept are not kept again). One the
+//      record contradicts (an earlier copy of the file's own log, another copy's), or a link or
+//      a folder at such a name, is set aside: renamed beside the
 //      file to "<its name>-<what it is>-<yyyymmdd-hhmmss>" (a log with its index), never played,
 //      never removed, and named in `setAside`, the database kept as found first; the check goes
 //      on with the file as it is. One that cannot be set aside refuses the file. One that cannot
 //      be taken in because the file or its folder may not be written refuses it too. A file
 //      another process holds (SQLite's locks of it or of its log index) is not judged: the
 //      record says another program has it, and the start goes on beside that program.
+//      Where the record says a checkpoint was part way through taking its log into the file and
+//      the log beside it cannot complete it (a copy that ends before the frame the checkpoint set
+//      out to take in, another log, or none), the file is refused as Unsettled with every file as
+//      it lay, the log it needs named in `reason`; asked (CheckChoice::asItLies) it is opened as
+//      it lies after every file is kept, and `openedAsItLay` says so.
 //      From then on the process keeps the file's record (RecordingVfs.h): before the take-in when
 //      there is one, else once the file is found the program's own. A link, a folder or a pipe at
 //      the record's name refuses the file at once, and nothing is opened through it.
@@ -27,11 +33,13 @@
 //      otherwise it is only read (as the unchanging file it is, so that nothing is made beside it),
 //      and a file shorter than its header says is damaged. Then: the layout version (its
 //      user_version, kSchemaVersion in build/DatabaseBuilder.h), the program's own tables, and
-//      SQLite's check of every page after an interrupted write or before an upgrade: its whole
-//      integrity check where a log was judged. A log is taken into the file only once the file
-//      with it passes; where the judgement left the file failing the check (or cut short), the
-//      other choice is made (the log taken in is set aside, the one set aside taken in), and the
-//      file is refused as damaged only when that fails too, the log left where SQLite finds it.
+//      SQLite's check of every page after an interrupted write or before an upgrade (only then:
+//      a clean start reads the header and what it opens): its whole integrity check where a log
+//      was judged. A log is taken into the file only once the file with it passes; where the
+//      judgement left the file failing the check (or cut short), the other choice is made (the
+//      log taken in is set aside, the one set aside taken in) where the record does not say the
+//      file alone is half written, and the file is refused as damaged only when that fails too,
+//      the log left where SQLite finds it.
 //   4. An earlier layout is upgraded (below).
 //   5. A database that is the program's is in write-ahead mode from then on: one that an earlier
 //      program left in rollback-journal mode (or a copy put in its place) is switched once, here;
@@ -57,6 +65,7 @@
 // (attached as "shipped", as the unchanging file it is) and never writes it.
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,10 +86,12 @@ struct DatabaseCheck {
         NoRecord,    // the record beside it (`stray`) cannot be kept: nothing was written
     };
     Outcome outcome = Outcome::NotOurs;
-    int version = 0;     // the layout version the file had (0 when it had none)
-    int reached = 0;     // the version it has now
-    std::string copy;    // the kept copy (Upgraded), else empty
-    std::string stray;   // StrayFile, Unsettled: the journal or log beside it; NoRecord: the record
+    int version = 0;    // the layout version the file had (0 when it had none)
+    int reached = 0;    // the version it has now
+    std::string copy;   // the kept copy (Upgraded), else empty
+    std::string stray;  // StrayFile, Unsettled: the journal or log beside it; NoRecord: the record
+    // Unsettled: a checkpoint was part way through, and `stray` (its log) cannot complete it.
+    bool needsLog = false;
     std::string reason;  // all but Current, Upgraded and Later: what is wrong, in words
     std::string detail;  // the database's own message, the statement or the object that differs
 
@@ -92,8 +103,12 @@ struct DatabaseCheck {
     std::vector<SetAside> setAside;
     // Current, Upgraded, Damaged: the copies kept byte for byte of the database and of what lay
     // beside it, as the start found them, before a journal or log was judged.
+    // `size` and `modified` (seconds since 1970) are the file's as found. A start that finds
+    // the same bytes kept already by an earlier one (a crash loop at the start) names that copy.
     struct Kept {
         std::string file, keptAs;
+        int64_t size = 0;
+        std::time_t modified = 0;
     };
     std::vector<Kept> kept;
     // Current, Upgraded: a journal or log taken in that the record could not vouch for, and why
@@ -102,13 +117,30 @@ struct DatabaseCheck {
     // Current, Upgraded: the program that had the file open beside this start ("sqlite3 (process
     // 4242)"); empty when none had.
     std::string openIn;
+    // Current, Upgraded: the file was opened as it lay, at the clerk's asking, though the record
+    // says a checkpoint was part way through taking a log into it: which moment it opened, in
+    // words (the files as found are in `kept`); empty otherwise.
+    std::string openedAsItLay;
+};
+
+// How the start goes on with a file it would refuse as unsettled (a checkpoint part way through,
+// without the log that completes it): `asItLies` opens the file as SQLite would, after every file
+// at its name (the database, its log, the record) is kept byte for byte beside it.
+// `whileHeld`: an upgrade does not begin while another process holds the file (SQLite's locks:
+// an earlier release still running on it, any SQLite program), since a step may rebuild a table
+// under it. It is called with that program ("sqlite3 (process 4242)") as the wait begins and then
+// every tenth of a second while it lasts; false ends the wait, and the file is InUse, unchanged.
+// None: the file is InUse at once.
+struct CheckChoice {
+    bool asItLies = false;
+    std::function<bool(const std::string& holder)> whileHeld;
 };
 
 // Checks the working database `database` and upgrades it when it is of an earlier layout, with
 // the shipped database `shipped` as the layout to reach; `now` is the time the kept copy is named
 // by. The file must exist, and this process must have no connection to it yet.
 DatabaseCheck checkWorkingDatabase(const std::string& database, const std::string& shipped,
-                                   std::time_t now = std::time(nullptr));
+                                   std::time_t now = std::time(nullptr), CheckChoice choice = {});
 
 // The name of the copy an upgrade at the time `when` keeps of `database` of layout `version`,
 // before it is renamed from its work name "<name>.making-<process id>".

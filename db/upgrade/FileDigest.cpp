@@ -47,7 +47,9 @@ int64_t bytesInBlock(int64_t size, int64_t blockStart) {
 // The blocks from the one holding `from` to the one before `to` change: each is taken out of the
 // sum as it is and put in as `newSize` and the written bytes leave it.
 bool rehashBlocks(FileDigest& d, const FileReader& read, int64_t from, int64_t to, int64_t newSize,
-                  int64_t offset, const unsigned char* data, int64_t count, BlockHashes* hashes) {
+                  int64_t offset, const unsigned char* data, int64_t count, BlockHashes* hashes,
+                  const BlockHashes* known) {
+    if (hashes) known = hashes;
     if (from < to) {
         thread_local std::vector<unsigned char> block(kDigestBlock);
         for (int64_t index = from / kDigestBlock; index * kDigestBlock < to; ++index) {
@@ -61,7 +63,7 @@ bool rehashBlocks(FileDigest& d, const FileReader& read, int64_t from, int64_t t
             uint64_t old[2];
             if (before == 0) {
                 old[0] = old[1] = 0;
-            } else if (!(covered && hashes && hashes->find(index, old))) {
+            } else if (!(covered && known && known->find(index, old))) {
                 std::fill(block.begin(), block.end(), 0);
                 if (!read(start, before, block.data())) return false;
                 blockHash(index, block.data(), before, old);
@@ -150,16 +152,17 @@ bool digestOfFile(int fd, FileDigest& out) {
 }
 
 bool digestAfterWrite(FileDigest& d, const FileReader& read, int64_t offset, const void* data,
-                      int64_t count, BlockHashes* hashes) {
+                      int64_t count, BlockHashes* hashes, const BlockHashes* known) {
     if (count <= 0) return true;
     const int64_t end = offset + count;
     return rehashBlocks(d, read, std::min(offset, d.size), end, std::max(d.size, end), offset,
-                        static_cast<const unsigned char*>(data), count, hashes);
+                        static_cast<const unsigned char*>(data), count, hashes, known);
 }
 
-bool digestAfterResize(FileDigest& d, const FileReader& read, int64_t size, BlockHashes* hashes) {
+bool digestAfterResize(FileDigest& d, const FileReader& read, int64_t size, BlockHashes* hashes,
+                       const BlockHashes* known) {
     return rehashBlocks(d, read, std::min(d.size, size), std::max(d.size, size), size, 0, nullptr,
-                        0, hashes);
+                        0, hashes, known);
 }
 
 }  // namespace rwdb

@@ -49,12 +49,14 @@ bool digestOfFile(int fd, FileDigest& out);
 // `d`, the digest of the file as `read` gives it now, made that of the file after `count` bytes of
 // `data` are written at `offset` (a write past the end fills the gap with zero bytes, as the
 // system does). Call it before the write. A block `hashes` knows is not read again where the write
-// covers it whole. False when a block could not be read: `d` is then of no use.
+// covers it whole, and it keeps the blocks' new hashes; without it, `known` is only asked (a
+// prediction of writes not made). False when a block could not be read: `d` is then of no use.
 bool digestAfterWrite(FileDigest& d, const FileReader& read, int64_t offset, const void* data,
-                      int64_t count, BlockHashes* hashes = nullptr);
+                      int64_t count, BlockHashes* hashes = nullptr,
+                      const BlockHashes* known = nullptr);
 
 // The same for the file cut to (or grown with zero bytes to) `size` bytes.
 bool digestAfterResize(FileDigest& d, const FileReader& read, int64_t size,
-                       BlockHashes* hashes = nullptr);
+                       BlockHashes* hashes = nullptr, const BlockHashes* known = nullptr);
 
 }  // namespace rwdb

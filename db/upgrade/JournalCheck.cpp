@@ -7,12 +7,16 @@
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "upgrade/FileDigest.h"
 #include "upgrade/RawFile.h"
@@ -108,6 +112,32 @@ class Recorded {
         return digestRead_->digest == r.digest;
     }
 
+    // The record is whole, no other program had the file, and it says a checkpoint was taking
+    // its log into the file up to a frame it names: only a log that reaches that frame completes
+    // the file.
+    bool midCheckpoint() const {
+        if (!any() || read_.damaged) return false;
+        const WriteRecord& r = record();
+        return !r.others && r.writing && r.checkpoint && r.attempted.known;
+    }
+    // The file is the one the record says the checkpoint's log makes of it once taken in whole
+    // (WriteRecord::whole): another program's checkpoint completed it, and its log went.
+    bool holdsTheWhole() {
+        const WriteRecord& r = record();
+        if (!r.wholeKnown) return false;
+        struct stat st {};
+        if (::stat(database_.c_str(), &st) != 0) return false;
+        if (!digestRead_ || !digestRead_->unchangedSince(st)) {
+            FileDigest digest;
+            if (digestOfFile(database_, digest) != 0) return false;
+            digestRead_ = WriteRecord::freshFor(st, digest);
+        }
+        return digestRead_->digest == r.whole;
+    }
+    bool midWrite() const {
+        return any() && !read_.damaged && !record().others && record().writing;
+    }
+
     // Why the record cannot contradict what lies beside the file; empty when it can (the record is
     // whole and true of the file as it lies, and no other program had the file beside it).
     std::string cannotTell() {
@@ -123,8 +153,12 @@ class Recorded {
             return "another program had the file open beside this one, and what it wrote is in "
                    "no record";
         if (record().writing)
-            return "the program was writing the file itself when it stopped, and the record does "
-                   "not say which log it took in";
+            return record().checkpoint
+                       ? "the program was taking a log into the file when it stopped, and the "
+                         "record of it was not written before the machine stopped (or was "
+                         "written by an earlier release, which names no frame)"
+                       : "the program was writing the file itself when it stopped, and the "
+                         "record does not say which log it took in";
         if (!holdsTheDigest())
             return "the program's record of the file (" + path() +
                    ") describes other contents: the file was written since by another program, "
@@ -414,6 +448,12 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
                            : r.previous.named(salts) ? &r.previous
                                                      : nullptr;
     const bool reaches = named && reachesRecorded(file, *named);
+    if (recorded.midCheckpoint() && r.attempted.named(salts) &&
+        reachesRecorded(file, r.attempted)) {
+        // Every page the checkpoint may have written is in the log up to that frame.
+        s.vouched = true;
+        return s;
+    }
     if (reaches) {
         // The file the record describes, or a checkpoint of this very log under way, which the
         // log completes (every page the checkpoint may have written is in it up to that frame).
@@ -440,7 +480,7 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
                 hexOf(log.salts) + "); the log holds " + std::to_string(readLog(file).lastCommit) +
                 " whole",
             "stale");
-    if (r.hasEnded && std::memcmp(r.ended, salts, 8) == 0)
+    if (r.wasEnded(salts))
         return notTheFiles(
             "it is a copy of this file's own log from before, which the file holds "
             "already: SQLite had taken it in and ended it",
@@ -460,23 +500,37 @@ bool notAFile(const std::string& path) {
 }
 
 // The process that holds a lock of `count` bytes from `start` of the file at `path` (a link not
-// followed, a pipe never waited on), or 0.
+// followed), or 0, as the system's table of locks (/proc/locks) lists it: no descriptor of the
+// file is opened, since closing one would end every POSIX lock this process holds on the file,
+// those of SQLite's connections among them. A lock of another process's open file description
+// (which names no process) counts as another program's.
 long lockHolder(const std::string& path, int64_t start, int64_t count) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return 0;
     struct stat st {};
-    long holder = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = start;
-        lock.l_len = count;
-        if (::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK)
-            holder = lock.l_pid > 0 ? long(lock.l_pid) : -1;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    std::ifstream locks("/proc/locks");
+    const long self = long(::getpid());
+    const int64_t last = start + count - 1;
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream in(line);
+        std::string id, kind, mode, access, pid, where, from, to;
+        in >> id >> kind;
+        if (kind == "->") continue;  // waiting for a lock, not holding one
+        in >> mode >> access >> pid >> where >> from >> to;
+        if (kind != "POSIX" && kind != "OFDLCK") continue;
+        unsigned devMajor = 0, devMinor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(where.c_str(), "%x:%x:%llu", &devMajor, &devMinor, &inode) != 3) continue;
+        if (inode != static_cast<unsigned long long>(st.st_ino) || devMajor != major(st.st_dev) ||
+            devMinor != minor(st.st_dev))
+            continue;
+        const int64_t lockFrom = std::stoll(from);
+        const int64_t lockTo = to == "EOF" ? INT64_MAX : std::stoll(to);
+        if (lockTo < start || lockFrom > last) continue;
+        const long holder = kind == "OFDLCK" ? -1 : std::stol(pid);
+        if (holder != self) return holder > 0 ? holder : -1;
     }
-    ::close(fd);
-    return holder;
+    return 0;
 }
 
 }  // namespace
@@ -508,6 +562,85 @@ bool logReaches(const std::string& path, const LogName& name) {
 
 namespace {
 
+// The log at `path` is the one `needed` names and reaches its frame with its checksum.
+bool completes(const std::string& path, const LogName& needed) {
+    RawFile file(path, false);
+    if (!file.open()) return false;
+    const Log log = readLog(file, needed.frame);
+    return log.readable && log.salts.size() == 8 &&
+           std::memcmp(log.salts.data(), needed.salts, 8) == 0 && log.reachesWanted &&
+           log.wantedSum[0] == needed.checksum[0] && log.wantedSum[1] == needed.checksum[1];
+}
+
+// What lies at the log's name, for a message: whether it can complete the checkpoint `needed`.
+std::string logAsFound(const std::string& path, const LogName& needed) {
+    RawFile file(path, false);
+    if (!file.open()) return "no log is there";
+    if (file.size() == 0) return "the log there is empty";
+    const Log log = readLog(file, needed.frame);
+    if (!log.readable || log.salts.size() != 8) return "the log there is not one SQLite reads";
+    if (std::memcmp(log.salts.data(), needed.salts, 8) != 0)
+        return "the log there is another one (" + hexOf(log.salts) + ")";
+    if (!log.reachesWanted)
+        return "the log there is that log, but it ends at frame " + std::to_string(log.lastCommit) +
+               " (its last commit): a copy taken before the "
+               "checkpoint began";
+    return "the log there is that log, but its frame " + std::to_string(needed.frame) +
+           " is another (its checksum differs)";
+}
+
+// The record says a checkpoint was taking its log into the file, and what lies at the log's
+// name cannot complete it: the file is a mix of pages of two moments.
+SideFiles unsettled(const std::string& log, const WriteRecord& r, const std::string& record) {
+    SideFiles s;
+    s.verdict = SideFiles::Verdict::Unsettled;
+    s.file = log;
+    const std::string frame = std::to_string(r.attempted.frame);
+    s.reason =
+        "it was part way through taking its write-ahead log into it when the program or "
+        "the machine stopped, and the log it needs to complete that, " +
+        log + " up to its frame " + frame + ", is not beside it: " + logAsFound(log, r.attempted);
+    RawFile file(log, false);
+    if (file.open()) {
+        const Log found = readLog(file);
+        if (found.lastCommit > 0) s.logFound.set(saltsOf(found), found.lastCommit, found.commitSum);
+    }
+    s.detail = "the program's record of the file (" + record + ") says a checkpoint of the log " +
+               hexOf(std::string(reinterpret_cast<const char*>(r.attempted.salts), 8)) +
+               " set out to take in frame " + frame;
+    return s;
+}
+
+// The record says a checkpoint was part way through, and the file holds the whole of that log
+// already (a checkpoint of another program's completed it and ended the log): nothing beside it
+// is needed. A copy of that log put back would undo later pages, and is set aside; another log is
+// one that program began, in no record.
+SideFiles afterAWholeCheckpoint(const std::string& path, const Recorded& recorded) {
+    SideFiles s;
+    RawFile file(path, false);
+    if (!file.open() || file.size() == 0) return s;
+    const Log log = readLog(file);
+    if (!log.frames || log.lastCommit == 0 || log.salts.size() != 8) return s;
+    s.logFound.set(saltsOf(log), log.lastCommit, log.commitSum);
+    const WriteRecord& r = recorded.record();
+    if (r.log.named(saltsOf(log))) {
+        SideFiles f = foreign(path,
+                              "it is a copy of this file's own log from before, which the file "
+                              "holds already: a checkpoint took it in whole",
+                              "the program's record of the file (" + recorded.path() +
+                                  ") says the file holds all of the log " + hexOf(log.salts),
+                              "stale");
+        f.logFound = s.logFound;
+        return f;
+    }
+    SideFiles unsure = takenInUnsure(
+        "another program took the file's log in whole and began this one, and what it wrote is "
+        "in no record");
+    unsure.log = true;
+    unsure.logFound = s.logFound;
+    return unsure;
+}
+
 SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& digestRead) {
     // SQLite finds them beside the file a link at the database's name leads to.
     const std::string base = resolvedPath(database);
@@ -527,18 +660,28 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
     const PageOne one = readPageOne(base);
     if (one.bytes.empty()) return {};  // SQLite says what is wrong with the file itself
     Recorded recorded(base, readWriteRecord(base), digestRead);
+    if (recorded.midCheckpoint() && !completes(log, recorded.record().attempted)) {
+        if (!recorded.holdsTheWhole()) return unsettled(log, recorded.record(), recorded.path());
+        return afterAWholeCheckpoint(log, recorded);
+    }
     SideFiles fromJournal = judgeJournal(journal, one, recorded);
     if (fromJournal.verdict == SideFiles::Verdict::Foreign) return fromJournal;
     SideFiles fromLog = judgeLog(log, one, recorded);
     if (fromLog.verdict == SideFiles::Verdict::Foreign) return fromLog;
-    if (fromJournal.verdict != SideFiles::Verdict::TakeIn) return fromLog;
-    if (fromLog.verdict != SideFiles::Verdict::TakeIn) return fromJournal;
-    // Both: the one the record cannot vouch for decides how the two are taken in.
-    SideFiles both = fromLog.vouched ? fromJournal : fromLog;
-    both.journal = both.log = true;
-    both.vouched = fromLog.vouched && fromJournal.vouched;
-    both.logFound = fromLog.logFound;
-    return both;
+    SideFiles taken;
+    if (fromJournal.verdict != SideFiles::Verdict::TakeIn) {
+        taken = fromLog;
+    } else if (fromLog.verdict != SideFiles::Verdict::TakeIn) {
+        taken = fromJournal;
+    } else {
+        // Both: the one the record cannot vouch for decides how the two are taken in.
+        taken = fromLog.vouched ? fromJournal : fromLog;
+        taken.journal = taken.log = true;
+        taken.vouched = fromLog.vouched && fromJournal.vouched;
+        taken.logFound = fromLog.logFound;
+    }
+    taken.midWrite = recorded.midWrite();
+    return taken;
 }
 
 }  // namespace

@@ -12,17 +12,23 @@
 //     before while that lies wholly in the file), it reaches the last frame the record knows with
 //     that frame's checksum, and the file is the one the record describes: its digest, or, while
 //     the record says the program was taking that log into it, any state of that checkpoint;
+//     while it says so, a log that reaches the frame the checkpoint set out to take in (with its
+//     checksum) completes the file all the same. A copy of the log taken before that checkpoint
+//     began may end before that frame: it cannot complete the file, and neither can no log.
+//     Where the record is whole and says so, the file is unsettled: SQLite would open a mix of
+//     pages of two moments, which its integrity check passes all the same;
 //   - a journal is the file's own when the record names it by the nonce of its header.
 // One the record contradicts is not the file's: the record describes the file as it lies (its
 // digest), both its copies are whole, no process that keeps no record had the file beside the
 // program, and the record names another log (or none), or names this one but knows a later frame
-// of it than it holds (an earlier copy of it). Where the record cannot tell (none yet, no whole
-// copy, one copy damaged, a file it does not describe, another program beside it), what lies there
-// is taken in as SQLite takes it: the caller keeps the database and it byte for byte first.
-// Whatever the record, a journal or log of pages of another size, a log beside a file in
-// rollback-journal mode, a log of another version of SQLite, and a journal that is not SQLite's
-// are not the file's; without a record, a journal whose page 1 is neither the file's nor the one
-// before it is another state's (SQLite advances page 1's counter with every save in that mode).
+// of it than it holds (a copy of it taken before that frame was written). Where the record cannot
+// tell (none yet, no whole copy, one copy damaged, a file it does not describe, another program
+// beside it), what lies there is taken in as SQLite takes it: the caller keeps the database and it
+// byte for byte first. Whatever the record, a journal or log of pages of another size, a log beside
+// a file in rollback-journal mode, a log of another version of SQLite, and a journal that is not
+// SQLite's are not the file's; without a record, a journal whose page 1 is neither the file's nor
+// the one before it is another state's (SQLite advances page 1's counter with every save in that
+// mode).
 //
 // A link, a folder or anything but a plain file at the journal's, the log's or the log index's
 // ("<file>-shm") name is not written for the file either: SQLite would open what it leads to.
@@ -50,6 +56,9 @@ struct SideFiles {
         TakeIn,   // a journal or a log to roll back or take in
         InUse,    // the file is open elsewhere: what lies beside it is that connection's
         Foreign,  // `file` was not written for the database (or is not a file at all)
+        // The record says a checkpoint of the log `needs` was under way, and `file` cannot
+        // complete it (it ends before the frame, is another log, or is not there).
+        Unsettled,
     };
     Verdict verdict = Verdict::Nothing;
     bool journal = false;  // TakeIn: a rollback journal is among it
@@ -58,10 +67,13 @@ struct SideFiles {
     std::string unsure;    // TakeIn, not vouched: why the record cannot tell, in words
     LogName logFound;      // TakeIn of a log: its salts and its last committed frame
     long holder = 0;       // InUse: a process that holds the file, where the lock says (else 0)
-    std::string file;      // Foreign: the journal or log
+    std::string file;      // Foreign, Unsettled: the journal or log
     std::string kind;      // Foreign: what it is, in a file name ("stale", "not-a-file", ...)
-    std::string reason;    // Foreign: why, in words ("it is an earlier copy of ...")
-    std::string detail;    // Foreign: what was compared
+    std::string reason;    // Foreign, Unsettled: why, in words ("it is an earlier copy of ...")
+    std::string detail;    // Foreign, Unsettled: what was compared
+    // TakeIn: the record is whole and says the program was writing the file itself: the file
+    // alone is no saved state the record knows.
+    bool midWrite = false;
     // The database's digest where the judgement read the whole file (or was given it), with the
     // file's identity and times then (WriteRecord::freshFor): while the file is unchanged since, a
     // later judgement and the start's record take it instead of reading the file again.
@@ -73,8 +85,8 @@ struct SideFiles {
 SideFiles judgeSideFiles(const std::string& database, std::optional<WriteRecord> digestRead = {});
 
 // A process other than this one that holds one of SQLite's locks of the database file or of its
-// log index ("-shm"): its id, or 0 when none does. Only while this process has no connection to
-// the file (the descriptors it opens to ask are closed again).
+// log index ("-shm"): its id, or 0 when none does. It opens no descriptor of either file (the
+// system's table of locks says), so that asking never ends a lock this process's connections hold.
 long heldElsewhere(const std::string& database);
 
 // Whether a process other than this one holds the file (heldElsewhere).

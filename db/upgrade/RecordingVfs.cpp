@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "upgrade/RawFile.h"
 #include "upgrade/WriteRecord.h"
@@ -76,6 +78,36 @@ bool readLogIndexHeader(volatile void* region, LogIndexHeader& out) {
     return true;
 }
 
+// The frame a checkpoint sets out to take in, as SQLite's log index holds it once the checkpoint
+// has begun (its checkpoint information after the two headers: "nBackfillAttempted"), of the log
+// the index describes; with the frame's cumulative checksum from the log itself at `log`. SQLite
+// syncs the log up to there before it asks the file layer to begin (SQLITE_FCNTL_CKPT_START).
+bool checkpointAttempt(volatile void* region, const std::string& log, LogName& out) {
+    LogIndexHeader index;
+    if (!readLogIndexHeader(region, index)) return false;
+    uint32_t frame = 0;
+    __atomic_thread_fence(__ATOMIC_ACQUIRE);
+    const auto* bytes = static_cast<volatile unsigned char*>(region);
+    unsigned char word[4];
+    for (int i = 0; i < 4; ++i) word[i] = bytes[128 + i];
+    std::memcpy(&frame, word, 4);
+    if (frame == 0) return false;
+    RawFile file(log, false);
+    const std::string header = file.read(0, 32);
+    if (header.size() < 32 || header.compare(16, 8, reinterpret_cast<const char*>(index.salts), 8))
+        return false;
+    const uint32_t pageSize = bigEndian32(header, 8);
+    const std::string at = file.read(32 + int64_t(frame - 1) * (int64_t(pageSize) + 24), 24);
+    if (at.size() < 24 || at.compare(8, 8, reinterpret_cast<const char*>(index.salts), 8))
+        return false;
+    const uint32_t sum[2] = {bigEndian32(at, 16), bigEndian32(at, 20)};
+    out.set(index.salts, frame, sum);
+    return true;
+}
+
+bool wholeAfterLog(File& f, const std::string& log, const FileDigest& now,
+                   const BlockHashes& hashes, FileDigest& out);
+
 // One database whose record this process keeps, shared by all its connections. `lock` guards the
 // rest; the record file's own lock keeps other processes out while a record is read and written.
 struct RecordedDatabase {
@@ -99,8 +131,11 @@ struct RecordedDatabase {
     // disk (the log synced since it was written).
     LogName committed, durable;
     uint32_t logPageSize = 0;  // of the log being written, from its header
+    LogName attempted;         // while writing: the frame the record says a checkpoint attempts
+    bool unsynced = false;     // a record was written since the record file was last synced
 
-    int beginChange(File& f);
+    int beginChange(File& f, const LogName* attempt = nullptr);
+    void syncBeforeLogEnds();
     void endChange();
     int logBegins(const uint8_t* headerSalts);
     int logSeen(const uint8_t* headerSalts);
@@ -133,6 +168,58 @@ struct File {
 };
 
 constexpr size_t kRealOffset = (sizeof(File) + 15) / 16 * 16;
+
+// The digest the file has once the whole log, as SQLite's log index now describes it, is taken
+// in, from `now`, its digest as it is: each page's last committed frame written (pages past the
+// database's size at the last commit left out) and the file cut to that size, as a checkpoint
+// that runs to its end leaves it. False when it cannot be told (a page size other than the
+// digest's blocks, a log the index does not describe).
+bool wholeAfterLog(File& f, const std::string& log, const FileDigest& now,
+                   const BlockHashes& hashes, FileDigest& out) {
+    LogIndexHeader index;
+    if (!readLogIndexHeader(f.indexRegion, index) || index.frame == 0) return false;
+    RawFile file(log, false);
+    const std::string header = file.read(0, 32);
+    const std::string salts(reinterpret_cast<const char*>(index.salts), 8);
+    if (header.size() < 32 || header.compare(16, 8, salts) != 0) return false;
+    const uint32_t pageSize = bigEndian32(header, 8);
+    // Pages that share a block would each be counted against the block as the file holds it.
+    if (pageSize < kDigestBlock || pageSize % kDigestBlock != 0) return false;
+    const int64_t frameSize = int64_t(pageSize) + 24;
+    // The committed frames, read at once (SQLite has just read and synced them).
+    const std::string frames = file.read(32, static_cast<size_t>(index.frame * frameSize));
+    if (frames.size() < size_t(index.frame * frameSize)) return false;
+    const uint32_t pages = bigEndian32(frames, size_t((index.frame - 1) * frameSize) + 4);
+    if (pages == 0) return false;
+    // Each page by its last frame: from the last frame back, the first met of each page.
+    std::vector<std::pair<uint32_t, uint32_t>> last;  // page, frame
+    last.reserve(index.frame);
+    std::vector<bool> seen;
+    for (uint32_t n = index.frame; n >= 1; --n) {
+        const size_t at = size_t((n - 1) * frameSize);
+        if (frames.compare(at + 8, 8, salts) != 0) return false;
+        const uint32_t page = bigEndian32(frames, at);
+        if (page == 0 || page > pages) continue;
+        if (seen.size() < page + 1) seen.resize(page + 1, false);
+        if (seen[page]) continue;
+        seen[page] = true;
+        last.emplace_back(page, n);
+    }
+    std::sort(last.begin(), last.end());
+    FileDigest d = now;
+    // Each page's block as the file holds it now, from the process's own hashes where it knows
+    // them; the predicted blocks are kept nowhere, being no blocks of the file yet.
+    for (const auto& [page, n] : last) {
+        if (!digestAfterWrite(d, f.reader(), int64_t(page - 1) * pageSize,
+                              frames.data() + size_t((n - 1) * frameSize) + 24, pageSize, nullptr,
+                              &hashes))
+            return false;
+    }
+    if (!digestAfterResize(d, f.reader(), int64_t(pages) * pageSize, nullptr, &hashes))
+        return false;
+    out = d;
+    return true;
+}
 
 std::mutex registryLock;
 std::map<std::string, std::unique_ptr<RecordedDatabase>>& registry() {
@@ -180,12 +267,29 @@ void RecordedDatabase::remember(const WriteRecord& r) {
     std::memcpy(salts, r.log.salts, 8);
 }
 
-int RecordedDatabase::beginChange(File& f) {
-    if (writing) return 0;
+int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
+    // A checkpoint that goes further than the one the record names (one cut short went before it
+    // since the file was last synced) is recorded again.
+    const bool further = attempt && !(attempted.known && attempted.named(attempt->salts) &&
+                                      attempted.frame >= attempt->frame);
+    if (writing && !further) return 0;
     HeldRecord held(*this);
     if (const int error = held.error(); error != 0) return error;
     const struct stat& st = held.st;
     WriteRecord& r = held.r;
+    if (writing) {
+        if (r.log.named(attempt->salts)) {
+            r.attempted = *attempt;
+            r.checkpoint = true;
+            if (r.log.frame < attempt->frame) r.log = *attempt;
+            r.wholeKnown = digestKnown &&
+                           wholeAfterLog(f, record.database() + "-wal", digest, hashes, r.whole);
+        }
+        if (const int error = record.write(r, false); error != 0) return error;
+        unsynced = true;
+        attempted = r.attempted;
+        return 0;
+    }
     // The digest the writes are counted from: this process's own while the file is as it left
     // it, the record's while it describes the file as it lies, else the file's own, read once.
     if (!(counted == Seen::of(st))) hashes.clear();
@@ -203,13 +307,21 @@ int RecordedDatabase::beginChange(File& f) {
     // takes in, up to the last commit of this process's that is on the disk (a frame the log must
     // reach).
     if (durable.known && r.log.named(durable.salts) && durable.frame > r.log.frame) r.log = durable;
+    // The frame the checkpoint sets out to take in: the log is on the disk up to there.
+    r.attempted = LogName();
+    r.wholeKnown = false;
+    if (attempt && r.log.named(attempt->salts)) {
+        r.attempted = *attempt;
+        if (r.log.frame < attempt->frame) r.log = *attempt;
+        r.wholeKnown =
+            digestKnown && wholeAfterLog(f, record.database() + "-wal", digest, hashes, r.whole);
+    }
     r.checkpoint = r.log.known && r.log.frame > 0;
     r.writing = true;
     r.digestKnown = false;
     // A log before the last one would now undo this write.
     if (r.previous.known) {
-        r.hasEnded = true;
-        std::memcpy(r.ended, r.previous.salts, 8);
+        r.endLog(r.previous.salts);
         r.previous = LogName();
     }
     // Not synced, so that a checkpoint costs no sync of its own: lost to a power cut, the record
@@ -219,7 +331,16 @@ int RecordedDatabase::beginChange(File& f) {
     if (const int error = record.write(r, false); error != 0) return error;
     remember(r);
     writing = true;
+    unsynced = true;
+    attempted = r.attempted;
     return 0;
+}
+
+// SQLite deletes, empties or begins the log again only after a checkpoint that took all of it in
+// and synced the file: the record that says the file is no longer being written goes onto the
+// disk first, so that no power cut leaves a record of a checkpoint under way without its log.
+void RecordedDatabase::syncBeforeLogEnds() {
+    if (unsynced && record.sync() == 0) unsynced = false;
 }
 
 void RecordedDatabase::endChange() {
@@ -228,12 +349,15 @@ void RecordedDatabase::endChange() {
     WriteRecord& r = held.r;
     r.writing = false;
     r.checkpoint = false;
+    r.attempted = LogName();
     r.setDigest(digest, digestKnown && digest.size == int64_t(held.st.st_size), held.st);
     // Not synced: until it is on the disk, the record before it says the file is being written
     // (by a checkpoint of a log that is still there, or is named as ended by a later record).
     // A record not written says the file is still changing: the next start reads its digest.
     if (held.lock.held() && record.write(r, false) == 0) {
         writing = false;
+        unsynced = true;
+        attempted = LogName();
         counted = Seen::of(held.st);
         remember(r);
     }
@@ -248,10 +372,13 @@ int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
         return 0;
     }
     committed = durable = LogName();
-    // The log it replaces lies wholly in the file: SQLite begins a new one only then.
+    // The log it replaces lies wholly in the file: SQLite begins a new one only then. The one
+    // before that is ended for good.
+    if (r.previous.known) r.endLog(r.previous.salts);
     r.previous = r.log.known && !r.writing ? r.log : LogName();
     r.log.set(headerSalts);
     if (const int error = record.write(r); error != 0) return error;
+    unsynced = false;
     remember(r);
     return 0;
 }
@@ -263,6 +390,9 @@ int RecordedDatabase::logSeen(const uint8_t* headerSalts) {
     if (const int error = held.error(); error != 0) return error;
     WriteRecord& r = held.r;
     if (!r.log.named(headerSalts)) {
+        // Another process began a log only once these lay wholly in the file.
+        if (r.previous.known) r.endLog(r.previous.salts);
+        if (r.log.known) r.endLog(r.log.salts);
         r.previous = LogName();
         r.log.set(headerSalts);
         r.others = true;
@@ -425,6 +555,10 @@ int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
         if (rc != SQLITE_OK) d.digestKnown = false;
         return rc;
     }
+    if (size == 0 && f->kind == Kind::Log && f->recordKept()) {
+        std::lock_guard<std::mutex> hold(d.lock);
+        d.syncBeforeLogEnds();
+    }
     const int rc = real->pMethods->xTruncate(real, size);
     if (rc == SQLITE_OK && size == 0 && f->recordKept()) {
         std::lock_guard<std::mutex> hold(d.lock);
@@ -479,6 +613,17 @@ int xCheckReservedLock(sqlite3_file* file, int* out) {
 int xFileControl(sqlite3_file* file, int op, void* arg) {
     File* f = asFile(file);
     sqlite3_file* real = f->real;
+    if (op == SQLITE_FCNTL_CKPT_START && f->ofRecordedFile()) {
+        // Before the checkpoint's first write into the file: the record names the frame it sets
+        // out to take in.
+        RecordedDatabase& d = *f->db;
+        LogName attempt;
+        if (checkpointAttempt(f->indexRegion, d.record.database() + "-wal", attempt)) {
+            std::lock_guard<std::mutex> hold(d.lock);
+            if (d.beginChange(*f, &attempt) != 0) return SQLITE_IOERR_WRITE;
+        }
+        return real->pMethods->xFileControl(real, op, arg);
+    }
     // A size hint may grow the file (with zero bytes) below the writes: a change like them.
     const bool sizes = op == SQLITE_FCNTL_SIZE_HINT || op == SQLITE_FCNTL_CHUNK_SIZE;
     if (!sizes || !f->ofRecordedFile()) return real->pMethods->xFileControl(real, op, arg);
@@ -632,8 +777,14 @@ bool endsWith(const std::string& s, const std::string& end) {
 
 int vDelete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
     sqlite3_vfs* real = under(vfs);
-    const int rc = real->xDelete(real, name, syncFolder);
     const std::string n = name ? name : "";
+    if (anyRecorded.load() && endsWith(n, "-wal")) {
+        if (RecordedDatabase* d = recordedFor(n.substr(0, n.size() - 4).c_str())) {
+            std::lock_guard<std::mutex> hold(d->lock);
+            d->syncBeforeLogEnds();
+        }
+    }
+    const int rc = real->xDelete(real, name, syncFolder);
     if (rc != SQLITE_OK || !anyRecorded.load()) return rc;
     for (const char* side : {"-journal", "-wal"}) {
         if (!endsWith(n, side)) continue;
@@ -752,8 +903,11 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
         return 0;
     }
     // Still true of the file, with nothing beside it to keep naming.
+    const bool judgedFurther =
+        from.judged && r && r->log.named(from.judged->salts) && from.judged->frame > r->log.frame;
     if (r && !held.onDisk.damaged && !r->others && r->unchangedSince(st) &&
-        (from.vouched || (!r->log.known && !r->previous.known && !r->journal)) && !from.takenIn) {
+        (from.vouched || (!r->log.known && !r->previous.known && !r->journal)) && !from.takenIn &&
+        !judgedFurther) {
         d->remember(*r);
         return 0;
     }
@@ -766,19 +920,24 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
         return refused(error);
     WriteRecord fresh = WriteRecord::freshFor(st, digest);
     if (r) {
-        // The salts of the last log the file took in, by which a copy of it put back is known.
+        // The salts of the last logs the file took in, by which a copy of one put back is known.
         fresh.hasEnded = r->hasEnded;
         std::memcpy(fresh.ended, r->ended, 8);
+        fresh.endedBefore = r->endedBefore;
+        std::memcpy(fresh.earlier, r->earlier, sizeof fresh.earlier);
         if (from.vouched) {
             // What lies beside it is still to be taken in.
             fresh.log = r->log;
+            if (from.judged && fresh.log.named(from.judged->salts) &&
+                from.judged->frame > fresh.log.frame)
+                fresh.log = *from.judged;
             fresh.previous = r->writing ? LogName() : r->previous;
             fresh.journal = r->journal;
             fresh.hasJournalNonce = r->hasJournalNonce;
             fresh.journalNonce = r->journalNonce;
-        } else if (r->log.known) {
-            fresh.hasEnded = true;
-            std::memcpy(fresh.ended, r->log.salts, 8);
+        } else {
+            if (r->previous.known) fresh.endLog(r->previous.salts);
+            if (r->log.known) fresh.endLog(r->log.salts);
         }
     }
     if (from.takenIn) fresh.log = *from.takenIn;

@@ -33,6 +33,9 @@ struct KeepFrom {
     // What lies beside it was judged the file's own by the record (JournalCheck.h): the record
     // keeps naming it until it is taken in.
     bool vouched = false;
+    // Vouched: the log's last committed frame as the judgement read it. The record names it
+    // before the take-in writes the file, so that a take-in cut off is vouched at the next start.
+    std::optional<LogName> judged;
     // A log taken in that the record could not vouch for: the record names it from now on, so
     // that the take-in, cut off, is the file's own at the next start.
     std::optional<LogName> takenIn;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/OwnFile.h"
 #include "files/WorkFile.h"
 #include "upgrade/RawFile.h"
 
@@ -27,7 +28,12 @@ constexpr size_t kBase = kBody + 16;
 constexpr char kExtensionMagic[8] = {'R', 'W', 'R', 'E', 'C', 'E', 'X', '1'};
 constexpr size_t kExtensionAt = 128;
 constexpr size_t kExtensionBody = 64;
-constexpr size_t kSlot = kExtensionAt + kExtensionBody + 16;
+// A second extension, read past by a release that knows only the first: the frame a checkpoint
+// sets out to take in.
+constexpr char kAttemptMagic[8] = {'R', 'W', 'R', 'E', 'C', 'E', 'X', '2'};
+constexpr size_t kAttemptAt = kExtensionAt + kExtensionBody + 16;
+constexpr size_t kAttemptBody = 64 + 8 + 8 * WriteRecord::kEndedKept;
+constexpr size_t kSlot = kAttemptAt + kAttemptBody + 16;
 constexpr off_t kSlotOffset[2] = {0, 4096};  // each copy in a block of its own
 constexpr off_t kLockByte = 8192;
 
@@ -106,6 +112,20 @@ void encode(const WriteRecord& r, unsigned char slot[kSlot]) {
     put32(e + 48, r.journalNonce);
     put32(e + 52, (r.hasEnded ? kHasEnded : 0) | (r.hasJournalNonce ? kHasJournalNonce : 0));
     checksum(e, kExtensionBody, e + kExtensionBody);
+
+    unsigned char* a = slot + kAttemptAt;
+    std::memcpy(a, kAttemptMagic, 8);
+    put64(a + 8, r.sequence);
+    put32(a + 16, (r.attempted.known ? 1 : 0) | (r.wholeKnown ? 2 : 0));
+    put32(a + 20, r.attempted.frame);
+    put32(a + 24, r.attempted.checksum[0]);
+    put32(a + 28, r.attempted.checksum[1]);
+    put64(a + 32, static_cast<uint64_t>(r.whole.size));
+    put64(a + 40, r.whole.sum[0]);
+    put64(a + 48, r.whole.sum[1]);
+    put32(a + 64, static_cast<uint32_t>(r.endedBefore));
+    for (int i = 0; i < r.endedBefore; ++i) std::memcpy(a + 72 + 8 * i, r.earlier[i], 8);
+    checksum(a, kAttemptBody, a + kAttemptBody);
 }
 
 bool blank(const unsigned char* bytes, size_t size) {
@@ -159,6 +179,26 @@ SlotState decode(const unsigned char slot[kSlot], WriteRecord& r) {
     const uint32_t extension = get32(e + 52);
     r.hasEnded = extension & kHasEnded;
     r.hasJournalNonce = extension & kHasJournalNonce;
+
+    const unsigned char* a = slot + kAttemptAt;
+    if (blank(a, kAttemptBody + 16)) return SlotState::Whole;  // a release before it
+    if (std::memcmp(a, kAttemptMagic, 8) != 0 || !sumHolds(a, kAttemptBody))
+        return SlotState::Damaged;
+    if (get64(a + 8) == r.sequence) {
+        r.endedBefore =
+            static_cast<int>(std::min<uint32_t>(get32(a + 64), WriteRecord::kEndedKept));
+        for (int i = 0; i < r.endedBefore; ++i) std::memcpy(r.earlier[i], a + 72 + 8 * i, 8);
+    }
+    const uint32_t attempt = get32(a + 16);
+    if (get64(a + 8) == r.sequence && (attempt & 1) && r.log.known) {
+        r.attempted.set(r.log.salts, get32(a + 20));
+        r.attempted.checksum[0] = get32(a + 24);
+        r.attempted.checksum[1] = get32(a + 28);
+        r.wholeKnown = attempt & 2;
+        r.whole.size = static_cast<int64_t>(get64(a + 32));
+        r.whole.sum[0] = get64(a + 40);
+        r.whole.sum[1] = get64(a + 48);
+    }
     return SlotState::Whole;
 }
 
@@ -221,21 +261,35 @@ std::string kindOf(const struct stat& st) {
     return S_ISREG(st.st_mode) ? std::string() : "something other than a file";
 }
 
-// Opens the record file at `path` when a plain file is there: never through a link, and a pipe
-// is never waited on. -1 with errno set (EINVAL: something other than a file is there).
-int openPlain(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
-        ::close(fd);
-        errno = error;
-        return -1;
+// Opens the record file at `path` when a plain file of this user's is there (files/OwnFile.h):
+// never through a link, a pipe never waited on, another user's record never read or written.
+// `make`: a record not there yet is made with the bits `mode`. -1 with errno set (ELOOP: a link,
+// EISDIR: a folder, EINVAL: another kind of file, EACCES: another user's).
+int openPlain(const std::string& path, int access, bool make = false, unsigned mode = 0600,
+              bool* created = nullptr) {
+    const files::OwnFile own = files::OpenOwnFile(path, access, make, mode);
+    if (created) *created = own.created;
+    if (own.fd >= 0) return own.fd;
+    switch (own.found) {
+        case files::Found::Link:
+            errno = ELOOP;
+            break;
+        case files::Found::Folder:
+            errno = EISDIR;
+            break;
+        case files::Found::Pipe:
+        case files::Found::OtherKind:
+            errno = EINVAL;
+            break;
+        case files::Found::OtherUser:
+            errno = EACCES;
+            break;
+        case files::Found::Nothing:
+        case files::Found::Failed:
+            errno = own.error ? own.error : ENOENT;
+            break;
     }
-    // Reads and writes of the file itself wait as those of any file do.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return -1;
 }
 
 }  // namespace
@@ -283,13 +337,32 @@ void WriteRecord::setDigest(const FileDigest& d, bool known, const struct stat& 
     statusChangedNs = nanoseconds(st.st_ctim);
 }
 
-void WriteRecord::logEnded() {
-    if (log.known) {
-        hasEnded = true;
-        std::memcpy(ended, log.salts, 8);
+void WriteRecord::endLog(const uint8_t* salts) {
+    if (wasEnded(salts)) return;
+    if (hasEnded) {
+        const int kept = std::min(endedBefore + 1, kEndedKept);
+        for (int i = kept - 1; i > 0; --i) std::memcpy(earlier[i], earlier[i - 1], 8);
+        std::memcpy(earlier[0], ended, 8);
+        endedBefore = kept;
     }
+    hasEnded = true;
+    std::memcpy(ended, salts, 8);
+}
+
+bool WriteRecord::wasEnded(const uint8_t* salts) const {
+    if (hasEnded && std::memcmp(ended, salts, 8) == 0) return true;
+    for (int i = 0; i < endedBefore; ++i)
+        if (std::memcmp(earlier[i], salts, 8) == 0) return true;
+    return false;
+}
+
+void WriteRecord::logEnded() {
+    if (log.known) endLog(log.salts);
+    if (previous.known) endLog(previous.salts);
     log = LogName();
     previous = LogName();
+    attempted = LogName();
+    wholeKnown = false;
     checkpoint = false;
 }
 
@@ -335,19 +408,15 @@ int RecordFile::open() {
     struct stat db {};
     if (::stat(database_.c_str(), &db) != 0) return errno;
     const unsigned mode = static_cast<unsigned>(db.st_mode) & 0777u;
-    int fd = openPlain(path_, O_RDWR);
-    if (fd < 0 && errno == ENOENT) {
-        fd = files::CreateNew(path_, mode);
-        if (fd >= 0) {
-            if (const int error = files::SyncFolder(files::FolderOf(path_)); error != 0) {
-                ::close(fd);
-                return error;
-            }
-        } else if (errno == EEXIST) {
-            fd = openPlain(path_, O_RDWR);  // another start made it
+    bool created = false;
+    const int fd = openPlain(path_, O_RDWR, true, mode, &created);
+    if (fd < 0) return errno;
+    if (created) {
+        if (const int error = files::SyncFolder(files::FolderOf(path_)); error != 0) {
+            ::close(fd);
+            return error;
         }
     }
-    if (fd < 0) return errno;
     fd_ = fd;
     return 0;
 }
@@ -395,7 +464,9 @@ int RecordFile::write(WriteRecord& r, bool sync) {
     encode(r, slot);
     const off_t at = kSlotOffset[r.sequence % 2];
     stage(RecordWriteStage::Before);
-    constexpr size_t half = kSlot / 2;
+    // Cut off in between, the copy's first part is not whole: the copy reads as damaged, never as
+    // a first part of an earlier release's with extensions of an older write.
+    constexpr size_t half = kBase / 2;
     if (const int error = writeAll(fd_, slot, half, at); error != 0) return error;
     stage(RecordWriteStage::Half);
     if (const int error = writeAll(fd_, slot + half, kSlot - half, at + off_t(half)); error != 0)
@@ -403,6 +474,11 @@ int RecordFile::write(WriteRecord& r, bool sync) {
     if (sync && ::fdatasync(fd_) != 0) return errno;
     stage(RecordWriteStage::Synced);
     return 0;
+}
+
+int RecordFile::sync() {
+    if (fd_ < 0) return EBADF;
+    return ::fdatasync(fd_) == 0 ? 0 : errno;
 }
 
 void setRecordWriteHook(RecordWriteHook h) {

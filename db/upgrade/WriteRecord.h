@@ -10,12 +10,19 @@
 //   - `log`: the write-ahead log SQLite is writing for the file, by the salts of its header (drawn
 //     afresh for every log) and the last frame the record knows on the disk, with that frame's
 //     cumulative checksum: an honest log reaches that frame with that checksum, a copy of it taken
-//     earlier does not. `previous`: the log before it, while that one lies wholly in the file.
-//     Both go when SQLite deletes, empties or begins the log again; the salts of the last log so
-//     ended stay in `ended`, by which a copy of it put back is known for what it is;
+//     before that frame was written does not (one taken later reaches it: it is that log, or
+//     more of it). `previous`: the log before it, while that one lies wholly in the file.
+//     Both go when SQLite deletes, empties or begins the log again; the salts of the last logs so
+//     ended stay in `ended` and `earlier`, by which a copy of one put back is known for what it
+//     is;
 //   - `writing`: the program is writing the file itself, in between the file is neither the
-//     digest's nor the next one's; `checkpoint` says the writing takes `log` into the file, up to
-//     its recorded frame, which the log then completes whatever copy of the file it lies beside;
+//     digest's nor the next one's; `checkpoint` says the writing takes `log` into the file, and
+//     `attempted` up to which frame of it (with that frame's cumulative checksum): the frame
+//     SQLite's log index says the checkpoint sets out to take in, recorded before its first write
+//     into the file. Every page the checkpoint may have written is in the log up to there, so a
+//     log that reaches that frame completes whatever copy of the file it lies beside, and one
+//     that ends before it (or none) cannot, unless the file is already the one the whole log
+//     makes of it (`whole`);
 //   - `journal`: a rollback journal of a save of the program's may be there, by the nonce of its
 //     header;
 //   - `others`: a process that keeps no record of its own writes had the file open beside the
@@ -60,8 +67,19 @@ struct WriteRecord {
     bool writing = false;
     bool checkpoint = false;  // while writing: the write takes `log` into the file
     LogName log, previous;
+    LogName attempted;  // while a checkpoint writes: the frame it sets out to take in
+    // While a checkpoint writes: the digest the file has once the whole log as it then stood is
+    // taken in (by this checkpoint or any later one), by which a file a checkpoint of another
+    // program completed, its log since deleted, is known for whole.
+    bool wholeKnown = false;
+    FileDigest whole;
     bool hasEnded = false;
     uint8_t ended[8] = {};
+    // The logs ended before `ended`, newest first (kEndedKept of them): a copy of any of them put
+    // back is a stale copy of the file's own.
+    static constexpr int kEndedKept = 15;
+    int endedBefore = 0;
+    uint8_t earlier[kEndedKept][8] = {};
     bool journal = false;
     bool hasJournalNonce = false;
     uint32_t journalNonce = 0;
@@ -80,6 +98,10 @@ struct WriteRecord {
     void setDigest(const FileDigest& d, bool known, const struct stat& st);
     // The log is gone (deleted, emptied, or begun again with other salts): nothing of it stays.
     void logEnded();
+    // The log of `salts` lies wholly in the file and is no more: named among the ended ones.
+    void endLog(const uint8_t* salts);
+    // Whether the log of `salts` is one the record knows ended.
+    bool wasEnded(const uint8_t* salts) const;
 };
 
 // "<database>-record", beside the file a link at the database's name leads to.
@@ -138,6 +160,8 @@ class RecordFile {
     // `sync` is false (a record that only brings the digest up to date after the file was synced:
     // the copy before it still holds for the file). 0 or the system's error number.
     int write(WriteRecord& r, bool sync = true);
+    // Brings what was written unsynced onto the disk. 0 or the system's error number.
+    int sync();
 
   private:
     std::string path_;

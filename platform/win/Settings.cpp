@@ -185,10 +185,18 @@ class WorkFolder {
 };
 
 // Copies the settings file into `copy`: 0 or the system's error number. A file that is not there
-// copies as none; the file itself is read, never what a link at its name leads to.
+// copies as none; the file itself is read, never what a link at its name leads to, and a pipe or
+// anything else but a plain file there is refused at once (EINVAL), never waited on.
 int copyOut(const QString& file, const QString& copy) {
-    const int in = ::open(encoded(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int in = ::open(encoded(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return errno == ENOENT ? 0 : errno;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(in);
+        return error;
+    }
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
     const int out = files::CreateNew(encoded(copy).toStdString(), 0600);
     int error = out < 0 ? errno : 0;
     char buf[16384];

@@ -6,6 +6,7 @@
 // integrity check gives way to the other choice.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "support/PowerCut.h"
 #include "support/TestDatabase.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/JournalCheck.h"
 #include "upgrade/RecordingVfs.h"
 #include "upgrade/WriteRecord.h"
 
@@ -121,6 +123,17 @@ TEST_F(Upgrade, AJournalOrLogTheRecordContradictsIsSetAsideKeptAsItWasAndTheFile
              fs::copy_file(image.string() + "-journal", f.string() + "-journal");
          },
          "-journal", "unknown"},
+        // The same from a backup of two logs back: two later runs each began a log and ended it.
+        {"the file's own log of two logs back, put back after later runs",
+         [&](const fs::path& f) {
+             copyOfShipped(f, "WAL");
+             usedByTheProgram(f, phoneSave("9165550101"));
+             logCopiedBetween(f, phoneSave("9165550102"), saved, phoneSave("9165550103"));
+             exec(f, phoneSave("9165550104"));
+             exec(f, phoneSave("9165550105"));
+             fs::copy_file(saved, f.string() + "-wal");
+         },
+         "-wal", "stale"},
         // A restore of missing files from a backup taken between two saves.
         {"the file's own log from before a later save, put back after a clean end",
          [&](const fs::path& f) {
@@ -511,6 +524,22 @@ TEST_F(Upgrade, AnythingButAFileAtTheRecordsNameIsRefusedAtOnce) {
         EXPECT_TRUE(snapshot(folder_ / "Data") == before);
         EXPECT_FALSE(fs::exists(elsewhere));
     }
+}
+
+// Asking whether another program holds the file, while a connection of this process reads it,
+// leaves that connection's locks as they were: another process still sees them.
+TEST_F(Upgrade, AskingWhoHoldsTheFileLeavesThisProcesssLocks) {
+    fs::copy_file(shippedPath(), working());
+    exec(working(), "PRAGMA journal_mode = WAL");
+    rwdb::Database reader(working().string(), SQLITE_OPEN_READONLY);
+    reader.exec("BEGIN; SELECT count(*) FROM sqlite_master");
+    EXPECT_EQ(rwdb::heldElsewhere(working().string()), 0) << "this process's own locks count";
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(rwdb::heldElsewhere(working().string()) == long(::getppid()) ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the reader's locks were gone once this process had asked";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // What lies beside the file after a crash is judged in SideFilesTest.cpp.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -26,6 +27,7 @@
 #include "support/Wait.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/JournalCheck.h"
 #include "upgrade/RecordingVfs.h"
 #include "upgrade/UpgradeStep.h"
 #include "upgrade/WriteRecord.h"
@@ -361,6 +363,65 @@ TEST_F(Upgrade, AFileAnotherStartUpgradesMeanwhileIsCurrentOnceItIsDone) {
     other.close();
     EXPECT_EQ(filesIn(folder_ / "Data"),
               (std::vector<fs::path>{working(), rwdb::recordPath(working())}));
+}
+
+// An earlier release (any program) that holds the file while this one would upgrade it: the
+// upgrade waits, says who holds it, and goes on once that program has ended; told not to wait, the
+// start refuses the file as in use, unchanged.
+TEST_F(Upgrade, AnUpgradeWaitsWhileAnotherProgramHoldsTheFile) {
+    for (const bool wait : {true, false}) {
+        SCOPED_TRACE(wait ? "waiting" : "not waiting");
+        for (const fs::path& f : filesIn(folder_ / "Data")) fs::remove_all(f);
+        buildFromLayout(working(), 1);
+        exec(working(), "PRAGMA journal_mode = WAL");
+        const std::string before = bytesOf(working());
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t older = ::fork();
+        if (older == 0) {
+            // The older release: the file open, then ended when told.
+            ::close(go[1]);
+            sqlite3* db = nullptr;
+            sqlite3_open(working().c_str(), &db);
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            char byte;
+            while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::close(go[0]);
+        ASSERT_TRUE(waitFor([&] { return rwdb::heldElsewhere(working().string()) == older; }));
+        std::vector<std::string> told;
+        bool ended = false;
+        auto endTheOlderRelease = [&] {
+            if (!ended) ::close(go[1]);
+            ended = true;
+        };
+        rwdb::CheckChoice choice;
+        choice.whileHeld = [&](const std::string& holder) {
+            told.push_back(holder);
+            EXPECT_EQ(bytesOf(working()), before) << "the file was changed while it was held";
+            if (wait && told.size() == 1) endTheOlderRelease();
+            return wait;
+        };
+        const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(
+            working().string(), shippedPath().string(), std::time(nullptr), choice);
+        rwdb::stopKeepingWriteRecord(working().string());
+        endTheOlderRelease();
+        int status = 0;
+        ::waitpid(older, &status, 0);
+        ASSERT_FALSE(told.empty()) << "the upgrade did not wait for the older release";
+        EXPECT_NE(told.front().find("process " + std::to_string(older)), std::string::npos)
+            << told.front();
+        if (wait) {
+            EXPECT_EQ(r.outcome, Outcome::Upgraded) << r.reason << ": " << r.detail;
+            EXPECT_EQ(versionOf(working()), rwdb::kSchemaVersion);
+        } else {
+            EXPECT_EQ(r.outcome, Outcome::InUse) << r.reason;
+            EXPECT_EQ(versionOf(working()), 1);
+            EXPECT_TRUE(r.copy.empty());
+        }
+    }
 }
 
 // The copy kept before an upgrade is written into a file made for it, never into one found at its

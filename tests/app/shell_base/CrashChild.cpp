@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -255,8 +256,8 @@ int startReadOnly(const std::string& folder, const std::string& settings) {
 }
 
 // One batch of many new rows written by the data layer in one transaction, larger than the page
-// cache, so that its pages reach the write-ahead log before the commit. Once it is written the
-// child waits to be ended.
+// cache, so that its pages reach the write-ahead log before the commit; the child ends itself as
+// the transaction comes to its commit, before SQLite writes it.
 [[noreturn]] void writeBatch(const std::string& working) {
     asTheStartLeavesIt(working);
     auto conn = std::make_shared<ado::Connection>();
@@ -278,10 +279,15 @@ int startReadOnly(const std::string& folder, const std::string& settings) {
         rs.setValue("CONTACT", vb::Variant("batch"));
         rs.Update();
     }
-    ready();
+    sqlite3_commit_hook(
+        conn->handle(),
+        [](void*) {
+            std::raise(SIGKILL);
+            return 0;
+        },
+        nullptr);
     rs.UpdateBatch();
-    std::fputs("committed\n", stderr);
-    for (;;) ::pause();
+    stop("the batch was committed");
 }
 
 // The record write at which the child ends itself ("record:<n>:<before|half|synced>"), counted
@@ -379,6 +385,46 @@ int savesThenExit(const std::string& working, const std::string& end) {
     return 0;
 }
 
+// A checkpoint cut short, through the program's record: 100 rows of 3000 bytes saved and the log
+// copied to `older` (a backup then), 60 rows, a reader holding its snapshot, 200 rows, a
+// checkpoint that takes the log in up to the reader's snapshot only; then the child waits to be
+// ended. `end`: a number ends it at that write of the checkpoint into the file instead.
+[[noreturn]] void cutShortCheckpoint(const std::string& working, const std::string& older,
+                                     const std::string& end) {
+    asTheStartLeavesIt(working);
+    sqlite3* writer = nullptr;
+    sqlite3* reader = nullptr;
+    if (sqlite3_open(working.c_str(), &writer) != SQLITE_OK ||
+        sqlite3_open_v2(working.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        stop("cannot open " + working);
+    auto exec = [](sqlite3* db, const std::string& sql) {
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            stop(sqlite3_errmsg(db));
+    };
+    auto rows = [](int first, int count) {
+        return "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
+               " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(first + count - 1) +
+               ") INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
+               "FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98712, i, 2004, 2, "
+               "printf('%03000d', i) FROM n";
+    };
+    exec(writer, "PRAGMA wal_autocheckpoint = 0; " + rows(1, 100));
+    std::error_code ec;
+    std::filesystem::copy_file(working + "-wal", older,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) stop("cannot copy the log: " + ec.message());
+    exec(writer, rows(101, 60));
+    exec(reader, "BEGIN; SELECT count(*) FROM ImportContactInfo");
+    exec(writer, rows(161, 200));
+    if (!end.empty()) endAtDatabaseWrite = std::stoi(end);
+    rwdb::setDatabaseWriteHook(onDatabaseWrite);
+    int log = 0, done = 0;
+    sqlite3_wal_checkpoint_v2(writer, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done);
+    if (done <= 0 || done >= log) stop("the checkpoint was not cut short");
+    ready();
+    for (;;) ::pause();
+}
+
 // Another program on the working database: plain SQLite, which keeps no record. `how`: "restart"
 // first empties the log, so that its saves begin a new one. Three saves of a row each (district
 // 98714), then it waits.
@@ -438,6 +484,7 @@ int runChild(int argc, char** argv) {
     if (what == "saves") savesPastCheckpoints(arg(3), arg(4));
     if (what == "exit") return savesThenExit(arg(3), arg(4));
     if (what == "foreign") foreignSaves(arg(3), arg(4));
+    if (what == "cut-short") cutShortCheckpoint(arg(3), arg(4), arg(5));
     stop("no such child: " + what);
 }
 

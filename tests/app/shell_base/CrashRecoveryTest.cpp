@@ -21,6 +21,7 @@
 #include "app/data/AppState.h"
 #include "app/data/ProgramFolder.h"
 #include "app/shell/Main.h"
+#include "app/shell/Utilities.h"
 #include "build/Sqlite.h"
 #include "support/FileBytes.h"
 #include "support/PowerCut.h"
@@ -188,48 +189,29 @@ TEST_F(CrashRecovery, TheDatabaseStaysInWriteAheadModeWhileTheProgramRunsAfterIt
 
 // A kill inside the data layer's own batch write (its pages already in the write-ahead log, the
 // commit not yet there): the next start reaches the logon with every committed row and none of the
-// batch. A kill that came after the commit leaves the whole batch, and the test tries again.
+// batch.
 TEST_F(CrashRecovery, AKillInsideABatchWriteLeavesEveryCommittedRowAndNoneOfTheBatch) {
-    constexpr int kBatchAttempts = 20;
-    constexpr std::uintmax_t kLogGrown = 1 << 20;  // well past an empty log's header
-    bool inside = false;
-    for (int attempt = 0; !inside && attempt < kBatchAttempts; ++attempt) {
-        SCOPED_TRACE("attempt " + std::to_string(attempt));
-        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-        const fs::path file = db.databasePath();
-        rwtest::query(file,
-                      "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
-                      "FISCAL_YEAR, PERIOD_ID, CONTACT) VALUES (98, 98711, 0, 2004, 2, 'kept')");
-        const std::string committed = contents(file);
-        QProcess child;
-        startChild(child, {QStringLiteral("update-batch"), native(file)});
-        ASSERT_TRUE(waitReady(child)) << child.readAllStandardError().toStdString();
-        const fs::path log = file.string() + "-wal";
-        const QDeadlineTimer deadline(60000);
-        std::error_code ec;
-        while (!(fs::exists(log, ec) && fs::file_size(log, ec) > kLogGrown)) {
-            ASSERT_FALSE(child.waitForFinished(0))
-                << "the child ended: " << child.readAllStandardError().toStdString();
-            ASSERT_FALSE(deadline.hasExpired()) << "the batch never reached the log";
-        }
-        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-        child.waitForFinished(30000);
-        useProgramFolder(db);
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    const fs::path file = db.databasePath();
+    rwtest::query(file,
+                  "INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
+                  "FISCAL_YEAR, PERIOD_ID, CONTACT) VALUES (98, 98711, 0, 2004, 2, 'kept')");
+    const std::string committed = contents(file);
+    QProcess child;
+    startChild(child, {QStringLiteral("update-batch"), native(file)});
+    expectKilled(child);
+    ASSERT_TRUE(logLeft(file)) << "the batch's pages did not reach the log before its commit";
+    useProgramFolder(db);
 
-        startAgain(false);
+    startAgain(false);
 
-        const auto batch = rwtest::query(
-            file,
-            "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND "
-            "school_district_id = 98712");
-        ASSERT_EQ(batch.size(), 1u);
-        if (batch[0][0] == "40000") continue;  // the commit came before the kill
-        inside = true;
-        EXPECT_EQ(batch[0][0], "0") << "a part of the batch was kept";
-        EXPECT_TRUE(contents(file) == committed) << "the committed rows are not as they were";
-        EXPECT_EQ(rwtest::query(file, "PRAGMA integrity_check").at(0).at(0), "ok");
-    }
-    EXPECT_TRUE(inside) << "no kill of " << kBatchAttempts << " came before the batch's commit";
+    EXPECT_EQ(rwtest::scalar(file,
+                             "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND "
+                             "school_district_id = 98712"),
+              "0")
+        << "a part of the batch was kept";
+    EXPECT_TRUE(contents(file) == committed) << "the committed rows are not as they were";
+    EXPECT_EQ(rwtest::query(file, "PRAGMA integrity_check").at(0).at(0), "ok");
 }
 
 // What the "saves" child said of its saves: the last row it committed, the last it was saving
@@ -523,6 +505,90 @@ TEST_F(CrashRecovery, ALogAnotherProgramBeganWhileTheProgramHasTheFileIsTakenIn)
               "3");
     EXPECT_EQ(rowsSaved(copy.databasePath()), 1);
     nothingSetAside(copy.dataDir());
+}
+
+// A checkpoint cut short by a reader's snapshot (the program killed then, or at a write of that
+// checkpoint into the file): the start takes the log it was taking in with all 360 rows and keeps
+// nothing; the log of 100 rows put back, or no log, is refused with every file as it lay, the
+// message naming the log the file needs and the option that opens it as it lies; with that option
+// the files are kept byte for byte first and the start says it opened the file as it lay.
+TEST_F(CrashRecovery, ACheckpointCutShortIsCompletedOnlyByTheLogItWasTakingIn) {
+    struct Case {
+        const char* name;
+        const char* log;   // "honest", "older" or "none"
+        const char* kill;  // the checkpoint's write the child is killed at ("": after it)
+        bool asItLies;
+    };
+    const Case cases[] = {
+        {"the log the checkpoint was taking in", "honest", "", false},
+        {"killed at the checkpoint's third write, the log it was taking in", "honest", "3", false},
+        {"the log of 100 rows put back", "older", "", false},
+        {"killed at the checkpoint's third write, the log of 100 rows put back", "older", "3",
+         false},
+        {"no log", "none", "", false},
+        {"the log of 100 rows put back, opened as it lies", "older", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        const fs::path file = db.databasePath();
+        const fs::path older = work_ / "older-wal";
+        QProcess child;
+        startChild(child, {QStringLiteral("cut-short"), native(file), native(older),
+                           QString::fromLatin1(c.kill)});
+        if (std::string(c.kill).empty()) {
+            ASSERT_TRUE(waitReady(child)) << child.readAllStandardError().toStdString();
+            ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        }
+        expectKilled(child);
+        const fs::path log = file.string() + "-wal";
+        if (std::string(c.log) == "older")
+            fs::copy_file(older, log, fs::copy_options::overwrite_existing);
+        if (std::string(c.log) == "none") fs::remove(log);
+        std::map<std::string, std::string> before;
+        for (const auto& e : fs::directory_iterator(db.dataDir()))
+            before[e.path().filename().string()] = bytesOf(e.path());
+        useProgramFolder(db);
+
+        if (std::string(c.log) == "honest") {
+            startAgain(false);
+            EXPECT_EQ(rowsSaved(file), 360);
+            nothingSetAside(db.dataDir());
+            continue;
+        }
+        presenter_.answerMsgBox(forms::vbOK);
+        app::StartOptions options;
+        options.openAsItLies = c.asItLies;
+        const app::StartResult result = app::Main(options);
+        if (app::appState().gAdoUtils) app::appState().gAdoUtils->CloseConn();
+        app::appState() = app::AppState{};
+        app::EndApp();
+        const std::string shown = presenter_.last().text.toStdString();
+        rwdb::stopKeepingWriteRecord(file.string());
+        if (c.asItLies) {
+            EXPECT_EQ(result, app::StartResult::Ran);
+            EXPECT_NE(shown.find("was opened as it lay"), std::string::npos) << shown;
+            for (const auto& [name, bytes] : before) {
+                if (name.ends_with("-shm")) continue;
+                const fs::path kept = db.dataDir() / name;
+                bool found = false;
+                for (const auto& e : fs::directory_iterator(db.dataDir())) {
+                    const std::string n = e.path().filename().string();
+                    if (n.rfind(name + "-as-found-", 0) == 0 && bytesOf(e.path()) == bytes)
+                        found = true;
+                }
+                EXPECT_TRUE(found) << kept << " was not kept as it lay";
+            }
+            continue;
+        }
+        EXPECT_EQ(result, app::StartResult::Stopped);
+        EXPECT_NE(shown.find(log.string() + " up to its frame "), std::string::npos) << shown;
+        EXPECT_NE(shown.find("--open-as-it-lies"), std::string::npos) << shown;
+        std::map<std::string, std::string> after;
+        for (const auto& e : fs::directory_iterator(db.dataDir()))
+            after[e.path().filename().string()] = bytesOf(e.path());
+        EXPECT_TRUE(after == before) << "a file was changed or made";
+    }
 }
 
 // The files as a power cut inside a transaction leaves them: copied at that instant, the

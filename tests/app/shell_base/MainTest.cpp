@@ -273,6 +273,10 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
         "the program, move the damaged file away together with Other.mdb-journal, Other.mdb-wal "
         "and Other.mdb-shm beside it (those that are there), then copy the one chosen to its "
         "name.");
+    const QString laterLayout =
+        "is of layout version " + later + ", later than this program knows (version " +
+        QString::number(rwdb::kSchemaVersion) +
+        "). It is left as it is: use it with the program that made it, or a later one.";
     const Case cases[] = {
         {"an empty file", [](const fs::path& f, const fs::path&) { std::ofstream{f.string()}; },
          "is not a Rollwerk database: it is empty."},
@@ -291,9 +295,19 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
              fs::copy_file(demo, f);
              rwtest::exec(f, "PRAGMA user_version = " + later.toStdString());
          },
-         "is of layout version " + later + ", later than this program knows (version " +
-             QString::number(rwdb::kSchemaVersion) +
-             "). It is left as it is: use it with the program that made it, or a later one."},
+         laterLayout + "\r\nNo copy of it from before an upgrade is kept beside it."},
+        {"a database of a later layout, with the copy an upgrade kept beside it",
+         [&](const fs::path& f, const fs::path& demo) {
+             fs::copy_file(demo, f);
+             rwtest::exec(f, "PRAGMA user_version = " + later.toStdString());
+             keepCopies(f);
+         },
+         laterLayout +
+             "\r\nThe copies kept beside it before an upgrade, newest first:\r\n<folder>/"
+             "Other-version1-20050105-140322.mdb\r\nTo go back to this program with one of "
+             "them, follow \"Going back to an earlier release\" in the README: every save made "
+             "since that copy was kept is lost to this program (the later release still has them "
+             "in the database as it is)."},
         {"a damaged database that a power cut left, without copies", damage,
          damaged + "No copy of it is kept beside it."},
         {"a damaged database that a power cut left, with copies beside it",

@@ -1,0 +1,34 @@
+#pragma once
+// What the start's check of the working database (WorkingDatabaseCheck.cpp) and the upgrade
+// (DatabaseUpgrade.cpp) share. Not for use outside db/upgrade.
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "build/Sqlite.h"
+#include "upgrade/DatabaseUpgrade.h"
+
+namespace rwdb::upgradeparts {
+
+// A file read as the unchanging file it is: nothing locked, nothing made beside it.
+extern const char* const kUnchanging;
+// The "file:" URI of a path with its query ("?mode=ro").
+std::string fileUri(const std::string& path, const char* query);
+std::string lower(std::string s);
+int userVersion(Database& db);
+// The names of the schema's objects of one type, in the order they were made.
+std::vector<std::string> objectNames(Database& db, const std::string& schema,
+                                     const std::string& type);
+// What a failure of SQLite means to the clerk; empty when it says nothing of use.
+std::string inWords(int code);
+// "yyyymmdd-hhmmss" of the local time `when`, in the names of the files the start keeps.
+std::string stampOf(std::time_t when);
+// Brings a database of an earlier layout to this program's, in one transaction, after a dated copy
+// is kept (DatabaseUpgrade.h); the outcome, version and copy go into `r`.
+void upgradeInPlace(DatabaseCheck& r, const std::string& database, const std::string& shipped,
+                    std::time_t now);
+// The file in write-ahead mode from now on (where no other connection stands in the way).
+void writeAhead(Database& db);
+
+}  // namespace rwdb::upgradeparts

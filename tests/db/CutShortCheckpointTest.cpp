@@ -1,0 +1,308 @@
+// A checkpoint cut short: a reader that holds a snapshot stops SQLite's checkpoint part way, so
+// the file holds some pages of the log and not the rest until a later checkpoint completes it. The
+// record names the frame the checkpoint set out to take in: a log that reaches it completes the
+// file and is taken in; a copy of the log taken earlier, or no log, cannot, and the start refuses
+// the file with every file as it lay, unless asked to open it as it lies. A start's own take-in
+// cut off is the file's own at the next start.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "UpgradeFixture.h"
+#include "build/Sqlite.h"
+#include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/RecordingVfs.h"
+#include "upgrade/WriteRecord.h"
+
+namespace rwtest {
+namespace {
+
+using namespace upgradetest;
+
+// Saves of `count` rows of 3000 bytes from `first` on (a page of the log each).
+std::string rowsSave(int first, int count) {
+    return "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
+           " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(first + count - 1) +
+           ") INSERT INTO ImportContactInfo (county_id, school_district_id, school_id, "
+           "FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98712, i, 2004, 2, printf('%03000d', i) "
+           "FROM n";
+}
+
+int rowsIn(const fs::path& f) {
+    return std::stoi(scalar(f,
+                            "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND "
+                            "school_district_id = 98712"));
+}
+
+// The database, its log and its record copied to `to` (its folder made), as a kill leaves them.
+void copyAsKilled(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to.parent_path());
+    for (const char* side : {"", "-wal", "-record"}) {
+        const fs::path file = from.string() + side;
+        if (fs::exists(file))
+            fs::copy_file(file, to.string() + side, fs::copy_options::overwrite_existing);
+    }
+}
+
+// The database write at which the hook copies the files as a kill there leaves them.
+int writesSeen = 0;
+int copyAtWrite = 0;
+fs::path copyFrom, copyTo;
+
+void copyAtThatWrite() {
+    if (++writesSeen == copyAtWrite) copyAsKilled(copyFrom, copyTo);
+}
+
+void copyAtDatabaseWrite(int n, const fs::path& from, const fs::path& to) {
+    writesSeen = 0;
+    copyAtWrite = n;
+    copyFrom = from;
+    copyTo = to;
+    rwdb::setDatabaseWriteHook(copyAtThatWrite);
+}
+
+class CutShortCheckpoint : public Upgrade {
+  protected:
+    fs::path source() const { return folder_ / "source" / "RADUZU.mdb"; }
+    fs::path olderLog() const { return folder_ / "older-wal"; }
+
+    // Through the program's record: 100 rows saved and the log copied aside (a backup then), 60
+    // rows, a reader holding its snapshot, 200 rows, a checkpoint that takes in the log up to the
+    // reader's snapshot only. `atWrite`: the files are copied to `into` at that write of the
+    // checkpoint into the file (a kill there), else once it is done.
+    void cutShort(const fs::path& into, int atWrite = 0) {
+        fs::create_directories(source().parent_path());
+        fs::copy_file(shippedPath(), source(), fs::copy_options::overwrite_existing);
+        exec(source(), "PRAGMA journal_mode = WAL");
+        ASSERT_EQ(rwdb::keepWriteRecord(source().string()), 0);
+        rwdb::Database writer(source().string(), SQLITE_OPEN_READWRITE);
+        writer.exec("PRAGMA wal_autocheckpoint = 0; " + rowsSave(1, 100));
+        fs::copy_file(source().string() + "-wal", olderLog(), fs::copy_options::overwrite_existing);
+        writer.exec(rowsSave(101, 60));
+        rwdb::Database reader(source().string(), SQLITE_OPEN_READONLY);
+        reader.exec("BEGIN; SELECT count(*) FROM ImportContactInfo");
+        writer.exec(rowsSave(161, 200));
+        if (atWrite > 0) copyAtDatabaseWrite(atWrite, source(), into);
+        int log = 0, done = 0;
+        ASSERT_EQ(sqlite3_wal_checkpoint_v2(writer.handle(), "main", SQLITE_CHECKPOINT_PASSIVE,
+                                            &log, &done),
+                  SQLITE_OK);
+        rwdb::setDatabaseWriteHook(nullptr);
+        ASSERT_GT(done, 0) << "the checkpoint took nothing in";
+        ASSERT_LT(done, log) << "the checkpoint was not cut short";
+        if (atWrite == 0) copyAsKilled(source(), into);
+        ASSERT_TRUE(fs::exists(into)) << "the checkpoint made no write " << atWrite;
+        rwdb::stopKeepingWriteRecord(source().string());
+        rwdb::stopKeepingWriteRecord(into.string());
+    }
+
+    rwdb::DatabaseCheck check(const fs::path& f, bool asItLies = false) {
+        rwdb::CheckChoice choice;
+        choice.asItLies = asItLies;
+        rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(f.string(), shippedPath().string(),
+                                                           std::time(nullptr), choice);
+        rwdb::stopKeepingWriteRecord(f.string());
+        return r;
+    }
+};
+
+// What lies beside a file whose checkpoint was cut short: the log that reaches the frame the
+// checkpoint set out to take in completes it, with nothing kept; a copy of the log from before
+// (100 of the 360 rows) and no log at all cannot, and the file is refused with every file as it
+// lay, the log it needs named; asked, the start opens it as it lies after keeping every file.
+TEST_F(CutShortCheckpoint, OnlyALogThatReachesTheAttemptedFrameCompletesTheFile) {
+    struct Case {
+        const char* name;
+        const char* log;  // "honest", "older" or "none"
+        bool asItLies;
+    };
+    const Case cases[] = {
+        {"the log the checkpoint was taking in", "honest", false},
+        {"the log of 100 rows put back", "older", false},
+        {"no log", "none", false},
+        {"the log of 100 rows put back, opened as it lies", "older", true},
+        {"no log, opened as it lies", "none", true},
+        // Another SQLite program opened the files after the kill: its checkpoint took the whole
+        // log in and ended it.
+        {"the log taken in whole by another program", "taken", false},
+        {"the log taken in whole by another program, then the log of 100 rows put back", "taken",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "Data");
+        cutShort(working());
+        const std::string log = working().string() + "-wal";
+        if (std::string(c.log) == "older")
+            fs::copy_file(olderLog(), log, fs::copy_options::overwrite_existing);
+        if (std::string(c.log) == "none") fs::remove(log);
+        const bool putBack = std::string(c.name).find("put back") != std::string::npos;
+        if (std::string(c.log) == "taken") {
+            exec(working(), "SELECT count(*) FROM sqlite_master");
+            ASSERT_FALSE(fs::exists(log)) << "the other program left the log";
+            if (putBack) fs::copy_file(olderLog(), log);
+        }
+        const auto before = snapshot(folder_ / "Data");
+
+        const rwdb::DatabaseCheck r = check(working(), c.asItLies);
+
+        if (std::string(c.log) == "taken") {
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+            EXPECT_EQ(rowsIn(working()), 360);
+            EXPECT_EQ(r.takenIn, "");
+            // The copy of the log from before is set aside: taken in, it would undo later pages.
+            EXPECT_EQ(r.setAside.size(), putBack ? 1u : 0u);
+            if (putBack) {
+                EXPECT_NE(r.setAside.front().keptAs.find("-stale-"), std::string::npos);
+            }
+            continue;
+        }
+        if (std::string(c.log) == "honest") {
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+            EXPECT_EQ(rowsIn(working()), 360);
+            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+            EXPECT_EQ(r.takenIn, "");
+            EXPECT_TRUE(r.setAside.empty());
+            continue;
+        }
+        if (!c.asItLies) {
+            ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+            EXPECT_TRUE(r.needsLog);
+            EXPECT_EQ(r.stray, log);
+            EXPECT_NE(r.reason.find(log + " up to its frame "), std::string::npos) << r.reason;
+            EXPECT_NE(r.reason.find(std::string(c.log) == "none" ? "no log is there"
+                                                                 : "a copy taken before"),
+                      std::string::npos)
+                << r.reason;
+            EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
+            continue;
+        }
+        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+        EXPECT_NE(r.openedAsItLay, "");
+        // Every file at the database's name, kept byte for byte as it lay.
+        std::set<std::string> kept;
+        for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
+            const std::string name = fs::path(k.file).filename().string();
+            kept.insert(name);
+            EXPECT_EQ(bytesOf(k.keptAs), before.at(name)) << k.keptAs;
+        }
+        std::set<std::string> lay;
+        for (const auto& [name, bytes] : before) lay.insert(name);
+        EXPECT_TRUE(kept == lay) << "not every file was kept";
+    }
+}
+
+// Starts that find the same files (a crash loop at the start, each start killed before it took
+// the log in) keep them once: the second names the copies the first kept, with each file's size.
+TEST_F(CutShortCheckpoint, TheSameFilesAreKeptOnceWhateverTheStartsThatFindThem) {
+    fs::remove_all(folder_ / "Data");
+    cutShort(working());
+    fs::copy_file(olderLog(), working().string() + "-wal", fs::copy_options::overwrite_existing);
+    const fs::path found = folder_ / "found" / "RADUZU.mdb";
+    copyAsKilled(working(), found);
+    std::vector<std::vector<std::string>> keptBy;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        for (const char* side : {"", "-wal", "-record"})
+            fs::copy_file(found.string() + side, working().string() + side,
+                          fs::copy_options::overwrite_existing);
+        fs::remove(working().string() + "-shm");
+        const rwdb::DatabaseCheck r = check(working(), true);
+        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+        std::vector<std::string> names;
+        for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
+            names.push_back(k.keptAs);
+            EXPECT_EQ(k.size, int64_t(fs::file_size(found.string() +
+                                                    k.file.substr(working().string().size()))))
+                << k.file;
+        }
+        keptBy.push_back(names);
+    }
+    EXPECT_EQ(keptBy[0], keptBy[1]);
+    int copies = 0;
+    for (const fs::path& f : filesIn(folder_ / "Data"))
+        copies += f.filename().string().find("-as-found-") != std::string::npos;
+    EXPECT_EQ(copies, 3) << "the database, its log and its record, once each";
+}
+
+// A kill at each write of the cut-short checkpoint into the file: the record names the frame it
+// set out to take in before the first, so the next start takes the honest log in with every row
+// and keeps nothing, and refuses the log of 100 rows put back.
+TEST_F(CutShortCheckpoint, AKillAtEachWriteOfTheCheckpointIsJudgedByTheAttemptedFrame) {
+    for (const int n : {1, 2, 5, 20}) {
+        for (const bool older : {false, true}) {
+            SCOPED_TRACE("killed at write " + std::to_string(n) + (older ? ", older log" : ""));
+            fs::remove_all(folder_ / "Data");
+            cutShort(working(), n);
+            if (older)
+                fs::copy_file(olderLog(), working().string() + "-wal",
+                              fs::copy_options::overwrite_existing);
+
+            const rwdb::DatabaseCheck r = check(working());
+
+            if (older) {
+                EXPECT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+                continue;
+            }
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+            EXPECT_EQ(rowsIn(working()), 360);
+            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+            EXPECT_EQ(r.takenIn, "");
+        }
+    }
+}
+
+// A kill at each write of the start's own take-in of a log the record vouched for (the log a
+// cut-short checkpoint was taking in, or that of saves killed before any checkpoint, whose frames
+// no sync put on the disk yet): the next start vouches for what it left, with every row, no copy
+// kept and nothing to say.
+TEST_F(CutShortCheckpoint, AKillInsideTheStartsOwnTakeInIsVouchedForAtTheNextStart) {
+    const fs::path second = folder_ / "second" / "RADUZU.mdb";
+    struct Case {
+        const char* name;
+        bool cutShort;
+    };
+    const Case cases[] = {{"after a cut-short checkpoint", true},
+                          {"after saves killed before a checkpoint", false}};
+    for (const Case& c : cases) {
+        auto crashed = [&] {
+            fs::remove_all(folder_ / "Data");
+            if (c.cutShort) return cutShort(working());
+            fs::create_directories(source().parent_path());
+            fs::copy_file(shippedPath(), source(), fs::copy_options::overwrite_existing);
+            exec(source(), "PRAGMA journal_mode = WAL");
+            ASSERT_EQ(rwdb::keepWriteRecord(source().string()), 0);
+            rwdb::Database writer(source().string(), SQLITE_OPEN_READWRITE);
+            writer.exec("PRAGMA wal_autocheckpoint = 0; " + rowsSave(1, 160) + "; " +
+                        rowsSave(161, 200));
+            copyAsKilled(source(), working());
+            rwdb::stopKeepingWriteRecord(source().string());
+        };
+        SCOPED_TRACE(c.name);
+        crashed();
+        copyAtDatabaseWrite(-1, {}, {});
+        ASSERT_EQ(check(working()).outcome, Outcome::Current);
+        const int writes = writesSeen;
+        rwdb::setDatabaseWriteHook(nullptr);
+        ASSERT_GT(writes, 2) << "the take-in wrote too little to be a test of it";
+        for (const int n : {1, 2, writes / 2, writes}) {
+            SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(writes));
+            fs::remove_all(second.parent_path());
+            crashed();
+            copyAtDatabaseWrite(n, working(), second);
+            ASSERT_EQ(check(working()).outcome, Outcome::Current);
+            rwdb::setDatabaseWriteHook(nullptr);
+            ASSERT_TRUE(fs::exists(second));
+
+            const rwdb::DatabaseCheck r = check(second);
+
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+            EXPECT_EQ(rowsIn(second), 360);
+            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+            EXPECT_EQ(r.takenIn, "");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rwtest
