@@ -51,7 +51,7 @@ int answerCommandLine(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Rollwerk: enter, calculate, check, print, certify and submit the school-finance data\n"
-        "of local education agencies. The program takes no arguments."));
+        "of local education agencies. The program takes no arguments but its options."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOption(QCommandLineOption(

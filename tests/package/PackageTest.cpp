@@ -240,7 +240,8 @@ TEST_F(Package, HelpAndVersionNeedNoDisplayAndAWrongOptionIsAnError) {
 
 // Two users, each on a first start: the second with XDG_DATA_HOME set. Each gets a folder of
 // their own with the shipped database, the folders of their work and links to the installed
-// program, the components registered in their own registry, and the logon window.
+// program, the components registered in their own registry, and the logon window. The second is
+// started with --open-as-it-lies, which is a start of the user's own database like any other.
 TEST_F(Package, TheLauncherGivesEachUserAFolderOfTheirOwnAndShowsTheLogon) {
     gui::Desktop desktop;
     ASSERT_TRUE(desktop.ok()) << desktop.error().toStdString();
@@ -249,8 +250,9 @@ TEST_F(Package, TheLauncherGivesEachUserAFolderOfTheirOwnAndShowsTheLogon) {
     struct User {
         const char* name;
         bool dataHome;  // XDG_DATA_HOME set
+        QStringList args;
     };
-    const User users[] = {{"first", false}, {"second", true}};
+    const User users[] = {{"first", false, {}}, {"second", true, {"--open-as-it-lies"}}};
     std::vector<fs::path> folders;
     for (const User& u : users) {
         SCOPED_TRACE(u.name);
@@ -272,7 +274,7 @@ TEST_F(Package, TheLauncherGivesEachUserAFolderOfTheirOwnAndShowsTheLogon) {
         QProcess program;
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(QString::fromStdString(home.string()));
-        program.start(launcher(), {});
+        program.start(launcher(), u.args);
         ASSERT_TRUE(program.waitForStarted(10000));
         const auto logon = desktop.waitForWindow(QRegularExpression("^Logon$"), 60000);
         const QString log = QString::fromStdString(user.string()) + "/rollwerk405.log";
