@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
 
 // A statement run once with text values bound in order.
 void runWith(sqlite3* db, const std::string& sql, const std::vector<std::string>& texts) {
@@ -57,8 +59,10 @@ double rawSelection(const Selection& in, const std::string& plain) {
     fs::remove(plain);
     const auto start = Clock::now();
     sqlite3* db = rawOpen(plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI);
-    rawExec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA temp_store = MEMORY; "
-                "PRAGMA cache_size = -16384; ATTACH 'file:" + in.working + "?mode=ro' AS w");
+    rawExec(db,
+            "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA temp_store = MEMORY; "
+            "PRAGMA cache_size = -16384; ATTACH 'file:" +
+                in.working + "?mode=ro' AS w");
     // The working database's layout and versions, before the first page is written.
     for (const char* pragma : {"page_size", "auto_vacuum", "user_version", "application_id"})
         rawExec(db, std::string("PRAGMA main.") + pragma + " = " +
@@ -93,13 +97,16 @@ double rawSelection(const Selection& in, const std::string& plain) {
 
     // Each table made as the working database defines it; its indexes and triggers after the fill.
     std::map<std::string, std::string> names;  // by upper-case name: the working table's name
-    for (const std::string& t : rawColumn(db, "SELECT name FROM w.sqlite_master WHERE type = "
-                                              "'table' AND name NOT LIKE 'sqlite%'"))
+    for (const std::string& t : rawColumn(db,
+                                          "SELECT name FROM w.sqlite_master WHERE type = "
+                                          "'table' AND name NOT LIKE 'sqlite%'"))
         names[vb::UCase(t)] = t;
     std::vector<std::string> made;
     auto make = [&](const std::string& table) {
-        rawExec(db, rawColumn(db, "SELECT sql FROM w.sqlite_master WHERE type = 'table' AND name "
-                                  "= '" + table + "'")[0]);
+        rawExec(db, rawColumn(db,
+                              "SELECT sql FROM w.sqlite_master WHERE type = 'table' AND name "
+                              "= '" +
+                                  table + "'")[0]);
         made.push_back(table);
     };
     // The rows of `table` that `where` (over the working table as x) lets through, under their
@@ -114,22 +121,24 @@ double rawSelection(const Selection& in, const std::string& plain) {
 
     // The contents: one row per status row, in the order of the form's name and the LEA.
     make("EXPORT_FILE_INFO");
-    runWith(db,
-            "INSERT INTO main.EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, "
-            "s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, l.SCHOOL_NAME, l.SCHOOL_DISTRICT_NAME, "
-            "s.CERTIFICATE_NUMBER, ?1, ?2, ?3, ?4, ?5, '' FROM main.LEA_FORMS_STATUS s JOIN "
-            "w.OSB_VEMO_FORMS f ON f.FORM_NO = s.FORM_NO JOIN w.QVN_LEAS l ON l.FISCAL_YEAR = "
-            "s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID AND l.SCHOOL_DISTRICT_ID = "
-            "s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID ORDER BY f.FORM_NAME, s.COUNTY_ID, "
-            "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, s.FORM_NO, l.LEA_TYPE",
-            {kStamp, in.contact, in.phone, in.fax, in.email});
+    runWith(
+        db,
+        "INSERT INTO main.EXPORT_FILE_INFO SELECT f.FORM_NAME, s.FISCAL_YEAR, s.PERIOD_ID, "
+        "s.COUNTY_ID, s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, l.SCHOOL_NAME, l.SCHOOL_DISTRICT_NAME, "
+        "s.CERTIFICATE_NUMBER, ?1, ?2, ?3, ?4, ?5, '' FROM main.LEA_FORMS_STATUS s JOIN "
+        "w.OSB_VEMO_FORMS f ON f.FORM_NO = s.FORM_NO JOIN w.QVN_LEAS l ON l.FISCAL_YEAR = "
+        "s.FISCAL_YEAR AND l.COUNTY_ID = s.COUNTY_ID AND l.SCHOOL_DISTRICT_ID = "
+        "s.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = s.SCHOOL_ID ORDER BY f.FORM_NAME, s.COUNTY_ID, "
+        "s.SCHOOL_DISTRICT_ID, s.SCHOOL_ID, s.FORM_NO, l.LEA_TYPE",
+        {kStamp, in.contact, in.phone, in.fax, in.email});
     // The LEAs the contents list, by group, keyed.
-    rawExec(db,
-            "CREATE TEMP TABLE listed (form_group_name TEXT COLLATE NOCASE, FISCAL_YEAR, PERIOD_ID, "
-            "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PRIMARY KEY (form_group_name, FISCAL_YEAR, "
-            "PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)) WITHOUT ROWID;"
-            "INSERT OR IGNORE INTO temp.listed SELECT form_group_name, FISCAL_YEAR, PERIOD_ID, "
-            "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM main.EXPORT_FILE_INFO");
+    rawExec(
+        db,
+        "CREATE TEMP TABLE listed (form_group_name TEXT COLLATE NOCASE, FISCAL_YEAR, PERIOD_ID, "
+        "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PRIMARY KEY (form_group_name, FISCAL_YEAR, "
+        "PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID)) WITHOUT ROWID;"
+        "INSERT OR IGNORE INTO temp.listed SELECT form_group_name, FISCAL_YEAR, PERIOD_ID, "
+        "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM main.EXPORT_FILE_INFO");
 
     // The notes of the exported pairs.
     make("VEMO_FORM_NOTES");
@@ -145,8 +154,9 @@ double rawSelection(const Selection& in, const std::string& plain) {
     std::map<std::string, std::vector<std::string>> groupsOf;  // by the working table's name
     std::vector<std::string> order;
     for (const std::string& g :
-         rawColumn(db, "SELECT DISTINCT upper(f.FORM_NAME) FROM w.OSB_VEMO_FORMS f WHERE "
-                       "f.FORM_NO IN (SELECT FORM_NO FROM main.LEA_FORMS_STATUS)"))
+         rawColumn(db,
+                   "SELECT DISTINCT upper(f.FORM_NAME) FROM w.OSB_VEMO_FORMS f WHERE "
+                   "f.FORM_NO IN (SELECT FORM_NO FROM main.LEA_FORMS_STATUS)"))
         for (const std::string& t : app::exporting::StayBehind::formTables(g)) {
             const auto name = names.find(t);
             if (name == names.end()) continue;
@@ -160,9 +170,10 @@ double rawSelection(const Selection& in, const std::string& plain) {
                                  " x ON e.form_group_name = '" + g + "' AND " +
                                  app::exporting::StayBehind::listedLea(g, "e", "x");
             if (g == "GATE" && in.wholeCounty)
-                listed += " UNION SELECT rowid FROM w.GATE WHERE FISCAL_YEAR = " +
-                          std::to_string(kYear) + " AND PERIOD_ID = " + std::to_string(kPeriod) +
-                          " AND COUNTY_ID = " + std::to_string(kCounty) + " AND SCHOOL_ID <> 0";
+                listed +=
+                    " UNION SELECT rowid FROM w.GATE WHERE FISCAL_YEAR = " + std::to_string(kYear) +
+                    " AND PERIOD_ID = " + std::to_string(kPeriod) +
+                    " AND COUNTY_ID = " + std::to_string(kCounty) + " AND SCHOOL_ID <> 0";
             rows += (rows.empty() ? "" : " INTERSECT ") + listed;
         }
         make(t);
@@ -190,13 +201,16 @@ double rawSelection(const Selection& in, const std::string& plain) {
             {in.districtName, in.schoolName});
     runWith(db,
             "UPDATE main.ImportContactInfo SET CERTIFIED_DATE = ?1, CONTACT = ?2, PHONE = ?3, "
-            "FAX = ?4, EMAIL = ?5" + office,
+            "FAX = ?4, EMAIL = ?5" +
+                office,
             {kStamp, in.contact, in.phone, in.fax, in.email});
 
     for (const std::string& t : made)
         for (const std::string& sql :
-             rawColumn(db, "SELECT sql FROM w.sqlite_master WHERE type IN ('index', 'trigger') "
-                           "AND tbl_name = '" + t + "' AND sql IS NOT NULL ORDER BY rowid"))
+             rawColumn(db,
+                       "SELECT sql FROM w.sqlite_master WHERE type IN ('index', 'trigger') "
+                       "AND tbl_name = '" +
+                           t + "' AND sql IS NOT NULL ORDER BY rowid"))
             rawExec(db, sql);
     rawExec(db, "COMMIT; DETACH w");
     sqlite3_close(db);
@@ -233,8 +247,9 @@ void checkSameFile(const std::string& program, const std::string& raw, const std
             "0" ||
         rawColumn(db, "SELECT count(*) FROM (" + of("r") + " EXCEPT " + of("main") + ")")[0] != "0")
         differ("its tables or indexes");
-    for (const std::string& t : rawColumn(db, "SELECT name FROM main.sqlite_master WHERE type = "
-                                              "'table' AND name NOT LIKE 'sqlite%' ORDER BY name")) {
+    for (const std::string& t : rawColumn(db,
+                                          "SELECT name FROM main.sqlite_master WHERE type = "
+                                          "'table' AND name NOT LIKE 'sqlite%' ORDER BY name")) {
         const bool rowid =
             rawColumn(db, "SELECT sql FROM main.sqlite_master WHERE name = '" + t + "'")[0].find(
                 "WITHOUT ROWID") == std::string::npos;
@@ -247,8 +262,8 @@ void checkSameFile(const std::string& program, const std::string& raw, const std
         const std::string order = rowid ? " ORDER BY rowid" : " ORDER BY " + columns;
         sqlite3_stmt *a = nullptr, *b = nullptr;
         const std::string from = "SELECT " + columns + " FROM ";
-        if (sqlite3_prepare_v2(db, (from + "main." + quoted(t) + order).c_str(), -1, &a,
-                               nullptr) != SQLITE_OK ||
+        if (sqlite3_prepare_v2(db, (from + "main." + quoted(t) + order).c_str(), -1, &a, nullptr) !=
+                SQLITE_OK ||
             sqlite3_prepare_v2(db, (from + "r." + quoted(t) + order).c_str(), -1, &b, nullptr) !=
                 SQLITE_OK)
             differ(t + ": " + sqlite3_errmsg(db));
