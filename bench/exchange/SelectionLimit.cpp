@@ -35,15 +35,6 @@ void runWith(sqlite3* db, const std::string& sql, const std::vector<std::string>
     sqlite3_finalize(st);
 }
 
-// "rowid, a, b, ..." of a table of the working database (w), its columns prefixed by `alias`.
-std::string columnsOf(sqlite3* db, const std::string& table, const std::string& alias) {
-    std::string out;
-    for (const std::string& c :
-         rawColumn(db, "SELECT name FROM pragma_table_info('" + table + "', 'w') ORDER BY cid"))
-        out += ", " + alias + quoted(c);
-    return out;
-}
-
 }  // namespace
 
 std::vector<int64_t> givenPairs(const std::string& file) {
@@ -95,25 +86,49 @@ double rawSelection(const Selection& in, const std::string& plain) {
         sqlite3_finalize(one);
     }
 
-    // Each table made as the working database defines it; its indexes and triggers after the fill.
-    std::map<std::string, std::string> names;  // by upper-case name: the working table's name
-    for (const std::string& t : rawColumn(db,
-                                          "SELECT name FROM w.sqlite_master WHERE type = "
-                                          "'table' AND name NOT LIKE 'sqlite%'"))
-        names[vb::UCase(t)] = t;
-    std::vector<std::string> made;
+    // Each table made as the working database defines it; its indexes and triggers after the
+    // fill. The definitions read in one pass, each table's columns once.
+    struct Definition {
+        std::string name, sql, extras;  // extras: its indexes and triggers, in order
+    };
+    std::map<std::string, Definition> defined;  // by upper-case name
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT type, tbl_name, sql FROM w.sqlite_master WHERE sql IS NOT NULL "
+                           "AND name NOT LIKE 'sqlite%' ORDER BY rowid",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            const std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            Definition& d = defined[vb::UCase(table)];
+            if (type == "table") {
+                d.name = table;
+                d.sql = sql;
+            } else if (type == "index" || type == "trigger") {
+                d.extras += sql + ";";
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    std::vector<const Definition*> made;
     auto make = [&](const std::string& table) {
-        rawExec(db, rawColumn(db,
-                              "SELECT sql FROM w.sqlite_master WHERE type = 'table' AND name "
-                              "= '" +
-                                  table + "'")[0]);
-        made.push_back(table);
+        const Definition& d = defined.at(vb::UCase(table));
+        rawExec(db, d.sql);
+        made.push_back(&d);
     };
     // The rows of `table` that `where` (over the working table as x) lets through, under their
     // row ids.
     auto fill = [&](const std::string& table, const std::string& from) {
-        rawExec(db, "INSERT INTO main." + quoted(table) + " (rowid" + columnsOf(db, table, "") +
-                        ") SELECT x.rowid" + columnsOf(db, table, "x.") + " FROM " + from);
+        std::string columns, picked;
+        for (const std::string& c : rawColumn(
+                 db, "SELECT name FROM pragma_table_info('" + table + "', 'w') ORDER BY cid")) {
+            columns += ", " + quoted(c);
+            picked += ", x." + quoted(c);
+        }
+        rawExec(db, "INSERT INTO main." + quoted(table) + " (rowid" + columns + ") SELECT x.rowid" +
+                        picked + " FROM " + from);
     };
 
     make("LEA_FORMS_STATUS");
@@ -158,10 +173,10 @@ double rawSelection(const Selection& in, const std::string& plain) {
                    "SELECT DISTINCT upper(f.FORM_NAME) FROM w.OSB_VEMO_FORMS f WHERE "
                    "f.FORM_NO IN (SELECT FORM_NO FROM main.LEA_FORMS_STATUS)"))
         for (const std::string& t : app::exporting::StayBehind::formTables(g)) {
-            const auto name = names.find(t);
-            if (name == names.end()) continue;
-            if (!groupsOf.count(name->second)) order.push_back(name->second);
-            groupsOf[name->second].push_back(g);
+            const auto d = defined.find(t);
+            if (d == defined.end() || d->second.sql.empty()) continue;
+            if (!groupsOf.count(d->second.name)) order.push_back(d->second.name);
+            groupsOf[d->second.name].push_back(g);
         }
     for (const std::string& t : order) {
         std::string rows;
@@ -205,13 +220,8 @@ double rawSelection(const Selection& in, const std::string& plain) {
                 office,
             {kStamp, in.contact, in.phone, in.fax, in.email});
 
-    for (const std::string& t : made)
-        for (const std::string& sql :
-             rawColumn(db,
-                       "SELECT sql FROM w.sqlite_master WHERE type IN ('index', 'trigger') "
-                       "AND tbl_name = '" +
-                           t + "' AND sql IS NOT NULL ORDER BY rowid"))
-            rawExec(db, sql);
+    for (const Definition* d : made)
+        if (!d->extras.empty()) rawExec(db, d->extras);
     rawExec(db, "COMMIT; DETACH w");
     sqlite3_close(db);
     return secondsSince(start);
