@@ -179,6 +179,7 @@ StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t ye
     sqlite3_bind_int64(st, 1, period);
     sqlite3_bind_int64(st, 2, year);
     std::vector<int64_t> others;  // read through the data layer
+    std::string text;             // a date's text, its buffer kept from row to row
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const int64_t rowid = sqlite3_column_int64(st, 9);
@@ -193,10 +194,10 @@ StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t ye
             const int type = sqlite3_column_type(st, column);
             if (type == SQLITE_NULL) return vb::Variant::Null();
             vb::Date d;
-            if (type != SQLITE_TEXT ||
-                !vb::Date::fromIso(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
-                                   d))
-                asStored = false;
+            if (type == SQLITE_TEXT)
+                text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                            static_cast<size_t>(sqlite3_column_bytes(st, column)));
+            if (type != SQLITE_TEXT || !vb::Date::fromIso(text, d)) asStored = false;
             return vb::Variant(d);
         };
         int32_t key[4];
