@@ -2,10 +2,8 @@
 #include "app/export/ExportFile.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <unordered_map>
 
 #include <sqlite3.h>
@@ -159,7 +157,8 @@ class FileContent {
     // for the stamps (aside.export_stamped), each once. The file's status rows are all of the
     // period: each read takes them in the order stored, not by the key's index.
     void listExported() {
-        std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, int32_t> records;
+        std::unordered_map<ExportPair, int32_t, ExportPairHash> records;
+        records.reserve(in_.pairs.size());
         sqlite3* h = c_->handle();
         sqlite3_stmt* st = nullptr;
         const char* sql =
@@ -171,16 +170,16 @@ class FileContent {
         sqlite3_bind_int64(st, 2, in_.period);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            records.emplace(std::tuple{static_cast<int32_t>(sqlite3_column_int64(st, 0)),
+            records.emplace(ExportPair{static_cast<int32_t>(sqlite3_column_int64(st, 3)),
                                        static_cast<int32_t>(sqlite3_column_int64(st, 1)),
                                        static_cast<int32_t>(sqlite3_column_int64(st, 2)),
-                                       static_cast<int32_t>(sqlite3_column_int64(st, 3))},
+                                       static_cast<int32_t>(sqlite3_column_int64(st, 0))},
                             static_cast<int32_t>(sqlite3_column_int64(st, 4)));
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE)
             throw vb::Err(ado::adErrProvider, std::string(sqlite3_errmsg(h)), "ado");
         for (const ExportPair& p : in_.pairs) {
-            const auto found = records.find({p.countyId, p.districtId, p.schoolId, p.formNo});
+            const auto found = records.find(p);
             if (found != records.end()) out_.exported.push_back({p, found->second});
         }
         // With the working database's row id of each (the file's status rows keep theirs), so
@@ -240,16 +239,25 @@ class FileContent {
             {vb::Variant(in_.stamp), vb::Variant(in_.username),
              vb::Variant(ContactPhone(in_.phone)), vb::Variant(ContactFax(in_.fax)),
              vb::Variant(email())});
+        file_.setAside("EXPORT_FILE_INFO");
+        // Two rows with the same key come only from two exported forms of one name (without
+        // regard to case) or from an LEA of two directory rows: only their rows are looked at.
+        run(c_,
+            "DELETE FROM aside.EXPORT_FILE_INFO AS k WHERE (k.form_group_name COLLATE NOCASE IN "
+            "(SELECT "
+            "FORM_NAME FROM temp.export_forms WHERE FORM_NO IN " +
+                list(stay_->forms()) +
+                " GROUP BY name_rank HAVING count(*) > 1) OR (k.FISCAL_YEAR, k.COUNTY_ID, "
+                "k.SCHOOL_DISTRICT_ID, k.SCHOOL_ID) IN (SELECT FISCAL_YEAR, COUNTY_ID, "
+                "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM temp.export_names GROUP BY FISCAL_YEAR, "
+                "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID HAVING count(*) > 1)) AND EXISTS "
+                "(SELECT 1 FROM aside.EXPORT_FILE_INFO x WHERE x.rowid = k.rowid + 1 AND "
+                "x.form_group_name = k.form_group_name AND x.FISCAL_YEAR = k.FISCAL_YEAR AND "
+                "x.PERIOD_ID = k.PERIOD_ID AND x.COUNTY_ID = k.COUNTY_ID AND "
+                "x.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND x.SCHOOL_ID = k.SCHOOL_ID)");
         run(c_, "DROP TABLE temp.export_order");
         run(c_, "DROP TABLE temp.export_forms");
         run(c_, "DROP TABLE temp.export_names");
-        file_.setAside("EXPORT_FILE_INFO");
-        run(c_,
-            "DELETE FROM aside.EXPORT_FILE_INFO AS k WHERE EXISTS (SELECT 1 FROM "
-            "aside.EXPORT_FILE_INFO x WHERE x.rowid = k.rowid + 1 AND x.form_group_name = "
-            "k.form_group_name AND x.FISCAL_YEAR = k.FISCAL_YEAR AND x.PERIOD_ID = k.PERIOD_ID AND "
-            "x.COUNTY_ID = k.COUNTY_ID AND x.SCHOOL_DISTRICT_ID = k.SCHOOL_DISTRICT_ID AND "
-            "x.SCHOOL_ID = k.SCHOOL_ID)");
         run(c_,
             "CREATE INDEX aside.export_contents_key ON EXPORT_FILE_INFO (FISCAL_YEAR, PERIOD_ID, "
             "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, form_group_name)");
@@ -375,6 +383,13 @@ class FileContent {
 };
 
 }  // namespace
+
+size_t ExportPairHash::operator()(const ExportPair& p) const {
+    uint64_t h = static_cast<uint32_t>(p.countyId);
+    for (int32_t part : {p.districtId, p.schoolId, p.formNo})
+        h = (h ^ static_cast<uint32_t>(part)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
 
 std::string ContactPhone(const std::string& d) {
     return "(" + vb::Mid(d, 1, 3) + ")" + vb::Mid(d, 4, 3) + "-" + vb::Mid(d, 7, 4) + " * " +

@@ -32,6 +32,10 @@ struct ExportPair {
     int32_t countyId = 0;
     friend bool operator==(const ExportPair&, const ExportPair&) = default;
 };
+// For tables keyed by pairs.
+struct ExportPairHash {
+    size_t operator()(const ExportPair& p) const;
+};
 
 struct ExportFileInput {
     // The pairs the run accepted, in order, and the evaluated pairs it turned down (their status

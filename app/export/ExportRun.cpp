@@ -5,14 +5,15 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "ado/Transaction.h"
 #include "app/certify/CertificationQuestions.h"
@@ -106,28 +107,42 @@ std::string refusedWriteMessage(const exchange::SealError& e) {
            exchange::RefusedWriteReason(e.systemError()) + ". Nothing was exported.";
 }
 
-// The status row of a pair: what decides whether it is exported.
+// The status row of a pair, judged once when it is read: what decides whether it is exported.
 struct StatusRow {
-    vb::Variant records, errors, modified, checked, corrected;
-    int64_t rowid = 0;  // in the working database, for the file's build
+    bool exportable = false;   // IsExportable on its values
+    bool noRecords = false;    // NUM_RECORD is Null
+    bool uncorrected = false;  // PY_FORMS_CORRECTED is "No"
+    int64_t rowid = 0;         // in the working database, for the file's build
 };
-// By county, district, school and form.
-struct StatusKey {
-    int32_t county, district, school, form;
-    bool operator==(const StatusKey&) const = default;
-};
-struct StatusKeyHash {
-    size_t operator()(const StatusKey& k) const {
-        uint64_t h = static_cast<uint32_t>(k.county);
-        for (int32_t part : {k.district, k.school, k.form})
-            h = (h ^ static_cast<uint32_t>(part)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>(h ^ (h >> 29));
-    }
-};
-using StatusRows = std::unordered_map<StatusKey, StatusRow, StatusKeyHash>;
+// By the pair's form and LEA.
+using StatusRows = std::unordered_map<ExportPair, StatusRow, ExportPairHash>;
+
+StatusRow judged(const vb::Variant& records, const vb::Variant& errors, const vb::Variant& modified,
+                 const vb::Variant& checked, const vb::Variant& corrected, int64_t rowid) {
+    return {IsExportable(records, errors, modified, checked), records.isNull(),
+            vb::UCase(vb::TextOf(corrected)) == "NO", rowid};
+}
+
+// The values of a status row as the data layer gives them, for the few rows the read below does
+// not take as they are stored.
+void readThroughDataLayer(int64_t rowid, StatusRows& rows) {
+    auto rs = paramquery::query(
+        "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
+        "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS WHERE "
+        "rowid = ?",
+        {vb::Variant(static_cast<double>(rowid))});
+    if (rs->IsEOF()) return;
+    ado::Fields& f = rs->Fields();
+    rows.insert_or_assign(ExportPair{vb::CLng(f.Item(3).Value()), vb::CLng(f.Item(1).Value()),
+                                     vb::CLng(f.Item(2).Value()), vb::CLng(f.Item(0).Value())},
+                          judged(f.Item(4).Value(), f.Item(5).Value(), f.Item(6).Value(),
+                                 f.Item(7).Value(), f.Item(8).Value(), rowid));
+}
 
 // The period's status rows of the selected programs in the counties of the selected LEAs, in
-// one read.
+// one read. Each is taken as it is stored where the data layer would give the same values (whole
+// numbers, dates in the stored form "yyyy-mm-dd hh:mm:ss", texts), the few others read again
+// through the data layer after it.
 StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t year,
                       int32_t period) {
     std::set<int32_t> forms, counties, districts;
@@ -148,23 +163,69 @@ StatusRows readStatus(const TextRows& programs, const TextRows& leas, int32_t ye
     constexpr size_t kFewDistricts = 64;
     const std::string few =
         districts.size() <= kFewDistricts ? " AND SCHOOL_DISTRICT_ID IN " + list(districts) : "";
-    auto rs = paramquery::query(
+    const std::string sql =
         "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
-        "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, PY_FORMS_CORRECTED, rowid AS STATUS_ROW FROM "
-        "LEA_FORMS_STATUS "
-        "WHERE PERIOD_ID = ? AND FISCAL_YEAR = ? AND FORM_NO IN " +
-            list(forms) + " AND COUNTY_ID IN " + list(counties) + few,
-        {period, year});
-    ado::Fields& f = rs->Fields();
-    rows.reserve(static_cast<size_t>(std::max(0L, rs->RecordCount())));
-    const ado::Field county = f.Item(0), district = f.Item(1), school = f.Item(2), form = f.Item(3),
-                     records = f.Item(4), errors = f.Item(5), modified = f.Item(6),
-                     checked = f.Item(7), corrected = f.Item(8), rowid = f.Item(9);
-    for (; !rs->IsEOF(); rs->MoveNext())
-        rows.emplace(StatusKey{vb::CLng(county.Value()), vb::CLng(district.Value()),
-                               vb::CLng(school.Value()), vb::CLng(form.Value())},
-                     StatusRow{records.Value(), errors.Value(), modified.Value(), checked.Value(),
-                               corrected.Value(), static_cast<int64_t>(vb::CDbl(rowid.Value()))});
+        "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE, PY_FORMS_CORRECTED, rowid FROM "
+        "LEA_FORMS_STATUS WHERE PERIOD_ID = ?1 AND FISCAL_YEAR = ?2 AND FORM_NO IN " +
+        list(forms) + " AND COUNTY_ID IN " + list(counties) + few;
+    sqlite3* h = adoUtils().Conn()->handle();
+    sqlite3_stmt* st = nullptr;
+    auto failed = [&] {
+        const std::string why = sqlite3_errmsg(h);
+        sqlite3_finalize(st);
+        throw vb::Err(ado::adErrProvider, why + "\nStatement: " + sql, "ado");
+    };
+    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) failed();
+    sqlite3_bind_int64(st, 1, period);
+    sqlite3_bind_int64(st, 2, year);
+    std::vector<int64_t> others;  // read through the data layer
+    std::string text;             // a date's text, its buffer kept from row to row
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const int64_t rowid = sqlite3_column_int64(st, 9);
+        bool asStored = true;
+        auto whole = [&](int column) {
+            const int type = sqlite3_column_type(st, column);
+            if (type == SQLITE_NULL) return vb::Variant::Null();
+            if (type != SQLITE_INTEGER) asStored = false;
+            return vb::Variant(static_cast<double>(sqlite3_column_int64(st, column)));
+        };
+        auto date = [&](int column) {
+            const int type = sqlite3_column_type(st, column);
+            if (type == SQLITE_NULL) return vb::Variant::Null();
+            vb::Date d;
+            if (type == SQLITE_TEXT)
+                text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                            static_cast<size_t>(sqlite3_column_bytes(st, column)));
+            if (type != SQLITE_TEXT || !vb::Date::fromIso(text, d)) asStored = false;
+            return vb::Variant(d);
+        };
+        int32_t key[4];
+        for (int k = 0; k < 4; ++k) {
+            const int64_t v = sqlite3_column_int64(st, k);
+            if (sqlite3_column_type(st, k) != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX)
+                asStored = false;
+            key[k] = static_cast<int32_t>(v);
+        }
+        const vb::Variant records = whole(4), errors = whole(5), modified = date(6),
+                          checked = date(7);
+        const int correctedType = sqlite3_column_type(st, 8);
+        if (correctedType != SQLITE_NULL && correctedType != SQLITE_TEXT) asStored = false;
+        const vb::Variant corrected =
+            correctedType == SQLITE_TEXT
+                ? vb::Variant(
+                      std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 8))))
+                : vb::Variant::Null();
+        if (!asStored) {
+            others.push_back(rowid);
+            continue;
+        }
+        rows.emplace(ExportPair{key[3], key[1], key[2], key[0]},
+                     judged(records, errors, modified, checked, corrected, rowid));
+    }
+    if (rc != SQLITE_DONE) failed();
+    sqlite3_finalize(st);
+    for (const int64_t rowid : others) readThroughDataLayer(rowid, rows);
     return rows;
 }
 
@@ -498,27 +559,23 @@ class Run {
     // One pair, by its status row: accepted (its line waits for the file), or turned down with
     // its line.
     void decidePair(const ExportPair& pair, const std::string& lead) {
-        const auto row =
-            status_.find(StatusKey{pair.countyId, pair.districtId, pair.schoolId, pair.formNo});
+        const auto row = status_.find(pair);
         if (row == status_.end()) {
             log_.line(lead, "-- No Records to Export.");
             return;
         }
         const StatusRow& st = row->second;
-        const bool exportable = IsExportable(st.records, st.errors, st.modified, st.checked);
-        if (exportable && args_.priorYearCorrection &&
-            vb::UCase(vb::TextOf(st.corrected)) == "NO") {
+        if (st.exportable && args_.priorYearCorrection && st.uncorrected) {
             log_.line(lead, "-- No Corrections Reported.");
             in_.turnedDown.push_back(pair);
             in_.turnedDownRows.push_back(st.rowid);
-        } else if (exportable) {
+        } else if (st.exportable) {
             log_.waiting(lead, in_.pairs.size());
             in_.pairs.push_back(pair);
             in_.pairRows.push_back(st.rowid);
         } else {
-            log_.line(lead, st.records.isNull()
-                                ? "-- No Records to Export."
-                                : "-- Export Failed due to Error(s) in Edit Check.");
+            log_.line(lead, st.noRecords ? "-- No Records to Export."
+                                         : "-- Export Failed due to Error(s) in Edit Check.");
             in_.turnedDown.push_back(pair);
             in_.turnedDownRows.push_back(st.rowid);
         }
@@ -531,9 +588,12 @@ class Run {
         std::map<int32_t, std::string> groups;  // by form; the last program of a form names it
         for (const auto& pr : programs_)
             if (pr.size() >= 5) groups[number(pr[1])] = pr[2];
+        // The questions are the LEAs', each asked once: its first pair stands for it.
         std::vector<CertificationPair> asked;
+        std::unordered_set<ExportPair, ExportPairHash> leas;
         for (const ExportPair& p : in_.pairs)
-            asked.push_back({p.countyId, p.districtId, p.schoolId, groups[p.formNo]});
+            if (leas.insert({0, p.districtId, p.schoolId, p.countyId}).second)
+                asked.push_back({p.countyId, p.districtId, p.schoolId, groups[p.formNo]});
         const CertificationContext context{Y, P, G == 5 ? gp_.AuName : gp_.DistrictName,
                                            G == 4 ? gp_.EditSchoolName : std::string()};
         ShowWaitMsg("");
@@ -673,18 +733,16 @@ class Run {
 
     // The log in the status window: each accepted pair says whether it is in the file.
     void showLog() {
-        std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, int32_t> inFile;
+        // The file's pairs come in the order of the accepted ones, each of those it carries.
+        std::vector<std::optional<int32_t>> inFile(in_.pairs.size());
         if (written_)
-            for (const auto& e : prepared_.exported)
-                inFile.emplace(
-                    std::tuple{e.pair.formNo, e.pair.districtId, e.pair.schoolId, e.pair.countyId},
-                    e.numRecord);
+            for (size_t i = 0, k = 0; i < in_.pairs.size() && k < prepared_.exported.size(); ++i)
+                if (prepared_.exported[k].pair == in_.pairs[i])
+                    inFile[i] = prepared_.exported[k++].numRecord;
         const std::string body = log_.finished([&](size_t pair) -> std::string {
-            const ExportPair& p = in_.pairs[pair];
-            const auto found = inFile.find({p.formNo, p.districtId, p.schoolId, p.countyId});
-            return found == inFile.end()
+            return !inFile[pair]
                        ? "-- No Records to Export."
-                       : "-- Number of Records Exported = " + std::to_string(found->second);
+                       : "-- Number of Records Exported = " + std::to_string(*inFile[pair]);
         });
         ShowWaitMsg("");
         result_.log = header_;

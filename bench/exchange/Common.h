@@ -3,12 +3,14 @@
 // districts and 350 charter schools per scale), the raw side's reads, the seal's own costs as
 // libsodium gives them, and the line of a work against its limit. Each part measures one thing:
 // DistrictExport.cpp (a district's export and the county office's import of it),
-// AsciiImport.cpp, CountyExport.cpp (the county office's whole county) and PeakMemory.cpp (the
-// peak memory of the ASCII export and of a print run, each in a process of its own).
+// AsciiImport.cpp, CountyExport.cpp (the county office's whole county, with its selection limit in
+// SelectionLimit.cpp) and PeakMemory.cpp (the peak memory of the ASCII export and of a print run,
+// each in a process of its own).
 
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,6 +92,30 @@ double rawUnseal(const std::string& sealed, const std::string& plain);
 // Makes the raw seal's key (once, before the first rawSeal).
 void makeRawKey();
 
+// ---- the selection limit of the county office's export (SelectionLimit.cpp)
+
+// What the raw selection is given: the working database, the status rows' row ids of the pairs
+// the program's file holds, whether the county office exports its whole selection, and the
+// exporting county office's names and contact as the file gives them.
+struct Selection {
+    std::string working;
+    std::vector<int64_t> pairs;
+    bool wholeCounty = true;
+    std::string districtName, schoolName, contact, phone, fax, email;
+};
+// The row ids of the status rows in the plain export file `file`.
+std::vector<int64_t> givenPairs(const std::string& file);
+// Raw SQLite writing the new file `plain` (without journal or syncs, in one transaction) with
+// exactly the program's tables and rows: the given status rows by their row ids from a keyed
+// temporary table, the contents from them, the listed LEAs in a keyed temporary table, each
+// table's rows by INSERT ... SELECT under their row ids, the indexes after the fill. The seconds
+// it took.
+double rawSelection(const Selection& in, const std::string& plain);
+// Ends the bench unless the plain files `program` and `raw` hold the same layout, tables,
+// indexes and rows, value for value and under the same row ids, but for the columns a run stamps
+// with its own time (CERTIFIED_DATE, LAST_EXPORT_DATE). `what` names the raw side.
+void checkSameFile(const std::string& program, const std::string& raw, const std::string& what);
+
 // ---- the lines
 
 // The medians of a limit's parts: the derivation, the sealing (or unsealing) of the bytes, the
@@ -109,7 +135,7 @@ void districtLines(const QTemporaryDir& dir);
 // it; `use` makes a database the program's working database.
 void asciiImportLine(const std::string& folder, const std::function<void(const std::string&)>& use,
                      const char* what, const std::string& table, int32_t form);
-// The county office's export of its whole county against its two limits, at 1x, 5x and 10x in 11
+// The county office's export of its whole county against its three limits, at 1x, 5x and 10x in 11
 // rounds (its 5x and 10x runs feel a busy machine most); other scales or rounds print the medians
 // on stderr alone.
 void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scales = {1, 5, 10},

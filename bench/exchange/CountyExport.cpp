@@ -1,10 +1,13 @@
 // The county office (10980) exports its whole county: every LEA and every program of the export
 // screen, as Start hands them to the run (ExportCertified), at 1x, 5x and 10x the county (80
-// districts and 350 charter schools per scale). Two limits: raw SQLite doing the run's work on the
+// districts and 350 charter schools per scale). Three limits: raw SQLite doing the run's work on the
 // working database (status rows judged, answers stored, the file made by INSERT ... SELECT over the
-// attached working database, contents and stamps written back), and the stricter file-copy limit:
-// the seal itself (exchange::SealFile) and raw SQLite writing a new file with exactly the tables and
-// rows the finished export holds, read from that file.
+// attached working database, contents and stamps written back); the selection limit: the seal
+// itself (exchange::SealFile) and raw SQLite writing exactly the program's file from the working
+// database with the export's own selection, given the program's pairs (SelectionLimit.cpp); and the
+// file-copy limit, a reference no program that selects its rows can reach: the seal and raw SQLite
+// writing a new file with exactly the tables and rows the finished export holds, read from that
+// file, which SQLite copies without decoding a record.
 #include <sqlite3.h>
 
 #include <QTemporaryDir>
@@ -21,6 +24,7 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/exchange/Seal.h"
+#include "app/export/ExportFile.h"
 #include "app/export/ExportRun.h"
 #include "app/export/ExportSelection.h"
 #include "app/export/StayBehind.h"
@@ -342,11 +346,15 @@ void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled,
     struct Scale {
         County county;
         std::vector<double> program, lea;
-        Limit limit, fileCopy, leaCopy;
+        Limit limit, fileCopy, leaCopy, selection, leaSelection;
         std::optional<exchange::OpenedExport> finished, leaFinished;  // the program's files, plain
+        Selection given, leaGiven;  // what the selection limit is given
     };
     std::vector<Scale> scales;
-    for (int scale : scaled) scales.push_back({makeCounty(dir, scale), {}, {}, {}, {}, {}, {}, {}});
+    for (int scale : scaled) {
+        scales.emplace_back();
+        scales.back().county = makeCounty(dir, scale);
+    }
     // The LEA exported alone: the first district the county adds.
     const char* const lea = "60001 ";
 
@@ -357,11 +365,29 @@ void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled,
     for (Scale& s : scales) {
         // A first run gives the file whose tables and rows the file-copy limit writes.
         logOn(s.county);
+        // The whole county first: its answers are in the working database for every run after.
         std::string file;
-        programCountyExport(s.county, clerk, lea, &file);
-        s.leaFinished.emplace(exchange::OpenSealed(file, kPassword));
         programCountyExport(s.county, clerk, nullptr, &file);
         s.finished.emplace(exchange::OpenSealed(file, kPassword));
+        programCountyExport(s.county, clerk, lea, &file);
+        s.leaFinished.emplace(exchange::OpenSealed(file, kPassword));
+        // The selection limit is given the program's pairs, and makes the program's file.
+        for (Selection* given : {&s.given, &s.leaGiven}) {
+            const bool whole = given == &s.given;
+            given->working = s.county.working;
+            given->pairs = givenPairs((whole ? s.finished : s.leaFinished)->path());
+            given->wholeCounty = whole;
+            given->districtName = s.county.screen.DistrictName;
+            given->schoolName = s.county.screen.SchoolName;
+            const app::clsGlobalParam& p = app::globalParam();
+            given->contact = p.Username;
+            given->phone = app::exporting::ContactPhone(p.UserPhone);
+            given->fax = app::exporting::ContactFax(p.UserFax);
+            given->email = p.UserEMail;
+            rawSelection(*given, plain);
+            checkSameFile((whole ? s.finished : s.leaFinished)->path(), plain,
+                          whole ? "selection limit" : "per-LEA selection limit");
+        }
     }
     for (int round = 0; round < rounds; ++round) {
         for (Scale& s : scales) {
@@ -383,6 +409,14 @@ void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled,
                     s.leaCopy.rows.push_back(rawFileCopy(s.leaFinished->path(), copy));
                     s.leaCopy.seal.push_back(programSeal(copy, copySealed));
                 },
+                [&] {
+                    s.selection.rows.push_back(rawSelection(s.given, plain));
+                    s.selection.seal.push_back(programSeal(plain, sealed));
+                },
+                [&] {
+                    s.leaSelection.rows.push_back(rawSelection(s.leaGiven, plain));
+                    s.leaSelection.seal.push_back(programSeal(plain, sealed));
+                },
             };
             if (round % 2) std::reverse(works.begin(), works.end());
             for (auto& w : works) w();
@@ -390,9 +424,10 @@ void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled,
             std::fprintf(
                 stderr,
                 "  round %d, %dx: county export %.3f s, raw rows %.3f s, file copy %.3f s, "
-                "one LEA's export %.3f s\n",
+                "selection %.3f s; one LEA's export %.3f s, its selection %.3f s\n",
                 round + 1, s.county.scale, s.program.back(), s.limit.rows.back(),
-                s.fileCopy.rows.back(), s.lea.back());
+                s.fileCopy.rows.back(), s.selection.rows.back(), s.lea.back(),
+                s.leaSelection.rows.back());
         }
     }
     for (Scale& s : scales) {
@@ -419,23 +454,33 @@ void countyExportLines(const QTemporaryDir& dir, const std::vector<int>& scaled,
     };
     for (const Scale& s : scales)
         std::fprintf(stderr,
-                     "  county export at %dx %.3f s, limit %.3f s, file-copy limit %.3f s; one "
-                     "LEA's %.3f s, its file-copy limit %.3f s\n",
+                     "  county export at %dx %.3f s, limit %.3f s, file-copy limit %.3f s, "
+                     "selection limit %.3f s; one LEA's %.3f s, its file-copy limit %.3f s, its "
+                     "selection limit %.3f s\n",
                      s.county.scale, median(s.program), s.limit.total(), s.fileCopy.total(),
-                     median(s.lea), s.leaCopy.total());
+                     s.selection.total(), median(s.lea), s.leaCopy.total(),
+                     s.leaSelection.total());
     if (scaled != std::vector<int>{1, 5, 10}) return;
     const double small = median(scales[0].program), big = median(scales[1].program);
     std::printf("county export: 1x ratio %.2f, 5x ratio %.2f, growth %.2f\n",
                 ratio(scales[0], scales[0].limit), ratio(scales[1], scales[1].limit),
                 small > 0 ? big / small : 0);
+    std::printf("county export (selection limit): 1x ratio %.2f, 5x ratio %.2f, 10x ratio %.2f\n",
+                ratio(scales[0], scales[0].selection), ratio(scales[1], scales[1].selection),
+                ratio(scales[2], scales[2].selection));
     std::printf("county export (file-copy limit): 1x ratio %.2f, 5x ratio %.2f, 10x ratio %.2f\n",
                 ratio(scales[0], scales[0].fileCopy), ratio(scales[1], scales[1].fileCopy),
                 ratio(scales[2], scales[2].fileCopy));
-    auto leaRatio = [](const Scale& s) {
-        return s.leaCopy.total() > 0 ? median(s.lea) / s.leaCopy.total() : 0;
+    auto leaRatio = [](const Scale& s, const Limit& l) {
+        return l.total() > 0 ? median(s.lea) / l.total() : 0;
     };
+    std::printf("per-LEA export (selection limit): 1x ratio %.2f, 5x ratio %.2f, 10x ratio %.2f\n",
+                leaRatio(scales[0], scales[0].leaSelection),
+                leaRatio(scales[1], scales[1].leaSelection),
+                leaRatio(scales[2], scales[2].leaSelection));
     std::printf("per-LEA export (file-copy limit): 1x ratio %.2f, 5x ratio %.2f, 10x ratio %.2f\n",
-                leaRatio(scales[0]), leaRatio(scales[1]), leaRatio(scales[2]));
+                leaRatio(scales[0], scales[0].leaCopy), leaRatio(scales[1], scales[1].leaCopy),
+                leaRatio(scales[2], scales[2].leaCopy));
 }
 
 }  // namespace exchangebench

@@ -135,6 +135,25 @@ TEST_F(ExportFileTest, DistrictFileCarriesExactlyItsPairs) {
     EXPECT_EQ(rwtest::scalar(db.databasePath(), "SELECT COUNT(*) FROM LEA_FORMS_STATUS"), "4");
 }
 
+// An LEA of two directory rows gets a contents row under each of its names in the file; the
+// working database keeps the later alone, as it keeps one row per group and LEA.
+TEST_F(ExportFileTest, AnLeaOfTwoDirectoryRowsIsRecordedOnceUnderItsLaterName) {
+    sql("INSERT INTO QVN_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, "
+        "SCHOOL_DISTRICT_NAME, SCHOOL_NAME) VALUES (2004, 98, 98765, 0, 9, 'Second Name', "
+        "'Second Name')");
+    status(21, 98765, 0);
+    ExportFileInput in = districtExport();
+    in.pairs = {{21, 98765, 0, 98}};
+    build(in);
+
+    EXPECT_EQ(
+        file("SELECT form_group_name, SCHOOL_DISTRICT_NAME FROM EXPORT_FILE_INFO ORDER BY "
+             "rowid"),
+        (rwtest::Rows{{"ATT_SD", "Larchmere Unified School District"}, {"ATT_SD", "Second Name"}}));
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0][7], "Second Name");
+}
+
 // The run hands over the row id it read each status row under; the file takes the rows by their
 // keys wherever a row id no longer names its pair's row (moved, gone, or read for another pair).
 TEST_F(ExportFileTest, StatusRowsByTheRowIdsReadOrElseByTheirKeys) {

@@ -152,6 +152,39 @@ TEST_F(ExportRunTest, ExportsTheExportablePairAndStampsItOnceTheFileExists) {
     EXPECT_EQ(rwtest::scalar(opened.path(), "SELECT COUNT(*) FROM VemoLeaNotes"), "1");
 }
 
+// A status row whose figures or dates are stored in another form than the program writes them
+// (dates as day numbers, a count with a fraction) is judged on the values the data layer reads.
+TEST_F(ExportRunTest, StatusRowsStoredInAnotherFormAreJudgedOnTheValuesTheDataLayerReads) {
+    auto stored = [&](int form, const char* records, const char* modified, const char* checked) {
+        exec(
+            "INSERT INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+            "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, "
+            "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE) VALUES (2004, 2, 98, 98765, 0, " +
+            std::to_string(form) + ", 11, " + records + ", 0, " + modified + ", " + checked + ")");
+    };
+    // 1 Oct 2004 at noon is day 38261.5; the edit check half a day after it, or a day before.
+    stored(21, "3", "38261.5", "38262.0");
+    stored(22, "2.5", "'2004-10-01 10:00:00'", "'2004-10-01 10:00:00'");
+    stored(25, "2", "38261.5", "38260.5");
+    ExportSelection sel(gp);
+    const ExportRunArgs args = selectDistrictAttendance(sel);
+    answerQuestions();
+    closeStatus();
+
+    const auto result = ExportCertified(sel, args);
+
+    ASSERT_FALSE(result.fileName.empty());
+    const std::string lead = "\t\tLEA: 98765\t\t";
+    for (const std::string& line : {"Export Group: School District Attendance\r\n" + lead +
+                                        "-- Number of Records Exported = 3\r\n",
+                                    "Export Group: Basic Aid Choice Attendance\r\n" + lead +
+                                        "-- Number of Records Exported = 2\r\n",
+                                    "Export Group: Supplemental Attendance\r\n" + lead +
+                                        "-- Export Failed due to Error(s) in Edit Check.\r\n"})
+        EXPECT_NE(result.log.find(line), std::string::npos) << line << "\n---\n" << result.log;
+    EXPECT_EQ(count("LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE IS NOT NULL"), 2);
+}
+
 TEST_F(ExportRunTest, ARefusedStampLeavesNeitherFileNorStamp) {
     status(21, "3", "2004-10-01 10:00:00");
     rawSql("CREATE TRIGGER refuse BEFORE UPDATE OF LAST_EXPORT_DATE ON LEA_FORMS_STATUS "
