@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -144,7 +145,7 @@ class Queue : public QObject {
 
     void expect(QWidget* window) {
         std::erase_if(expected_, [](const Opening& o) { return !o.window; });
-        if (window->property(kRaisedOnItsOwn).toBool()) return;
+        if (asksTheClerk(window) || window->property(kRaisedOnItsOwn).toBool()) return;
         if (raisedScopes > 0 && !raisedTaken) {
             // Shown after a wait the program announced: only what is typed to it is its own.
             raisedTaken = true;
@@ -196,7 +197,10 @@ class Queue : public QObject {
                 soon();
                 return false;
             case QEvent::Hide:
-                if (w && w->isWindow() && !event->spontaneous()) w->setProperty(kMappedMs, 0);
+                if (w && w->isWindow() && !event->spontaneous()) {
+                    w->setProperty(kMappedMs, 0);
+                    if (isAsking(w)) comeBackSoon();
+                }
                 [[fallthrough]];
             case QEvent::EnabledChange:
                 soon();
@@ -427,7 +431,7 @@ class Queue : public QObject {
         const bool underModal = beneath(to, modal) || (!to && modal);
         if (underModal && isBox(modal)) {
             // Typed before the box showed: it takes only keys typed to it.
-            drop(modal, stamp(modal, kShownAt), "typed beneath a box");
+            drop(modal, stamp(modal, kShownAt), "typed beneath a box", h.key.press);
             return false;
         }
         // A box takes the keys typed to it, whatever notice is up.
@@ -470,6 +474,58 @@ class Queue : public QObject {
         return State::Coming;
     }
 
+    // A wait is announced: a notice is up, or one the program still shows stepped aside.
+    bool waitAnnounced() {
+        std::erase_if(aside_, [](const QPointer<QWidget>& n) {
+            const auto* form = qobject_cast<const Form*>(n.data());
+            return !form || !form->Loaded() || form->isVisible();
+        });
+        return noticeShown() || !aside_.empty();
+    }
+    bool isAsking(const QWidget* w) const {
+        return std::find(askers_.begin(), askers_.end(), w) != askers_.end();
+    }
+    bool askerUp() {
+        std::erase_if(askers_, [](const QPointer<QWidget>& a) { return !a || !a->isVisible(); });
+        return !askers_.empty();
+    }
+    // A window of the program opened or shown while a wait is announced asks the clerk (a print
+    // run's choice of report, a box): it is raised on its own, what was typed during the wait
+    // dropped with a beep, and the notice steps aside for it.
+    bool asksTheClerk(QWidget* w) {
+        if (isAsking(w)) return true;
+        if (isNotice(w) || !qobject_cast<QDialog*>(w) || !waitAnnounced()) return false;
+        std::erase_if(askers_, [](const QPointer<QWidget>& a) { return !a; });
+        askers_.emplace_back(w);
+        w->setProperty(kRaisedOnItsOwn, true);
+        connect(w, &QObject::destroyed, this, [this] { comeBackSoon(); });
+        return true;
+    }
+    // The notices up go aside while a window asks the clerk: nothing covers what it asks.
+    void stepAside() {
+        if (!askerUp()) return;
+        for (QWidget* n : QApplication::topLevelWidgets()) {
+            if (!n->isVisible() || !isNotice(n) || !qobject_cast<Form*>(n)) continue;
+            qCDebug(lcKeys) << "the notice steps aside for a window that asks the clerk";
+            aside_.emplace_back(n);
+            n->hide();
+        }
+    }
+    // Once no window asks the clerk any more, the notices the program still shows come back.
+    void comeBackSoon() {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (askerUp() || !waitAnnounced()) return;
+                const std::vector<QPointer<QWidget>> back = std::exchange(aside_, {});
+                for (const QPointer<QWidget>& n : back) {
+                    n->show();
+                    n->raise();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
     bool hold(Held h) {
         qCDebug(lcKeys) << "held a key typed to" << h.key.to;
         keys_.push_back(std::move(h));
@@ -477,9 +533,11 @@ class Queue : public QObject {
         return true;
     }
 
-    // One beep for the keys dropped for one window as it showed last, or beneath one box.
-    void drop(const QWidget* about, quint64 shown, const char* why) {
-        qCDebug(lcKeys) << "dropped a key:" << why;
+    // One beep for the keys dropped for one window as it showed last, or beneath one box; none
+    // for a release alone (the key was struck before, its press given on or beeped for).
+    void drop(const QWidget* about, quint64 shown, const char* why, bool press = true) {
+        qCDebug(lcKeys) << "dropped a key:" << why << (press ? "" : "(a release)");
+        if (!press) return;
         if (about && about == beepedFor_ && shown == beepedAt_) return;
         beepedFor_ = about;
         beepedAt_ = shown;
@@ -513,7 +571,7 @@ class Queue : public QObject {
                 case State::Never:
                 case State::Left:
                     drop(h.ownerId, h.owner ? stamp(h.owner, kShownAt) : 0,
-                         "its window is not there");
+                         "its window is not there", h.key.press);
                     it = keys_.erase(it);
                     break;
                 case State::Covered: {
@@ -521,7 +579,7 @@ class Queue : public QObject {
                     QWidget* over = boxShownAt_ > h.heldAt && lastBox_
                                         ? lastBox_.data()
                                         : QApplication::activeModalWidget();
-                    drop(over, stamp(over, kShownAt), "a window came over its own");
+                    drop(over, stamp(over, kShownAt), "a window came over its own", h.key.press);
                     it = keys_.erase(it);
                     break;
                 }
@@ -530,7 +588,7 @@ class Queue : public QObject {
                     break;
                 case State::Refused:
                     drop(h.ownerId, stamp(h.owner, kShownAt),
-                         "the window manager keeps it inactive");
+                         "the window manager keeps it inactive", h.key.press);
                     own(h, nullptr);
                     break;
             }
@@ -544,6 +602,13 @@ class Queue : public QObject {
             handle->installEventFilter(this);
             connect(handle, &QWindow::visibleChanged, this, &Queue::visibilityChanged,
                     Qt::UniqueConnection);
+        }
+        if (isNotice(w)) {
+            // Shown again while a window asks the clerk: it stays aside.
+            if (askerUp())
+                QMetaObject::invokeMethod(this, [this] { stepAside(); }, Qt::QueuedConnection);
+        } else if (asksTheClerk(w)) {
+            stepAside();
         }
         if (raisedScopes > 0 && !raisedTaken && !isNotice(w) && !isBox(w)) {
             raisedTaken = true;
@@ -581,6 +646,8 @@ class Queue : public QObject {
 
     std::deque<Held> keys_;
     std::vector<Opening> expected_;
+    std::vector<QPointer<QWidget>> askers_;  // windows that ask the clerk during a wait
+    std::vector<QPointer<QWidget>> aside_;   // the notices stepped aside for them
     quint64 boxShownAt_ = 0;
     QPointer<QWidget> lastBox_;
     QPointer<QAbstractButton> clicking_;  // the button clicked by its access key last

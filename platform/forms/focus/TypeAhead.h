@@ -55,7 +55,10 @@
 // one beep per box).
 // A window the program shows right after a wait it announced (a print run's Status window after
 // the run followed its print jobs: RaisedOnItsOwn) counts as a box: what was typed during the wait
-// is dropped with one beep, never given to it.
+// is dropped with one beep, never given to it. So does a window the program opens or shows while a
+// wait's notice is up (it asks the clerk: a print run's choice of report, a box): the notice steps
+// aside (is hidden) while such a window is up, and comes back after it if the program still
+// shows it. A release is dropped without a beep: its key was struck before, given or beeped for.
 // The logging category "rollwerk.keys" traces what is held, given again and dropped.
 
 #include <QByteArray>
