@@ -155,6 +155,35 @@ TEST_F(PrintWait, ARunThatAsksItsChoiceOfReportShowsItUncoveredAndTakesItsKeys) 
     }
 }
 
+// The Status window's own Print waits under the notice a run shows, and with the print system
+// frozen the notice says what it waits for; once it answers again the job prints and the Status
+// window is the clerk's again.
+TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoesNotAnswer) {
+    const Walk& w = walkOf(kScreen);
+    ASSERT_TRUE(mainWithTheScreenMarked(w, "ELEM_REGSCHL_KINDER", "10"));
+    ASSERT_TRUE(printer_.release());
+    const size_t journaled = program_.journal().size();
+    desktop_.key("alt+f p r", 5);
+    const auto status = statusWithItsAccount();
+    ASSERT_TRUE(status) << "no Status window after the run";
+    ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 0; }));
+    const size_t jobs = printer_.scheduler().jobs().size();
+    ASSERT_TRUE(printer_.scheduler().hold(true));
+    desktop_.key("alt+p", 5);
+    const auto printing = program_.waitForSnapshot(
+        [&](const Snapshot& s) { return noticeSaying(s, "Printing Status") != 0; });
+    const auto frozen = program_.waitForSnapshot(
+        [&](const Snapshot& s) { return noticeSaying(s, "Waiting for the print system") != 0; });
+    ASSERT_TRUE(printer_.scheduler().hold(false));
+    EXPECT_TRUE(printing) << "the Status window's Print shows no wait";
+    EXPECT_TRUE(frozen) << "the wait does not say it waits for the print system";
+    EXPECT_TRUE(waitFor([&] { return printer_.scheduler().jobs().size() == jobs + 1; }));
+    const auto back = program_.waitForSnapshot([&](const Snapshot& s) {
+        return noticeSaying(s, "print") == 0 && s.window(status->id) && s.window(status->id)->active;
+    });
+    EXPECT_TRUE(back) << "the Status window is not the clerk's again after its print";
+}
+
 // Blank Certification's letters wait for their job like any run: an Escape struck meanwhile is
 // dropped with one beep, and the run's Status window comes after and stays.
 TEST_F(PrintWait, BlankCertificationsStatusWindowOutlastsAnEscapeStruckDuringItsWait) {
