@@ -101,7 +101,7 @@ class Queue : public QObject {
     void replaceSystem(KeySystem s) {
         system = std::move(s);
         keys_.clear();  // nothing held carries over to another window system
-        pending_ = false;
+        settled();
         inFlightTo_ = nullptr;
     }
     // The window system's clock.
@@ -119,13 +119,13 @@ class Queue : public QObject {
         h.heldAt = ++clock;
         // A key before it is still to act (the toolkit has it, or it goes to its window next):
         // whose this one is is decided once that one has acted.
-        if (pending_ || inFlightTo_ ||
+        if (!mayFollow(k) || inFlightTo_ ||
             (!keys_.empty() && (!keys_.back().decided || stateOf(keys_.back()) == State::Ready)))
             return hold(std::move(h));
         if (!decide(h)) return true;
         if (keys_.empty() && !h.next && h.owner == k.to && k.to &&
             (ready(k.to) || !takesHeldKeys(k.to))) {
-            passed();
+            passed(k.plain);
             return false;
         }
         return hold(std::move(h));
@@ -133,7 +133,7 @@ class Queue : public QObject {
 
     void back() {
         inFlightTo_ = nullptr;
-        passed();
+        passed(inFlightPlain_);
     }
     // The key given again did not come back by the window system's answer after it.
     void lost() {
@@ -165,7 +165,8 @@ class Queue : public QObject {
     }
     // The window system's focus moved: the toolkit routes the keys anew.
     void focusMoved() {
-        pending_ = false;
+        // The screen reader's bridge gives back what it holds whatever the focus did.
+        if (!screenReaderListens()) settled();
         for (QWidget* w : QApplication::topLevelWidgets()) noteFocus(w);
         soon();
     }
@@ -223,12 +224,19 @@ class Queue : public QObject {
 
     // A key at a window's own events has passed every filter of the whole program's (the screen
     // reader's bridge holds a key there and posts it to the window again once the screen reader
-    // has answered): the toolkit delivers the key it was given last, and the next may go on. A
-    // box refuses Return, Space and Escape struck before it could be read, however the key came.
+    // has answered): the toolkit delivers the oldest key it was given, and the next may go on. A
+    // box refuses Return, Space and Escape struck before it could be read, however the key came;
+    // a key the bridge gives back to a window a box has come over since is dropped (it was typed
+    // before the box showed).
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         delivered();
         QWidget* top = event->type() == QEvent::KeyPress ? widgetOf(watched) : nullptr;
+        if (top && !event->spontaneous() && beneathModal(top)) {
+            const QWidget* modal = QApplication::activeModalWidget();
+            drop(modal, stamp(modal, kShownAt), "given back beneath a window come since");
+            return true;
+        }
         return top && refusedByBox(top, static_cast<QKeyEvent*>(event)->key());
     }
 
@@ -313,8 +321,11 @@ class Queue : public QObject {
     // or it acted as a shortcut) or has had its turn to (two rounds of the event loop: a key it
     // drops, a release to a window beneath a modal one, is never seen); with a screen reader
     // listening, until the screen reader's bridge has had kWithTheScreenReaderMs to give it back.
-    void passed() {
-        pending_ = true;
+    // The bridge keeps the order of the keys it holds and gives each back to its window, whose
+    // focus then takes it: a plain key goes on at once behind plain keys it holds (mayFollow).
+    void passed(bool plain) {
+        ++withToolkit_;
+        if (!plain) mayChange_ = true;
         const quint64 pass = ++passes_;
         auto later = [this](std::function<void()> f) {
             QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
@@ -323,16 +334,29 @@ class Queue : public QObject {
     }
     // The key given to the toolkit as `pass` has had its two rounds without being seen.
     void notSeen(quint64 pass) {
-        if (!pending_ || passes_ != pass) return;
+        if (withToolkit_ == 0 || passes_ != pass) return;
         if (!screenReaderListens()) return focusMoved();
         qCDebug(lcKeys) << "a key is with the screen reader";
         QTimer::singleShot(kWithTheScreenReaderMs, this, [this, pass] {
-            if (passes_ == pass) delivered();
+            if (passes_ != pass) return;
+            settled();
+            focusMoved();
         });
     }
-    // The toolkit delivered the key it was given last: the next may go on.
+    // The toolkit delivered the oldest key it was given: the next may go on.
     void delivered() {
-        if (pending_) focusMoved();
+        if (withToolkit_ == 0) return;
+        if (--withToolkit_ == 0) mayChange_ = false;
+        focusMoved();
+    }
+    void settled() {
+        withToolkit_ = 0;
+        mayChange_ = false;
+    }
+    // Whether `k` may go to the toolkit now: when it has delivered every key it was given; with a
+    // screen reader listening, a plain key also behind plain keys the bridge still holds.
+    bool mayFollow(const GivenKey& k) const {
+        return withToolkit_ == 0 || (k.plain && !mayChange_ && screenReaderListens());
     }
 
     bool screenReaderListens() const {
@@ -547,7 +571,9 @@ class Queue : public QObject {
     // The table: what becomes of each key held; the first ready one is given again.
     void deliver() {
         scheduled_ = false;
-        if (inFlightTo_ || pending_ || inputHeldOff > 0 || !system.giveAgain) return;
+        if (inFlightTo_ || (withToolkit_ > 0 && (mayChange_ || !screenReaderListens())) ||
+            inputHeldOff > 0 || !system.giveAgain)
+            return;
         for (auto it = keys_.begin(); it != keys_.end();) {
             Held& h = *it;
             if (!h.decided && !decide(h)) {
@@ -557,11 +583,13 @@ class Queue : public QObject {
             const State state = stateOf(h);
             switch (state) {
                 case State::Ready: {
+                    if (!mayFollow(h.key)) return;
                     QWidget* to = h.next ? activeWindow() : h.owner.data();
                     const GivenKey k = std::move(h.key);
                     keys_.erase(it);
                     qCDebug(lcKeys) << "given again to" << to;
                     inFlightTo_ = to;
+                    inFlightPlain_ = k.plain;
                     system.giveAgain(*to, k);
                     return;
                 }
@@ -654,7 +682,9 @@ class Queue : public QObject {
     const QWidget* beepedFor_ = nullptr;  // compared, never used: it may be gone
     quint64 beepedAt_ = 0;
     QTimer lookAgain_;       // a wait on the clock
-    bool pending_ = false;   // a key the toolkit was given and has not delivered yet
+    int withToolkit_ = 0;    // keys the toolkit was given and has not delivered yet
+    bool mayChange_ = false;  // one of them is not plain (GivenKey)
+    bool inFlightPlain_ = false;
     quint64 passes_ = 0;     // the keys given to the toolkit
     // The window of a key given again and not back yet (null once it is back or its window went).
     QPointer<QWidget> inFlightTo_;

@@ -43,9 +43,11 @@
 // reached its window past every filter of the program's, or acted as a shortcut): a key that
 // opens a window hands the keys typed after it to that window. While a screen reader listens,
 // the toolkit's bridge to it holds each key until the screen reader answers and then gives it to
-// its window, after a shortcut typed behind it has acted; so one key at a time goes to the
-// toolkit, the next once the one before has reached its window, or a bounded time after (a key
-// the screen reader keeps for itself never does). Nothing is held for good: a key waits
+// its window (whose focus takes it then), in the order it was given them, after a shortcut typed
+// behind it has acted; so a plain key (GivenKey) goes to the toolkit at once behind plain keys the
+// bridge holds, keeping pace with the clerk, and any other key once the keys before it have
+// reached their window, or a bounded time after (a key the screen reader keeps for itself never
+// does). A key the bridge gives back to a window a box has come over since is dropped, one beep. Nothing is held for good: a key waits
 // only for a window that is coming, a window comes for kRefusedAfterMs at most once it is mapped,
 // and a key given again whose echo is not back by the window system's answer to a request sent
 // after it (one round trip) is dropped with one beep.
@@ -73,10 +75,14 @@ namespace forms::focus {
 
 // A key as the window system gives it: the top-level window it was given to (nullptr: one the
 // program does not have), press or release, and the window system's own event.
+// `plain`: it neither acts as a shortcut nor changes which window takes the keys (a character but
+// a space, Tab, an arrow, Backspace, Delete, Home, End, Shift or Ctrl alone, with no Ctrl, Alt or
+// logo key held; a release but Alt's or the logo key's).
 struct GivenKey {
     QPointer<QWidget> to;
     bool press = true;
     QByteArray event;
+    bool plain = false;
 };
 
 // The window system beneath the queue: X11Input on X, a test elsewhere.

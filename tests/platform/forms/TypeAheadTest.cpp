@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -449,6 +450,7 @@ class ScreenReaderBridge : public QObject {
         keys_.screenReaderListens(false);
     }
     int held = 0;
+    int most = 0;  // the most keys it held at once
 
   protected:
     bool eventFilter(QObject* target, QEvent* event) override {
@@ -461,7 +463,9 @@ class ScreenReaderBridge : public QObject {
         auto* copy = new QKeyEvent(k->type(), k->key(), k->modifiers(), k->nativeScanCode(),
                                    k->nativeVirtualKey(), k->nativeModifiers(), k->text(),
                                    k->isAutoRepeat(), k->count());
-        QTimer::singleShot(20, this, [to = QPointer<QObject>(target), copy] {
+        most = std::max(most, ++holding_);
+        QTimer::singleShot(20, this, [this, to = QPointer<QObject>(target), copy] {
+            --holding_;
             if (to)
                 QCoreApplication::postEvent(to, copy);
             else
@@ -473,11 +477,12 @@ class ScreenReaderBridge : public QObject {
   private:
     rwtest::WindowSystemKeys& keys_;
     std::set<int> taken_;
+    int holding_ = 0;
 };
 
-// With a screen reader listening, a key waits until the one before it has reached its window: the
-// digits and then a command's key act in the order typed; a key the screen reader takes for
-// itself holds the next ones back a bounded time only.
+// With a screen reader listening, the digits go to its bridge as they are typed, and a command's
+// key behind them waits until they have reached their window: they act in the order typed; a key
+// the screen reader takes for itself holds the next ones back a bounded time only.
 TEST(TypeAheadScreenReader, KeysActInTheOrderTypedWhileTheScreenReaderHoldsEachAMoment) {
     Window w;
     ASSERT_TRUE(activate(&w.form));
@@ -490,17 +495,21 @@ TEST(TypeAheadScreenReader, KeysActInTheOrderTypedWhileTheScreenReaderHoldsEachA
     QObject::connect(&command, &QAction::triggered, [&] { atCommand = w.form.box->text(); });
     {
         ScreenReaderBridge bridge(w.keys);
-        w.keys.type(w.form, "12");
+        w.keys.type(w.form, "12345678");
         w.keys.key(w.form, Qt::Key_K, Qt::ControlModifier);
         ASSERT_TRUE(
             rwtest::waitFor([&] { return atCommand != "(not run)" && heldKeyCount() == 0; }));
-        EXPECT_EQ(atCommand, "12") << "the command's key acted before the digits typed ahead of it";
+        EXPECT_EQ(atCommand, "12345678")
+            << "the command's key acted before the digits typed ahead of it";
         EXPECT_GT(bridge.held, 0) << "the screen reader saw no key";
+        // The digits' presses and releases went to the bridge as they came, not one per answer
+        // of the screen reader.
+        EXPECT_EQ(bridge.most, 16) << "the digits waited for the screen reader";
     }
     {
         ScreenReaderBridge bridge(w.keys, {Qt::Key_3});
         w.keys.type(w.form, "34");
-        EXPECT_TRUE(rwtest::waitFor([&] { return w.form.box->text() == "124"; }))
+        EXPECT_TRUE(rwtest::waitFor([&] { return w.form.box->text() == "123456784"; }))
             << "the box holds \"" << w.form.box->text().toStdString() << "\"";
     }
     EXPECT_EQ(w.presenter.beeps, 0);
