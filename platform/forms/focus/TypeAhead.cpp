@@ -615,9 +615,10 @@ class Queue : public QObject {
                     own(h, nullptr);
                     break;
                 case State::Refused:
+                    // Typed for that window: never another's.
                     drop(h.ownerId, stamp(h.owner, kShownAt),
                          "the window manager keeps it inactive", h.key.press);
-                    own(h, nullptr);
+                    it = keys_.erase(it);
                     break;
             }
         }

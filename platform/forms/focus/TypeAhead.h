@@ -33,8 +33,8 @@
 //   covered  a modal window is over it, or a box has shown since the key    dropped, one beep
 //            was held
 //   gone     hidden or deleted after it showed                              the next window's
-//   refused  shown, and the window manager will not activate it: it marks   the next window's,
-//            it as demanding attention, or leaves it without the focus for  one beep
+//   refused  shown, and the window manager will not activate it: it marks   dropped, one beep
+//            it as demanding attention, or leaves it without the focus for
 //            kRefusedAfterMs after it was mapped
 // A key owned by the window being opened is the new window's once a key or click given to that
 // window opens another: the keys typed after the key that opens a window reach that window,

@@ -213,16 +213,16 @@ const std::vector<Row>& rows() {
          "",
          {"", "", 0, 1, "5"}},
         // refused: shown, and the window manager leaves the activation on the opener, marking the
-        // window as demanding attention: the keys typed while it loaded go to the opener, with
-        // one beep.
-        {"KeysForAWindowTheWindowManagerMarksAsDemandingAttentionGoToTheActiveWindow",
+        // window as demanding attention: the keys typed while it loaded were typed for it, and
+        // are dropped with one beep, never given to the opener.
+        {"KeysForAWindowTheWindowManagerMarksAsDemandingAttentionAreDropped",
          [](Fixture& f) { f.refusedWhileTyping(true); },
          "",
-         {"12", "", 0, 1}},
+         {"", "", 0, 1}},
         // refused: shown and left without the focus, unmarked: they wait two seconds of the
-        // window system's clock after it was mapped, not one moment less, and then go to the
-        // opener, with one beep.
-        {"KeysForAWindowLeftWithoutTheFocusGoToTheActiveWindowTwoSecondsAfterItShowed",
+        // window system's clock after it was mapped, not one moment less, and are then dropped
+        // with one beep, never given to the opener.
+        {"KeysForAWindowLeftWithoutTheFocusAreDroppedTwoSecondsAfterItShowed",
          [](Fixture& f) {
              f.refusedWhileTyping(false);
              f.keys.advance(focus::kRefusedAfterMs - 1);
@@ -231,7 +231,7 @@ const std::vector<Row>& rows() {
              f.keys.advance(1);
          },
          "",
-         {"12", "", 0, 1}},
+         {"", "", 0, 1}},
         // A key given again whose echo never comes (the window's id gone at the window system)
         // is dropped with one beep, and the next keys go on.
         {"AKeyGivenAgainThatNeverComesBackIsDroppedAndTheNextGoOn",
