@@ -515,10 +515,12 @@ class Queue : public QObject {
     }
     // A window of the program opened or shown while a wait is announced asks the clerk (a print
     // run's choice of report, a box): it is raised on its own, what was typed during the wait
-    // dropped with a beep, and the notice steps aside for it.
+    // dropped with a beep, and the notice steps aside for it. One opened before the wait began
+    // (a window whose load announces one) is not.
     bool asksTheClerk(QWidget* w) {
         if (isAsking(w)) return true;
-        if (isNotice(w) || !qobject_cast<QDialog*>(w) || !waitAnnounced()) return false;
+        if (isNotice(w) || isExpected(w) || !qobject_cast<QDialog*>(w) || !waitAnnounced())
+            return false;
         std::erase_if(askers_, [](const QPointer<QWidget>& a) { return !a; });
         askers_.emplace_back(w);
         w->setProperty(kRaisedOnItsOwn, true);
