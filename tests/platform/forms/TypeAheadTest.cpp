@@ -433,6 +433,42 @@ TEST(TypeAheadSpell, KeysTypedDuringABusySpellOrItsNoticeReachTheWindowAfterIt) 
     EXPECT_EQ(w.presenter.beeps, 0);
 }
 
+// A window the program shows while a wait's notice is up asks the clerk (a print run's choice of
+// report): the notice steps aside while it is up, what was typed during the wait is dropped with
+// one beep, the keys typed to it once it shows are its own, and the notice comes back after it,
+// the wait going on.
+TEST(TypeAheadWait, AWindowThatAsksDuringAWaitTakesOnlyItsOwnKeysAndTheNoticeStepsAsideForIt) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    w.form.box->SetFocus();
+    Form notice;
+    notice.setAttribute(Qt::WA_ShowWithoutActivating);
+    notice.setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    notice.Load();
+    notice.show();
+    w.keys.type(w.form, "3");
+    QApplication::processEvents();
+    BoxForm asks;
+    bool uncovered = false;
+    QTimer::singleShot(0, [&] {
+        if (!activeNow(&asks)) {
+            asks.Unload();
+            return;
+        }
+        uncovered = !notice.isVisible();
+        w.keys.type(asks, "45");
+        rwtest::waitFor([&] { return asks.box->text() == "45"; });
+        asks.Unload();
+    });
+    asks.Show(vbModal);
+    EXPECT_TRUE(uncovered) << "the notice stood over the window that asks";
+    EXPECT_EQ(asks.box->text(), "45");
+    EXPECT_TRUE(rwtest::waitFor([&] { return notice.isVisible(); }))
+        << "the notice did not come back once the window had closed";
+    EXPECT_EQ(w.form.box->text(), "") << "a key typed during the wait reached the window beneath";
+    EXPECT_EQ(w.presenter.beeps, 1);
+}
+
 // The toolkit's bridge to a screen reader holds each key the window system gives a window while
 // it asks the screen reader whether it takes the key, and posts a copy to that window on the answer
 // (or on no answer in time); a key the toolkit takes as a shortcut it never sees, so one typed after
