@@ -5,8 +5,8 @@
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/frmWait.h"
+#include "app/print/PrintState.h"
 #include "app/shell/frmMain.h"
-#include "app/shell/frmStatus.h"
 #include "forms/Menu.h"
 #include "forms/Presenter.h"
 #include "vb/DateTime.h"
@@ -49,7 +49,8 @@ void mnuNew_Certification_Click(frmMain& main) {
             ShowWaitMsg("Printing Certificate...");
             log = PrintCertificationLetters(main.GParam, leas, screens, stamp);
         }
-        TransferStatus(log);
+        // After the run's wait: raised on its own, the keys struck meanwhile dropped.
+        ShowRunStatus(log);
     });
 }
 
@@ -73,7 +74,8 @@ void mnunew_BlankCert_Click(frmMain& main) {
             ShowWaitMsg("Printing Blank Certification");
             log = PrintBlankCertification(main.GParam, leas, screens, withoutLea, stamp);
         }
-        TransferStatus(log);
+        // After the run's wait: raised on its own, the keys struck meanwhile dropped.
+        ShowRunStatus(log);
     });
 }
 

@@ -108,6 +108,27 @@ void NameJobs(report::DataReport& report, const std::string& jobName);
 // out) and counts it in the run's tally. `quiet`: a job the print
 // system refused is the caller's to tell (a run's log), so the runtime shows no message for it.
 report::PrintOutcome PrintAndWait(report::DataReport& report, bool quiet = true);
+
+// While one lives, a print is under way and the clerk sees the program's wait for it: with
+// `notice`, the wait window shows it when no notice is up (a print of its own, the Status
+// window's), and goes with the scope; and once the print system has not answered for
+// kPrintSystemSlowMs, the notice up says "Waiting for the print system ...", and says again what
+// it said before when the scope ends. PrintAndWait holds one.
+class PrintWaitNotice {
+  public:
+    explicit PrintWaitNotice(const std::string& notice = {});
+    ~PrintWaitNotice();
+    PrintWaitNotice(const PrintWaitNotice&) = delete;
+    PrintWaitNotice& operator=(const PrintWaitNotice&) = delete;
+
+  private:
+    std::unique_ptr<QObject> timer_;
+    std::string before_;  // the notice's text when the print system kept it waiting
+    bool shown_ = false;  // the scope showed the notice
+    bool said_ = false;   // the notice says the print system keeps it waiting
+};
+inline constexpr int kPrintSystemSlowMs = 1000;
+inline constexpr const char* kPrintSystemWait = "Waiting for the print system ...";
 // The lines a run's log gets for one job, each ending in CR LF, written as the job ended (in a
 // run, at its end: JobsLine):
 //   printed: `printedLine` and the job in brackets ("(job 14 on \"Office2\")"); without a

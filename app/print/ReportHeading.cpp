@@ -2,6 +2,7 @@
 // screen-specific steps share.
 
 #include <QDir>
+#include <QTimer>
 #include <cctype>
 
 #include "app/data/AppState.h"
@@ -9,10 +10,12 @@
 #include "app/data/RecordKey.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/frmWait.h"
 #include "app/print/EntryPrint.h"
 #include "app/print/PrintState.h"
 #include "app/shell/Main.h"
 #include "app/shell/Utilities.h"
+#include "forms/Label.h"
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
 #include "report/DataReport.h"
@@ -159,7 +162,46 @@ void NameJobs(report::DataReport& report, const std::string& jobName) {
     report.setJobName(QString::fromStdString(jobName));
 }
 
+namespace {
+
+frmWait* noticeUp() {
+    frmWait* w = frmWait::Existing();
+    return w && w->isVisible() ? w : nullptr;
+}
+
+}  // namespace
+
+PrintWaitNotice::PrintWaitNotice(const std::string& notice) {
+    if (!notice.empty() && !noticeUp()) {
+        ShowWaitMsg(notice);
+        shown_ = true;
+    }
+    // The print system's part runs while the windows repaint: the timer is heard meanwhile.
+    auto* timer = new QTimer;
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, [this] {
+        frmWait* w = noticeUp();
+        if (!w) return;
+        before_ = w->lblMsg->Caption().toStdString();
+        said_ = true;
+        ShowWaitMsg(kPrintSystemWait);
+    });
+    timer->start(kPrintSystemSlowMs);
+    timer_.reset(timer);
+}
+
+PrintWaitNotice::~PrintWaitNotice() {
+    timer_.reset();
+    if (shown_) {
+        ShowWaitMsg("");
+    } else if (frmWait* w = said_ ? noticeUp() : nullptr;
+               w && w->lblMsg->Caption() == QLatin1String(kPrintSystemWait)) {
+        ShowWaitMsg(before_);
+    }
+}
+
 report::PrintOutcome PrintAndWait(report::DataReport& report, bool quiet) {
+    PrintWaitNotice wait;
     report.setQuietPrintFailures(quiet);
     report.PrintReport(false);
     while (report.AsyncCount() > 0) forms::DoEvents();

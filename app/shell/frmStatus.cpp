@@ -160,8 +160,13 @@ void frmStatus::cmdPrint_Click() {
         if (gp.LogonUserGroup == 3 || gp.LogonUserGroup == 4) lea.district = gp.LogonDistrictName;
         if (gp.LogonUserGroup == 4) lea.school = gp.SchoolName;
         const std::string name = PrintJobName("Status", gp.FiscalYearText, gp.PeriodText, lea);
-        const report::PrintOutcome job = report::printDocument(
-            statusDocument(txtStatus->Text(), QString::fromStdString(name)), false);
+        report::PrintOutcome job;
+        {
+            // The wait shows as a print run's does.
+            PrintWaitNotice wait("Printing Status");
+            job = report::printDocument(
+                statusDocument(txtStatus->Text(), QString::fromStdString(name)), false);
+        }
         const QString notice = report::printNotice(job, QStringLiteral("status"));
         if (notice.isEmpty()) return;
         // A printer's refusal, or a PDF that could not be written, said in words.

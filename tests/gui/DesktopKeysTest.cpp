@@ -210,5 +210,48 @@ TEST_F(DesktopKeys, NewUserOpensAtTheContactNameHoweverItWasLeft) {
     }
 }
 
+// A window manager that does not focus a window when it appears (openbox's focusNew off, as
+// focus-stealing prevention leaves it): the report preview Ctrl+P opens over the screen takes the
+// focus only as the program itself asks for it, and the figures struck right behind Ctrl+P, typed
+// for the preview, reach it once it has the focus or are dropped with a beep: never the screen's
+// box beneath. (A window left without the focus for good: TypeAheadTest's refused rows.)
+TEST_F(DesktopKeys, FiguresTypedForAWindowTheWindowManagerDoesNotFocusNeverReachItsOpener) {
+    ASSERT_TRUE(desktop_.declineNewWindows()) << "the window manager did not start anew";
+    const Walk& w = walkOf("School District Attendance");
+    const auto screen = openScreenPastNotices(w);
+    ASSERT_TRUE(screen);
+    const auto before = program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* f = s.focused(screen->id);
+        return f && f->decimals >= 0;
+    });
+    ASSERT_TRUE(before) << "no box has the focus";
+    // A row stored, which the preview shows.
+    desktop_.type("5", 5);
+    desktop_.key("ctrl+s", 5);
+    ASSERT_TRUE(waitFor([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }))
+        << "the save stored nothing";
+    const auto saved = program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* f = s.focused(screen->id);
+        return f && f->decimals >= 0 && !f->text.isEmpty();
+    });
+    ASSERT_TRUE(saved);
+    const Control box = *saved->focused(screen->id);
+    const size_t journaled = program_.journal().size();
+    desktop_.key("ctrl+p 1 2", 5);
+    const auto preview = otherWindow(QString::fromLatin1(w.screen), screen->id);
+    ASSERT_TRUE(preview) << "Ctrl+P opened no preview";
+    const auto beeped = [&] {
+        const std::vector<Box> lines = program_.journal();
+        return std::any_of(lines.begin() + long(journaled), lines.end(),
+                           [](const Box& b) { return b.kind == "beep"; });
+    };
+    ASSERT_TRUE(waitFor([&] { return beeped() || desktop_.activeWindow() == preview->id; }))
+        << "the figures neither reached the preview nor were dropped";
+    const auto after = program_.snapshot();
+    ASSERT_TRUE(after && after->control(screen->id, box.name));
+    EXPECT_EQ(after->control(screen->id, box.name)->text, box.text)
+        << "the figures typed for the preview reached the screen beneath";
+}
+
 }  // namespace
 }  // namespace gui

@@ -465,6 +465,29 @@ QString DesktopWalk::figureFor(size_t n, int decimals) {
     return text;
 }
 
+std::vector<DesktopWalk::Stop> DesktopWalk::boxesByTab(qulonglong window, size_t count) {
+    std::vector<Stop> boxes;
+    auto s =
+        program_.waitForSnapshot([&](const Snapshot& x) { return x.focused(window) != nullptr; });
+    while (s && boxes.size() < count) {
+        const Control* c = s->focused(window);
+        if (c->decimals < 0) {
+            ADD_FAILURE() << "Tab went from box to " << c->name.toStdString();
+            return {};
+        }
+        boxes.push_back(
+            {c->name, c->className, c->decimals, {}, figureFor(boxes.size(), c->decimals)});
+        if (boxes.size() < count) s = program_.keyMovingFocus(window, "Tab", c->name);
+    }
+    for (size_t i = boxes.size(); s && i > 1; --i)
+        s = program_.keyMovingFocus(window, "shift+Tab", boxes[i - 1].name);
+    if (!s || boxes.size() < count || s->focused(window)->name != boxes.front().name) {
+        ADD_FAILURE() << "Shift+Tab did not lead back over the " << boxes.size() << " boxes";
+        return {};
+    }
+    return boxes;
+}
+
 void DesktopWalk::typeStops(const std::vector<Stop>& stops, size_t from, size_t to, bool tabFirst) {
     QString text = tabFirst ? QStringLiteral("\t") : QString();
     for (size_t i = from; i < to; ++i) {

@@ -100,6 +100,10 @@ class DesktopWalk : public ::testing::Test {
     // thousand with its group separator; a whole figure within a year's days in a whole-number
     // box.
     static QString figureFor(size_t n, int decimals);
+    // The boxes Tab reaches from the one with the focus, `count` of them, each given its figure;
+    // then Shift+Tab, one at a time, leads back to the first (a failure names a stop that is no
+    // box).
+    std::vector<Stop> boxesByTab(qulonglong window, size_t count);
     // The figures typed, Tab between them (and past the other controls), at 5 ms a key.
     void typeStops(const std::vector<Stop>& stops, size_t from, size_t to, bool tabFirst);
     // Types every stop's figure with a save in the middle of the first page and typing on at

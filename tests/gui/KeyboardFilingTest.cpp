@@ -27,33 +27,7 @@ void PrintTo(const Filing& f, std::ostream* os) {
     *os << f.screen;
 }
 
-class KeyboardFiling : public DesktopWalk, public ::testing::WithParamInterface<Filing> {
-  protected:
-    // The boxes Tab reaches from the one with the focus, `count` of them, each given its figure;
-    // then Shift+Tab, one at a time, leads back to the first.
-    std::vector<Stop> boxesByTab(qulonglong window, size_t count) {
-        std::vector<Stop> boxes;
-        auto s = program_.waitForSnapshot(
-            [&](const Snapshot& x) { return x.focused(window) != nullptr; });
-        while (s && boxes.size() < count) {
-            const Control* c = s->focused(window);
-            if (c->decimals < 0) {
-                ADD_FAILURE() << "Tab went from box to " << c->name.toStdString();
-                return {};
-            }
-            boxes.push_back(
-                {c->name, c->className, c->decimals, {}, figureFor(boxes.size(), c->decimals)});
-            if (boxes.size() < count) s = program_.keyMovingFocus(window, "Tab", c->name);
-        }
-        for (size_t i = boxes.size(); s && i > 1; --i)
-            s = program_.keyMovingFocus(window, "shift+Tab", boxes[i - 1].name);
-        if (!s || boxes.size() < count || s->focused(window)->name != boxes.front().name) {
-            ADD_FAILURE() << "Shift+Tab did not lead back over the " << boxes.size() << " boxes";
-            return {};
-        }
-        return boxes;
-    }
-};
+class KeyboardFiling : public DesktopWalk, public ::testing::WithParamInterface<Filing> {};
 
 TEST_P(KeyboardFiling, TheQuestionByItsAccessKeyTheFiguresByTabAndEverySaveCheckPrintByKeys) {
     const Filing& f = GetParam();

@@ -543,14 +543,15 @@ const std::vector<Row>& dialogRows() {
          }},
         // The keys after the Return that closes the dialog are the screen's: Ctrl+S typed as
         // soon as the dialog is gone saves the row, and the screen goes on taking its shortcuts.
-        // A fault of this kind shows now and then: the screen is closed, its row deleted and the
-        // same done again, a few times over.
+        // A fault of this kind shows now and then: in the soak (ROLLWERK_SOAK_RUNS, set by the
+        // soak's own entry in tests/gui/CMakeLists.txt) the screen is closed, its row deleted and
+        // the same done again, that many times over; once in the unit run.
         {"AddNewThenThePicksReturnAndCtrlSAsSoonAsTheDialogIsGone",
          [](KeysReachTheirWindow& t) { return t.screenOpen(walkOf(kSupplemental)); }, "alt+a", "",
          "Down Tab Down Down Return", "", "", "Add New Record",
          [](KeysReachTheirWindow& t, const Window& beneath, const Snapshot&) {
              const Walk& w = walkOf(kSupplemental);
-             constexpr int kRuns = 15;
+             const int kRuns = std::max(1, qEnvironmentVariableIntValue("ROLLWERK_SOAK_RUNS"));
              std::optional<Window> screen = beneath;
              for (int run = 1; run <= kRuns; ++run) {
                  SCOPED_TRACE("run " + std::to_string(run) + " of " + std::to_string(kRuns));

@@ -3,7 +3,9 @@
 // test lets it go on. While the run waits, its notice says what it waits for and the clerk
 // strikes Escape and clicks on the main window and on the notice; once the job has printed, the
 // run's Status window shows with its whole account, the Escape dropped with one beep, never given
-// to it, and nothing the clicks were given on opened.
+// to it, and nothing the clicks were given on opened. A run that asks the clerk during its wait
+// (the county office's choice of report) shows its question uncovered and takes the keys typed to
+// it; Blank Certification's Status window survives an Escape struck during its wait.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,26 @@ class PrintWait : public DesktopWalk {
         size_t n = 0;
         for (size_t i = after; i < lines.size(); ++i) n += lines[i].kind == kind;
         return n;
+    }
+
+    // The window whose notice text (lblMsg) holds `part`, as the program shows it now (0: none).
+    static qulonglong noticeSaying(const Snapshot& s, const char* part) {
+        for (const Snapshot::Top& t : s.windows) {
+            const Control* text = s.control(t.id, "lblMsg");
+            if (text && text->text.contains(part, Qt::CaseInsensitive)) return t.id;
+        }
+        return 0;
+    }
+    // The run's Status window once it holds the run's whole account.
+    std::optional<Window> statusWithItsAccount() {
+        const auto status = desktop_.waitForWindow(QRegularExpression("^Status "));
+        if (!status) return std::nullopt;
+        const auto shown = program_.waitForSnapshot([&](const Snapshot& s) {
+            const Control* text = s.control(status->id, "txtStatus");
+            return text && text->text.contains("Print Operation Completed.");
+        });
+        if (!shown) return std::nullopt;
+        return status;
     }
 
     HeldPrinter printer_{program_};
@@ -91,6 +113,95 @@ TEST_F(PrintWait, ARunWaitingForItsJobSaysSoAndAfterAnEscapeAndClicksShowsItsWho
     desktop_.key("alt+e", 5);
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(status->id); }));
     EXPECT_TRUE(desktop_.waitActive(main_.id));
+}
+
+// The county office's run over its charter block grant screen asks which report to print while its
+// "Please Wait" is up: the choice shows uncovered, active, and takes the keys typed to it, by the
+// keys the clerk would strike (the choice printed, or Escape for none); the Status window after.
+TEST_F(PrintWait, ARunThatAsksItsChoiceOfReportShowsItUncoveredAndTakesItsKeys) {
+    struct Case {
+        const char* keys;
+        size_t jobs;  // the jobs the run gives the printer
+    };
+    const Case cases[] = {{"space alt+p", 1}, {"Escape", 0}};
+    const Walk& w = walkOf("County Office Charter School Block Grant Attendance");
+    ASSERT_TRUE(mainWithTheScreenMarked(w, "KindergartenElementary", "12"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const size_t journaled = program_.journal().size();
+        const size_t jobsBefore = printer_.scheduler().jobs().size();
+        ASSERT_TRUE(desktop_.waitActive(main_.id));
+        desktop_.key("alt+f p r", 5);
+        const auto choice = desktop_.waitForWindow(QRegularExpression("^Reports$"));
+        ASSERT_TRUE(choice) << "the run asks no choice of report";
+        ASSERT_TRUE(desktop_.waitActive(choice->id)) << "the choice is not the clerk's";
+        // Nothing of the program's covers it: the wait's notice stepped aside.
+        const auto uncovered = program_.waitForSnapshot([&](const Snapshot& s) {
+            return s.window(choice->id) && noticeSaying(s, "Printing Reports") == 0;
+        });
+        EXPECT_TRUE(uncovered) << "the wait's notice stands over the choice";
+        // Return, Space and Escape a moment after it shows (its journal line says so).
+        ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 0; }));
+        desktop_.key(c.keys, 5);
+        EXPECT_TRUE(waitFor([&] { return !desktop_.exists(choice->id); }))
+            << "the keys did not answer the choice";
+        if (c.jobs > 0) ASSERT_TRUE(printer_.release());
+        const auto status = statusWithItsAccount();
+        ASSERT_TRUE(status) << "no Status window with the run's account after the choice";
+        EXPECT_EQ(printer_.scheduler().jobs().size(), jobsBefore + c.jobs);
+        EXPECT_EQ(linesOf("beep", journaled), 0u);
+        desktop_.key("alt+e", 5);
+        EXPECT_TRUE(waitFor([&] { return !desktop_.exists(status->id); }));
+    }
+}
+
+// The Status window's own Print waits under the notice a run shows, and with the print system
+// frozen the notice says what it waits for; once it answers again the job prints and the Status
+// window is the clerk's again.
+TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoesNotAnswer) {
+    const Walk& w = walkOf(kScreen);
+    ASSERT_TRUE(mainWithTheScreenMarked(w, "ELEM_REGSCHL_KINDER", "10"));
+    ASSERT_TRUE(printer_.release());
+    const size_t journaled = program_.journal().size();
+    desktop_.key("alt+f p r", 5);
+    const auto status = statusWithItsAccount();
+    ASSERT_TRUE(status) << "no Status window after the run";
+    ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 0; }));
+    const size_t jobs = printer_.scheduler().jobs().size();
+    ASSERT_TRUE(printer_.scheduler().hold(true));
+    desktop_.key("alt+p", 5);
+    const auto printing = program_.waitForSnapshot(
+        [&](const Snapshot& s) { return noticeSaying(s, "Printing Status") != 0; });
+    const auto frozen = program_.waitForSnapshot(
+        [&](const Snapshot& s) { return noticeSaying(s, "Waiting for the print system") != 0; });
+    ASSERT_TRUE(printer_.scheduler().hold(false));
+    EXPECT_TRUE(printing) << "the Status window's Print shows no wait";
+    EXPECT_TRUE(frozen) << "the wait does not say it waits for the print system";
+    EXPECT_TRUE(waitFor([&] { return printer_.scheduler().jobs().size() == jobs + 1; }));
+    const auto back = program_.waitForSnapshot([&](const Snapshot& s) {
+        return noticeSaying(s, "print") == 0 && s.window(status->id) && s.window(status->id)->active;
+    });
+    EXPECT_TRUE(back) << "the Status window is not the clerk's again after its print";
+}
+
+// Blank Certification's letters wait for their job like any run: an Escape struck meanwhile is
+// dropped with one beep, and the run's Status window comes after and stays.
+TEST_F(PrintWait, BlankCertificationsStatusWindowOutlastsAnEscapeStruckDuringItsWait) {
+    const Walk& w = walkOf(kScreen);
+    ASSERT_TRUE(mainWithTheScreenMarked(w, "ELEM_REGSCHL_KINDER", "10"));
+    const size_t journaled = program_.journal().size();
+    desktop_.key("alt+f p k", 5);
+    const auto waiting = program_.waitForSnapshot(
+        [&](const Snapshot& s) { return noticeSaying(s, "print job") != 0; });
+    ASSERT_TRUE(waiting) << "no notice says the letters wait for their job";
+    desktop_.key("Escape", 5);
+    ASSERT_TRUE(printer_.release());
+    const auto status = statusWithItsAccount();
+    ASSERT_TRUE(status) << "no Status window after the letters";
+    ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 0; }));
+    ASSERT_TRUE(waitFor([&] { return linesOf("beep", journaled) > 0; }));
+    EXPECT_TRUE(desktop_.exists(status->id)) << "the Escape closed the Status window";
+    EXPECT_EQ(linesOf("beep", journaled), 1u);
 }
 
 }  // namespace

@@ -112,8 +112,32 @@ class WindowSystemKeys {
         QByteArray event;
         event.append(reinterpret_cast<const char*>(&key), sizeof key);
         event.append(reinterpret_cast<const char*>(&modifiers), sizeof modifiers);
-        const forms::focus::GivenKey given{&window, press, event};
+        const forms::focus::GivenKey given{&window, press, event, plain(press, key, modifiers)};
         if (!forms::focus::keyGiven(given)) deliver(window, given);
+    }
+
+    // As the X layer tells a plain key (forms/focus/TypeAhead.h, GivenKey).
+    static bool plain(bool press, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        if (!press) return key != Qt::Key_Alt && key != Qt::Key_Meta;
+        if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        if (key > Qt::Key_Space && key <= Qt::Key_ydiaeresis) return true;
+        switch (key) {
+            case Qt::Key_Backspace:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Delete:
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+                return true;
+            default:
+                return false;
+        }
     }
 
     static void deliver(QWidget& window, const forms::focus::GivenKey& given) {

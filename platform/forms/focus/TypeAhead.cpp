@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -100,7 +101,7 @@ class Queue : public QObject {
     void replaceSystem(KeySystem s) {
         system = std::move(s);
         keys_.clear();  // nothing held carries over to another window system
-        pending_ = false;
+        settled();
         inFlightTo_ = nullptr;
     }
     // The window system's clock.
@@ -118,13 +119,13 @@ class Queue : public QObject {
         h.heldAt = ++clock;
         // A key before it is still to act (the toolkit has it, or it goes to its window next):
         // whose this one is is decided once that one has acted.
-        if (pending_ || inFlightTo_ ||
+        if (!mayFollow(k) || inFlightTo_ ||
             (!keys_.empty() && (!keys_.back().decided || stateOf(keys_.back()) == State::Ready)))
             return hold(std::move(h));
         if (!decide(h)) return true;
         if (keys_.empty() && !h.next && h.owner == k.to && k.to &&
             (ready(k.to) || !takesHeldKeys(k.to))) {
-            passed();
+            passed(k.plain);
             return false;
         }
         return hold(std::move(h));
@@ -132,7 +133,7 @@ class Queue : public QObject {
 
     void back() {
         inFlightTo_ = nullptr;
-        passed();
+        passed(inFlightPlain_);
     }
     // The key given again did not come back by the window system's answer after it.
     void lost() {
@@ -144,7 +145,7 @@ class Queue : public QObject {
 
     void expect(QWidget* window) {
         std::erase_if(expected_, [](const Opening& o) { return !o.window; });
-        if (window->property(kRaisedOnItsOwn).toBool()) return;
+        if (asksTheClerk(window) || window->property(kRaisedOnItsOwn).toBool()) return;
         if (raisedScopes > 0 && !raisedTaken) {
             // Shown after a wait the program announced: only what is typed to it is its own.
             raisedTaken = true;
@@ -164,7 +165,8 @@ class Queue : public QObject {
     }
     // The window system's focus moved: the toolkit routes the keys anew.
     void focusMoved() {
-        pending_ = false;
+        // The screen reader's bridge gives back what it holds whatever the focus did.
+        if (!screenReaderListens()) settled();
         for (QWidget* w : QApplication::topLevelWidgets()) noteFocus(w);
         soon();
     }
@@ -196,7 +198,10 @@ class Queue : public QObject {
                 soon();
                 return false;
             case QEvent::Hide:
-                if (w && w->isWindow() && !event->spontaneous()) w->setProperty(kMappedMs, 0);
+                if (w && w->isWindow() && !event->spontaneous()) {
+                    w->setProperty(kMappedMs, 0);
+                    if (isAsking(w)) comeBackSoon();
+                }
                 [[fallthrough]];
             case QEvent::EnabledChange:
                 soon();
@@ -219,12 +224,19 @@ class Queue : public QObject {
 
     // A key at a window's own events has passed every filter of the whole program's (the screen
     // reader's bridge holds a key there and posts it to the window again once the screen reader
-    // has answered): the toolkit delivers the key it was given last, and the next may go on. A
-    // box refuses Return, Space and Escape struck before it could be read, however the key came.
+    // has answered): the toolkit delivers the oldest key it was given, and the next may go on. A
+    // box refuses Return, Space and Escape struck before it could be read, however the key came;
+    // a key the bridge gives back to a window a box has come over since is dropped (it was typed
+    // before the box showed).
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         delivered();
         QWidget* top = event->type() == QEvent::KeyPress ? widgetOf(watched) : nullptr;
+        if (top && !event->spontaneous() && beneathModal(top)) {
+            const QWidget* modal = QApplication::activeModalWidget();
+            drop(modal, stamp(modal, kShownAt), "given back beneath a window come since");
+            return true;
+        }
         return top && refusedByBox(top, static_cast<QKeyEvent*>(event)->key());
     }
 
@@ -309,8 +321,11 @@ class Queue : public QObject {
     // or it acted as a shortcut) or has had its turn to (two rounds of the event loop: a key it
     // drops, a release to a window beneath a modal one, is never seen); with a screen reader
     // listening, until the screen reader's bridge has had kWithTheScreenReaderMs to give it back.
-    void passed() {
-        pending_ = true;
+    // The bridge keeps the order of the keys it holds and gives each back to its window, whose
+    // focus then takes it: a plain key goes on at once behind plain keys it holds (mayFollow).
+    void passed(bool plain) {
+        ++withToolkit_;
+        if (!plain) mayChange_ = true;
         const quint64 pass = ++passes_;
         auto later = [this](std::function<void()> f) {
             QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
@@ -319,16 +334,29 @@ class Queue : public QObject {
     }
     // The key given to the toolkit as `pass` has had its two rounds without being seen.
     void notSeen(quint64 pass) {
-        if (!pending_ || passes_ != pass) return;
+        if (withToolkit_ == 0 || passes_ != pass) return;
         if (!screenReaderListens()) return focusMoved();
         qCDebug(lcKeys) << "a key is with the screen reader";
         QTimer::singleShot(kWithTheScreenReaderMs, this, [this, pass] {
-            if (passes_ == pass) delivered();
+            if (passes_ != pass) return;
+            settled();
+            focusMoved();
         });
     }
-    // The toolkit delivered the key it was given last: the next may go on.
+    // The toolkit delivered the oldest key it was given: the next may go on.
     void delivered() {
-        if (pending_) focusMoved();
+        if (withToolkit_ == 0) return;
+        if (--withToolkit_ == 0) mayChange_ = false;
+        focusMoved();
+    }
+    void settled() {
+        withToolkit_ = 0;
+        mayChange_ = false;
+    }
+    // Whether `k` may go to the toolkit now: when it has delivered every key it was given; with a
+    // screen reader listening, a plain key also behind plain keys the bridge still holds.
+    bool mayFollow(const GivenKey& k) const {
+        return withToolkit_ == 0 || (k.plain && !mayChange_ && screenReaderListens());
     }
 
     bool screenReaderListens() const {
@@ -427,7 +455,7 @@ class Queue : public QObject {
         const bool underModal = beneath(to, modal) || (!to && modal);
         if (underModal && isBox(modal)) {
             // Typed before the box showed: it takes only keys typed to it.
-            drop(modal, stamp(modal, kShownAt), "typed beneath a box");
+            drop(modal, stamp(modal, kShownAt), "typed beneath a box", h.key.press);
             return false;
         }
         // A box takes the keys typed to it, whatever notice is up.
@@ -470,6 +498,60 @@ class Queue : public QObject {
         return State::Coming;
     }
 
+    // A wait is announced: a notice is up, or one the program still shows stepped aside.
+    bool waitAnnounced() {
+        std::erase_if(aside_, [](const QPointer<QWidget>& n) {
+            const auto* form = qobject_cast<const Form*>(n.data());
+            return !form || !form->Loaded() || form->isVisible();
+        });
+        return noticeShown() || !aside_.empty();
+    }
+    bool isAsking(const QWidget* w) const {
+        return std::find(askers_.begin(), askers_.end(), w) != askers_.end();
+    }
+    bool askerUp() {
+        std::erase_if(askers_, [](const QPointer<QWidget>& a) { return !a || !a->isVisible(); });
+        return !askers_.empty();
+    }
+    // A window of the program opened or shown while a wait is announced asks the clerk (a print
+    // run's choice of report, a box): it is raised on its own, what was typed during the wait
+    // dropped with a beep, and the notice steps aside for it. One opened before the wait began
+    // (a window whose load announces one) is not.
+    bool asksTheClerk(QWidget* w) {
+        if (isAsking(w)) return true;
+        if (isNotice(w) || isExpected(w) || !qobject_cast<QDialog*>(w) || !waitAnnounced())
+            return false;
+        std::erase_if(askers_, [](const QPointer<QWidget>& a) { return !a; });
+        askers_.emplace_back(w);
+        w->setProperty(kRaisedOnItsOwn, true);
+        connect(w, &QObject::destroyed, this, [this] { comeBackSoon(); });
+        return true;
+    }
+    // The notices up go aside while a window asks the clerk: nothing covers what it asks.
+    void stepAside() {
+        if (!askerUp()) return;
+        for (QWidget* n : QApplication::topLevelWidgets()) {
+            if (!n->isVisible() || !isNotice(n) || !qobject_cast<Form*>(n)) continue;
+            qCDebug(lcKeys) << "the notice steps aside for a window that asks the clerk";
+            aside_.emplace_back(n);
+            n->hide();
+        }
+    }
+    // Once no window asks the clerk any more, the notices the program still shows come back.
+    void comeBackSoon() {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (askerUp() || !waitAnnounced()) return;
+                const std::vector<QPointer<QWidget>> back = std::exchange(aside_, {});
+                for (const QPointer<QWidget>& n : back) {
+                    n->show();
+                    n->raise();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
     bool hold(Held h) {
         qCDebug(lcKeys) << "held a key typed to" << h.key.to;
         keys_.push_back(std::move(h));
@@ -477,9 +559,11 @@ class Queue : public QObject {
         return true;
     }
 
-    // One beep for the keys dropped for one window as it showed last, or beneath one box.
-    void drop(const QWidget* about, quint64 shown, const char* why) {
-        qCDebug(lcKeys) << "dropped a key:" << why;
+    // One beep for the keys dropped for one window as it showed last, or beneath one box; none
+    // for a release alone (the key was struck before, its press given on or beeped for).
+    void drop(const QWidget* about, quint64 shown, const char* why, bool press = true) {
+        qCDebug(lcKeys) << "dropped a key:" << why << (press ? "" : "(a release)");
+        if (!press) return;
         if (about && about == beepedFor_ && shown == beepedAt_) return;
         beepedFor_ = about;
         beepedAt_ = shown;
@@ -489,7 +573,9 @@ class Queue : public QObject {
     // The table: what becomes of each key held; the first ready one is given again.
     void deliver() {
         scheduled_ = false;
-        if (inFlightTo_ || pending_ || inputHeldOff > 0 || !system.giveAgain) return;
+        if (inFlightTo_ || (withToolkit_ > 0 && (mayChange_ || !screenReaderListens())) ||
+            inputHeldOff > 0 || !system.giveAgain)
+            return;
         for (auto it = keys_.begin(); it != keys_.end();) {
             Held& h = *it;
             if (!h.decided && !decide(h)) {
@@ -499,11 +585,13 @@ class Queue : public QObject {
             const State state = stateOf(h);
             switch (state) {
                 case State::Ready: {
+                    if (!mayFollow(h.key)) return;
                     QWidget* to = h.next ? activeWindow() : h.owner.data();
                     const GivenKey k = std::move(h.key);
                     keys_.erase(it);
                     qCDebug(lcKeys) << "given again to" << to;
                     inFlightTo_ = to;
+                    inFlightPlain_ = k.plain;
                     system.giveAgain(*to, k);
                     return;
                 }
@@ -513,7 +601,7 @@ class Queue : public QObject {
                 case State::Never:
                 case State::Left:
                     drop(h.ownerId, h.owner ? stamp(h.owner, kShownAt) : 0,
-                         "its window is not there");
+                         "its window is not there", h.key.press);
                     it = keys_.erase(it);
                     break;
                 case State::Covered: {
@@ -521,7 +609,7 @@ class Queue : public QObject {
                     QWidget* over = boxShownAt_ > h.heldAt && lastBox_
                                         ? lastBox_.data()
                                         : QApplication::activeModalWidget();
-                    drop(over, stamp(over, kShownAt), "a window came over its own");
+                    drop(over, stamp(over, kShownAt), "a window came over its own", h.key.press);
                     it = keys_.erase(it);
                     break;
                 }
@@ -529,9 +617,10 @@ class Queue : public QObject {
                     own(h, nullptr);
                     break;
                 case State::Refused:
+                    // Typed for that window: never another's.
                     drop(h.ownerId, stamp(h.owner, kShownAt),
-                         "the window manager keeps it inactive");
-                    own(h, nullptr);
+                         "the window manager keeps it inactive", h.key.press);
+                    it = keys_.erase(it);
                     break;
             }
         }
@@ -544,6 +633,13 @@ class Queue : public QObject {
             handle->installEventFilter(this);
             connect(handle, &QWindow::visibleChanged, this, &Queue::visibilityChanged,
                     Qt::UniqueConnection);
+        }
+        if (isNotice(w)) {
+            // Shown again while a window asks the clerk: it stays aside.
+            if (askerUp())
+                QMetaObject::invokeMethod(this, [this] { stepAside(); }, Qt::QueuedConnection);
+        } else if (asksTheClerk(w)) {
+            stepAside();
         }
         if (raisedScopes > 0 && !raisedTaken && !isNotice(w) && !isBox(w)) {
             raisedTaken = true;
@@ -581,13 +677,17 @@ class Queue : public QObject {
 
     std::deque<Held> keys_;
     std::vector<Opening> expected_;
+    std::vector<QPointer<QWidget>> askers_;  // windows that ask the clerk during a wait
+    std::vector<QPointer<QWidget>> aside_;   // the notices stepped aside for them
     quint64 boxShownAt_ = 0;
     QPointer<QWidget> lastBox_;
     QPointer<QAbstractButton> clicking_;  // the button clicked by its access key last
     const QWidget* beepedFor_ = nullptr;  // compared, never used: it may be gone
     quint64 beepedAt_ = 0;
     QTimer lookAgain_;       // a wait on the clock
-    bool pending_ = false;   // a key the toolkit was given and has not delivered yet
+    int withToolkit_ = 0;    // keys the toolkit was given and has not delivered yet
+    bool mayChange_ = false;  // one of them is not plain (GivenKey)
+    bool inFlightPlain_ = false;
     quint64 passes_ = 0;     // the keys given to the toolkit
     // The window of a key given again and not back yet (null once it is back or its window went).
     QPointer<QWidget> inFlightTo_;

@@ -33,8 +33,8 @@
 //   covered  a modal window is over it, or a box has shown since the key    dropped, one beep
 //            was held
 //   gone     hidden or deleted after it showed                              the next window's
-//   refused  shown, and the window manager will not activate it: it marks   the next window's,
-//            it as demanding attention, or leaves it without the focus for  one beep
+//   refused  shown, and the window manager will not activate it: it marks   dropped, one beep
+//            it as demanding attention, or leaves it without the focus for
 //            kRefusedAfterMs after it was mapped
 // A key owned by the window being opened is the new window's once a key or click given to that
 // window opens another: the keys typed after the key that opens a window reach that window,
@@ -43,9 +43,11 @@
 // reached its window past every filter of the program's, or acted as a shortcut): a key that
 // opens a window hands the keys typed after it to that window. While a screen reader listens,
 // the toolkit's bridge to it holds each key until the screen reader answers and then gives it to
-// its window, after a shortcut typed behind it has acted; so one key at a time goes to the
-// toolkit, the next once the one before has reached its window, or a bounded time after (a key
-// the screen reader keeps for itself never does). Nothing is held for good: a key waits
+// its window (whose focus takes it then), in the order it was given them, after a shortcut typed
+// behind it has acted; so a plain key (GivenKey) goes to the toolkit at once behind plain keys the
+// bridge holds, keeping pace with the clerk, and any other key once the keys before it have
+// reached their window, or a bounded time after (a key the screen reader keeps for itself never
+// does). A key the bridge gives back to a window a box has come over since is dropped, one beep. Nothing is held for good: a key waits
 // only for a window that is coming, a window comes for kRefusedAfterMs at most once it is mapped,
 // and a key given again whose echo is not back by the window system's answer to a request sent
 // after it (one round trip) is dropped with one beep.
@@ -55,7 +57,10 @@
 // one beep per box).
 // A window the program shows right after a wait it announced (a print run's Status window after
 // the run followed its print jobs: RaisedOnItsOwn) counts as a box: what was typed during the wait
-// is dropped with one beep, never given to it.
+// is dropped with one beep, never given to it. So does a window the program opens or shows while a
+// wait's notice is up (it asks the clerk: a print run's choice of report, a box): the notice steps
+// aside (is hidden) while such a window is up, and comes back after it if the program still
+// shows it. A release is dropped without a beep: its key was struck before, given or beeped for.
 // The logging category "rollwerk.keys" traces what is held, given again and dropped.
 
 #include <QByteArray>
@@ -70,10 +75,14 @@ namespace forms::focus {
 
 // A key as the window system gives it: the top-level window it was given to (nullptr: one the
 // program does not have), press or release, and the window system's own event.
+// `plain`: it neither acts as a shortcut nor changes which window takes the keys (a character but
+// a space, Tab, an arrow, Backspace, Delete, Home, End, Shift or Ctrl alone, with no Ctrl, Alt or
+// logo key held; a release but Alt's or the logo key's).
 struct GivenKey {
     QPointer<QWidget> to;
     bool press = true;
     QByteArray event;
+    bool plain = false;
 };
 
 // The window system beneath the queue: X11Input on X, a test elsewhere.

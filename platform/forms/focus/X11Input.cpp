@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "forms/focus/TypeAhead.h"
 #include "forms/focus/WindowEvents.h"
@@ -54,6 +55,7 @@ class Reader : public QAbstractNativeEventFilter {
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         netWmState_ = atom(connection, "_NET_WM_STATE");
         demandsAttention_ = atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
+        readMapping();
         xcb_flush(connection);
     }
 
@@ -73,7 +75,8 @@ class Reader : public QAbstractNativeEventFilter {
                     return false;
                 }
                 return keyGiven({widgetOf(key->event), kind == XCB_KEY_PRESS,
-                                 QByteArray(reinterpret_cast<const char*>(key), sizeof *key)});
+                                 QByteArray(reinterpret_cast<const char*>(key), sizeof *key),
+                                 plain(*key, kind == XCB_KEY_PRESS)});
             }
             case XCB_CLIENT_MESSAGE: {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
@@ -84,6 +87,9 @@ class Reader : public QAbstractNativeEventFilter {
                 }
                 return true;
             }
+            case XCB_MAPPING_NOTIFY:
+                readMapping();
+                return false;
             case XCB_PROPERTY_NOTIFY: {
                 const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
                 if (p->atom == netWmState_ && widgetOf(p->window)) {
@@ -179,6 +185,53 @@ class Reader : public QAbstractNativeEventFilter {
         xcb_flush(connection_);
     }
 
+    // The first keysym of each keycode: another layout's keysyms of a key are of the same kind
+    // (characters, or the keys that edit and move).
+    void readMapping() {
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        firstKeycode_ = setup->min_keycode;
+        const uint8_t count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+            connection_, xcb_get_keyboard_mapping(connection_, firstKeycode_, count), nullptr);
+        keysyms_.clear();
+        if (reply && reply->keysyms_per_keycode > 0) {
+            const xcb_keysym_t* all = xcb_get_keyboard_mapping_keysyms(reply);
+            for (int i = 0; i < count; ++i) keysyms_.push_back(all[i * reply->keysyms_per_keycode]);
+        }
+        std::free(reply);
+    }
+    // A plain key (GivenKey): by its keysym, and by the modifiers held.
+    bool plain(const xcb_key_press_event_t& key, bool press) const {
+        const size_t at = size_t(key.detail) - firstKeycode_;
+        if (key.detail < firstKeycode_ || at >= keysyms_.size()) return false;
+        const xcb_keysym_t sym = keysyms_[at];
+        const bool altOrLogo = (sym >= 0xffe7 && sym <= 0xffee);  // Meta, Alt, Super, Hyper
+        if (!press) return !altOrLogo;
+        if (key.state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4)) return false;
+        if (sym > 0x20 && sym < 0xff00) return true;  // a character (Latin-1, other scripts)
+        if (sym >= 0x1000000) return true;            // a character by its Unicode number
+        switch (sym) {
+            case 0xff08:  // BackSpace
+            case 0xff09:  // Tab
+            case 0xfe20:  // ISO_Left_Tab (Shift+Tab)
+            case 0xff50:  // Home
+            case 0xff51:  // Left
+            case 0xff52:  // Up
+            case 0xff53:  // Right
+            case 0xff54:  // Down
+            case 0xff57:  // End
+            case 0xffff:  // Delete
+            case 0xffe1:  // Shift_L
+            case 0xffe2:  // Shift_R
+            case 0xffe3:  // Control_L
+            case 0xffe4:  // Control_R
+                return true;
+            default:
+                // The keypad's figures and signs (with NumLock off, its moves), not its Enter.
+                return sym >= 0xff95 && sym <= 0xffb9;
+        }
+    }
+
     // The window manager's state of `window` holds "demands attention" (asked at once: it
     // changes seldom).
     bool demandsAttention(xcb_window_t window) {
@@ -206,6 +259,8 @@ class Reader : public QAbstractNativeEventFilter {
     QSet<xcb_window_t> attention_;  // the program's windows demanding attention
     xcb_window_t handingTo_ = 0;    // a hand-over under way: the focus's coming in held back
     std::optional<xcb_focus_in_event_t> withheld_;  // the focus's coming in held back
+    uint8_t firstKeycode_ = 8;
+    std::vector<xcb_keysym_t> keysyms_;  // of each keycode from firstKeycode_
 };
 
 Reader*& reader() {

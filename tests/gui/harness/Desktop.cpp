@@ -348,6 +348,28 @@ const GridRow* Snapshot::row(qulonglong window, const QString& grid, const QStri
     return nullptr;
 }
 
+bool Desktop::declineNewWindows() {
+    QFile system(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+    if (!system.open(QIODevice::ReadOnly)) return false;
+    QString rc = QString::fromUtf8(system.readAll());
+    if (!rc.contains(QLatin1String("<focusNew>yes</focusNew>"))) return false;
+    rc.replace(QLatin1String("<focusNew>yes</focusNew>"), QLatin1String("<focusNew>no</focusNew>"));
+    const QString dir = home_.filePath(QStringLiteral(".config/openbox"));
+    QDir().mkpath(dir);
+    QFile mine(dir + QStringLiteral("/rc.xml"));
+    if (!mine.open(QIODevice::WriteOnly) || mine.write(rc.toUtf8()) < 0) return false;
+    mine.close();
+    endProcess(wm_);
+    // Its announcement gone with it (the next one may name a window of the same id).
+    run("xprop", {"-root", "-remove", "_NET_SUPPORTING_WM_CHECK"});
+    wm_.start(QStringLiteral("openbox"), {"--sm-disable"});
+    if (!wm_.waitForStarted(10000)) return false;
+    // Up once it has announced itself anew on the root window.
+    return waitFor([&] {
+        return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+    });
+}
+
 bool Desktop::holdWindowManager(bool held) const {
     const qint64 pid = wm_.processId();
     return pid > 0 && ::kill(static_cast<pid_t>(pid), held ? SIGSTOP : SIGCONT) == 0;

@@ -115,6 +115,10 @@ class Desktop {
     // A window manager slow to answer (a busy machine): while held it does nothing, so that a
     // window that closes leaves the X focus on no window of the program until it is let go.
     bool holdWindowManager(bool held) const;
+    // The window manager started anew declining to focus a window when it appears (openbox's
+    // focusNew off, as focus-stealing prevention does): a window the program maps stays
+    // without the focus until the clerk or the program moves it there. Before the program starts.
+    bool declineNewWindows();
 
   private:
     QTemporaryDir home_;

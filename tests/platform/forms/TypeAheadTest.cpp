@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -212,16 +213,16 @@ const std::vector<Row>& rows() {
          "",
          {"", "", 0, 1, "5"}},
         // refused: shown, and the window manager leaves the activation on the opener, marking the
-        // window as demanding attention: the keys typed while it loaded go to the opener, with
-        // one beep.
-        {"KeysForAWindowTheWindowManagerMarksAsDemandingAttentionGoToTheActiveWindow",
+        // window as demanding attention: the keys typed while it loaded were typed for it, and
+        // are dropped with one beep, never given to the opener.
+        {"KeysForAWindowTheWindowManagerMarksAsDemandingAttentionAreDropped",
          [](Fixture& f) { f.refusedWhileTyping(true); },
          "",
-         {"12", "", 0, 1}},
+         {"", "", 0, 1}},
         // refused: shown and left without the focus, unmarked: they wait two seconds of the
-        // window system's clock after it was mapped, not one moment less, and then go to the
-        // opener, with one beep.
-        {"KeysForAWindowLeftWithoutTheFocusGoToTheActiveWindowTwoSecondsAfterItShowed",
+        // window system's clock after it was mapped, not one moment less, and are then dropped
+        // with one beep, never given to the opener.
+        {"KeysForAWindowLeftWithoutTheFocusAreDroppedTwoSecondsAfterItShowed",
          [](Fixture& f) {
              f.refusedWhileTyping(false);
              f.keys.advance(focus::kRefusedAfterMs - 1);
@@ -230,7 +231,7 @@ const std::vector<Row>& rows() {
              f.keys.advance(1);
          },
          "",
-         {"12", "", 0, 1}},
+         {"", "", 0, 1}},
         // A key given again whose echo never comes (the window's id gone at the window system)
         // is dropped with one beep, and the next keys go on.
         {"AKeyGivenAgainThatNeverComesBackIsDroppedAndTheNextGoOn",
@@ -432,6 +433,42 @@ TEST(TypeAheadSpell, KeysTypedDuringABusySpellOrItsNoticeReachTheWindowAfterIt) 
     EXPECT_EQ(w.presenter.beeps, 0);
 }
 
+// A window the program shows while a wait's notice is up asks the clerk (a print run's choice of
+// report): the notice steps aside while it is up, what was typed during the wait is dropped with
+// one beep, the keys typed to it once it shows are its own, and the notice comes back after it,
+// the wait going on.
+TEST(TypeAheadWait, AWindowThatAsksDuringAWaitTakesOnlyItsOwnKeysAndTheNoticeStepsAsideForIt) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    w.form.box->SetFocus();
+    Form notice;
+    notice.setAttribute(Qt::WA_ShowWithoutActivating);
+    notice.setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    notice.Load();
+    notice.show();
+    w.keys.type(w.form, "3");
+    QApplication::processEvents();
+    BoxForm asks;
+    bool uncovered = false;
+    QTimer::singleShot(0, [&] {
+        if (!activeNow(&asks)) {
+            asks.Unload();
+            return;
+        }
+        uncovered = !notice.isVisible();
+        w.keys.type(asks, "45");
+        rwtest::waitFor([&] { return asks.box->text() == "45"; });
+        asks.Unload();
+    });
+    asks.Show(vbModal);
+    EXPECT_TRUE(uncovered) << "the notice stood over the window that asks";
+    EXPECT_EQ(asks.box->text(), "45");
+    EXPECT_TRUE(rwtest::waitFor([&] { return notice.isVisible(); }))
+        << "the notice did not come back once the window had closed";
+    EXPECT_EQ(w.form.box->text(), "") << "a key typed during the wait reached the window beneath";
+    EXPECT_EQ(w.presenter.beeps, 1);
+}
+
 // The toolkit's bridge to a screen reader holds each key the window system gives a window while
 // it asks the screen reader whether it takes the key, and posts a copy to that window on the answer
 // (or on no answer in time); a key the toolkit takes as a shortcut it never sees, so one typed after
@@ -449,6 +486,7 @@ class ScreenReaderBridge : public QObject {
         keys_.screenReaderListens(false);
     }
     int held = 0;
+    int most = 0;  // the most keys it held at once
 
   protected:
     bool eventFilter(QObject* target, QEvent* event) override {
@@ -461,7 +499,9 @@ class ScreenReaderBridge : public QObject {
         auto* copy = new QKeyEvent(k->type(), k->key(), k->modifiers(), k->nativeScanCode(),
                                    k->nativeVirtualKey(), k->nativeModifiers(), k->text(),
                                    k->isAutoRepeat(), k->count());
-        QTimer::singleShot(20, this, [to = QPointer<QObject>(target), copy] {
+        most = std::max(most, ++holding_);
+        QTimer::singleShot(20, this, [this, to = QPointer<QObject>(target), copy] {
+            --holding_;
             if (to)
                 QCoreApplication::postEvent(to, copy);
             else
@@ -473,11 +513,12 @@ class ScreenReaderBridge : public QObject {
   private:
     rwtest::WindowSystemKeys& keys_;
     std::set<int> taken_;
+    int holding_ = 0;
 };
 
-// With a screen reader listening, a key waits until the one before it has reached its window: the
-// digits and then a command's key act in the order typed; a key the screen reader takes for
-// itself holds the next ones back a bounded time only.
+// With a screen reader listening, the digits go to its bridge as they are typed, and a command's
+// key behind them waits until they have reached their window: they act in the order typed; a key
+// the screen reader takes for itself holds the next ones back a bounded time only.
 TEST(TypeAheadScreenReader, KeysActInTheOrderTypedWhileTheScreenReaderHoldsEachAMoment) {
     Window w;
     ASSERT_TRUE(activate(&w.form));
@@ -490,17 +531,21 @@ TEST(TypeAheadScreenReader, KeysActInTheOrderTypedWhileTheScreenReaderHoldsEachA
     QObject::connect(&command, &QAction::triggered, [&] { atCommand = w.form.box->text(); });
     {
         ScreenReaderBridge bridge(w.keys);
-        w.keys.type(w.form, "12");
+        w.keys.type(w.form, "12345678");
         w.keys.key(w.form, Qt::Key_K, Qt::ControlModifier);
         ASSERT_TRUE(
             rwtest::waitFor([&] { return atCommand != "(not run)" && heldKeyCount() == 0; }));
-        EXPECT_EQ(atCommand, "12") << "the command's key acted before the digits typed ahead of it";
+        EXPECT_EQ(atCommand, "12345678")
+            << "the command's key acted before the digits typed ahead of it";
         EXPECT_GT(bridge.held, 0) << "the screen reader saw no key";
+        // The digits' presses and releases went to the bridge as they came, not one per answer
+        // of the screen reader.
+        EXPECT_EQ(bridge.most, 16) << "the digits waited for the screen reader";
     }
     {
         ScreenReaderBridge bridge(w.keys, {Qt::Key_3});
         w.keys.type(w.form, "34");
-        EXPECT_TRUE(rwtest::waitFor([&] { return w.form.box->text() == "124"; }))
+        EXPECT_TRUE(rwtest::waitFor([&] { return w.form.box->text() == "123456784"; }))
             << "the box holds \"" << w.form.box->text().toStdString() << "\"";
     }
     EXPECT_EQ(w.presenter.beeps, 0);
