@@ -2,11 +2,13 @@
 
 #include "app/data/clsGlobalParam.h"
 #include "app/data/modValidationCalculation.h"
+#include "app/print/EntryPrint.h"
 #include "app/print/PrintState.h"
 #include "app/print/SmallSchoolPrints.h"
 #include "app/print/modMain.h"
 #include "app/print/rptErrorLog.h"
 #include "app/screens/common/ScreenPrint.h"
+#include "report/Printing.h"
 #include "vb/Strings.h"
 
 namespace app {
@@ -37,6 +39,9 @@ void InstallPrintServices() {
         std::string table = formName;
         mPrintForm(gp, table, flag);
     });
+    // A print from a report's preview waits under the notice a print run shows.
+    report::setDialogPrintWait(
+        [] { return std::make_shared<PrintWaitNotice>("Printing Report"); });
 }
 
 }  // namespace app

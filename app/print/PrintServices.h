@@ -1,7 +1,8 @@
 #pragma once
 // What the print side puts in place when the program starts: the edit check shows its findings
 // on the error-log report, and the entry screens' Print command prints through mPrintForm (the
-// necessary small school screens through their district's summary).
+// necessary small school screens through their district's summary); a print from a report's
+// preview waits under the program's notice as a print run does.
 
 namespace app {
 

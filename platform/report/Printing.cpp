@@ -516,6 +516,23 @@ QString writePdfFile(const Document& doc, const QString& path) {
     return writeWholeFrom(path, [&](QIODevice& out) { return writePdf(doc, out, false); });
 }
 
+namespace {
+
+std::function<std::shared_ptr<void>()>& dialogPrintWait() {
+    static std::function<std::shared_ptr<void>()> wait;
+    return wait;
+}
+
+std::shared_ptr<void> dialogPrintWaits() {
+    return dialogPrintWait() ? dialogPrintWait()() : nullptr;
+}
+
+}  // namespace
+
+void setDialogPrintWait(std::function<std::shared_ptr<void>()> wait) {
+    dialogPrintWait() = std::move(wait);
+}
+
 PrintOutcome printDocument(const Document& doc, bool showDialog) {
     using printsystem::Session;
     // A print of its own follows its job within its wait; a run's prints leave theirs to the run.
@@ -560,8 +577,10 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
         return outcomeOf(doc, a.o, a.x, follow);
     }
 
+    std::shared_ptr<void> wait = dialogPrintWaits();
     const printsystem::Printers system = inBusySpell([&] { return session.printers(); });
     noteWait(session);
+    wait.reset();
     QString printer = pickPrinter(system, chosen, o);
     if (printer.isEmpty()) return save(doc, o, nullptr);
     // The dialog opens on the job's printer with Printer Setup's options; what the user
@@ -577,6 +596,7 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
         printer = chooser.printerName();
     options = win::JobOptionsOf(chooser);
     o.printer = printer;
+    wait = dialogPrintWaits();
     const std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc, options.reverse);
     if (!pdf || !pdf->seek(0)) return failed(o, QStringLiteral("the pages could not be made"));
     printsystem::Job job = jobOf(doc, printer, options);

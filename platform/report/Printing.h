@@ -35,6 +35,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QIODevice;
 class QPdfWriter;
@@ -86,6 +87,11 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes);
 // and the job options for this job, opening on Printer Setup's (only when there is a printer
 // to pick).
 PrintOutcome printDocument(const Document& document, bool showDialog);
+
+// The program's wait for a print the clerk asks with the print dialog (a report's preview): while
+// what it returns lives, the print system is being asked, before the dialog and for the job after
+// it, and the program shows its wait (never over the dialog). Set once at start-up; unset, none.
+void setDialogPrintWait(std::function<std::shared_ptr<void>()> wait);
 
 // The prints of one command (a report run, the reports of one screen): while one lives, a print
 // system that stopped answering one of its jobs (its wait ran out) is not asked again by the

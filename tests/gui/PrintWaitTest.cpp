@@ -5,7 +5,8 @@
 // run's Status window shows with its whole account, the Escape dropped with one beep, never given
 // to it, and nothing the clicks were given on opened. A run that asks the clerk during its wait
 // (the county office's choice of report) shows its question uncovered and takes the keys typed to
-// it; Blank Certification's Status window survives an Escape struck during its wait.
+// it; Blank Certification's Status window survives an Escape struck during its wait. The Status
+// window's Print and a report preview's wait under the same notice.
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,64 @@ TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoes
         return noticeSaying(s, "print") == 0 && s.window(status->id) && s.window(status->id)->active;
     });
     EXPECT_TRUE(back) << "the Status window is not the clerk's again after its print";
+}
+
+// A print from a report's preview waits under the notice a run shows, and with the print system
+// frozen the notice says what it waits for; the print dialog between is never under it; a click
+// on the preview's Close during the wait for the job is not lost, and acts only once the print is
+// over: the job printed, then the preview closed.
+TEST_F(PrintWait, APreviewsPrintShowsItsWaitAndAClickDuringItActsAfterThePrint) {
+    const Walk& w = walkOf(kScreen);
+    const auto screen = openScreenPastNotices(w);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* f = s.focused(screen->id);
+        return f && f->decimals >= 0;
+    })) << "no box has the focus";
+    // A row stored, which the preview shows.
+    desktop_.type("5", 5);
+    desktop_.key("ctrl+s", 5);
+    ASSERT_TRUE(waitFor([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
+    desktop_.key("ctrl+p", 5);
+    std::optional<Window> preview;
+    ASSERT_TRUE(waitFor([&] { return (preview = windowBeside(*screen, w)).has_value(); }))
+        << "no print preview";
+    ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+    const size_t jobs = printer_.scheduler().jobs().size();
+
+    ASSERT_TRUE(printer_.scheduler().hold(true));
+    desktop_.key("ctrl+p", 5);
+    const auto printing = program_.waitForSnapshot(
+        [&](const Snapshot& s) { return noticeSaying(s, "Printing Report") != 0; });
+    const auto frozen = program_.waitForSnapshot(
+        [&](const Snapshot& s) { return noticeSaying(s, "Waiting for the print system") != 0; });
+    ASSERT_TRUE(printer_.scheduler().hold(false));
+    EXPECT_TRUE(printing) << "the preview's print shows no wait";
+    EXPECT_TRUE(frozen) << "the wait does not say it waits for the print system";
+
+    const auto dialog = desktop_.waitForWindow(QRegularExpression("^Print$"));
+    ASSERT_TRUE(dialog) << "no print dialog";
+    ASSERT_TRUE(desktop_.waitActive(dialog->id));
+    const auto uncovered = program_.waitForSnapshot([&](const Snapshot& s) {
+        return s.window(dialog->id) && noticeSaying(s, "Print") == 0;
+    });
+    EXPECT_TRUE(uncovered) << "the wait's notice stands over the print dialog";
+    desktop_.key("Return", 5);
+    // The printer holds the job: the print waits for it.
+    const auto held = program_.waitForSnapshot([&](const Snapshot& s) {
+        return !s.window(dialog->id) && noticeSaying(s, "Printing Report") != 0;
+    });
+    ASSERT_TRUE(held) << "the print of the job shows no wait";
+    ASSERT_TRUE(program_.clickControl(preview->id, "cmdClose"));
+    EXPECT_TRUE(desktop_.exists(preview->id)) << "the click acted during the wait";
+    ASSERT_TRUE(printer_.release());
+    EXPECT_TRUE(waitFor([&] {
+        const std::vector<rwtest::PrintScheduler::JobInfo> now = printer_.scheduler().jobs();
+        return now.size() == jobs + 1 && now.back().state == 9;
+    })) << "the job did not print";
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(preview->id); }))
+        << "the click given during the wait was lost";
+    EXPECT_TRUE(program_.waitActiveInProgram(screen->id));
 }
 
 // Blank Certification's letters wait for their job like any run: an Escape struck meanwhile is

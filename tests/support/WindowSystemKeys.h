@@ -7,19 +7,24 @@
 // window, but for a window the test's window manager declines to activate. One object for the
 // test's span (it is the queue's window system until it ends).
 //
-// What a test may drive instead of racing it: the window system's clock (driven(): it stands
-// until advance()), a window manager that declines to activate a window (decline()), and a key
+// What a test may drive instead of racing it: the window system's clock (Driven: it stands
+// until advance(); each key then carries the clock's time, and each window the time it was first
+// exposed at as its map's, unless the test says when a key was struck or a window mapped: keyAt(),
+// mapAt()), a window manager that declines to activate a window (decline()), and a key
 // whose echo never comes (loseNextEcho()); whether a screen reader listens (screenReaderListens()).
 //
 // Needs rwforms and Qt6::Test.
 
+#include <QApplication>
 #include <QByteArray>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -51,7 +56,16 @@ class WindowSystemKeys {
             return QGuiApplication::focusWindow() == w.windowHandle() && !st->declined(&w);
         };
         system.demandsAttention = [st](const QWidget& w) { return st->marks && st->declined(&w); };
-        if (clock == Driven) system.now = [st] { return st->ms; };
+        if (clock == Driven) {
+            st->driven = true;
+            system.now = [st] { return st->ms; };
+            system.mappedAt = [st](const QWidget& w) {
+                const auto at = st->mapped.find(&w);
+                return at == st->mapped.end() ? qint64(0) : at->second;
+            };
+            maps_ = std::make_unique<MapFilter>(st);
+            qApp->installEventFilter(maps_.get());
+        }
         system.screenReader = [st] { return st->screenReader; };
         forms::focus::setKeySystem(std::move(system));
     }
@@ -61,8 +75,20 @@ class WindowSystemKeys {
 
     // The press and release of `key` given to the window of `w`.
     void key(QWidget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        for (const bool press : {true, false}) give(*w.window(), press, key, modifiers);
+        keyAt(w, key, state_->ms, modifiers);
     }
+    // The same, struck at the window system's time `ms` (earlier than now: read late).
+    void keyAt(QWidget& w, Qt::Key key, qint64 ms,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        for (const bool press : {true, false})
+            give(*w.window(), press, key, modifiers, state_->driven ? ms : 0);
+    }
+    // The window system mapped `w` at its time `ms` (the driven clock's).
+    void mapAt(QWidget& w, qint64 ms) {
+        state_->mapped[&w] = ms;
+        forms::focus::focusMoved();
+    }
+    qint64 now() const { return state_->ms; }
     // Each character of `text` (digits, letters, '.', ' ') as its key.
     void type(QWidget& w, const char* text) {
         for (const char* c = text; *c; ++c) key(w, QTest::asciiToKey(*c));
@@ -101,6 +127,7 @@ class WindowSystemKeys {
         bool marks = false;
         bool screenReader = false;
         std::vector<QPointer<const QWidget>> refused;
+        std::map<const QWidget*, qint64> mapped;  // the driven clock's time of each map
         bool declined(const QWidget* w) const {
             for (const auto& r : refused)
                 if (r == w) return true;
@@ -108,11 +135,35 @@ class WindowSystemKeys {
         }
     };
 
-    static void give(QWidget& window, bool press, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    // A window is mapped as it is first exposed, unmapped as it is no longer.
+    class MapFilter : public QObject {
+      public:
+        explicit MapFilter(std::shared_ptr<State> st) : st_(std::move(st)) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* window = qobject_cast<QWindow*>(watched);
+            if (!window || event->type() != QEvent::Expose) return false;
+            for (const QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->windowHandle() != window) continue;
+                if (!window->isExposed()) {
+                    st_->mapped.erase(w);
+                } else if (!st_->mapped.count(w)) {
+                    st_->mapped[w] = st_->ms;
+                }
+            }
+            return false;
+        }
+
+      private:
+        std::shared_ptr<State> st_;
+    };
+
+    static void give(QWidget& window, bool press, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                     qint64 time) {
         QByteArray event;
         event.append(reinterpret_cast<const char*>(&key), sizeof key);
         event.append(reinterpret_cast<const char*>(&modifiers), sizeof modifiers);
-        const forms::focus::GivenKey given{&window, press, event, plain(press, key, modifiers)};
+        const forms::focus::GivenKey given{&window, press, event, plain(press, key, modifiers),
+                                           time};
         if (!forms::focus::keyGiven(given)) deliver(window, given);
     }
 
@@ -156,6 +207,7 @@ class WindowSystemKeys {
     }
 
     std::shared_ptr<State> state_;
+    std::unique_ptr<MapFilter> maps_;
 };
 
 }  // namespace rwtest

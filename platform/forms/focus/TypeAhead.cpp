@@ -30,8 +30,8 @@ constexpr char kShownAt[] = "rollwerkShownAt";
 constexpr char kActivatedAt[] = "rollwerkActivatedAt";
 constexpr char kFocusedAt[] = "rollwerkFocusedAt";  // the window system's focus seen on it
 // Times by the window system's clock (ms).
-constexpr char kMappedMs[] = "rollwerkMappedMs";  // first on the screen since it was shown
-constexpr char kBoxShownMs[] = "rollwerkBoxShownMs";
+// First on the screen since it was shown, for a window system that does not say (KeySystem).
+constexpr char kMappedMs[] = "rollwerkMappedMs";
 constexpr char kOpenedByCommand[] = "rollwerkOpenedByCommand";
 constexpr char kRaisedOnItsOwn[] = "rollwerkRaisedOnItsOwn";
 // How often a wait on the clock looks again (a test's clock moves without telling).
@@ -112,10 +112,23 @@ class Queue : public QObject {
         return steady.elapsed();
     }
     int count() const { return static_cast<int>(keys_.size()) + (inFlightTo_ ? 1 : 0); }
+    // The window system's time of the map of `w`, shown now (0: not mapped yet).
+    qint64 mappedAt(const QWidget* w) const {
+        if (!w || !w->isVisible()) return 0;
+        return system.mappedAt ? system.mappedAt(*w) : stampMs(w, kMappedMs);
+    }
+    // Whether `box` takes Return, Space and Escape struck at `time`: from kBoxReadyMs after its
+    // map, both by the window system's clock, however late the program reads the key.
+    bool boxTakes(const QWidget* box, qint64 time) const {
+        if (!isBox(box)) return true;
+        const qint64 mapped = mappedAt(box);
+        return mapped != 0 && time - mapped >= kBoxReadyMs;
+    }
 
     bool given(const GivenKey& k) {
         Held h;
         h.key = k;
+        if (h.key.time == 0) h.key.time = now();
         h.heldAt = ++clock;
         // A key before it is still to act (the toolkit has it, or it goes to its window next):
         // whose this one is is decided once that one has acted.
@@ -125,7 +138,7 @@ class Queue : public QObject {
         if (!decide(h)) return true;
         if (keys_.empty() && !h.next && h.owner == k.to && k.to &&
             (ready(k.to) || !takesHeldKeys(k.to))) {
-            passed(k.plain);
+            passed(k.plain, h.key.time);
             return false;
         }
         return hold(std::move(h));
@@ -133,7 +146,7 @@ class Queue : public QObject {
 
     void back() {
         inFlightTo_ = nullptr;
-        passed(inFlightPlain_);
+        passed(inFlightPlain_, inFlightTime_);
     }
     // The key given again did not come back by the window system's answer after it.
     void lost() {
@@ -187,7 +200,8 @@ class Queue : public QObject {
                 // The window system has mapped it: from now on it is waited for a bounded time.
                 if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed()) {
                     QWidget* top = widgetOf(window);
-                    if (top && stampMs(top, kMappedMs) == 0) top->setProperty(kMappedMs, now() + 1);
+                    if (top && stampMs(top, kMappedMs) == 0)
+                        top->setProperty(kMappedMs, std::max<qint64>(1, now()));
                 }
                 return false;
             case QEvent::WindowActivate:
@@ -230,14 +244,14 @@ class Queue : public QObject {
     // before the box showed).
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-        delivered();
+        const qint64 struck = delivered();
         QWidget* top = event->type() == QEvent::KeyPress ? widgetOf(watched) : nullptr;
         if (top && !event->spontaneous() && beneathModal(top)) {
             const QWidget* modal = QApplication::activeModalWidget();
             drop(modal, stamp(modal, kShownAt), "given back beneath a window come since");
             return true;
         }
-        return top && refusedByBox(top, static_cast<QKeyEvent*>(event)->key());
+        return top && refusedByBox(top, static_cast<QKeyEvent*>(event)->key(), struck);
     }
 
     // The window system's focus, on `window` about to hide, to the window being opened once it is
@@ -323,8 +337,9 @@ class Queue : public QObject {
     // listening, until the screen reader's bridge has had kWithTheScreenReaderMs to give it back.
     // The bridge keeps the order of the keys it holds and gives each back to its window, whose
     // focus then takes it: a plain key goes on at once behind plain keys it holds (mayFollow).
-    void passed(bool plain) {
+    void passed(bool plain, qint64 time) {
         ++withToolkit_;
+        struckAt_.push_back(time);
         if (!plain) mayChange_ = true;
         const quint64 pass = ++passes_;
         auto later = [this](std::function<void()> f) {
@@ -343,14 +358,19 @@ class Queue : public QObject {
             focusMoved();
         });
     }
-    // The toolkit delivered the oldest key it was given: the next may go on.
-    void delivered() {
-        if (withToolkit_ == 0) return;
+    // The toolkit delivered the oldest key it was given: the next may go on. The window
+    // system's time of that key (now, for a key the queue did not see).
+    qint64 delivered() {
+        if (withToolkit_ == 0) return now();
+        const qint64 struck = struckAt_.empty() ? now() : struckAt_.front();
+        if (!struckAt_.empty()) struckAt_.pop_front();
         if (--withToolkit_ == 0) mayChange_ = false;
         focusMoved();
+        return struck;
     }
     void settled() {
         withToolkit_ = 0;
+        struckAt_.clear();
         mayChange_ = false;
     }
     // Whether `k` may go to the toolkit now: when it has delivered every key it was given; with a
@@ -373,9 +393,9 @@ class Queue : public QObject {
     bool refused(const QWidget* w) {
         if (stamp(w, kFocusedAt) > stamp(w, kShownAt)) return false;
         if (system.demandsAttention && system.demandsAttention(*w)) return true;
-        const qint64 mapped = stampMs(w, kMappedMs);
+        const qint64 mapped = mappedAt(w);
         if (mapped == 0) return false;
-        const qint64 left = mapped - 1 + kRefusedAfterMs - now();
+        const qint64 left = mapped + kRefusedAfterMs - now();
         if (left <= 0) return true;
         lookAgain(left);
         return false;
@@ -592,6 +612,7 @@ class Queue : public QObject {
                     qCDebug(lcKeys) << "given again to" << to;
                     inFlightTo_ = to;
                     inFlightPlain_ = k.plain;
+                    inFlightTime_ = k.time;
                     system.giveAgain(*to, k);
                     return;
                 }
@@ -651,7 +672,6 @@ class Queue : public QObject {
             // A box takes only keys typed after it shows; Return, Space and Escape a moment later.
             boxShownAt_ = clock;
             lastBox_ = w;
-            w->setProperty(kBoxShownMs, now());
             journalWhenReady(w);
         }
         soon();
@@ -659,7 +679,8 @@ class Queue : public QObject {
 
     // The journal says when the box takes Return, Space and Escape (by the window system's clock).
     void journalWhenReady(QWidget* box) {
-        const qint64 left = stampMs(box, kBoxShownMs) + kBoxReadyMs - now();
+        const qint64 mapped = mappedAt(box);
+        const qint64 left = mapped == 0 ? kLookAgainMs : mapped + kBoxReadyMs - now();
         QTimer::singleShot(int(std::clamp<qint64>(left, 1, kLookAgainMs)), box, [this, box] {
             if (!box->isVisible()) return;
             if (!boxTakesKeys(box)) return journalWhenReady(box);
@@ -667,10 +688,10 @@ class Queue : public QObject {
         });
     }
 
-    bool refusedByBox(QWidget* box, int key) {
+    bool refusedByBox(QWidget* box, int key, qint64 struck) {
         const bool answers = key == Qt::Key_Return || key == Qt::Key_Enter ||
                              key == Qt::Key_Space || key == Qt::Key_Escape;
-        if (!answers || boxTakesKeys(box)) return false;
+        if (!answers || boxTakes(box, struck)) return false;
         drop(box, stamp(box, kShownAt), "struck before the box could be read");
         return true;
     }
@@ -688,6 +709,8 @@ class Queue : public QObject {
     int withToolkit_ = 0;    // keys the toolkit was given and has not delivered yet
     bool mayChange_ = false;  // one of them is not plain (GivenKey)
     bool inFlightPlain_ = false;
+    qint64 inFlightTime_ = 0;
+    std::deque<qint64> struckAt_;  // the window system's times of the keys with the toolkit
     quint64 passes_ = 0;     // the keys given to the toolkit
     // The window of a key given again and not back yet (null once it is back or its window went).
     QPointer<QWidget> inFlightTo_;
@@ -764,9 +787,7 @@ bool beneathModal(const QWidget* w) {
 }
 
 bool boxTakesKeys(const QWidget* box) {
-    const QVariant shown = box ? box->property(kBoxShownMs) : QVariant();
-    return !isBox(box) || !shown.isValid() ||
-           Queue::instance().now() - shown.toLongLong() >= kBoxReadyMs;
+    return Queue::instance().boxTakes(box, Queue::instance().now());
 }
 
 RaisedOnItsOwn::RaisedOnItsOwn() {

@@ -52,9 +52,10 @@
 // and a key given again whose echo is not back by the window system's answer to a request sent
 // after it (one round trip) is dropped with one beep.
 //
-// A box takes Return, Space and Escape from kBoxReadyMs after it shows, by the window system's
-// clock: a key struck in the same burst as the command never answers a box unread (refused with
-// one beep per box).
+// A box takes Return, Space and Escape struck from kBoxReadyMs after the window system mapped it,
+// by the window system's own times of the key and of the map, however late the program reads the
+// key: a key struck in the same burst as the command never answers a box unread (refused with one
+// beep per box). A window mapped without the focus is waited for kRefusedAfterMs from its map.
 // A window the program shows right after a wait it announced (a print run's Status window after
 // the run followed its print jobs: RaisedOnItsOwn) counts as a box: what was typed during the wait
 // is dropped with one beep, never given to it. So does a window the program opens or shows while a
@@ -83,6 +84,7 @@ struct GivenKey {
     bool press = true;
     QByteArray event;
     bool plain = false;
+    qint64 time = 0;  // the window system's time of the key, ms (0: not known, taken as now)
 };
 
 // The window system beneath the queue: X11Input on X, a test elsewhere.
@@ -93,7 +95,10 @@ struct GivenKey {
 //  - focused: the window system's focus is on `window`;
 //  - demandsAttention: the window manager marks `window` as demanding attention (it declined to
 //    activate it);
-//  - now: the window system's clock in milliseconds, steady (the program's own when not given);
+//  - now: the window system's clock in milliseconds, steady, never ahead of it (the program's own
+//    when not given);
+//  - mappedAt: the window system's time of its map of `window`, shown now (0: not mapped yet;
+//    when not given, the program's clock at the window's first exposure);
 //  - screenReader: a screen reader listens to the keys, through the toolkit's bridge to it,
 //    which holds each key until the screen reader answers (the toolkit's own word when not given);
 //  - holdFocusFor: from now on the window system's word that `window` has the focus is held back
@@ -108,6 +113,7 @@ struct KeySystem {
     std::function<bool(const QWidget& window)> focused;
     std::function<bool(const QWidget& window)> demandsAttention;
     std::function<qint64()> now;
+    std::function<qint64(const QWidget& window)> mappedAt;
     std::function<bool()> screenReader;
     std::function<void(QWidget* window)> holdFocusFor;
     std::function<void(QWidget& window)> takeFocus;
@@ -121,8 +127,8 @@ bool keyGiven(const GivenKey& key);
 void keyBack();
 // The key given again last did not come back: it is dropped with one beep, the next goes on.
 void keyLost();
-// The window system's focus moved, or a window's state the window manager keeps changed: held
-// keys may go on.
+// The window system's focus moved, a window was mapped, or a window's state the window manager
+// keeps changed: held keys may go on.
 void focusMoved();
 // The window system's clock moved on (a test drives it): the waits that ran out end now.
 void clockMoved();
@@ -194,11 +200,11 @@ class RaisedOnItsOwn {
     RaisedOnItsOwn& operator=(const RaisedOnItsOwn&) = delete;
 };
 
-// How long after it shows a box takes Return, Space and Escape.
+// How long after its map a box takes Return, Space and Escape.
 constexpr int kBoxReadyMs = 250;
 // How long a window mapped without the focus is waited for.
 constexpr int kRefusedAfterMs = 2000;
-// Whether `box` takes them now.
+// Whether `box` takes them now (by the window system's clock).
 bool boxTakesKeys(const QWidget* box);
 
 // Keys held, and given again but not delivered yet.

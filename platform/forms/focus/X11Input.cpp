@@ -5,13 +5,16 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -45,14 +48,19 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 // A key given again goes out with a message after it to a window of the reader's own: the X
 // server handles the two requests in order and puts their events in the program's one stream in
 // that order, through the toolkit's queue, so a key that has not come back by its message never
-// will (its window's id is gone, the server refused it).
+// will (its window's id is gone, the server refused it). A MapNotify carries no time: the time of
+// a window's map is that of an empty change to a property of the reader's window, asked as the
+// MapNotify is read (the server's time a moment after the map: a bound from it is never short).
 class Reader : public QAbstractNativeEventFilter {
   public:
     explicit Reader(xcb_connection_t* connection) : connection_(connection) {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         mark_ = xcb_generate_id(connection);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, mark_, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &mask);
+        mapTime_ = atom(connection, "ROLLWERK_MAP_TIME");
         netWmState_ = atom(connection, "_NET_WM_STATE");
         demandsAttention_ = atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
         readMapping();
@@ -76,7 +84,29 @@ class Reader : public QAbstractNativeEventFilter {
                 }
                 return keyGiven({widgetOf(key->event), kind == XCB_KEY_PRESS,
                                  QByteArray(reinterpret_cast<const char*>(key), sizeof *key),
-                                 plain(*key, kind == XCB_KEY_PRESS)});
+                                 plain(*key, kind == XCB_KEY_PRESS), serverTime(key->time)});
+            }
+            case XCB_BUTTON_PRESS:
+            case XCB_BUTTON_RELEASE:
+                serverTime(reinterpret_cast<const xcb_button_press_event_t*>(event)->time);
+                return false;
+            case XCB_MAP_NOTIFY: {
+                const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+                if (m->event != m->window || !widgetOf(m->window)) return false;
+                mapped_.remove(m->window);
+                mapping_.push_back(m->window);
+                xcb_change_property(connection_, XCB_PROP_MODE_APPEND, mark_, mapTime_,
+                                    XCB_ATOM_INTEGER, 32, 0, nullptr);
+                xcb_flush(connection_);
+                return false;
+            }
+            case XCB_UNMAP_NOTIFY: {
+                const auto* u = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+                if (u->event != u->window) return false;
+                mapped_.remove(u->window);
+                // A time still to come is of a map that is over.
+                std::replace(mapping_.begin(), mapping_.end(), u->window, xcb_window_t(0));
+                return false;
             }
             case XCB_CLIENT_MESSAGE: {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
@@ -92,6 +122,15 @@ class Reader : public QAbstractNativeEventFilter {
                 return false;
             case XCB_PROPERTY_NOTIFY: {
                 const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                const qint64 time = serverTime(p->time);
+                if (p->window == mark_) {
+                    if (p->atom == mapTime_ && !mapping_.empty()) {
+                        if (mapping_.front() != 0) mapped_[mapping_.front()] = time;
+                        mapping_.pop_front();
+                        focusMoved();
+                    }
+                    return true;
+                }
                 if (p->atom == netWmState_ && widgetOf(p->window)) {
                     if (demandsAttention(p->window)) {
                         attention_.insert(p->window);
@@ -185,6 +224,24 @@ class Reader : public QAbstractNativeEventFilter {
         xcb_flush(connection_);
     }
 
+    // The server's time of an event (ms, wrapping at 2^32), as a steady count; the server's clock
+    // now is never earlier than the latest time read and the time passed since.
+    qint64 serverTime(xcb_timestamp_t t) {
+        const qint64 at = sinceServer_.isValid() ? lastRead_ + int32_t(t - lastRaw_) : qint64(t);
+        if (!sinceServer_.isValid() || at > lastRead_) {
+            lastRaw_ = t;
+            lastRead_ = at;
+        }
+        if (!sinceServer_.isValid() || at > serverNow()) {
+            serverAt_ = at;
+            sinceServer_.start();
+        }
+        return at;
+    }
+    qint64 serverNow() const {
+        return sinceServer_.isValid() ? serverAt_ + sinceServer_.elapsed() : 0;
+    }
+
     // The first keysym of each keycode: another layout's keysyms of a key are of the same kind
     // (characters, or the keys that edit and move).
     void readMapping() {
@@ -251,12 +308,19 @@ class Reader : public QAbstractNativeEventFilter {
     xcb_connection_t* connection_;
     xcb_window_t focused_ = 0;
     bool seen_ = false;
-    xcb_window_t mark_ = 0;  // the window the message after a key goes to
+    xcb_window_t mark_ = 0;  // the window the message after a key goes to, and of map times
     uint32_t serial_ = 0;    // the number of the key given again last
     uint32_t awaited_ = 0;   // the key given again and not back yet (0: none)
     xcb_atom_t netWmState_ = XCB_ATOM_NONE;
     xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
     QSet<xcb_window_t> attention_;  // the program's windows demanding attention
+    xcb_atom_t mapTime_ = XCB_ATOM_NONE;
+    std::deque<xcb_window_t> mapping_;      // mapped, the time of the map asked
+    QHash<xcb_window_t, qint64> mapped_;    // mapped, at the server's time
+    xcb_timestamp_t lastRaw_ = 0;  // the latest time read, and as a steady count
+    qint64 lastRead_ = 0;
+    qint64 serverAt_ = 0;        // the server's clock, sinceServer_ ago
+    QElapsedTimer sinceServer_;
     xcb_window_t handingTo_ = 0;    // a hand-over under way: the focus's coming in held back
     std::optional<xcb_focus_in_event_t> withheld_;  // the focus's coming in held back
     uint8_t firstKeycode_ = 8;
@@ -276,18 +340,18 @@ void install() {
     if (!x11 || !x11->connection()) return;
     reader() = new Reader(x11->connection());
     qGuiApp->installNativeEventFilter(reader());
-    setKeySystem({[](QWidget& window, const GivenKey& key) { reader()->giveAgain(window, key); },
-                  [](const QWidget& window) {
-                      return reader()->focused_ == static_cast<xcb_window_t>(window.internalWinId());
-                  },
-                  [](const QWidget& window) {
-                      return reader()->attention_.contains(
-                          static_cast<xcb_window_t>(window.internalWinId()));
-                  },
-                  {},
-                  {},
-                  [](QWidget* window) { reader()->holdFocusFor(window); },
-                  [](QWidget& window) { reader()->takeFocus(window); }});
+    const auto id = [](const QWidget& w) { return static_cast<xcb_window_t>(w.internalWinId()); };
+    KeySystem system;
+    system.giveAgain = [](QWidget& window, const GivenKey& key) {
+        reader()->giveAgain(window, key);
+    };
+    system.focused = [id](const QWidget& w) { return reader()->focused_ == id(w); };
+    system.demandsAttention = [id](const QWidget& w) { return reader()->attention_.contains(id(w)); };
+    system.now = [] { return reader()->serverNow(); };
+    system.mappedAt = [id](const QWidget& w) { return reader()->mapped_.value(id(w), 0); };
+    system.holdFocusFor = [](QWidget* window) { reader()->holdFocusFor(window); };
+    system.takeFocus = [](QWidget& window) { reader()->takeFocus(window); };
+    setKeySystem(std::move(system));
 }
 
 bool reportsFocus() {

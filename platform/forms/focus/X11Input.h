@@ -8,7 +8,9 @@
 // the server focused last is followed for that queue and for the windows' activations
 // (WindowEvents.h), and so is which of the program's windows the window manager marks as
 // demanding attention; a window shown in place of one that goes takes the focus from the program
-// itself (TypeAhead.h, windowGoing). Nothing on any other platform.
+// itself (TypeAhead.h, windowGoing). Each key carries the server's time, and each of the program's
+// windows the server's time of its map (MapNotify), for the queue's bounds. Nothing on any other
+// platform.
 
 #include <QtGlobal>
 

@@ -232,6 +232,19 @@ const std::vector<Row>& rows() {
          },
          "",
          {"", "", 0, 1}},
+        // refused, by the window system's times: the two seconds run from its map, not from
+        // when the toolkit first saw it exposed (a window mapped beneath another never is).
+        {"KeysForAWindowLeftWithoutTheFocusAreDroppedTwoSecondsAfterItsMap",
+         [](Fixture& f) {
+             f.refusedWhileTyping(false);
+             f.keys.mapAt(f.opened, f.keys.now() - 1500);
+             f.keys.advance(focus::kRefusedAfterMs - 1500 - 1);
+             QApplication::processEvents();
+             EXPECT_EQ(heldKeyCount(), 4) << "the keys did not wait for the window";
+             f.keys.advance(1);
+         },
+         "",
+         {"", "", 0, 1}},
         // A key given again whose echo never comes (the window's id gone at the window system)
         // is dropped with one beep, and the next keys go on.
         {"AKeyGivenAgainThatNeverComesBackIsDroppedAndTheNextGoOn",
@@ -397,6 +410,27 @@ TEST(TypeAheadBox, KeysBeforeABoxCouldBeReadAreDroppedWithOneBeepAndReturnAnswer
     answer = MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly);
     EXPECT_EQ(answer, vbOK);
     EXPECT_EQ(w.form.box->text(), "");
+    EXPECT_EQ(w.presenter.beeps, 1);
+}
+
+// The box's guard on the window system's times: a Return struck 50 ms after the box's map but read
+// when the window system's clock is 300 ms past it is refused (one beep); one struck
+// kBoxReadyMs after the map answers it.
+TEST(TypeAheadBox, AReturnStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsRead) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = waitForBox();
+        ASSERT_TRUE(box);
+        const qint64 mapped = w.keys.now();
+        w.keys.advance(300);
+        w.keys.keyAt(*box, Qt::Key_Return, mapped + 50);
+        QApplication::processEvents();
+        EXPECT_TRUE(box->isVisible()) << "a Return struck at once answered the box";
+        EXPECT_EQ(w.presenter.beeps, 1);
+        w.keys.keyAt(*box, Qt::Key_Return, mapped + focus::kBoxReadyMs);
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly), vbOK);
     EXPECT_EQ(w.presenter.beeps, 1);
 }
 
