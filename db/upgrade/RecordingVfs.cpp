@@ -159,6 +159,14 @@ uint32_t bigEndianAt(const void* data, int at) {
     return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
 }
 
+// A frame header whose salts and checksum are zero: SQLite writes those of a transaction that
+// wrote a page over its own frame so, and writes them again with both before the commit (its
+// checksums brought up to date). It names no log.
+bool awaitsItsChecksum(const uint8_t* header) {
+    static const uint8_t zero[16] = {};
+    return std::memcmp(header + 8, zero, 16) == 0;
+}
+
 void WrittenFrames::wrote(const uint8_t* data, int count, int64_t offset, bool ok,
                           uint32_t pageSize) {
     if (offset == 0 && count >= 32) {
@@ -181,7 +189,7 @@ void WrittenFrames::wrote(const uint8_t* data, int count, int64_t offset, bool o
         // A frame's header: its page at bytes 0 to 3, the database's size after a commit at 4
         // to 7, its log's salts at 8 to 15, the cumulative checksum at 16 to 23. A header
         // written again (SQLite's checksums brought up to date) leaves the page's hash.
-        if (std::memcmp(data + 8, salts, 8) != 0) {
+        if (!awaitsItsChecksum(data) && std::memcmp(data + 8, salts, 8) != 0) {
             clear();
             return;
         }
@@ -296,7 +304,8 @@ bool wholeAfterLog(File& f, const std::string& log, const FileDigest& now,
         const WrittenFrames::Frame& lastFrame = written.frames[index.frame - 1];
         const std::string onDisk = file.read(lastAt, 24);
         asWritten = onDisk.size() == 24 && bigEndian32(onDisk, 0) == lastFrame.page &&
-                    bigEndian32(onDisk, 4) == lastFrame.commit && onDisk.compare(8, 8, salts) == 0 &&
+                    bigEndian32(onDisk, 4) == lastFrame.commit &&
+                    onDisk.compare(8, 8, salts) == 0 &&
                     bigEndian32(onDisk, 16) == lastFrame.sum[0] &&
                     bigEndian32(onDisk, 20) == lastFrame.sum[1];
     }
@@ -342,8 +351,8 @@ bool wholeAfterLog(File& f, const std::string& log, const FileDigest& now,
             asWritten ? digestAfterBlockWrite(d, read, int64_t(page) - 1,
                                               written.frames[n - 1].hash, nullptr, &hashes)
                       : digestAfterWrite(d, read, int64_t(page - 1) * pageSize,
-                                         frames.data() + size_t((n - 1) * frameSize) + 24,
-                                         pageSize, nullptr, &hashes);
+                                         frames.data() + size_t((n - 1) * frameSize) + 24, pageSize,
+                                         nullptr, &hashes);
         if (!counted) return false;
     }
     if (!digestAfterResize(d, read, int64_t(pages) * pageSize, nullptr, &hashes)) return false;
@@ -412,8 +421,8 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
             r.attempted = *attempt;
             r.checkpoint = true;
             if (r.log.frame < attempt->frame) r.log = *attempt;
-            r.wholeKnown = digestKnown &&
-                           wholeAfterLog(f, record.database() + "-wal", digest, hashes, written, r.whole);
+            r.wholeKnown = digestKnown && wholeAfterLog(f, record.database() + "-wal", digest,
+                                                        hashes, written, r.whole);
         }
         if (const int error = record.write(r, false); error != 0) return error;
         unsynced = true;
@@ -443,8 +452,8 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
     if (attempt && r.log.named(attempt->salts)) {
         r.attempted = *attempt;
         if (r.log.frame < attempt->frame) r.log = *attempt;
-        r.wholeKnown =
-            digestKnown && wholeAfterLog(f, record.database() + "-wal", digest, hashes, written, r.whole);
+        r.wholeKnown = digestKnown && wholeAfterLog(f, record.database() + "-wal", digest, hashes,
+                                                    written, r.whole);
     }
     r.checkpoint = r.log.known && r.log.frame > 0;
     r.writing = true;
@@ -632,7 +641,7 @@ int xWrite(sqlite3_file* file, const void* data, int count, sqlite3_int64 offset
                 std::lock_guard<std::mutex> hold(d.lock);
                 if (d.logBegins(bytes + 16) != 0) return SQLITE_IOERR_WRITE;
                 d.logPageSize = bigEndianAt(data, 8);
-            } else if (offset >= 32 && count == 24) {
+            } else if (offset >= 32 && count == 24 && !awaitsItsChecksum(bytes)) {
                 // A frame's header: the database's size after a commit at bytes 4 to 7 (else 0),
                 // its log's salts at 8 to 15, the cumulative checksum at 16 to 23.
                 std::lock_guard<std::mutex> hold(d.lock);
