@@ -589,6 +589,7 @@ void RecordedDatabase::opened(File& f) {
     device = f.device;
     inode = f.inode;
     hashes.clear();
+    written.clear();
     counted = Seen();
     if (held.onDisk.record && held.onDisk.record->unchangedSince(st))
         return;  // another process of the program began it
@@ -1030,6 +1031,8 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     d->journalWritten = false;
     d->hashes.clear();
     d->counted = Seen();
+    // Frames written while no record was kept were not looked at.
+    d->written.clear();
     anyRecorded.store(true);
     const std::optional<WriteRecord>& r = held.onDisk.record;
     if (from.others) {
