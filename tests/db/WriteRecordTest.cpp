@@ -1,15 +1,19 @@
 // The record of what the program writes to its database: the digest a write brings up to date is
 // the one a reading of the whole file gives, whatever the writes (in place, past the end, across
-// blocks, a cut and a growth); every write through SQLite, from any connection, keeps the record
-// true of the file while a record is kept, names no other program where none wrote, and keeps no
-// record of any other file; and the digest the record predicts at a checkpoint's start is the one
-// the whole log gives the file, whoever wrote the log.
+// blocks, a cut and a growth), and the one its format defines; every write through SQLite, from
+// any connection, keeps the record true of the file while a record is kept, names no other
+// program where none wrote, and keeps no record of any other file; and the digest the record
+// predicts at a checkpoint's start is the one the whole log gives the file, whoever wrote the log.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
+// The hash of the digest's format, compiled here: not the program's own call of it.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -73,6 +77,25 @@ TEST(FileDigest, AWriteOrAResizeGivesTheDigestOfTheWholeFileAfterIt) {
         ASSERT_TRUE(rwdb::digestOfFile(fd, whole));
         EXPECT_EQ(digest.size, whole.size);
         EXPECT_TRUE(digest == whole) << "the digest kept up to date differs from the file's";
+    }
+    // The digest is the one its format defines, which the records on the disk hold: the sum of
+    // each block's 128-bit XXH3 keyed by the block's place.
+    {
+        rwdb::FileDigest now;
+        ASSERT_TRUE(rwdb::digestOfFile(fd, now));
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        uint64_t sum[2] = {0, 0};
+        std::string block(size_t(rwdb::kDigestBlock), '\0');
+        for (off_t at = 0; at < size; at += rwdb::kDigestBlock) {
+            const size_t length = size_t(std::min<off_t>(rwdb::kDigestBlock, size - at));
+            ASSERT_EQ(::pread(fd, block.data(), length, at), ssize_t(length));
+            const XXH128_hash_t h =
+                XXH3_128bits_withSeed(block.data(), length, XXH64_hash_t(at / rwdb::kDigestBlock));
+            sum[0] += h.low64;
+            sum[1] += h.high64;
+        }
+        EXPECT_EQ(now.size, size);
+        EXPECT_TRUE(now.sum[0] == sum[0] && now.sum[1] == sum[1]) << "not the format's digest";
     }
     // A file of other bytes at the same size has another digest.
     rwdb::FileDigest before;
