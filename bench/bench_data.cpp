@@ -681,7 +681,7 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
             return ms;
         };
     };
-    results.push_back(pairs("a checkpoint alone, record kept", rounds, 1.15, checkpoint(kept),
+    results.push_back(pairs("a checkpoint alone, record kept", rounds, 1.1, checkpoint(kept),
                             checkpoint(plain)));
 }
 

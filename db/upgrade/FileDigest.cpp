@@ -4,6 +4,10 @@
 
 #include <unistd.h>
 #include <xxhash.h>
+#if defined(__x86_64__)
+#define XXH_DISPATCH_DISABLE_REPLACE
+#include <xxh_x86dispatch.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -17,14 +21,20 @@ namespace {
 // The hash of the block at `index` keyed by its place. XXH3's 128 bits: the digest follows every
 // page a checkpoint writes, where a cryptographic hash would cost a tenth of the checkpoint, and it
 // tells copies apart, not an adversary's forgeries. An empty block hashes to nothing, so a file's
-// digest does not depend on how it came to its size.
+// digest does not depend on how it came to its size. On x86 the library's widest vector code the
+// processor runs (the same values, a third of the time of its default code on a page).
 void blockHash(int64_t index, const unsigned char* bytes, int64_t length, uint64_t out[2]) {
     if (length <= 0) {
         out[0] = out[1] = 0;
         return;
     }
+#if defined(__x86_64__)
+    const XXH128_hash_t hash = XXH3_128bits_withSeed_dispatch(bytes, static_cast<size_t>(length),
+                                                              static_cast<XXH64_hash_t>(index));
+#else
     const XXH128_hash_t hash =
         XXH3_128bits_withSeed(bytes, static_cast<size_t>(length), static_cast<XXH64_hash_t>(index));
+#endif
     out[0] = hash.low64;
     out[1] = hash.high64;
 }
@@ -45,11 +55,13 @@ int64_t bytesInBlock(int64_t size, int64_t blockStart) {
 }
 
 // The blocks from the one holding `from` to the one before `to` change: each is taken out of the
-// sum as it is and put in as `newSize` and the written bytes leave it.
+// sum as it is and put in as `newSize` and the written bytes leave it. `given`: the hash of the
+// written bytes of the whole block at `offset` (hashOfBlock), the bytes themselves not needed.
 bool rehashBlocks(FileDigest& d, const FileReader& read, int64_t from, int64_t to, int64_t newSize,
-                  int64_t offset, const unsigned char* data, int64_t count, BlockHashes* hashes,
-                  const BlockHashes* known) {
+                  int64_t offset, const unsigned char* data, int64_t count, const uint64_t* given,
+                  BlockHashes* hashes, const BlockHashes* known) {
     if (hashes) known = hashes;
+    const bool writes = data || given;
     if (from < to) {
         thread_local std::vector<unsigned char> block(kDigestBlock);
         for (int64_t index = from / kDigestBlock; index * kDigestBlock < to; ++index) {
@@ -59,7 +71,7 @@ bool rehashBlocks(FileDigest& d, const FileReader& read, int64_t from, int64_t t
             const int64_t lo = std::max(offset, start),
                           hi = std::min(offset + count, start + kDigestBlock);
             // The write gives every byte the block holds after it.
-            const bool covered = data && lo == start && hi - lo >= after;
+            const bool covered = writes && lo == start && hi - lo >= after;
             uint64_t old[2];
             if (before == 0) {
                 old[0] = old[1] = 0;
@@ -69,16 +81,22 @@ bool rehashBlocks(FileDigest& d, const FileReader& read, int64_t from, int64_t t
                 blockHash(index, block.data(), before, old);
             }
             takeFromSum(d, old);
-            if (!covered) {
+            uint64_t now[2];
+            if (covered && given) {
+                now[0] = given[0];
+                now[1] = given[1];
+            } else if (covered) {
+                // Hashed where the bytes lie: the block's bytes are the write's.
+                blockHash(index, data + (lo - offset), after, now);
+            } else {
                 if (before == 0) std::fill(block.begin(), block.end(), 0);
                 // Bytes the file gains by a growth are zero.
                 if (after > before) std::fill(block.begin() + before, block.begin() + after, 0);
+                if (data && lo < hi)
+                    std::memcpy(block.data() + (lo - start), data + (lo - offset),
+                                static_cast<size_t>(hi - lo));
+                blockHash(index, block.data(), after, now);
             }
-            if (data && lo < hi)
-                std::memcpy(block.data() + (lo - start), data + (lo - offset),
-                            static_cast<size_t>(hi - lo));
-            uint64_t now[2];
-            blockHash(index, block.data(), after, now);
             addToSum(d, now);
             if (hashes) hashes->keep(index, now);
         }
@@ -151,18 +169,29 @@ bool digestOfFile(int fd, FileDigest& out) {
         size, out);
 }
 
+void hashOfBlock(int64_t block, const void* bytes, uint64_t out[2]) {
+    blockHash(block, static_cast<const unsigned char*>(bytes), kDigestBlock, out);
+}
+
 bool digestAfterWrite(FileDigest& d, const FileReader& read, int64_t offset, const void* data,
                       int64_t count, BlockHashes* hashes, const BlockHashes* known) {
     if (count <= 0) return true;
     const int64_t end = offset + count;
     return rehashBlocks(d, read, std::min(offset, d.size), end, std::max(d.size, end), offset,
-                        static_cast<const unsigned char*>(data), count, hashes, known);
+                        static_cast<const unsigned char*>(data), count, nullptr, hashes, known);
+}
+
+bool digestAfterBlockWrite(FileDigest& d, const FileReader& read, int64_t block,
+                           const uint64_t hash[2], BlockHashes* hashes, const BlockHashes* known) {
+    const int64_t offset = block * kDigestBlock, end = offset + kDigestBlock;
+    return rehashBlocks(d, read, std::min(offset, d.size), end, std::max(d.size, end), offset,
+                        nullptr, kDigestBlock, hash, hashes, known);
 }
 
 bool digestAfterResize(FileDigest& d, const FileReader& read, int64_t size, BlockHashes* hashes,
                        const BlockHashes* known) {
     return rehashBlocks(d, read, std::min(d.size, size), std::max(d.size, size), size, 0, nullptr,
-                        0, hashes, known);
+                        0, nullptr, hashes, known);
 }
 
 }  // namespace rwdb

@@ -59,4 +59,13 @@ bool digestAfterWrite(FileDigest& d, const FileReader& read, int64_t offset, con
 bool digestAfterResize(FileDigest& d, const FileReader& read, int64_t size,
                        BlockHashes* hashes = nullptr, const BlockHashes* known = nullptr);
 
+// The hash by which the digest counts the block at `block` holding the kDigestBlock `bytes`: a
+// block hashed as it is written elsewhere (a page in the log) is counted later without its bytes.
+void hashOfBlock(int64_t block, const void* bytes, uint64_t out[2]);
+
+// digestAfterWrite for the block at `block` written whole with bytes of that `hash`.
+bool digestAfterBlockWrite(FileDigest& d, const FileReader& read, int64_t block,
+                           const uint64_t hash[2], BlockHashes* hashes = nullptr,
+                           const BlockHashes* known = nullptr);
+
 }  // namespace rwdb

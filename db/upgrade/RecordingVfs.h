@@ -11,7 +11,9 @@
 //     back): the record first says the file is being written, and, for a checkpoint, which log it
 //     takes in up to which frame (read from SQLite's log index, with the log synced up to there);
 //     each write brings the file's digest up to date from the blocks it touches; once the file is
-//     synced the record holds the new digest;
+//     synced the record holds the new digest; as a checkpoint begins the record also holds the
+//     digest the whole log gives the file, counted from the hashes of the pages this process
+//     took as it wrote them into the log (the log read only where another process wrote it);
 //   - a rollback journal: the record names it by the nonce of its header before its first byte,
 //     and no more once it is gone;
 //   - a log SQLite deletes or empties is no more named from then on.

@@ -1,13 +1,19 @@
 // The record of what the program writes to its database: the digest a write brings up to date is
 // the one a reading of the whole file gives, whatever the writes (in place, past the end, across
-// blocks, a cut and a growth); and every write through SQLite, from any connection, keeps the
-// record true of the file while a record is kept, and keeps no record of any other file.
+// blocks, a cut and a growth), and the one its format defines; every write through SQLite, from
+// any connection, keeps the record true of the file while a record is kept, names no other
+// program where none wrote, and keeps no record of any other file; and the digest the record
+// predicts at a checkpoint's start is the one the whole log gives the file, whoever wrote the log.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
+// The hash of the digest's format, compiled here: not the program's own call of it.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -72,6 +78,25 @@ TEST(FileDigest, AWriteOrAResizeGivesTheDigestOfTheWholeFileAfterIt) {
         EXPECT_EQ(digest.size, whole.size);
         EXPECT_TRUE(digest == whole) << "the digest kept up to date differs from the file's";
     }
+    // The digest is the one its format defines, which the records on the disk hold: the sum of
+    // each block's 128-bit XXH3 keyed by the block's place.
+    {
+        rwdb::FileDigest now;
+        ASSERT_TRUE(rwdb::digestOfFile(fd, now));
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        uint64_t sum[2] = {0, 0};
+        std::string block(size_t(rwdb::kDigestBlock), '\0');
+        for (off_t at = 0; at < size; at += rwdb::kDigestBlock) {
+            const size_t length = size_t(std::min<off_t>(rwdb::kDigestBlock, size - at));
+            ASSERT_EQ(::pread(fd, block.data(), length, at), ssize_t(length));
+            const XXH128_hash_t h =
+                XXH3_128bits_withSeed(block.data(), length, XXH64_hash_t(at / rwdb::kDigestBlock));
+            sum[0] += h.low64;
+            sum[1] += h.high64;
+        }
+        EXPECT_EQ(now.size, size);
+        EXPECT_TRUE(now.sum[0] == sum[0] && now.sum[1] == sum[1]) << "not the format's digest";
+    }
     // A file of other bytes at the same size has another digest.
     rwdb::FileDigest before;
     ASSERT_TRUE(rwdb::digestOfFile(fd, before));
@@ -105,6 +130,10 @@ TEST(WriteRecord, EveryWriteThroughSqliteKeepsTheRecordTrueOfTheFile) {
         "INSERT INTO t (v) SELECT randomblob(3000) FROM n",
         "PRAGMA journal_mode = WAL",
         "UPDATE t SET v = randomblob(10) WHERE k % 3 = 0",
+        // Larger than SQLite's cache: pages written over their own frames, whose headers SQLite
+        // writes again with their checksums before the commit.
+        "PRAGMA cache_size = 5; BEGIN; UPDATE t SET v = randomblob(2000); UPDATE t SET v = "
+        "randomblob(1000); COMMIT",
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
         "INSERT INTO t (v) SELECT randomblob(3000) FROM n",  // past the automatic checkpoint
         "DELETE FROM t WHERE k % 2 = 0; PRAGMA wal_checkpoint(TRUNCATE)",
@@ -124,8 +153,98 @@ TEST(WriteRecord, EveryWriteThroughSqliteKeepsTheRecordTrueOfTheFile) {
         ASSERT_TRUE(r->digestKnown);
         EXPECT_TRUE(r->digest == digestOf(kept)) << "the record's digest is not the file's";
         EXPECT_TRUE(r->unchangedSince(st));
+        // Only this process wrote the log, which is not ended while it is the file's.
+        EXPECT_FALSE(r->others);
+        if (r->log.known) EXPECT_FALSE(r->wasEnded(r->log.salts));
     }
     EXPECT_FALSE(fs::exists(rwdb::recordPath(other.string())));
+}
+
+// A connection through the file layer named (nullptr: the default, which keeps the record).
+struct Connection {
+    sqlite3* db = nullptr;
+    Connection(const fs::path& file, const char* layer) {
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, layer), SQLITE_OK);
+    }
+    ~Connection() { sqlite3_close(db); }
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "") << " (" << sql << ")";
+        sqlite3_free(error);
+    }
+};
+
+std::string rows(int count, int size) {
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(count) + ") INSERT INTO t (v) SELECT randomblob(" + std::to_string(size) +
+           ") FROM n";
+}
+
+// A checkpoint cut short by a reader's snapshot leaves the record with the digest the whole log
+// gives the file: the one a checkpoint of a copy of the database and its log by a program that
+// keeps no record leaves it with. The log written here alone, with pages of a save written over
+// their own frames (a save larger than SQLite's cache), with frames of a save undone written over
+// by another program, with another program's frames among its own, and begun by another program.
+TEST(WriteRecord, TheDigestACheckpointPredictsIsTheOneTheWholeLogGivesTheFile) {
+    struct Step {
+        bool here;  // through the record, else a connection of SQLite's own file layer
+        std::string sql;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;  // after the first, a reader holds its snapshot
+    };
+    const std::string small = "PRAGMA cache_size = 5; ";
+    const Case cases[] = {
+        {"the log written here", {{true, rows(50, 3000)}, {true, rows(100, 3000)}}},
+        {"a save larger than the cache, its pages written over their frames",
+         {{true, rows(50, 3000)},
+          {true,
+           small + "BEGIN; " + rows(300, 1000) + "; UPDATE t SET v = randomblob(900); COMMIT"}}},
+        {"a save undone, its frames written over by another program",
+         {{true, rows(50, 3000)},
+          {true, small + "BEGIN; " + rows(300, 3000) + "; ROLLBACK"},
+          {false, rows(100, 3000)}}},
+        {"another program's save between saves here",
+         {{true, rows(50, 3000)}, {false, rows(100, 3000)}, {true, rows(100, 3000)}}},
+        {"the log begun by another program", {{false, rows(50, 3000)}, {true, rows(100, 3000)}}},
+    };
+    const fs::path folder = makeTempFolder("rwtest-predicted-");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / ("kept" + std::to_string(++n) + ".mdb");
+        rwtest::exec(file,
+                     "PRAGMA journal_mode = WAL; CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
+        ASSERT_EQ(rwdb::keepWriteRecord(file.string()), 0);
+        {
+            Connection here(file, nullptr), other(file, "unix"), reader(file, nullptr);
+            here.exec("PRAGMA wal_autocheckpoint = 0");
+            other.exec("PRAGMA wal_autocheckpoint = 0");
+            for (size_t i = 0; i < c.steps.size(); ++i) {
+                (c.steps[i].here ? here : other).exec(c.steps[i].sql);
+                if (i == 0) reader.exec("BEGIN; SELECT count(*) FROM t");
+            }
+            int log = 0, done = 0;
+            ASSERT_EQ(
+                sqlite3_wal_checkpoint_v2(here.db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done),
+                SQLITE_OK);
+            ASSERT_GT(done, 0) << "the checkpoint took nothing in";
+            ASSERT_LT(done, log) << "the checkpoint was not cut short";
+            const std::optional<rwdb::WriteRecord> r = rwdb::readWriteRecord(file.string()).record;
+            ASSERT_TRUE(r);
+            ASSERT_TRUE(r->writing && r->wholeKnown) << "the record predicts nothing";
+            // Another program takes the whole log into a copy of the files.
+            const fs::path copy = folder / ("copy" + std::to_string(n) + ".mdb");
+            fs::copy_file(file, copy);
+            fs::copy_file(file.string() + "-wal", copy.string() + "-wal");
+            rwtest::exec(copy, "PRAGMA wal_checkpoint(TRUNCATE)");
+            EXPECT_TRUE(r->whole == digestOf(copy)) << "the predicted digest is not the file's";
+            reader.exec("COMMIT");
+        }
+        rwdb::stopKeepingWriteRecord(file.string());
+    }
 }
 
 }  // namespace
