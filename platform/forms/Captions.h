@@ -50,6 +50,12 @@ void setReadName(QWidget* control, const QString& name);
 // when its list holds rows) is no control a reader reaches, nor a second one of the same name.
 void readShownChildrenOnly(QWidget* container);
 
+// A window of the program read as the top-level window it is (a frame, modal while the program
+// holds it modal), a box the program raises on its own as a dialog: a reader says a frame's title
+// and then the control with the focus when it is activated, where it reads a dialog's every
+// caption. Every window calls it as it is made.
+void readAsWindow(QWidget* window);
+
 // A page of a window's tab strip, read as a page named by its tab: a reader says the page when
 // the focus comes into it from elsewhere (a page change).
 void nameAsPage(QWidget* page, const QString& caption);
