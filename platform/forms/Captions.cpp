@@ -141,22 +141,29 @@ bool isLineLabel(const QString& caption) {
     return line.match(caption.trimmed()).hasMatch();
 }
 
+bool standsOnRow(const TwipsRect& control, const TwipsRect& caption) {
+    const int middleY = caption.top + caption.height / 2;
+    return middleY >= control.top &&
+           middleY <= control.top + std::max(std::min(control.height, kLine), 0);
+}
+
 int captionOnRow(const TwipsRect& control, const std::vector<PlacedCaption>& captions) {
     const int right = control.left + control.width;
     const int middleX = control.left + control.width / 2;
-    const int rowTop = control.top - kRowSlack;
-    const int rowBottom = control.top + std::max(std::min(control.height, kLine), 0) + kRowSlack;
+    const int lineBottom = control.top + std::max(std::min(control.height, kLine), 0);
     auto usable = [](const PlacedCaption& c) {
         return !c.text.trimmed().isEmpty() && !isLineLabel(c.text);
     };
     int best = -1;
     int bestGap = 0;
     bool bestRight = false;
+    bool bestWithin = false;
     for (size_t i = 0; i < captions.size(); ++i) {
         const PlacedCaption& c = captions[i];
         if (!usable(c)) continue;
         const int middleY = c.at.top + c.at.height / 2;
-        if (middleY < rowTop || middleY > rowBottom) continue;
+        if (middleY < control.top - kRowSlack || middleY > lineBottom + kRowSlack) continue;
+        const bool within = standsOnRow(control, c.at);
         const int cRight = c.at.left + c.at.width;
         int gap;
         bool onRight = false;
@@ -168,10 +175,13 @@ int captionOnRow(const TwipsRect& control, const std::vector<PlacedCaption>& cap
         } else {
             continue;
         }
-        if (best < 0 || gap < bestGap || (gap == bestGap && onRight && !bestRight)) {
+        if (best >= 0 && bestWithin && !within) continue;
+        if (best < 0 || (within && !bestWithin) || gap < bestGap ||
+            (gap == bestGap && onRight && !bestRight)) {
             best = static_cast<int>(i);
             bestGap = gap;
             bestRight = onRight;
+            bestWithin = within;
         }
     }
     if (best >= 0) return best;

@@ -26,9 +26,16 @@ struct PlacedCaption {
     QString text;
 };
 
+// Whether a caption placed at `caption` stands on the row of a control placed at `control`: its
+// middle lies within the control's first line (its top to 420 twips below it, or its bottom when
+// it is higher). The one rule of "on the row", for a control's caption, the label of the line it
+// stands on and the headings above it.
+bool standsOnRow(const TwipsRect& control, const TwipsRect& caption);
+
 // The caption on a control's row among `captions` (those of its container), its index or -1:
-//  - a caption stands on the row when its middle lies within the control's first line (its top
-//    to 420 twips below it, or its bottom when it is lower) widened by 150 twips either way;
+//  - one that stands on its row (standsOnRow), else one whose middle lies within 150 twips of
+//    its first line (a question's caption just above a date box is not the date box's when the
+//    box has a caption of its own on its row);
 //  - of those, the nearest either side: one that ends left of the control's middle, or one that
 //    begins right of the control (150 twips into it at most) within 600 twips of its edge, a
 //    check box's caption; on a tie the one on the right;

@@ -200,6 +200,13 @@ void hold(HeldFocus& h) {
 // Whether the event waits for the focus held; keeps what tellHeldFocus tells.
 bool holds(QAccessibleEvent* event) {
     HeldFocus& h = heldFocus();
+    if (event->type() == QAccessible::Focus && event->child() >= 0) {
+        // A cell of a grid or a list: told as it comes, its index is the model's now (the focus
+        // held before it first).
+        if (h.held) tellHeldFocus();
+        toldFocus() = event->object();
+        return false;
+    }
     if (event->type() == QAccessible::Focus) {
         hold(h);
         if (h.object != event->object()) h.text.clear();
@@ -210,6 +217,13 @@ bool holds(QAccessibleEvent* event) {
     }
     const bool text = event->type() == QAccessible::TextCaretMoved ||
                       event->type() == QAccessible::TextSelectionChanged;
+    const bool edited = event->type() == QAccessible::TextInserted ||
+                        event->type() == QAccessible::TextRemoved ||
+                        event->type() == QAccessible::TextUpdated;
+    if (!text && !edited) return false;
+    // The text and caret of a box whose page went (its figure written again as it lost the
+    // focus): a reader would follow them there, out of the page the focus is in, and say them.
+    if (auto* w = qobject_cast<QWidget*>(event->object()); w && !w->isVisible()) return true;
     if (!text) return false;
     if (!h.held) {
         // A control taking the focus moves its caret before its focus is told.
