@@ -227,11 +227,10 @@ TEST_F(WhatOrcaSays, TheScreenListTakingTheFocusIsHeardByItsRowAndSpaceTogglesSe
 
     // A cell that shows nothing (the certificate number of a screen not yet saved) is heard as
     // blank, after its column's caption as the grid draws it.
-    const auto blank = keysHeard("Right Right", "the certificate number",
-                                 [](const QString& s) { return s == QLatin1String("blank."); });
-    ASSERT_TRUE(blank);
-    EXPECT_TRUE(orca_.said()[*blank - 1].startsWith(QLatin1String("CERTIFICATE_NUMBER")))
-        << orca_.saidSince(*blank - 1).toStdString();
+    EXPECT_TRUE(keysHeard("Right Right", "the certificate number", [](const QString& s) {
+        return s.startsWith(QLatin1String("CERTIFICATE_NUMBER")) &&
+               s.endsWith(QLatin1String(" blank."));
+    }));
 }
 
 int wordsOf(const std::vector<QString>& said, size_t from) {
@@ -290,17 +289,11 @@ TEST_F(WhatOrcaSays, AScreenOpensHeardByItsTitleOnceAndTheBoxAsAPlainFormIs) {
                                  << orca_.saidSince(from).toStdString();
     EXPECT_LT(titled.front(), *box);
     EXPECT_LE(wordsOf(said, titled.front()), 40) << orca_.saidSince(titled.front()).toStdString();
-
-    // No caption of the window is heard but the box's own.
-    const QString boxName = said[*box];
-    for (const Node& n : bus_.tree(program_.pid())) {
-        if (n.window != title || n.role != QLatin1String("label") || n.name.trimmed().isEmpty() ||
-            boxName.contains(n.name.trimmed().remove(QLatin1Char(':'))))
-            continue;
-        for (size_t i = titled.front(); i < said.size(); ++i)
-            EXPECT_FALSE(said[i].contains(n.name.trimmed()))
-                << "the caption \"" << n.name.toStdString() << "\" heard as the screen opened";
-    }
+    // Between the title and the box, as between the plain form's, nothing but the page the box
+    // lies in: no caption of the window.
+    for (size_t i = titled.front() + 1; i < *box; ++i)
+        EXPECT_TRUE(said[i].endsWith(QLatin1String(" page tab.")))
+            << "heard as the screen opened: \"" << said[i].toStdString() << "\"";
 }
 
 // A choice in a list of the add-record dialog, made with the list closed, is heard.
