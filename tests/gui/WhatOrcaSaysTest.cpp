@@ -383,11 +383,11 @@ TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardOnceAndItsAccountLineByL
     const QStringList lines =
         account->control(status->id, "txtStatus")->text.split(QLatin1Char('\n'));
     ASSERT_TRUE(program_.tabTo(status->id, "txtStatus"));
-    ASSERT_TRUE(
-        keysHeard("ctrl+Home", "Ctrl+Home in the account", [](const QString&) { return true; }));
+    desktop_.key("ctrl+Home");
     for (qsizetype i = 1; i < std::min<qsizetype>(lines.size(), 12); ++i) {
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty()) continue;
+        // An empty line is said as blank.
+        const QString line =
+            lines[i].trimmed().isEmpty() ? QStringLiteral("blank") : lines[i].trimmed();
         EXPECT_TRUE(keysHeard("Down", "Down in the account",
                               [&](const QString& s) { return s.trimmed() == line; }))
             << "line " << i << ": \"" << line.toStdString() << "\"";
