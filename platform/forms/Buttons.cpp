@@ -13,8 +13,7 @@
 namespace forms {
 
 CommandButton::CommandButton(QWidget* parent) : Ctl<QPushButton>(parent) {
-    // Enter on another control clicks the Default button only (no button becomes the default by
-    // having had the focus); on a button it presses that one (keyPressEvent).
+    // Enter clicks the Default button only, never the focused one by itself.
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
         if (animated_ && focus::beneathModal(this)) {
@@ -53,17 +52,6 @@ void CommandButton::focusInEvent(QFocusEvent* event) {
 void CommandButton::focusOutEvent(QFocusEvent* event) {
     QPushButton::focusOutEvent(event);
     if (isFocusMove(event)) emit LostFocus();
-}
-
-void CommandButton::keyPressEvent(QKeyEvent* event) {
-    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        !event->isAutoRepeat()) {
-        event->accept();
-        click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
 }
 
 CheckBox::CheckBox(QWidget* parent) : Ctl<QCheckBox>(parent) {
@@ -150,8 +138,8 @@ void OptionButton::setValue(bool on) {
 // out, and pick the one they reach (the toolkit looks for a button in the arrow's direction only).
 void OptionButton::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    const bool arrow =
-        key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
+                       key == Qt::Key_Right;
     QButtonGroup* g = group();
     if (!arrow || !g || event->modifiers() != Qt::NoModifier) {
         QRadioButton::keyPressEvent(event);

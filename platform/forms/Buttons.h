@@ -10,8 +10,7 @@
 namespace forms {
 
 // Caption with "&" before the access key. Default: Enter on the form clicks it; Cancel: Esc
-// clicks it (the form does that). Return or Enter on a button with the focus presses that button,
-// as Space does, as on the desktop. Click is raised for a user click, an access key, Enter/Esc on
+// clicks it (the form does that). Click is raised for a user click, an access key, Enter/Esc on
 // the form and for setValue(true) from code.
 class CommandButton : public Ctl<QPushButton> {
     Q_OBJECT
@@ -37,7 +36,6 @@ class CommandButton : public Ctl<QPushButton> {
     OleColor defaultForeColor() const override { return syscolor::ButtonText; }
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     // The end of an animated click (an assistive tool's press, an access key): beneath a modal
     // window, where the toolkit lets no key or click reach the button, only an assistive tool's
     // press gets here, and it is refused with a beep, as a click there would be.

@@ -296,6 +296,49 @@ TEST_F(WhatOrcaSays, AScreenOpensHeardByItsTitleOnceAndTheBoxAsAPlainFormIs) {
             << "heard as the screen opened: \"" << said[i].toStdString() << "\"";
 }
 
+// The print preview read line by line: a cell the screen keeps closed (Grades 9 - 12 at the
+// elementary level) is heard as blank after its column's heading, not as nothing beside the
+// other column's figure.
+TEST_F(WhatOrcaSays, AClosedCellOfThePreviewIsHeardBlankByItsColumn) {
+    const Walk& w = walkOf("School District Attendance");
+    const auto screen = screenWithABox(w);
+    ASSERT_TRUE(screen);
+    // A row stored, which the preview prints.
+    ASSERT_TRUE(program_.typeInto(screen->id, "txtHIGH_REGSCHL_CONT", "5"));
+    ASSERT_TRUE(keysHeard("ctrl+s", "Ctrl+S", [](const QString& s) {
+        return s == QLatin1String("notification Saved.");
+    }));
+    desktop_.key("ctrl+p");
+    std::optional<Window> preview;
+    ASSERT_TRUE(waitFor([&] { return (preview = windowBeside(*screen, w)).has_value(); }));
+    ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+    std::optional<size_t> pages;
+    for (int i = 0; i < 8 && !pages; ++i) {
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const size_t from = orca_.mark();
+        desktop_.key("Tab");
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const std::vector<QString> said = orca_.said();
+        for (size_t j = from; j < said.size() && !pages; ++j)
+            if (said[j].startsWith(QLatin1String("Pages"))) pages = j;
+    }
+    ASSERT_TRUE(pages) << "Tab did not reach the preview's pages";
+    std::optional<size_t> line;
+    for (int i = 0; i < 80 && !line; ++i) {
+        const auto at =
+            keysHeard("Down", "Down in the preview", [](const QString&) { return true; });
+        ASSERT_TRUE(at);
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const std::vector<QString> said = orca_.said();
+        for (size_t j = *at; j < said.size() && !line; ++j)
+            if (said[j].startsWith(QLatin1String("A-5"))) line = j;
+    }
+    ASSERT_TRUE(line) << "no line A-5 heard:\n" << orca_.saidSince(*pages).toStdString();
+    EXPECT_TRUE(orca_.said()[*line].contains(QLatin1String("Elementary blank")))
+        << orca_.said()[*line].toStdString();
+    desktop_.key("Escape");
+}
+
 // A choice in a list of the add-record dialog, made with the list closed, is heard.
 TEST_F(WhatOrcaSays, AChoiceInTheAddNewRecordDialogsListIsHeard) {
     const Walk& w = walkOf("Charter School Block Grant Attendance");

@@ -119,30 +119,6 @@ TEST(Controls, EnterAsTabMovesTheFocusAtOnceLikeTab) {
     EXPECT_EQ(heard.tabs, 0);
 }
 
-// Return presses the button that has the focus, as Space does; on another control it clicks the
-// window's Default button.
-TEST(Controls, ReturnPressesTheFocusedButtonAndElsewhereTheDefault) {
-    Form form;
-    auto* box = make<NumBox>(&form, "txtA");
-    auto* add = make<CommandButton>(&form, "cmdAddNew");
-    auto* ok = make<CommandButton>(&form, "cmdOK");
-    ok->setDefault(true);
-    int adds = 0, oks = 0;
-    QObject::connect(add, &CommandButton::Click, [&] { ++adds; });
-    QObject::connect(ok, &CommandButton::Click, [&] { ++oks; });
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    add->setFocus();
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(add, key);
-    EXPECT_EQ(adds, 2);
-    EXPECT_EQ(oks, 0);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(adds, 2);
-    EXPECT_EQ(oks, 1);
-}
-
 TEST(Controls, OleAndSystemColours) {
     Form form;
     auto* box = make<NumBox>(&form, "txtA");
