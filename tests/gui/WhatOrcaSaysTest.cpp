@@ -339,7 +339,8 @@ TEST_F(WhatOrcaSays, AClosedCellOfThePreviewIsHeardBlankByItsColumn) {
     desktop_.key("Escape");
 }
 
-// A choice in a list of the add-record dialog, made with the list closed, is heard.
+// A choice in a list of the add-record dialog, made with the list closed, is heard; its
+// district-type answers are read as a group of that name.
 TEST_F(WhatOrcaSays, AChoiceInTheAddNewRecordDialogsListIsHeard) {
     const Walk& w = walkOf("Charter School Block Grant Attendance");
     ASSERT_GE(w.rows.size(), 2u);
@@ -348,6 +349,13 @@ TEST_F(WhatOrcaSays, AChoiceInTheAddNewRecordDialogsListIsHeard) {
     desktop_.key("alt+a");
     const auto add = desktop_.waitForWindow(QRegularExpression("^Add New Record$"));
     ASSERT_TRUE(add) << "Alt+A showed no Add New Record";
+    // Its answers that show the district type are read as their group.
+    bool grouped = false;
+    for (const Node& n : bus_.tree(program_.pid()))
+        grouped = grouped ||
+                  (n.window == QLatin1String("Add New Record") &&
+                   n.role == QLatin1String("filler") && n.name == QLatin1String("District type"));
+    EXPECT_TRUE(grouped) << "no group of the district type's answers";
     const NewRow::Choice& second = w.rows[1].choices.front();
     ASSERT_TRUE(program_.tabTo(add->id, QString::fromLatin1(second.list)));
     desktop_.key("Home");
