@@ -14,6 +14,7 @@
 #include "forms/DataCombo.h"
 #include "forms/Label.h"
 #include "forms/Presenter.h"
+#include "forms/Twips.h"
 #include "vb/Conversion.h"
 #include "vb/Procedure.h"
 #include "vb/Strings.h"
@@ -95,14 +96,19 @@ frmNewRec::frmNewRec(NewRecordRequest request, QWidget* parent)
         c->Move(2400, top, 3720, 315);
         return c;
     };
-    Option1 = new forms::OptionButton(area);
+    // The two answers that show the district type, read as the group they are.
+    auto* districtType = new QWidget(area);
+    districtType->setAccessibleName(QStringLiteral("District type"));
+    districtType->setGeometry(forms::twipsToPixels(240), forms::twipsToPixels(120),
+                              forms::twipsToPixels(5055), forms::twipsToPixels(255));
+    Option1 = new forms::OptionButton(districtType);
     Option1->setName("Option1");
     Option1->setCaption("Elementary/High School");
-    Option1->Move(240, 120, 2655, 255);
-    Option2 = new forms::OptionButton(area);
+    Option1->Move(0, 0, 2655, 255);
+    Option2 = new forms::OptionButton(districtType);
     Option2->setName("Option2");
     Option2->setCaption("Unified");
-    Option2->Move(3120, 120, 2175, 255);
+    Option2->Move(2880, 0, 2175, 255);
     Label4 = label("Label4", "Type", 240, 540, 2055);
     Combo1 = new forms::ComboBox(area);
     Combo1->setName("Combo1");

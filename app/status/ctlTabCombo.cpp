@@ -154,6 +154,11 @@ void ctlTabCombo::AddItem(const QString& caption, const QString& controlName) {
         tabCtl->AddTab(caption);
     });
     proc.step([&] { arrayAdd(controlName); });
+    // Read as a page from the first: a reader that read it as a plain container before it shows
+    // keeps its controls there, and says no page when the focus comes into it.
+    if (!parentForm_) return;
+    if (forms::Control* page = forms::ControlCollection(parentForm_).find(controlName))
+        forms::nameAsPage(page->asWidget(), caption);
 }
 
 void ctlTabCombo::arrayAdd(const QString& name) {

@@ -14,6 +14,7 @@
 #include "forms/Label.h"
 #include "forms/TextBox.h"
 #include "forms/Twips.h"
+#include "forms/focus/TypeAhead.h"
 
 namespace forms {
 
@@ -84,9 +85,31 @@ class PageReader : public QAccessibleWidget {
     explicit PageReader(QWidget* page) : QAccessibleWidget(page, QAccessible::PageTab) {}
 };
 
+constexpr const char* kWindow = "rwWindow";
+
+// A window of the program read as the top-level window it is: a frame, modal while the program
+// holds it modal, as a window of the desktop is; the toolkit would read each as a dialog, whose
+// every caption a reader speaks when it is activated. A box the program raises on its own (a
+// question, a refusal) is the dialog it is.
+class WindowReader : public QAccessibleWidget {
+  public:
+    explicit WindowReader(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    QAccessible::Role role() const override {
+        return focus::isBox(widget()) ? QAccessible::Dialog : QAccessible::Window;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (widget()->windowModality() != Qt::NonModal) s.modal = true;
+        return s;
+    }
+};
+
 QAccessibleInterface* pageFactory(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (w && w->property(kPage).toBool()) return new PageReader(w);
+    // A notice window (the wait) is read as the notice it is (Notice.h).
+    if (w && w->isWindow() && w->property(kWindow).toBool() && !focus::isNotice(w))
+        return new WindowReader(w);
     if (w && w->property(kShownOnly).toBool()) return new ShownChildrenReader(w);
     return nullptr;
 }
@@ -100,7 +123,8 @@ void installReaders() {
 // `w` read afresh by the readers made here.
 void readAfresh(QWidget* w) {
     if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(w);
-        read && !dynamic_cast<PageReader*>(read) && !dynamic_cast<ShownChildrenReader*>(read))
+        read && !dynamic_cast<PageReader*>(read) && !dynamic_cast<ShownChildrenReader*>(read) &&
+        !dynamic_cast<WindowReader*>(read))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
 }
 
@@ -117,22 +141,29 @@ bool isLineLabel(const QString& caption) {
     return line.match(caption.trimmed()).hasMatch();
 }
 
+bool standsOnRow(const TwipsRect& control, const TwipsRect& caption) {
+    const int middleY = caption.top + caption.height / 2;
+    return middleY >= control.top &&
+           middleY <= control.top + std::max(std::min(control.height, kLine), 0);
+}
+
 int captionOnRow(const TwipsRect& control, const std::vector<PlacedCaption>& captions) {
     const int right = control.left + control.width;
     const int middleX = control.left + control.width / 2;
-    const int rowTop = control.top - kRowSlack;
-    const int rowBottom = control.top + std::max(std::min(control.height, kLine), 0) + kRowSlack;
+    const int lineBottom = control.top + std::max(std::min(control.height, kLine), 0);
     auto usable = [](const PlacedCaption& c) {
         return !c.text.trimmed().isEmpty() && !isLineLabel(c.text);
     };
     int best = -1;
     int bestGap = 0;
     bool bestRight = false;
+    bool bestWithin = false;
     for (size_t i = 0; i < captions.size(); ++i) {
         const PlacedCaption& c = captions[i];
         if (!usable(c)) continue;
         const int middleY = c.at.top + c.at.height / 2;
-        if (middleY < rowTop || middleY > rowBottom) continue;
+        if (middleY < control.top - kRowSlack || middleY > lineBottom + kRowSlack) continue;
+        const bool within = standsOnRow(control, c.at);
         const int cRight = c.at.left + c.at.width;
         int gap;
         bool onRight = false;
@@ -144,10 +175,13 @@ int captionOnRow(const TwipsRect& control, const std::vector<PlacedCaption>& cap
         } else {
             continue;
         }
-        if (best < 0 || gap < bestGap || (gap == bestGap && onRight && !bestRight)) {
+        if (best >= 0 && bestWithin && !within) continue;
+        if (best < 0 || (within && !bestWithin) || gap < bestGap ||
+            (gap == bestGap && onRight && !bestRight)) {
             best = static_cast<int>(i);
             bestGap = gap;
             bestRight = onRight;
+            bestWithin = within;
         }
     }
     if (best >= 0) return best;
@@ -174,6 +208,13 @@ void nameAsPage(QWidget* page, const QString& caption) {
     if (page->property(kPage).toBool()) return;
     page->setProperty(kPage, true);
     readAfresh(page);
+}
+
+void readAsWindow(QWidget* window) {
+    installReaders();
+    if (window->property(kWindow).toBool()) return;
+    window->setProperty(kWindow, true);
+    readAfresh(window);
 }
 
 void readShownChildrenOnly(QWidget* container) {

@@ -26,9 +26,16 @@ struct PlacedCaption {
     QString text;
 };
 
+// Whether a caption placed at `caption` stands on the row of a control placed at `control`: its
+// middle lies within the control's first line (its top to 420 twips below it, or its bottom when
+// it is higher). The one rule of "on the row", for a control's caption, the label of the line it
+// stands on and the headings above it.
+bool standsOnRow(const TwipsRect& control, const TwipsRect& caption);
+
 // The caption on a control's row among `captions` (those of its container), its index or -1:
-//  - a caption stands on the row when its middle lies within the control's first line (its top
-//    to 420 twips below it, or its bottom when it is lower) widened by 150 twips either way;
+//  - one that stands on its row (standsOnRow), else one whose middle lies within 150 twips of
+//    its first line (a question's caption just above a date box is not the date box's when the
+//    box has a caption of its own on its row);
 //  - of those, the nearest either side: one that ends left of the control's middle, or one that
 //    begins right of the control (150 twips into it at most) within 600 twips of its edge, a
 //    check box's caption; on a tie the one on the right;
@@ -49,6 +56,12 @@ void setReadName(QWidget* control, const QString& name);
 // `container` read with only the children it shows: a control it hides (a button shown only
 // when its list holds rows) is no control a reader reaches, nor a second one of the same name.
 void readShownChildrenOnly(QWidget* container);
+
+// A window of the program read as the top-level window it is (a frame, modal while the program
+// holds it modal), a box the program raises on its own as a dialog: a reader says a frame's title
+// and then the control with the focus when it is activated, where it reads a dialog's every
+// caption. Every window calls it as it is made.
+void readAsWindow(QWidget* window);
 
 // A page of a window's tab strip, read as a page named by its tab: a reader says the page when
 // the focus comes into it from elsewhere (a page change).

@@ -56,6 +56,18 @@ class RecordsetModel : public QAbstractTableModel {
         if (!index.isValid()) return {};
         const int col = field(index.column());
         if (role == Qt::DisplayRole) return grid_->cellText(index.row(), col);
+        if (role == Qt::AccessibleTextRole) {
+            // What a screen reader reads of a cell: "blank" for a cell that shows nothing, which
+            // is otherwise heard as nothing at all; an answer (Yes, No) with its column, since
+            // it says nothing alone (a toggle of SELECTED is heard "SELECTED No").
+            const QString shown = grid_->cellText(index.row(), col).trimmed();
+            if (shown.isEmpty()) return QStringLiteral("blank");
+            static const QStringList answers = {QStringLiteral("Yes"), QStringLiteral("No"),
+                                                QStringLiteral("True"), QStringLiteral("False")};
+            if (answers.contains(shown, Qt::CaseInsensitive))
+                return grid_->Columns(col)->Caption() + QLatin1Char(' ') + shown;
+            return shown;
+        }
         if (role == Qt::TextAlignmentRole) {
             vb::Variant v = grid_->cellValue(index.row(), col);
             bool number = v.isNumeric() && v.type() != vb::VarType::Boolean;

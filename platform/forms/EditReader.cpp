@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 #include <algorithm>
+#include <utility>
 
 namespace forms {
 
@@ -12,17 +13,14 @@ namespace {
 
 constexpr const char* kReadWhole = "rwReadWhole";
 
-class EditReader : public QAccessibleWidget,
-                   public QAccessibleTextInterface,
-                   public QAccessibleEditableTextInterface {
+class EditReader : public ShownTextReader, public QAccessibleEditableTextInterface {
   public:
-    explicit EditReader(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    explicit EditReader(QLineEdit* edit) : ShownTextReader(edit, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         if (type == QAccessible::EditableTextInterface)
             return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
+        return ShownTextReader::interface_cast(type);
     }
 
     QAccessible::State state() const override {
@@ -37,11 +35,12 @@ class EditReader : public QAccessibleWidget,
         return s;
     }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return shown();
+        if (t == QAccessible::Value) return shownText();
         QString s = QAccessibleWidget::text(t);
         if (s.isEmpty() && t == QAccessible::Description) s = edit()->placeholderText();
         return s;
     }
+    using ShownTextReader::text;
     void setText(QAccessible::Text t, const QString& text) override {
         if (t != QAccessible::Value) {
             QAccessibleWidget::setText(t, text);
@@ -49,6 +48,12 @@ class EditReader : public QAccessibleWidget,
         }
         edit()->setText(text);
     }
+
+    // What the edit shows: its text, or the marks of a password.
+    QString shownText() const override {
+        return edit()->echoMode() == QLineEdit::Normal ? edit()->text() : edit()->displayText();
+    }
+    int caret() const override { return edit()->cursorPosition(); }
 
     // ---- The text
     void selection(int index, int* start, int* end) const override {
@@ -63,16 +68,11 @@ class EditReader : public QAccessibleWidget,
     void setSelection(int, int start, int end) override {
         edit()->setSelection(start, end - start);
     }
-    int cursorPosition() const override { return edit()->cursorPosition(); }
     void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
-    QString text(int start, int end) const override {
-        return shown().mid(start, std::max(0, end - start));
-    }
-    int characterCount() const override { return int(shown().size()); }
     QRect characterRect(int offset) const override {
         // Where the line edit draws the character: its text aligned in its contents.
         const QLineEdit* e = edit();
-        const QString t = shown();
+        const QString t = shownText();
         if (offset < 0 || offset >= t.size()) return QRect();
         const QFontMetrics fm(e->font());
         const QRect room = e->contentsRect().marginsRemoved(e->textMargins()).adjusted(2, 0, -2, 0);
@@ -92,24 +92,6 @@ class EditReader : public QAccessibleWidget,
         edit()->setCursorPosition(end);
         edit()->setCursorPosition(start);
     }
-    // One run over the whole text: the program sets no attributes of its own in a line edit.
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return QString();
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                             int* end) const override {
-        return QAccessibleTextInterface::textBeforeOffset(at(offset), type, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                            int* end) const override {
-        return QAccessibleTextInterface::textAfterOffset(at(offset), type, start, end);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                         int* end) const override {
-        return QAccessibleTextInterface::textAtOffset(at(offset), type, start, end);
-    }
 
     // ---- Editing, as the toolkit's line edit is edited
     void deleteText(int start, int end) override {
@@ -125,12 +107,33 @@ class EditReader : public QAccessibleWidget,
 
   private:
     QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
-    // What the edit shows: its text, or the marks of a password.
-    QString shown() const {
-        return edit()->echoMode() == QLineEdit::Normal ? edit()->text() : edit()->displayText();
+};
+
+// A text the toolkit's own reading by words and sentences works over: one line of the text, so
+// that a word is found without the whole text being read out for it.
+class LineText : public QAccessibleTextInterface {
+  public:
+    explicit LineText(QString line) : line_(std::move(line)) {}
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return line_.mid(start, end - start); }
+    int characterCount() const override { return int(line_.size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return QString();
     }
-    // The caret's offset where the reader asks for it (-2).
-    int at(int offset) const { return offset == -2 ? edit()->cursorPosition() : offset; }
+
+  private:
+    QString line_;
 };
 
 QAccessibleInterface* editReaderFactory(const QString&, QObject* object) {
@@ -140,6 +143,91 @@ QAccessibleInterface* editReaderFactory(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+void* ShownTextReader::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+void ShownTextReader::lineAround(int offset, int* start, int* end) const {
+    const QString all = shownText();
+    const int at = std::clamp(offset, 0, int(all.size()));
+    // The line an offset on a line end belongs to is the one that end closes.
+    *start = at == 0 ? 0 : int(all.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
+    const qsizetype lf = all.indexOf(QLatin1Char('\n'), at);
+    *end = lf < 0 ? int(all.size()) : int(lf);
+}
+
+QString ShownTextReader::text(int start, int end) const {
+    return shownText().mid(start, std::max(0, end - start));
+}
+
+QString ShownTextReader::attributes(int, int* start, int* end) const {
+    *start = 0;
+    *end = characterCount();
+    return QString();
+}
+
+QString ShownTextReader::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                      int* end) const {
+    return around(offset, type, 0, start, end);
+}
+
+QString ShownTextReader::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
+                                          int* start, int* end) const {
+    return around(offset, type, -1, start, end);
+}
+
+QString ShownTextReader::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                         int* end) const {
+    return around(offset, type, 1, start, end);
+}
+
+QString ShownTextReader::around(int offset, QAccessible::TextBoundaryType type, int step,
+                                int* start, int* end) const {
+    const QString all = shownText();
+    const int count = int(all.size());
+    if (offset == -2) offset = caret();
+    if (offset == -1) offset = count;
+    *start = *end = -1;
+    if (offset < 0 || offset > count || count == 0) return QString();
+    if (type == QAccessible::NoBoundary) {
+        if (step != 0) return QString();
+        *start = 0;
+        *end = count;
+        return all;
+    }
+    if (type == QAccessible::CharBoundary) {
+        const int at = offset + step;
+        if (at < 0 || at >= count) return QString();
+        *start = at;
+        *end = at + 1;
+        return all.mid(at, 1);
+    }
+    int first = 0, last = 0;
+    lineAround(offset, &first, &last);
+    if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary) {
+        if (step < 0) {
+            if (first == 0) return QString();
+            lineAround(first - 1, &first, &last);
+        } else if (step > 0) {
+            if (last >= count) return QString();
+            lineAround(last + 1, &first, &last);
+        }
+        *start = first;
+        *end = last;
+        return all.mid(first, last - first);
+    }
+    // Words and sentences within the line.
+    const LineText piece(all.mid(first, last - first));
+    const int at = offset - first;
+    const QString found = step < 0   ? piece.textBeforeOffset(at, type, start, end)
+                          : step > 0 ? piece.textAfterOffset(at, type, start, end)
+                                     : piece.textAtOffset(at, type, start, end);
+    if (*start >= 0) *start += first;
+    if (*end >= 0) *end += first;
+    return found;
+}
 
 void readWhole(QLineEdit* edit) {
     static const bool installed = (QAccessible::installFactory(editReaderFactory), true);

@@ -34,6 +34,7 @@ Form::Form(QWidget* parent) : Ctl<QDialog>(parent) {
     setSizeGripEnabled(false);
     focus::watchWindowEvents();
     readWindowsDisabledAsAWhole();
+    readAsWindow(this);
     const std::pair<const char*, int> pageKeys[] = {{"Ctrl+Tab", 1},
                                                     {"Ctrl+PgDown", 1},
                                                     {"Ctrl+Shift+Tab", -1},

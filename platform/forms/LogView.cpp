@@ -13,6 +13,7 @@
 #include <cmath>
 #include <utility>
 
+#include "forms/EditReader.h"
 #include "forms/KeyEvents.h"
 
 namespace forms {
@@ -23,42 +24,12 @@ constexpr int kMargin = 4;      // pixels around the text, as an edit box leaves
 constexpr qreal kTabStop = 80;  // pixels, an edit box's tab stops
 constexpr int kTabWeight = 8;   // characters a tab counts for when the widest line is guessed
 
-// A text the toolkit's own reading by words and sentences works over: one line of the log, so
-// that a word is found without the whole log being read out for it.
-class LineText : public QAccessibleTextInterface {
+// What a screen reader finds of the log: a read-only edit box of many lines, read through the
+// reader of shown text by the log's own lines.
+class LogReader : public ShownTextReader {
   public:
-    explicit LineText(QString line) : line_(std::move(line)) {}
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return line_.mid(start, end - start); }
-    int characterCount() const override { return int(line_.size()); }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return QString();
-    }
+    explicit LogReader(LogView* view) : ShownTextReader(view, QAccessible::EditableText) {}
 
-  private:
-    QString line_;
-};
-
-// What a screen reader finds of the log: a read-only edit box of many lines, read through its
-// text interface line by line.
-class LogReader : public QAccessibleWidget, public QAccessibleTextInterface {
-  public:
-    explicit LogReader(LogView* view) : QAccessibleWidget(view, QAccessible::EditableText) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = true;
@@ -69,6 +40,15 @@ class LogReader : public QAccessibleWidget, public QAccessibleTextInterface {
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return view()->Text();
         return QAccessibleWidget::text(t);
+    }
+    using ShownTextReader::text;
+
+    QString shownText() const override { return view()->Text(); }
+    int caret() const override { return view()->caret(); }
+    void lineAround(int offset, int* start, int* end) const override {
+        const int line = view()->lineAt(offset);
+        *start = view()->lineStart(line);
+        *end = *start + view()->lineLength(line);
     }
 
     void selection(int index, int* start, int* end) const override {
@@ -84,12 +64,7 @@ class LogReader : public QAccessibleWidget, public QAccessibleTextInterface {
         view()->moveCaret(start);
         view()->moveCaret(end, true);
     }
-    int cursorPosition() const override { return view()->caret(); }
     void setCursorPosition(int position) override { view()->moveCaret(position); }
-    QString text(int start, int end) const override {
-        return view()->Text().mid(start, std::max(0, end - start));
-    }
-    int characterCount() const override { return int(view()->Text().size()); }
     QRect characterRect(int offset) const override {
         const QRect r = view()->characterRect(offset);
         if (r.isNull()) return QRect();
@@ -99,68 +74,9 @@ class LogReader : public QAccessibleWidget, public QAccessibleTextInterface {
         return view()->offsetAt(view()->viewport()->mapFromGlobal(point));
     }
     void scrollToSubstring(int start, int) override { view()->moveCaret(start); }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return QString();
-    }
-
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                         int* end) const override {
-        return around(offset, type, 0, start, end);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                             int* end) const override {
-        return around(offset, type, -1, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                            int* end) const override {
-        return around(offset, type, 1, start, end);
-    }
 
   private:
     LogView* view() const { return static_cast<LogView*>(widget()); }
-
-    // The piece of text of `type` at `offset`, or the one before (-1) or after (1) it. A line (or
-    // paragraph: the log's lines are its paragraphs) is the line whole, without its line end;
-    // words and sentences are found within the line.
-    QString around(int offset, QAccessible::TextBoundaryType type, int step, int* start,
-                   int* end) const {
-        const LogView* v = view();
-        const QString& all = v->Text();
-        *start = *end = -1;
-        const int count = int(all.size());
-        if (offset < 0 || offset > count) return QString();
-        if (type == QAccessible::NoBoundary) {
-            if (step != 0) return QString();
-            *start = 0;
-            *end = count;
-            return all;
-        }
-        if (type == QAccessible::CharBoundary) {
-            const int at = offset + step;
-            if (at < 0 || at >= count) return QString();
-            *start = at;
-            *end = at + 1;
-            return all.mid(at, 1);
-        }
-        int line = v->lineAt(offset);
-        if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary) {
-            line += step;
-            if (line < 0 || line >= v->lineCount()) return QString();
-            *start = v->lineStart(line);
-            *end = *start + v->lineLength(line);
-            return all.mid(*start, *end - *start);
-        }
-        const int first = v->lineStart(line);
-        LineText piece(all.mid(first, v->lineLength(line)));
-        const int at = offset - first;
-        QString found = step < 0   ? piece.textBeforeOffset(at, type, start, end)
-                        : step > 0 ? piece.textAfterOffset(at, type, start, end)
-                                   : piece.textAtOffset(at, type, start, end);
-        if (*start >= 0) *start += first;
-        if (*end >= 0) *end += first;
-        return found;
-    }
 };
 
 QAccessibleInterface* logReaderFactory(const QString&, QObject* object) {

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QVector>
 #include <QWidget>
 #include <utility>
+#include <vector>
 
 namespace forms {
 
@@ -141,7 +143,108 @@ bool passes(QAccessibleEvent* event) {
     return told;
 }
 
+// The focus as the reader is told it. A focus that moves on within one pass of the event loop
+// (a page shown anew hands it to its tab strip and back to the box) is told once, where it ends,
+// and the caret and selection of the control it ends on after it, those it had as it took the
+// focus included: a reader skips a focus that comes again later as a duplicate, and one that
+// hears a box's caret move before its focus takes the box for the one it is in already and says
+// only its figure.
+struct HeldText {
+    QAccessible::Event type;
+    int first, second;
+};
+struct HeldFocus {
+    bool held = false;
+    bool focus = false;  // a focus is held (else only the text of a control taking it)
+    QPointer<QObject> object;
+    int child = -1;
+    std::vector<HeldText> text;  // of `object`, in order
+};
+
+HeldFocus& heldFocus() {
+    static HeldFocus h;
+    return h;
+}
+
+// The control the reader was told has the focus last.
+QPointer<QObject>& toldFocus() {
+    static QPointer<QObject> told;
+    return told;
+}
+
+void tellHeldFocus() {
+    HeldFocus held = std::exchange(heldFocus(), {});
+    if (!held.object || !QAccessible::isActive()) return;
+    if (held.focus) {
+        QAccessibleEvent focus(held.object, QAccessible::Focus);
+        if (held.child >= 0) focus.setChild(held.child);
+        toldFocus() = held.object;
+        if (passes(&focus)) forward(&focus);
+    }
+    for (const HeldText& t : held.text) {
+        if (t.type == QAccessible::TextCaretMoved) {
+            QAccessibleTextCursorEvent moved(held.object, t.first);
+            forward(&moved);
+        } else {
+            QAccessibleTextSelectionEvent selected(held.object, t.first, t.second);
+            forward(&selected);
+        }
+    }
+}
+
+void hold(HeldFocus& h) {
+    if (!h.held) QTimer::singleShot(0, qApp, &tellHeldFocus);
+    h.held = true;
+}
+
+// Whether the event waits for the focus held; keeps what tellHeldFocus tells.
+bool holds(QAccessibleEvent* event) {
+    HeldFocus& h = heldFocus();
+    if (event->type() == QAccessible::Focus && event->child() >= 0) {
+        // A cell of a grid or a list: told as it comes, its index is the model's now (the focus
+        // held before it first).
+        if (h.held) tellHeldFocus();
+        toldFocus() = event->object();
+        return false;
+    }
+    if (event->type() == QAccessible::Focus) {
+        hold(h);
+        if (h.object != event->object()) h.text.clear();
+        h.focus = true;
+        h.object = event->object();
+        h.child = event->child();
+        return true;
+    }
+    const bool text = event->type() == QAccessible::TextCaretMoved ||
+                      event->type() == QAccessible::TextSelectionChanged;
+    const bool edited = event->type() == QAccessible::TextInserted ||
+                        event->type() == QAccessible::TextRemoved ||
+                        event->type() == QAccessible::TextUpdated;
+    if (!text && !edited) return false;
+    // The text and caret of a box whose page went (its figure written again as it lost the
+    // focus): a reader would follow them there, out of the page the focus is in, and say them.
+    if (auto* w = qobject_cast<QWidget*>(event->object()); w && !w->isVisible()) return true;
+    if (!text) return false;
+    if (!h.held) {
+        // A control taking the focus moves its caret before its focus is told.
+        auto* w = qobject_cast<QWidget*>(event->object());
+        if (!w || !w->hasFocus() || toldFocus() == event->object()) return false;
+        hold(h);
+        h.object = event->object();
+    }
+    if (event->object() != h.object) return true;
+    if (event->type() == QAccessible::TextCaretMoved) {
+        h.text.push_back(
+            {event->type(), static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition(), 0});
+    } else {
+        auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+        h.text.push_back({event->type(), selection->selectionStart(), selection->selectionEnd()});
+    }
+    return true;
+}
+
 void filter(QAccessibleEvent* event) {
+    if (holds(event)) return;
     if (passes(event)) forward(event);
 }
 

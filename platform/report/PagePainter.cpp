@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <deque>
 
 #include "vb/Format.h"
 
@@ -139,22 +140,29 @@ QString expandTokens(const QString& text, const PageContext& ctx) {
 
 namespace {
 
-// A bound value that came out empty is read as "blank" after the heading of its column (the
-// nearest label above it across its middle), so that a row read with one figure is not taken
-// for a row with another.
-QString blankCell(const Page& page, const PageItem& cell, const PageContext& context) {
-    const double middle = cell.rect.center().x();
+bool bound(const PageItem& it) {
+    return it.control.Kind() == ControlKind::TextBox && !it.control.DataField().isEmpty();
+}
+
+// The heading of the column a bound value at `cell` stands in: the nearest label above it
+// across its middle, or nullptr.
+const PageItem* headingOf(const Page& page, const QRectF& cell, const PageContext& context) {
+    const double middle = cell.center().x();
     const PageItem* heading = nullptr;
-    QString caption;
     for (const PageItem& it : page.items) {
-        if (it.control.Kind() != ControlKind::Label || it.rect.bottom() > cell.rect.top() ||
+        if (it.control.Kind() != ControlKind::Label || it.rect.bottom() > cell.top() ||
             middle < it.rect.left() || middle > it.rect.right())
             continue;
-        const QString text = shownText(it, context).simplified();
-        if (text.isEmpty() || (heading && it.rect.bottom() <= heading->rect.bottom())) continue;
+        if (shownText(it, context).simplified().isEmpty() ||
+            (heading && it.rect.bottom() <= heading->rect.bottom()))
+            continue;
         heading = &it;
-        caption = text;
     }
+    return heading;
+}
+
+QString blankUnder(const PageItem* heading, const PageContext& context) {
+    const QString caption = heading ? shownText(*heading, context).simplified() : QString();
     return caption.isEmpty() ? QStringLiteral("blank") : caption + QStringLiteral(" blank");
 }
 
@@ -164,14 +172,22 @@ std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context)
     struct Piece {
         QString text;
         QRectF rect;
+        bool bound = false;
     };
     std::vector<Piece> pieces;
+    // The headings of the page's columns of figures (each heads a bound value).
+    std::vector<const PageItem*> headings;
     for (const PageItem& it : page.items) {
         QString text = shownText(it, context).simplified();
-        if (text.isEmpty() && it.control.Kind() == ControlKind::TextBox &&
-            !it.control.DataField().isEmpty())
-            text = blankCell(page, it, context);
-        if (!text.isEmpty()) pieces.push_back({text, it.rect});
+        if (bound(it)) {
+            const PageItem* heading = headingOf(page, it.rect, context);
+            if (heading && std::find(headings.begin(), headings.end(), heading) == headings.end())
+                headings.push_back(heading);
+            // A bound value that came out empty is read as "blank" after its column's heading,
+            // so that a row read with one figure is not taken for a row with another.
+            if (text.isEmpty()) text = blankUnder(heading, context);
+        }
+        if (!text.isEmpty()) pieces.push_back({text, it.rect, bound(it)});
     }
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const Piece& a, const Piece& b) { return a.rect.top() < b.rect.top(); });
@@ -187,6 +203,29 @@ std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context)
             bands.push_back({{QString(), p.rect}, {}});
         bands.back().line.rect |= p.rect;
         bands.back().pieces.push_back(&p);
+    }
+    // A line of figures that has none in a column of the page where the page prints no cell at
+    // all (a cell the screen keeps closed): that column is read as blank too, where it stands.
+    std::deque<Piece> blanks;
+    for (Band& band : bands) {
+        const bool figures = std::any_of(band.pieces.begin(), band.pieces.end(),
+                                         [](const Piece* p) { return p->bound; });
+        if (!figures) continue;
+        for (const PageItem* heading : headings) {
+            const QRectF column(heading->rect.left(), band.line.rect.top(), heading->rect.width(),
+                                band.line.rect.height());
+            // The column's nearest heading above the line is this one.
+            if (heading->rect.bottom() > band.line.rect.top() ||
+                headingOf(page, column, context) != heading)
+                continue;
+            const bool filled =
+                std::any_of(band.pieces.begin(), band.pieces.end(), [&](const Piece* p) {
+                    return p->rect.right() > column.left() && p->rect.left() < column.right();
+                });
+            if (filled) continue;
+            blanks.push_back({blankUnder(heading, context), column, false});
+            band.pieces.push_back(&blanks.back());
+        }
     }
     std::vector<ReadLine> lines;
     lines.reserve(bands.size());

@@ -36,7 +36,8 @@ struct ReadLine {
 };
 // The texts a page paints (labels with their page tokens expanded, bound values), in reading
 // order: line by line from the top, an item joining the line whose band holds its middle. A
-// bound value that is empty reads "<its column's heading> blank" ("Elementary blank").
+// bound value that is empty reads "<its column's heading> blank" ("Elementary blank"), and so does
+// a column of figures a line of figures prints no cell in at all.
 std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context);
 
 }  // namespace report::detail

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "forms/Buttons.h"
+#include "forms/EditReader.h"
 #include "forms/Presenter.h"
 #include "report/DataReport.h"
 #include "report/PagePainter.h"
@@ -187,34 +188,22 @@ class PageView : public QWidget {
     mutable int caret_ = 0;
 };
 
-// What a screen reader finds of the pages: a document whose text is what they paint.
-class PageReader : public QAccessibleWidget, public QAccessibleTextInterface {
+// What a screen reader finds of the pages: a document whose text is what they paint, read
+// through the reader of shown text.
+class PageReader : public forms::ShownTextReader {
   public:
-    explicit PageReader(PageView* view) : QAccessibleWidget(view, QAccessible::Document) {}
+    explicit PageReader(PageView* view) : ShownTextReader(view, QAccessible::Document) {}
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = true;
         s.multiLine = true;
         return s;
     }
-    QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
 
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return view()->caret(); }
+    QString shownText() const override { return view()->readText(); }
+    int caret() const override { return view()->caret(); }
     void setCursorPosition(int position) override { view()->setCaret(position); }
-    QString text(int start, int end) const override {
-        return view()->readText().mid(start, std::max(0, end - start));
-    }
-    int characterCount() const override { return int(view()->readText().size()); }
     QRect characterRect(int offset) const override {
         const QRect r = view()->lineRect(offset);
         return r.isNull() ? QRect() : QRect(view()->mapToGlobal(r.topLeft()), r.size());
@@ -223,13 +212,6 @@ class PageReader : public QAccessibleWidget, public QAccessibleTextInterface {
         return view()->offsetAt(view()->mapFromGlobal(point));
     }
     void scrollToSubstring(int start, int) override { view()->setCaret(start); }
-    // One run over the whole text (the pages set no attributes a reader speaks): a reader that
-    // speaks a line run by run leaves out the last character of each run.
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return QString();
-    }
 
   private:
     PageView* view() const { return static_cast<PageView*>(widget()); }

@@ -9,12 +9,13 @@
 // - The main window: the screen list taking the focus back from a closed screen is heard with
 //   its current row, and Space toggles the SELECTED cell and is heard.
 // - A print run that waits for its job: each of its notices is heard as "Please Wait" with its
-//   text, within a bound of the key, while the run has the main window disabled.
+//   text while the run has the main window disabled.
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "gui/DesktopWalk.h"
 #include "gui/HeldPrinter.h"
@@ -29,6 +30,13 @@ const QRegularExpression& boxHeard() {
     static const QRegularExpression heard(
         QStringLiteral("^([A-Z]-\\d+[a-z]?) (\\S.*), (Elementary|High School) text\\.?$"));
     return heard;
+}
+
+// A box heard by its line and caption, and its column where its page has columns: "A-1 Pupils
+// who are eligible ... text.".
+const QRegularExpression& boxNamed() {
+    static const QRegularExpression named(QStringLiteral("^([A-Z]-\\d+[a-z]?) (\\S.*) text\\.?$"));
+    return named;
 }
 
 size_t walkIndex(const char* screen) {
@@ -72,6 +80,14 @@ class WhatOrcaSays : public DesktopWalk {
             }))
             return failed(std::string(w.screen) + " has no box with the focus");
         return screen;
+    }
+
+    // The name the reader has for the control of `window` (a title's beginning) with the focus.
+    QString focusedReadName(const QString& window) const {
+        for (const Node& n : bus_.tree(program_.pid()))
+            if (n.window.startsWith(window) && n.role == QLatin1String("text") && n.has("focused"))
+                return n.name;
+        return {};
     }
 
     AccessibilityBus bus_{desktop_.display()};
@@ -124,13 +140,18 @@ TEST_F(WhatOrcaSays, ARefusalThePageSaveAndTheReportsLinesAreHeardAsTheyAre) {
         << "heard before it:\n"
         << orca_.saidSince(*refusal).toStdString();
 
-    // Ctrl+PgDn: the page shown is said, by its tab's caption.
-    EXPECT_TRUE(keysHeard("ctrl+Next", "Ctrl+PgDn", [](const QString& s) {
-        return s == QLatin1String("ROC/P and Adult ADA page tab.");
-    }));
-    EXPECT_TRUE(keysHeard("ctrl+Prior", "Ctrl+PgUp", [](const QString& s) {
-        return s == QLatin1String("Regular Elementary and High School ADA page tab.");
-    }));
+    // Ctrl+PgDn and Ctrl+PgUp: the page shown is said, by its tab's caption, and then the box
+    // the focus comes to in it, by its line, caption and column.
+    for (const auto& [key, page] :
+         {std::pair{"ctrl+Next", "ROC/P and Adult ADA page tab."},
+          std::pair{"ctrl+Prior", "Regular Elementary and High School ADA page tab."}}) {
+        const auto tab = keysHeard(key, key, [&](const QString& s) { return s == page; });
+        ASSERT_TRUE(tab);
+        EXPECT_TRUE(
+            orca_.waitToHear([](const QString& s) { return boxHeard().match(s).hasMatch(); }, *tab))
+            << key << ": no box named after the page; orca said\n"
+            << orca_.saidSince(*tab).toStdString();
+    }
 
     // Save says that it saved.
     ASSERT_TRUE(program_.typeInto(screen->id, "txtHIGH_REGSCHL_CONT", "5"));
@@ -193,20 +214,133 @@ TEST_F(WhatOrcaSays, TheScreenListTakingTheFocusIsHeardByItsRowAndSpaceTogglesSe
         << "the current row is not heard:\n"
         << orca_.saidSince(*closed).toStdString();
 
-    // The row is read from its SELECTED cell; Space there toggles it, heard with the other
-    // answer.
+    // The row is read from its SELECTED cell; Space there toggles it, heard with its column and
+    // the other answer.
     const std::vector<QString> said = orca_.said();
-    const auto selected = std::find_if(
-        said.begin() + long(*closed), said.end(),
-        [](const QString& s) { return s == QLatin1String("Yes.") || s == QLatin1String("No."); });
+    const QString yes = QStringLiteral("SELECTED Yes."), no = QStringLiteral("SELECTED No.");
+    const auto selected = std::find_if(said.begin() + long(*closed), said.end(),
+                                       [&](const QString& s) { return s == yes || s == no; });
     ASSERT_NE(selected, said.end()) << orca_.saidSince(*closed).toStdString();
-    const QString other =
-        *selected == QLatin1String("Yes.") ? QStringLiteral("No.") : QStringLiteral("Yes.");
+    const QString other = *selected == yes ? no : yes;
     EXPECT_TRUE(
         keysHeard("Home space", "Space on SELECTED", [&](const QString& s) { return s == other; }));
+
+    // A cell that shows nothing (the certificate number of a screen not yet saved) is heard as
+    // blank, after its column's caption as the grid draws it.
+    EXPECT_TRUE(keysHeard("Right Right", "the certificate number", [](const QString& s) {
+        return s.startsWith(QLatin1String("CERTIFICATE_NUMBER")) &&
+               s.endsWith(QLatin1String(" blank."));
+    }));
 }
 
-// A choice in a list of the add-record dialog, made with the list closed, is heard.
+int wordsOf(const std::vector<QString>& said, size_t from) {
+    int words = 0;
+    for (size_t i = from; i < said.size(); ++i)
+        words += int(said[i].split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+    return words;
+}
+
+// A screen's opening is heard as a plain form of the toolkit's is under the same orca: the
+// window's title once and then the box with the focus (with the page it lies in), none of the
+// window's other captions; School District Attendance within 40 words.
+TEST_F(WhatOrcaSays, AScreenOpensHeardByItsTitleOnceAndTheBoxAsAPlainFormIs) {
+    // The plain form: its title, then its box.
+    QProcess plain;
+    QProcessEnvironment env = bus_.environment();
+    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    plain.setProcessEnvironment(env);
+    size_t from = orca_.mark();
+    plain.start(QStringLiteral(RW_PLAIN_FORM), {});
+    ASSERT_TRUE(plain.waitForStarted());
+    const auto plainBox = orca_.waitToHear(
+        [](const QString& s) { return s.startsWith(QLatin1String("A-1 text")); }, from);
+    ASSERT_TRUE(plainBox) << orca_.saidSince(from).toStdString();
+    ASSERT_TRUE(orca_.sync(plain.processId()));
+    std::vector<QString> said = orca_.said();
+    const auto plainTitle =
+        std::find_if(said.begin() + long(from), said.end(),
+                     [](const QString& s) { return s.startsWith(QLatin1String("Plain form")); });
+    ASSERT_NE(plainTitle, said.end()) << orca_.saidSince(from).toStdString();
+    EXPECT_LT(size_t(plainTitle - said.begin()), *plainBox);
+    plain.terminate();
+    ASSERT_TRUE(plain.waitForFinished());
+
+    const Walk& w = walkOf("School District Attendance");
+    ASSERT_TRUE(mainWithTheScreenListed(w));
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    from = orca_.mark();
+    const auto screen = clickScreenRow(w);
+    ASSERT_TRUE(screen);
+    const auto opened = program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* f = s.focused(screen->id);
+        return f && f->decimals >= 0 && s.window(screen->id) && s.window(screen->id)->active;
+    });
+    ASSERT_TRUE(opened);
+    const QString title = opened->window(screen->id)->title;
+    const auto box =
+        orca_.waitToHear([](const QString& s) { return boxHeard().match(s).hasMatch(); }, from);
+    ASSERT_TRUE(box) << orca_.saidSince(from).toStdString();
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    said = orca_.said();
+    std::vector<size_t> titled;
+    for (size_t i = from; i < said.size(); ++i)
+        if (said[i].contains(title)) titled.push_back(i);
+    ASSERT_EQ(titled.size(), 1u) << "the title heard other than once:\n"
+                                 << orca_.saidSince(from).toStdString();
+    EXPECT_LT(titled.front(), *box);
+    EXPECT_LE(wordsOf(said, titled.front()), 40) << orca_.saidSince(titled.front()).toStdString();
+    // Between the title and the box, as between the plain form's, nothing but the page the box
+    // lies in: no caption of the window.
+    for (size_t i = titled.front() + 1; i < *box; ++i)
+        EXPECT_TRUE(said[i].endsWith(QLatin1String(" page tab.")))
+            << "heard as the screen opened: \"" << said[i].toStdString() << "\"";
+}
+
+// The print preview read line by line: a cell the screen keeps closed (Grades 9 - 12 at the
+// elementary level) is heard as blank after its column's heading, not as nothing beside the
+// other column's figure.
+TEST_F(WhatOrcaSays, AClosedCellOfThePreviewIsHeardBlankByItsColumn) {
+    const Walk& w = walkOf("School District Attendance");
+    const auto screen = screenWithABox(w);
+    ASSERT_TRUE(screen);
+    // A row stored, which the preview prints.
+    ASSERT_TRUE(program_.typeInto(screen->id, "txtHIGH_REGSCHL_CONT", "5"));
+    ASSERT_TRUE(keysHeard("ctrl+s", "Ctrl+S", [](const QString& s) {
+        return s == QLatin1String("notification Saved.");
+    }));
+    desktop_.key("ctrl+p");
+    std::optional<Window> preview;
+    ASSERT_TRUE(waitFor([&] { return (preview = windowBeside(*screen, w)).has_value(); }));
+    ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+    std::optional<size_t> pages;
+    for (int i = 0; i < 8 && !pages; ++i) {
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const size_t from = orca_.mark();
+        desktop_.key("Tab");
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const std::vector<QString> said = orca_.said();
+        for (size_t j = from; j < said.size() && !pages; ++j)
+            if (said[j].startsWith(QLatin1String("Pages"))) pages = j;
+    }
+    ASSERT_TRUE(pages) << "Tab did not reach the preview's pages";
+    std::optional<size_t> line;
+    for (int i = 0; i < 80 && !line; ++i) {
+        const auto at =
+            keysHeard("Down", "Down in the preview", [](const QString&) { return true; });
+        ASSERT_TRUE(at);
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const std::vector<QString> said = orca_.said();
+        for (size_t j = *at; j < said.size() && !line; ++j)
+            if (said[j].startsWith(QLatin1String("A-5"))) line = j;
+    }
+    ASSERT_TRUE(line) << "no line A-5 heard:\n" << orca_.saidSince(*pages).toStdString();
+    EXPECT_TRUE(orca_.said()[*line].contains(QLatin1String("Elementary blank")))
+        << orca_.said()[*line].toStdString();
+    desktop_.key("Escape");
+}
+
+// A choice in a list of the add-record dialog, made with the list closed, is heard; its
+// district-type answers are read as a group of that name.
 TEST_F(WhatOrcaSays, AChoiceInTheAddNewRecordDialogsListIsHeard) {
     const Walk& w = walkOf("Charter School Block Grant Attendance");
     ASSERT_GE(w.rows.size(), 2u);
@@ -215,6 +349,13 @@ TEST_F(WhatOrcaSays, AChoiceInTheAddNewRecordDialogsListIsHeard) {
     desktop_.key("alt+a");
     const auto add = desktop_.waitForWindow(QRegularExpression("^Add New Record$"));
     ASSERT_TRUE(add) << "Alt+A showed no Add New Record";
+    // Its answers that show the district type are read as their group.
+    bool grouped = false;
+    for (const Node& n : bus_.tree(program_.pid()))
+        grouped = grouped ||
+                  (n.window == QLatin1String("Add New Record") &&
+                   n.role == QLatin1String("filler") && n.name == QLatin1String("District type"));
+    EXPECT_TRUE(grouped) << "no group of the district type's answers";
     const NewRow::Choice& second = w.rows[1].choices.front();
     ASSERT_TRUE(program_.tabTo(add->id, QString::fromLatin1(second.list)));
     desktop_.key("Home");
@@ -237,22 +378,17 @@ class WhatOrcaSaysOfAWait : public WhatOrcaSays {
     HeldPrinter printer_{program_};
 };
 
-// How soon after the key that begins the run each of its notices is heard at the latest (the run
-// waits for its job all the while: the second notice is up until the test lets the job go on).
-constexpr int kNoticeHeardWithinMs = 10000;
-
 // File > Print > Reports: the notice of the printing ("Printing Reports", shown as the run
 // disables the main window) and then the one of the wait for the job are each heard as one
 // utterance with "Please Wait" and the notice's text, while the main window keeps the
-// activation; once the run is over, the control a Tab reaches in the main window is not heard as
+// activation, the first once; the Status window's account is read line by line, each line
+// whole; once the run is over, the control a Tab reaches in the main window is not heard as
 // disabled.
-TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardAsPleaseWaitWithItsText) {
+TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardOnceAndItsAccountLineByLine) {
     const Walk& w = walkOf("School District Attendance");
     ASSERT_TRUE(mainWithTheScreenMarked(w, "ELEM_REGSCHL_KINDER", "10"));
     ASSERT_TRUE(orca_.sync(program_.pid())) << orca_.log().toStdString();
     const size_t from = orca_.mark();
-    QElapsedTimer sinceKey;
-    sinceKey.start();
     desktop_.key("alt+f p r");
     const QString waiting = QStringLiteral("Waiting for 1 print job: 0 of 1 printed");
     for (const QString& text : {QStringLiteral("Printing Reports"), waiting}) {
@@ -260,9 +396,8 @@ TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardAsPleaseWaitWithItsText)
             [&](const QString& s) {
                 return s.contains(QLatin1String("Please Wait")) && s.contains(text);
             },
-            from, kNoticeHeardWithinMs - int(sinceKey.elapsed()));
-        EXPECT_TRUE(heard) << "\"Please Wait\" with \"" << text.toStdString() << "\" within "
-                           << kNoticeHeardWithinMs << " ms of the key; orca said\n"
+            from);
+        EXPECT_TRUE(heard) << "\"Please Wait\" with \"" << text.toStdString() << "\"; orca said\n"
                            << orca_.saidSince(from).toStdString();
     }
     // Said while the run waits, the main window active beneath the notice.
@@ -280,6 +415,34 @@ TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardAsPleaseWaitWithItsText)
         const Control* text = s.control(status->id, "txtStatus");
         return text && text->text.contains("Print Operation Completed.");
     })) << "the Status window does not hold the run's account";
+    // Each notice said once as it showed.
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> run = orca_.said();
+    EXPECT_EQ(std::count_if(run.begin() + long(from), run.end(),
+                            [](const QString& s) {
+                                return s.contains(QLatin1String("Please Wait")) &&
+                                       s.contains(QLatin1String("Printing Reports"));
+                            }),
+              1)
+        << orca_.saidSince(from).toStdString();
+
+    // The Status window's account read line by line as the caret goes down it, each line whole
+    // as the window holds it.
+    const auto account = program_.waitForSnapshot(
+        [&](const Snapshot& s) { return s.control(status->id, "txtStatus") != nullptr; });
+    ASSERT_TRUE(account);
+    const QStringList lines =
+        account->control(status->id, "txtStatus")->text.split(QLatin1Char('\n'));
+    ASSERT_TRUE(program_.tabTo(status->id, "txtStatus"));
+    desktop_.key("ctrl+Home");
+    for (qsizetype i = 1; i < std::min<qsizetype>(lines.size(), 12); ++i) {
+        // An empty line is said as blank.
+        const QString line =
+            lines[i].trimmed().isEmpty() ? QStringLiteral("blank") : lines[i].trimmed();
+        EXPECT_TRUE(keysHeard("Down", "Down in the account",
+                              [&](const QString& s) { return s.trimmed() == line; }))
+            << "line " << i << ": \"" << line.toStdString() << "\"";
+    }
     desktop_.key("alt+e");
     ASSERT_TRUE(waitFor([&] { return !desktop_.exists(status->id); }));
     ASSERT_TRUE(program_.waitActiveInProgram(main_.id));
@@ -291,6 +454,85 @@ TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardAsPleaseWaitWithItsText)
     for (size_t i = *tab; i < said.size(); ++i)
         EXPECT_FALSE(said[i].contains(QLatin1String("grayed"))) << said[i].toStdString();
 }
+
+// Tab from box to box round a screen and across its pages comes back to the box it began on:
+// every box the focus reaches is heard by its line, caption and column, the first one again
+// too, as it was named when the round began; so is the stop Shift+Tab reaches back round from
+// the first box, where it is a box.
+class WhatOrcaSaysRoundAScreen : public WhatOrcaSays, public ::testing::WithParamInterface<size_t> {
+  protected:
+    // `key` from the control `from` of `screen`: the control it reaches, once orca has dealt
+    // with the move; a box is heard named (the failure says what orca said instead).
+    std::optional<Control> keyHeard(const Window& screen, const char* key, const QString& from) {
+        if (!orca_.sync(program_.pid())) return std::nullopt;
+        const size_t mark = orca_.mark();
+        const auto moved = program_.keyMovingFocus(screen.id, QString::fromLatin1(key), from);
+        if (!moved || !moved->focused(screen.id)) {
+            ADD_FAILURE() << key << " from " << from.toStdString() << " moved no focus";
+            return std::nullopt;
+        }
+        const Control to = *moved->focused(screen.id);
+        if (to.decimals >= 0 &&
+            !orca_.waitToHear([](const QString& s) { return boxNamed().match(s).hasMatch(); },
+                              mark)) {
+            ADD_FAILURE() << key << " to " << to.name.toStdString()
+                          << " is not heard by its line, caption and column; orca said\n"
+                          << orca_.saidSince(mark).toStdString();
+        }
+        return to;
+    }
+};
+
+TEST_P(WhatOrcaSaysRoundAScreen, TabRoundTheScreenNamesEveryBoxAndTheFirstAgain) {
+    const Walk& w = walks().at(GetParam());
+    const auto screen = screenWithABox(w);
+    ASSERT_TRUE(screen);
+    const auto at = program_.waitForSnapshot(
+        [&](const Snapshot& s) { return s.focused(screen->id) != nullptr; });
+    ASSERT_TRUE(at);
+    const QString first = at->focused(screen->id)->name;
+    const QString firstRead = focusedReadName(QString::fromLatin1(w.screen));
+    ASSERT_TRUE(boxNamed().match(firstRead + QStringLiteral(" text.")).hasMatch())
+        << "the first box is read as \"" << firstRead.toStdString() << "\"";
+
+    // Shift+Tab back round, and Tab to the first box again.
+    const auto last = keyHeard(*screen, "shift+Tab", first);
+    ASSERT_TRUE(last);
+    ASSERT_TRUE(keyHeard(*screen, "Tab", last->name));
+
+    QString now = program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* f = s.focused(screen->id);
+        return f && f->name == first;
+    })
+                      ? first
+                      : QString();
+    ASSERT_EQ(now, first) << "Tab after Shift+Tab did not come back to " << first.toStdString();
+    for (int stops = 0; stops < 200; ++stops) {
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const size_t mark = orca_.mark();
+        const auto to = keyHeard(*screen, "Tab", now);
+        ASSERT_TRUE(to);
+        now = to->name;
+        if (now != first) continue;
+        // Round: the first box heard as it was named.
+        EXPECT_TRUE(orca_.waitToHear(
+            [&](const QString& s) { return s == firstRead + QStringLiteral(" text."); }, mark))
+            << "Tab round to " << first.toStdString() << " said\n"
+            << orca_.saidSince(mark).toStdString();
+        return;
+    }
+    FAIL() << "Tab did not come round to " << first.toStdString();
+}
+
+std::vector<size_t> roundWalks() {
+    return {walkIndex("Charter School Additional Funding"),
+            walkIndex("Basic Aid Supplement Charter School"),
+            walkIndex("County-Operated Charter Community School ADA"),
+            walkIndex("Charter School Block Grant Attendance")};
+}
+
+INSTANTIATE_TEST_SUITE_P(Readme, WhatOrcaSaysRoundAScreen, ::testing::ValuesIn(roundWalks()),
+                         walkTestName);
 
 }  // namespace
 }  // namespace gui

@@ -298,6 +298,7 @@ bool frmAttCsBgCoe::SaveAllowed() {
     const bool trackChosen = days->SingleTrack() || days->MultiTrack();
     if (!first->OptionYes() && !first->OptionNo()) {
         refuse(QString::fromLatin1(kFirstYearQuestion));
+        first->focusQuestion(QStringLiteral("Opt1"));
         return false;
     }
     if (ceased()) {

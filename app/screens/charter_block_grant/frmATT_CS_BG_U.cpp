@@ -311,6 +311,7 @@ bool frmATT_CS_BG_U::SaveAllowed() {
     if (recordType_ == 2) {
         if (!h->OptionNo() && !h->OptionYes()) {
             refuse(QString::fromLatin1(kFirstYearQuestion));
+            h->focusQuestion(QStringLiteral("Opt1"));
             return false;
         }
         if (!annual && !h->OptionDayNo() && !h->OptionDayYes()) {

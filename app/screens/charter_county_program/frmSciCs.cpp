@@ -237,6 +237,7 @@ bool frmSciCs::SaveAllowed() {
     }
     if (!first->OptionYes() && !first->OptionNo()) {
         refuse(kFirstYearQuestion);
+        first->focusQuestion(QStringLiteral("Opt1"));
         return false;
     }
     if (first->OptionYes()) {

@@ -651,6 +651,21 @@ OptionButton* EntryPage::Option(const QString& name) const {
     return byName(options_, name);
 }
 
+bool EntryPage::focusQuestion(const QString& option) {
+    OptionButton* answer = Option(option);
+    if (!answer) return false;
+    // Once the command that asks is over (its busy spell has the window disabled, and gives the
+    // focus back to the control that had it as it ends).
+    QMetaObject::invokeMethod(
+        answer,
+        [this, answer] {
+            if (!isVisibleTo(window())) showPage();
+            if (isVisibleTo(window())) answer->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
 CheckBox* EntryPage::Check(const QString& name) const {
     return byName(checks_, name);
 }

@@ -98,6 +98,10 @@ class EntryPage : public UserControl, public focus::FocusPage {
     void Enable() { setEnabled(true); }
     void Disable() { setEnabled(false); }
 
+    // A question asked for (a refusal naming it): once the command that asks is over, its page
+    // shown and the focus on its answer `option`; false when the page has no such answer.
+    bool focusQuestion(const QString& option);
+
     // The page's first stop that is open for entry (a box, an option, a check box, a list);
     // nullptr when every one is closed.
     QWidget* firstOpenControl() const;

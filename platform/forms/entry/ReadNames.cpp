@@ -11,15 +11,13 @@ namespace forms::entry {
 
 namespace {
 
-// Two controls stand on one row when their tops lie closer than this (a line is 420 twips).
-constexpr int kRowSlack = 150;
-
 bool empty(const char* text) {
     return !text || !*text;
 }
 
+// A label on the row of a control, by the one rule of every window (Captions.h).
 bool onRow(const LabelSpec& l, const Place& c) {
-    return std::abs(l.top - c.top) < kRowSlack;
+    return standsOnRow(c, {l.left, l.top, l.width, l.height});
 }
 
 }  // namespace
@@ -32,7 +30,7 @@ const LabelSpec* columnHeading(const PageSpec& laidOut, const Place& box) {
     const int middle = box.left + box.width / 2;
     const LabelSpec* best = nullptr;
     for (const LabelSpec& l : laidOut.labels) {
-        if (empty(l.caption) || l.top >= box.top - kRowSlack / 2 || onRow(l, box)) continue;
+        if (empty(l.caption) || l.top >= box.top || onRow(l, box)) continue;
         const int labelMiddle = l.left + l.width / 2;
         if (std::abs(labelMiddle - middle) > box.width / 2) continue;
         if (!best || l.top > best->top) best = &l;

@@ -623,6 +623,23 @@ TEST_F(WindowLayout, SchoolDistrictAttendanceNamesEachBoxByLineCaptionAndColumn)
     EXPECT_TRUE(seen);
 }
 
+// A date box under a question is named by the caption on its own row, not by the question just
+// above it.
+TEST_F(WindowLayout, TheDateBoxUnderAQuestionIsNamedByItsOwnCaption) {
+    bool seen = false;
+    openEveryWindow([&](forms::Form& form, int depth) {
+        if (depth > 0 || !form.windowTitle().startsWith(
+                             QStringLiteral("County Office Charter School Block Grant")))
+            return;
+        auto* date = form.findChild<QWidget*>(QStringLiteral("txtDater"));
+        if (!date) return;
+        seen = true;
+        EXPECT_EQ(spokenFor(date).toStdString(),
+                  "Enter Date (month, day, year) that instruction commenced");
+    });
+    EXPECT_TRUE(seen);
+}
+
 // However small a clerk makes an entry window (it keeps a least size of its own), every button of
 // its bottom rows lies whole inside it; the buttons on its pages scroll with them.
 TEST_F(WindowLayout, AtEverySizeAnEntryWindowAllowsItsBottomButtonsLieWholeInsideIt) {

@@ -123,7 +123,8 @@ TEST(LogView, ALongLogSelectsAndCopiesLineForLine) {
 }
 
 // A screen reader hears the log as an edit box's text: all of it, and the line at any offset
-// whole, the lines before and after it, the caret and the selection.
+// whole, the lines before and after it, the caret and the selection, and each line in one run
+// of attributes.
 TEST(LogView, AScreenReaderReadsEachLineWhole) {
     const QStringList lines = logLines(300);
     Shown shown(lines.join("\r\n") + "\r\n");
@@ -159,6 +160,11 @@ TEST(LogView, AScreenReaderReadsEachLineWhole) {
                   l + 1 < lines.size() ? lines[l + 1] : QString());
         EXPECT_EQ(text->textAtOffset(first + 3, QAccessible::WordBoundary, &start, &end).trimmed(),
                   QStringLiteral("LEA"));
+        // The line within one run of attributes: a reader speaks a line run by run, and a run
+        // that ends where it begins leaves out the line's last character.
+        text->attributes(first, &start, &end);
+        EXPECT_LE(start, first);
+        EXPECT_GE(end, first + lines[l].size());
     }
 
     QTest::keyClick(log, Qt::Key_Home, Qt::ControlModifier);

@@ -156,7 +156,8 @@ class ScicsScreen : public apptest::DataTest {
     std::unique_ptr<frmSciCs> screen_;
 };
 
-// Each refusal names its reason and writes nothing: no row, no track row, no status row.
+// Each refusal names its reason and writes nothing: no row, no track row, no status row; the
+// question it asks for has the focus.
 TEST_F(ScicsScreen, SaveRefusalsNameTheirReasonAndWriteNothing) {
     enum Option { None, Single, Multi };
     struct Case {
@@ -194,10 +195,20 @@ TEST_F(ScicsScreen, SaveRefusalsNameTheirReasonAndWriteNothing) {
         if (*c.date) first().setDater(c.date);
         if (c.option == Single) days().setSingleTrack(true);
         if (c.option == Multi) days().setMultiTrack(true);
+        // The question unanswered: asked for from another page, the focus goes to it.
+        const bool question = !c.ceased && c.firstYear == 0;
+        if (question) {
+            ASSERT_TRUE(screen.ctlSciCs_22()->showPage());
+            ASSERT_TRUE(screen.ctlSciCs_22()->firstOpenControl());
+            screen.ctlSciCs_22()->firstOpenControl()->setFocus();
+        }
         presenter_.answerMsgBox(forms::vbOK);
         screen.cmdRecalculate_Click();
         ASSERT_FALSE(presenter_.messages().empty());
         EXPECT_EQ(presenter_.messages().back(), c.message) << c.message << " " << c.date;
+        QApplication::processEvents();
+        if (question)
+            EXPECT_EQ(screen.focusWidget(), first().Option(QStringLiteral("Opt1")));
         EXPECT_EQ(count("SciCs"), 0);
         EXPECT_EQ(count("ScicsTrack"), 0);
         EXPECT_EQ(count("LEA_FORMS_STATUS", std::string(kLea) + " AND FORM_NO = 55"), 0);
