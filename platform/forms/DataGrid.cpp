@@ -57,16 +57,14 @@ class RecordsetModel : public QAbstractTableModel {
         const int col = field(index.column());
         if (role == Qt::DisplayRole) return grid_->cellText(index.row(), col);
         if (role == Qt::AccessibleTextRole) {
-            // What a screen reader reads of a cell: "blank" for a cell that shows nothing, which
-            // is otherwise heard as nothing at all; an answer (Yes, No) with its column, since
-            // it says nothing alone (a toggle of SELECTED is heard "SELECTED No").
+            // What a screen reader reads of a cell: its column's heading as the grid shows it,
+            // then what it shows, "blank" for nothing (otherwise heard as nothing at all). A
+            // reader reading a whole row (the focus come back to the grid, a move to another
+            // row) says no heading of its own, and a figure or an answer says nothing alone (a
+            // toggle of SELECTED is heard "SELECTED No").
             const QString shown = grid_->cellText(index.row(), col).trimmed();
-            if (shown.isEmpty()) return QStringLiteral("blank");
-            static const QStringList answers = {QStringLiteral("Yes"), QStringLiteral("No"),
-                                                QStringLiteral("True"), QStringLiteral("False")};
-            if (answers.contains(shown, Qt::CaseInsensitive))
-                return grid_->Columns(col)->Caption() + QLatin1Char(' ') + shown;
-            return shown;
+            return grid_->Columns(col)->Caption() + QLatin1Char(' ') +
+                   (shown.isEmpty() ? QStringLiteral("blank") : shown);
         }
         if (role == Qt::TextAlignmentRole) {
             vb::Variant v = grid_->cellValue(index.row(), col);

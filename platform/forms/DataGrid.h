@@ -9,7 +9,8 @@
 // By keyboard: the arrow keys move the current row, Tab and Shift+Tab leave the grid, and Enter
 // on the current row raises what a click in its record selector raises (MouseDown in the strip at
 // that row, then Click), Space what a click in the current cell raises. A screen reader hears the
-// current cell when the grid takes the focus, and each move to another. The focus shows as every
+// current cell when the grid takes the focus, and each move to another, each cell after its
+// column's heading (a blank one as "blank"). The focus shows as every
 // list's does (forms/focus/FocusMark.h): the current row framed and in the highlight colour while
 // the grid has the focus, in grey otherwise.
 

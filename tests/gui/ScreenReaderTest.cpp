@@ -282,7 +282,8 @@ TEST_F(ScreenReader, TheMainWindowSaysTheCurrentLeaAndIsReadByTheColumnsItDraws)
     ASSERT_TRUE(bus_.sync());
     bus_.forget();
     desktop_.key("ctrl+Home Right");
-    const QString county = QString::number(w.county);
+    // The cell read after its column's heading as the grid draws it.
+    const QString county = QStringLiteral("COUNTY_ID ") + QString::number(w.county);
     EXPECT_TRUE(cellHeard([&](const AccessibilityBus::Event& e) { return e.name == county; }))
         << "Right from SELECTED:\n"
         << bus_.heardSoFar().toStdString();

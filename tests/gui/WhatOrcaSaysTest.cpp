@@ -7,7 +7,8 @@
 // - School District Attendance: a refused key is heard first and alone; a page change says the
 //   page; Save says it saved; every line of the edit-check report is heard whole.
 // - The main window: the screen list taking the focus back from a closed screen is heard with
-//   its current row, and Space toggles the SELECTED cell and is heard.
+//   its current row, each cell after its column's heading, and Space toggles the SELECTED cell
+//   and is heard.
 // - A print run that waits for its job: each of its notices is heard as "Please Wait" with its
 //   text while the run has the main window disabled.
 
@@ -208,15 +209,25 @@ TEST_F(WhatOrcaSays, TheScreenListTakingTheFocusIsHeardByItsRowAndSpaceTogglesSe
     ASSERT_TRUE(closed);
     ASSERT_TRUE(program_.waitForFocus(main_.id, "dgForms"));
     ASSERT_TRUE(orca_.sync(program_.pid()));
+    // Each cell of the row heard with its column's heading as the grid shows it: the screen's
+    // name under ENTRY SCREEN NAME, and no figure alone ("1.").
     EXPECT_TRUE(orca_.waitToHear(
-        [&](const QString& s) { return s == QString::fromLatin1(w.screen) + QLatin1Char('.'); },
+        [&](const QString& s) {
+            return s == QStringLiteral("ENTRY SCREEN NAME ") + QString::fromLatin1(w.screen) +
+                            QLatin1Char('.');
+        },
         *closed))
-        << "the current row is not heard:\n"
+        << "the current row is not heard with its headings:\n"
         << orca_.saidSince(*closed).toStdString();
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> said = orca_.said();
+    static const QRegularExpression bare(QStringLiteral("^[\\d.,]+\\.?$"));
+    for (size_t i = *closed; i < said.size(); ++i)
+        EXPECT_FALSE(bare.match(said[i]).hasMatch())
+            << "a cell heard without its heading: \"" << said[i].toStdString() << "\"";
 
     // The row is read from its SELECTED cell; Space there toggles it, heard with its column and
     // the other answer.
-    const std::vector<QString> said = orca_.said();
     const QString yes = QStringLiteral("SELECTED Yes."), no = QStringLiteral("SELECTED No.");
     const auto selected = std::find_if(said.begin() + long(*closed), said.end(),
                                        [&](const QString& s) { return s == yes || s == no; });
@@ -226,7 +237,7 @@ TEST_F(WhatOrcaSays, TheScreenListTakingTheFocusIsHeardByItsRowAndSpaceTogglesSe
         keysHeard("Home space", "Space on SELECTED", [&](const QString& s) { return s == other; }));
 
     // A cell that shows nothing (the certificate number of a screen not yet saved) is heard as
-    // blank, after its column's caption as the grid draws it.
+    // blank, after its column's heading as the grid draws it.
     EXPECT_TRUE(keysHeard("Right Right", "the certificate number", [](const QString& s) {
         return s.startsWith(QLatin1String("CERTIFICATE_NUMBER")) &&
                s.endsWith(QLatin1String(" blank."));
