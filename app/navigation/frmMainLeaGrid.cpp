@@ -37,6 +37,7 @@ void frmMain::connectNavigation() {
     for (int i = 0; i < 4; ++i) {
         QObject::connect(cmdSelection[i], &forms::CommandButton::Click, this,
                          [this, i] { cmdSelection_Click(i); });
+        cmdSelection[i]->setReturnPresses(true);
     }
     connectMenuCommands({
         {"mnuLEA_COE_Attendance", &frmMain::mnuLEA_COE_Attendance_Click},

@@ -13,7 +13,8 @@
 namespace forms {
 
 CommandButton::CommandButton(QWidget* parent) : Ctl<QPushButton>(parent) {
-    // Enter clicks the Default button only, never the focused one by itself.
+    // Enter on another control clicks the Default button only (no button becomes the default by
+    // having had the focus); on a button set to, it presses that one (keyPressEvent).
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
         if (animated_ && focus::beneathModal(this)) {
@@ -52,6 +53,18 @@ void CommandButton::focusInEvent(QFocusEvent* event) {
 void CommandButton::focusOutEvent(QFocusEvent* event) {
     QPushButton::focusOutEvent(event);
     if (isFocusMove(event)) emit LostFocus();
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (returnPresses_ && plain &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 CheckBox::CheckBox(QWidget* parent) : Ctl<QCheckBox>(parent) {

@@ -10,8 +10,11 @@
 namespace forms {
 
 // Caption with "&" before the access key. Default: Enter on the form clicks it; Cancel: Esc
-// clicks it (the form does that). Click is raised for a user click, an access key, Enter/Esc on
-// the form and for setValue(true) from code.
+// clicks it (the form does that). A button set to (setReturnPresses) is pressed by Return or Enter
+// while it has the focus, as by Space: a screen's command buttons, where a clerk on the keyboard
+// reaches them by Tab; elsewhere Return is left to the window (a report's Print button with the
+// focus prints nothing on it). Click is raised for a user click, an access key, Enter/Esc on the
+// form and for setValue(true) from code.
 class CommandButton : public Ctl<QPushButton> {
     Q_OBJECT
   public:
@@ -25,6 +28,8 @@ class CommandButton : public Ctl<QPushButton> {
     void setCancel(bool on) { cancel_ = on; }
     // Setting True clicks the button, as a user would.
     void setValue(bool on);
+    bool ReturnPresses() const { return returnPresses_; }
+    void setReturnPresses(bool on) { returnPresses_ = on; }
 
   signals:
     void Click();
@@ -36,6 +41,7 @@ class CommandButton : public Ctl<QPushButton> {
     OleColor defaultForeColor() const override { return syscolor::ButtonText; }
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // The end of an animated click (an assistive tool's press, an access key): beneath a modal
     // window, where the toolkit lets no key or click reach the button, only an assistive tool's
     // press gets here, and it is refused with a beep, as a click there would be.
@@ -43,6 +49,7 @@ class CommandButton : public Ctl<QPushButton> {
 
   private:
     bool cancel_ = false;
+    bool returnPresses_ = false;
     bool animated_ = false;  // the click being made ends an animated one
 };
 

@@ -9,6 +9,7 @@
 // - The main window: the screen list taking the focus back from a closed screen is heard with
 //   its current row, each cell after its column's heading, and Space toggles the SELECTED cell
 //   and is heard.
+// - Return on a record navigator's focused Add New opens the Add New Record dialog.
 // - A print run that waits for its job: each of its notices is heard as "Please Wait" with its
 //   text while the run has the main window disabled.
 
@@ -374,6 +375,23 @@ TEST_F(WhatOrcaSays, AChoiceInTheAddNewRecordDialogsListIsHeard) {
         return s.contains(QString::fromLatin1(second.entry));
     }));
     desktop_.key("Escape");
+}
+
+// Return on a record navigator's Add New with the focus presses it, as Space does: the Add New
+// Record dialog opens, heard by its title.
+TEST_F(WhatOrcaSays, ReturnOnAFocusedAddNewOpensTheAddNewRecordDialog) {
+    const Walk& w = walkOf("Charter School Block Grant Attendance");
+    const auto screen = openScreenPastNotices(w);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(program_.tabTo(screen->id, QStringLiteral("cmdAddNew")));
+    EXPECT_TRUE(keysHeard("Return", "Return on Add New", [](const QString& s) {
+        return s.startsWith(QLatin1String("Add New Record")) &&
+               !s.contains(QLatin1String("button"));
+    }));
+    const auto add = desktop_.waitForWindow(QRegularExpression("^Add New Record$"));
+    ASSERT_TRUE(add) << "Return on Add New showed no Add New Record";
+    desktop_.key("Escape");
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(add->id); }));
 }
 
 // A print run that waits for its job, to a printer of the test's own that keeps it printing

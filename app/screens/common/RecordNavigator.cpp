@@ -131,6 +131,7 @@ RecordNavigator::RecordNavigator(EntryScreen& screen) : screen_(screen) {
         s.button->setCaption(s.caption);
         s.button->setToolTipText(s.tip);
         s.button->Move(s.left, 60, s.width, 312);
+        s.button->setReturnPresses(true);
     }
     screen.cmdDelete->setCaption(QStringLiteral("&Delete"));
     screen.cmdDelete->setToolTipText(QStringLiteral("Delete Current Record"));
@@ -173,6 +174,7 @@ RecordNavigator::RecordNavigator(EntryScreen& screen, forms::PictureBox* row, co
         s.button->setToolTipText(s.tip);
         s.button->Move(s.left, 90, s.width, 312);
         s.button->setTabIndex(tab++);
+        s.button->setReturnPresses(true);
     }
     Text2 = new forms::TextBox(row);
     Text2->setName(QStringLiteral("Text") + suffix);

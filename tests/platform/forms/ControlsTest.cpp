@@ -119,6 +119,32 @@ TEST(Controls, EnterAsTabMovesTheFocusAtOnceLikeTab) {
     EXPECT_EQ(heard.tabs, 0);
 }
 
+// Return or Enter presses a button set to be pressed by it while it has the focus, as Space does;
+// on another button it is the window's: its Default button is clicked, never the focused one.
+TEST(Controls, ReturnPressesAFocusedButtonSetForItAndElsewhereTheDefault) {
+    Form form;
+    auto* add = make<CommandButton>(&form, "cmdAddNew");
+    auto* print = make<CommandButton>(&form, "cmdPrint");
+    auto* ok = make<CommandButton>(&form, "cmdOK");
+    add->setReturnPresses(true);
+    ok->setDefault(true);
+    int adds = 0, prints = 0, oks = 0;
+    QObject::connect(add, &CommandButton::Click, [&] { ++adds; });
+    QObject::connect(print, &CommandButton::Click, [&] { ++prints; });
+    QObject::connect(ok, &CommandButton::Click, [&] { ++oks; });
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    add->setFocus();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(add, key);
+    EXPECT_EQ(adds, 2);
+    EXPECT_EQ(oks, 0);
+    print->setFocus();
+    QTest::keyClick(print, Qt::Key_Return);
+    EXPECT_EQ(prints, 0);
+    EXPECT_EQ(oks, 1);
+}
+
 TEST(Controls, OleAndSystemColours) {
     Form form;
     auto* box = make<NumBox>(&form, "txtA");
