@@ -70,6 +70,21 @@ class WhatOrcaSays : public DesktopWalk {
         return heard;
     }
 
+    // Tab, at most `tries` times, until orca names a report's pages: the index of what it said
+    // there; nullopt when it never does (or stops dealing with the program's events).
+    std::optional<size_t> tabToThePages(int tries) {
+        for (int i = 0; i < tries; ++i) {
+            if (!orca_.sync(program_.pid())) return std::nullopt;
+            const size_t from = orca_.mark();
+            desktop_.key("Tab");
+            if (!orca_.sync(program_.pid())) return std::nullopt;
+            const std::vector<QString> said = orca_.said();
+            for (size_t j = from; j < said.size(); ++j)
+                if (said[j].startsWith(QLatin1String("Pages"))) return j;
+        }
+        return std::nullopt;
+    }
+
     // The screen of `w` open, its first row added where it has rows, the focus on a box.
     std::optional<Window> screenWithABox(const Walk& w) {
         const auto screen = openScreenPastNotices(w);
@@ -168,16 +183,7 @@ TEST_F(WhatOrcaSays, ARefusalThePageSaveAndTheReportsLinesAreHeardAsTheyAre) {
         return s.contains(QLatin1String("Edit Check Report"));
     }));
     // Tab to the pages: the report's text, the caret on its first line.
-    std::optional<size_t> pages;
-    for (int i = 0; i < 6 && !pages; ++i) {
-        if (!orca_.sync(program_.pid())) break;
-        const size_t from = orca_.mark();
-        desktop_.key("Tab");
-        ASSERT_TRUE(orca_.sync(program_.pid()));
-        const std::vector<QString> said = orca_.said();
-        for (size_t j = from; j < said.size() && !pages; ++j)
-            if (said[j].startsWith(QLatin1String("Pages"))) pages = j;
-    }
+    const std::optional<size_t> pages = tabToThePages(6);
     ASSERT_TRUE(pages) << "Tab did not reach the report's pages";
     const QString finding =
         QStringLiteral("If you have Grades 9-12 ADA to report, do so on line A-5");
@@ -324,16 +330,7 @@ TEST_F(WhatOrcaSays, AClosedCellOfThePreviewIsHeardBlankByItsColumn) {
     std::optional<Window> preview;
     ASSERT_TRUE(waitFor([&] { return (preview = windowBeside(*screen, w)).has_value(); }));
     ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
-    std::optional<size_t> pages;
-    for (int i = 0; i < 8 && !pages; ++i) {
-        ASSERT_TRUE(orca_.sync(program_.pid()));
-        const size_t from = orca_.mark();
-        desktop_.key("Tab");
-        ASSERT_TRUE(orca_.sync(program_.pid()));
-        const std::vector<QString> said = orca_.said();
-        for (size_t j = from; j < said.size() && !pages; ++j)
-            if (said[j].startsWith(QLatin1String("Pages"))) pages = j;
-    }
+    const std::optional<size_t> pages = tabToThePages(8);
     ASSERT_TRUE(pages) << "Tab did not reach the preview's pages";
     std::optional<size_t> line;
     for (int i = 0; i < 80 && !line; ++i) {
