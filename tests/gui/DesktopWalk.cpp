@@ -190,6 +190,19 @@ std::optional<Window> DesktopWalk::openScreenPastNotices(const Walk& w) {
     return screen;
 }
 
+std::optional<Window> DesktopWalk::screenWithABox(const Walk& w) {
+    const auto screen = openScreenPastNotices(w);
+    if (!screen) return std::nullopt;
+    if (!w.rows.empty() && !addRowByKeys(*screen, w.rows.front()))
+        return failed("Add New on " + std::string(w.screen));
+    if (!program_.waitForSnapshot([&](const Snapshot& s) {
+            const Control* f = s.focused(screen->id);
+            return f && f->decimals >= 0;
+        }))
+        return failed(std::string(w.screen) + " has no box with the focus");
+    return screen;
+}
+
 bool DesktopWalk::answerNotices(const Walk& w, size_t boxes, size_t lines) {
     for (size_t i = 0; i < w.notices.size(); ++i) {
         if (!program_.answerBox(QString::fromStdString(w.notices[i]), boxes + i)) {

@@ -54,6 +54,8 @@ class DesktopWalk : public ::testing::Test {
     bool answerNotices(const Walk& w, size_t boxes = 0, size_t lines = 0);
     // openScreen, its notices answered, and the screen active again.
     std::optional<Window> openScreenPastNotices(const Walk& w);
+    // openScreenPastNotices, its first row added where the walk adds rows, the focus on a box.
+    std::optional<Window> screenWithABox(const Walk& w);
 
     // ---- By keys (the harness's steps: Program::waitForFocus, keyMovingFocus, tabTo, enterRow)
 

@@ -29,12 +29,8 @@ class OrcaListening : public DesktopWalk {
 
 TEST_F(OrcaListening, FortyFiguresAtFiveMsReachTheirBoxesInOrderAndTheSaveBehindThemActsAfter) {
     const Walk& w = walkOf("School District Attendance");
-    const auto screen = openScreenPastNotices(w);
+    const auto screen = screenWithABox(w);
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
-        const Control* f = s.focused(screen->id);
-        return f && f->decimals >= 0;
-    })) << "no box has the focus";
     // The boxes learnt before orca listens (it would speak each of them, and slowly).
     const std::vector<Stop> boxes = boxesByTab(screen->id, 40);
     ASSERT_EQ(boxes.size(), 40u);

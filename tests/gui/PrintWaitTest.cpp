@@ -191,12 +191,8 @@ TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoes
 // over: the job printed, then the preview closed.
 TEST_F(PrintWait, APreviewsPrintShowsItsWaitAndAClickDuringItActsAfterThePrint) {
     const Walk& w = walkOf(kScreen);
-    const auto screen = openScreenPastNotices(w);
+    const auto screen = screenWithABox(w);
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
-        const Control* f = s.focused(screen->id);
-        return f && f->decimals >= 0;
-    })) << "no box has the focus";
     // A row stored, which the preview shows.
     desktop_.type("5", 5);
     desktop_.key("ctrl+s", 5);

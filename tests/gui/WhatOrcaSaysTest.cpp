@@ -85,19 +85,6 @@ class WhatOrcaSays : public DesktopWalk {
         return std::nullopt;
     }
 
-    // The screen of `w` open, its first row added where it has rows, the focus on a box.
-    std::optional<Window> screenWithABox(const Walk& w) {
-        const auto screen = openScreenPastNotices(w);
-        if (!screen) return std::nullopt;
-        if (!w.rows.empty() && !addRowByKeys(*screen, w.rows.front()))
-            return failed("Add New on " + std::string(w.screen));
-        if (!program_.waitForSnapshot([&](const Snapshot& s) {
-                const Control* f = s.focused(screen->id);
-                return f && f->decimals >= 0;
-            }))
-            return failed(std::string(w.screen) + " has no box with the focus");
-        return screen;
-    }
 
     // The name the reader has for the control of `window` (a title's beginning) with the focus.
     QString focusedReadName(const QString& window) const {
