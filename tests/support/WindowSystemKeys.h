@@ -47,8 +47,7 @@ class WindowSystemKeys {
                 &to,
                 [&to, key, lost] {
                     if (lost) return forms::focus::keyLost();
-                    forms::focus::keyBack();
-                    deliver(to, key);
+                    if (forms::focus::keyBack()) deliver(to, key);
                 },
                 Qt::QueuedConnection);
         };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -25,28 +26,21 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcKeys, "rollwerk.keys", QtWarningMsg)
 
-// The order of events, by the queue's count.
-constexpr char kShownAt[] = "rollwerkShownAt";
-constexpr char kActivatedAt[] = "rollwerkActivatedAt";
-constexpr char kFocusedAt[] = "rollwerkFocusedAt";  // the window system's focus seen on it
-// Times by the window system's clock (ms).
-// First on the screen since it was shown, for a window system that does not say (KeySystem).
-constexpr char kMappedMs[] = "rollwerkMappedMs";
-constexpr char kOpenedByCommand[] = "rollwerkOpenedByCommand";
-constexpr char kRaisedOnItsOwn[] = "rollwerkRaisedOnItsOwn";
-// How often a wait on the clock looks again (a test's clock moves without telling).
-constexpr int kLookAgainMs = 100;
 // How long a key the toolkit was given may stay with the screen reader's bridge (which holds each
 // key until the screen reader answers, or its own call to it times out after 100 ms) before the
 // next goes on: a key the screen reader keeps for itself never reaches the window.
 constexpr int kWithTheScreenReaderMs = 1000;
 
-quint64 stamp(const QWidget* w, const char* which) {
-    return w ? w->property(which).toULongLong() : 0;
-}
-qint64 stampMs(const QWidget* w, const char* which) {
-    return w ? w->property(which).toLongLong() : 0;
-}
+// What the queue knows of a window of the program: the order of its events by the queue's count,
+// and what it is as far as the keys go. Kept here, never on the widget.
+struct Facts {
+    quint64 shown = 0;
+    quint64 activated = 0;
+    quint64 focused = 0;   // the window system's focus seen on it
+    qint64 exposedMs = 0;  // first exposed since shown, for a window system that does not say
+    bool byCommand = false;
+    bool raised = false;  // raised on its own (a box)
+};
 
 // The top-level widget whose window is `window`.
 QWidget* widgetOf(const QObject* window) {
@@ -63,13 +57,14 @@ bool noticeShown() {
     });
 }
 
-// A window of the program's own, or a dialog its command opened: it waits for keys held for it.
-// A box, a menu and help answer their own.
-bool takesHeldKeys(const QWidget* w) {
-    return !isBox(w) && (qobject_cast<const Form*>(w) || w->property(kOpenedByCommand).toBool());
-}
-
-enum class State { Ready, Coming, Never, Left, Covered, Gone, Refused };
+// What becomes of a held key now (TypeAhead.h's table): given again, waiting, dropped with one
+// beep (Never, Left, Covered, Refused alike), or the next window's (Gone).
+enum class State { Ready, Coming, Drop, Gone };
+struct Verdict {
+    State state;
+    const QWidget* about = nullptr;  // the window the beep is for
+    const char* why = "";
+};
 
 struct Held {
     GivenKey key;
@@ -78,7 +73,7 @@ struct Held {
     bool next = false;     // the next window's, else `owner`'s
     QPointer<QWidget> owner;
     const QWidget* ownerId = nullptr;  // to tell its keys once it is gone: compared, never used
-    bool seen = false;                 // the owner has shown while the key waited
+    bool seen = false;                 // the owner was shown when the key became its own
 };
 
 class Queue : public QObject {
@@ -102,7 +97,7 @@ class Queue : public QObject {
         system = std::move(s);
         keys_.clear();  // nothing held carries over to another window system
         settled();
-        inFlightTo_ = nullptr;
+        inFlight_ = false;
     }
     // The window system's clock.
     qint64 now() const {
@@ -111,11 +106,26 @@ class Queue : public QObject {
         if (!steady.isValid()) steady.start();
         return steady.elapsed();
     }
-    int count() const { return static_cast<int>(keys_.size()) + (inFlightTo_ ? 1 : 0); }
+    int count() const { return static_cast<int>(keys_.size()) + (inFlight_ ? 1 : 0); }
+
+    // The facts of `w`, made on the first ask and gone with the window.
+    Facts& facts(const QWidget* w) {
+        auto it = facts_.find(w);
+        if (it != facts_.end()) return *it;
+        connect(w, &QObject::destroyed, this, [this, w] {
+            facts_.remove(w);
+            // A key in flight to it will not come back.
+            if (inFlight_ && inFlightId_ == w) lost();
+        });
+        return *facts_.insert(w, {});
+    }
+    Facts factsOf(const QWidget* w) const { return w ? facts_.value(w) : Facts{}; }
+    quint64 shownAt(const QWidget* w) const { return factsOf(w).shown; }
+
     // The window system's time of the map of `w`, shown now (0: not mapped yet).
     qint64 mappedAt(const QWidget* w) const {
         if (!w || !w->isVisible()) return 0;
-        return system.mappedAt ? system.mappedAt(*w) : stampMs(w, kMappedMs);
+        return system.mappedAt ? system.mappedAt(*w) : factsOf(w).exposedMs;
     }
     // Whether `box` takes Return, Space and Escape struck at `time`: from kBoxReadyMs after its
     // map, both by the window system's clock, however late the program reads the key.
@@ -132,8 +142,9 @@ class Queue : public QObject {
         h.heldAt = ++clock;
         // A key before it is still to act (the toolkit has it, or it goes to its window next):
         // whose this one is is decided once that one has acted.
-        if (!mayFollow(k) || inFlightTo_ ||
-            (!keys_.empty() && (!keys_.back().decided || stateOf(keys_.back()) == State::Ready)))
+        if (!mayFollow(k) || inFlight_ ||
+            (!keys_.empty() &&
+             (!keys_.back().decided || verdict(keys_.back()).state == State::Ready)))
             return hold(std::move(h));
         if (!decide(h)) return true;
         if (keys_.empty() && !h.next && h.owner == k.to && k.to &&
@@ -144,25 +155,35 @@ class Queue : public QObject {
         return hold(std::move(h));
     }
 
-    void back() {
-        inFlightTo_ = nullptr;
+    // The key given again is back: the toolkit takes it, unless a box came over its window
+    // since it was given (it was typed before the box showed).
+    bool back() {
+        if (!inFlight_) return false;
+        inFlight_ = false;
+        if (boxShownAt_ > inFlightAt_ && lastBoxId_ != inFlightId_) {
+            drop(lastBoxId_, shownAt(lastBoxId_), "a box came over its window");
+            soon();
+            return false;
+        }
         passed(inFlightPlain_, inFlightTime_);
+        return true;
     }
-    // The key given again did not come back by the window system's answer after it.
+    // The key given again did not come back by the window system's answer after it, or its
+    // window was deleted meanwhile.
     void lost() {
-        if (!inFlightTo_) return;
-        drop(inFlightTo_, stamp(inFlightTo_, kShownAt), "it did not come back");
-        inFlightTo_ = nullptr;
+        if (!inFlight_) return;
+        inFlight_ = false;
+        drop(inFlightId_, inFlightShown_, "it did not come back");
         soon();
     }
 
     void expect(QWidget* window) {
         std::erase_if(expected_, [](const Opening& o) { return !o.window; });
-        if (asksTheClerk(window) || window->property(kRaisedOnItsOwn).toBool()) return;
+        if (asksTheClerk(window) || facts(window).raised) return;
         if (raisedScopes > 0 && !raisedTaken) {
             // Shown after a wait the program announced: only what is typed to it is its own.
             raisedTaken = true;
-            window->setProperty(kRaisedOnItsOwn, true);
+            facts(window).raised = true;
             return;
         }
         // Once, from the first call (its load, then its modal show).
@@ -176,7 +197,7 @@ class Queue : public QObject {
         std::erase_if(expected_, [window](const Opening& o) { return o.window == window; });
         soon();
     }
-    // The window system's focus moved: the toolkit routes the keys anew.
+    // The window system's focus moved, or a window was mapped: the toolkit routes the keys anew.
     void focusMoved() {
         // The screen reader's bridge gives back what it holds whatever the focus did.
         if (!screenReaderListens()) settled();
@@ -186,7 +207,8 @@ class Queue : public QObject {
     void soon() {
         if (scheduled_) return;
         scheduled_ = true;
-        QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { deliver(); }, Qt::QueuedConnection);
     }
 
     bool filter(QObject* watched, QEvent* event) {
@@ -197,23 +219,24 @@ class Queue : public QObject {
                 if (w && w->isWindow() && !event->spontaneous()) shown(w);
                 return false;
             case QEvent::Expose:
-                // The window system has mapped it: from now on it is waited for a bounded time.
+                // Mapped: the time of the map, for a window system that does not tell it.
                 if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed()) {
-                    QWidget* top = widgetOf(window);
-                    if (top && stampMs(top, kMappedMs) == 0)
-                        top->setProperty(kMappedMs, std::max<qint64>(1, now()));
+                    QWidget* top = system.mappedAt ? nullptr : widgetOf(window);
+                    if (top && facts(top).exposedMs == 0)
+                        facts(top).exposedMs = std::max<qint64>(1, now());
+                    soon();
                 }
                 return false;
             case QEvent::WindowActivate:
                 if (w && w->isWindow()) {
-                    w->setProperty(kActivatedAt, ++clock);
+                    facts(w).activated = ++clock;
                     noteFocus(w);
                 }
                 soon();
                 return false;
             case QEvent::Hide:
                 if (w && w->isWindow() && !event->spontaneous()) {
-                    w->setProperty(kMappedMs, 0);
+                    facts(w).exposedMs = 0;
                     if (isAsking(w)) comeBackSoon();
                 }
                 [[fallthrough]];
@@ -227,8 +250,9 @@ class Queue : public QObject {
                 // click runs: keys typed meanwhile wait for what the click does.
                 if (auto* b = qobject_cast<QAbstractButton*>(watched)) {
                     clicking_ = b;
-                    connect(b, &QAbstractButton::released, this, [this] { soon(); },
-                            Qt::SingleShotConnection);
+                    connect(
+                        b, &QAbstractButton::released, this, [this] { soon(); },
+                        Qt::SingleShotConnection);
                 }
                 return false;
             default:
@@ -248,53 +272,22 @@ class Queue : public QObject {
         QWidget* top = event->type() == QEvent::KeyPress ? widgetOf(watched) : nullptr;
         if (top && !event->spontaneous() && beneathModal(top)) {
             const QWidget* modal = QApplication::activeModalWidget();
-            drop(modal, stamp(modal, kShownAt), "given back beneath a window come since");
+            drop(modal, shownAt(modal), "given back beneath a window come since");
             return true;
         }
         return top && refusedByBox(top, static_cast<QKeyEvent*>(event)->key(), struck);
     }
 
-    // The window system's focus, on `window` about to hide, to the window being opened once it is
-    // mapped (windowGoing).
+    // `window` goes, with the window system's focus on it: the focus to the window the clerk
+    // comes back to, the window being opened first (the window system hands it over once it has
+    // mapped that one: TypeAhead.h, windowGoing), else the window it belongs to, mapped already.
+    // Between one window's going and the window manager's focusing of the next, the window
+    // system gives the keys struck to no window of the program.
     void going(QWidget& window) {
-        if (!system.takeFocus || !system.holdFocusFor || !system.focused ||
-            !system.focused(window))
-            return;
-        const Opening* o = opening();
-        QPointer<QWidget> next = o ? o->window : nullptr;
-        if (!next || next == &window || !next->isVisible()) return;
-        // The window manager may focus the next window while the one going is still up: a modal
-        // one would have the toolkit give the activation back to it.
-        system.holdFocusFor(next);
-        QElapsedTimer waited;
-        waited.start();
-        {
-            InputHeldOff heldOff;
-            // Each pass sleeps until an event comes, the tick's at the latest.
-            QTimer tick;
-            tick.start(10);
-            while (!mapped(next) && waited.elapsed() < kMapWaitMs)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                                QEventLoop::WaitForMoreEvents);
-        }
-        if (!mapped(next)) {
-            system.holdFocusFor(nullptr);
-            return;
-        }
-        qCDebug(lcKeys) << "the focus goes from" << &window << "to" << next.data();
-        system.takeFocus(*next);
-    }
-
-    // `window` is being unmapped (its window is hidden, and the window system not told yet): with
-    // the window system's focus on it, the focus goes first to the window the clerk comes back to,
-    // mapped already: the window being opened, else the window it belongs to. Between one
-    // window's unmapping and the window manager's focusing of the next, the window system gives
-    // the keys struck to no window of the program.
-    void hiding(QWidget& window) {
         if (!system.takeFocus || !system.focused || window.windowType() == Qt::Popup ||
             !system.focused(window))
             return;
-        QWidget* next = returnsTo(window);
+        QWidget* next = comesBackTo(window);
         if (!next) return;
         qCDebug(lcKeys) << "the focus goes from" << &window << "to" << next;
         system.takeFocus(*next);
@@ -306,29 +299,29 @@ class Queue : public QObject {
         quint64 at;
     };
 
-    void visibilityChanged(bool visible) {
-        if (QWidget* w = visible ? nullptr : widgetOf(sender())) hiding(*w);
+    Queue() {
+        bound_.setSingleShot(true);
+        connect(&bound_, &QTimer::timeout, this, [this] { soon(); });
     }
-    static bool mapped(const QWidget* w) {
-        return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
-    }
-    // The mapped window the focus goes back to when `window` goes (hiding).
-    QWidget* returnsTo(const QWidget& window) {
-        if (const Opening* o = opening(); o && o->window != &window && mapped(o->window))
+
+    // The window the focus goes to when `window` goes (going).
+    QWidget* comesBackTo(const QWidget& window) {
+        if (const Opening* o = opening(); o && o->window != &window && o->window->isVisible())
             return o->window;
         const QWindow* handle = window.windowHandle();
         const QWindow* up = handle ? handle->transientParent() : nullptr;
         QWidget* owner = up ? widgetOf(up) : nullptr;
-        if (!mapped(owner) || isNotice(owner)) return nullptr;
+        if (!owner || !owner->isVisible() || !mappedAt(owner) || isNotice(owner)) return nullptr;
         // Beneath another modal window the focus is that window's: the window manager's to give.
         const QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != &window && beneath(owner, modal)) return nullptr;
         return owner;
     }
 
-    Queue() {
-        lookAgain_.setSingleShot(true);
-        connect(&lookAgain_, &QTimer::timeout, this, [this] { soon(); });
+    // A window of the program's own, or a dialog its command opened: it waits for keys held for
+    // it. A box, a menu and help answer their own.
+    bool takesHeldKeys(const QWidget* w) {
+        return !isBox(w) && (qobject_cast<const Form*>(w) || factsOf(w).byCommand);
     }
 
     // The toolkit was given a key: the next waits until it has delivered it (its window sees it,
@@ -385,25 +378,24 @@ class Queue : public QObject {
     bool clickUnderWay() const { return clicking_ && clicking_->isDown(); }
     bool focused(const QWidget& w) const { return !system.focused || system.focused(w); }
     void noteFocus(QWidget* w) {
-        if (w->isVisible() && focused(*w)) w->setProperty(kFocusedAt, ++clock);
+        if (w->isVisible() && focused(*w)) facts(w).focused = ++clock;
     }
 
     // The window manager will not activate `w`, shown: it says so, or leaves it without the
     // focus for kRefusedAfterMs after mapping it.
     bool refused(const QWidget* w) {
-        if (stamp(w, kFocusedAt) > stamp(w, kShownAt)) return false;
+        const Facts f = factsOf(w);
+        if (f.focused > f.shown) return false;
         if (system.demandsAttention && system.demandsAttention(*w)) return true;
         const qint64 mapped = mappedAt(w);
-        if (mapped == 0) return false;
-        const qint64 left = mapped + kRefusedAfterMs - now();
-        if (left <= 0) return true;
-        lookAgain(left);
-        return false;
+        return mapped != 0 && !notBefore(mapped + kRefusedAfterMs);
     }
-    // deliver() again within `ms`, at most kLookAgainMs from now.
-    void lookAgain(qint64 ms) {
-        if (lookAgain_.isActive()) return;
-        lookAgain_.start(int(std::clamp<qint64>(ms, 1, kLookAgainMs)));
+    // Whether the window system's clock is still before `at`; if so, the queue looks again then.
+    bool notBefore(qint64 at) {
+        const qint64 left = at - now();
+        if (left <= 0) return false;
+        if (!bound_.isActive() || bound_.remainingTime() > left) bound_.start(int(left));
+        return true;
     }
 
     // `window` is being opened: the keys held for the window it belongs to, behind the key or
@@ -436,11 +428,12 @@ class Queue : public QObject {
     // typed to the window the clerk went back to are that window's.
     const Opening* opening() {
         std::erase_if(expected_, [this](const Opening& o) {
-            return !o.window || ready(o.window) || (o.window->isVisible() && isNotice(o.window)) ||
-                   (!o.window->isVisible() && stamp(o.window, kShownAt) > o.at) ||
-                   (stamp(o.window, kActivatedAt) > o.at &&
-                    QApplication::activeWindow() != o.window) ||
-                   (o.window->isVisible() && refused(o.window));
+            if (!o.window || ready(o.window)) return true;
+            const Facts f = factsOf(o.window);
+            if (!o.window->isVisible()) return f.shown > o.at;
+            return isNotice(o.window) ||
+                   (f.activated > o.at && QApplication::activeWindow() != o.window) ||
+                   refused(o.window);
         });
         return expected_.empty() ? nullptr : &expected_.back();
     }
@@ -450,7 +443,7 @@ class Queue : public QObject {
     }
 
     // The active window of the program that takes keys held for it.
-    static QWidget* activeWindow() {
+    QWidget* activeWindow() {
         QWidget* w = QApplication::activeWindow();
         return w && takesHeldKeys(w) && !isNotice(w) ? w : nullptr;
     }
@@ -468,14 +461,14 @@ class Queue : public QObject {
     bool decide(Held& h) {
         QWidget* to = h.key.to;
         if (const Opening* o = opening()) {
-            const bool shownSince = to && to != o->window && stamp(to, kShownAt) > o->at;
+            const bool shownSince = to && to != o->window && shownAt(to) > o->at;
             if (!shownSince || !ready(to)) return own(h, o->window);
         }
         QWidget* modal = QApplication::activeModalWidget();
         const bool underModal = beneath(to, modal) || (!to && modal);
         if (underModal && isBox(modal)) {
             // Typed before the box showed: it takes only keys typed to it.
-            drop(modal, stamp(modal, kShownAt), "typed beneath a box", h.key.press);
+            drop(modal, shownAt(modal), "typed beneath a box", h.key.press);
             return false;
         }
         // A box takes the keys typed to it, whatever notice is up.
@@ -487,35 +480,86 @@ class Queue : public QObject {
         return own(h, to);
     }
 
-    State stateOf(Held& h) {
-        if (boxShownAt_ > h.heldAt && (h.next || lastBox_ != h.owner)) return State::Covered;
+    // The one switch of states (TypeAhead.h's table).
+    Verdict verdict(Held& h) {
+        // covered: a box shown since the key was held, over the window it waits for
+        if (boxShownAt_ > h.heldAt && (h.next || lastBox_ != h.owner))
+            return {State::Drop, lastBoxId_, "a box came over its own"};
         if (h.next) {
-            if (noticeShown() || clickUnderWay() || opening()) return State::Coming;
+            if (noticeShown() || clickUnderWay() || opening()) return {State::Coming};
             QWidget* active = activeWindow();
             // An announced dialog takes them once it shows.
-            if (dialogsComing > 0 && stamp(active, kShownAt) < comingSince) return State::Coming;
-            return ready(active) ? State::Ready : State::Coming;
+            if (dialogsComing > 0 && shownAt(active) < comingSince) return {State::Coming};
+            return {ready(active) ? State::Ready : State::Coming};
         }
         QWidget* w = h.owner;
         if (!w || !w->isVisible()) {
-            if (h.seen) return State::Gone;
-            return w && isExpected(w) ? State::Coming : State::Never;
+            if (h.seen) return {State::Gone};
+            if (w && isExpected(w)) return {State::Coming};
+            return {State::Drop, h.ownerId, "its window never came"};
         }
         h.seen = true;
-        if (isNotice(w)) return State::Gone;
-        if (beneathModal(w)) return State::Covered;
+        if (isNotice(w)) return {State::Gone};
+        const Facts f = factsOf(w);
+        if (beneathModal(w)) {
+            const QWidget* modal = QApplication::activeModalWidget();
+            return {State::Drop, modal, "a window came over its own"};
+        }
         // A button clicked by its access key: what its click does decides where the keys go.
-        if (clickUnderWay() && clicking_->window() == w) return State::Coming;
-        if (ready(w)) return State::Ready;
-        // Left by the clerk: it had the focus since it showed, and another window was activated
-        // after that.
-        QWidget* active = activeWindow();
-        const quint64 focusedAt = stamp(w, kFocusedAt);
-        if (active && active != w && focusedAt > stamp(w, kShownAt) &&
-            stamp(active, kActivatedAt) > focusedAt)
-            return State::Left;
-        if (refused(w)) return State::Refused;
-        return State::Coming;
+        if (clickUnderWay() && clicking_->window() == w) return {State::Coming};
+        if (ready(w)) return {State::Ready};
+        // left: it had the focus since it showed, and the clerk activated another window after.
+        const QWidget* active = activeWindow();
+        if (active && active != w && f.focused > f.shown && factsOf(active).activated > f.focused)
+            return {State::Drop, h.ownerId, "the clerk left its window"};
+        // refused: typed for that window, never another's.
+        if (refused(w)) return {State::Drop, h.ownerId, "the window manager keeps it inactive"};
+        return {State::Coming};
+    }
+
+    // The table: what becomes of each key held; the first ready one is given again.
+    void deliver() {
+        scheduled_ = false;
+        journalBoxes();
+        if (inFlight_ || (withToolkit_ > 0 && (mayChange_ || !screenReaderListens())) ||
+            inputHeldOff > 0 || !system.giveAgain)
+            return;
+        for (auto it = keys_.begin(); it != keys_.end();) {
+            Held& h = *it;
+            if (!h.decided && !decide(h)) {
+                it = keys_.erase(it);
+                continue;
+            }
+            const Verdict v = verdict(h);
+            switch (v.state) {
+                case State::Ready: {
+                    if (!mayFollow(h.key)) return;
+                    QWidget* to = h.next ? activeWindow() : h.owner.data();
+                    const GivenKey k = std::move(h.key);
+                    keys_.erase(it);
+                    qCDebug(lcKeys) << "given again to" << to;
+                    inFlight_ = true;
+                    inFlightTo_ = to;
+                    inFlightId_ = to;
+                    inFlightShown_ = shownAt(to);
+                    inFlightAt_ = clock;
+                    inFlightPlain_ = k.plain;
+                    inFlightTime_ = k.time;
+                    system.giveAgain(*to, k);
+                    return;
+                }
+                case State::Coming:
+                    ++it;
+                    break;
+                case State::Drop:
+                    drop(v.about, shownAt(v.about), v.why, h.key.press);
+                    it = keys_.erase(it);
+                    break;
+                case State::Gone:
+                    own(h, nullptr);
+                    break;
+            }
+        }
     }
 
     // A wait is announced: a notice is up, or one the program still shows stepped aside.
@@ -543,7 +587,7 @@ class Queue : public QObject {
             return false;
         std::erase_if(askers_, [](const QPointer<QWidget>& a) { return !a; });
         askers_.emplace_back(w);
-        w->setProperty(kRaisedOnItsOwn, true);
+        facts(w).raised = true;
         connect(w, &QObject::destroyed, this, [this] { comeBackSoon(); });
         return true;
     }
@@ -590,66 +634,9 @@ class Queue : public QObject {
         Beep();
     }
 
-    // The table: what becomes of each key held; the first ready one is given again.
-    void deliver() {
-        scheduled_ = false;
-        if (inFlightTo_ || (withToolkit_ > 0 && (mayChange_ || !screenReaderListens())) ||
-            inputHeldOff > 0 || !system.giveAgain)
-            return;
-        for (auto it = keys_.begin(); it != keys_.end();) {
-            Held& h = *it;
-            if (!h.decided && !decide(h)) {
-                it = keys_.erase(it);
-                continue;
-            }
-            const State state = stateOf(h);
-            switch (state) {
-                case State::Ready: {
-                    if (!mayFollow(h.key)) return;
-                    QWidget* to = h.next ? activeWindow() : h.owner.data();
-                    const GivenKey k = std::move(h.key);
-                    keys_.erase(it);
-                    qCDebug(lcKeys) << "given again to" << to;
-                    inFlightTo_ = to;
-                    inFlightPlain_ = k.plain;
-                    inFlightTime_ = k.time;
-                    system.giveAgain(*to, k);
-                    return;
-                }
-                case State::Coming:
-                    ++it;
-                    break;
-                case State::Never:
-                case State::Left:
-                    drop(h.ownerId, h.owner ? stamp(h.owner, kShownAt) : 0,
-                         "its window is not there", h.key.press);
-                    it = keys_.erase(it);
-                    break;
-                case State::Covered: {
-                    // By a box shown since it was held, else by the modal window over it.
-                    QWidget* over = boxShownAt_ > h.heldAt && lastBox_
-                                        ? lastBox_.data()
-                                        : QApplication::activeModalWidget();
-                    drop(over, stamp(over, kShownAt), "a window came over its own", h.key.press);
-                    it = keys_.erase(it);
-                    break;
-                }
-                case State::Gone:
-                    own(h, nullptr);
-                    break;
-                case State::Refused:
-                    // Typed for that window: never another's.
-                    drop(h.ownerId, stamp(h.owner, kShownAt),
-                         "the window manager keeps it inactive", h.key.press);
-                    it = keys_.erase(it);
-                    break;
-            }
-        }
-    }
-
     void shown(QWidget* w) {
-        // Its keys seen at its window's own events (eventFilter); its unmapping before the window
-        // system hears of it (hiding).
+        // Its keys seen at its window's own events (eventFilter); its going before the window
+        // system hears of it (going).
         if (QWindow* handle = w->windowHandle()) {
             handle->installEventFilter(this);
             connect(handle, &QWindow::visibleChanged, this, &Queue::visibilityChanged,
@@ -658,33 +645,39 @@ class Queue : public QObject {
         if (isNotice(w)) {
             // Shown again while a window asks the clerk: it stays aside.
             if (askerUp())
-                QMetaObject::invokeMethod(this, [this] { stepAside(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { stepAside(); }, Qt::QueuedConnection);
         } else if (asksTheClerk(w)) {
             stepAside();
         }
         if (raisedScopes > 0 && !raisedTaken && !isNotice(w) && !isBox(w)) {
             raisedTaken = true;
-            w->setProperty(kRaisedOnItsOwn, true);
+            facts(w).raised = true;
         }
-        w->setProperty(kShownAt, ++clock);
+        facts(w).shown = ++clock;
         for (Held& h : keys_) h.seen = h.seen || h.owner == w;
         if (isBox(w)) {
             // A box takes only keys typed after it shows; Return, Space and Escape a moment later.
             boxShownAt_ = clock;
             lastBox_ = w;
-            journalWhenReady(w);
+            lastBoxId_ = w;
+            unread_.emplace_back(w);
         }
         soon();
     }
+    void visibilityChanged(bool visible) {
+        if (QWidget* w = visible ? nullptr : widgetOf(sender())) going(*w);
+    }
 
-    // The journal says when the box takes Return, Space and Escape (by the window system's clock).
-    void journalWhenReady(QWidget* box) {
-        const qint64 mapped = mappedAt(box);
-        const qint64 left = mapped == 0 ? kLookAgainMs : mapped + kBoxReadyMs - now();
-        QTimer::singleShot(int(std::clamp<qint64>(left, 1, kLookAgainMs)), box, [this, box] {
-            if (!box->isVisible()) return;
-            if (!boxTakesKeys(box)) return journalWhenReady(box);
+    // The journal says when each box shown takes Return, Space and Escape (by the window
+    // system's clock), once the window system has mapped it.
+    void journalBoxes() {
+        std::erase_if(unread_, [this](const QPointer<QWidget>& box) {
+            if (!box || !box->isVisible()) return true;
+            const qint64 mapped = mappedAt(box);
+            if (mapped == 0 || notBefore(mapped + kBoxReadyMs)) return false;
             journalShown("keys", box->windowTitle(), QString());
+            return true;
         });
     }
 
@@ -692,28 +685,35 @@ class Queue : public QObject {
         const bool answers = key == Qt::Key_Return || key == Qt::Key_Enter ||
                              key == Qt::Key_Space || key == Qt::Key_Escape;
         if (!answers || boxTakes(box, struck)) return false;
-        drop(box, stamp(box, kShownAt), "struck before the box could be read");
+        drop(box, shownAt(box), "struck before the box could be read");
         return true;
     }
 
+    QHash<const QWidget*, Facts> facts_;
     std::deque<Held> keys_;
     std::vector<Opening> expected_;
     std::vector<QPointer<QWidget>> askers_;  // windows that ask the clerk during a wait
     std::vector<QPointer<QWidget>> aside_;   // the notices stepped aside for them
+    std::vector<QPointer<QWidget>> unread_;  // boxes shown that do not take Return yet
     quint64 boxShownAt_ = 0;
     QPointer<QWidget> lastBox_;
+    const QWidget* lastBoxId_ = nullptr;  // compared, never used: it may be gone
     QPointer<QAbstractButton> clicking_;  // the button clicked by its access key last
     const QWidget* beepedFor_ = nullptr;  // compared, never used: it may be gone
     quint64 beepedAt_ = 0;
-    QTimer lookAgain_;       // a wait on the clock
-    int withToolkit_ = 0;    // keys the toolkit was given and has not delivered yet
-    bool mayChange_ = false;  // one of them is not plain (GivenKey)
+    QTimer bound_;                 // the nearest bound on the window system's clock
+    int withToolkit_ = 0;          // keys the toolkit was given and has not delivered yet
+    bool mayChange_ = false;       // one of them is not plain (GivenKey)
+    std::deque<qint64> struckAt_;  // the window system's times of the keys with the toolkit
+    quint64 passes_ = 0;           // the keys given to the toolkit
+    // The key given again and not back yet: its window (null once deleted), when it was given.
+    bool inFlight_ = false;
+    QPointer<QWidget> inFlightTo_;
+    const QWidget* inFlightId_ = nullptr;  // compared, never used
+    quint64 inFlightShown_ = 0;
+    quint64 inFlightAt_ = 0;
     bool inFlightPlain_ = false;
     qint64 inFlightTime_ = 0;
-    std::deque<qint64> struckAt_;  // the window system's times of the keys with the toolkit
-    quint64 passes_ = 0;     // the keys given to the toolkit
-    // The window of a key given again and not back yet (null once it is back or its window went).
-    QPointer<QWidget> inFlightTo_;
     bool scheduled_ = false;
 };
 
@@ -731,8 +731,8 @@ bool keyGiven(const GivenKey& key) {
     return Queue::instance().given(key);
 }
 
-void keyBack() {
-    Queue::instance().back();
+bool keyBack() {
+    return Queue::instance().back();
 }
 
 void keyLost() {
@@ -760,12 +760,12 @@ void windowGoing(QWidget& window) {
 }
 
 void markOpenedByCommand(QWidget* dialog) {
-    dialog->setProperty(kOpenedByCommand, true);
+    Queue::instance().facts(dialog).byCommand = true;
 }
 
 bool isBox(const QWidget* window) {
-    return window && ((isPresenterDialog(window) && !window->property(kOpenedByCommand).toBool()) ||
-                      window->property(kRaisedOnItsOwn).toBool());
+    const Facts f = Queue::instance().factsOf(window);
+    return window && ((isPresenterDialog(window) && !f.byCommand) || f.raised);
 }
 
 bool isNotice(const QWidget* window) {

@@ -47,10 +47,12 @@
 // behind it has acted; so a plain key (GivenKey) goes to the toolkit at once behind plain keys the
 // bridge holds, keeping pace with the clerk, and any other key once the keys before it have
 // reached their window, or a bounded time after (a key the screen reader keeps for itself never
-// does). A key the bridge gives back to a window a box has come over since is dropped, one beep. Nothing is held for good: a key waits
-// only for a window that is coming, a window comes for kRefusedAfterMs at most once it is mapped,
-// and a key given again whose echo is not back by the window system's answer to a request sent
-// after it (one round trip) is dropped with one beep.
+// does). A key given again, or given back by the bridge, to a window a box has come over since
+// is dropped, one beep. Nothing is held for good: a key waits only for a window that is coming, a
+// window comes for kRefusedAfterMs at most once it is mapped, and a key given again whose echo is
+// not back by the window system's answer to a request sent after it (one round trip), or whose
+// window is deleted meanwhile, is dropped with one beep. The bounds are one-shot timers on the
+// window system's clock; nothing polls it.
 //
 // A box takes Return, Space and Escape struck from kBoxReadyMs after the window system mapped it,
 // by the window system's own times of the key and of the map, however late the program reads the
@@ -62,7 +64,19 @@
 // wait's notice is up (it asks the clerk: a print run's choice of report, a box): the notice steps
 // aside (is hidden) while such a window is up, and comes back after it if the program still
 // shows it. A release is dropped without a beep: its key was struck before, given or beeped for.
-// The logging category "rollwerk.keys" traces what is held, given again and dropped.
+// The logging category "rollwerk.keys" traces what is held, given again and dropped. What the
+// queue knows of each window (when it showed, was activated and focused, whether it is a box) it
+// keeps itself, never on the widget.
+//
+// It leans on these behaviours of the toolkit and the window system: the toolkit's modality
+// (QApplication::activeModalWidget, and its refusal of input beneath it); a window's Show and
+// Hide events sent before the window system maps or unmaps it, and QWindow::visibleChanged after
+// the unmap is asked and before it is flushed; a key sent through the X server (SendEvent) taken
+// by the toolkit as the key typed, to the window named in it; the X focus set by the program on a
+// window of its own (protocol's SetInputFocus) while the focus is on a window of its own; the
+// window manager keeping a window over the one named in its WM_TRANSIENT_FOR and marking one it
+// declines to activate _NET_WM_STATE_DEMANDS_ATTENTION; the X server handling one client's
+// requests in order and giving their events in that order.
 
 #include <QByteArray>
 #include <QPointer>
@@ -101,11 +115,9 @@ struct GivenKey {
 //    when not given, the program's clock at the window's first exposure);
 //  - screenReader: a screen reader listens to the keys, through the toolkit's bridge to it,
 //    which holds each key until the screen reader answers (the toolkit's own word when not given);
-//  - holdFocusFor: from now on the window system's word that `window` has the focus is held back
-//    from the toolkit (windowGoing: the toolkit would hand it to the modal window going); nullptr:
-//    no longer, what was held back goes on;
-//  - takeFocus: the window system's focus to `window`, which it has mapped (what was held back for
-//    it goes on instead, when the focus is on it already).
+//  - takeFocus: the window system's focus to `window`, shown; one not mapped yet takes it once
+//    the window system has mapped it (kRefusedAfterMs at most), the keys struck meanwhile given
+//    to the program with no window (GivenKey::to nullptr).
 // Any part may be left empty: nothing is given again without giveAgain; without focused every
 // window counts as focused.
 struct KeySystem {
@@ -115,7 +127,6 @@ struct KeySystem {
     std::function<qint64()> now;
     std::function<qint64(const QWidget& window)> mappedAt;
     std::function<bool()> screenReader;
-    std::function<void(QWidget* window)> holdFocusFor;
     std::function<void(QWidget& window)> takeFocus;
 };
 void setKeySystem(KeySystem system);
@@ -123,8 +134,8 @@ void setKeySystem(KeySystem system);
 // A key the window system gives the program, before the toolkit sees it: true when it is held or
 // dropped here (the toolkit must not take it).
 bool keyGiven(const GivenKey& key);
-// The key given again last is back; the toolkit takes it now.
-void keyBack();
+// The key given again last is back: true when the toolkit takes it now (false: dropped).
+bool keyBack();
 // The key given again last did not come back: it is dropped with one beep, the next goes on.
 void keyLost();
 // The window system's focus moved, a window was mapped, or a window's state the window manager
@@ -143,17 +154,14 @@ bool filterInput(QObject* watched, QEvent* event);
 void expectWindow(QWidget* window);
 void notExpected(QWidget* window);
 
-// `window`, which has the window system's focus, is about to hide. When the window being opened
-// is shown already (a window shown in place of one that goes: shown first, the other unloaded
-// after), the focus goes to it first, once the window system has mapped it (waited for
-// kMapWaitMs at most): between one window's going and the window manager's focusing of the next
-// the window system gives the keys struck meanwhile to no window at all.
-// Without this call, any window of the program that is unmapped with the focus on it (a box
-// answered, help closed, a screen unloaded) hands it first, without waiting, to the window being
-// opened when that one is mapped already, else to the window it belongs to: the window the clerk
-// comes back to.
+// `window`, which has the window system's focus, is about to hide: the focus goes first to the
+// window being opened when it is shown already (a window shown in place of one that goes: shown
+// first, the other unloaded after), mapped or not yet (KeySystem::takeFocus), else to the window
+// it belongs to: between one window's going and the window manager's focusing of the next the
+// window system gives the keys struck meanwhile to no window at all. Any window of the program
+// unmapped with the focus on it (a box answered, help closed) does the same without this call,
+// as its unmap is asked.
 void windowGoing(QWidget& window);
-constexpr int kMapWaitMs = 2000;
 
 // A dialog the program opens at the clerk's command (a file dialog, Printer Setup): not a box.
 void markOpenedByCommand(QWidget* dialog);

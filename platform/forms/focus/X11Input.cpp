@@ -9,13 +9,15 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <optional>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "forms/focus/TypeAhead.h"
@@ -51,15 +53,20 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 // will (its window's id is gone, the server refused it). A MapNotify carries no time: the time of
 // a window's map is that of an empty change to a property of the reader's window, asked as the
 // MapNotify is read (the server's time a moment after the map: a bound from it is never short).
+// The same window, mapped off the screen and past the window manager, holds the focus while a
+// window the program shows in place of one that goes is not mapped yet: the keys struck then come
+// to the program with no window of its own named, and the focus goes on at the map.
 class Reader : public QAbstractNativeEventFilter {
   public:
     explicit Reader(xcb_connection_t* connection) : connection_(connection) {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         mark_ = xcb_generate_id(connection);
-        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, mark_, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                          &mask);
+        const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_KEY_PRESS |
+                                          XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, mark_, screen->root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        xcb_map_window(connection, mark_);
         mapTime_ = atom(connection, "ROLLWERK_MAP_TIME");
         netWmState_ = atom(connection, "_NET_WM_STATE");
         demandsAttention_ = atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
@@ -79,8 +86,7 @@ class Reader : public QAbstractNativeEventFilter {
                     // One dropped as lost already is not the toolkit's.
                     if (key->child != awaited_) return true;
                     awaited_ = 0;
-                    keyBack();
-                    return false;
+                    return !keyBack();
                 }
                 return keyGiven({widgetOf(key->event), kind == XCB_KEY_PRESS,
                                  QByteArray(reinterpret_cast<const char*>(key), sizeof *key),
@@ -93,6 +99,8 @@ class Reader : public QAbstractNativeEventFilter {
             case XCB_MAP_NOTIFY: {
                 const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(event);
                 if (m->event != m->window || !widgetOf(m->window)) return false;
+                up_.insert(m->window);
+                if (m->window == pending_) setFocus(std::exchange(pending_, 0));
                 mapped_.remove(m->window);
                 mapping_.push_back(m->window);
                 xcb_change_property(connection_, XCB_PROP_MODE_APPEND, mark_, mapTime_,
@@ -103,6 +111,7 @@ class Reader : public QAbstractNativeEventFilter {
             case XCB_UNMAP_NOTIFY: {
                 const auto* u = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
                 if (u->event != u->window) return false;
+                up_.remove(u->window);
                 mapped_.remove(u->window);
                 // A time still to come is of a map that is over.
                 std::replace(mapping_.begin(), mapping_.end(), u->window, xcb_window_t(0));
@@ -154,15 +163,7 @@ class Reader : public QAbstractNativeEventFilter {
                     focused_ = 0;
                 }
                 focusMoved();
-                if (handingTo_ == 0 || focus->event != handingTo_) return false;
-                // Held back until the hand-over (the toolkit never saw the focus come in, so it
-                // is not told that it went either).
-                if (kind == XCB_FOCUS_IN) {
-                    withheld_ = *focus;
-                } else {
-                    withheld_.reset();
-                }
-                return true;
+                return false;
             }
             default:
                 return false;
@@ -194,33 +195,23 @@ class Reader : public QAbstractNativeEventFilter {
         xcb_flush(connection_);
     }
 
-    void holdFocusFor(QWidget* window) {
-        handingTo_ = window ? static_cast<xcb_window_t>(window->winId()) : 0;
-        if (!window) giveWithheld();
-    }
-
+    // The program holds the focus (it is on the window going): a window of its own may take it
+    // without the window manager, as the protocol allows; one not mapped yet once it is, the
+    // reader's window holding it meanwhile. One that is not mapped in time leaves the focus to
+    // the window manager.
     void takeFocus(QWidget& window) {
         const auto id = static_cast<xcb_window_t>(window.winId());
-        handingTo_ = 0;
-        if (withheld_ && focused_ == id) {
-            giveWithheld();
-            return;
-        }
-        withheld_.reset();
-        // The program holds the focus (it is on the window going): a window of its own may take
-        // it without the window manager, as the protocol allows.
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
-        xcb_flush(connection_);
+        pending_ = up_.contains(id) ? 0 : id;
+        setFocus(pending_ ? mark_ : id);
+        if (!pending_) return;
+        QTimer::singleShot(kRefusedAfterMs, qApp, [this, id] {
+            if (pending_ != id) return;
+            pending_ = 0;
+            if (focused_ == mark_) setFocus(XCB_INPUT_FOCUS_POINTER_ROOT);
+        });
     }
-
-    // The focus's coming in that was held back goes to the toolkit, through the server, after
-    // whatever the program does before it reads its events again.
-    void giveWithheld() {
-        if (!withheld_) return;
-        const xcb_focus_in_event_t focus = *withheld_;
-        withheld_.reset();
-        xcb_send_event(connection_, 0, focus.event, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&focus));
+    void setFocus(xcb_window_t id) {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
         xcb_flush(connection_);
     }
 
@@ -267,26 +258,13 @@ class Reader : public QAbstractNativeEventFilter {
         if (key.state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4)) return false;
         if (sym > 0x20 && sym < 0xff00) return true;  // a character (Latin-1, other scripts)
         if (sym >= 0x1000000) return true;            // a character by its Unicode number
-        switch (sym) {
-            case 0xff08:  // BackSpace
-            case 0xff09:  // Tab
-            case 0xfe20:  // ISO_Left_Tab (Shift+Tab)
-            case 0xff50:  // Home
-            case 0xff51:  // Left
-            case 0xff52:  // Up
-            case 0xff53:  // Right
-            case 0xff54:  // Down
-            case 0xff57:  // End
-            case 0xffff:  // Delete
-            case 0xffe1:  // Shift_L
-            case 0xffe2:  // Shift_R
-            case 0xffe3:  // Control_L
-            case 0xffe4:  // Control_R
-                return true;
-            default:
-                // The keypad's figures and signs (with NumLock off, its moves), not its Enter.
-                return sym >= 0xff95 && sym <= 0xffb9;
-        }
+        // BackSpace, Tab, Shift+Tab, Home, the arrows, End, Delete, Shift and Ctrl alone.
+        static constexpr xcb_keysym_t kMoves[] = {0xff08, 0xff09, 0xfe20, 0xff50, 0xff51,
+                                                  0xff52, 0xff53, 0xff54, 0xff57, 0xffff,
+                                                  0xffe1, 0xffe2, 0xffe3, 0xffe4};
+        if (std::find(std::begin(kMoves), std::end(kMoves), sym) != std::end(kMoves)) return true;
+        // The keypad's figures and signs (with NumLock off, its moves), not its Enter.
+        return sym >= 0xff95 && sym <= 0xffb9;
     }
 
     // The window manager's state of `window` holds "demands attention" (asked at once: it
@@ -315,14 +293,14 @@ class Reader : public QAbstractNativeEventFilter {
     xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
     QSet<xcb_window_t> attention_;  // the program's windows demanding attention
     xcb_atom_t mapTime_ = XCB_ATOM_NONE;
-    std::deque<xcb_window_t> mapping_;      // mapped, the time of the map asked
-    QHash<xcb_window_t, qint64> mapped_;    // mapped, at the server's time
-    xcb_timestamp_t lastRaw_ = 0;  // the latest time read, and as a steady count
+    std::deque<xcb_window_t> mapping_;    // mapped, the time of the map asked
+    QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
+    QSet<xcb_window_t> up_;               // mapped now
+    xcb_window_t pending_ = 0;            // takes the focus once mapped
+    xcb_timestamp_t lastRaw_ = 0;         // the latest time read, and as a steady count
     qint64 lastRead_ = 0;
-    qint64 serverAt_ = 0;        // the server's clock, sinceServer_ ago
+    qint64 serverAt_ = 0;  // the server's clock, sinceServer_ ago
     QElapsedTimer sinceServer_;
-    xcb_window_t handingTo_ = 0;    // a hand-over under way: the focus's coming in held back
-    std::optional<xcb_focus_in_event_t> withheld_;  // the focus's coming in held back
     uint8_t firstKeycode_ = 8;
     std::vector<xcb_keysym_t> keysyms_;  // of each keycode from firstKeycode_
 };
@@ -346,10 +324,11 @@ void install() {
         reader()->giveAgain(window, key);
     };
     system.focused = [id](const QWidget& w) { return reader()->focused_ == id(w); };
-    system.demandsAttention = [id](const QWidget& w) { return reader()->attention_.contains(id(w)); };
+    system.demandsAttention = [id](const QWidget& w) {
+        return reader()->attention_.contains(id(w));
+    };
     system.now = [] { return reader()->serverNow(); };
     system.mappedAt = [id](const QWidget& w) { return reader()->mapped_.value(id(w), 0); };
-    system.holdFocusFor = [](QWidget* window) { reader()->holdFocusFor(window); };
     system.takeFocus = [](QWidget& window) { reader()->takeFocus(window); };
     setKeySystem(std::move(system));
 }
@@ -363,7 +342,8 @@ quint64 focusedWindow() {
 }
 
 void keepOver(QWidget& window) {
-    const QWindow* owner = window.windowHandle() ? window.windowHandle()->transientParent() : nullptr;
+    const QWindow* owner =
+        window.windowHandle() ? window.windowHandle()->transientParent() : nullptr;
     if (!reader() || !owner) return;
     const auto over = static_cast<xcb_window_t>(owner->winId());
     const auto id = static_cast<xcb_window_t>(window.winId());
