@@ -1,8 +1,9 @@
 // The clerk's keys on a desktop with a window manager, where the toolkit alone behaves otherwise:
 // one Enter logs on with a name the list completed, the focus comes back to the screen list's row
 // of the screen that closed, a box closed while the window manager is slow to hand the activation
-// back brings no notice again, Escape on an open list closes the list, not its dialog, and the New
-// User window opens at its Contact Name box however it was left.
+// back brings no notice again, Escape on an open list closes the list, not its dialog, the New
+// User window opens at its Contact Name box however it was left, and figures typed for a window the
+// window manager declines to activate never reach its opener.
 
 #include <gtest/gtest.h>
 
@@ -254,7 +255,7 @@ TEST_F(DesktopKeys, FiguresTypedForAWindowTheWindowManagerDoesNotFocusNeverReach
     desktop_.key("ctrl+p 1 2", 5);
     const auto preview = otherWindow(QString::fromLatin1(w.screen), screen->id);
     ASSERT_TRUE(preview) << "Ctrl+P opened no preview";
-    ASSERT_TRUE(waitFor([&] { return beeps() > 0; }))
+    EXPECT_TRUE(waitFor([&] { return beeps() > 0; }))
         << "the figures typed for the declined preview were not dropped with a beep";
     EXPECT_TRUE(desktop_.exists(preview->id));
     EXPECT_NE(desktop_.activeWindow(), preview->id) << "the window manager activated the preview";
