@@ -24,13 +24,30 @@ xcb_connection_t* c = nullptr;
 xcb_window_t root = 0;
 
 enum Atom {
-    kSupported, kSupportingWmCheck, kActiveWindow, kClientList, kClientListStacking, kWmState,
-    kDemandsAttention, kWmName, kUtf8String, kIcccmState, kDecline, kAtomCount
+    kSupported,
+    kSupportingWmCheck,
+    kActiveWindow,
+    kClientList,
+    kClientListStacking,
+    kWmState,
+    kDemandsAttention,
+    kWmName,
+    kUtf8String,
+    kIcccmState,
+    kDecline,
+    kAtomCount
 };
-const char* const kAtomNames[kAtomCount] = {
-    "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST",
-    "_NET_CLIENT_LIST_STACKING", "_NET_WM_STATE", "_NET_WM_STATE_DEMANDS_ATTENTION",
-    "_NET_WM_NAME", "UTF8_STRING", "WM_STATE", "_RW_DECLINE_NEW_WINDOWS"};
+const char* const kAtomNames[kAtomCount] = {"_NET_SUPPORTED",
+                                            "_NET_SUPPORTING_WM_CHECK",
+                                            "_NET_ACTIVE_WINDOW",
+                                            "_NET_CLIENT_LIST",
+                                            "_NET_CLIENT_LIST_STACKING",
+                                            "_NET_WM_STATE",
+                                            "_NET_WM_STATE_DEMANDS_ATTENTION",
+                                            "_NET_WM_NAME",
+                                            "UTF8_STRING",
+                                            "WM_STATE",
+                                            "_RW_DECLINE_NEW_WINDOWS"};
 xcb_atom_t atoms[kAtomCount];
 
 std::vector<xcb_window_t> stack;  // the managed windows, the bottom one first
@@ -116,8 +133,8 @@ void manage(xcb_window_t w) {
     const uint32_t events = XCB_EVENT_MASK_FOCUS_CHANGE;
     xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &events);
     const uint32_t normal[] = {1, XCB_NONE};  // ICCCM's NormalState, no icon window
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atoms[kIcccmState], atoms[kIcccmState], 32,
-                        2, normal);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atoms[kIcccmState], atoms[kIcccmState], 32, 2,
+                        normal);
     stack.push_back(w);
     if (declining) declined.insert(w);
 }
@@ -141,8 +158,8 @@ void gone(xcb_window_t w, bool destroyed) {
     declined.erase(w);
     if (!destroyed) {
         const uint32_t withdrawn[] = {0, XCB_NONE};
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atoms[kIcccmState], atoms[kIcccmState],
-                            32, 2, withdrawn);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atoms[kIcccmState], atoms[kIcccmState], 32,
+                            2, withdrawn);
     }
     publishLists();
     if (active != w) return;
@@ -206,8 +223,8 @@ void adoptMapped() {
     if (!tree) return;
     const xcb_window_t* children = xcb_query_tree_children(tree);
     for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
-            c, xcb_get_window_attributes(c, children[i]), nullptr);
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
         if (a && !a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE)
             manage(children[i]);
         std::free(a);
@@ -224,8 +241,8 @@ void announce() {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, check, atoms[kWmName], atoms[kUtf8String], 8,
                         sizeof name - 1, name);
     setWindows(check, kSupportingWmCheck, &check, 1);
-    const xcb_atom_t supported[] = {atoms[kSupported],   atoms[kSupportingWmCheck],
-                                    atoms[kActiveWindow], atoms[kClientList],
+    const xcb_atom_t supported[] = {atoms[kSupported],          atoms[kSupportingWmCheck],
+                                    atoms[kActiveWindow],       atoms[kClientList],
                                     atoms[kClientListStacking], atoms[kWmState],
                                     atoms[kDemandsAttention]};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms[kSupported], XCB_ATOM_ATOM, 32,
