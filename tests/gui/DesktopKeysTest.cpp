@@ -1,8 +1,9 @@
 // The clerk's keys on a desktop with a window manager, where the toolkit alone behaves otherwise:
 // one Enter logs on with a name the list completed, the focus comes back to the screen list's row
 // of the screen that closed, a box closed while the window manager is slow to hand the activation
-// back brings no notice again, Escape on an open list closes the list, not its dialog, and the New
-// User window opens at its Contact Name box however it was left.
+// back brings no notice again, Escape on an open list closes the list, not its dialog, the New
+// User window opens at its Contact Name box however it was left, and figures typed for a window the
+// window manager declines to activate never reach its opener.
 
 #include <gtest/gtest.h>
 
@@ -210,13 +211,14 @@ TEST_F(DesktopKeys, NewUserOpensAtTheContactNameHoweverItWasLeft) {
     }
 }
 
-// A window manager that does not focus a window when it appears (openbox's focusNew off, as
-// focus-stealing prevention leaves it): the report preview Ctrl+P opens over the screen takes the
-// focus only as the program itself asks for it, and the figures struck right behind Ctrl+P, typed
-// for the preview, reach it once it has the focus or are dropped with a beep: never the screen's
-// box beneath. (A window left without the focus for good: TypeAheadTest's refused rows.)
+// A window manager that declines to activate a window the program opens, as focus-stealing
+// prevention does (the tests' own, harness/DecliningWm.cpp): the report preview Ctrl+P opens over
+// the screen shows on top, marked as demanding attention, and stays inactive however the program
+// asks for it. The figures struck right behind Ctrl+P, typed for the preview, are dropped with one
+// beep: never the screen's box beneath, not even once the preview, activated at last as a pager
+// does, is closed with Escape.
 TEST_F(DesktopKeys, FiguresTypedForAWindowTheWindowManagerDoesNotFocusNeverReachItsOpener) {
-    ASSERT_TRUE(desktop_.declineNewWindows()) << "the window manager did not start anew";
+    ASSERT_TRUE(desktop_.useDecliningWindowManager()) << desktop_.error().toStdString();
     const Walk& w = walkOf("School District Attendance");
     const auto screen = openScreenPastNotices(w);
     ASSERT_TRUE(screen);
@@ -236,21 +238,36 @@ TEST_F(DesktopKeys, FiguresTypedForAWindowTheWindowManagerDoesNotFocusNeverReach
     });
     ASSERT_TRUE(saved);
     const Control box = *saved->focused(screen->id);
+    const auto boxKeepsItsText = [&] {
+        const auto now = program_.snapshot();
+        ASSERT_TRUE(now && now->control(screen->id, box.name));
+        EXPECT_EQ(now->control(screen->id, box.name)->text, box.text)
+            << "the figures typed for the preview reached the screen beneath";
+    };
     const size_t journaled = program_.journal().size();
+    const auto beeps = [&] {
+        const std::vector<Box> lines = program_.journal();
+        return std::count_if(lines.begin() + long(journaled), lines.end(),
+                             [](const Box& b) { return b.kind == "beep"; });
+    };
+
+    ASSERT_TRUE(desktop_.declineNewWindows()) << "the window manager did not take the word";
     desktop_.key("ctrl+p 1 2", 5);
     const auto preview = otherWindow(QString::fromLatin1(w.screen), screen->id);
     ASSERT_TRUE(preview) << "Ctrl+P opened no preview";
-    const auto beeped = [&] {
-        const std::vector<Box> lines = program_.journal();
-        return std::any_of(lines.begin() + long(journaled), lines.end(),
-                           [](const Box& b) { return b.kind == "beep"; });
-    };
-    ASSERT_TRUE(waitFor([&] { return beeped() || desktop_.activeWindow() == preview->id; }))
-        << "the figures neither reached the preview nor were dropped";
-    const auto after = program_.snapshot();
-    ASSERT_TRUE(after && after->control(screen->id, box.name));
-    EXPECT_EQ(after->control(screen->id, box.name)->text, box.text)
-        << "the figures typed for the preview reached the screen beneath";
+    EXPECT_TRUE(waitFor([&] { return beeps() > 0; }))
+        << "the figures typed for the declined preview were not dropped with a beep";
+    EXPECT_TRUE(desktop_.exists(preview->id));
+    EXPECT_NE(desktop_.activeWindow(), preview->id) << "the window manager activated the preview";
+    boxKeepsItsText();
+
+    desktop_.run("xdotool", {"windowactivate", QString::number(preview->id)});
+    ASSERT_TRUE(program_.waitActiveInProgram(preview->id)) << "the pager's request was refused";
+    desktop_.key("Escape", 5);
+    ASSERT_TRUE(waitFor([&] { return !desktop_.exists(preview->id); })) << "Escape closed nothing";
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+    boxKeepsItsText();
+    EXPECT_EQ(beeps(), 1);
 }
 
 }  // namespace

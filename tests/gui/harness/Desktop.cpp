@@ -115,22 +115,7 @@ Desktop::Desktop(QSize screen) : screen_(screen) {
     }
     display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 
-    wm_.setProcessEnvironment(environment(home_.path()));
-    wm_.setStandardOutputFile(home_.filePath(QStringLiteral("openbox.log")));
-    wm_.setStandardErrorFile(home_.filePath(QStringLiteral("openbox.log")));
-    wm_.start(QStringLiteral("openbox"), {"--sm-disable"});
-    if (!wm_.waitForStarted(10000)) {
-        error_ = QStringLiteral("openbox did not start (tools/deps installs it)");
-        return;
-    }
-    // The manager is up once it has announced itself on the root window.
-    if (!waitFor([&] {
-            return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-        })) {
-        error_ = QStringLiteral("openbox did not take the screen: ") +
-                 readAll(home_.filePath(QStringLiteral("openbox.log")));
-        return;
-    }
+    if (!startWindowManager(QStringLiteral("openbox"), {"--sm-disable"})) return;
     ok_ = true;
 }
 
@@ -348,26 +333,39 @@ const GridRow* Snapshot::row(qulonglong window, const QString& grid, const QStri
     return nullptr;
 }
 
-bool Desktop::declineNewWindows() {
-    QFile system(QStringLiteral("/etc/xdg/openbox/rc.xml"));
-    if (!system.open(QIODevice::ReadOnly)) return false;
-    QString rc = QString::fromUtf8(system.readAll());
-    if (!rc.contains(QLatin1String("<focusNew>yes</focusNew>"))) return false;
-    rc.replace(QLatin1String("<focusNew>yes</focusNew>"), QLatin1String("<focusNew>no</focusNew>"));
-    const QString dir = home_.filePath(QStringLiteral(".config/openbox"));
-    QDir().mkpath(dir);
-    QFile mine(dir + QStringLiteral("/rc.xml"));
-    if (!mine.open(QIODevice::WriteOnly) || mine.write(rc.toUtf8()) < 0) return false;
-    mine.close();
+bool Desktop::startWindowManager(const QString& program, const QStringList& args) {
+    const QString log = home_.filePath(QFileInfo(program).fileName() + QStringLiteral(".log"));
+    wm_.setProcessEnvironment(environment(home_.path()));
+    wm_.setStandardOutputFile(log);
+    wm_.setStandardErrorFile(log);
+    wm_.start(program, args);
+    if (!wm_.waitForStarted(10000)) {
+        error_ = program + QStringLiteral(" did not start (tools/deps installs openbox, the "
+                                          "build the tests' own manager)");
+        return false;
+    }
+    // The manager is up once it has announced itself on the root window.
+    if (!waitFor([&] {
+            return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+        })) {
+        error_ = program + QStringLiteral(" did not take the screen: ") + readAll(log);
+        return false;
+    }
+    return true;
+}
+
+bool Desktop::useDecliningWindowManager() {
     endProcess(wm_);
     // Its announcement gone with it (the next one may name a window of the same id).
     run("xprop", {"-root", "-remove", "_NET_SUPPORTING_WM_CHECK"});
-    wm_.start(QStringLiteral("openbox"), {"--sm-disable"});
-    if (!wm_.waitForStarted(10000)) return false;
-    // Up once it has announced itself anew on the root window.
-    return waitFor([&] {
-        return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-    });
+    return startWindowManager(QStringLiteral(RW_DECLINING_WM), {});
+}
+
+bool Desktop::declineNewWindows() const {
+    // Set before the window is mapped, the property reaches the manager before the map request.
+    run("xprop", {"-root", "-f", "_RW_DECLINE_NEW_WINDOWS", "32c", "-set",
+                  "_RW_DECLINE_NEW_WINDOWS", "1"});
+    return run("xprop", {"-root", "_RW_DECLINE_NEW_WINDOWS"}).contains("= 1");
 }
 
 bool Desktop::holdWindowManager(bool held) const {

@@ -49,7 +49,8 @@ struct Window {
 };
 
 // An X server (Xvfb, 1280 x 1024 unless told otherwise) on a display no other run uses, with
-// openbox managing its windows; both end with the object.
+// openbox managing its windows (or the tests' own manager: useDecliningWindowManager); both end
+// with the object.
 class Desktop {
   public:
     explicit Desktop(QSize screen = QSize(1280, 1024));
@@ -115,12 +116,20 @@ class Desktop {
     // A window manager slow to answer (a busy machine): while held it does nothing, so that a
     // window that closes leaves the X focus on no window of the program until it is let go.
     bool holdWindowManager(bool held) const;
-    // The window manager started anew declining to focus a window when it appears (openbox's
-    // focusNew off, as focus-stealing prevention does): a window the program maps stays
-    // without the focus until the clerk or the program moves it there. Before the program starts.
-    bool declineNewWindows();
+    // The window manager replaced by the tests' own (harness/DecliningWm.cpp), which focuses a
+    // window as it maps and as its program asks, as openbox does, until declineNewWindows().
+    // Before the program starts.
+    bool useDecliningWindowManager();
+    // From now on that manager declines every window mapped, as focus-stealing prevention does:
+    // it shows the window on top without the focus, marked _NET_WM_STATE_DEMANDS_ATTENTION, and
+    // refuses its program's asking to activate it; xdotool's windowactivate (a pager's request)
+    // still activates it. False when the manager did not take the word.
+    bool declineNewWindows() const;
 
   private:
+    // Starts the window manager and waits until it has announced itself (else error() says why).
+    bool startWindowManager(const QString& program, const QStringList& args);
+
     QTemporaryDir home_;
     QSize screen_;
     QProcess xvfb_;
