@@ -146,7 +146,9 @@ TEST_F(PrintWait, ARunThatAsksItsChoiceOfReportShowsItUncoveredAndTakesItsKeys) 
         desktop_.key(c.keys, 5);
         EXPECT_TRUE(waitFor([&] { return !desktop_.exists(choice->id); }))
             << "the keys did not answer the choice";
-        if (c.jobs > 0) ASSERT_TRUE(printer_.release());
+        if (c.jobs > 0) {
+            ASSERT_TRUE(printer_.release());
+        }
         const auto status = statusWithItsAccount();
         ASSERT_TRUE(status) << "no Status window with the run's account after the choice";
         EXPECT_EQ(printer_.scheduler().jobs().size(), jobsBefore + c.jobs);
