@@ -22,7 +22,8 @@
 //    (disabled);
 //  - else the window typed to.
 //
-// What becomes of a held key by the state of its owner (stateOf, and one switch in deliver()):
+// What becomes of a held key by the state of its owner (verdict(), one switch; never, left,
+// covered and refused are one state there, dropped, with the reason traced):
 //   ready    shown, enabled, active, focused by the window system, nothing  given again
 //            modal over it, not closing, no click of its own under way
 //   coming   not shown yet, or shown and not ready yet; the next window     waits
