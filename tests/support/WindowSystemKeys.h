@@ -10,8 +10,9 @@
 // What a test may drive instead of racing it: the window system's clock (Driven: it stands
 // until advance(); each key then carries the clock's time, and each window the time it was first
 // exposed at as its map's, unless the test says when a key was struck or a window mapped: keyAt(),
-// mapAt()), a window manager that declines to activate a window (decline()), and a key
-// whose echo never comes (loseNextEcho()); whether a screen reader listens (screenReaderListens()).
+// mapAt()), a window manager that declines to activate a window (decline()), a key whose echo
+// never comes (loseNextEcho()) or comes after something happened to its window (beforeNextEcho());
+// whether a screen reader listens (screenReaderListens()).
 //
 // Needs rwforms and Qt6::Test.
 
@@ -24,8 +25,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "forms/focus/TypeAhead.h"
@@ -43,6 +46,14 @@ class WindowSystemKeys {
             // Back a moment later, as from the X server; or lost, the answer after it first.
             const bool lost = st->loseNext;
             st->loseNext = false;
+            if (auto before = std::exchange(st->beforeEcho, {})) {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [before, w = QPointer<QWidget>(&to)] {
+                        if (w) before(*w);
+                    },
+                    Qt::QueuedConnection);
+            }
             QMetaObject::invokeMethod(
                 &to,
                 [&to, key, lost] {
@@ -115,6 +126,10 @@ class WindowSystemKeys {
     }
     // The next key given again is lost: its echo never comes.
     void loseNextEcho() { state_->loseNext = true; }
+    // `what` is done to the window the next key is given again to before its echo comes back.
+    void beforeNextEcho(std::function<void(QWidget&)> what) {
+        state_->beforeEcho = std::move(what);
+    }
     // A screen reader listens to the keys (or no longer).
     void screenReaderListens(bool listens) { state_->screenReader = listens; }
 
@@ -123,6 +138,7 @@ class WindowSystemKeys {
         bool driven = false;
         qint64 ms = 1000;
         bool loseNext = false;
+        std::function<void(QWidget&)> beforeEcho;
         bool marks = false;
         bool screenReader = false;
         std::vector<QPointer<const QWidget>> refused;

@@ -70,7 +70,8 @@ class BoxForm : public Form {
 // The window system gives `w` its focus once the toolkit has activated it.
 bool activeNow(QWidget* w) {
     return rwtest::waitFor([w] {
-        return QApplication::activeWindow() == w && QGuiApplication::focusWindow() == w->windowHandle();
+        return QApplication::activeWindow() == w &&
+               QGuiApplication::focusWindow() == w->windowHandle();
     });
 }
 
@@ -434,6 +435,55 @@ TEST(TypeAheadBox, AReturnStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsR
     EXPECT_EQ(w.presenter.beeps, 1);
 }
 
+// A key given again is judged again as it comes back: one whose window was deleted meanwhile, or
+// that a box came over (it was typed before the box showed), is dropped with one beep, and the
+// queue goes on.
+TEST(TypeAheadEcho, AKeyWhoseWindowWentOrWasCoveredBeforeItCameBackIsDroppedWithOneBeep) {
+    {
+        SCOPED_TRACE("deleted");
+        Window w;
+        auto* form = new BoxForm;
+        ASSERT_TRUE(activate(form));
+        form->box->SetFocus();
+        form->setEnabled(false);
+        w.keys.type(*form, "1");
+        w.keys.beforeNextEcho([](QWidget& window) { delete &window; });
+        form->setEnabled(true);
+        ASSERT_TRUE(rwtest::waitFor([&] { return w.presenter.beeps > 0; }))
+            << "the key was lost without a beep";
+        // Its release goes on to the window that is active next.
+        ASSERT_TRUE(activate(&w.form));
+        EXPECT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
+        EXPECT_EQ(w.presenter.beeps, 1);
+    }
+    {
+        SCOPED_TRACE("covered");
+        Window w;
+        ASSERT_TRUE(activate(&w.form));
+        w.form.box->SetFocus();
+        w.form.setEnabled(false);
+        w.keys.type(w.form, "1");
+        int answer = 0;
+        w.keys.beforeNextEcho([&](QWidget&) {
+            QTimer::singleShot(0, [&] {
+                QMessageBox* box = waitForBox();
+                ASSERT_TRUE(box);
+                w.keys.advance(focus::kBoxReadyMs);
+                w.keys.key(*box, Qt::Key_Return);
+            });
+            answer = MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly);
+        });
+        w.form.setEnabled(true);
+        ASSERT_TRUE(rwtest::waitFor([&] { return answer != 0; }));
+        // This platform took the activation away with the box; a desktop gives it back.
+        ASSERT_TRUE(activate(&w.form));
+        EXPECT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
+        EXPECT_EQ(answer, vbOK);
+        EXPECT_EQ(w.form.box->text(), "");
+        EXPECT_EQ(w.presenter.beeps, 1) << "the key typed before the box was lost without a beep";
+    }
+}
+
 // Keys typed to a window busy in a spell of its own (disabled), or while the notice of a spell
 // is up, reach the window once the spell is over, and not while the command's last steps let
 // events through without input (DoEvents): given again then, the window system's echo of a key
@@ -505,8 +555,8 @@ TEST(TypeAheadWait, AWindowThatAsksDuringAWaitTakesOnlyItsOwnKeysAndTheNoticeSte
 
 // The toolkit's bridge to a screen reader holds each key the window system gives a window while
 // it asks the screen reader whether it takes the key, and posts a copy to that window on the answer
-// (or on no answer in time); a key the toolkit takes as a shortcut it never sees, so one typed after
-// a key it holds would act first. This one answers a moment later, in order, and takes (never
+// (or on no answer in time); a key the toolkit takes as a shortcut it never sees, so one typed
+// after a key it holds would act first. This one answers a moment later, in order, and takes (never
 // posts) the keys of `taken`.
 class ScreenReaderBridge : public QObject {
   public:
