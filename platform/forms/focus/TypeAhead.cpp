@@ -295,9 +295,9 @@ const Opening* opening() {
     std::erase_if(e, [](const Opening& o) {
         if (!o.window || ready(o.window)) return true;
         const Facts f = known(o.window);
-        if (!o.window->isVisible()) return f.shown > o.at;
-        return isNotice(o.window) || refused(o.window) ||
-               (f.activated > o.at && QApplication::activeWindow() != o.window);
+        const bool left = f.activated > o.at && QApplication::activeWindow() != o.window;
+        if (!o.window->isVisible()) return f.shown > o.at || left;
+        return isNotice(o.window) || refused(o.window) || left;
     });
     return e.empty() ? nullptr : &e.back();
 }
@@ -357,7 +357,10 @@ Verdict verdict(Held& h) {
     }
     h.seen = true;
     if (isNotice(w)) return {State::Gone};
-    if (beneathModal(w)) return {State::Drop, QApplication::activeModalWidget(), "covered"};
+    if (beneathModal(w)) {
+        const bool byBox = q.boxShownAt > h.heldAt && q.lastBox;
+        return {State::Drop, byBox ? q.lastBoxId : QApplication::activeModalWidget(), "covered"};
+    }
     // A button clicked by its access key: what its click does decides where the keys go.
     if (clickUnderWay() && q.clicking->window() == w) return {State::Coming};
     if (ready(w)) return {State::Ready};
@@ -478,15 +481,6 @@ bool asksTheClerk(QWidget* w) {
     QObject::connect(w, &QObject::destroyed, &queue(), [] { comeBackSoon(); });
     return true;
 }
-// Shown after a wait the program announced: only what is typed to it is its own.
-bool raisedAfterAWait(QWidget* w) {
-    Queue& q = queue();
-    if (q.raisedScopes == 0 || q.raisedTaken || isNotice(w) || isBox(w)) return false;
-    q.raisedTaken = true;
-    factsOf(w).raised = true;
-    return true;
-}
-
 void shown(QWidget* w) {
     Queue& q = queue();
     // Its keys seen at its window's own events (eventFilter); its going before the window system
@@ -502,7 +496,10 @@ void shown(QWidget* w) {
     } else if (asksTheClerk(w)) {
         stepAside();
     }
-    raisedAfterAWait(w);
+    if (q.raisedScopes > 0 && !q.raisedTaken && !isNotice(w) && !isBox(w)) {
+        q.raisedTaken = true;
+        factsOf(w).raised = true;
+    }
     factsOf(w).shown = ++q.clock;
     for (Held& h : q.keys) h.seen = h.seen || h.owner == w;
     if (isBox(w)) {
@@ -573,7 +570,7 @@ bool filterInput(QObject* watched, QEvent* event) {
         case QEvent::Expose:
             // Mapped: the time of the map, for a window system that does not tell it.
             if (auto* handle = qobject_cast<QWindow*>(watched); handle && handle->isExposed()) {
-                QWidget* top = q.system.mappedAt ? nullptr : widgetOf(handle);
+                QWidget* top = widgetOf(handle);
                 if (top && known(top).exposedMs == 0)
                     factsOf(top).exposedMs = std::max<qint64>(1, now());
                 Queue::soon();
@@ -582,7 +579,7 @@ bool filterInput(QObject* watched, QEvent* event) {
         case QEvent::WindowActivate:
             if (window) {
                 factsOf(w).activated = ++q.clock;
-                if (focused(*w)) factsOf(w).focused = ++q.clock;
+                if (w->isVisible() && focused(*w)) factsOf(w).focused = ++q.clock;
             }
             Queue::soon();
             return false;
@@ -652,7 +649,7 @@ bool keyBack() {
     if (!std::exchange(q.inFlight, false)) return false;
     // Typed before a box that came over its window since it was given.
     if (q.boxShownAt > q.flyingAt && q.lastBoxId != q.flying.ownerId) {
-        drop(q.lastBoxId, "a box came over its window");
+        drop(q.lastBoxId, "a box came over its window", q.flying.key.press);
         Queue::soon();
         return false;
     }
@@ -663,7 +660,7 @@ bool keyBack() {
 void keyLost() {
     Queue& q = queue();
     if (!std::exchange(q.inFlight, false)) return;
-    drop(q.flying.ownerId, "it did not come back");
+    drop(q.flying.ownerId, "it did not come back", q.flying.key.press);
     Queue::soon();
 }
 
@@ -683,7 +680,13 @@ void focusMoved() {
 void expectWindow(QWidget* window) {
     Queue& q = queue();
     std::erase_if(q.expected, [](const Opening& o) { return !o.window; });
-    if (asksTheClerk(window) || known(window).raised || raisedAfterAWait(window)) return;
+    if (asksTheClerk(window) || known(window).raised) return;
+    if (q.raisedScopes > 0 && !q.raisedTaken) {
+        // Shown after a wait the program announced: only what is typed to it is its own.
+        q.raisedTaken = true;
+        factsOf(window).raised = true;
+        return;
+    }
     // Once, from the first call (its load, then its modal show).
     if (!isExpected(window)) {
         q.expected.push_back({window, ++q.clock});

@@ -99,8 +99,7 @@ class Reader : public QAbstractNativeEventFilter {
             case XCB_MAP_NOTIFY: {
                 const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(event);
                 if (m->event != m->window || !widgetOf(m->window)) return false;
-                up_.insert(m->window);
-                if (m->window == pending_) setFocus(std::exchange(pending_, 0));
+                handOver(m->window);
                 mapped_.remove(m->window);
                 mapping_.push_back(m->window);
                 xcb_change_property(connection_, XCB_PROP_MODE_APPEND, mark_, mapTime_,
@@ -111,12 +110,14 @@ class Reader : public QAbstractNativeEventFilter {
             case XCB_UNMAP_NOTIFY: {
                 const auto* u = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
                 if (u->event != u->window) return false;
-                up_.remove(u->window);
                 mapped_.remove(u->window);
                 // A time still to come is of a map that is over.
                 std::replace(mapping_.begin(), mapping_.end(), u->window, xcb_window_t(0));
                 return false;
             }
+            case XCB_EXPOSE:
+                handOver(reinterpret_cast<const xcb_expose_event_t*>(event)->window);
+                return false;
             case XCB_CLIENT_MESSAGE: {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
                 if (m->window != mark_) return false;
@@ -196,19 +197,32 @@ class Reader : public QAbstractNativeEventFilter {
     }
 
     // The program holds the focus (it is on the window going): a window of its own may take it
-    // without the window manager, as the protocol allows; one not mapped yet once it is, the
-    // reader's window holding it meanwhile. One that is not mapped in time leaves the focus to
-    // the window manager.
+    // without the window manager, as the protocol allows; one not viewable yet once it is (mapped
+    // with its frame, or exposed), the reader's window holding it meanwhile. One that does not
+    // come in time leaves it to the window it belongs to, else to the window manager.
     void takeFocus(QWidget& window) {
         const auto id = static_cast<xcb_window_t>(window.winId());
-        pending_ = up_.contains(id) ? 0 : id;
+        const QWindow* up =
+            window.windowHandle() ? window.windowHandle()->transientParent() : nullptr;
+        const auto owner = up ? static_cast<xcb_window_t>(up->winId()) : xcb_window_t(0);
+        pending_ = viewable(id) ? 0 : id;
         setFocus(pending_ ? mark_ : id);
         if (!pending_) return;
-        QTimer::singleShot(kRefusedAfterMs, qApp, [this, id] {
-            if (pending_ != id) return;
-            pending_ = 0;
-            if (focused_ == mark_) setFocus(XCB_INPUT_FOCUS_POINTER_ROOT);
+        QTimer::singleShot(kRefusedAfterMs, qApp, [this, id, owner] {
+            if (std::exchange(pending_, 0) != id || focused_ != mark_) return;
+            setFocus(owner && viewable(owner) ? owner : xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT));
         });
+    }
+    // The window waited for is viewable now: it takes the focus.
+    void handOver(xcb_window_t window) {
+        if (window == pending_ && viewable(window)) setFocus(std::exchange(pending_, 0));
+    }
+    bool viewable(xcb_window_t window) {
+        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window), nullptr);
+        const bool up = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        return up;
     }
     void setFocus(xcb_window_t id) {
         xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
@@ -295,8 +309,7 @@ class Reader : public QAbstractNativeEventFilter {
     xcb_atom_t mapTime_ = XCB_ATOM_NONE;
     std::deque<xcb_window_t> mapping_;    // mapped, the time of the map asked
     QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
-    QSet<xcb_window_t> up_;               // mapped now
-    xcb_window_t pending_ = 0;            // takes the focus once mapped
+    xcb_window_t pending_ = 0;            // takes the focus once viewable
     xcb_timestamp_t lastRaw_ = 0;         // the latest time read, and as a steady count
     qint64 lastRead_ = 0;
     qint64 serverAt_ = 0;  // the server's clock, sinceServer_ ago
