@@ -116,9 +116,9 @@ struct GivenKey {
 //    when not given, the program's clock at the window's first exposure);
 //  - screenReader: a screen reader listens to the keys, through the toolkit's bridge to it,
 //    which holds each key until the screen reader answers (the toolkit's own word when not given);
-//  - takeFocus: the window system's focus to `window`, shown; one not mapped yet takes it once
-//    the window system has mapped it (kRefusedAfterMs at most), the keys struck meanwhile given
-//    to the program with no window (GivenKey::to nullptr).
+//  - takeFocus: the window system's focus to `window`, shown; one not viewable yet takes it once
+//    it is (kRefusedAfterMs at most, else the window it belongs to does), the keys struck
+//    meanwhile given to the program with no window (GivenKey::to nullptr).
 // Any part may be left empty: nothing is given again without giveAgain; without focused every
 // window counts as focused.
 struct KeySystem {

@@ -54,8 +54,8 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 // a window's map is that of an empty change to a property of the reader's window, asked as the
 // MapNotify is read (the server's time a moment after the map: a bound from it is never short).
 // The same window, mapped off the screen and past the window manager, holds the focus while a
-// window the program shows in place of one that goes is not mapped yet: the keys struck then come
-// to the program with no window of its own named, and the focus goes on at the map.
+// window the program shows in place of one that goes is not viewable yet: the keys struck then
+// come to the program with no window of its own named, and the focus goes on once it is.
 class Reader : public QAbstractNativeEventFilter {
   public:
     explicit Reader(xcb_connection_t* connection) : connection_(connection) {
