@@ -111,10 +111,9 @@ class Queue : public QObject {
     std::deque<qint64> withToolkit;
     bool mayChange = false;  // one of them is not plain (GivenKey)
     quint64 passes = 0;      // the keys given to the toolkit
-    // The key given again and not back yet: its window, when it was given.
+    // The key given again and not back yet.
     bool inFlight = false;
     Held flying;
-    quint64 flyingAt = 0;
     bool scheduled = false;
 
     Queue() {
@@ -413,7 +412,6 @@ void deliver() {
             QWidget* to = h.ownerId ? h.owner.data() : activeWindow();
             own(h, to);
             q.flying = std::move(h);
-            q.flyingAt = q.clock;
             q.inFlight = true;
             q.keys.erase(it);
             qCDebug(lcKeys) << "given again to" << to;
@@ -647,14 +645,22 @@ bool keyGiven(const GivenKey& key) {
 bool keyBack() {
     Queue& q = queue();
     if (!std::exchange(q.inFlight, false)) return false;
-    // Typed before a box that came over its window since it was given.
-    if (q.boxShownAt > q.flyingAt && q.lastBoxId != q.flying.ownerId) {
-        drop(q.lastBoxId, "a box came over its window", q.flying.key.press);
-        Queue::soon();
-        return false;
+    // Judged again by what became of its window on the way: covered by a box or a modal window
+    // (the toolkit would refuse it silently), left, hidden (the toolkit would give it to the
+    // window it focuses next) or not ready yet.
+    const Verdict v = verdict(q.flying);
+    if (v.state == State::Ready) {
+        passed(q.flying.key);
+        return true;
     }
-    passed(q.flying.key);
-    return true;
+    if (v.state == State::Drop) {
+        drop(v.about, v.why, q.flying.key.press);
+    } else {
+        if (v.state == State::Gone) own(q.flying, nullptr);
+        q.keys.push_front(std::move(q.flying));
+    }
+    Queue::soon();
+    return false;
 }
 
 void keyLost() {

@@ -48,8 +48,10 @@
 // behind it has acted; so a plain key (GivenKey) goes to the toolkit at once behind plain keys the
 // bridge holds, keeping pace with the clerk, and any other key once the keys before it have
 // reached their window, or a bounded time after (a key the screen reader keeps for itself never
-// does). A key given again, or given back by the bridge, to a window a box has come over since
-// is dropped, one beep. Nothing is held for good: a key waits only for a window that is coming, a
+// does). A key given again is judged again as it comes back, by the same switch: its window
+// covered or left meanwhile drops it, one beep, hidden hands it to the next window, not ready
+// holds it again. A key the bridge gives back to a window a modal window has come over since is
+// dropped, one beep. Nothing is held for good: a key waits only for a window that is coming, a
 // window comes for kRefusedAfterMs at most once it is mapped, and a key given again whose echo is
 // not back by the window system's answer to a request sent after it (one round trip), or whose
 // window is deleted meanwhile, is dropped with one beep. The bounds are one-shot timers on the

@@ -437,8 +437,8 @@ TEST(TypeAheadBox, AReturnStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsR
 
 // A key given again is judged again as it comes back: one whose window was deleted meanwhile, or
 // that a box came over (it was typed before the box showed), is dropped with one beep, and the
-// queue goes on.
-TEST(TypeAheadEcho, AKeyWhoseWindowWentOrWasCoveredBeforeItCameBackIsDroppedWithOneBeep) {
+// queue goes on; one whose window was hidden meanwhile is the next window's.
+TEST(TypeAheadEcho, AKeyIsJudgedAgainByWhatBecameOfItsWindowBeforeItCameBack) {
     {
         SCOPED_TRACE("deleted");
         Window w;
@@ -481,6 +481,25 @@ TEST(TypeAheadEcho, AKeyWhoseWindowWentOrWasCoveredBeforeItCameBackIsDroppedWith
         EXPECT_EQ(answer, vbOK);
         EXPECT_EQ(w.form.box->text(), "");
         EXPECT_EQ(w.presenter.beeps, 1) << "the key typed before the box was lost without a beep";
+    }
+    {
+        SCOPED_TRACE("hidden");
+        Window w;
+        ASSERT_TRUE(activate(&w.form));
+        w.form.box->SetFocus();
+        BoxForm other;
+        ASSERT_TRUE(activate(&other));
+        other.box->SetFocus();
+        other.setEnabled(false);
+        w.keys.type(other, "1");
+        w.keys.beforeNextEcho([](QWidget& window) { window.hide(); });
+        other.setEnabled(true);
+        ASSERT_TRUE(rwtest::waitFor([&] { return !other.isVisible(); }));
+        ASSERT_TRUE(activate(&w.form));
+        EXPECT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
+        EXPECT_EQ(other.box->text(), "");
+        EXPECT_EQ(w.form.box->text(), "1") << "the key did not go on to the window active next";
+        EXPECT_EQ(w.presenter.beeps, 0);
     }
 }
 
