@@ -164,14 +164,20 @@ void leave(FocusPage& page, bool forward) {
     }
 }
 
+// The control that takes the focus for the stop `control` belongs to (an option group's: its
+// chosen button); nullptr when that stop is closed.
+QWidget* stopFor(const FocusPage& page, const QWidget* control) {
+    const QObject* group = control ? groupOf(control) : nullptr;
+    for (const Stop& s : stopsOf(page, policyOrder(page))) {
+        if (s.widget == control || (group && s.group == group)) return s.widget;
+    }
+    return nullptr;
+}
+
 // The focus is on a control of the page a clerk can see.
 bool onStop(FocusPage& page) {
     QWidget* now = QApplication::focusWidget();
-    if (!now || !page.pageWidget()->isAncestorOf(now)) return false;
-    for (const Stop& s : stopsOf(page, policyOrder(page))) {
-        if (s.widget == now || (s.group && s.group == groupOf(now))) return true;
-    }
-    return false;
+    return now && page.pageWidget()->isAncestorOf(now) && stopFor(page, now);
 }
 
 }  // namespace
@@ -277,22 +283,13 @@ void passOn(FocusPage& page, QWidget* from) {
 }
 
 bool stopOpen(const FocusPage& page, const QWidget* control) {
-    const QObject* group = control ? groupOf(control) : nullptr;
-    for (const Stop& s : stopsOf(page, policyOrder(page))) {
-        if (s.widget == control || (group && s.group == group)) return true;
-    }
-    return false;
+    return stopFor(page, control) != nullptr;
 }
 
 bool focusStop(FocusPage& page, QWidget* control) {
-    const QObject* group = control ? groupOf(control) : nullptr;
-    for (const Stop& s : stopsOf(page, policyOrder(page))) {
-        if (s.widget == control || (group && s.group == group)) {
-            s.widget->setFocus(Qt::ShortcutFocusReason);
-            return true;
-        }
-    }
-    return false;
+    QWidget* stop = stopFor(page, control);
+    if (stop) stop->setFocus(Qt::ShortcutFocusReason);
+    return stop != nullptr;
 }
 
 void accessKey(FocusPage& page, QWidget* control) {
