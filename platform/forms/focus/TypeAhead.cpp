@@ -725,6 +725,11 @@ bool isBox(const QWidget* window) {
     return window && ((isPresenterDialog(window) && !f.byCommand) || f.raised);
 }
 
+bool focusedSinceActivated(const QWidget* window) {
+    const Facts f = known(window);
+    return f.focused > f.activated;
+}
+
 bool isNotice(const QWidget* window) {
     return window->testAttribute(Qt::WA_ShowWithoutActivating);
 }

@@ -171,6 +171,9 @@ void markOpenedByCommand(QWidget* dialog);
 // A box the program raises on its own: a message box, an input box, the "Exception" dialog (a
 // presenter dialog no command opened), a window shown under RaisedOnItsOwn.
 bool isBox(const QWidget* window);
+// Whether the window system has focused `window` since the toolkit last activated it (always,
+// where the window system does not say).
+bool focusedSinceActivated(const QWidget* window);
 // A window shown without taking the activation (the wait window): it takes no keys.
 bool isNotice(const QWidget* window);
 // Whether the toolkit's modality keeps input away from `w` while `modal` is up: every window but

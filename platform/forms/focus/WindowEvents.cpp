@@ -27,8 +27,8 @@ namespace forms::focus {
 // coming from outside, except while a box's return to its window is under way: a window manager
 // slow to hand the activation back after a box closed leaves the program a moment without an
 // active window (before the window is activated, or after the toolkit activated it itself and
-// before the manager does so again). Where the window system reports its own focus (X11), the
-// return is under way until it has focused that window.
+// before the manager does so again). Where the window system reports its own focus (the queue of
+// keys typed ahead keeps what it says), the return is under way until it has focused that window.
 // Shortcut overrides: under X11 a line edit takes Ctrl+E (end of line) for itself, and the
 // window's Clos&e never ran. Each window's actions are looked up once and kept until an action
 // is added or removed.
@@ -39,11 +39,6 @@ class WindowEvents : public QObject {
         return *events;
     }
     bool cameFromPresenterDialog() const { return previousWasPresenter_; }
-    // The window system focused `window` (X11Input.h): a box's return to its window is over once
-    // the window system has focused that window.
-    void systemFocused(quint64 window) {
-        if (lastActive_ && lastActive_->internalWinId() == window) returning_ = false;
-    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -56,9 +51,7 @@ class WindowEvents : public QObject {
                     previousWasPresenter_ = lastWasPresenter_;
                     lastWasPresenter_ = isPresenterDialog(w);
                     lastActive_ = w;
-                    returning_ = previousWasPresenter_ && !lastWasPresenter_ &&
-                                 x11::reportsFocus() &&
-                                 x11::focusedWindow() != w->internalWinId();
+                    returning_ = previousWasPresenter_ && !lastWasPresenter_;
                 }
                 return false;
             case QEvent::ShortcutOverride:
@@ -84,7 +77,7 @@ class WindowEvents : public QObject {
             // A window that has gone (a box that closed) leaves the activation to the next one;
             // a window still shown has lost it, unless its return from a box is under way.
             if (w || !lastActive_ || !lastActive_->isVisible()) return;
-            lastWasPresenter_ = returning_;
+            lastWasPresenter_ = returning_ && !focusedSinceActivated(lastActive_);
         });
         connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
             if (!now) return;
@@ -143,7 +136,7 @@ class WindowEvents : public QObject {
     QPointer<QWidget> lastActive_;       // the window active now (or last)
     bool lastWasPresenter_ = false;      // it is a presenter dialog
     bool previousWasPresenter_ = false;  // the one active before it was
-    bool returning_ = false;             // it came back from a box; not yet focused by the system
+    bool returning_ = false;             // it came back from a box
     QHash<const QObject*, std::vector<QPointer<QAction>>> actions_;
     QSet<const QObject*> watched_;  // the windows whose end forgets their actions
 };
@@ -154,10 +147,6 @@ void watchWindowEvents() {
 
 bool activationCameFromBox() {
     return WindowEvents::instance().cameFromPresenterDialog();
-}
-
-void noteSystemFocus(quint64 window) {
-    WindowEvents::instance().systemFocused(window);
 }
 
 }  // namespace forms::focus

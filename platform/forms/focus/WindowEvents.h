@@ -5,7 +5,7 @@
 //    delivery of a key, a box's first moment (TypeAhead.h);
 //  - activations: whether an activation is a window's coming back from a box of its own (no new
 //    activation), followed through the activation events and, where the window system reports
-//    its own focus (X11Input.h), its focus;
+//    its own focus (TypeAhead.h), its focus;
 //  - shortcut overrides: a window's menu shortcuts come before the editing keys of its box;
 //  - focus losses: the focus loss of a disabled window's control is a loss of activation
 //    (Form.h), and every focus change is remembered by the control's window.
@@ -22,8 +22,5 @@ void watchWindowEvents();
 // Whether the window being activated now gets the activation back from one of the presenter's
 // dialogs (closing a message box gives it back to its window, which is no new activation).
 bool activationCameFromBox();
-
-// The window system focused the window of that id (X11Input.cpp).
-void noteSystemFocus(quint64 window);
 
 }  // namespace forms::focus

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "forms/focus/TypeAhead.h"
-#include "forms/focus/WindowEvents.h"
 
 namespace forms::focus::x11 {
 
@@ -158,8 +157,6 @@ class Reader : public QAbstractNativeEventFilter {
                 if (focus->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
                 if (kind == XCB_FOCUS_IN) {
                     focused_ = focus->event;
-                    seen_ = true;
-                    noteSystemFocus(focus->event);
                 } else if (focused_ == focus->event) {
                     focused_ = 0;
                 }
@@ -299,7 +296,6 @@ class Reader : public QAbstractNativeEventFilter {
 
     xcb_connection_t* connection_;
     xcb_window_t focused_ = 0;
-    bool seen_ = false;
     xcb_window_t mark_ = 0;  // the window the message after a key goes to, and of map times
     uint32_t serial_ = 0;    // the number of the key given again last
     uint32_t awaited_ = 0;   // the key given again and not back yet (0: none)
@@ -344,14 +340,6 @@ void install() {
     system.mappedAt = [id](const QWidget& w) { return reader()->mapped_.value(id(w), 0); };
     system.takeFocus = [](QWidget& window) { reader()->takeFocus(window); };
     setKeySystem(std::move(system));
-}
-
-bool reportsFocus() {
-    return reader() && reader()->seen_;
-}
-
-quint64 focusedWindow() {
-    return reader() ? reader()->focused_ : 0;
 }
 
 void keepOver(QWidget& window) {

@@ -5,8 +5,8 @@
 // now focused, tagged, so that the program knows them when they come back (a key another client
 // sends, an on-screen keyboard's, is the clerk's like any other), each followed by a message to a
 // window of the reader's own: one that is back before its key says the key is lost. The window
-// the server focused last is followed for that queue and for the windows' activations
-// (WindowEvents.h), and so is which of the program's windows the window manager marks as
+// the server focused last is followed for that queue (which the windows' activations ask too,
+// WindowEvents.h), and so is which of the program's windows the window manager marks as
 // demanding attention; a window shown in place of one that goes takes the focus from the program
 // itself (TypeAhead.h, windowGoing). Each key carries the server's time, and each of the program's
 // windows the server's time of its map (MapNotify), for the queue's bounds. Nothing on any other
@@ -20,10 +20,6 @@ namespace forms::focus::x11 {
 
 // Starts reading once (the first window of the program asks); nothing off X.
 void install();
-
-// The window the X server focused last (0: none); false before it focused one, or off X.
-bool reportsFocus();
-quint64 focusedWindow();
 
 // The window manager keeps `window`, a window of its own kind (not a dialog), over the window it
 // belongs to (its transient parent) as it keeps a dialog over its owner; nothing for none.
