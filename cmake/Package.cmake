@@ -6,9 +6,10 @@
 # The package: the staged folder under /opt/rollwerk405 (binaries stripped) without Data/, Import/
 # or Export/, so never a working database, with the shipped database as Template/RADUZU.mdb; the
 # launcher /usr/bin/rollwerk405 (packaging/rollwerk405), which gives each user a program folder of
-# their own; a desktop entry, an icon and a manual page; the copyright file and the changelog in
-# /usr/share/doc/rollwerk405. All paths are relative to the package's root. The dependencies are those dpkg-shlibdeps finds for the libraries the binaries link, and
-# what the program loads at run time without linking it.
+# their own; a desktop entry, an icon and a manual page; the copyright file, the changelog and
+# README's section on the working database (working-database.md) in /usr/share/doc/rollwerk405.
+# All paths are relative to the package's root. The dependencies are those dpkg-shlibdeps finds for
+# the libraries the binaries link, and what the program loads at run time without linking it.
 
 get_property(RW_STAGED_TARGETS GLOBAL PROPERTY RW_STAGED_TARGETS)
 
@@ -22,9 +23,24 @@ endforeach()
 
 set(RW_PACKAGE_FOLDER opt/rollwerk405)
 
-# The manual page names the project's version (its @PROJECT_VERSION@, filled in here).
+# The manual page names the project's version (its @PROJECT_VERSION@, filled in here) and carries
+# README's "The working database" in its section of that name; the package's documentation
+# carries the same section as README gives it (working-database.md). Both are taken from
+# README.md whenever it changes (cmake/ReadmeSection.cmake), never kept as a copy of their own.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/rollwerk405.1
-               ${CMAKE_BINARY_DIR}/packaging/rollwerk405.1 @ONLY)
+               ${CMAKE_BINARY_DIR}/packaging/rollwerk405.1.in @ONLY)
+set(RW_WORKING_DATABASE_DOC ${CMAKE_BINARY_DIR}/packaging/working-database.md)
+add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/packaging/rollwerk405.1 ${RW_WORKING_DATABASE_DOC}
+    COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md
+            -DVERSION=${PROJECT_VERSION} -DDOC=${RW_WORKING_DATABASE_DOC}
+            -DMAN_IN=${CMAKE_BINARY_DIR}/packaging/rollwerk405.1.in
+            -DMAN=${CMAKE_BINARY_DIR}/packaging/rollwerk405.1
+            -P ${PROJECT_SOURCE_DIR}/cmake/ReadmeSection.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/ReadmeSection.cmake
+            ${CMAKE_BINARY_DIR}/packaging/rollwerk405.1.in
+    COMMENT "Taking the working database's section from README.md"
+    VERBATIM)
 set(RW_MAN_PAGE ${CMAKE_BINARY_DIR}/packaging/rollwerk405.1.gz)
 add_custom_command(
     OUTPUT ${RW_MAN_PAGE}
@@ -58,7 +74,7 @@ add_custom_command(
     COMMENT "Compressing the changelog"
     VERBATIM)
 # What tools/package needs built before the package is put together.
-add_custom_target(package_files ALL DEPENDS ${RW_MAN_PAGE} ${RW_CHANGELOG})
+add_custom_target(package_files ALL DEPENDS ${RW_MAN_PAGE} ${RW_CHANGELOG} ${RW_WORKING_DATABASE_DOC})
 add_dependencies(package_files program)
 
 install(TARGETS ${RW_STAGED_TARGETS}
@@ -73,7 +89,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/rollwerk405.svg
         DESTINATION usr/share/icons/hicolor/scalable/apps)
 install(FILES ${RW_MAN_PAGE} DESTINATION usr/share/man/man1)
 # The program states no licence of its own: its copyright file says all rights are reserved.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${RW_CHANGELOG}
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${RW_CHANGELOG} ${RW_WORKING_DATABASE_DOC}
         DESTINATION usr/share/doc/rollwerk405)
 
 set(CPACK_GENERATOR DEB)
@@ -94,6 +110,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The program's own libraries, which its binaries find beside themselves ($ORIGIN).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${RW_STAGE_DIR})
 # Loaded at run time, not linked: the toolkit's X platform, and the fonts the layouts are made for.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+# SQLite from 3.31 on: the record of the program's writes hears from it when a checkpoint begins
+# (SQLITE_FCNTL_CKPT_START), which an earlier library never says, and the symbols the program
+# links ask for less.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, libsqlite3-0 (>= 3.31)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -177,6 +177,18 @@ QString filesKeptText(const rwdb::DatabaseCheck& r) {
     return text;
 }
 
+// Where the way back to an earlier release is written for this program: the installed program
+// (the package's folder, /opt/rollwerk405, beside whose root its documentation lies) has it in
+// its manual page and in the package's copy of README's section; a staged folder, in the README.
+QString wayBackIsIn() {
+    const QString doc = QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath())
+            .filePath(QStringLiteral("../../usr/share/doc/rollwerk405/working-database.md")));
+    if (QFileInfo(doc).isFile())
+        return QStringLiteral("the program's manual page (man rollwerk405) or in ") + doc;
+    return QStringLiteral("the README (README.md)");
+}
+
 // What the start says of a working database it cannot use (db/upgrade/DatabaseUpgrade.h): what
 // happened and what to do, the file named; SQLite's own words go into the details.
 QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
@@ -209,11 +221,13 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                         : QStringLiteral("The copies kept beside it before an upgrade, newest "
                                          "first:") +
                               dated + kCrLf +
+                              QStringLiteral("To go back to this program with one of them, "
+                                             "follow \"Going back to an earlier release\" in ") +
+                              wayBackIsIn() +
                               QStringLiteral(
-                                  "To go back to this program with one of them, follow \"Going "
-                                  "back to an earlier release\" in the README: every save made "
-                                  "since that copy was kept is lost to this program (the later "
-                                  "release still has them in the database as it is)."));
+                                  ": every save made since that copy was kept is lost to this "
+                                  "program (the later release still has them in the database as "
+                                  "it is)."));
         }
         case Outcome::NotOurs:
             return QStringLiteral("The file") + kCrLf + path + kCrLf +

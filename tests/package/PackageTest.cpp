@@ -2,8 +2,10 @@
 // into a root of the test's own, its launcher started for a new user under an X server of the
 // test's own until the logon window shows. The user's folder is made with its database, its own
 // folders and the registered components; nothing in the unpacked root changes; --help and
-// --version answer without a display; lintian finds nothing in it but its files under /opt. The
-// package is built once for the whole process (a minute's work), so the suite runs as one test.
+// --version answer without a display; lintian finds nothing in it but its files under /opt; its
+// documentation and manual page carry README's account of the working database, which the
+// program's refusal of a later layout names. The package is built once for the whole process (a
+// few seconds' work), so the suite runs as one test.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include "gui/harness/Desktop.h"
 #include "support/SqliteQuery.h"
 #include "support/TestDatabase.h"
+#include "support/Wait.h"
 
 namespace fs = std::filesystem;
 
@@ -201,6 +204,94 @@ TEST_F(Package, LintianFindsNothingButItsFilesUnderOpt) {
     ASSERT_EQ(changelog.status, 0) << changelog.output.toStdString();
     EXPECT_TRUE(changelog.output.startsWith("rollwerk405 (" RW_VERSION ") "))
         << changelog.output.toStdString();
+}
+
+// The installed program carries what its refusals send the clerk to: README's "The working
+// database" (its way back to an earlier release among it) in the package's documentation as the
+// README of this build gives it, and in the manual page, whose text names the same steps; the
+// refusal of a database of a later layout names where that is for the program as installed.
+TEST_F(Package, CarriesTheWayBackToAnEarlierReleaseThatItsRefusalNames) {
+    const fs::path doc = root() / "usr/share/doc/rollwerk405/working-database.md";
+    QFile docFile(QString::fromStdString(doc.string()));
+    ASSERT_TRUE(docFile.open(QIODevice::ReadOnly)) << doc;
+    const QString text = QString::fromUtf8(docFile.readAll());
+    QFile readmeFile(QStringLiteral(RW_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readmeFile.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(readmeFile.readAll());
+    const qsizetype from = readme.indexOf("\n## The working database\n");
+    ASSERT_GE(from, 0);
+    const qsizetype to = readme.indexOf("\n## ", from + 1);
+    const QString section = readme.mid(from + 1, to < 0 ? -1 : to - from);
+    EXPECT_TRUE(text.contains(section)) << "the package's text is not README's section:\n"
+                                        << text.toStdString();
+    // The manual page as a reader gets it, on a line long enough not to break a word.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MANWIDTH", "2000");
+    env.insert("LC_ALL", "C.UTF-8");
+    const Outcome manual = run(
+        "man",
+        {"-l", QString::fromStdString((root() / "usr/share/man/man1/rollwerk405.1.gz").string())},
+        env);
+    ASSERT_EQ(manual.status, 0) << manual.output.toStdString();
+    for (const QString* said : {&text, &manual.output}) {
+        SCOPED_TRACE(said == &text ? "working-database.md" : "the manual page");
+        for (const char* words :
+             {"Going back to an earlier release", "RADUZU.mdb-record", "RADUZU.mdb-wal",
+              "RADUZU.mdb-shm", "RADUZU-version1-20261228-091500.mdb",
+              "~/.local/share/Rollwerk/Data", "--open-as-it-lies"})
+            EXPECT_TRUE(said->contains(QString::fromLatin1(words))) << words;
+    }
+    EXPECT_TRUE(manual.output.contains("THE WORKING DATABASE")) << manual.output.toStdString();
+
+    // A user whose database a later release upgraded, the copy kept before the upgrade beside it.
+    const fs::path home = *folder_ / "going-back";
+    const fs::path data = home / ".local/share/Rollwerk/Data";
+    fs::create_directories(data);
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    fs::copy_file(installed() / "Template/RADUZU.mdb",
+                  data / "RADUZU-version3-20270101-120000.mdb");
+    fs::copy_file(installed() / "Template/RADUZU.mdb", data / "RADUZU.mdb");
+    const int later = std::stoi(rwtest::scalar(data / "RADUZU.mdb", "PRAGMA user_version")) + 1;
+    rwtest::exec(data / "RADUZU.mdb", "PRAGMA user_version = " + std::to_string(later));
+    const fs::path journal = home / "journal";
+    QProcessEnvironment user;
+    user.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
+    user.insert("HOME", QString::fromStdString(home.string()));
+    user.insert("XDG_RUNTIME_DIR", QString::fromStdString((home / "runtime").string()));
+    user.insert("QT_QPA_PLATFORM", "offscreen");
+    user.insert("FONTCONFIG_FILE", RW_SOURCE_DIR "/tools/fontconfig/fonts.conf");
+    user.insert("CUPS_SERVER", QString::fromStdString((home / "no-print-system").string()));
+    user.insert("ROLLWERK_UI_JOURNAL", QString::fromStdString(journal.string()));
+    QProcess program;
+    program.setProcessEnvironment(user);
+    program.start(launcher(), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QString box;
+    const bool shown = rwtest::waitFor([&] {
+        QFile f(QString::fromStdString(journal.string()));
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split('\n'))
+            if (line.startsWith("box\t")) box = line;
+        return !box.isEmpty();
+    });
+    program.kill();
+    program.waitForFinished(10000);
+    ASSERT_TRUE(shown) << "no box; the program's log:\n"
+                       << run("cat",
+                              {QString::fromStdString(
+                                  (home / ".local/share/Rollwerk/rollwerk405.log").string())})
+                              .output.toStdString();
+    const QString installedDoc = QString::fromStdString(
+        (fs::canonical(root()) / "usr/share/doc/rollwerk405/working-database.md").string());
+    EXPECT_TRUE(box.contains("is of layout version " + QString::number(later)))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains("RADUZU-version3-20270101-120000.mdb")) << box.toStdString();
+    EXPECT_TRUE(
+        box.contains("follow \"Going back to an earlier release\" in the program's manual "
+                     "page (man rollwerk405) or in " +
+                     installedDoc + ": every save made since"))
+        << box.toStdString();
 }
 
 TEST_F(Package, HelpAndVersionNeedNoDisplayAndAWrongOptionIsAnError) {

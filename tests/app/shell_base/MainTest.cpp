@@ -305,9 +305,9 @@ TEST_F(ShellStart, AFileThatIsNotTheProgramsDatabaseIsNamedAndEndsTheStart) {
          laterLayout +
              "\r\nThe copies kept beside it before an upgrade, newest first:\r\n<folder>/"
              "Other-version1-20050105-140322.mdb\r\nTo go back to this program with one of "
-             "them, follow \"Going back to an earlier release\" in the README: every save made "
-             "since that copy was kept is lost to this program (the later release still has them "
-             "in the database as it is)."},
+             "them, follow \"Going back to an earlier release\" in the README (README.md): every "
+             "save made since that copy was kept is lost to this program (the later release "
+             "still has them in the database as it is)."},
         {"a damaged database that a power cut left, without copies", damage,
          damaged + "No copy of it is kept beside it."},
         {"a damaged database that a power cut left, with copies beside it",
