@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -133,9 +134,13 @@ struct Session::Conversation {
             return answered ? QStringLiteral("the print system stopped answering")
                             : QStringLiteral("the print system cannot be reached");
         }
+        // The scheduler's own words for these are its keywords ("Forbidden"): said here. A
+        // printer's list of users it refuses, or the scheduler's policy, answers either.
         if (status == IPP_STATUS_ERROR_FORBIDDEN || status == IPP_STATUS_ERROR_NOT_AUTHORIZED) {
-            return QStringLiteral("the printer refused the user \"%1\": %2")
-                .arg(QString::fromUtf8(user), text);
+            return QStringLiteral(
+                       "the printer refused the user \"%1\": it does not let that user print "
+                       "on it (its print system's administrator decides who may)")
+                .arg(QString::fromUtf8(user));
         }
         return text;
     }
@@ -229,6 +234,67 @@ PrinterState Session::printerState(const QString& printer) {
     if (!sides.isEmpty()) st.sidesSupported = sides.split(QLatin1Char(','));
     if (!media.isEmpty()) st.mediaSupported = media.split(QLatin1Char(','));
     return st;
+}
+
+namespace {
+
+// IPP's printer-state-reasons (without their -report, -warning or -error) in the clerk's words,
+// as they read after "the printer is".
+constexpr std::pair<const char*, const char*> kStateWords[] = {
+    {"paused", "paused"},
+    {"moving-to-paused", "pausing"},
+    {"stopping", "stopping"},
+    {"stopped-partly", "partly stopped"},
+    {"shutdown", "shut down"},
+    {"offline", "offline"},
+    {"timed-out", "not answering"},
+    {"connecting-to-device", "not connected yet"},
+    {"media-empty", "out of paper"},
+    {"media-needed", "waiting for paper to be loaded"},
+    {"media-low", "low on paper"},
+    {"media-jam", "jammed"},
+    {"toner-empty", "out of toner"},
+    {"toner-low", "low on toner"},
+    {"marker-supply-empty", "out of ink or toner"},
+    {"marker-supply-low", "low on ink or toner"},
+    {"marker-waste-full", "with its waste container full"},
+    {"door-open", "with a door open"},
+    {"cover-open", "with a cover open"},
+    {"interlock-open", "with a door or cover open"},
+    {"input-tray-missing", "without a paper tray"},
+    {"output-tray-missing", "without its output tray"},
+    {"output-area-full", "with its output tray full"},
+    {"spool-area-full", "with no room left for jobs"},
+    {"cups-missing-filter", "without a filter it needs"},
+};
+
+}  // namespace
+
+QString stateInWords(const PrinterState& state) {
+    QStringList words;
+    for (QString reason : state.reasons.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        reason = reason.trimmed();
+        for (const char* severity : {"-report", "-warning", "-error"})
+            if (reason.endsWith(QLatin1String(severity))) reason.chop(int(std::strlen(severity)));
+        // Nothing to say, or nothing said.
+        if (reason == QLatin1String("none") || reason == QLatin1String("other")) continue;
+        QString said;
+        for (const auto& [keyword, word] : kStateWords)
+            if (reason == QLatin1String(keyword)) said = QString::fromLatin1(word);
+        if (said.isEmpty()) said = reason.section(QLatin1Char('.'), -1).replace('-', ' ');
+        if (!said.isEmpty() && !words.contains(said)) words << said;
+    }
+    QString text;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        text += (i == 0                  ? QString()
+                 : i + 1 == words.size() ? QStringLiteral(" and ")
+                                         : QStringLiteral(", ")) +
+                words[i];
+    const QString message = state.message.trimmed();
+    if (!message.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("; ")) +
+                QStringLiteral("the reason given: ") + message;
+    return text;
 }
 
 QString paperName(const QString& media) {

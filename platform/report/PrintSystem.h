@@ -15,8 +15,9 @@
 // ignored or substituted" and "ok, conflicting attributes". Anything else, a lost connection or
 // the deadline is a failure, told in words: "the print system stopped answering" once it has
 // answered the session (or the command it belongs to: answeredBefore), else "the print system
-// cannot be reached"; a refusal of the user names the user ("the printer refused the user
-// \"dana\": Forbidden").
+// cannot be reached"; a refusal of the user names the user and says why in words ("the printer
+// refused the user \"dana\": it does not let that user print on it"), never the scheduler's
+// keyword ("Forbidden").
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -125,6 +126,12 @@ class Session {
     struct Conversation;
     std::unique_ptr<Conversation> c_;
 };
+
+// The printer's state in the clerk's words: what its state reasons say, each once ("paused",
+// "out of paper", "jammed", "offline", ...; a reason without words of its own by its keyword's
+// words, "fuser over temp"), and the reason its administrator or the printer gave, as it gave it:
+// "paused and out of paper", "paused; the reason given: Paper jam". "" when it says nothing.
+QString stateInWords(const PrinterState& state);
 
 // The PWG name of the paper ("na_letter_8.5x11in"), from its portrait size in twips.
 QString mediaName(const QSizeF& portraitTwips);

@@ -255,10 +255,9 @@ PrintOutcome save(const Document& doc, PrintOutcome o, std::unique_ptr<QTemporar
     return o;
 }
 
+// What a stopped printer says of itself, in words ("paused; the reason given: Paper jam").
 QString stateText(const printsystem::PrinterState& st) {
-    QString text = st.reasons;
-    if (!st.message.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(": ")) + st.message;
-    return text;
+    return printsystem::stateInWords(st);
 }
 
 PrintOutcome failed(PrintOutcome o, const QString& reason) {
@@ -345,6 +344,8 @@ bool judge(PrintOutcome& o, const printsystem::JobState& job,
     const bool stopped = printer.found && printer.stopped;
     if (!job.answered || !job.found) {
         if (stopped) return waits();
+        // Forgotten with the queue the scheduler deleted: its jobs went with it.
+        if (job.answered && printer.gone) return gaveUp();
         o.result = Result::Sent;
         return true;
     }

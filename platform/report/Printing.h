@@ -158,7 +158,8 @@ QString failedText(const PrintOutcome& outcome);
 // "job 14 on \"X\"", and what the printer did not honour ("; the printer ignored or changed:
 // two-sided printing") (Printed, Waiting).
 QString jobText(const PrintOutcome& outcome);
-// "Job 14 waits at printer \"X\", which is stopped (paused: <message>)", "Job 14 is held at
+// "Job 14 waits at printer \"X\", which is stopped (paused and out of paper; the reason given:
+// <message>)", the printer's state in words (printsystem::stateInWords), "Job 14 is held at
 // printer \"X\" until it is released" (Waiting).
 QString waitingText(const PrintOutcome& outcome);
 // When a waiting job prints: "it prints when the printer is started", "it prints once it is

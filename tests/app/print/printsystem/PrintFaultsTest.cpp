@@ -144,7 +144,9 @@ TEST_F(PrintFaults, EveryStepThatFailsIsToldInWordsAndNoJobIsLeftWaitingForItsDo
          "answer",
          IPP_JSTATE_ABORTED},
         {"a printer that refuses the user", "denied", nullptr,
-         "Print failed on printer \"denied\": the printer refused the user \"" + user + "\": ...",
+         "Print failed on printer \"denied\": the printer refused the user \"" + user +
+             "\": it does not let that user print on it (its print system's administrator "
+             "decides who may)",
          0},
         {"a scheduler that stalls once the job is asked for", "keep",
          [&](int op) { return op == kCreateJob ? Step::Hold : Step::Pass; },
@@ -410,6 +412,34 @@ TEST_F(PrintFaults, ARunWaitingForItsJobsSaysSoAndItsStatusWindowsPrintFollowsIt
         EXPECT_EQ(all.back().printer.toStdString(), "keep");
         EXPECT_TRUE(presenter_.messages().empty()) << presenter_.messages().front();
         EXPECT_EQ(presenter_.pending(), 0u);
+    }
+}
+
+// The jobs of a run still under way when their queue is deleted: the scheduler cancels the job it
+// was printing and forgets the others with the queue. Each is lost with its queue, said so, never
+// "not yet printed" (the print system no longer knows a forgotten one).
+TEST_F(PrintFaults, EveryJobOfADeletedQueueIsLostWithIt) {
+    const QString gate = QDir(scheduler_->folder()).filePath("gate");
+    ASSERT_TRUE(scheduler_->addQueue(
+        "slow", scheduler_->gatedDriver("slow", gate, rwtest::PrintScheduler::kPassDocument),
+        "file:///dev/null", {}))
+        << scheduler_->lastOutput().toStdString();
+    choose("slow");
+    report::PrintRun run;
+    const report::PrintOutcome first = printOne(), second = printOne();
+    ASSERT_EQ(first.result, report::PrintOutcome::Result::Sent)
+        << report::failedText(first).toStdString();
+    ASSERT_EQ(second.result, report::PrintOutcome::Result::Sent);
+    ASSERT_TRUE(scheduler_->client("lpadmin", {"-x", "slow"}))
+        << scheduler_->lastOutput().toStdString();
+    report::FollowRunJobs();
+    for (const report::PrintOutcome& sent : {first, second}) {
+        SCOPED_TRACE(sent.job);
+        const report::PrintOutcome ended = report::Followed(sent);
+        EXPECT_EQ(ended.result, report::PrintOutcome::Result::Failed);
+        EXPECT_EQ(report::failedText(ended).toStdString(),
+                  "Print failed on printer \"slow\" (job " + std::to_string(sent.job) +
+                      "): the job was lost with its printer's queue, which was deleted");
     }
 }
 

@@ -228,10 +228,10 @@ TEST_F(PrintSystem, AJobThePrintSystemHoldsIsNotPrintedAndItsLineSaysWhyItWaits)
              ASSERT_TRUE(scheduler_->client("cupsdisable", {"-r", "Paper jam", "keep"}));
          },
          IPP_JSTATE_PENDING,
-         "waits at printer \"keep\", which is stopped (paused: Paper jam); it prints when the "
-         "printer is started",
-         "waits at printer \"keep\", which is stopped (paused: Paper jam); it prints when the "
-         "printer is started.",
+         "waits at printer \"keep\", which is stopped (paused; the reason given: Paper jam); it "
+         "prints when the printer is started",
+         "waits at printer \"keep\", which is stopped (paused; the reason given: Paper jam); it "
+         "prints when the printer is started.",
          [&](int) { ASSERT_TRUE(scheduler_->client("cupsenable", {"keep"})); }},
         {"a queue that holds every job until it is released", "held", [] {}, IPP_JSTATE_HELD,
          "is held at printer \"held\" until it is released",
