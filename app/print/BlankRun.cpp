@@ -516,9 +516,11 @@ void mnuNew_BlankReports_Click(frmMain& main) {
                 if (rows->RecordCount() == 0) continue;  // the LEA's directory row is not open
                 const bool hide = blankForm(program.formName).hideBoxes;
                 for (Job& job : jobs) {
-                    // A program of several reports names each by its own title.
+                    // A program of several reports names each by its own part.
                     const std::string name =
-                        jobs.size() > 1 ? job.report->Caption().toStdString() : program.displayName;
+                        jobs.size() > 1 ? ReportPartName(program.displayName,
+                                                         job.report->Caption().toStdString())
+                                        : program.displayName;
                     rows->MoveFirst();
                     job.report->setDataSource(rows);
                     BlankReportsClick1(*job.report, rows, record, program.title, name, withoutLea);

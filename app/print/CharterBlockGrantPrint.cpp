@@ -57,9 +57,11 @@ void printExtraReport(EntryPrint& p, report::DataReport& r, const ado::Recordset
     setLabel(r, "Sec45", "lblVersion", VersionCaption(p.reportYear));
     if (InSpecialMode()) setLabelVisible(r, "Section1", "lblCertKey", false);
     setLabel(r, "Sec45", "label4", TitleLine());
-    // Named for its own part of the screen ("Charter School Block Grant - Non Resident").
-    NameJobs(r, PrintJobName(r.Caption().toStdString(), p.gp.FiscalYearText, p.periodText,
-                        DirectoryLea(p.reportYear, p.countyId, p.districtId, p.schoolId)));
+    // Named for the screen and its own part of it ("..., Non Resident"): the two block grant
+    // screens print the same layouts.
+    NameJobs(r, PrintJobName(ReportPartName(p.displayName, r.Caption().toStdString()),
+                             p.gp.FiscalYearText, p.periodText,
+                             DirectoryLea(p.reportYear, p.countyId, p.districtId, p.schoolId)));
     p.jobs.push_back(PrintAndWait(r, p.reportRun));
     r.Unload();
 }

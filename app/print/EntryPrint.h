@@ -102,6 +102,11 @@ std::string PrintJobName(const std::string& what, const std::string& fiscalYear,
 std::string PrintJobName(const std::string& what, const clsGlobalParam& record);
 // Names the report's print jobs so (its caption, the preview's title, stays as it is).
 void NameJobs(report::DataReport& report, const std::string& jobName);
+// One of a program's several reports as its job and its line name it: the program and the
+// report's own part, after the last " - " of its layout's caption ("Charter School Block Grant
+// Attendance - Elementary/High School, Non Resident" of "Charter School Block Grant - Non
+// Resident"), so that two programs printing the same layouts are told apart.
+std::string ReportPartName(const std::string& program, const std::string& caption);
 
 // Prints the report on the program's printer without a dialog, waits until the print system
 // has the job (or has refused it; outside a run, until it has ended it or the print's wait ran

@@ -162,6 +162,11 @@ void NameJobs(report::DataReport& report, const std::string& jobName) {
     report.setJobName(QString::fromStdString(jobName));
 }
 
+std::string ReportPartName(const std::string& program, const std::string& caption) {
+    const size_t dash = caption.rfind(" - ");
+    return program + ", " + (dash == std::string::npos ? caption : caption.substr(dash + 3));
+}
+
 namespace {
 
 frmWait* noticeUp() {

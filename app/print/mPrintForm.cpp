@@ -67,6 +67,13 @@ void readContext(EntryPrint& p) {
     p.reportRun = printState().PrintRunActive == -1;
 }
 
+// A report run goes on with the next report: the LEA's line says why this one was not printed,
+// and the run counts it, where a print of its own would show a box.
+void notPrintedInRun(const std::string& why) {
+    printState().PrintRunLog += " - not printed: " + why + kCrLf;
+    ++printState().tally.notPrinted;
+}
+
 // ---- 2. Report choice: the report key, or nullopt when the print ends here.
 
 std::optional<std::string> reportKey(EntryPrint& p) {
@@ -76,11 +83,21 @@ std::optional<std::string> reportKey(EntryPrint& p) {
     const std::string second(c.secondKey);
     // Asking makes sense only when a report can come of the answer.
     if (!HasReport(p.formCode) && !HasReport(second)) {
-        information("No report available");
+        if (p.reportRun) {
+            notPrintedInRun("no report available");
+        } else {
+            information("No report available");
+        }
         return std::nullopt;
     }
     const int16_t choice = ChooseReportType(p.formCode);
-    if (choice == kNoReportChoice) return std::nullopt;
+    if (choice == kNoReportChoice) {
+        // Closed without a report chosen: nothing printed, which a print of its own needs not
+        // say, but a run's account does.
+        if (p.reportRun)
+            notPrintedInRun("the window \"Reports\" was closed without a report chosen");
+        return std::nullopt;
+    }
     if (choice != c.second) return p.formCode;
     // The title of this print only: the caller's record keeps its own.
     if (c.secondTitle) p.displayTitle = c.secondTitle;
@@ -254,8 +271,7 @@ void run(EntryPrint& p, bool& passToCaller) {
     if (!p.report) {
         // A report run goes on with the next report: no box waits for an answer meanwhile.
         if (p.reportRun) {
-            printState().PrintRunLog += std::string(" - not printed: no report available") + kCrLf;
-            ++printState().tally.notPrinted;
+            notPrintedInRun("no report available");
         } else {
             information("No report available");
         }

@@ -41,12 +41,12 @@ class PrintWait : public DesktopWalk {
         return 0;
     }
     // The run's Status window once it holds the run's whole account.
-    std::optional<Window> statusWithItsAccount() {
+    std::optional<Window> statusWithItsAccount(const char* ends = "Print Operation Completed.") {
         const auto status = desktop_.waitForWindow(QRegularExpression("^Status "));
         if (!status) return std::nullopt;
         const auto shown = program_.waitForSnapshot([&](const Snapshot& s) {
             const Control* text = s.control(status->id, "txtStatus");
-            return text && text->text.contains("Print Operation Completed.");
+            return text && text->text.contains(QString::fromLatin1(ends));
         });
         if (!shown) return std::nullopt;
         return status;
@@ -122,9 +122,11 @@ TEST_F(PrintWait, ARunWaitingForItsJobSaysSoAndAfterAnEscapeAndClicksShowsItsWho
 TEST_F(PrintWait, ARunThatAsksItsChoiceOfReportShowsItUncoveredAndTakesItsKeys) {
     struct Case {
         const char* keys;
-        size_t jobs;  // the jobs the run gives the printer
+        size_t jobs;       // the jobs the run gives the printer
+        const char* ends;  // the account's last line
     };
-    const Case cases[] = {{"space alt+p", 1}, {"Escape", 0}};
+    const Case cases[] = {{"space alt+p", 1, "Print Operation Completed."},
+                          {"Escape", 0, "Print Operation Ended: 1 report(s) not printed."}};
     const Walk& w = walkOf("County Office Charter School Block Grant Attendance");
     ASSERT_TRUE(mainWithTheScreenMarked(w, "KindergartenElementary", "12"));
     for (const Case& c : cases) {
@@ -149,7 +151,7 @@ TEST_F(PrintWait, ARunThatAsksItsChoiceOfReportShowsItUncoveredAndTakesItsKeys) 
         if (c.jobs > 0) {
             ASSERT_TRUE(printer_.release());
         }
-        const auto status = statusWithItsAccount();
+        const auto status = statusWithItsAccount(c.ends);
         ASSERT_TRUE(status) << "no Status window with the run's account after the choice";
         EXPECT_EQ(printer_.scheduler().jobs().size(), jobsBefore + c.jobs);
         EXPECT_EQ(linesOf("beep", journaled), 0u);

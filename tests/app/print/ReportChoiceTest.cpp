@@ -1,7 +1,9 @@
 // The report-choice dialog of the two screens with two reports: "&Print" takes the option
-// chosen and refuses without one; "&Close" prints nothing, even after an option was chosen.
+// chosen and refuses without one; "&Close" prints nothing, even after an option was chosen, and
+// a report run says so.
 
 #include "PrintFixture.h"
+#include "app/print/PrintState.h"
 #include "app/print/frmCharterBlockGrantPrint.h"
 #include "app/print/modMain.h"
 #include "forms/Buttons.h"
@@ -60,6 +62,42 @@ TEST_F(ReportChoice, CloseAfterChoosingPrintsNothing) {
     EXPECT_EQ(app::printState().ReportTypeChoice, app::kNoReportChoice);
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_TRUE(app::printState().PrintRunLog.empty());
+}
+
+// Closed without a report chosen in a report run: the LEA's line says that its report was not
+// printed and why, and the run, counting it, does not end "Completed". A print of its own says
+// nothing (the clerk closed the choice).
+TEST_F(ReportChoice, ClosedWithoutAChoiceInARunIsSaidNotPrintedAndTheRunEndsEnded) {
+    writeFrameLayout("rptAttCsBgCoe");
+    writeFrameLayout("rptAttCoeBgADA");
+    gp.formname = "ATTCSBGCOE";
+    struct Case {
+        const char* name;
+        bool reportRun;
+        std::string line;  // what the print adds to the LEA's line of the run's log
+        std::string last;  // the run's last line
+    };
+    const Case cases[] = {
+        {"a print of its own", false, "", " Print Operation Completed."},
+        {"a report run", true,
+         " - not printed: the window \"Reports\" was closed without a report chosen\r\n",
+         "Print Operation Ended: 1 report(s) not printed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::PrintRunScope run;
+        presenter.clear();
+        presenter.answerModal([](forms::Form& form) { dialogOf(form).cmdClose->setValue(true); });
+        app::printState().PrintRunActive = c.reportRun ? -1 : 0;
+        std::string table = "AttCsBgCoe";
+        app::mPrintForm(gp, table, false);
+        app::printState().PrintRunActive = 0;
+        EXPECT_EQ(presenter.calls().size(), 1u);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_EQ(app::printState().PrintRunLog, c.line);
+        const std::string log = app::FinishRunLog("", " Print Operation Completed.");
+        EXPECT_TRUE(log.ends_with(c.last)) << log;
+    }
 }
 
 }  // namespace

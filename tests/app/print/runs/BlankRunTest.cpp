@@ -148,6 +148,27 @@ TEST_F(BlankRun, WithoutAnLeaOneFormHeadedWithTheCaptionsAlone) {
     EXPECT_FALSE(text.contains("1,234.50"));
 }
 
+// The two charter block grant programs print the same three layouts: each form is named for its
+// own program and its part, so that the Elementary/High School program's are not told with the
+// other's names.
+TEST_F(BlankRun, EachFormOfAProgramOfSeveralIsNamedForItsProgramAndItsPart) {
+    frmMain& main = show({}, {});
+    main.refreshFormsByNumbers("43,45");
+    mark(main.rsForm, "FORM_NO", {43, 45});
+    const std::string log = run(main);
+    EXPECT_EQ(files().size(), 6) << log;
+    for (const int form : {43, 45}) {
+        ado::RecordsetPtr row = rows(
+            "select FORM_DISPLAY_NAME from OSB_VEMO_FORMS where FORM_NO = " + std::to_string(form));
+        const std::string program = vb::TextOf(row->Value("FORM_DISPLAY_NAME"));
+        SCOPED_TRACE(program);
+        for (const char* part : {"Resident", "Non Resident", "Supplemental Hours"})
+            EXPECT_NE(log.find("\t- " + program + ", " + part + ": saved as "), std::string::npos)
+                << part << "\n"
+                << log;
+    }
+}
+
 TEST_F(BlankRun, AProgramWithoutATableEndsTheRunWithoutAnEntry) {
     frmMain& main = show({98765}, {21});
     // The screen's report is there, its table is not.
