@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -94,9 +95,24 @@ QString linkFolder(const char* startedAs) {
     return QString::fromStdString(path.parent_path().string());
 }
 
+// Started where XDG_RUNTIME_DIR is not set, the toolkit warns of it at every look at the user's
+// runtime folder, eight times in a start: the program's log keeps the first.
+QtMessageHandler toolkitMessages = nullptr;
+
+void runtimeFolderWarnedOnce(QtMsgType type, const QMessageLogContext& context,
+                             const QString& text) {
+    static std::atomic<bool> said{false};
+    if (type == QtWarningMsg &&
+        text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) &&
+        said.exchange(true))
+        return;
+    toolkitMessages(type, context, text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    toolkitMessages = qInstallMessageHandler(runtimeFolderWarnedOnce);
     if (const int status = answerCommandLine(argc, argv); status >= 0) return status;
     bool asItLies = false;
     for (int i = 1; i < argc; ++i)
