@@ -155,7 +155,9 @@ TEST(WriteRecord, EveryWriteThroughSqliteKeepsTheRecordTrueOfTheFile) {
         EXPECT_TRUE(r->unchangedSince(st));
         // Only this process wrote the log, which is not ended while it is the file's.
         EXPECT_FALSE(r->others);
-        if (r->log.known) EXPECT_FALSE(r->wasEnded(r->log.salts));
+        if (r->log.known) {
+            EXPECT_FALSE(r->wasEnded(r->log.salts));
+        }
     }
     EXPECT_FALSE(fs::exists(rwdb::recordPath(other.string())));
 }

@@ -207,8 +207,9 @@ TEST_F(ScicsScreen, SaveRefusalsNameTheirReasonAndWriteNothing) {
         ASSERT_FALSE(presenter_.messages().empty());
         EXPECT_EQ(presenter_.messages().back(), c.message) << c.message << " " << c.date;
         QApplication::processEvents();
-        if (question)
+        if (question) {
             EXPECT_EQ(screen.focusWidget(), first().Option(QStringLiteral("Opt1")));
+        }
         EXPECT_EQ(count("SciCs"), 0);
         EXPECT_EQ(count("ScicsTrack"), 0);
         EXPECT_EQ(count("LEA_FORMS_STATUS", std::string(kLea) + " AND FORM_NO = 55"), 0);
