@@ -1,13 +1,16 @@
 #pragma once
 // What the bench programs share: medians, the end of a run that cannot go on, and the raw side's
-// SQLite calls. A failure ends the program with its name and the reason on stderr.
+// SQLite calls, with the comparison of two values read. A failure ends the program with its name
+// and the reason on stderr.
 
 #include <errno.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,33 @@ inline void rawExec(sqlite3* db, const std::string& sql) {
         const std::string msg = err ? err : "?";
         sqlite3_free(err);
         die(sql.substr(0, 120) + ": " + msg);
+    }
+}
+
+// Whether column `i` of the rows `a` and `b` stand at hold the same value: the same type, and
+// bit for bit the same number (a REAL by its eight bytes, never by the 15 digits SQLite's text of
+// it gives) or the same bytes of text or blob.
+inline bool sameValue(sqlite3_stmt* a, sqlite3_stmt* b, int i) {
+    const int type = sqlite3_column_type(a, i);
+    if (type != sqlite3_column_type(b, i)) return false;
+    switch (type) {
+        case SQLITE_NULL:
+            return true;
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(a, i) == sqlite3_column_int64(b, i);
+        case SQLITE_FLOAT: {
+            const double x = sqlite3_column_double(a, i), y = sqlite3_column_double(b, i);
+            std::uint64_t bx = 0, by = 0;
+            std::memcpy(&bx, &x, sizeof x);
+            std::memcpy(&by, &y, sizeof y);
+            return bx == by;
+        }
+        default: {
+            const void* va = sqlite3_column_blob(a, i);
+            const void* vb = sqlite3_column_blob(b, i);
+            const int na = sqlite3_column_bytes(a, i), nb = sqlite3_column_bytes(b, i);
+            return na == nb && (na == 0 || std::memcmp(va, vb, static_cast<size_t>(na)) == 0);
+        }
     }
 }
 

@@ -112,8 +112,10 @@ std::vector<int64_t> givenPairs(const std::string& file);
 // it took.
 double rawSelection(const Selection& in, const std::string& plain);
 // Ends the bench unless the plain files `program` and `raw` hold the same layout, tables,
-// indexes and rows, value for value and under the same row ids, but for the columns a run stamps
-// with its own time (CERTIFIED_DATE, LAST_EXPORT_DATE). `what` names the raw side.
+// indexes and rows, value for value (a figure bit for bit) and under the same row ids, but for
+// the stamps a run writes with its own time where it writes them (CERTIFIED_DATE of the contents
+// rows and of the exporting office's contact, LAST_EXPORT_DATE of the status rows). `what` names
+// the raw side.
 void checkSameFile(const std::string& program, const std::string& raw, const std::string& what);
 
 // ---- the lines

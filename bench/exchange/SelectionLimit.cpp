@@ -229,10 +229,23 @@ double rawSelection(const Selection& in, const std::string& plain) {
 
 namespace {
 
-// The columns a run stamps with its own time: left out of the comparison.
-bool stamp(const std::string& column) {
-    return strcasecmp(column.c_str(), "CERTIFIED_DATE") == 0 ||
-           strcasecmp(column.c_str(), "LAST_EXPORT_DATE") == 0;
+// A column of `table` as the comparison reads it: itself, or where the run stamps it with its
+// own time, NULL in the rows it stamps: the contents rows (each carries this export's time), the
+// status rows (every one the file carries is of a pair the run stamped, in the working database,
+// after the program's file was read) and the exporting county office's contact. Anywhere else a
+// stamp is a value like any other.
+std::string compared(const std::string& table, const std::string& column) {
+    auto is = [](const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; };
+    if ((is(table, "EXPORT_FILE_INFO") && is(column, "CERTIFIED_DATE")) ||
+        (is(table, "LEA_FORMS_STATUS") && is(column, "LAST_EXPORT_DATE")))
+        return "NULL";
+    if (is(table, "ImportContactInfo") && is(column, "CERTIFIED_DATE"))
+        return "CASE WHEN county_id = " + std::to_string(kCounty) +
+               " AND school_district_id = " + std::to_string(kOffice) +
+               " AND school_id = 0 AND FISCAL_YEAR = " + std::to_string(kYear) +
+               " AND PERIOD_ID = " + std::to_string(kPeriod) + " THEN NULL ELSE " + quoted(column) +
+               " END";
+    return quoted(column);
 }
 
 }  // namespace
@@ -263,13 +276,15 @@ void checkSameFile(const std::string& program, const std::string& raw, const std
         const bool rowid =
             rawColumn(db, "SELECT sql FROM main.sqlite_master WHERE name = '" + t + "'")[0].find(
                 "WITHOUT ROWID") == std::string::npos;
-        std::string columns;
+        std::string columns, key;
         for (const std::string& c :
-             rawColumn(db, "SELECT name FROM pragma_table_info('" + t + "') ORDER BY cid"))
-            if (!stamp(c)) columns += (columns.empty() ? "" : ", ") + quoted(c);
+             rawColumn(db, "SELECT name FROM pragma_table_info('" + t + "') ORDER BY cid")) {
+            columns += (columns.empty() ? "" : ", ") + compared(t, c);
+            key += (key.empty() ? "" : ", ") + quoted(c);
+        }
         if (rowid) columns = "rowid, " + columns;
-        // Both tables read in the same order, value by value: type and bytes alike.
-        const std::string order = rowid ? " ORDER BY rowid" : " ORDER BY " + columns;
+        // Both tables read in the same order, value by value: type and bits alike.
+        const std::string order = rowid ? " ORDER BY rowid" : " ORDER BY " + key;
         sqlite3_stmt *a = nullptr, *b = nullptr;
         const std::string from = "SELECT " + columns + " FROM ";
         if (sqlite3_prepare_v2(db, (from + "main." + quoted(t) + order).c_str(), -1, &a, nullptr) !=
@@ -283,12 +298,7 @@ void checkSameFile(const std::string& program, const std::string& raw, const std
             if (ra != rb) differ(t + ": other rows after " + std::to_string(rows));
             if (ra != SQLITE_ROW) break;
             for (int i = 0; i < sqlite3_column_count(a); ++i) {
-                const int type = sqlite3_column_type(a, i), other = sqlite3_column_type(b, i);
-                const void* va = sqlite3_column_blob(a, i);
-                const void* vb = sqlite3_column_blob(b, i);
-                const int na = sqlite3_column_bytes(a, i), nb = sqlite3_column_bytes(b, i);
-                if (type != other || na != nb ||
-                    (na > 0 && std::memcmp(va, vb, static_cast<size_t>(na)) != 0))
+                if (!bench::sameValue(a, b, i))
                     differ(t + ": row " + std::to_string(rows + 1) + ", column " +
                            sqlite3_column_name(a, i));
             }
