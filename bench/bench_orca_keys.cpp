@@ -1,10 +1,13 @@
 // bench_orca_keys [rounds] [boxes]: how long figures typed at 5 ms a key with orca listening take
-// to be in their boxes, in a window of the toolkit's own ("plain") and in one of the program's
-// forms layer ("queue", its keys through the queue of keys typed ahead), on a desktop, session
-// bus and accessibility bus of the run's own (tests/gui/harness), both under the same orca. Each
-// time runs from the first key sent until the form says every box holds its figure (the typing
-// itself, boxes x 7 keys at 5 ms, included); the ratio is queue against plain. Not a test: the
-// numbers depend on the machine and nothing fails on them.
+// to be in their boxes, in a window of the toolkit's own ("plain") and in a window of the
+// program's forms layer ("forms": a forms::Form with everything the layer puts on a window, its
+// filter of the windows' events, what it tells the screen reader and the queue of keys typed
+// ahead the keys go through), on a desktop, session bus and accessibility bus of the run's own
+// (tests/gui/harness), both under the same orca. Each time runs from the first key sent until the
+// form says every box holds its figure (the typing itself, boxes x 7 keys at 5 ms, included); the
+// ratio is the forms layer's against the plain window's, so it measures the whole layer, the key
+// queue among the rest, not the queue alone. Not a test: the numbers depend on the machine and
+// nothing fails on them.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -64,10 +67,12 @@ int main(int argc, char** argv) {
     std::printf("%d figures at 5 ms a key (%d keys), orca listening\n", count, count * 7 - 1);
     for (int round = 1; round <= rounds; ++round) {
         const qint64 plain = typedInto(desktop, bus, orca, "plain", count);
-        const qint64 queue = typedInto(desktop, bus, orca, "queue", count);
-        std::printf("round %d: plain %lld ms, queue %lld ms, ratio %.2f\n", round,
-                    static_cast<long long>(plain), static_cast<long long>(queue),
-                    plain > 0 ? double(queue) / double(plain) : 0.0);
+        const qint64 forms = typedInto(desktop, bus, orca, "queue", count);
+        std::printf(
+            "round %d: plain window %lld ms, forms layer %lld ms, ratio (forms layer "
+            "against plain) %.2f\n",
+            round, static_cast<long long>(plain), static_cast<long long>(forms),
+            plain > 0 ? double(forms) / double(plain) : 0.0);
         std::fflush(stdout);
     }
     return 0;

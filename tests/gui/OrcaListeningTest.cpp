@@ -3,7 +3,7 @@
 // Tab between them, still reach their boxes in the order typed, across its pages, and the save's
 // Ctrl+S typed right behind them acts after them: every figure is stored where it was typed.
 // (How their pace compares with a plain form of the toolkit under the same orca is measured by
-// bench/orca_key_pace, not tested.)
+// bench/bench_orca_keys, not tested.)
 
 #include <gtest/gtest.h>
 
