@@ -17,7 +17,9 @@ frmCharterBlockGrantPrint::frmCharterBlockGrantPrint(int reportType, QWidget* pa
     if (reportType != 0 && reportType != 1) throw vb::Err(vb::errnum::InvalidPropertyValue);
     setName(QStringLiteral("frmCharterBlockGrantPrint"));
     setCaption(QStringLiteral("Reports"));
-    Move(0, 0, 5400, 2700);
+    // The client area: below the buttons as much room as between them and the options' frame
+    // (the design's 2700 counted the title bar and the borders too).
+    Move(0, 0, 5400, 2220);
 
     fraReports = new forms::Frame(client());
     fraReports->setName(QStringLiteral("fraReports"));

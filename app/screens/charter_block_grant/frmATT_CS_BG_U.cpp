@@ -26,6 +26,9 @@ using blockgrant::ctlATT_CS_BG_U_2;
 using forms::entry::EntryPage;
 using forms::entry::TrackPage;
 
+// How far the record type's header stands in from the window's edges (twips), as the menu bar's
+// first item does, rather than on the window's frame.
+constexpr int kHeaderMargin = 120;
 constexpr const char* kEmptyDate = "__/__/____";
 constexpr const char* kSelectTrack = "Please select a track";
 constexpr const char* kDaysRequired = "Days of Operation must be reported";
@@ -142,7 +145,7 @@ frmATT_CS_BG_U::frmATT_CS_BG_U(ScreenContext context, QWidget* parent)
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    Label1->Move(0, 0, 11100, 200);
+    Label1->Move(kHeaderMargin, 0, 11100 - 2 * kHeaderMargin, 200);
 
     ctlATT_CS_BG_U_2* hours = ctlATT_CS_BG_U_22();
     QObject::connect(hours, &EntryPage::OptionChosen, this, [this](const QString& name) {
@@ -442,8 +445,9 @@ void frmATT_CS_BG_U::trackPicked() {
 
 void frmATT_CS_BG_U::Form_Resize() {
     MultiRowScreen::Form_Resize();
-    // The header spans the client area; the window's outer width would run past it.
-    if (Label1) Label1->setWidth(ScaleWidth());
+    // The header spans the client area within its margins; the window's outer width would run
+    // past it.
+    if (Label1) Label1->setWidth(ScaleWidth() - 2 * kHeaderMargin);
 }
 
 void frmATT_CS_BG_U::Form_QueryUnload(int& Cancel, int UnloadMode) {
