@@ -40,6 +40,15 @@ class PrintFaults : public PrintSystem {
               {"type": "label", "name": "lblText", "caption": "Fault", "width": 3000,
                "height": 240}]}]})");
     }
+    // A queue whose driver passes each job on once the file its answer names (the gate) exists:
+    // until then its jobs are processing. The gate's path, "" when the queue was not made.
+    QString gatedQueue(const char* name) {
+        const QString gate = QDir(scheduler_->folder()).filePath("gate");
+        const bool made = scheduler_->addQueue(
+            name, scheduler_->gatedDriver(name, gate, rwtest::PrintScheduler::kPassDocument),
+            "file:///dev/null", {});
+        return made ? gate : QString();
+    }
     // One job of a report of its own, as a screen's print makes it.
     report::PrintOutcome printOne() {
         auto r = report::New<report::DataReport>(QStringLiteral("rptFault"));
@@ -206,11 +215,8 @@ TEST_F(PrintFaults, OnlyAJobThePrintSystemCompletedIsSaidPrinted) {
                                      {"-o", "printer-error-policy=abort-job"}))
         << scheduler_->lastOutput().toStdString();
     // Its driver keeps each job processing until the test opens the gate.
-    const QString gate = QDir(scheduler_->folder()).filePath("gate");
-    ASSERT_TRUE(scheduler_->addQueue(
-        "slow", scheduler_->gatedDriver("slow", gate, rwtest::PrintScheduler::kPassDocument),
-        "file:///dev/null", {}))
-        << scheduler_->lastOutput().toStdString();
+    const QString gate = gatedQueue("slow");
+    ASSERT_FALSE(gate.isEmpty()) << scheduler_->lastOutput().toStdString();
     std::atomic<bool> freeze{false}, frozen{false};
     // The scheduler freezes when it is first asked about a job it took.
     proxy.setHook([&](int op) {
@@ -348,11 +354,8 @@ TEST_F(PrintFaults, OnlyAJobThePrintSystemCompletedIsSaidPrinted) {
 // it follows its job as a preview's print does. A job lost with its queue, deleted while the run
 // waited for it, says so with its number.
 TEST_F(PrintFaults, ARunWaitingForItsJobsSaysSoAndItsStatusWindowsPrintFollowsItsOwnJob) {
-    const QString gate = QDir(scheduler_->folder()).filePath("gate");
-    ASSERT_TRUE(scheduler_->addQueue(
-        "slow", scheduler_->gatedDriver("slow", gate, rwtest::PrintScheduler::kPassDocument),
-        "file:///dev/null", {}))
-        << scheduler_->lastOutput().toStdString();
+    const QString gate = gatedQueue("slow");
+    ASSERT_FALSE(gate.isEmpty()) << scheduler_->lastOutput().toStdString();
     struct Case {
         const char* name;
         // Done once the wait is told: lets the job go on, or deletes its queue.
@@ -419,11 +422,8 @@ TEST_F(PrintFaults, ARunWaitingForItsJobsSaysSoAndItsStatusWindowsPrintFollowsIt
 // was printing and forgets the others with the queue. Each is lost with its queue, said so, never
 // "not yet printed" (the print system no longer knows a forgotten one).
 TEST_F(PrintFaults, EveryJobOfADeletedQueueIsLostWithIt) {
-    const QString gate = QDir(scheduler_->folder()).filePath("gate");
-    ASSERT_TRUE(scheduler_->addQueue(
-        "slow", scheduler_->gatedDriver("slow", gate, rwtest::PrintScheduler::kPassDocument),
-        "file:///dev/null", {}))
-        << scheduler_->lastOutput().toStdString();
+    const QString gate = gatedQueue("slow");
+    ASSERT_FALSE(gate.isEmpty()) << scheduler_->lastOutput().toStdString();
     choose("slow");
     report::PrintRun run;
     const report::PrintOutcome first = printOne(), second = printOne();
@@ -448,11 +448,8 @@ TEST_F(PrintFaults, EveryJobOfADeletedQueueIsLostWithIt) {
 TEST_F(PrintFaults, ASummarysLineCountsEachReportAsItsJobEnded) {
     rwtest::SchedulerProxy& proxy = throughProxy();
     // Its driver keeps each job waiting until the test opens the gate.
-    const QString gate = QDir(scheduler_->folder()).filePath("gate");
-    ASSERT_TRUE(scheduler_->addQueue(
-        "gated", scheduler_->gatedDriver("gated", gate, rwtest::PrintScheduler::kPassDocument),
-        "file:///dev/null", {}))
-        << scheduler_->lastOutput().toStdString();
+    const QString gate = gatedQueue("gated");
+    ASSERT_FALSE(gate.isEmpty()) << scheduler_->lastOutput().toStdString();
     choose("gated");
     // The gate opens when the run, its five reports sent, asks after their jobs again.
     int asked = 0;
