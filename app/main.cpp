@@ -96,7 +96,7 @@ QString linkFolder(const char* startedAs) {
 }
 
 // Started where XDG_RUNTIME_DIR is not set, the toolkit warns of it at every look at the user's
-// runtime folder, eight times in a start: the program's log keeps the first.
+// runtime folder, several times in every start: the program's log keeps the first.
 QtMessageHandler toolkitMessages = nullptr;
 
 void runtimeFolderWarnedOnce(QtMsgType type, const QMessageLogContext& context,
