@@ -233,12 +233,13 @@ TEST_F(Package, CarriesTheWayBackToAnEarlierReleaseThatItsRefusalNames) {
         {"-l", QString::fromStdString((root() / "usr/share/man/man1/rollwerk405.1.gz").string())},
         env);
     ASSERT_EQ(manual.status, 0) << manual.output.toStdString();
+    // The way back's own words, which the refusal sends the clerk to.
     for (const QString* said : {&text, &manual.output}) {
         SCOPED_TRACE(said == &text ? "working-database.md" : "the manual page");
         for (const char* words :
              {"Going back to an earlier release", "RADUZU.mdb-record", "RADUZU.mdb-wal",
               "RADUZU.mdb-shm", "RADUZU-version1-20261228-091500.mdb",
-              "~/.local/share/Rollwerk/Data", "--open-as-it-lies"})
+              "~/.local/share/Rollwerk/Data", "RADUZU-version<N>-<date>-<time>.mdb"})
             EXPECT_TRUE(said->contains(QString::fromLatin1(words))) << words;
     }
     EXPECT_TRUE(manual.output.contains("THE WORKING DATABASE")) << manual.output.toStdString();
