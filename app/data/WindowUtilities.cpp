@@ -4,11 +4,10 @@
 #include <thread>
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 
-#include "forms/focus/PageFocus.h"
+#include "forms/Application.h"
 #include "forms/Screen.h"
+#include "forms/focus/PageFocus.h"
 #include "report/Printing.h"
 #include "vb/Procedure.h"
 #include "win/Printers.h"
@@ -34,9 +33,7 @@ void Time_Process() {
         return;
     }
     // The clerk's input waits until the command is over, as in DoEvents.
-    QEventLoop loop;
-    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    forms::waitWithoutInput(kWaitMs);
 }
 
 void MySendKey(int16_t KeyAscii) {

@@ -1,18 +1,18 @@
 #include "app/data/frmWait.h"
 
-#include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
+#include "forms/Application.h"
 #include "forms/Label.h"
 #include "forms/Notice.h"
 #include "forms/Screen.h"
 #include "forms/Twips.h"
+#include "forms/UiJournal.h"
 #include "forms/focus/WindowLevel.h"
 #include "vb/Procedure.h"
 
@@ -24,26 +24,6 @@ QPointer<frmWait>& instance() {
     return w;
 }
 
-// Quits a local loop once the window is on the screen, so that its first paint can happen.
-class ExposeWatcher : public QObject {
-  public:
-    ExposeWatcher(QWindow* window, QEventLoop* loop) : window_(window), loop_(loop) {
-        window_->installEventFilter(this);
-    }
-    ~ExposeWatcher() override {
-        if (window_) window_->removeEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed())
-            loop_->quit();
-        return false;
-    }
-
-  private:
-    QPointer<QWindow> window_;
-    QEventLoop* loop_;
-};
-
 void paintNow(QWidget* window) {
     // The clerk's input waits until the spell is over.
     forms::DoEvents();
@@ -52,10 +32,9 @@ void paintNow(QWidget* window) {
         // A window shown for the first time needs the window system's answer before it can be
         // drawn; wait for it briefly, without taking input meanwhile.
         constexpr int kExposeWaitMs = 250;
-        QEventLoop loop;
-        ExposeWatcher watcher(handle, &loop);
-        QTimer::singleShot(kExposeWaitMs, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        forms::waitWithoutInput(kExposeWaitMs, [handle = QPointer<QWindow>(handle)] {
+            return !handle || handle->isExposed();
+        });
     }
     window->repaint();
 }
@@ -131,6 +110,8 @@ void ShowWaitMsg(const std::string& notice) {
             // A notice shown as it was is not said again.
             anew = !w->isVisible() || w->lblMsg->Caption() != text;
             w->lblMsg->setCaption(text);
+            // The journal keeps every text the wait said, in order.
+            if (anew) forms::journalShown("wait", w->Caption(), text);
         });
         proc.step([&] {
             w->Load();

@@ -40,8 +40,8 @@ void InstallPrintServices() {
         mPrintForm(gp, table, flag);
     });
     // A print from a report's preview waits under the notice a print run shows.
-    report::setDialogPrintWait(
-        [] { return std::make_shared<PrintWaitNotice>("Printing Report"); });
+    report::setDialogPrintWait([] { return std::make_shared<PrintWaitNotice>("Printing Report"); });
+    report::setJobWaitNotice(ShowPrintJobWait);
 }
 
 }  // namespace app

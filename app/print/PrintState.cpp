@@ -126,17 +126,25 @@ std::string JobsLine(std::vector<report::PrintOutcome> jobs, JobsWriter write) {
 
 namespace {
 
-// What the run waits for while it follows its jobs: "Waiting for 2 print jobs: 3 of 5 printed"
-// (of the jobs the run gave a printer).
-void showFollowing(const report::Following& now) {
-    const int sent = printState().tally.sent;
-    const int printed = now.printed + printState().tally.sentPrinted;
-    ShowWaitMsg("Waiting for " + std::to_string(now.underWay) +
-                (now.underWay == 1 ? " print job: " : " print jobs: ") + std::to_string(printed) +
+// What the program waits for while it follows print jobs: "Waiting for 2 print jobs: 3 of 5
+// printed" (of the `sent` jobs it gave a printer).
+void showJobsWait(int underWay, int printed, int sent) {
+    ShowWaitMsg("Waiting for " + std::to_string(underWay) +
+                (underWay == 1 ? " print job: " : " print jobs: ") + std::to_string(printed) +
                 " of " + std::to_string(sent) + " printed");
 }
 
+// A run's, of the jobs the run gave a printer.
+void showFollowing(const report::Following& now) {
+    showJobsWait(now.underWay, now.printed + printState().tally.sentPrinted,
+                 printState().tally.sent);
+}
+
 }  // namespace
+
+void ShowPrintJobWait(const report::Following& now) {
+    showJobsWait(now.underWay, now.printed, now.underWay + now.printed);
+}
 
 std::string FinishRunLog(const std::string& log, const std::string& completed) {
     report::FollowRunJobs(showFollowing);

@@ -67,6 +67,10 @@ std::string JobsLine(std::vector<report::PrintOutcome> jobs, JobsWriter write);
 // says what the run waits for ("Waiting for 2 print jobs: 3 of 5 printed"), and stays up after.
 std::string FinishRunLog(const std::string& log, const std::string& completed);
 
+// The wait window while a print of its own follows its job at its printer, as a run says it
+// ("Waiting for 1 print job: 0 of 1 printed"): report::setJobWaitNotice's notice.
+void ShowPrintJobWait(const report::Following& now);
+
 // The run's Status window with the run's whole log, once the run has ended (PrintRunScope::end:
 // the window's own Print is then a print of its own, which follows its job). It comes after a
 // wait the run announced, so it is raised on its own (forms/focus/TypeAhead.h): keys struck

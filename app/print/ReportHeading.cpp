@@ -145,7 +145,7 @@ JobLea DirectoryLea(int32_t year, int32_t county, int32_t district, int32_t scho
 }
 
 std::string PrintJobName(const std::string& what, const std::string& fiscalYear,
-                    const std::string& period, const JobLea& lea) {
+                         const std::string& period, const JobLea& lea) {
     std::string name = what;
     for (const std::string* part : {&fiscalYear, &period, &lea.county, &lea.district, &lea.school})
         if (!part->empty()) name += " \\ " + *part;
@@ -153,9 +153,9 @@ std::string PrintJobName(const std::string& what, const std::string& fiscalYear,
 }
 
 std::string PrintJobName(const std::string& what, const clsGlobalParam& record) {
-    return PrintJobName(what, record.FiscalYearText, record.PeriodText,
-                   DirectoryLea(record.ReportYear, record.CountyID, record.DistrictID,
-                                record.SchoolId));
+    return PrintJobName(
+        what, record.FiscalYearText, record.PeriodText,
+        DirectoryLea(record.ReportYear, record.CountyID, record.DistrictID, record.SchoolId));
 }
 
 void NameJobs(report::DataReport& report, const std::string& jobName) {
@@ -186,7 +186,8 @@ PrintWaitNotice::PrintWaitNotice(const std::string& notice) {
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, [this] {
         frmWait* w = noticeUp();
-        if (!w) return;
+        // The print system has answered already when the notice tells the job it waits for.
+        if (!w || w->lblMsg->Caption().contains(QLatin1String(" print job"))) return;
         before_ = w->lblMsg->Caption().toStdString();
         said_ = true;
         ShowWaitMsg(kPrintSystemWait);
@@ -270,8 +271,10 @@ std::string endedJobLines(const report::PrintOutcome& job, const std::string& pr
             return saved + "\t- " + report::savedReason(job).toStdString() + ": saved as " + file +
                    crlf;
         }
-        case Result::Cancelled: return std::string();
-        case Result::Failed: break;
+        case Result::Cancelled:
+            return std::string();
+        case Result::Failed:
+            break;
     }
     return lead + (subject.empty() ? std::string() : subject + ": ") + NotPrintedText(job) + crlf;
 }
@@ -286,9 +289,9 @@ std::string JobLines(const report::PrintOutcome& job, const std::string& printed
 }
 
 std::string NotPrintedText(const report::PrintOutcome& job) {
-    const QString why = job.err == report::errPrinter ? report::failureText(job)
-                                                      : QStringLiteral("Not printed: ") +
-                                                            report::failedText(job);
+    const QString why = job.err == report::errPrinter
+                            ? report::failureText(job)
+                            : QStringLiteral("Not printed: ") + report::failedText(job);
     return why.toStdString();
 }
 

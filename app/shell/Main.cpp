@@ -424,7 +424,7 @@ StartResult Main(const StartOptions& options) {
     // as the window layer reads them.
     win::SetDialogLevel({[](QDialog& dialog) { return forms::focus::runDialog(dialog); },
                          [](QWidget& window) { forms::focus::expectWindow(&window); },
-                         [](QWidget& window) { forms::focus::x11::keepOver(window); },
+                         [](QWidget& window) { forms::focus::x11::setTransientFor(window); },
                          [](const QWidget& window) { return forms::windowFrame(window); }});
 
     vb::Procedure proc("modMain", "Main");

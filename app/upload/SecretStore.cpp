@@ -3,10 +3,10 @@
 
 #include <qt6keychain/keychain.h>
 
-#include <QEventLoop>
 #include <QMutex>
 #include <set>
 
+#include "forms/Application.h"
 #include "win/Settings.h"
 
 namespace app::upload {
@@ -31,13 +31,9 @@ SecretStore::Status run(QKeychain::Job& job) {
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
     bool done = false;
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
+    QObject::connect(&job, &QKeychain::Job::finished, [&] { done = true; });
     job.start();
-    if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    forms::waitWithoutInput(-1, [&] { return done; });
     return statusOf(job.error());
 }
 
@@ -136,8 +132,7 @@ SecretKept SaveProtectedSetting(const QString& appName, const QString& section, 
                                 const QString& value) {
     const QString k = keyOf(appName, section, key);
     SecretStore& store = secretStore();
-    const SecretStore::Status s =
-        value.isEmpty() ? store.remove(k) : store.write(k, value);
+    const SecretStore::Status s = value.isEmpty() ? store.remove(k) : store.write(k, value);
     const bool stored = s == SecretStore::Status::Ok || value.isEmpty();
     const bool leftInClear = !stored && win::GetSetting(appName, section, key) == value;
     {
@@ -157,9 +152,9 @@ QString NoKeyringNotice(SecretKept kept) {
         QMutexLocker lock(&g_mutex);
         if (kept == SecretKept::Protected || !g_told.insert(kept).second) return QString();
     }
-    const QString head =
-        QStringLiteral("No keyring is available on this computer, so the FTP password cannot be "
-                       "stored protected.");
+    const QString head = QStringLiteral(
+        "No keyring is available on this computer, so the FTP password cannot be "
+        "stored protected.");
     switch (kept) {
         case SecretKept::ThisRunOnly:
             return head + QStringLiteral(" It is kept only until Rollwerk closes.");

@@ -3,15 +3,19 @@
 
 #include "forms/Palette.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QPixmapCache>
+#include <QTimer>
 #include <QWidget>
 #include <exception>
 #include <optional>
 
 #include "forms/Control.h"
 #include "forms/ErrorDialog.h"
+#include "forms/focus/TypeAhead.h"
 #include "vb/ErrorHandler.h"
 #include "vb/Procedure.h"
 
@@ -52,8 +56,8 @@ void reportAtEventBoundary(QObject* receiver, const QEvent* event, const vb::Err
     const QString procedure = nameOf(receiver) + QLatin1Char('_') + what;
     // Logged before the dialog: once the clerk has answered, the error leaves a trace all the same.
     qCWarning(lcEvents).noquote() << "Error in window" << nameOf(window) << "control"
-                                  << nameOf(receiver) << "event" << what << "- error"
-                                  << err.Number << QString::fromStdString(err.Description);
+                                  << nameOf(receiver) << "event" << what << "- error" << err.Number
+                                  << QString::fromStdString(err.Description);
     // No step can run an event again: Abort or Ignore.
     RetryNotOffered noRetry;
     vb::handleError(err, nameOf(window).toStdString(), procedure.toStdString());
@@ -80,6 +84,21 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         // Nothing that showing the error raises goes past the boundary either.
     }
     return true;
+}
+
+void waitWithoutInput(int ms, const std::function<bool()>& done) {
+    focus::InputHeldOff heldOff;
+    const QEventLoop::ProcessEventsFlags quiet = QEventLoop::ExcludeUserInputEvents;
+    if (ms == 0) {
+        QCoreApplication::processEvents(quiet);
+        return;
+    }
+    const QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                         : QDeadlineTimer(ms));
+    QTimer wake;  // the bound's end wakes the wait
+    if (ms > 0) wake.start(ms);
+    while (!(done && done()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(quiet | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace forms

@@ -8,6 +8,7 @@
 // again); the program goes on with the next event (Abort ends it, as everywhere).
 
 #include <QApplication>
+#include <functional>
 
 #include "vb/Err.h"
 
@@ -25,5 +26,15 @@ class Application : public QApplication {
 // What the boundary does with an error that reached it: the central handler is asked, with the
 // receiver's window as module and "<control>_<event>" as procedure.
 void reportAtEventBoundary(QObject* receiver, const QEvent* event, const vb::Err& err);
+
+// The program's one nested wait that takes none of the clerk's input: the events go through
+// meanwhile (paints, timers, queued calls, the window system's), the clerk's keys and clicks wait
+// for the program to wait for input again, and so do the keys held for a window
+// (focus::InputHeldOff). It returns once `done` says so, asked after each event it lets through
+// (a call queued from another thread wakes it), or once `ms` have passed: 0 lets the events
+// pending now through once, a negative bound waits for `done` alone. DoEvents, a print system's
+// spell, a wait for a window's first exposure, the keyring's answer and the second of a command's
+// pause are all this wait.
+void waitWithoutInput(int ms, const std::function<bool()>& done = {});
 
 }  // namespace forms

@@ -3,9 +3,17 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QVariant>
+#include <algorithm>
+#include <vector>
+
+#include "forms/Form.h"
+#include "forms/focus/TypeAhead.h"
 
 namespace forms {
 
@@ -81,7 +89,79 @@ void readAfresh(QWidget* widget) {
     }
 }
 
+// The windows that ask the clerk during a wait, and the notices that stepped aside for them.
+struct StepAside : QObject {
+    std::vector<QPointer<QWidget>> asking;
+    std::vector<QPointer<QWidget>> notices;
+    // A window that asks hides: the notices may come back.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) comeBackSoon();
+        return false;
+    }
+    bool askerUp() {
+        std::erase_if(asking, [](const QPointer<QWidget>& a) { return !a || !a->isVisible(); });
+        return !asking.empty();
+    }
+    bool isNoticeUp(const QWidget* n) const {
+        return n->isVisible() && focus::isNotice(n) && qobject_cast<const Form*>(n);
+    }
+    // A notice is up, or one that stepped aside is still the program's.
+    bool waitAnnounced() {
+        std::erase_if(notices, [](const QPointer<QWidget>& n) {
+            const auto* form = qobject_cast<const Form*>(n.data());
+            return !form || !form->Loaded() || form->isVisible();
+        });
+        const QWidgetList all = QApplication::topLevelWidgets();
+        return !notices.empty() || std::any_of(all.begin(), all.end(),
+                                               [this](const QWidget* w) { return isNoticeUp(w); });
+    }
+    void stepAside() {
+        if (!askerUp()) return;
+        for (QWidget* n : QApplication::topLevelWidgets()) {
+            if (!isNoticeUp(n)) continue;
+            notices.emplace_back(n);
+            n->hide();
+        }
+    }
+    void comeBackSoon() {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (askerUp() || !waitAnnounced()) return;
+                for (const QPointer<QWidget>& n : std::exchange(notices, {})) {
+                    n->show();
+                    n->raise();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+StepAside& stepping() {
+    static auto* s = new StepAside;
+    return *s;
+}
+
 }  // namespace
+
+bool asksTheClerk(QWidget& window) {
+    StepAside& s = stepping();
+    if (focus::isNotice(&window)) {
+        if (s.askerUp())
+            QMetaObject::invokeMethod(
+                &s, [&s] { s.stepAside(); }, Qt::QueuedConnection);
+        return false;
+    }
+    const bool asks = std::find(s.asking.begin(), s.asking.end(), &window) != s.asking.end();
+    if (!asks) {
+        if (!qobject_cast<QDialog*>(&window) || !s.waitAnnounced()) return false;
+        s.asking.emplace_back(&window);
+        window.installEventFilter(&s);
+        QObject::connect(&window, &QObject::destroyed, &s, [&s] { s.comeBackSoon(); });
+    }
+    s.stepAside();
+    return true;
+}
 
 void markAsNotice(QLabel* label) {
     installFactory();

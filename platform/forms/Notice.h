@@ -8,6 +8,9 @@
 // event of its own; the bus passes no alert event on, nor the text of a changed description or
 // name.
 //
+// A wait's notice steps aside for a window that asks the clerk while the wait is announced (a print
+// run's choice of report, a box): nothing covers what it asks (asksTheClerk).
+//
 // A reader says a notice after the names of the window and the page it lies in, wherever they
 // differ from the control the clerk is in: a refusal's tip, which lies over the window, is read
 // as standing beside the box it refuses (in the box's container), so that the refusal is heard
@@ -41,5 +44,13 @@ void markAsNoticeWindow(QWidget* window, QLabel* text);
 // shows. The name stays as told until the next call: a reader that comes to the notice after the
 // window went (behind a flood of other events) still hears it whole.
 void announceNoticeWindow(QWidget* window);
+
+// A window the program opens or shows: told here as it is opened and as it shows (the key queue,
+// forms/focus/TypeAhead.h, does so for every window but one being opened since before the wait
+// began). A dialog opened or shown while a wait is announced (a notice window is up, or one that
+// stepped aside is still the program's) asks the clerk: true, and the notices up step aside
+// (hidden) while any window that asks is up, and come back after, once none is, if the program
+// still shows them. A notice shown again while a window asks stays aside.
+bool asksTheClerk(QWidget& window);
 
 }  // namespace forms

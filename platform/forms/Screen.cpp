@@ -7,10 +7,9 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QEventLoop>
 #include <QWidget>
 
-#include "forms/focus/TypeAhead.h"
+#include "forms/Application.h"
 
 namespace forms {
 
@@ -140,8 +139,7 @@ void setMousePointer(QWidget* widget, int pointer) {
 }
 
 void DoEvents() {
-    focus::InputHeldOff heldOff;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    waitWithoutInput(0);
 }
 
 }  // namespace forms

@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -31,7 +30,9 @@
 #include <thread>
 
 #include "files/WorkFile.h"
+#include "forms/Application.h"
 #include "forms/Presenter.h"
+#include "forms/focus/TypeAhead.h"
 #include "report/DataReport.h"
 #include "report/PrintSystem.h"
 #include "win/Printers.h"
@@ -199,20 +200,24 @@ void joinRun(printsystem::Session& session) {
 // system's library looks at the deadline again.
 constexpr std::chrono::milliseconds kQuestionWait{4000};
 
-// Runs the print system's part of a print off the window's thread: the windows keep painting
-// meanwhile, take no input and show the hourglass. The work bounds its own wait.
+// Runs the print system's part of a print off the window's thread, in the program's one wait
+// without input: the windows keep painting meanwhile, take no input and show the hourglass. The
+// work bounds its own wait.
 template <class F>
 auto inBusySpell(F work) -> decltype(work()) {
     if (!QCoreApplication::instance()) return work();
     std::optional<decltype(work())> result;
-    QEventLoop loop;
+    std::atomic<bool> done{false};
     std::thread worker([&] {
         result.emplace(work());
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        done = true;
+        // Wakes the wait.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
     });
     const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (cursor) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    forms::waitWithoutInput(-1, [&] { return done.load(); });
     worker.join();
     if (cursor) QGuiApplication::restoreOverrideCursor();
     return std::move(*result);
@@ -224,7 +229,8 @@ PrintOutcome save(const Document& doc, PrintOutcome o, std::unique_ptr<QTemporar
     if (!QDir().mkpath(folder)) {
         o.result = PrintOutcome::Result::Failed;
         o.err = errPathNotFound;
-        o.reason = QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder));
+        o.reason =
+            QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder));
         qCWarning(lcReport).noquote() << failedText(o);
         return o;
     }
@@ -414,6 +420,22 @@ QString pickPrinter(const printsystem::Printers& system, const QString& chosen, 
     return printer;
 }
 
+std::function<void(const Following&)>& jobWaitNotice() {
+    static std::function<void(const Following&)> tell;
+    return tell;
+}
+
+// Told on the window's thread, from the print system's part off it.
+void tellJobWait(Following now) {
+    if (!jobWaitNotice() || !QCoreApplication::instance()) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [now] {
+            if (jobWaitNotice()) jobWaitNotice()(now);
+        },
+        Qt::QueuedConnection);
+}
+
 // What the print system was asked for one job and what it answered.
 struct Exchange {
     printsystem::PrinterState before;
@@ -450,6 +472,8 @@ Exchange exchange(printsystem::Session& session, const printsystem::Job& job, bo
     if (x.sent.id <= 0) return x;
     x.job = x.sent.first;
     PrintOutcome probe;
+    // A print of its own waits for its job at its printer: the clerk is told so.
+    if (follow && !judge(probe, x.job, printerNow(x))) tellJobWait({1, 0});
     while (follow && !judge(probe, x.job, printerNow(x)) && session.pause()) {
         x.job = session.jobState(x.sent.id);
         if (x.job.answered) x.after = session.printerState(job.printer);
@@ -457,7 +481,8 @@ Exchange exchange(printsystem::Session& session, const printsystem::Job& job, bo
     return x;
 }
 
-printsystem::Job jobOf(const Document& doc, const QString& printer, const win::JobOptions& options) {
+printsystem::Job jobOf(const Document& doc, const QString& printer,
+                       const win::JobOptions& options) {
     printsystem::Job job;
     job.printer = printer;
     job.title = doc.title;
@@ -534,6 +559,10 @@ void setDialogPrintWait(std::function<std::shared_ptr<void>()> wait) {
     dialogPrintWait() = std::move(wait);
 }
 
+void setJobWaitNotice(std::function<void(const Following&)> tell) {
+    jobWaitNotice() = std::move(tell);
+}
+
 PrintOutcome printDocument(const Document& doc, bool showDialog) {
     using printsystem::Session;
     // A print of its own follows its job within its wait; a run's prints leave theirs to the run.
@@ -597,6 +626,9 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
         printer = chooser.printerName();
     options = win::JobOptionsOf(chooser);
     o.printer = printer;
+    // The clerk asked for this print in the dialog: what is struck while it waits for the print
+    // system is dropped at once (one beep), never given to the preview once the print is over.
+    forms::focus::KeysDropped dropped;
     wait = dialogPrintWaits();
     const std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc, options.reverse);
     if (!pdf || !pdf->seek(0)) return failed(o, QStringLiteral("the pages could not be made"));
@@ -774,7 +806,8 @@ QString jobText(const PrintOutcome& o) {
         options << said;
     }
     if (!options.isEmpty())
-        text += QStringLiteral("; the printer ignored or changed: ") + options.join(QStringLiteral(", "));
+        text += QStringLiteral("; the printer ignored or changed: ") +
+                options.join(QStringLiteral(", "));
     return text;
 }
 
@@ -784,8 +817,9 @@ QString waitingText(const PrintOutcome& o) {
             .arg(o.job)
             .arg(o.printer);
     }
-    QString text =
-        QStringLiteral("Job %1 waits at printer \"%2\", which is stopped").arg(o.job).arg(o.printer);
+    QString text = QStringLiteral("Job %1 waits at printer \"%2\", which is stopped")
+                       .arg(o.job)
+                       .arg(o.printer);
     if (!o.reason.isEmpty()) text += QStringLiteral(" (") + o.reason + ')';
     return text;
 }

@@ -93,6 +93,12 @@ PrintOutcome printDocument(const Document& document, bool showDialog);
 // it, and the program shows its wait (never over the dialog). Set once at start-up; unset, none.
 void setDialogPrintWait(std::function<std::shared_ptr<void>()> wait);
 
+struct Following;
+// How a print of its own (outside a PrintRun) stands while it follows its job: told on the window's
+// thread once the print system has taken the job and it waits at its printer ({1, 0}), so that the
+// clerk is told what the print waits for as a run tells it. Set once at start-up; unset, nothing.
+void setJobWaitNotice(std::function<void(const Following&)> tell);
+
 // The prints of one command (a report run, the reports of one screen): while one lives, a print
 // system that stopped answering one of its jobs (its wait ran out) is not asked again by the
 // rest, which are saved as PDF files at once, said "the print system stopped answering"; the

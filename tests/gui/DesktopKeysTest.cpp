@@ -3,7 +3,7 @@
 // of the screen that closed, a box closed while the window manager is slow to hand the activation
 // back brings no notice again, Escape on an open list closes the list, not its dialog, the New
 // User window opens at its Contact Name box however it was left, and figures typed for a window the
-// window manager declines to activate never reach its opener.
+// window manager declines to activate never reach its opener, however it declines.
 
 #include <gtest/gtest.h>
 
@@ -150,8 +150,7 @@ TEST_F(DesktopKeys, ABoxClosedWhileTheWindowManagerIsSlowBringsNoNoticeAgain) {
     // The activation the notices came with is dealt with, and so is the one the manager gives
     // back once it goes on, a return from the box: only then would a notice that came again be
     // in the journal.
-    const auto activated =
-        program_.waitForActivation(w.screen, *program_.journalIndexOfBox(1) + 1);
+    const auto activated = program_.waitForActivation(w.screen, *program_.journalIndexOfBox(1) + 1);
     ASSERT_TRUE(activated) << "the screen's activation was not dealt with";
     EXPECT_TRUE(program_.waitForActivation(w.screen, *activated + 1, true))
         << "the manager's activation was taken for a new one";
@@ -269,6 +268,99 @@ TEST_F(DesktopKeys, FiguresTypedForAWindowTheWindowManagerDoesNotFocusNeverReach
     boxKeepsItsText();
     EXPECT_EQ(beeps(), 1);
 }
+
+// The other ways a window manager declines a new window (harness/DecliningWm.cpp): it gives the
+// focus back to the window that had it as soon as the new one has it, as a client of
+// focus-stealing prevention does at each map, or keeps the new window minimized at its map. On
+// County Office Charter School Block Grant Attendance with 9 in its first box, Ctrl+A, F1 and
+// "1 2 3" at 5 ms: the figures were typed for the help, which the window manager keeps from the
+// clerk; they are dropped with one beep, and the box beneath still holds 9.
+struct Declining {
+    const char* name;
+    const char* how;  // the value of _RW_DECLINE_NEW_WINDOWS
+    bool mapped;      // the help is on the screen
+};
+const Declining kDeclining[] = {
+    {"FocusGivenBack", "2", true},
+    {"MinimizedAtItsMap", "3", false},
+};
+
+class DesktopDeclined : public DesktopKeys, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(DesktopDeclined, FiguresTypedForTheHelpTheWindowManagerKeepsFromTheClerkNeverReachTheBox) {
+    const Declining& way = kDeclining[GetParam()];
+    ASSERT_TRUE(desktop_.useDecliningWindowManager()) << desktop_.error().toStdString();
+    const Walk& w = walkOf("County Office Charter School Block Grant Attendance");
+    const auto screen = openScreenPastNotices(w);
+    ASSERT_TRUE(screen);
+    // Line A-1.
+    const QString box = QStringLiteral("txtKindergartenElementary");
+    ASSERT_TRUE(program_.clickInto(screen->id, box)) << "no box A-1";
+    desktop_.key("ctrl+a 9", 5);
+    const auto boxHolds = [&](const QString& text) {
+        return program_
+            .waitForSnapshot([&](const Snapshot& s) {
+                const Control* c = s.control(screen->id, box);
+                return c && c->text == text;
+            })
+            .has_value();
+    };
+    ASSERT_TRUE(boxHolds("9")) << "the box does not hold the 9";
+    const size_t journaled = program_.journal().size();
+    const auto beeps = [&] {
+        const std::vector<Box> lines = program_.journal();
+        return std::count_if(lines.begin() + long(journaled), lines.end(),
+                             [](const Box& b) { return b.kind == "beep"; });
+    };
+
+    desktop_.run("xprop", {"-root", "-f", "_RW_DECLINE_NEW_WINDOWS", "32c", "-set",
+                           "_RW_DECLINE_NEW_WINDOWS", way.how});
+    ASSERT_TRUE(desktop_.run("xprop", {"-root", "_RW_DECLINE_NEW_WINDOWS"})
+                    .contains(QStringLiteral("= ") + way.how))
+        << "the window manager did not take the word";
+    desktop_.key("ctrl+a F1 1 2 3", 5);
+    ASSERT_TRUE(program_.waitForSnapshot([](const Snapshot& s) {
+        return std::any_of(s.windows.begin(), s.windows.end(),
+                           [](const Snapshot::Top& t) { return t.title == "Rollwerk Help"; });
+    })) << "F1 opened no help";
+    EXPECT_TRUE(waitFor([&] { return beeps() > 0; }))
+        << "the figures typed for the help were not dropped with a beep";
+    EXPECT_TRUE(desktop_.waitActive(screen->id))
+        << "the window manager did not keep the screen active";
+    EXPECT_TRUE(boxHolds("9")) << "the figures typed for the help reached the box beneath";
+
+    // The help activated at last, as a pager does, and closed: nothing that waited comes after.
+    EXPECT_EQ(!desktop_.windows(QRegularExpression("^Rollwerk Help$")).empty(), way.mapped)
+        << "the help is not as the window manager left it";
+    const auto id = program_.waitForSnapshot([](const Snapshot& s) {
+        return std::any_of(s.windows.begin(), s.windows.end(),
+                           [](const Snapshot::Top& t) { return t.title == "Rollwerk Help"; });
+    });
+    ASSERT_TRUE(id);
+    for (const Snapshot::Top& t : id->windows) {
+        if (t.title == "Rollwerk Help")
+            desktop_.run("xdotool", {"windowactivate", QString::number(t.id)});
+    }
+    ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$")))
+        << "the pager's request did not bring the help";
+    desktop_.key("Escape", 5);
+    ASSERT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
+        << "Escape did not close the help";
+    ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
+    const auto now = program_.snapshot();
+    ASSERT_TRUE(now && now->control(screen->id, box));
+    EXPECT_EQ(now->control(screen->id, box)->text, "9")
+        << "the figures typed for the help reached the box beneath";
+    EXPECT_EQ(beeps(), 1);
+}
+
+std::string nameOfWay(const ::testing::TestParamInfo<size_t>& info) {
+    return kDeclining[info.param].name;
+}
+
+// Quiet, and again with every core of the machine busy.
+INSTANTIATE_TEST_SUITE_P(Quiet, DesktopDeclined, ::testing::Range<size_t>(0, 2), nameOfWay);
+INSTANTIATE_TEST_SUITE_P(UnderLoad, DesktopDeclined, ::testing::Range<size_t>(0, 2), nameOfWay);
 
 }  // namespace
 }  // namespace gui

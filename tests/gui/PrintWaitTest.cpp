@@ -32,6 +32,20 @@ class PrintWait : public DesktopWalk {
         return n;
     }
 
+    // Whether the wait window has said a text holding `part` since the journal's first `after`
+    // lines (the journal keeps each text it says, in order), waiting for it.
+    bool waitSaid(const char* part, size_t after) const {
+        return waitFor([&] { return saidAt(part, after).has_value(); });
+    }
+    // The journal's line where it said it first, if it has.
+    std::optional<size_t> saidAt(const char* part, size_t after) const {
+        const std::vector<Box> lines = program_.journal();
+        for (size_t i = after; i < lines.size(); ++i)
+            if (lines[i].kind == "wait" && lines[i].text.contains(part, Qt::CaseInsensitive))
+                return i;
+        return std::nullopt;
+    }
+
     // The window whose notice text (lblMsg) holds `part`, as the program shows it now (0: none).
     static qulonglong noticeSaying(const Snapshot& s, const char* part) {
         for (const Snapshot::Top& t : s.windows) {
@@ -50,6 +64,20 @@ class PrintWait : public DesktopWalk {
         });
         if (!shown) return std::nullopt;
         return status;
+    }
+
+    // The screen with a row stored, and the row's report preview, active.
+    void previewOfAStoredRow(std::optional<Window>& screen, std::optional<Window>& preview) {
+        const Walk& w = walkOf(kScreen);
+        screen = screenWithABox(w);
+        ASSERT_TRUE(screen);
+        desktop_.type("5", 5);
+        desktop_.key("ctrl+s", 5);
+        ASSERT_TRUE(waitFor([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
+        desktop_.key("ctrl+p", 5);
+        ASSERT_TRUE(waitFor([&] { return (preview = windowBeside(*screen, w)).has_value(); }))
+            << "no print preview";
+        ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
     }
 
     HeldPrinter printer_{program_};
@@ -174,17 +202,17 @@ TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoes
     ASSERT_TRUE(waitFor([&] { return linesOf("keys", journaled) > 0; }));
     const size_t jobs = printer_.scheduler().jobs().size();
     ASSERT_TRUE(printer_.scheduler().hold(true));
+    const size_t asked = program_.journal().size();
     desktop_.key("alt+p", 5);
-    const auto printing = program_.waitForSnapshot(
-        [&](const Snapshot& s) { return noticeSaying(s, "Printing Status") != 0; });
-    const auto frozen = program_.waitForSnapshot(
-        [&](const Snapshot& s) { return noticeSaying(s, "Waiting for the print system") != 0; });
+    const bool printing = waitSaid("Printing Status", asked);
+    const bool frozen = waitSaid("Waiting for the print system", asked);
     ASSERT_TRUE(printer_.scheduler().hold(false));
     EXPECT_TRUE(printing) << "the Status window's Print shows no wait";
     EXPECT_TRUE(frozen) << "the wait does not say it waits for the print system";
     EXPECT_TRUE(waitFor([&] { return printer_.scheduler().jobs().size() == jobs + 1; }));
     const auto back = program_.waitForSnapshot([&](const Snapshot& s) {
-        return noticeSaying(s, "print") == 0 && s.window(status->id) && s.window(status->id)->active;
+        return noticeSaying(s, "print") == 0 && s.window(status->id) &&
+               s.window(status->id)->active;
     });
     EXPECT_TRUE(back) << "the Status window is not the clerk's again after its print";
 }
@@ -194,26 +222,15 @@ TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoes
 // on the preview's Close during the wait for the job is not lost, and acts only once the print is
 // over: the job printed, then the preview closed.
 TEST_F(PrintWait, APreviewsPrintShowsItsWaitAndAClickDuringItActsAfterThePrint) {
-    const Walk& w = walkOf(kScreen);
-    const auto screen = screenWithABox(w);
-    ASSERT_TRUE(screen);
-    // A row stored, which the preview shows.
-    desktop_.type("5", 5);
-    desktop_.key("ctrl+s", 5);
-    ASSERT_TRUE(waitFor([&] { return status(w, "LAST_MODIFIED_DATE") != "<null>"; }));
-    desktop_.key("ctrl+p", 5);
-    std::optional<Window> preview;
-    ASSERT_TRUE(waitFor([&] { return (preview = windowBeside(*screen, w)).has_value(); }))
-        << "no print preview";
-    ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+    std::optional<Window> screen, preview;
+    ASSERT_NO_FATAL_FAILURE(previewOfAStoredRow(screen, preview));
     const size_t jobs = printer_.scheduler().jobs().size();
 
     ASSERT_TRUE(printer_.scheduler().hold(true));
+    const size_t asked = program_.journal().size();
     desktop_.key("ctrl+p", 5);
-    const auto printing = program_.waitForSnapshot(
-        [&](const Snapshot& s) { return noticeSaying(s, "Printing Report") != 0; });
-    const auto frozen = program_.waitForSnapshot(
-        [&](const Snapshot& s) { return noticeSaying(s, "Waiting for the print system") != 0; });
+    const bool printing = waitSaid("Printing Report", asked);
+    const bool frozen = waitSaid("Waiting for the print system", asked);
     ASSERT_TRUE(printer_.scheduler().hold(false));
     EXPECT_TRUE(printing) << "the preview's print shows no wait";
     EXPECT_TRUE(frozen) << "the wait does not say it waits for the print system";
@@ -221,16 +238,19 @@ TEST_F(PrintWait, APreviewsPrintShowsItsWaitAndAClickDuringItActsAfterThePrint) 
     const auto dialog = desktop_.waitForWindow(QRegularExpression("^Print$"));
     ASSERT_TRUE(dialog) << "no print dialog";
     ASSERT_TRUE(desktop_.waitActive(dialog->id));
-    const auto uncovered = program_.waitForSnapshot([&](const Snapshot& s) {
-        return s.window(dialog->id) && noticeSaying(s, "Print") == 0;
-    });
+    const auto uncovered = program_.waitForSnapshot(
+        [&](const Snapshot& s) { return s.window(dialog->id) && noticeSaying(s, "Print") == 0; });
     EXPECT_TRUE(uncovered) << "the wait's notice stands over the print dialog";
+    const size_t printed = program_.journal().size();
     desktop_.key("Return", 5);
-    // The printer holds the job: the print waits for it.
-    const auto held = program_.waitForSnapshot([&](const Snapshot& s) {
-        return !s.window(dialog->id) && noticeSaying(s, "Printing Report") != 0;
-    });
-    ASSERT_TRUE(held) << "the print of the job shows no wait";
+    // The printer holds the job: the print waits for it, and says so as a run does, the print
+    // system having answered.
+    ASSERT_TRUE(waitSaid("Waiting for 1 print job: 0 of 1 printed", printed))
+        << "the print of the job does not say it waits for its job";
+    const auto told = saidAt("Waiting for 1 print job", printed);
+    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        return !s.window(dialog->id) && noticeSaying(s, "print job") != 0;
+    })) << "the print of the job shows no wait";
     ASSERT_TRUE(program_.clickControl(preview->id, "cmdClose"));
     EXPECT_TRUE(desktop_.exists(preview->id)) << "the click acted during the wait";
     ASSERT_TRUE(printer_.release());
@@ -241,6 +261,43 @@ TEST_F(PrintWait, APreviewsPrintShowsItsWaitAndAClickDuringItActsAfterThePrint) 
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(preview->id); }))
         << "the click given during the wait was lost";
     EXPECT_TRUE(program_.waitActiveInProgram(screen->id));
+    EXPECT_FALSE(saidAt("Waiting for the print system", *told))
+        << "the wait said it waited for the print system, which had answered";
+}
+
+// Keys struck while a preview's print waits for its job (the printer holds it) are dropped with
+// one beep, as a run's are: Alt+P opens no second print dialog, and Escape does not close the
+// preview once the print is over.
+TEST_F(PrintWait, KeysStruckDuringAPreviewsPrintAreDroppedWithOneBeep) {
+    std::optional<Window> screen, preview;
+    ASSERT_NO_FATAL_FAILURE(previewOfAStoredRow(screen, preview));
+    const size_t jobs = printer_.scheduler().jobs().size();
+    desktop_.key("ctrl+p", 5);
+    const auto dialog = desktop_.waitForWindow(QRegularExpression("^Print$"));
+    ASSERT_TRUE(dialog) << "no print dialog";
+    ASSERT_TRUE(desktop_.waitActive(dialog->id));
+    const size_t journaled = program_.journal().size();
+    desktop_.key("Return", 5);
+    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        return !s.window(dialog->id) && noticeSaying(s, "Print") != 0;
+    })) << "the print of the job shows no wait";
+    desktop_.key("alt+p Escape", 5);
+    ASSERT_TRUE(printer_.release());
+    EXPECT_TRUE(waitFor([&] {
+        const std::vector<rwtest::PrintScheduler::JobInfo> now = printer_.scheduler().jobs();
+        return now.size() == jobs + 1 && now.back().state == 9;
+    })) << "the job did not print";
+    EXPECT_TRUE(waitFor([&] { return linesOf("beep", journaled) > 0; }))
+        << "the keys struck during the wait were not dropped with a beep";
+    ASSERT_TRUE(program_.waitActiveInProgram(preview->id))
+        << "the preview is not the clerk's again";
+    EXPECT_TRUE(desktop_.windows(QRegularExpression("^Print$")).empty())
+        << "the Alt+P struck during the wait opened a second print dialog";
+    EXPECT_TRUE(desktop_.exists(preview->id))
+        << "the Escape struck during the wait closed the preview";
+    EXPECT_EQ(linesOf("beep", journaled), 1u);
+    desktop_.key("Escape", 5);
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(preview->id); }));
 }
 
 // Blank Certification's letters wait for their job like any run: an Escape struck meanwhile is

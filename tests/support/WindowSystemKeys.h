@@ -7,17 +7,19 @@
 // window, but for a window the test's window manager declines to activate. One object for the
 // test's span (it is the queue's window system until it ends).
 //
-// What a test may drive instead of racing it: the window system's clock (Driven: it stands
-// until advance(); each key then carries the clock's time, and each window the time it was first
-// exposed at as its map's, unless the test says when a key was struck or a window mapped: keyAt(),
-// mapAt()), a window manager that declines to activate a window (decline()), a key whose echo
-// never comes (loseNextEcho()) or comes after something happened to its window (beforeNextEcho());
-// whether a screen reader listens (screenReaderListens()).
+// Each key carries the window system's clock's time, and each window the time it was first
+// exposed at as its map's, unless the test says when a key was struck or a window mapped (keyAt(),
+// mapAt()); the window system's focus moves with the toolkit's focus window. What a test may drive
+// instead of racing it: the window system's clock (Driven: it stands until advance(); else it runs
+// as the program's steady clock does), a window manager that declines to activate a window
+// (decline()), a key whose echo never comes (loseNextEcho()) or comes after something happened to
+// its window (beforeNextEcho()); whether a screen reader listens (screenReaderListens()).
 //
 // Needs rwforms and Qt6::Test.
 
 #include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -66,16 +68,21 @@ class WindowSystemKeys {
             return QGuiApplication::focusWindow() == w.windowHandle() && !st->declined(&w);
         };
         system.demandsAttention = [st](const QWidget& w) { return st->marks && st->declined(&w); };
-        if (clock == Driven) {
-            st->driven = true;
-            system.now = [st] { return st->ms; };
-            system.mappedAt = [st](const QWidget& w) {
-                const auto at = st->mapped.find(&w);
-                return at == st->mapped.end() ? qint64(0) : at->second;
-            };
-            maps_ = std::make_unique<MapFilter>(st);
-            qApp->installEventFilter(maps_.get());
-        }
+        st->driven = clock == Driven;
+        if (!st->driven) st->steady.start();
+        system.now = [st] { return st->now(); };
+        system.stamp = [st](std::function<void(qint64)> heard) {
+            if (heard) heard(st->now());
+        };
+        system.mappedAt = [st](const QWidget& w) {
+            const auto at = st->mapped.find(&w);
+            return at == st->mapped.end() ? qint64(0) : at->second;
+        };
+        maps_ = std::make_unique<MapFilter>(st);
+        qApp->installEventFilter(maps_.get());
+        // The window system's focus moves as the toolkit's focus window does.
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, maps_.get(),
+                         [] { forms::focus::focusMoved(); });
         system.screenReader = [st] { return st->screenReader; };
         forms::focus::setKeySystem(std::move(system));
     }
@@ -85,20 +92,19 @@ class WindowSystemKeys {
 
     // The press and release of `key` given to the window of `w`.
     void key(QWidget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        keyAt(w, key, state_->ms, modifiers);
+        keyAt(w, key, state_->now(), modifiers);
     }
     // The same, struck at the window system's time `ms` (earlier than now: read late).
     void keyAt(QWidget& w, Qt::Key key, qint64 ms,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        for (const bool press : {true, false})
-            give(*w.window(), press, key, modifiers, state_->driven ? ms : 0);
+        for (const bool press : {true, false}) give(*w.window(), press, key, modifiers, ms);
     }
     // The window system mapped `w` at its time `ms` (the driven clock's).
     void mapAt(QWidget& w, qint64 ms) {
         state_->mapped[&w] = ms;
         forms::focus::focusMoved();
     }
-    qint64 now() const { return state_->ms; }
+    qint64 now() const { return state_->now(); }
     // Each character of `text` (digits, letters, '.', ' ') as its key.
     void type(QWidget& w, const char* text) {
         for (const char* c = text; *c; ++c) key(w, QTest::asciiToKey(*c));
@@ -137,6 +143,8 @@ class WindowSystemKeys {
     struct State {
         bool driven = false;
         qint64 ms = 1000;
+        QElapsedTimer steady;  // the clock that is not driven
+        qint64 now() const { return driven ? ms : ms + steady.elapsed(); }
         bool loseNext = false;
         std::function<void(QWidget&)> beforeEcho;
         bool marks = false;
@@ -162,7 +170,7 @@ class WindowSystemKeys {
                 if (!window->isExposed()) {
                     st_->mapped.erase(w);
                 } else if (!st_->mapped.count(w)) {
-                    st_->mapped[w] = st_->ms;
+                    st_->mapped[w] = st_->now();
                 }
             }
             return false;

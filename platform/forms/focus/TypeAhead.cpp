@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QKeyEvent>
@@ -13,9 +12,11 @@
 #include <QWindow>
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "forms/Form.h"
+#include "forms/Notice.h"
 #include "forms/Presenter.h"
 #include "forms/UiJournal.h"
 #include "forms/focus/WindowLevel.h"
@@ -33,11 +34,11 @@ constexpr int kWithTheScreenReaderMs = 1000;
 
 // What the queue knows of a window of the program: the order of its events by the queue's count,
 // and what it is as far as the keys go.
-struct Facts {
+struct WindowRecord {
     quint64 shown = 0;
     quint64 activated = 0;
-    quint64 focused = 0;   // the window system's focus seen on it
-    qint64 exposedMs = 0;  // first exposed since shown, for a window system that does not say
+    quint64 focused = 0;  // the window system's focus seen on it last
+    qint64 shownMs = 0;   // the window system's time of its show (0: not known yet)
     bool byCommand = false;
     bool raised = false;  // raised on its own (a box)
 };
@@ -56,11 +57,16 @@ struct Held {
     QPointer<QWidget> owner;           // nullptr once decided: the next window
     const QWidget* ownerId = nullptr;  // to tell its keys once it is gone: compared, never used
     bool seen = false;                 // the owner has shown while the key waited
+    bool underNotice = false;          // typed while a notice was up: it waits for the notice
 };
 
+// A window being opened: from `at` until it came (`endedAt`), or until the window manager kept it
+// from the clerk (`declined` too).
 struct Opening {
     QPointer<QWidget> window;
     quint64 at;
+    quint64 endedAt = 0;
+    bool declined = false;
 };
 
 // The top-level widget whose window is `window`.
@@ -88,12 +94,10 @@ bool answersABox(int key) {
 class Queue : public QObject {
   public:
     KeySystem system;
-    QHash<const QWidget*, Facts> facts;
+    QHash<const QWidget*, WindowRecord> records;
     std::deque<Held> keys;
     std::vector<Opening> expected;
-    std::vector<QPointer<QWidget>> askers;  // windows that ask the clerk during a wait
-    std::vector<QPointer<QWidget>> aside;   // the notices stepped aside for them
-    std::vector<QPointer<QWidget>> unread;  // boxes shown that do not take Return yet
+    std::vector<QPointer<QWidget>> boxesNotReady;  // boxes shown that do not take Return yet
     quint64 clock = 0;
     quint64 boxShownAt = 0;
     QPointer<QWidget> lastBox;
@@ -101,24 +105,34 @@ class Queue : public QObject {
     QPointer<QAbstractButton> clicking;  // the button clicked by its access key last
     const QWidget* beepedFor = nullptr;
     quint64 beepedAt = 0;
-    QTimer bound;  // the nearest bound on the window system's clock
+    QTimer bound;  // wakes the queue at its nearest bound, judged on the window system's clock
     int dialogsComing = 0;
     quint64 comingSince = 0;   // when the announcement began
     int raisedScopes = 0;      // RaisedOnItsOwn scopes alive
     bool raisedTaken = false;  // their first window has come
     int heldOff = 0;           // InputHeldOff scopes alive
+    // The span of the window system's time whose keys are dropped (KeysDropped): from dropFrom
+    // until dropUntil, or on while a scope lives; one beep for it (dropGroup).
+    int dropScopes = 0;
+    qint64 dropFrom = std::numeric_limits<qint64>::max();
+    qint64 dropUntil = 0;
+    quint64 dropGroup = 0;
     // The keys the toolkit was given and has not delivered yet, by the window system's times.
     std::deque<qint64> withToolkit;
-    bool mayChange = false;  // one of them is not plain (GivenKey)
-    quint64 passes = 0;      // the keys given to the toolkit
+    bool mayChange = false;   // one of them is not plain (GivenKey)
+    quint64 toolkitKeys = 0;  // the keys given to the toolkit
     // The key given again and not back yet.
     bool inFlight = false;
-    Held flying;
+    Held inFlightKey;
     bool scheduled = false;
 
     Queue() {
         bound.setSingleShot(true);
-        connect(&bound, &QTimer::timeout, this, [] { soon(); });
+        // The window system is asked its time: the bound is judged on what it answers.
+        connect(&bound, &QTimer::timeout, this, [this] {
+            if (system.stamp) system.stamp({});
+            deliverSoon();
+        });
     }
     // A key at a window's own events has passed every filter of the whole program's (the screen
     // reader's bridge holds a key there and posts it to the window again once the screen reader
@@ -128,7 +142,7 @@ class Queue : public QObject {
         if (QWidget* w = visible ? nullptr : widgetOf(sender())) windowGoing(*w);
     }
 
-    static void soon();
+    static void deliverSoon();
 };
 
 Queue& queue() {
@@ -138,23 +152,23 @@ Queue& queue() {
     return *q;
 }
 
-// The facts of `w`, made on the first ask and gone with the window.
-Facts& factsOf(const QWidget* w) {
+// The record of `w`, made on the first ask and gone with the window.
+WindowRecord& record(const QWidget* w) {
     Queue& q = queue();
-    auto it = q.facts.find(w);
-    if (it != q.facts.end()) return *it;
+    auto it = q.records.find(w);
+    if (it != q.records.end()) return *it;
     QObject::connect(w, &QObject::destroyed, &q, [w] {
-        queue().facts.remove(w);
+        queue().records.remove(w);
         // A key in flight to it will not come back.
-        if (queue().inFlight && queue().flying.ownerId == w) keyLost();
+        if (queue().inFlight && queue().inFlightKey.ownerId == w) keyLost();
     });
-    return *q.facts.insert(w, {});
+    return *q.records.insert(w, {});
 }
-Facts known(const QWidget* w) {
-    return w ? queue().facts.value(w) : Facts{};
+WindowRecord known(const QWidget* w) {
+    return w ? queue().records.value(w) : WindowRecord{};
 }
 
-// The window system's clock.
+// The window system's clock: the latest time it gave.
 qint64 now() {
     if (queue().system.now) return queue().system.now();
     static QElapsedTimer steady;
@@ -163,9 +177,8 @@ qint64 now() {
 }
 // The window system's time of the map of `w`, shown now (0: not mapped yet).
 qint64 mappedAt(const QWidget* w) {
-    if (!w || !w->isVisible()) return 0;
     const KeySystem& s = queue().system;
-    return s.mappedAt ? s.mappedAt(*w) : known(w).exposedMs;
+    return w && w->isVisible() && s.mappedAt ? s.mappedAt(*w) : 0;
 }
 // Whether the window system's clock is still before `at`; if so, the queue looks again then.
 bool before(qint64 at) {
@@ -176,10 +189,11 @@ bool before(qint64 at) {
     return true;
 }
 // Whether `box` takes Return, Space and Escape struck at `time`: from kBoxReadyMs after its map,
-// both by the window system's clock, however late the program reads the key.
+// both by the window system's clock, however late the program reads the key. Where the window
+// system gives no map times, at once.
 bool boxTakes(const QWidget* box, qint64 time) {
     const qint64 mapped = mappedAt(box);
-    return !isBox(box) || (mapped != 0 && time - mapped >= kBoxReadyMs);
+    return !isBox(box) || !queue().system.mappedAt || (mapped != 0 && time - mapped >= kBoxReadyMs);
 }
 
 bool screenReaderListens() {
@@ -193,15 +207,16 @@ bool clickUnderWay() {
     return queue().clicking && queue().clicking->isDown();
 }
 
-// One beep for the keys dropped for one window as it showed last, or beneath one box; none for a
-// release alone (the key was struck before, its press given on or beeped for).
-void drop(const QWidget* about, const char* why, bool press = true) {
+// One beep for the keys dropped for one window as it showed last, beneath one box, or in one
+// wait (KeysDropped, `group` its start); none for a release alone (the key was struck before,
+// its press given on or beeped for).
+void drop(const QWidget* about, const char* why, bool press = true, quint64 group = 0) {
     qCDebug(lcKeys) << "dropped a key:" << why << (press ? "" : "(a release)");
     Queue& q = queue();
-    const quint64 shown = known(about).shown;
-    if (!press || (about && about == q.beepedFor && shown == q.beepedAt)) return;
+    if (group == 0) group = known(about).shown;
+    if (!press || (about == q.beepedFor && group == q.beepedAt)) return;
     q.beepedFor = about;
-    q.beepedAt = shown;
+    q.beepedAt = group;
     Beep();
 }
 
@@ -211,26 +226,26 @@ void drop(const QWidget* about, const char* why, bool press = true) {
 // the screen reader's bridge has had kWithTheScreenReaderMs to give it back. The bridge keeps the
 // order of the keys it holds and gives each back to its window, whose focus then takes it: a
 // plain key goes on at once behind plain keys it holds (mayFollow).
-void settled() {
+void forgetToolkitKeys() {
     queue().withToolkit.clear();
     queue().mayChange = false;
 }
-void passed(const GivenKey& k) {
+void givenToToolkit(const GivenKey& k) {
     Queue& q = queue();
     q.withToolkit.push_back(k.time);
     q.mayChange = q.mayChange || !k.plain;
-    const quint64 pass = ++q.passes;
+    const quint64 given = ++q.toolkitKeys;
     const auto later = [](std::function<void()> f) {
         QMetaObject::invokeMethod(&queue(), std::move(f), Qt::QueuedConnection);
     };
-    later([pass, later] {
-        later([pass] {
-            if (queue().withToolkit.empty() || queue().passes != pass) return;
+    later([given, later] {
+        later([given] {
+            if (queue().withToolkit.empty() || queue().toolkitKeys != given) return;
             if (!screenReaderListens()) return focusMoved();
             qCDebug(lcKeys) << "a key is with the screen reader";
-            QTimer::singleShot(kWithTheScreenReaderMs, &queue(), [pass] {
-                if (queue().passes != pass) return;
-                settled();
+            QTimer::singleShot(kWithTheScreenReaderMs, &queue(), [given] {
+                if (queue().toolkitKeys != given) return;
+                forgetToolkitKeys();
                 focusMoved();
             });
         });
@@ -274,75 +289,106 @@ bool ready(const QWidget* w) {
            (focused(*w) || QApplication::activePopupWidget());
 }
 
-// The window manager will not activate `w`, shown: it says so, or leaves it without the focus
-// for kRefusedAfterMs after mapping it.
-bool refused(const QWidget* w) {
-    const Facts f = known(w);
-    if (f.focused > f.shown) return false;
-    const KeySystem& s = queue().system;
-    if (s.demandsAttention && s.demandsAttention(*w)) return true;
-    const qint64 mapped = mappedAt(w);
-    return mapped != 0 && !before(mapped + kRefusedAfterMs);
+// Where the bound of a window the window manager has not focused runs from: its map, else the
+// program's show of it (0: neither known yet).
+qint64 boundSince(const QWidget* w) {
+    return mappedAt(w) ? mappedAt(w) : known(w).shownMs;
 }
 
-// The window being opened last that is not ready yet (one that is ready, came and went, was
-// deleted, showed without the activation or was refused it is no longer being opened). One
-// activated since and left already came, even when no key looked while it was ready: the keys
-// typed to the window the clerk went back to are that window's.
-const Opening* opening() {
+// `w`, shown and not ready, is not the clerk's: the window system's focus came to it since it
+// showed and is on another window of the program now (the window manager gave it back to the
+// window that had it, or the clerk left it), or never came: the window manager marks it as
+// demanding attention, keeps it minimized, or has left it without the focus for kRefusedAfterMs
+// after its map (its show, while it is not mapped).
+bool keptFromTheClerk(const QWidget* w) {
+    const WindowRecord r = known(w);
+    if (r.focused > r.shown && queue().system.focused) {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        return std::any_of(all.begin(), all.end(), [w](const QWidget* o) {
+            return o != w && o->isVisible() && o->windowType() != Qt::Popup && focused(*o);
+        });
+    }
+    const KeySystem& s = queue().system;
+    if (w->isMinimized() || (s.demandsAttention && s.demandsAttention(*w))) return true;
+    const qint64 since = boundSince(w);
+    return since != 0 && !before(since + kRefusedAfterMs);
+}
+
+// The windows being opened that have come since (ready, shown and gone, a notice) or are kept from
+// the clerk are so from now on: a key held from now on is not theirs (but for one typed for a
+// window kept from the clerk within its bound, opening()).
+void endOpenings() {
+    Queue& q = queue();
+    for (Opening& o : q.expected) {
+        QWidget* w = o.window;
+        if (!w || o.endedAt) continue;
+        const bool came = w->isVisible() ? ready(w) || isNotice(w) : known(w).shown > o.at;
+        o.declined = !came && w->isVisible() && keptFromTheClerk(w);
+        if (came || o.declined) o.endedAt = ++q.clock;
+    }
+}
+
+// The window being opened last that `h` was typed for: one still coming, one that ended after
+// the key was held, or one kept from the clerk that the key was struck for within its bound
+// (kRefusedAfterMs from its map, or its show): a fast clerk types on for the window the window
+// manager keeps from the clerk. Openings no key can be typed for any more are forgotten.
+const Opening* opening(const Held& h) {
     std::vector<Opening>& e = queue().expected;
     std::erase_if(e, [](const Opening& o) {
-        if (!o.window || ready(o.window)) return true;
-        const Facts f = known(o.window);
-        const bool left = f.activated > o.at && QApplication::activeWindow() != o.window;
-        if (!o.window->isVisible()) return f.shown > o.at || left;
-        return isNotice(o.window) || refused(o.window) || left;
+        if (!o.window) return true;
+        if (!o.endedAt) return false;
+        const bool undecided =
+            std::any_of(queue().keys.begin(), queue().keys.end(),
+                        [&o](const Held& k) { return !k.decided && k.heldAt < o.endedAt; });
+        const qint64 since = boundSince(o.window);
+        return !undecided && (!o.declined || (since != 0 && !before(since + kRefusedAfterMs)));
     });
-    return e.empty() ? nullptr : &e.back();
+    for (auto it = e.rbegin(); it != e.rend(); ++it) {
+        if (!it->endedAt || h.heldAt < it->endedAt) return &*it;
+        const qint64 since = boundSince(it->window);
+        if (it->declined && (since == 0 || h.key.time < since + kRefusedAfterMs)) return &*it;
+    }
+    return nullptr;
 }
 bool isExpected(const QWidget* w) {
     const std::vector<Opening>& e = queue().expected;
     return std::any_of(e.begin(), e.end(), [w](const Opening& o) { return o.window == w; });
 }
 
-bool own(Held& h, QWidget* owner) {
+void setOwner(Held& h, QWidget* owner) {
     h.decided = true;
     h.owner = owner;
     h.ownerId = owner;
     h.seen = owner && owner->isVisible();
-    return true;
 }
 
-// The one rule for the window a key waits for. False: it goes nowhere (dropped).
-bool decide(Held& h) {
+// The one rule for the window a key waits for.
+void decide(Held& h) {
     QWidget* to = h.key.to;
-    if (const Opening* o = opening()) {
+    if (const Opening* o = opening(h)) {
         const bool shownSince = to && to != o->window && known(to).shown > o->at;
-        if (!shownSince || !ready(to)) return own(h, o->window);
+        if (!shownSince || !ready(to)) return setOwner(h, o->window);
     }
     QWidget* modal = QApplication::activeModalWidget();
-    const bool underModal = beneath(to, modal) || (!to && modal);
-    if (underModal && isBox(modal)) {
-        // Typed before the box showed: it takes only keys typed to it.
-        drop(modal, "typed beneath a box", h.key.press);
-        return false;
-    }
-    // A box takes the keys typed to it, whatever notice is up.
-    if (to && to->isVisible() && isBox(to)) return own(h, to);
+    // Typed to a window beneath a box, the key is that window's, covered (verdict).
+    if ((beneath(to, modal) || (!to && modal)) && !isBox(modal)) return setOwner(h, modal);
     // Something is about to change what takes the keys.
-    if (noticeShown() || queue().dialogsComing > 0 || clickUnderWay()) return own(h, nullptr);
-    if (underModal) return own(h, modal);
-    if (!to || !to->isVisible() || isNotice(to) || !to->isEnabled()) return own(h, nullptr);
-    return own(h, to);
+    if (queue().dialogsComing > 0 || clickUnderWay() || !to || !to->isVisible() || isNotice(to))
+        return setOwner(h, nullptr);
+    setOwner(h, to);
 }
 
 // The one switch of states (TypeAhead.h's table).
 Verdict verdict(Held& h) {
     const Queue& q = queue();
+    // Typed before a box showed: a box shown since the key was held, or one over its window.
     if (q.boxShownAt > h.heldAt && (!h.ownerId || q.lastBox != h.owner))
-        return {State::Drop, q.lastBoxId, "a box came over its own"};
+        return {State::Drop, q.lastBoxId, "typed before the box showed"};
+    if (QWidget* box = QApplication::activeModalWidget();
+        isBox(box) && box != h.owner && (!h.owner || beneath(h.owner, box)))
+        return {State::Drop, box, "typed before the box showed"};
     if (!h.ownerId) {
-        if (noticeShown() || clickUnderWay() || opening()) return {State::Coming};
+        if (noticeShown() || clickUnderWay() || opening(h)) return {State::Coming};
         QWidget* active = activeWindow();
         // An announced dialog takes them once it shows.
         if (q.dialogsComing > 0 && known(active).shown < q.comingSince) return {State::Coming};
@@ -356,30 +402,23 @@ Verdict verdict(Held& h) {
     }
     h.seen = true;
     if (isNotice(w)) return {State::Gone};
-    if (beneathModal(w)) {
-        const bool byBox = q.boxShownAt > h.heldAt && q.lastBox;
-        return {State::Drop, byBox ? q.lastBoxId : QApplication::activeModalWidget(), "covered"};
-    }
+    if (beneathModal(w)) return {State::Drop, QApplication::activeModalWidget(), "covered"};
     // A button clicked by its access key: what its click does decides where the keys go.
-    if (clickUnderWay() && q.clicking->window() == w) return {State::Coming};
+    if ((clickUnderWay() && q.clicking->window() == w) || (h.underNotice && noticeShown()))
+        return {State::Coming};
     if (ready(w)) return {State::Ready};
-    // Left by the clerk: it had the focus since it showed, and another window was activated after.
-    const Facts f = known(w);
-    const QWidget* active = activeWindow();
-    if (active && active != w && f.focused > f.shown && known(active).activated > f.focused)
-        return {State::Drop, h.ownerId, "the clerk left its window"};
     // Typed for that window: never another's.
-    if (refused(w)) return {State::Drop, h.ownerId, "the window manager keeps it inactive"};
+    if (keptFromTheClerk(w)) return {State::Drop, h.ownerId, "its window is not the clerk's"};
     return {State::Coming};
 }
 
 // The journal says when each box shown takes Return, Space and Escape (by the window system's
 // clock), once the window system has mapped it.
 void journalBoxes() {
-    std::erase_if(queue().unread, [](const QPointer<QWidget>& box) {
+    std::erase_if(queue().boxesNotReady, [](const QPointer<QWidget>& box) {
         if (!box || !box->isVisible()) return true;
         const qint64 mapped = mappedAt(box);
-        if (mapped == 0 || before(mapped + kBoxReadyMs)) return false;
+        if (queue().system.mappedAt && (mapped == 0 || before(mapped + kBoxReadyMs))) return false;
         journalShown("keys", box->windowTitle(), QString());
         return true;
     });
@@ -395,90 +434,49 @@ void deliver() {
         return;
     for (auto it = q.keys.begin(); it != q.keys.end();) {
         Held& h = *it;
-        if (!h.decided && !decide(h)) {
-            it = q.keys.erase(it);
-            continue;
-        }
+        if (!h.decided) decide(h);
         const Verdict v = verdict(h);
         if (v.state == State::Coming) {
             ++it;
         } else if (v.state == State::Gone) {
-            own(h, nullptr);
+            setOwner(h, nullptr);
         } else if (v.state == State::Drop) {
             drop(v.about, v.why, h.key.press);
             it = q.keys.erase(it);
         } else {
             if (!mayFollow(h.key)) return;
             QWidget* to = h.ownerId ? h.owner.data() : activeWindow();
-            own(h, to);
-            q.flying = std::move(h);
+            setOwner(h, to);
+            q.inFlightKey = std::move(h);
             q.inFlight = true;
             q.keys.erase(it);
             qCDebug(lcKeys) << "given again to" << to;
-            q.system.giveAgain(*to, q.flying.key);
+            q.system.giveAgain(*to, q.inFlightKey.key);
             return;
         }
     }
 }
 
-void Queue::soon() {
+void Queue::deliverSoon() {
     Queue& q = queue();
+    endOpenings();
     if (std::exchange(q.scheduled, true)) return;
     QMetaObject::invokeMethod(&q, &deliver, Qt::QueuedConnection);
 }
 
-// A wait is announced: a notice is up, or one the program still shows stepped aside.
-bool waitAnnounced() {
-    std::erase_if(queue().aside, [](const QPointer<QWidget>& n) {
-        const auto* form = qobject_cast<const Form*>(n.data());
-        return !form || !form->Loaded() || form->isVisible();
-    });
-    return noticeShown() || !queue().aside.empty();
+// Raised on its own (a box, as far as the keys go): the first window shown while a RaisedOnItsOwn
+// lives, or a window that asks the clerk during a wait (forms/Notice.h), but one being opened
+// since before the wait began.
+bool raisedOnItsOwn(QWidget& w) {
+    Queue& q = queue();
+    WindowRecord& r = record(&w);
+    const bool asks = !isExpected(&w) && asksTheClerk(w);
+    const bool first = q.raisedScopes > 0 && !q.raisedTaken && !isBox(&w);
+    if (first) q.raisedTaken = true;
+    r.raised = r.raised || asks || first;
+    return r.raised;
 }
-bool askerUp() {
-    std::erase_if(queue().askers, [](const QPointer<QWidget>& a) { return !a || !a->isVisible(); });
-    return !queue().askers.empty();
-}
-bool isAsking(const QWidget* w) {
-    const auto& a = queue().askers;
-    return std::find(a.begin(), a.end(), w) != a.end();
-}
-// The notices up go aside while a window asks the clerk: nothing covers what it asks.
-void stepAside() {
-    if (!askerUp()) return;
-    for (QWidget* n : QApplication::topLevelWidgets()) {
-        if (!n->isVisible() || !isNotice(n) || !qobject_cast<Form*>(n)) continue;
-        qCDebug(lcKeys) << "the notice steps aside for a window that asks the clerk";
-        queue().aside.emplace_back(n);
-        n->hide();
-    }
-}
-// Once no window asks the clerk any more, the notices the program still shows come back.
-void comeBackSoon() {
-    QMetaObject::invokeMethod(
-        &queue(),
-        [] {
-            if (askerUp() || !waitAnnounced()) return;
-            for (const QPointer<QWidget>& n : std::exchange(queue().aside, {})) {
-                n->show();
-                n->raise();
-            }
-        },
-        Qt::QueuedConnection);
-}
-// A window of the program opened or shown while a wait is announced asks the clerk (a print run's
-// choice of report, a box): it is raised on its own, what was typed during the wait dropped with a
-// beep, and the notice steps aside for it. One opened before the wait began (a window whose load
-// announces one) is not.
-bool asksTheClerk(QWidget* w) {
-    if (isAsking(w)) return true;
-    if (isNotice(w) || isExpected(w) || !qobject_cast<QDialog*>(w) || !waitAnnounced())
-        return false;
-    queue().askers.emplace_back(w);
-    factsOf(w).raised = true;
-    QObject::connect(w, &QObject::destroyed, &queue(), [] { comeBackSoon(); });
-    return true;
-}
+
 void shown(QWidget* w) {
     Queue& q = queue();
     // Its keys seen at its window's own events (eventFilter); its going before the window system
@@ -489,44 +487,50 @@ void shown(QWidget* w) {
                          Qt::UniqueConnection);
     }
     if (isNotice(w)) {
-        // Shown again while a window asks the clerk: it stays aside.
-        if (askerUp()) QMetaObject::invokeMethod(&q, &stepAside, Qt::QueuedConnection);
-    } else if (asksTheClerk(w)) {
-        stepAside();
+        asksTheClerk(*w);  // shown again while a window asks the clerk: it stays aside
+    } else {
+        raisedOnItsOwn(*w);
     }
-    if (q.raisedScopes > 0 && !q.raisedTaken && !isNotice(w) && !isBox(w)) {
-        q.raisedTaken = true;
-        factsOf(w).raised = true;
+    WindowRecord& r = record(w);
+    r.shown = ++q.clock;
+    r.shownMs = 0;
+    // The window system's time of the show, for the bound of a window it never maps.
+    if (q.system.stamp) {
+        q.system.stamp([w = QPointer<QWidget>(w), shown = r.shown](qint64 time) {
+            if (w && known(w).shown == shown) record(w).shownMs = time;
+        });
     }
-    factsOf(w).shown = ++q.clock;
     for (Held& h : q.keys) h.seen = h.seen || h.owner == w;
     if (isBox(w)) {
         // A box takes only keys typed after it shows; Return, Space and Escape a moment later.
         q.boxShownAt = q.clock;
         q.lastBox = w;
         q.lastBoxId = w;
-        q.unread.emplace_back(w);
+        q.boxesNotReady.emplace_back(w);
     }
-    Queue::soon();
+    Queue::deliverSoon();
 }
 
 // `window` is being opened: the keys held for the window it belongs to, behind the key or click
 // given there that opens it, are its own.
-void handOver(QWidget* window) {
+void giveOpenerKeysTo(QWidget* window) {
     QWidget* parent = window->parentWidget();
     QWidget* opener = parent ? parent->window() : ownerWindow();
     if (!opener || opener == window) return;
     for (Held& h : queue().keys) {
         if (!h.decided || h.owner != opener) continue;
         qCDebug(lcKeys) << "a key held for" << opener << "goes to" << window;
-        own(h, window);
+        setOwner(h, window);
     }
 }
 
 // The window the focus goes to when `window` goes (windowGoing).
 QWidget* comesBackTo(const QWidget& window) {
-    if (const Opening* o = opening(); o && o->window != &window && o->window->isVisible())
-        return o->window;
+    const std::vector<Opening>& e = queue().expected;
+    for (auto it = e.rbegin(); it != e.rend(); ++it) {
+        if (it->window && !it->endedAt && it->window != &window && it->window->isVisible())
+            return it->window;
+    }
     const QWindow* handle = window.windowHandle();
     const QWindow* up = handle ? handle->transientParent() : nullptr;
     QWidget* owner = up ? widgetOf(up) : nullptr;
@@ -565,31 +569,15 @@ bool filterInput(QObject* watched, QEvent* event) {
             // The program's showing of a window, not the window system's mapping of it.
             if (window && !event->spontaneous()) shown(w);
             return false;
-        case QEvent::Expose:
-            // Mapped: the time of the map, for a window system that does not tell it.
-            if (auto* handle = qobject_cast<QWindow*>(watched); handle && handle->isExposed()) {
-                QWidget* top = widgetOf(handle);
-                if (top && known(top).exposedMs == 0)
-                    factsOf(top).exposedMs = std::max<qint64>(1, now());
-                Queue::soon();
-            }
-            return false;
         case QEvent::WindowActivate:
-            if (window) {
-                factsOf(w).activated = ++q.clock;
-                if (w->isVisible() && focused(*w)) factsOf(w).focused = ++q.clock;
-            }
-            Queue::soon();
+            if (window) record(w).activated = ++q.clock;
+            Queue::deliverSoon();
             return false;
+        case QEvent::Expose:
         case QEvent::Hide:
-            if (window && !event->spontaneous()) {
-                factsOf(w).exposedMs = 0;
-                if (isAsking(w)) comeBackSoon();
-            }
-            Queue::soon();
-            return false;
         case QEvent::EnabledChange:
-            Queue::soon();
+        case QEvent::WindowStateChange:
+            Queue::deliverSoon();
             return false;
         case QEvent::Shortcut:
             // The key acted as a shortcut.
@@ -599,7 +587,7 @@ bool filterInput(QObject* watched, QEvent* event) {
             if (auto* b = qobject_cast<QAbstractButton*>(watched)) {
                 q.clicking = b;
                 QObject::connect(
-                    b, &QAbstractButton::released, &q, [] { Queue::soon(); },
+                    b, &QAbstractButton::released, &q, [] { Queue::deliverSoon(); },
                     Qt::SingleShotConnection);
             }
             return false;
@@ -612,7 +600,7 @@ void setKeySystem(KeySystem system) {
     Queue& q = queue();
     q.system = std::move(system);
     q.keys.clear();  // nothing held carries over to another window system
-    settled();
+    forgetToolkitKeys();
     q.inFlight = false;
 }
 
@@ -622,6 +610,12 @@ bool keyGiven(const GivenKey& key) {
     h.key = key;
     if (h.key.time == 0) h.key.time = now();
     h.heldAt = ++q.clock;
+    h.underNotice = noticeShown();
+    // Struck during a wait that takes no keys; the toolkit gives such keys only once it is over.
+    if (h.key.time >= q.dropFrom && (q.dropScopes > 0 || h.key.time <= q.dropUntil)) {
+        drop(nullptr, "struck during a wait", key.press, q.dropGroup);
+        return true;
+    }
     // A key before it is still to act (the toolkit has it, or it goes to its window next): whose
     // this one is is decided once that one has acted.
     const auto behind = [&q] {
@@ -629,16 +623,17 @@ bool keyGiven(const GivenKey& key) {
                (!q.keys.back().decided || verdict(q.keys.back()).state == State::Ready);
     };
     if (mayFollow(key) && !q.inFlight && !behind()) {
-        if (!decide(h)) return true;
+        decide(h);
+        const State now = verdict(h).state;
         if (q.keys.empty() && h.ownerId && h.owner == key.to &&
-            (ready(key.to) || !takesHeldKeys(key.to))) {
-            passed(h.key);
+            (now == State::Ready || (!takesHeldKeys(key.to) && now != State::Drop))) {
+            givenToToolkit(h.key);
             return false;
         }
     }
     qCDebug(lcKeys) << "held a key typed to" << key.to;
     q.keys.push_back(std::move(h));
-    Queue::soon();
+    Queue::deliverSoon();
     return true;
 }
 
@@ -648,62 +643,55 @@ bool keyBack() {
     // Judged again by what became of its window on the way: covered by a box or a modal window
     // (the toolkit would refuse it silently), left, hidden (the toolkit would give it to the
     // window it focuses next) or not ready yet.
-    const Verdict v = verdict(q.flying);
+    const Verdict v = verdict(q.inFlightKey);
     if (v.state == State::Ready) {
-        passed(q.flying.key);
+        givenToToolkit(q.inFlightKey.key);
         return true;
     }
     if (v.state == State::Drop) {
-        drop(v.about, v.why, q.flying.key.press);
+        drop(v.about, v.why, q.inFlightKey.key.press);
     } else {
-        if (v.state == State::Gone) own(q.flying, nullptr);
-        q.keys.push_front(std::move(q.flying));
+        if (v.state == State::Gone) setOwner(q.inFlightKey, nullptr);
+        q.keys.push_front(std::move(q.inFlightKey));
     }
-    Queue::soon();
+    Queue::deliverSoon();
     return false;
 }
 
 void keyLost() {
     Queue& q = queue();
     if (!std::exchange(q.inFlight, false)) return;
-    drop(q.flying.ownerId, "it did not come back", q.flying.key.press);
-    Queue::soon();
+    drop(q.inFlightKey.ownerId, "it did not come back", q.inFlightKey.key.press);
+    Queue::deliverSoon();
 }
 
 void clockMoved() {
-    Queue::soon();
+    Queue::deliverSoon();
 }
 
 void focusMoved() {
     // The screen reader's bridge gives back what it holds whatever the focus did.
-    if (!screenReaderListens()) settled();
+    if (!screenReaderListens()) forgetToolkitKeys();
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && focused(*w)) factsOf(w).focused = ++queue().clock;
+        if (w->isVisible() && focused(*w)) record(w).focused = ++queue().clock;
     }
-    Queue::soon();
+    Queue::deliverSoon();
 }
 
 void expectWindow(QWidget* window) {
     Queue& q = queue();
-    std::erase_if(q.expected, [](const Opening& o) { return !o.window; });
-    if (asksTheClerk(window) || known(window).raised) return;
-    if (q.raisedScopes > 0 && !q.raisedTaken) {
-        // Shown after a wait the program announced: only what is typed to it is its own.
-        q.raisedTaken = true;
-        factsOf(window).raised = true;
-        return;
-    }
+    if (raisedOnItsOwn(*window)) return;
     // Once, from the first call (its load, then its modal show).
     if (!isExpected(window)) {
         q.expected.push_back({window, ++q.clock});
-        handOver(window);
+        giveOpenerKeysTo(window);
     }
-    Queue::soon();
+    Queue::deliverSoon();
 }
 
 void notExpected(QWidget* window) {
     std::erase_if(queue().expected, [window](const Opening& o) { return o.window == window; });
-    Queue::soon();
+    Queue::deliverSoon();
 }
 
 void windowGoing(QWidget& window) {
@@ -717,17 +705,17 @@ void windowGoing(QWidget& window) {
 }
 
 void markOpenedByCommand(QWidget* dialog) {
-    factsOf(dialog).byCommand = true;
+    record(dialog).byCommand = true;
 }
 
 bool isBox(const QWidget* window) {
-    const Facts f = known(window);
-    return window && ((isPresenterDialog(window) && !f.byCommand) || f.raised);
+    const WindowRecord r = known(window);
+    return window && ((isPresenterDialog(window) && !r.byCommand) || r.raised);
 }
 
 bool focusedSinceActivated(const QWidget* window) {
-    const Facts f = known(window);
-    return f.focused > f.activated;
+    const WindowRecord r = known(window);
+    return r.focused > r.activated || (window && window->isVisible() && focused(*window));
 }
 
 bool isNotice(const QWidget* window) {
@@ -765,7 +753,29 @@ InputHeldOff::InputHeldOff() {
 }
 
 InputHeldOff::~InputHeldOff() {
-    if (--queue().heldOff == 0) Queue::soon();
+    if (--queue().heldOff == 0) Queue::deliverSoon();
+}
+
+KeysDropped::KeysDropped() {
+    Queue& q = queue();
+    if (q.dropScopes++ > 0) return;
+    q.dropGroup = ++q.clock;
+    q.dropFrom = now();
+}
+
+KeysDropped::~KeysDropped() {
+    Queue& q = queue();
+    if (--q.dropScopes > 0) return;
+    // Until the window system's time now, as it answers (the keys of the span come out first).
+    q.dropUntil = std::numeric_limits<qint64>::max();
+    const auto ended = [group = q.dropGroup](qint64 time) {
+        if (queue().dropGroup == group) queue().dropUntil = time;
+    };
+    if (q.system.stamp) {
+        q.system.stamp(ended);
+    } else {
+        ended(now());
+    }
 }
 
 DialogComing::DialogComing() {
@@ -774,7 +784,7 @@ DialogComing::DialogComing() {
 
 DialogComing::~DialogComing() {
     --queue().dialogsComing;
-    Queue::soon();
+    Queue::deliverSoon();
 }
 
 int heldKeyCount() {

@@ -10,36 +10,37 @@
 // judged once that one has acted (read together, it would be judged on the state before). Its
 // owner, the window it waits for, by one rule (decide):
 //  - the window being opened (expectWindow: from the key, command or click that opens it, its
-//    load included, until it has the focus), unless the key was typed to a window shown since,
-//    which takes its own;
-//  - beneath a box (isBox: the program raised it on its own) no window: the key was typed before
-//    the box showed, and is dropped, one beep per box; a box takes the keys typed to it;
-//  - the next window (the window of the program that is active once it is ready) while a notice
-//    is up, a dialog is announced (DialogComing) or a button clicked by its access key has not run
-//    its click yet;
-//  - beneath a modal window, the modal window;
-//  - the next window for a key typed to a window that is gone, hidden, a notice or busy
-//    (disabled);
-//  - else the window typed to.
+//    load included, until it has come; one the window manager keeps from the clerk also for the
+//    keys struck within kRefusedAfterMs of its map, or of its show while it is not mapped), unless
+//    the key was typed to a window shown since, which takes its own;
+//  - beneath a modal window that is not a box, the modal window;
+//  - the next window (the window of the program that is active once it is ready) while a dialog
+//    is announced (DialogComing) or a button clicked by its access key has not run its click yet,
+//    and for a key typed to no window of the program, or to one hidden or a notice;
+//  - else the window typed to, busy (disabled) or under a notice as it may be: the key waits for
+//    it (under a notice, until no notice is up).
 //
-// What becomes of a held key by the state of its owner (verdict(), one switch; never, left,
-// covered and refused are one state there, dropped, with the reason traced):
+// What becomes of a held key by the state of its owner (verdict(), one switch; never, covered and
+// not the clerk's are one state there, dropped, with the reason traced):
 //   ready    shown, enabled, active, focused by the window system, nothing  given again
 //            modal over it, not closing, no click of its own under way
 //   coming   not shown yet, or shown and not ready yet; the next window     waits
 //            while a notice is up or a window is being opened
 //   never    it was being opened and was given up before it showed          dropped, one beep
-//   left     shown, focused by the window system since, and another window  dropped, one beep
-//            of the program was activated after that
-//   covered  a modal window is over it, or a box has shown since the key    dropped, one beep
-//            was held
+//   covered  a modal window is over it; typed before a box: a box has       dropped, one beep
+//            shown since the key was held, or is over its window
 //   gone     hidden or deleted after it showed                              the next window's
-//   refused  shown, and the window manager will not activate it: it marks   dropped, one beep
-//            it as demanding attention, or leaves it without the focus for
-//            kRefusedAfterMs after it was mapped
+//   not the  shown, and not the clerk's: the window system's focus came to  dropped, one beep
+//   clerk's  it since it showed and is on another window of the program now
+//            (the window manager gave it back, or the clerk left it), or
+//            never came: the window manager marks it as demanding attention,
+//            keeps it minimized, or has left it without the focus for
+//            kRefusedAfterMs after its map (after its show, while unmapped)
 // A key owned by the window being opened is the new window's once a key or click given to that
 // window opens another: the keys typed after the key that opens a window reach that window,
-// through any number of windows opened one after another.
+// through any number of windows opened one after another. A key typed to a busy window, or under
+// a notice, so stays that window's: it goes to the next window once that one closes, and is
+// dropped with one beep if the clerk leaves it.
 // One key is given again at a time, the next once the toolkit has delivered it (the key has
 // reached its window past every filter of the program's, or acted as a shortcut): a key that
 // opens a window hands the keys typed after it to that window. While a screen reader listens,
@@ -52,10 +53,11 @@
 // covered or left meanwhile drops it, one beep, hidden hands it to the next window, not ready
 // holds it again. A key the bridge gives back to a window a modal window has come over since is
 // dropped, one beep. Nothing is held for good: a key waits only for a window that is coming, a
-// window comes for kRefusedAfterMs at most once it is mapped, and a key given again whose echo is
-// not back by the window system's answer to a request sent after it (one round trip), or whose
-// window is deleted meanwhile, is dropped with one beep. The bounds are one-shot timers on the
-// window system's clock; nothing polls it.
+// window comes for kRefusedAfterMs at most once it is mapped (or shown, while no map follows), and
+// a key given again whose echo is not back by the window system's answer to a request sent after
+// it (one round trip), or whose window is deleted meanwhile, is dropped with one beep. The
+// program's timers only wake the queue at its bounds: the time passed is judged on the window
+// system's own times (KeySystem::now, asked of it anew as a timer runs out); nothing polls it.
 //
 // A box takes Return, Space and Escape struck from kBoxReadyMs after the window system mapped it,
 // by the window system's own times of the key and of the map, however late the program reads the
@@ -64,9 +66,10 @@
 // A window the program shows right after a wait it announced (a print run's Status window after
 // the run followed its print jobs: RaisedOnItsOwn) counts as a box: what was typed during the wait
 // is dropped with one beep, never given to it. So does a window the program opens or shows while a
-// wait's notice is up (it asks the clerk: a print run's choice of report, a box): the notice steps
-// aside (is hidden) while such a window is up, and comes back after it if the program still
-// shows it. A release is dropped without a beep: its key was struck before, given or beeped for.
+// wait's notice is up (it asks the clerk: a print run's choice of report, a box; the notice steps
+// aside for it, forms/Notice.h). Keys struck during a wait that takes none (KeysDropped: a single
+// print's) are dropped, one beep. A release is dropped without a beep: its key was
+// struck before, given or beeped for.
 // The logging category "rollwerk.keys" traces what is held, given again and dropped. What the
 // queue knows of each window (when it showed, was activated and focused, whether it is a box) it
 // keeps itself, never on the widget.
@@ -75,11 +78,13 @@
 // (QApplication::activeModalWidget, and its refusal of input beneath it); a window's Show and
 // Hide events sent before the window system maps or unmaps it, and QWindow::visibleChanged after
 // the unmap is asked and before it is flushed; a key sent through the X server (SendEvent) taken
-// by the toolkit as the key typed, to the window named in it; the X focus set by the program on a
-// window of its own (protocol's SetInputFocus) while the focus is on a window of its own; the
-// window manager keeping a window over the one named in its WM_TRANSIENT_FOR and marking one it
-// declines to activate _NET_WM_STATE_DEMANDS_ATTENTION; the X server handling one client's
-// requests in order and giving their events in that order.
+// by the toolkit as the key typed, given to the window the toolkit holds focused (so a key comes
+// back only to a window found ready as it does); the X focus set by the program on a window of its
+// own (protocol's SetInputFocus) while the focus is on a window of its own; the window manager
+// keeping a window over the one named in its WM_TRANSIENT_FOR, marking one it declines to activate
+// _NET_WM_STATE_DEMANDS_ATTENTION and telling one it keeps minimized by its WM_STATE, which the
+// toolkit reads (QWidget::isMinimized); the X server handling one client's requests in order and
+// giving their events in that order.
 
 #include <QByteArray>
 #include <QPointer>
@@ -112,10 +117,12 @@ struct GivenKey {
 //  - focused: the window system's focus is on `window`;
 //  - demandsAttention: the window manager marks `window` as demanding attention (it declined to
 //    activate it);
-//  - now: the window system's clock in milliseconds, steady, never ahead of it (the program's own
-//    when not given);
-//  - mappedAt: the window system's time of its map of `window`, shown now (0: not mapped yet;
-//    when not given, the program's clock at the window's first exposure);
+//  - now: the window system's clock in milliseconds, steady: the latest time it gave (never ahead
+//    of it; the program's own clock when not given);
+//  - stamp: asks the window system for its time now; `heard` (may be empty) is given it once it
+//    answers, and now() has moved on to it then;
+//  - mappedAt: the window system's time of its map of `window`, shown now (0: not mapped yet);
+//    without it, a box takes its keys at once and no window is waited for by a bound;
 //  - screenReader: a screen reader listens to the keys, through the toolkit's bridge to it,
 //    which holds each key until the screen reader answers (the toolkit's own word when not given);
 //  - takeFocus: the window system's focus to `window`, shown; one not viewable yet takes it once
@@ -128,6 +135,7 @@ struct KeySystem {
     std::function<bool(const QWidget& window)> focused;
     std::function<bool(const QWidget& window)> demandsAttention;
     std::function<qint64()> now;
+    std::function<void(std::function<void(qint64 time)> heard)> stamp;
     std::function<qint64(const QWidget& window)> mappedAt;
     std::function<bool()> screenReader;
     std::function<void(QWidget& window)> takeFocus;
@@ -141,8 +149,8 @@ bool keyGiven(const GivenKey& key);
 bool keyBack();
 // The key given again last did not come back: it is dropped with one beep, the next goes on.
 void keyLost();
-// The window system's focus moved, a window was mapped, or a window's state the window manager
-// keeps changed: held keys may go on.
+// The window system's focus moved, a window was mapped, its clock moved on, or a window's state the
+// window manager keeps changed: held keys may go on.
 void focusMoved();
 // The window system's clock moved on (a test drives it): the waits that ran out end now.
 void clockMoved();
@@ -192,16 +200,28 @@ class DialogComing {
     DialogComing& operator=(const DialogComing&) = delete;
 };
 
-// While one lives, the program lets events through without the clerk's input (DoEvents): no held
-// key is given again meanwhile, since the toolkit leaves the window system's echo of it queued
-// behind the pass while the answer after it comes, and the key would be taken for lost. The keys
-// go on once the last one ends.
+// While one lives, the program lets events through without the clerk's input (its one nested wait,
+// forms/Application.h): no held key is given again meanwhile, since the toolkit leaves the window
+// system's echo of it queued behind the pass while the answer after it comes, and the key would be
+// taken for lost. The keys go on once the last one ends.
 class InputHeldOff {
   public:
     InputHeldOff();
     ~InputHeldOff();
     InputHeldOff(const InputHeldOff&) = delete;
     InputHeldOff& operator=(const InputHeldOff&) = delete;
+};
+
+// While one lives, the program waits for something the clerk did not ask to type into (a single
+// print's wait for the print system): keys struck meanwhile (by the window system's times, the
+// toolkit giving them only once the wait is over) are dropped, one beep for the wait, never held
+// for the window after it.
+class KeysDropped {
+  public:
+    KeysDropped();
+    ~KeysDropped();
+    KeysDropped(const KeysDropped&) = delete;
+    KeysDropped& operator=(const KeysDropped&) = delete;
 };
 
 // While one lives, the first window the program opens or shows is raised on its own: a box, as
@@ -216,7 +236,7 @@ class RaisedOnItsOwn {
 
 // How long after its map a box takes Return, Space and Escape.
 constexpr int kBoxReadyMs = 250;
-// How long a window mapped without the focus is waited for.
+// How long a window mapped without the focus (or shown and not mapped) is waited for.
 constexpr int kRefusedAfterMs = 2000;
 // Whether `box` takes them now (by the window system's clock).
 bool boxTakesKeys(const QWidget* box);

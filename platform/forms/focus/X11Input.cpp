@@ -5,7 +5,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
@@ -16,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -49,24 +49,26 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 // A key given again goes out with a message after it to a window of the reader's own: the X
 // server handles the two requests in order and puts their events in the program's one stream in
 // that order, through the toolkit's queue, so a key that has not come back by its message never
-// will (its window's id is gone, the server refused it). A MapNotify carries no time: the time of
-// a window's map is that of an empty change to a property of the reader's window, asked as the
-// MapNotify is read (the server's time a moment after the map: a bound from it is never short).
-// The same window, mapped off the screen and past the window manager, holds the focus while a
-// window the program shows in place of one that goes is not viewable yet: the keys struck then
-// come to the program with no window of its own named, and the focus goes on once it is.
+// will (its window's id is gone, the server refused it). The server's time now is asked by an
+// empty change to a property of the reader's window, whose notice carries it: so for a bound
+// that a timer of the program's says has run out, and for a window's map, which carries no time
+// of its own (asked as the program reads the MapNotify: a moment after the map, so a bound from
+// it is never short). The same window, mapped off the screen and past the window manager, holds
+// the focus while a window the program shows in place of one that goes is not viewable yet: the
+// keys struck then come to the program with no window of its own named, and the focus goes on
+// once it is.
 class Reader : public QAbstractNativeEventFilter {
   public:
     explicit Reader(xcb_connection_t* connection) : connection_(connection) {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        mark_ = xcb_generate_id(connection);
+        ownWindow_ = xcb_generate_id(connection);
         const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_KEY_PRESS |
                                           XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE};
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, mark_, screen->root, -10, -10, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, ownWindow_, screen->root, -10, -10, 1,
+                          1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                           XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-        xcb_map_window(connection, mark_);
-        mapTime_ = atom(connection, "ROLLWERK_MAP_TIME");
+        xcb_map_window(connection, ownWindow_);
+        timeAtom_ = atom(connection, "ROLLWERK_MAP_TIME");
         netWmState_ = atom(connection, "_NET_WM_STATE");
         demandsAttention_ = atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
         readMapping();
@@ -83,8 +85,8 @@ class Reader : public QAbstractNativeEventFilter {
                 const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
                 if ((event->response_type & kSentFlag) && key->pad0 == kGivenAgain) {
                     // One dropped as lost already is not the toolkit's.
-                    if (key->child != awaited_) return true;
-                    awaited_ = 0;
+                    if (key->child != inFlightSerial_) return true;
+                    inFlightSerial_ = 0;
                     return !keyBack();
                 }
                 return keyGiven({widgetOf(key->event), kind == XCB_KEY_PRESS,
@@ -98,12 +100,9 @@ class Reader : public QAbstractNativeEventFilter {
             case XCB_MAP_NOTIFY: {
                 const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(event);
                 if (m->event != m->window || !widgetOf(m->window)) return false;
-                handOver(m->window);
+                focusIfViewable(m->window);
                 mapped_.remove(m->window);
-                mapping_.push_back(m->window);
-                xcb_change_property(connection_, XCB_PROP_MODE_APPEND, mark_, mapTime_,
-                                    XCB_ATOM_INTEGER, 32, 0, nullptr);
-                xcb_flush(connection_);
+                askTime({m->window, {}});
                 return false;
             }
             case XCB_UNMAP_NOTIFY: {
@@ -111,17 +110,19 @@ class Reader : public QAbstractNativeEventFilter {
                 if (u->event != u->window) return false;
                 mapped_.remove(u->window);
                 // A time still to come is of a map that is over.
-                std::replace(mapping_.begin(), mapping_.end(), u->window, xcb_window_t(0));
+                for (Stamp& s : stamps_) {
+                    if (s.mapped == u->window) s.mapped = 0;
+                }
                 return false;
             }
             case XCB_EXPOSE:
-                handOver(reinterpret_cast<const xcb_expose_event_t*>(event)->window);
+                focusIfViewable(reinterpret_cast<const xcb_expose_event_t*>(event)->window);
                 return false;
             case XCB_CLIENT_MESSAGE: {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
-                if (m->window != mark_) return false;
-                if (awaited_ != 0 && m->data.data32[0] == awaited_) {
-                    awaited_ = 0;
+                if (m->window != ownWindow_) return false;
+                if (inFlightSerial_ != 0 && m->data.data32[0] == inFlightSerial_) {
+                    inFlightSerial_ = 0;
                     keyLost();
                 }
                 return true;
@@ -132,10 +133,12 @@ class Reader : public QAbstractNativeEventFilter {
             case XCB_PROPERTY_NOTIFY: {
                 const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
                 const qint64 time = serverTime(p->time);
-                if (p->window == mark_) {
-                    if (p->atom == mapTime_ && !mapping_.empty()) {
-                        if (mapping_.front() != 0) mapped_[mapping_.front()] = time;
-                        mapping_.pop_front();
+                if (p->window == ownWindow_) {
+                    if (p->atom == timeAtom_ && !stamps_.empty()) {
+                        const Stamp s = std::move(stamps_.front());
+                        stamps_.pop_front();
+                        if (s.mapped != 0) mapped_[s.mapped] = time;
+                        if (s.heard) s.heard(time);
                         focusMoved();
                     }
                     return true;
@@ -174,7 +177,7 @@ class Reader : public QAbstractNativeEventFilter {
         std::memcpy(&key, given.event.constData(), sizeof key);
         const auto to = static_cast<xcb_window_t>(window.internalWinId());
         if (++serial_ == 0) serial_ = 1;
-        awaited_ = serial_;
+        inFlightSerial_ = serial_;
         key.response_type = given.press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
         key.event = to;
         key.child = serial_;
@@ -185,11 +188,23 @@ class Reader : public QAbstractNativeEventFilter {
         std::memset(&after, 0, sizeof after);
         after.response_type = XCB_CLIENT_MESSAGE;
         after.format = 32;
-        after.window = mark_;
+        after.window = ownWindow_;
         after.type = XCB_ATOM_INTEGER;
         after.data.data32[0] = serial_;
-        xcb_send_event(connection_, 0, mark_, XCB_EVENT_MASK_NO_EVENT,
+        xcb_send_event(connection_, 0, ownWindow_, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&after));
+        xcb_flush(connection_);
+    }
+
+    // The server's time asked: `s` hears it (its notice's), in the order asked.
+    struct Stamp {
+        xcb_window_t mapped = 0;  // the window whose map it times (0: none, or unmapped since)
+        std::function<void(qint64)> heard;
+    };
+    void askTime(Stamp s) {
+        stamps_.push_back(std::move(s));
+        xcb_change_property(connection_, XCB_PROP_MODE_APPEND, ownWindow_, timeAtom_,
+                            XCB_ATOM_INTEGER, 32, 0, nullptr);
         xcb_flush(connection_);
     }
 
@@ -203,15 +218,15 @@ class Reader : public QAbstractNativeEventFilter {
             window.windowHandle() ? window.windowHandle()->transientParent() : nullptr;
         const auto owner = up ? static_cast<xcb_window_t>(up->winId()) : xcb_window_t(0);
         pending_ = viewable(id) ? 0 : id;
-        setFocus(pending_ ? mark_ : id);
+        setFocus(pending_ ? ownWindow_ : id);
         if (!pending_) return;
         QTimer::singleShot(kRefusedAfterMs, qApp, [this, id, owner] {
-            if (std::exchange(pending_, 0) != id || focused_ != mark_) return;
+            if (std::exchange(pending_, 0) != id || focused_ != ownWindow_) return;
             setFocus(owner && viewable(owner) ? owner : xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT));
         });
     }
     // The window waited for is viewable now: it takes the focus.
-    void handOver(xcb_window_t window) {
+    void focusIfViewable(xcb_window_t window) {
         if (window == pending_ && viewable(window)) setFocus(std::exchange(pending_, 0));
     }
     bool viewable(xcb_window_t window) {
@@ -226,22 +241,16 @@ class Reader : public QAbstractNativeEventFilter {
         xcb_flush(connection_);
     }
 
-    // The server's time of an event (ms, wrapping at 2^32), as a steady count; the server's clock
-    // now is never earlier than the latest time read and the time passed since.
+    // The server's time of an event (ms, wrapping at 2^32), as a steady count; the latest read is
+    // the server's clock as far as the program knows it.
     qint64 serverTime(xcb_timestamp_t t) {
-        const qint64 at = sinceServer_.isValid() ? lastRead_ + int32_t(t - lastRaw_) : qint64(t);
-        if (!sinceServer_.isValid() || at > lastRead_) {
+        const qint64 at = read_ ? lastRead_ + int32_t(t - lastRaw_) : qint64(t);
+        if (!read_ || at > lastRead_) {
             lastRaw_ = t;
             lastRead_ = at;
-        }
-        if (!sinceServer_.isValid() || at > serverNow()) {
-            serverAt_ = at;
-            sinceServer_.start();
+            read_ = true;
         }
         return at;
-    }
-    qint64 serverNow() const {
-        return sinceServer_.isValid() ? serverAt_ + sinceServer_.elapsed() : 0;
     }
 
     // The first keysym of each keycode: another layout's keysyms of a key are of the same kind
@@ -296,20 +305,19 @@ class Reader : public QAbstractNativeEventFilter {
 
     xcb_connection_t* connection_;
     xcb_window_t focused_ = 0;
-    xcb_window_t mark_ = 0;  // the window the message after a key goes to, and of map times
-    uint32_t serial_ = 0;    // the number of the key given again last
-    uint32_t awaited_ = 0;   // the key given again and not back yet (0: none)
+    xcb_window_t ownWindow_ = 0;   // the message after a key goes to it; its property times
+    uint32_t serial_ = 0;          // the number of the key given again last
+    uint32_t inFlightSerial_ = 0;  // that of the key given again and not back yet (0: none)
     xcb_atom_t netWmState_ = XCB_ATOM_NONE;
     xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
     QSet<xcb_window_t> attention_;  // the program's windows demanding attention
-    xcb_atom_t mapTime_ = XCB_ATOM_NONE;
-    std::deque<xcb_window_t> mapping_;    // mapped, the time of the map asked
+    xcb_atom_t timeAtom_ = XCB_ATOM_NONE;
+    std::deque<Stamp> stamps_;            // asked, not heard yet
     QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
     xcb_window_t pending_ = 0;            // takes the focus once viewable
     xcb_timestamp_t lastRaw_ = 0;         // the latest time read, and as a steady count
     qint64 lastRead_ = 0;
-    qint64 serverAt_ = 0;  // the server's clock, sinceServer_ ago
-    QElapsedTimer sinceServer_;
+    bool read_ = false;
     uint8_t firstKeycode_ = 8;
     std::vector<xcb_keysym_t> keysyms_;  // of each keycode from firstKeycode_
 };
@@ -336,13 +344,16 @@ void install() {
     system.demandsAttention = [id](const QWidget& w) {
         return reader()->attention_.contains(id(w));
     };
-    system.now = [] { return reader()->serverNow(); };
+    system.now = [] { return reader()->lastRead_; };
+    system.stamp = [](std::function<void(qint64)> heard) {
+        reader()->askTime({0, std::move(heard)});
+    };
     system.mappedAt = [id](const QWidget& w) { return reader()->mapped_.value(id(w), 0); };
     system.takeFocus = [](QWidget& window) { reader()->takeFocus(window); };
     setKeySystem(std::move(system));
 }
 
-void keepOver(QWidget& window) {
+void setTransientFor(QWidget& window) {
     const QWindow* owner =
         window.windowHandle() ? window.windowHandle()->transientParent() : nullptr;
     if (!reader() || !owner) return;

@@ -8,8 +8,10 @@
 // the server focused last is followed for that queue (which the windows' activations ask too,
 // WindowEvents.h), and so is which of the program's windows the window manager marks as
 // demanding attention; a window shown in place of one that goes takes the focus from the program
-// itself (TypeAhead.h, windowGoing). Each key carries the server's time, and each of the program's
-// windows the server's time of its map (MapNotify), for the queue's bounds. Nothing on any other
+// itself (TypeAhead.h, windowGoing). Each key carries the server's time; each of the program's
+// windows gets the server's time as the program reads its MapNotify (the map carries none: a
+// moment after it), and the queue the server's time whenever it asks (the program's show of a
+// window, a bound a timer says has run out), for the queue's bounds. Nothing on any other
 // platform.
 
 #include <QtGlobal>
@@ -21,8 +23,9 @@ namespace forms::focus::x11 {
 // Starts reading once (the first window of the program asks); nothing off X.
 void install();
 
-// The window manager keeps `window`, a window of its own kind (not a dialog), over the window it
-// belongs to (its transient parent) as it keeps a dialog over its owner; nothing for none.
-void keepOver(QWidget& window);
+// `window`, a window of its own kind (not a dialog), is transient for the window it belongs to (its
+// transient parent): the window manager keeps it over that window as it keeps a dialog over its
+// owner; nothing for none.
+void setTransientFor(QWidget& window);
 
 }  // namespace forms::focus::x11

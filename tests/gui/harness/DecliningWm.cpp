@@ -5,16 +5,22 @@
 // _NET_CLIENT_LIST and _NET_CLIENT_LIST_STACKING on the root. It focuses a window as it maps and
 // when its program asks (_NET_ACTIVE_WINDOW), and another as the focused one goes, except the
 // windows it declines: every window mapped once the root holds the property
-// _RW_DECLINE_NEW_WINDOWS (Desktop::declineNewWindows). Those it maps and raises but never
-// focuses, on their map or on their program's asking, and marks
-// _NET_WM_STATE_DEMANDS_ATTENTION. A pager's request (source 2, as xdotool windowactivate sends)
-// is honoured for every window, which then is active as any other. It runs until it is ended.
+// _RW_DECLINE_NEW_WINDOWS (Desktop::declineNewWindows), in the way its value says:
+//   1  maps and raises them but never focuses them, and marks them
+//      _NET_WM_STATE_DEMANDS_ATTENTION;
+//   2  maps, raises and focuses them, and at once gives the focus back to the window that had it
+//      (as a client of focus-stealing prevention does at each new window's map);
+//   3  keeps them minimized at their map: never mapped, ICCCM's IconicState.
+// It never focuses a declined window on its program's asking. A pager's request (source 2, as
+// xdotool windowactivate sends) is honoured for every window, mapping one kept minimized, which
+// then is active as any other. It runs until it is ended.
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -51,8 +57,9 @@ const char* const kAtomNames[kAtomCount] = {"_NET_SUPPORTED",
 xcb_atom_t atoms[kAtomCount];
 
 std::vector<xcb_window_t> stack;  // the managed windows, the bottom one first
-std::set<xcb_window_t> declined;
-bool declining = false;
+enum Declining { kNot, kMarked, kFocusGivenBack, kMinimized };
+std::map<xcb_window_t, Declining> declined;  // the windows declined, each in its way
+Declining declining = kNot;                  // how a window mapped now is declined
 xcb_window_t active = XCB_NONE;
 
 void internAtoms() {
@@ -128,25 +135,38 @@ void focus(xcb_window_t w) {
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, w, XCB_CURRENT_TIME);
 }
 
+void setIcccmState(xcb_window_t w, uint32_t state) {
+    const uint32_t value[] = {state, XCB_NONE};  // no icon window
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atoms[kIcccmState], atoms[kIcccmState], 32, 2,
+                        value);
+}
+
 void manage(xcb_window_t w) {
     if (managed(w)) return;
     const uint32_t events = XCB_EVENT_MASK_FOCUS_CHANGE;
     xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &events);
-    const uint32_t normal[] = {1, XCB_NONE};  // ICCCM's NormalState, no icon window
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atoms[kIcccmState], atoms[kIcccmState], 32, 2,
-                        normal);
+    setIcccmState(w, 1);  // NormalState
     stack.push_back(w);
-    if (declining) declined.insert(w);
+    if (declining != kNot) declined[w] = declining;
 }
 
 void mapRequested(xcb_window_t w) {
     manage(w);
+    const auto how = declined.find(w);
+    if (how != declined.end() && how->second == kMinimized) {
+        setIcccmState(w, 3);  // IconicState: left unmapped
+        return;
+    }
     xcb_map_window(c, w);
     raise(w);
-    if (declined.count(w)) {
+    if (how == declined.end()) {
+        focus(w);
+    } else if (how->second == kMarked) {
         changeState(w, 1, atoms[kDemandsAttention]);
     } else {
+        const xcb_window_t back = active;
         focus(w);
+        if (managed(back)) focus(back);
     }
 }
 
@@ -156,11 +176,7 @@ void gone(xcb_window_t w, bool destroyed) {
     if (!managed(w)) return;
     stack.erase(std::remove(stack.begin(), stack.end(), w), stack.end());
     declined.erase(w);
-    if (!destroyed) {
-        const uint32_t withdrawn[] = {0, XCB_NONE};
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atoms[kIcccmState], atoms[kIcccmState], 32,
-                            2, withdrawn);
-    }
+    if (!destroyed) setIcccmState(w, 0);  // WithdrawnState
     publishLists();
     if (active != w) return;
     setActive(XCB_NONE);
@@ -197,6 +213,11 @@ void clientMessage(const xcb_client_message_event_t* e) {
     if (e->type == atoms[kActiveWindow]) {
         const bool pager = e->data.data32[0] == 2;
         if (pager || !declined.count(e->window)) {
+            // One kept minimized is mapped first (the server maps it before it takes the focus).
+            if (declined.count(e->window) && declined[e->window] == kMinimized) {
+                setIcccmState(e->window, 1);
+                xcb_map_window(c, e->window);
+            }
             raise(e->window);
             focus(e->window);
         }
@@ -215,6 +236,17 @@ void focusedIn(const xcb_focus_in_event_t* e) {
         return;
     setActive(e->event);
     changeState(e->event, 0, atoms[kDemandsAttention]);
+}
+
+// How the root's _RW_DECLINE_NEW_WINDOWS says to decline (kNot without it).
+Declining declineValue() {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atoms[kDecline], XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    uint32_t value = kNot;
+    if (r && r->format == 32 && xcb_get_property_value_length(r) == 4)
+        value = *static_cast<const uint32_t*>(xcb_get_property_value(r));
+    std::free(r);
+    return value <= kMinimized ? Declining(value) : kMarked;
 }
 
 // The windows already up (left by the manager before) are managed as they stand.
@@ -297,8 +329,7 @@ int main() {
                 break;
             case XCB_PROPERTY_NOTIFY: {
                 const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(event);
-                if (p->window == root && p->atom == atoms[kDecline])
-                    declining = p->state == XCB_PROPERTY_NEW_VALUE;
+                if (p->window == root && p->atom == atoms[kDecline]) declining = declineValue();
                 break;
             }
             default:

@@ -17,6 +17,7 @@
 #include <functional>
 #include <set>
 
+#include "forms/Application.h"
 #include "forms/Buttons.h"
 #include "forms/Form.h"
 #include "forms/NumBox.h"
@@ -240,6 +241,19 @@ const std::vector<Row>& rows() {
              f.refusedWhileTyping(false);
              f.keys.mapAt(f.opened, f.keys.now() - 1500);
              f.keys.advance(focus::kRefusedAfterMs - 1500 - 1);
+             QApplication::processEvents();
+             EXPECT_EQ(heldKeyCount(), 4) << "the keys did not wait for the window";
+             f.keys.advance(1);
+         },
+         "",
+         {"", "", 0, 1}},
+        // refused, never mapped (a window manager that keeps it unmapped): the two seconds run
+        // from the window system's time of the program's show of it.
+        {"KeysForAWindowNeverMappedAreDroppedTwoSecondsAfterItsShow",
+         [](Fixture& f) {
+             f.refusedWhileTyping(false);
+             f.keys.mapAt(f.opened, 0);
+             f.keys.advance(focus::kRefusedAfterMs - 1);
              QApplication::processEvents();
              EXPECT_EQ(heldKeyCount(), 4) << "the keys did not wait for the window";
              f.keys.advance(1);
@@ -534,6 +548,90 @@ TEST(TypeAheadSpell, KeysTypedDuringABusySpellOrItsNoticeReachTheWindowAfterIt) 
     ASSERT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
     EXPECT_EQ(w.form.box->text(), "123");
     EXPECT_EQ(w.presenter.beeps, 0);
+}
+
+// The same through the program's one nested wait without input, however it ends: keys held for
+// a window are not given again inside it (their echo would wait behind it, and the key be taken
+// for lost), and reach the window once it is over, with no beep.
+TEST(TypeAheadSpell, KeysHeldForAWindowWaitThroughTheProgramsNestedWait) {
+    struct Wait {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Wait waits[] = {
+        {"a bounded wait", [] { waitWithoutInput(50); }},
+        {"a wait for an answer",
+         [] {
+             bool answered = false;
+             QTimer::singleShot(50, [&] { answered = true; });
+             waitWithoutInput(-1, [&] { return answered; });
+         }},
+    };
+    for (const Wait& wait : waits) {
+        SCOPED_TRACE(wait.name);
+        Window w;
+        ASSERT_TRUE(activate(&w.form));
+        w.form.box->SetFocus();
+        w.form.setEnabled(false);
+        w.keys.type(w.form, "12");
+        QApplication::processEvents();
+        w.form.setEnabled(true);
+        wait.run();
+        EXPECT_EQ(w.form.box->text(), "") << "a key was given again inside the wait";
+        ASSERT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
+        EXPECT_EQ(w.form.box->text(), "12");
+        EXPECT_EQ(w.presenter.beeps, 0);
+    }
+}
+
+// A key typed to a busy window, or under a notice, stays that window's: the clerk going to another
+// window drops it with one beep, never giving it there; the window closing hands it to the window
+// that has the focus after it, as a key typed after a command that closes a window goes.
+TEST(TypeAheadBusy, AKeyTypedToABusyWindowIsItsOwnTillItClosesAndDroppedIfTheClerkLeavesIt) {
+    struct Case {
+        const char* name;
+        bool notice;    // typed under a notice, the window not busy
+        bool closes;    // the window closes; else the clerk goes to the other one
+        QString other;  // what the other window's box holds after
+        int beeps;
+    };
+    const Case cases[] = {
+        {"busy, left", false, false, "", 1},
+        {"under a notice, left", true, false, "", 1},
+        {"busy, closed", false, true, "1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        BoxForm other;
+        ASSERT_TRUE(activate(&other));
+        other.box->SetFocus();
+        ASSERT_TRUE(activate(&w.form));
+        w.form.box->SetFocus();
+        Form notice;
+        notice.setAttribute(Qt::WA_ShowWithoutActivating);
+        notice.setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+        if (c.notice) {
+            notice.show();
+        } else {
+            w.form.setEnabled(false);
+        }
+        w.keys.type(w.form, "1");
+        QApplication::processEvents();
+        if (c.closes) {
+            w.form.hide();
+        } else {
+            ASSERT_TRUE(activate(&other));
+        }
+        w.form.setEnabled(true);
+        notice.hide();
+        ASSERT_TRUE(activate(&other));
+        EXPECT_TRUE(rwtest::waitFor([] { return heldKeyCount() == 0; }));
+        QApplication::processEvents();
+        EXPECT_EQ(other.box->text(), c.other);
+        EXPECT_EQ(w.form.box->text(), "");
+        EXPECT_EQ(w.presenter.beeps, c.beeps);
+    }
 }
 
 // A window the program shows while a wait's notice is up asks the clerk (a print run's choice of
