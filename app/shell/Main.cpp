@@ -253,6 +253,15 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                    kCrLf + stray + kCrLf + QStringLiteral("cannot be written: ") + reason +
                    QStringLiteral(". Nothing of it was changed.");
         case Outcome::Unsettled:
+            if (r.olderRecord)
+                return database + QStringLiteral("cannot be opened as a saved state: ") + reason +
+                       QStringLiteral(". Nothing was changed: every file is as it lay.") + kCrLf +
+                       QStringLiteral(
+                           "To open the database with that log taken in as SQLite takes it (the "
+                           "writes the record does not know of may then be undone), start the "
+                           "program with --%1: every file at its name is first kept byte for "
+                           "byte beside it.")
+                           .arg(QString::fromLatin1(kOpenAsItLiesOption));
             if (r.needsLog)
                 return database + QStringLiteral("cannot be opened as a saved state: ") + reason +
                        QStringLiteral(". Nothing was changed: every file is as it lay.") + kCrLf +

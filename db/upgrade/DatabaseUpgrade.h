@@ -92,6 +92,10 @@ struct DatabaseCheck {
     std::string stray;  // StrayFile, Unsettled: the journal or log beside it; NoRecord: the record
     // Unsettled: a checkpoint was part way through, and `stray` (its log) cannot complete it.
     bool needsLog = false;
+    // Unsettled: `stray` is a log the record names, and the file holds writes the record does
+    // not know of, which the log would undo (the record and log older ones put back, or the file
+    // written since by another program).
+    bool olderRecord = false;
     std::string reason;  // all but Current, Upgraded and Later: what is wrong, in words
     std::string detail;  // the database's own message, the statement or the object that differs
 

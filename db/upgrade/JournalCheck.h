@@ -74,6 +74,10 @@ struct SideFiles {
     // TakeIn: the record is whole and says the program was writing the file itself: the file
     // alone is no saved state the record knows.
     bool midWrite = false;
+    // Unsettled: the record names `file`, and the file holds writes the record does not know of
+    // (the record and the log older ones put back, or the file written since by another
+    // program), which the log, taken in, would undo.
+    bool olderRecord = false;
     // The database's digest where the judgement read the whole file (or was given it), with the
     // file's identity and times then (WriteRecord::freshFor): while the file is unchanged since, a
     // later judgement and the start's record take it instead of reading the file again.

@@ -101,8 +101,8 @@ void WrittenFrames::wrote(const uint8_t* data, int count, int64_t offset, bool o
 }
 
 bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std::string& log,
-                   const FileDigest& now, const BlockHashes& hashes, const WrittenFrames& written,
-                   FileDigest& out) {
+                   const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
+                   FileDigest& out, uint32_t& through, bool mayRead) {
     LogIndexHeader index;
     if (!readLogIndexHeader(indexRegion, index) || index.frame == 0) return false;
     RawFile file(log, false);
@@ -129,6 +129,7 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std
     }
     // Else the committed frames, read at once (SQLite has just read and synced them).
     std::string frames;
+    if (!asWritten && !mayRead) return false;
     if (!asWritten) {
         frames = file.read(32, static_cast<size_t>(index.frame * frameSize));
         if (frames.size() < size_t(index.frame * frameSize)) return false;
@@ -164,6 +165,17 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std
     // Each page's block as the file holds it now, from the process's own hashes where it knows
     // them; the predicted blocks are kept nowhere, being no blocks of the file yet.
     for (const auto& [page, n] : last) {
+        // The file's own block, kept among its hashes, so that the next prediction (at the next
+        // commit after a checkpoint cut short) reads it no more.
+        uint64_t block[2];
+        const int64_t at = int64_t(page - 1) * kDigestBlock;
+        if (pageSize == kDigestBlock && at + kDigestBlock <= now.size &&
+            !hashes.find(page - 1, block)) {
+            thread_local std::vector<unsigned char> bytes(kDigestBlock);
+            if (!read(at, kDigestBlock, bytes.data())) return false;
+            hashOfBlock(page - 1, bytes.data(), block);
+            hashes.keep(page - 1, block);
+        }
         const bool counted =
             asWritten ? digestAfterBlockWrite(d, read, int64_t(page) - 1,
                                               written.frames[n - 1].hash, nullptr, &hashes)
@@ -174,6 +186,7 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std
     }
     if (!digestAfterResize(d, read, int64_t(pages) * pageSize, nullptr, &hashes)) return false;
     out = d;
+    through = index.frame;
     return true;
 }
 

@@ -96,10 +96,11 @@ struct WrittenFrames {
 // size, as a checkpoint that runs to its end leaves it. False when it cannot be told (a page size
 // other than the digest's blocks, a log the index does not describe). The pages are counted by
 // the hashes this process took as it wrote them (`written`) where those are the log's, so that
-// the checkpoint that follows is the only one to hash them again; else the committed frames are
-// read at once.
+// the checkpoint that follows is the only one to hash them again; else, where `mayRead`, the
+// committed frames are read at once. The file's blocks it reads are kept in `hashes`. `through`:
+// the log's last frame the prediction counts.
 bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std::string& log,
-                   const FileDigest& now, const BlockHashes& hashes, const WrittenFrames& written,
-                   FileDigest& out);
+                   const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
+                   FileDigest& out, uint32_t& through, bool mayRead = true);
 
 }  // namespace rwdb

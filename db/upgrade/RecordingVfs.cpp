@@ -80,11 +80,14 @@ struct RecordedDatabase {
     uint32_t logPageSize = 0;  // of the log being written, from its header
     WrittenFrames written;     // of the log this process began
     LogName attempted;         // while writing: the frame the record says a checkpoint attempts
-    bool unsynced = false;     // a record was written since the record file was last synced
+    // While writing: the log's last frame the record's prediction of the whole log counts.
+    uint32_t predicted = 0;
+    bool unsynced = false;  // a record was written since the record file was last synced
 
     int beginChange(File& f, const LogName* attempt = nullptr);
     // The digest the whole log gives the file, from the file's as this process counts it.
-    bool predictWhole(File& f, FileDigest& out);
+    bool predictWhole(File& f, FileDigest& out, bool mayRead = true);
+    void savedWhileCutShort(File& f);
     void syncBeforeLogEnds();
     void endChange();
     int logBegins(const uint8_t* headerSalts);
@@ -119,9 +122,13 @@ struct File {
 
 constexpr size_t kRealOffset = (sizeof(File) + 15) / 16 * 16;
 
-bool RecordedDatabase::predictWhole(File& f, FileDigest& out) {
-    return digestKnown && wholeAfterLog(f.indexRegion, f.reader(), record.database() + "-wal",
-                                        digest, hashes, written, out);
+bool RecordedDatabase::predictWhole(File& f, FileDigest& out, bool mayRead) {
+    uint32_t through = 0;
+    const bool known =
+        digestKnown && wholeAfterLog(f.indexRegion, f.reader(), record.database() + "-wal", digest,
+                                     hashes, written, out, through, mayRead);
+    predicted = known ? through : 0;
+    return known;
 }
 
 std::mutex registryLock;
@@ -259,9 +266,32 @@ void RecordedDatabase::endChange() {
         writing = false;
         unsynced = true;
         attempted = LogName();
+        predicted = 0;
         counted = Seen::of(held.st);
         remember(r);
     }
+}
+
+// A save after a checkpoint cut short (a reader held an earlier moment of the file): the record
+// says so until a checkpoint completes the file, so each commit brings up to date what it knows of
+// the log, the last frame on the disk and the digest the whole log now gives the file. A file that
+// another program completes from this log (it ends last, takes the log in and deletes it) is then
+// known, after this process ends cleanly or is killed. Not synced: lost to a power cut, the record
+// before it says less, never more. The log is not read: where the frames are not all this
+// process's, the record says the whole log's digest is not known.
+void RecordedDatabase::savedWhileCutShort(File& f) {
+    LogIndexHeader index;
+    if (!writing || !attempted.known || !readLogIndexHeader(f.indexRegion, index) ||
+        !attempted.named(index.salts) || index.frame <= predicted)
+        return;
+    HeldRecord held(*this);
+    if (held.error() != 0) return;
+    WriteRecord& r = held.r;
+    if (!r.writing || !r.checkpoint || r.others || !r.attempted.named(index.salts)) return;
+    if (durable.known && r.log.named(durable.salts) && durable.frame > r.log.frame) r.log = durable;
+    r.wholeKnown = predictWhole(f, r.whole, false);
+    if (!r.wholeKnown) predicted = index.frame;
+    if (record.write(r, false) == 0) unsynced = true;
 }
 
 int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
@@ -273,6 +303,7 @@ int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
         return 0;
     }
     committed = durable = LogName();
+    predicted = 0;
     // The log it replaces lies wholly in the file: SQLite begins a new one only then. The one
     // before that is ended for good.
     if (r.previous.known) r.endLog(r.previous.salts);
@@ -305,6 +336,7 @@ int RecordedDatabase::logSeen(const uint8_t* headerSalts) {
 
 void RecordedDatabase::logEnded() {
     committed = durable = LogName();
+    predicted = 0;
     logPageSize = 0;
     written.clear();
     HeldRecord held(*this);
@@ -570,6 +602,13 @@ int xShmLock(sqlite3_file* file, int offset, int n, int flags) {
     sqlite3_file* real = f->real;
     if (real->pMethods->iVersion < 2) return SQLITE_IOERR_SHMLOCK;
     const int rc = real->pMethods->xShmLock(real, offset, n, flags);
+    // The log's write lock given up: a save ended (its commit, if any, is in the log index).
+    constexpr int kWriteLock = 0;
+    if (rc == SQLITE_OK && offset == kWriteLock && (flags & SQLITE_SHM_UNLOCK) &&
+        (flags & SQLITE_SHM_EXCLUSIVE) && f->ofRecordedFile()) {
+        std::lock_guard<std::mutex> hold(f->db->lock);
+        f->db->savedWhileCutShort(*f);
+    }
     // A lock taken to read or write: the log index says which log the file has now. One that the
     // record does not name was begun by a process that keeps no record.
     LogIndexHeader index;
@@ -790,6 +829,7 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     d->device = uint64_t(st.st_dev);
     d->inode = uint64_t(st.st_ino);
     d->writing = false;
+    d->predicted = 0;
     d->journalWritten = false;
     d->hashes.clear();
     d->counted = Seen();

@@ -249,7 +249,8 @@ class WorkingDatabaseCheck {
         const std::string log = side_.file, why = side_.reason, detail = side_.detail;
         if (!choice_.asItLies) {
             r_.stray = log;
-            r_.needsLog = true;
+            r_.needsLog = !side_.olderRecord;
+            r_.olderRecord = side_.olderRecord;
             return refuse(Outcome::Unsettled, why, detail);
         }
         SideFiles found;
@@ -273,10 +274,14 @@ class WorkingDatabaseCheck {
         side_.midWrite = true;
         side_.unsure = withLog ? "it was opened as it lay, at the clerk's asking" : "";
         asItLies_ = true;
-        r_.openedAsItLay = std::string(withLog ? "with the log beside it, as SQLite reads them"
-                                               : "alone, its pages as they lay") +
-                           ", though " + why +
-                           ": some of its pages may be of a later moment than the rest";
+        r_.openedAsItLay =
+            std::string(withLog ? "with the log beside it, as SQLite reads them"
+                                : "alone, its pages as they lay") +
+            ", though " + why +
+            (side_.olderRecord
+                 ? std::string(": the log may have undone some of those writes")
+                 : std::string(": some of its pages may be of a later moment than the "
+                               "rest"));
         return true;
     }
 
