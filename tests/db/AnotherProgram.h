@@ -71,6 +71,16 @@ class AnotherProgram {
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
+    // Ended by the system, as a kill or a crash ends it: what it holds stays as it lies.
+    void kill() {
+        ended_ = true;
+        ::kill(pid_, SIGKILL);
+        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        ::close(input_);
+        ::close(output_);
+    }
+
     const std::string& said() const { return said_; }
 
   private:

@@ -359,18 +359,21 @@ pid_t programThatSaves(const fs::path& f, bool more, bool killed, int told, int 
 // checkpoint is cut short; the program saves more or not, then ends cleanly with its log left
 // (the reader holds it) or is killed. The other program ends last and, as SQLite's last
 // connection, takes the whole log into the file and deletes it: every save is in the file, and the
-// next start opens it with every row, no copy kept and nothing to say.
+// next start opens it with every row, no copy kept and nothing to say. Killed too, it leaves the
+// log the program wrote, which the next start takes in whole.
 TEST_F(CutShortCheckpoint, AFileAnotherProgramCompletedFromTheWholeLogOpensWithEverySave) {
     struct Case {
         const char* name;
-        bool more;    // saves after the checkpoint
-        bool killed;  // the program killed, not ended
+        bool more;               // saves after the checkpoint
+        bool killed;             // the program killed, not ended
+        bool readerEnds = true;  // the other program ends, else it is killed
     };
     const Case cases[] = {
         {"no save after the checkpoint, the program ended", false, false},
         {"saves after the checkpoint, the program ended", true, false},
         {"no save after the checkpoint, the program killed", false, true},
         {"saves after the checkpoint, the program killed", true, true},
+        {"saves after the checkpoint, the program and the other program killed", true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,8 +400,12 @@ TEST_F(CutShortCheckpoint, AFileAnotherProgramCompletedFromTheWholeLogOpensWithE
         ::close(done[0]);
         ASSERT_EQ(said, '2') << "the checkpoint was not cut short";
         ASSERT_TRUE(fs::exists(working().string() + "-wal")) << "the program took its log in";
-        ASSERT_TRUE(reader.end()) << reader.said();
-        ASSERT_FALSE(fs::exists(working().string() + "-wal")) << "the other program left the log";
+        if (c.readerEnds) {
+            ASSERT_TRUE(reader.end()) << reader.said();
+            ASSERT_FALSE(fs::exists(working().string() + "-wal")) << "the other program left it";
+        } else {
+            reader.kill();
+        }
 
         const rwdb::DatabaseCheck r = check(working());
 
