@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDialog>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include "app/export/ExportRun.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
+#include "app/shell/frmMain.h"
 #include "app/shell/frmStatus.h"
 #include "build/DatabaseBuilder.h"
 #include "files/WorkRecord.h"
@@ -95,6 +97,14 @@ QPointer<ApplicationAnchor>& anchor() {
     return w;
 }
 
+// The program is ending: its main window's unload runs with no logout asked (File > Exit, or the
+// window closed). Every window still up goes with it, so none is brought forward, and a start made
+// meanwhile waits for this copy to end.
+bool ending() {
+    const frmMain* main = frmMain::Existing();
+    return main && main->isClosing() && appState().gstrLogOut != "LogOut";
+}
+
 void showApplicationWindow() {
     if (anchor() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     anchor() = new ApplicationAnchor;
@@ -115,18 +125,26 @@ bool lockRefused() {
     return true;
 }
 
-// How long a start waits for a copy that is ending to give up the instance lock.
+// How long a start waits for a copy that is ending to give up the instance lock before it asks
+// that copy again, and how long at most while the copy keeps answering that it is ending (its
+// end closes the database, which takes its log in).
 constexpr int kEndingCopyWaitMs = 2000;
+constexpr int kEndingCopyBoundMs = 60000;
 
 // After the copy holding the instance lock answered that it has no window to bring forward: waits
 // for it to end and takes the lock (true: this start goes on). A copy that keeps the lock is asked
-// once more (a logout shows its logon window again); one that still shows none is said to be
-// ending.
+// again every couple of seconds: one that shows a window (a logout shows its logon window again)
+// keeps the program, and this start ends; one that goes on ending is waited for, and said to be
+// ending only after a minute.
 bool WaitForEndingCopy() {
-    if (win::SingleInstance::acquireWithin(QString::fromStdString(InstanceMutexName()),
-                                           kEndingCopyWaitMs))
-        return true;
-    if (lockRefused() || SetFocusToApplication()) return false;
+    const QDeadlineTimer bound(kEndingCopyBoundMs);
+    for (;;) {
+        if (win::SingleInstance::acquireWithin(QString::fromStdString(InstanceMutexName()),
+                                               kEndingCopyWaitMs))
+            return true;
+        if (lockRefused() || SetFocusToApplication()) return false;
+        if (bound.hasExpired()) break;
+    }
     forms::MsgBox(QStringLiteral("Another copy of Rollwerk is still ending.") + kCrLf +
                       QStringLiteral("Start the program again when it has ended."),
                   forms::vbExclamation, title());
@@ -379,8 +397,11 @@ QWidget* ApplicationWindow() {
 }
 
 bool BringProgramForward(QWidget* found) {
+    if (ending()) return false;
     ApplicationAnchor* a = anchor();
-    if (a && found == a) return a->bringForward();
+    // The main window bears the program's title too; one on its way out comes forward no more.
+    const auto* form = dynamic_cast<const forms::Form*>(found);
+    if (a && (found == a || (form && form->isClosing()))) return a->bringForward();
     return found != nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include "app/data/clsMyAdoUtils.h"
 #include "app/shell/Main.h"
 #include "app/shell/Utilities.h"
+#include "app/shell/frmMain.h"
 #include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
@@ -655,22 +656,100 @@ TEST_F(ShellStart, AStartWhileTheFirstCopyEndsWaitsForItAndStarts) {
         main.ending = [&] {
             startSecondCopy(second, secondSettings);
             // The second copy's request comes while the window goes; then the lock is given up.
-            ASSERT_TRUE(rwtest::waitFor([&] {
-                return requests > 0 || second.state() == QProcess::NotRunning;
-            }));
+            ASSERT_TRUE(rwtest::waitFor(
+                [&] { return requests > 0 || second.state() == QProcess::NotRunning; }));
             app::EndApp();
         };
         main.Unload();
         // It has started: it holds the lock and has written its settings.
         started = rwtest::waitFor([&] {
-            return second.state() == QProcess::NotRunning ||
-                   bytesOf(secondSettings / "OSB-QVN.ini").find("BasePath") != std::string::npos;
-        }) && second.state() != QProcess::NotRunning;
+                      return second.state() == QProcess::NotRunning ||
+                             bytesOf(secondSettings / "OSB-QVN.ini").find("BasePath") !=
+                                 std::string::npos;
+                  }) &&
+                  second.state() != QProcess::NotRunning;
     };
     ASSERT_EQ(app::Main(options), app::StartResult::Ran);
     const QByteArray output = second.readAll();
     second.kill();
     second.waitForFinished();
+    EXPECT_TRUE(started) << "the second copy ended with status " << second.exitCode() << ": "
+                         << output.toStdString();
+}
+
+// A window of the program that is still up while the main window's unload runs: the unload
+// closes it, and `unloading` runs as it goes.
+class WindowStillUp : public forms::Form {
+  public:
+    std::function<void()> unloading;
+
+  protected:
+    void Form_Unload(int&) override {
+        if (unloading) unloading();
+    }
+};
+
+// A start made right after File > Exit, while the main window's unload runs and other windows of
+// the program are still up: the ending copy brings none of them forward and answers that it has
+// no window, so the start waits for it to end and starts, instead of ending at once as a second
+// copy with nothing shown.
+TEST_F(ShellStart, AStartRightAfterFileExitWaitsForTheCopyThatEndsAndStarts) {
+    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+    app::setProgramFolder(native(db.folder()));
+    registerComponents();
+    rwtest::TestDatabase secondDb(rwtest::TestDatabase::ProgramFolder);
+    const fs::path secondSettings = temp() / "second-settings";
+    win::SetSettingsDir(native(secondSettings));
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(secondDb.databasePath()));
+    win::SetSettingsDir(settingsDir());
+
+    QProcess second;
+    bool started = false;
+    std::vector<int> exitCodes;
+    app::StartOptions options;
+    options.showLogon = [&] {
+        int requests = 0;
+        win::SingleInstance::setRaiseObserver([&](QWidget* found) {
+            ++requests;
+            return app::BringProgramForward(found);
+        });
+        const auto previous = app::setEndOwnProcess([&](int code) { exitCodes.push_back(code); });
+        app::frmMain& main = app::frmMain::Instance();
+        main.Show();
+        WindowStillUp help, status;
+        help.setCaption(QStringLiteral("Help"));
+        status.setCaption(QStringLiteral("Status"));
+        help.Show();
+        status.Show();
+        // The first of them to go starts the second copy and lets its request through while the
+        // other is still up.
+        bool asked = false;
+        auto secondCopyAsks = [&] {
+            if (asked) return;
+            asked = true;
+            startSecondCopy(second, secondSettings);
+            ASSERT_TRUE(rwtest::waitFor(
+                [&] { return requests > 0 || second.state() == QProcess::NotRunning; }));
+        };
+        help.unloading = status.unloading = secondCopyAsks;
+        main.mnuNew_Exit_Click();
+        started = rwtest::waitFor([&] {
+                      return second.state() == QProcess::NotRunning ||
+                             bytesOf(secondSettings / "OSB-QVN.ini").find("BasePath") !=
+                                 std::string::npos;
+                  }) &&
+                  second.state() != QProcess::NotRunning;
+        app::setEndOwnProcess(previous);
+        app::frmMain::DestroyInstance();
+    };
+    ASSERT_EQ(app::Main(options), app::StartResult::Ran);
+    const QByteArray output = second.readAll();
+    second.kill();
+    second.waitForFinished();
+    EXPECT_EQ(exitCodes, std::vector<int>{0}) << "the first copy did not end";
     EXPECT_TRUE(started) << "the second copy ended with status " << second.exitCode() << ": "
                          << output.toStdString();
 }
