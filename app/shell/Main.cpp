@@ -32,6 +32,7 @@
 #include "forms/focus/X11Input.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/JournalCheck.h"
 #include "vb/Procedure.h"
 #include "win/Dialogs.h"
 #include "win/Process.h"
@@ -195,6 +196,14 @@ QString filesKeptText(const rwdb::DatabaseCheck& r) {
     return text;
 }
 
+// The disk had no room for the copies the start keeps before it settles what lay beside the file.
+QString noRoomAdvice() {
+    return QStringLiteral(
+        "The disk that holds its folder has no room for the copies the start keeps first (about "
+        "the size of the database and of what lies beside it): free room on that disk and start "
+        "the program again:");
+}
+
 // What the start says of a working database it cannot use (db/upgrade/DatabaseUpgrade.h): what
 // happened and what to do, the file named; SQLite's own words go into the details.
 QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
@@ -260,9 +269,12 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                        ". The program could not set it aside under a name of its own, "
                        "so that it is not taken in; nothing was changed.") +
                    kCrLf +
-                   QStringLiteral(
-                       "Start the program where the folder can be written (or have it made "
-                       "writable for this user): the file is then set aside and kept.");
+                   (r.noRoom
+                        ? noRoomAdvice() + QStringLiteral(" the file is then set aside and kept.")
+                        : QStringLiteral(
+                              "Start the program where the folder can be written (or have it "
+                              "made writable for this user): the file is then set aside and "
+                              "kept."));
         case Outcome::NoRecord:
             return database +
                    QStringLiteral(
@@ -297,10 +309,14 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                        "save left beside it (") +
                    stray + QStringLiteral(") cannot be settled: ") + reason +
                    QStringLiteral(". Nothing was changed.") + kCrLf +
-                   QStringLiteral(
-                       "Start the program where the folder and the file can be written (or have "
-                       "them made writable for this user): the save is then settled, and the "
-                       "database opens as its last completed save left it.");
+                   (r.noRoom ? noRoomAdvice() +
+                                   QStringLiteral(" the save is then settled, and the database "
+                                                  "opens as its last completed save left it.")
+                             : QStringLiteral(
+                                   "Start the program where the folder and the file can be written "
+                                   "(or have them made writable for this user): the save is then "
+                                   "settled, and the database opens as its last completed save "
+                                   "left it."));
     }
     return {};
 }
@@ -370,8 +386,13 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
     const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(
         path.toStdString(), shipped.toStdString(), std::time(nullptr), choice);
     if (r.outcome == Outcome::Current || r.outcome == Outcome::Upgraded) {
+        // Said as it stands once the check is over: that program may have ended meanwhile.
         if (!r.openIn.empty())
-            qInfo().noquote() << QStringLiteral("The database %1 is open in %2 as well")
+            qInfo().noquote() << (rwdb::openElsewhere(path.toStdString())
+                                      ? QStringLiteral("The database %1 is open in %2 as well")
+                                      : QStringLiteral(
+                                            "The database %1 was open in %2 as the start began; it "
+                                            "has let go of it since"))
                                      .arg(path, QString::fromStdString(r.openIn));
         showWhatLayBeside(path, r);
     }

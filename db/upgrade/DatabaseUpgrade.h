@@ -95,6 +95,9 @@ struct DatabaseCheck {
     std::string stray;  // StrayFile, Unsettled: the journal or log beside it; NoRecord: the record
     // Unsettled: a checkpoint was part way through, and `stray` (its log) cannot complete it.
     bool needsLog = false;
+    // StrayFile, Unsettled: the copies the start keeps of what it found found no room on the
+    // disk.
+    bool noRoom = false;
     // Unsettled: `stray` is a log the record names, and the file holds writes the record does
     // not know of, which the log would undo (the record and log older ones put back, or the file
     // written since by another program).

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "upgrade/FileDigest.h"
 #include "upgrade/RawFile.h"
@@ -667,7 +668,10 @@ std::string processName(long pid) {
     std::error_code ec;
     const std::filesystem::path exe =
         std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    // A program whose file was replaced since it started (a package update) is named as it is.
+    constexpr std::string_view kDeleted = " (deleted)";
     if (!ec) name = exe.filename().string();
+    if (name.ends_with(kDeleted)) name.resize(name.size() - kDeleted.size());
     if (name.empty()) std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), name);
     if (name.empty()) name = "a program";
     return name + " (process " + std::to_string(pid) + ")";
