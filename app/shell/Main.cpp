@@ -15,6 +15,7 @@
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/frmWait.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/export/ExportRun.h"
 #include "app/shell/Settings.h"
@@ -364,27 +365,45 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
     rwdb::CheckChoice choice;
     choice.asItLies = asItLies;
     // An upgrade beside another program on the file waits for it to end; the clerk is told once,
-    // and may stop the start instead.
+    // and may stop the start instead. The wait is shown until it ends, and a start made meanwhile
+    // is told what this one waits for.
     bool told = false;
     choice.whileHeld = [&](const std::string& holder) {
-        if (told) return true;
+        if (told) {
+            forms::DoEvents();
+            return true;
+        }
         told = true;
-        return forms::MsgBox(
-                   QStringLiteral("The database") + kCrLf + path + kCrLf +
-                       QStringLiteral("is open in ") + QString::fromStdString(holder) +
-                       QStringLiteral(
-                           " (an earlier release of the program, or another program). This "
-                           "release brings it to its own layout, which that program may not "
-                           "take while it has the file open.") +
-                       kCrLf +
-                       QStringLiteral(
-                           "End that program: the start waits for it and then goes on. Choose "
-                           "Cancel to stop the start instead; nothing of the database is "
-                           "changed."),
-                   forms::vbOKCancel | forms::vbInformation, title()) != forms::vbCancel;
+        win::SingleInstance::setWaitingFor(
+            QString::fromStdString(holder) +
+            QStringLiteral(" to end: the database %1 is brought to this release's layout once no "
+                           "other program has it open")
+                .arg(path));
+        const bool wait =
+            forms::MsgBox(
+                QStringLiteral("The database") + kCrLf + path + kCrLf +
+                    QStringLiteral("is open in ") + QString::fromStdString(holder) +
+                    QStringLiteral(
+                        " (an earlier release of the program, or another program). This "
+                        "release brings it to its own layout, which that program may not "
+                        "take while it has the file open.") +
+                    kCrLf +
+                    QStringLiteral(
+                        "End that program: the start waits for it and then goes on. Choose "
+                        "Cancel to stop the start instead; nothing of the database is "
+                        "changed."),
+                forms::vbOKCancel | forms::vbInformation, title()) != forms::vbCancel;
+        if (wait)
+            ShowWaitMsg("Waiting for " + holder +
+                        " to end, then the database is brought to this release's layout...");
+        return wait;
     };
     const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(
         path.toStdString(), shipped.toStdString(), std::time(nullptr), choice);
+    if (told) {
+        ShowWaitMsg("");
+        win::SingleInstance::setWaitingFor({});
+    }
     if (r.outcome == Outcome::Current || r.outcome == Outcome::Upgraded) {
         // Said as it stands once the check is over: that program may have ended meanwhile.
         if (!r.openIn.empty())
@@ -481,6 +500,15 @@ StartResult Main(const StartOptions& options) {
                     return;
                 }
                 if (SetFocusToApplication() || !WaitForEndingCopy()) {
+                    // No message (a second copy ends at once), but the log says why the first
+                    // copy shows no logon yet.
+                    if (const QString waits = win::SingleInstance::holderWaitsFor();
+                        !waits.isEmpty())
+                        qInfo().noquote()
+                            << QStringLiteral(
+                                   "Rollwerk is starting in another copy, which waits "
+                                   "for %1; this start ends.")
+                                   .arg(waits);
                     result = StartResult::SecondCopy;
                     go = false;
                     return;

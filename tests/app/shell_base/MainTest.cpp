@@ -19,6 +19,7 @@
 #include "ShellFixture.h"
 #include "ado/Connection.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/frmWait.h"
 #include "app/shell/Main.h"
 #include "app/shell/Utilities.h"
 #include "app/shell/frmMain.h"
@@ -30,6 +31,7 @@
 #include "support/ProjectVersion.h"
 #include "support/SqliteQuery.h"
 #include "support/Wait.h"
+#include "upgrade/JournalCheck.h"
 #include "vb/Conversion.h"
 #include "vb/Procedure.h"
 #include "win/Settings.h"
@@ -533,6 +535,64 @@ bool waitServing(QProcess& process, int timeoutMs) {
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return process.state() == QProcess::NotRunning;
+}
+
+// An upgrade beside another program on the file (sqlite3 holding it open): once the clerk chose OK
+// in the box that says so, the wait is shown until it ends, and a start made meanwhile ends, as a
+// second copy does, saying in its log that the first start waits for that program. Once the
+// program ends the upgrade goes on and the logon shows.
+TEST_F(ShellStart, AnUpgradeWaitingForAnotherProgramShowsItsWaitAndTellsASecondStart) {
+    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    makeLayoutOne(db);
+    rwtest::exec(db.databasePath(), "PRAGMA journal_mode = WAL");
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+    app::setProgramFolder(native(db.folder()));
+    registerComponents();
+    QProcess other;
+    other.start(QStringLiteral("sqlite3"), {native(db.databasePath())});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write("SELECT count(*) FROM sqlite_master;\n");
+    ASSERT_TRUE(rwtest::waitFor([&] {
+        return rwdb::heldElsewhere(db.databasePath().string()) == long(other.processId());
+    }));
+
+    presenter_.answerMsgBox(forms::vbOK);
+    bool waitShown = false, logonShown = false;
+    QByteArray secondSaid;
+    bool secondEnded = false;
+    // Runs at the first events the start lets through once the clerk chose to wait.
+    QTimer::singleShot(0, [&] {
+        const app::frmWait* wait = app::frmWait::Existing();
+        waitShown = wait && wait->isVisible();
+        QProcess second;
+        startSecondCopy(second, temp() / "second-settings");
+        secondEnded = waitServing(second, 20000);
+        if (!secondEnded) second.kill();
+        second.waitForFinished();
+        secondSaid = second.readAll();
+        other.closeWriteChannel();
+        other.waitForFinished();
+    });
+    app::StartOptions options;
+    options.showLogon = [&] {
+        logonShown = true;
+        EXPECT_FALSE(app::frmWait::Existing() && app::frmWait::Existing()->isVisible())
+            << "the wait is still shown";
+    };
+    ASSERT_EQ(app::Main(options), app::StartResult::Ran);
+    ASSERT_EQ(presenter_.calls().size(), 1u);
+    EXPECT_NE(presenter_.last().text.indexOf("is open in sqlite3 (process "), -1)
+        << presenter_.last().text.toStdString();
+    EXPECT_TRUE(waitShown) << "nothing was shown while the start waited";
+    EXPECT_TRUE(secondEnded) << "the second start kept running";
+    EXPECT_NE(secondSaid.indexOf("which waits for sqlite3 (process "), -1)
+        << secondSaid.toStdString();
+    EXPECT_TRUE(logonShown);
+    EXPECT_EQ(rwtest::scalar(db.databasePath(), "PRAGMA user_version"),
+              std::to_string(rwdb::kSchemaVersion));
+    app::EndApp();
 }
 
 TEST_F(ShellStart, SecondStartOfTheProgramEndsAtOnceWithoutAMessage) {
