@@ -37,8 +37,14 @@
 #include "win/Settings.h"
 #include "win/SingleInstance.h"
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace shelltest {
 namespace {
@@ -525,6 +531,55 @@ TEST_F(ShellStart, AnEarlierLayoutIsUpgradedAndTheStartGoesOn) {
     }
     EXPECT_EQ(copies, 1);
     app::EndApp();
+}
+
+// A save killed before it was taken in, beside a database on a disk with no room left for the
+// copies the start keeps before it takes in what it cannot vouch for: the start refuses the file
+// with nothing changed and says to free room on the disk, not to make the folder writable.
+TEST_F(ShellStart, WithNoRoomForTheCopiesItKeepsTheStartSaysToFreeRoomOnTheDisk) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    const fs::path disk = temp() / "small-disk";
+    fs::create_directories(disk);
+    // A small file system of its own, in a mount namespace private to this test process.
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m") != 0)
+        GTEST_SKIP() << "the test process may not mount a file system: " << std::strerror(errno);
+    const fs::path file = disk / "RADUZU.mdb";
+    {
+        // Another program's save (no record kept), its log left as a kill leaves it.
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(db.databasePath().c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer,
+                               "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; UPDATE "
+                               "CONTACTS SET PHONE = '9165550122' WHERE COUNTY_ID = 98",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        for (const char* side : {"", "-wal"})
+            fs::copy_file(db.databasePath().string() + side, file.string() + side);
+        sqlite3_close(writer);
+    }
+    {
+        const int fd = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        char block[4096] = {};
+        while (fd >= 0 && ::write(fd, block, sizeof block) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    const std::string before = bytesOf(file) + bytesOf(file.string() + "-wal");
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(file));
+    app::setProgramFolder(native(db.folder()));
+
+    presenter_.answerMsgBox(forms::vbOK);
+    EXPECT_EQ(app::Main({}), app::StartResult::Stopped);
+
+    ASSERT_EQ(presenter_.calls().size(), 1u);
+    const std::string shown = presenter_.last().text.toStdString();
+    EXPECT_NE(shown.find("free room on that disk"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("writable"), std::string::npos) << shown;
+    EXPECT_EQ(bytesOf(file) + bytesOf(file.string() + "-wal"), before) << "the files were changed";
+    app::EndApp();
+    ::umount2(disk.c_str(), MNT_DETACH);
 }
 
 // Waits for the process while this process keeps serving its own events (the raise request).
