@@ -3,6 +3,7 @@
 // statements on its input. It keeps no record of what it writes; a read it begins holds its moment
 // of the file (and so cuts a checkpoint short), and as the last connection to end it takes the
 // whole log into the file and deletes it, as SQLite does.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +18,7 @@ class AnotherProgram {
   public:
     explicit AnotherProgram(const std::filesystem::path& database) {
         int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(in[0], 0);

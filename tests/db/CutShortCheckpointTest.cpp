@@ -6,6 +6,7 @@
 // file with every file as it lay, unless asked to open it as it lies. A file another program
 // completed from the whole log opens. A start's own take-in cut off is the file's own at the next
 // start.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -327,9 +328,13 @@ TEST_F(CutShortCheckpoint, AKillInsideTheStartsOwnTakeInIsVouchedForAtTheNextSta
 // no save follows), a checkpoint that the reader cuts short, and `more` 100 rows after it. Then
 // its connection closes as the program's does at its end, or it waits for its kill. It answers
 // on `done` when it has come so far.
-pid_t programThatSaves(const fs::path& f, bool more, bool killed, int told, int done) {
+pid_t programThatSaves(const fs::path& f, bool more, bool killed, const int toldPipe[2],
+                       const int donePipe[2]) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
+    ::close(toldPipe[1]);
+    ::close(donePipe[0]);
+    const int told = toldPipe[0], done = donePipe[1];
     int rc = 3;
     try {
         if (rwdb::keepWriteRecord(f.string()) != 0) ::_exit(2);
@@ -350,8 +355,11 @@ pid_t programThatSaves(const fs::path& f, bool more, bool killed, int told, int 
         rc = 2;
     }
     if (::write(done, rc == 0 ? "2" : "x", 1) != 1) ::_exit(2);
+    // Waits for its kill; a test that ended first closed `told`, and it ends too.
+    char end = 0;
     if (killed && rc == 0)
-        for (;;) ::pause();
+        while (::read(told, &end, 1) > 0) {
+        }
     ::_exit(rc);
 }
 
@@ -382,9 +390,9 @@ TEST_F(CutShortCheckpoint, AFileAnotherProgramCompletedFromTheWholeLogOpensWithE
         fs::copy_file(shippedPath(), working());
         exec(working(), "PRAGMA journal_mode = WAL");
         int told[2], done[2];
-        ASSERT_EQ(::pipe(told), 0);
-        ASSERT_EQ(::pipe(done), 0);
-        const pid_t program = programThatSaves(working(), c.more, c.killed, told[0], done[1]);
+        ASSERT_EQ(::pipe2(told, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
+        const pid_t program = programThatSaves(working(), c.more, c.killed, told, done);
         ::close(told[0]);
         ::close(done[1]);
         char said = 0;
