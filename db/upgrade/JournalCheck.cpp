@@ -483,6 +483,10 @@ SideFiles unsettled(const std::string& log, const Recorded& recorded) {
         "the program's record of it says a checkpoint was part way through taking its "
         "write-ahead log into it, and the log it needs to complete that, " +
         log + " up to its frame " + frame + ", is not beside it: " + found;
+    if (found.rfind("the log there is another one", 0) == 0)
+        s.reason +=
+            ". Another program may have taken the log in since (after saves the record does not "
+            "know of) and begun this one, or it may be another copy's log";
     if (found == "no log is there")
         s.reason +=
             ". The log may have been lost or left behind when the files were copied, another "
