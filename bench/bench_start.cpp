@@ -1,9 +1,13 @@
-// The start of the program on a working database at 1, 5 and 10 times bench_exchange's county:
-// a clean start (nothing left beside the file) and a start after a kill (a save's log left beside
+// The start of the program on a working database at 1, 5 and 10 times bench_exchange's county
+// (the county office's whole county, every form its clerks fill: exchange/Common.h, fillCounty): a
+// clean start (nothing left beside the file) and a start after a kill (a save's log left beside
 // it, with the record the program kept), each beside raw SQLite opening the same file: the start's
 // check of the working database against raw SQLite's read of the same layout (clean) and raw
 // SQLite opening the file with the log and ending (after a kill: the log taken in); with the bytes
-// the clean check reads, against the file's size.
+// the clean check reads, against the file's size. A real start is a process of its own, so each
+// side of each round is timed in a fresh process (this program run again with "--once"), and so
+// is the check's first read of the system's table of file locks (whether another program has the
+// file), its own line.
 // Not a test: the numbers depend on the machine.
 // Run: bench_start [rounds]
 
@@ -13,32 +17,33 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RawSqlite.h"
 #include "app/data/AppState.h"
 #include "app/data/ProgramFolder.h"
+#include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/shell/Main.h"
 #include "app/shell/Utilities.h"
 #include "build/DatabaseBuilder.h"
 #include "com/Registry.h"
+#include "exchange/Common.h"
 #include "forms/ScriptedPresenter.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/JournalCheck.h"
 #include "upgrade/RecordingVfs.h"
+#include "vb/ErrorHandler.h"
 #include "win/Settings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// bench_exchange's county (the demo database with 80 more districts and 350 charter schools)
-// takes 2.7 MB.
-constexpr double kCountyMb = 2.7;
-constexpr int kLeas = 430;
 
 double megabytes(const std::string& path) {
     return static_cast<double>(fs::file_size(path)) / 1e6;
@@ -57,61 +62,18 @@ std::vector<std::string> rawColumn(sqlite3* db, const std::string& sql) {
     return out;
 }
 
-// A part of the county: in every table keyed by year, period and LEA, a row for each of the LEAs
-// `first` to `last` - 1 of county 98 in each of the three periods of `year`, every column filled
-// (figures, short texts, dates), as a county's forms fill their pages.
-void addLeas(sqlite3* db, int year, int first, int last) {
-    const std::vector<std::string> tables = rawColumn(
-        db,
-        "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND "
-        "(SELECT count(*) FROM pragma_table_info(m.name) WHERE upper(name) IN "
-        "('FISCAL_YEAR', 'PERIOD_ID', 'COUNTY_ID', 'SCHOOL_DISTRICT_ID', 'SCHOOL_ID')) = 5");
-    for (const std::string& table : tables) {
-        std::string names, values;
-        for (const std::string& column :
-             rawColumn(db, "SELECT name || '|' || upper(type) FROM pragma_table_info('" + table +
-                               "') ORDER BY cid")) {
-            const std::string name = column.substr(0, column.find('|'));
-            const std::string type = column.substr(column.find('|') + 1);
-            std::string upper = name;
-            std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-            std::string value = "(l.l * 7 + p.p) % 5000 / 4.0";
-            if (upper == "FISCAL_YEAR") value = std::to_string(year);
-            if (upper == "PERIOD_ID") value = "p.p";
-            if (upper == "COUNTY_ID") value = "98";
-            if (upper == "SCHOOL_DISTRICT_ID") value = "60001 + l.l % 80";
-            if (upper == "SCHOOL_ID") value = "CASE WHEN l.l < 80 THEN 0 ELSE 9900000 + l.l END";
-            if (type.rfind("TEXT", 0) == 0 || type == "LONGTEXT") value = "'Larchmere'";
-            if (type == "DATETIME") value = "'2004-10-01 10:00:00'";
-            names += (names.empty() ? "\"" : ", \"") + name + "\"";
-            values += (values.empty() ? "" : ", ") + value;
-        }
-        bench::rawExec(db, "INSERT OR IGNORE INTO \"" + table + "\" (" + names + ") SELECT " +
-                               values + " FROM (WITH RECURSIVE n(l) AS (SELECT " +
-                               std::to_string(first) + " UNION ALL SELECT l + 1 FROM n WHERE l < " +
-                               std::to_string(last - 1) +
-                               ") SELECT l FROM n) l, (SELECT 1 AS p UNION ALL SELECT 2 UNION ALL "
-                               "SELECT 3) p");
-    }
-}
-
-void makeCounty(const std::string& path, double times) {
+// The county at `scale` times bench_exchange's, as its county export makes it: filled as its
+// clerks fill it, in write-ahead mode. `columns`: a copy of the empty database the shared
+// connection reads the tables' columns from.
+void makeCounty(const std::string& path, const std::string& columns, int scale) {
     rwdb::buildDatabase(RW_DB_SOURCE_DIR, path);
+    if (!fs::exists(columns)) fs::copy_file(path, columns);
+    exchangebench::useDatabase(columns);
+    exchangebench::fillCounty(path, 0, scale, true);
     sqlite3* db = bench::rawOpen(path);
-    bench::rawExec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
-    constexpr int kStep = 2;
-    for (int year = 2004, first = 0; megabytes(path) < kCountyMb * times; first += kStep) {
-        if (first == kLeas) {
-            first = 0;
-            --year;
-        }
-        bench::rawExec(db, "BEGIN");
-        addLeas(db, year, first, first + kStep);
-        bench::rawExec(db, "COMMIT");
-    }
-    // In write-ahead mode, as the program keeps its working database.
     bench::rawExec(db, "PRAGMA journal_mode = WAL");
     sqlite3_close(db);
+    app::adoUtils().CloseConn();
 }
 
 // The file read as the start's check reads one that nothing was left beside: as it lies, with no
@@ -177,9 +139,60 @@ double timed(F work) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
+// One side of one round, in this fresh process: "clean" and "killed" the start's check of `file`
+// (with `shipped`), "layout" and "open" raw SQLite's read of the layout and its open and end,
+// "locks" the check's read of the system's table of file locks. Prints the milliseconds and the
+// bytes read through the system.
+int once(const std::string& what, const std::string& file, const std::string& shipped) {
+    const long long before = bytesRead();
+    double ms = 0;
+    if (what == "clean" || what == "killed") {
+        rwdb::DatabaseCheck r;
+        ms = timed([&] { r = rwdb::checkWorkingDatabase(file, shipped); });
+        if (r.outcome != rwdb::DatabaseCheck::Outcome::Current)
+            bench::die("not current: " + r.reason);
+        if (!r.kept.empty() || !r.takenIn.empty()) bench::die("the log was not vouched for");
+    } else if (what == "layout") {
+        ms = timed([&] { rawLayout(file); });
+    } else if (what == "open") {
+        ms = timed([&] { rawOpenAndEnd(file); });
+    } else if (what == "locks") {
+        long holder = 0;
+        ms = timed([&] { holder = rwdb::heldElsewhere(file); });
+        if (holder != 0) bench::die("another program has " + file);
+    } else {
+        bench::die("no such side: " + what);
+    }
+    std::printf("%.3f %lld\n", ms, bytesRead() - before);
+    return 0;
+}
+
+struct Side {
+    double ms = 0;
+    long long bytes = 0;
+};
+
+// This program run again for one side of a round, as a start comes after a while: a read of the
+// system's table of file locks waits for the kernel to let other processes' locking go by (a
+// grace period of its own), unless another read of it came just before, so each side comes a
+// fifth of a second after the last.
+Side fresh(const char* self, const std::string& what, const std::string& file,
+           const std::string& shipped = {}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string command =
+        std::string("'") + self + "' --once " + what + " '" + file + "' '" + shipped + "'";
+    std::FILE* child = ::popen(command.c_str(), "r");
+    Side side;
+    if (!child || std::fscanf(child, "%lf %lld", &side.ms, &side.bytes) != 2)
+        bench::die("the side " + what + " gave no time");
+    if (::pclose(child) != 0) bench::die("the side " + what + " failed");
+    return side;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--once") return once(argv[2], argv[3], argv[4]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
@@ -191,8 +204,8 @@ int main(int argc, char** argv) {
     fs::permissions(fs::path(dir) / "runtime", fs::perms::owner_all);
     const std::string shipped = dir + "/Template/RADUZU.mdb";
     const std::string database = dir + "/Data/RADUZU.mdb";
+    const std::string columns = dir + "/columns.mdb";
     rwdb::buildDatabase(RW_DB_SOURCE_DIR, shipped);
-    makeCounty(database, 1);
 
     qputenv("ROLLWERK_RUNTIME_DIR", QByteArray::fromStdString(dir + "/runtime"));
     win::SetSettingsDir(QString::fromStdString(dir));
@@ -209,46 +222,49 @@ int main(int argc, char** argv) {
         bench::die("the start showed a message: " + message.toStdString());
     };
     forms::PresenterScope scope(presenter);
-    auto check = [&](const std::string& file) {
-        const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(file, shipped);
-        rwdb::stopKeepingWriteRecord(file);
-        if (r.outcome != rwdb::DatabaseCheck::Outcome::Current)
-            bench::die("not current: " + r.reason);
-        if (!r.kept.empty() || !r.takenIn.empty()) bench::die("the log was not vouched for");
-    };
+    vb::ScopedErrorHandler handler{
+        [](const vb::Err& e, std::string_view module, std::string_view procedure) -> vb::ErrAction {
+            bench::die(std::string(module) + "." + std::string(procedure) + ": " + e.Description);
+        }};
+    app::appState().gGlobalParam = std::make_unique<app::clsGlobalParam>();
+    const std::string program = fs::read_symlink("/proc/self/exe").string();
+    const char* self = program.c_str();
     const std::string killed = dir + "/Data/killed.mdb", raw = dir + "/Data/raw.mdb";
-    for (const double times : {1.0, 5.0, 10.0}) {
-        std::fprintf(stderr, "making the county at %.0fx...\n", times);
+    for (const int times : {1, 5, 10}) {
+        std::fprintf(stderr, "making the county at %dx...\n", times);
         removeWithSideFiles(database);
-        makeCounty(database, times);
+        makeCounty(database, columns, times);
         // Once each, unmeasured: the file reaches the page cache.
-        check(database);
-        rawLayout(database);
-        std::vector<double> clean, layouts, afterKill, rawAfterKill;
+        fresh(self, "clean", database, shipped);
+        fresh(self, "layout", database);
+        std::vector<double> clean, layouts, afterKill, rawAfterKill, locks;
         long long read = 0;
         for (int i = 0; i < rounds; ++i) {
             // The order alternates, so that neither side always finds the other's pages fresh.
-            if (i % 2) layouts.push_back(timed([&] { rawLayout(database); }));
-            const long long before = bytesRead();
-            clean.push_back(timed([&] { check(database); }));
-            read = std::max(read, bytesRead() - before);
-            if (i % 2 == 0) layouts.push_back(timed([&] { rawLayout(database); }));
+            if (i % 2) layouts.push_back(fresh(self, "layout", database).ms);
+            const Side c = fresh(self, "clean", database, shipped);
+            clean.push_back(c.ms);
+            read = std::max(read, c.bytes);
+            if (i % 2 == 0) layouts.push_back(fresh(self, "layout", database).ms);
+            locks.push_back(fresh(self, "locks", database).ms);
             removeWithSideFiles(killed);
             killedAfterASave(database, killed);
             removeWithSideFiles(raw);
             for (const char* side : {"", "-wal"})
                 fs::copy_file(killed + side, raw + side, fs::copy_options::overwrite_existing);
-            afterKill.push_back(timed([&] { check(killed); }));
-            rawAfterKill.push_back(timed([&] { rawOpenAndEnd(raw); }));
+            if (i % 2) rawAfterKill.push_back(fresh(self, "open", raw).ms);
+            afterKill.push_back(fresh(self, "killed", killed, shipped).ms);
+            if (i % 2 == 0) rawAfterKill.push_back(fresh(self, "open", raw).ms);
         }
         const double c = bench::median(clean), l = bench::median(layouts),
-                     k = bench::median(afterKill), rk = bench::median(rawAfterKill);
+                     k = bench::median(afterKill), rk = bench::median(rawAfterKill),
+                     lk = bench::median(locks);
         std::printf(
-            "%.0fx the county (%.1f MB): clean start %.1f ms, raw SQLite %.1f ms, ratio "
+            "%dx the county (%.1f MB): clean start %.1f ms, raw SQLite %.1f ms, ratio "
             "%.2f, %.1f MB read (%.3f of the file); after a kill %.1f ms, raw SQLite "
-            "%.1f ms, ratio %.2f\n",
+            "%.1f ms, ratio %.2f; the table of file locks read in %.1f ms\n",
             times, megabytes(database), c, l, c / l, double(read) / 1e6,
-            double(read) / 1e6 / megabytes(database), k, rk, k / rk);
+            double(read) / 1e6 / megabytes(database), k, rk, k / rk, lk);
         std::fflush(stdout);
     }
     std::error_code ec;

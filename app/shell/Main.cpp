@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDialog>
 #include <QDir>
@@ -14,10 +15,12 @@
 #include "app/data/AppState.h"
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/frmWait.h"
 #include "app/data/modValidationCalculation.h"
 #include "app/export/ExportRun.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
+#include "app/shell/frmMain.h"
 #include "app/shell/frmStatus.h"
 #include "build/DatabaseBuilder.h"
 #include "files/WorkRecord.h"
@@ -30,6 +33,7 @@
 #include "forms/focus/X11Input.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
+#include "upgrade/JournalCheck.h"
 #include "vb/Procedure.h"
 #include "win/Dialogs.h"
 #include "win/Process.h"
@@ -95,6 +99,14 @@ QPointer<ApplicationAnchor>& anchor() {
     return w;
 }
 
+// The program is ending: its main window's unload runs with no logout asked (File > Exit, or the
+// window closed). Every window still up goes with it, so none is brought forward, and a start made
+// meanwhile waits for this copy to end.
+bool ending() {
+    const frmMain* main = frmMain::Existing();
+    return main && main->isClosing() && appState().gstrLogOut != "LogOut";
+}
+
 void showApplicationWindow() {
     if (anchor() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     anchor() = new ApplicationAnchor;
@@ -115,18 +127,26 @@ bool lockRefused() {
     return true;
 }
 
-// How long a start waits for a copy that is ending to give up the instance lock.
+// How long a start waits for a copy that is ending to give up the instance lock before it asks
+// that copy again, and how long at most while the copy keeps answering that it is ending (its
+// end closes the database, which takes its log in).
 constexpr int kEndingCopyWaitMs = 2000;
+constexpr int kEndingCopyBoundMs = 60000;
 
 // After the copy holding the instance lock answered that it has no window to bring forward: waits
 // for it to end and takes the lock (true: this start goes on). A copy that keeps the lock is asked
-// once more (a logout shows its logon window again); one that still shows none is said to be
-// ending.
+// again every couple of seconds: one that shows a window (a logout shows its logon window again)
+// keeps the program, and this start ends; one that goes on ending is waited for, and said to be
+// ending only after a minute.
 bool WaitForEndingCopy() {
-    if (win::SingleInstance::acquireWithin(QString::fromStdString(InstanceMutexName()),
-                                           kEndingCopyWaitMs))
-        return true;
-    if (lockRefused() || SetFocusToApplication()) return false;
+    const QDeadlineTimer bound(kEndingCopyBoundMs);
+    for (;;) {
+        if (win::SingleInstance::acquireWithin(QString::fromStdString(InstanceMutexName()),
+                                               kEndingCopyWaitMs))
+            return true;
+        if (lockRefused() || SetFocusToApplication()) return false;
+        if (bound.hasExpired()) break;
+    }
     forms::MsgBox(QStringLiteral("Another copy of Rollwerk is still ending.") + kCrLf +
                       QStringLiteral("Start the program again when it has ended."),
                   forms::vbExclamation, title());
@@ -187,6 +207,14 @@ QString wayBackIsIn() {
     if (QFileInfo(doc).isFile())
         return QStringLiteral("the program's manual page (man rollwerk405) or in ") + doc;
     return QStringLiteral("the README (README.md)");
+}
+
+// The disk had no room for the copies the start keeps before it settles what lay beside the file.
+QString noRoomAdvice() {
+    return QStringLiteral(
+        "The disk that holds its folder has no room for the copies the start keeps first (about "
+        "the size of the database and of what lies beside it): free room on that disk and start "
+        "the program again:");
 }
 
 // What the start says of a working database it cannot use (db/upgrade/DatabaseUpgrade.h): what
@@ -256,9 +284,12 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                        ". The program could not set it aside under a name of its own, "
                        "so that it is not taken in; nothing was changed.") +
                    kCrLf +
-                   QStringLiteral(
-                       "Start the program where the folder can be written (or have it made "
-                       "writable for this user): the file is then set aside and kept.");
+                   (r.noRoom
+                        ? noRoomAdvice() + QStringLiteral(" the file is then set aside and kept.")
+                        : QStringLiteral(
+                              "Start the program where the folder can be written (or have it "
+                              "made writable for this user): the file is then set aside and "
+                              "kept."));
         case Outcome::NoRecord:
             return database +
                    QStringLiteral(
@@ -267,6 +298,15 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                    kCrLf + stray + kCrLf + QStringLiteral("cannot be written: ") + reason +
                    QStringLiteral(". Nothing of it was changed.");
         case Outcome::Unsettled:
+            if (r.olderRecord)
+                return database + QStringLiteral("cannot be opened as a saved state: ") + reason +
+                       QStringLiteral(". Nothing was changed: every file is as it lay.") + kCrLf +
+                       QStringLiteral(
+                           "To open the database with that log taken in as SQLite takes it (the "
+                           "writes the record does not know of may then be undone), start the "
+                           "program with --%1: every file at its name is first kept byte for "
+                           "byte beside it.")
+                           .arg(QString::fromLatin1(kOpenAsItLiesOption));
             if (r.needsLog)
                 return database + QStringLiteral("cannot be opened as a saved state: ") + reason +
                        QStringLiteral(". Nothing was changed: every file is as it lay.") + kCrLf +
@@ -284,10 +324,14 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                        "save left beside it (") +
                    stray + QStringLiteral(") cannot be settled: ") + reason +
                    QStringLiteral(". Nothing was changed.") + kCrLf +
-                   QStringLiteral(
-                       "Start the program where the folder and the file can be written (or have "
-                       "them made writable for this user): the save is then settled, and the "
-                       "database opens as its last completed save left it.");
+                   (r.noRoom ? noRoomAdvice() +
+                                   QStringLiteral(" the save is then settled, and the database "
+                                                  "opens as its last completed save left it.")
+                             : QStringLiteral(
+                                   "Start the program where the folder and the file can be written "
+                                   "(or have them made writable for this user): the save is then "
+                                   "settled, and the database opens as its last completed save "
+                                   "left it."));
     }
     return {};
 }
@@ -335,30 +379,53 @@ bool workingDatabaseUsable(const QString& path, bool asItLies) {
     rwdb::CheckChoice choice;
     choice.asItLies = asItLies;
     // An upgrade beside another program on the file waits for it to end; the clerk is told once,
-    // and may stop the start instead.
+    // and may stop the start instead. The wait is shown until it ends, and a start made meanwhile
+    // is told what this one waits for.
     bool told = false;
     choice.whileHeld = [&](const std::string& holder) {
-        if (told) return true;
+        if (told) {
+            forms::DoEvents();
+            return true;
+        }
         told = true;
-        return forms::MsgBox(
-                   QStringLiteral("The database") + kCrLf + path + kCrLf +
-                       QStringLiteral("is open in ") + QString::fromStdString(holder) +
-                       QStringLiteral(
-                           " (an earlier release of the program, or another program). This "
-                           "release brings it to its own layout, which that program may not "
-                           "take while it has the file open.") +
-                       kCrLf +
-                       QStringLiteral(
-                           "End that program: the start waits for it and then goes on. Choose "
-                           "Cancel to stop the start instead; nothing of the database is "
-                           "changed."),
-                   forms::vbOKCancel | forms::vbInformation, title()) != forms::vbCancel;
+        win::SingleInstance::setWaitingFor(
+            QString::fromStdString(holder) +
+            QStringLiteral(" to end: the database %1 is brought to this release's layout once no "
+                           "other program has it open")
+                .arg(path));
+        const bool wait =
+            forms::MsgBox(
+                QStringLiteral("The database") + kCrLf + path + kCrLf +
+                    QStringLiteral("is open in ") + QString::fromStdString(holder) +
+                    QStringLiteral(
+                        " (an earlier release of the program, or another program). This "
+                        "release brings it to its own layout, which that program may not "
+                        "take while it has the file open.") +
+                    kCrLf +
+                    QStringLiteral(
+                        "End that program: the start waits for it and then goes on. Choose "
+                        "Cancel to stop the start instead; nothing of the database is "
+                        "changed."),
+                forms::vbOKCancel | forms::vbInformation, title()) != forms::vbCancel;
+        if (wait)
+            ShowWaitMsg("Waiting for " + holder +
+                        " to end, then the database is brought to this release's layout...");
+        return wait;
     };
     const rwdb::DatabaseCheck r = rwdb::checkWorkingDatabase(
         path.toStdString(), shipped.toStdString(), std::time(nullptr), choice);
+    if (told) {
+        ShowWaitMsg("");
+        win::SingleInstance::setWaitingFor({});
+    }
     if (r.outcome == Outcome::Current || r.outcome == Outcome::Upgraded) {
+        // Said as it stands once the check is over: that program may have ended meanwhile.
         if (!r.openIn.empty())
-            qInfo().noquote() << QStringLiteral("The database %1 is open in %2 as well")
+            qInfo().noquote() << (rwdb::openElsewhere(path.toStdString())
+                                      ? QStringLiteral("The database %1 is open in %2 as well")
+                                      : QStringLiteral(
+                                            "The database %1 was open in %2 as the start began; it "
+                                            "has let go of it since"))
                                      .arg(path, QString::fromStdString(r.openIn));
         showWhatLayBeside(path, r);
     }
@@ -384,8 +451,11 @@ QWidget* ApplicationWindow() {
 }
 
 bool BringProgramForward(QWidget* found) {
+    if (ending()) return false;
     ApplicationAnchor* a = anchor();
-    if (a && found == a) return a->bringForward();
+    // The main window bears the program's title too; one on its way out comes forward no more.
+    const auto* form = dynamic_cast<const forms::Form*>(found);
+    if (a && (found == a || (form && form->isClosing()))) return a->bringForward();
     return found != nullptr;
 }
 
@@ -444,6 +514,15 @@ StartResult Main(const StartOptions& options) {
                     return;
                 }
                 if (SetFocusToApplication() || !WaitForEndingCopy()) {
+                    // No message (a second copy ends at once), but the log says why the first
+                    // copy shows no logon yet.
+                    if (const QString waits = win::SingleInstance::holderWaitsFor();
+                        !waits.isEmpty())
+                        qInfo().noquote()
+                            << QStringLiteral(
+                                   "Rollwerk is starting in another copy, which waits "
+                                   "for %1; this start ends.")
+                                   .arg(waits);
                     result = StartResult::SecondCopy;
                     go = false;
                     return;

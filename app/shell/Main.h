@@ -48,7 +48,9 @@ QWidget* ApplicationWindow();
 
 // What the program does with a request of a second copy to come forward, `found` being the window
 // the request named: the window the user works in comes forward. False when the program has no
-// window to bring forward (it is ending: its last window is being unloaded, or is gone).
+// window to bring forward: it is ending (File > Exit has begun: its main window's unload runs
+// with no logout asked, whatever windows are still up; or its last window is being unloaded, or
+// is gone).
 bool BringProgramForward(QWidget* found);
 
 // Whether a window of the program other than the one above is loaded and visible.

@@ -8,8 +8,9 @@
 //      lost), another kind of file, or SQLite's.
 //   2. What lies beside it (JournalCheck.h): a rollback journal or a write-ahead log that a kill or
 //      a power cut left is taken in when the program's record of the file vouches for it. Where
-//      the record cannot tell (none yet, no whole copy, one that does not describe the file,
-//      another program beside it), it is taken in as SQLite takes it, after the database and it
+//      the record cannot tell (none yet, no whole copy, another program beside it, a journal or
+//      a log it does not name beside a file it does not describe), it is taken in as SQLite takes
+//      it, after the database and it
 //      are kept byte for byte beside it ("<name>-as-found-<yyyymmdd-hhmmss>", named in `kept`,
 //      and why in `takenIn`; the same bytes an earlier start kept are not kept again). One the
 //      record contradicts (an earlier copy of the file's own log, another copy's), or a link or
@@ -22,9 +23,11 @@
 //      record says another program has it, and the start goes on beside that program.
 //      Where the record says a checkpoint was part way through taking its log into the file and
 //      the log beside it cannot complete it (a copy that ends before the frame the checkpoint set
-//      out to take in, another log, or none), the file is refused as Unsettled with every file as
-//      it lay, the log it needs named in `reason`; asked (CheckChoice::asItLies) it is opened as
-//      it lies after every file is kept, and `openedAsItLay` says so.
+//      out to take in or before the last frame the record knows, another log, or none), the file
+//      is refused as Unsettled with every file as it lay, the log it needs named in `reason`
+//      (`needsLog`); so is a file beside a log the record names that holds writes the record does
+//      not know of (`olderRecord`). Asked (CheckChoice::asItLies) it is opened as it lies after
+//      every file is kept, and `openedAsItLay` says so.
 //      From then on the process keeps the file's record (RecordingVfs.h): before the take-in when
 //      there is one, else once the file is found the program's own. A link, a folder or a pipe at
 //      the record's name refuses the file at once, and nothing is opened through it.
@@ -92,6 +95,13 @@ struct DatabaseCheck {
     std::string stray;  // StrayFile, Unsettled: the journal or log beside it; NoRecord: the record
     // Unsettled: a checkpoint was part way through, and `stray` (its log) cannot complete it.
     bool needsLog = false;
+    // StrayFile, Unsettled: the copies the start keeps of what it found found no room on the
+    // disk.
+    bool noRoom = false;
+    // Unsettled: `stray` is a log the record names, and the file holds writes the record does
+    // not know of, which the log would undo (the record and log older ones put back, or the file
+    // written since by another program).
+    bool olderRecord = false;
     std::string reason;  // all but Current, Upgraded and Later: what is wrong, in words
     std::string detail;  // the database's own message, the statement or the object that differs
 

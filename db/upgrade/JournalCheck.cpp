@@ -17,6 +17,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "upgrade/FileDigest.h"
 #include "upgrade/RawFile.h"
@@ -119,6 +120,24 @@ class Recorded {
         if (!any() || read_.damaged) return false;
         const WriteRecord& r = record();
         return !r.others && r.writing && r.checkpoint && r.attempted.known;
+    }
+    // Mid-checkpoint: the frame a log must reach to be taken in, the later of the last one the
+    // record knows on the disk and the one the checkpoint set out to take in. Reaching the
+    // checkpoint's frame completes the checkpoint; the saves after it are in the log up to the
+    // last frame.
+    const LogName& needed() const {
+        const WriteRecord& r = record();
+        return r.log.named(r.attempted.salts) && r.log.frame > r.attempted.frame ? r.log
+                                                                                 : r.attempted;
+    }
+    // The record is whole, names no other program beside the file, says the program was not
+    // writing the file itself, and describes neither the file as it lies (its digest) nor the
+    // file the whole log it names makes: the file holds writes the record does not know of.
+    bool olderThanTheFile() {
+        if (!any() || read_.damaged) return false;
+        const WriteRecord& r = record();
+        if (r.others || r.writing || !r.digestKnown || holdsTheDigest()) return false;
+        return !(r.wholeKnown && holdsTheWhole());
     }
     // The file is the one the record says the checkpoint's log makes of it once taken in whole
     // (WriteRecord::whole): another program's checkpoint completed it, and its log went.
@@ -339,11 +358,14 @@ struct Log {
     uint32_t wantedFrame = 0;    // asked: whether the log reaches this frame
     bool reachesWanted = false;
     uint32_t wantedSum[2] = {};  // its cumulative checksum
+    uint32_t alsoFrame = 0;      // asked too: an earlier frame, and its cumulative checksum
+    uint32_t alsoSum[2] = {};
 };
 
-Log readLog(RawFile& file, uint32_t wanted = 0) {
+Log readLog(RawFile& file, uint32_t wanted = 0, uint32_t also = 0) {
     Log log;
     log.wantedFrame = wanted;
+    log.alsoFrame = also;
     const std::string header = file.read(0, 32);
     if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != kWalMagic) return log;
     const bool bigEndianWords = bigEndian32(header, 0) & 1u;
@@ -375,6 +397,10 @@ Log readLog(RawFile& file, uint32_t wanted = 0) {
             log.wantedSum[0] = sum[0];
             log.wantedSum[1] = sum[1];
         }
+        if (number == also) {
+            log.alsoSum[0] = sum[0];
+            log.alsoSum[1] = sum[1];
+        }
         if (bigEndian32(frame, 4) != 0) {
             log.lastCommit = number;
             log.commitSum[0] = sum[0];
@@ -403,6 +429,103 @@ std::string hexOf(const std::string& bytes) {
                    bytes.size());
     text.pop_back();
     return text;
+}
+
+// The log at `path` is the one the record names and reaches, with their checksums, both the
+// frame `needed` (the later) and the frame the checkpoint set out to take in, `attempted`.
+bool completes(const std::string& path, const LogName& needed, const LogName& attempted) {
+    RawFile file(path, false);
+    if (!file.open()) return false;
+    const Log log = readLog(file, needed.frame, attempted.frame);
+    return log.readable && log.salts.size() == 8 &&
+           std::memcmp(log.salts.data(), needed.salts, 8) == 0 && log.reachesWanted &&
+           log.wantedSum[0] == needed.checksum[0] && log.wantedSum[1] == needed.checksum[1] &&
+           log.alsoSum[0] == attempted.checksum[0] && log.alsoSum[1] == attempted.checksum[1];
+}
+
+// What lies at the log's name, for a message: whether it reaches `needed`, the frame a log must
+// reach, where the checkpoint set out to take in `attempted`.
+std::string logAsFound(const std::string& path, const LogName& needed, const LogName& attempted) {
+    RawFile file(path, false);
+    if (!file.open()) return "no log is there";
+    if (file.size() == 0) return "the log there is empty";
+    const Log log = readLog(file, needed.frame);
+    if (!log.readable || log.salts.size() != 8) return "the log there is not one SQLite reads";
+    if (std::memcmp(log.salts.data(), needed.salts, 8) != 0)
+        return "the log there is another one (" + hexOf(log.salts) + ")";
+    if (!log.reachesWanted)
+        return "the log there is that log, but it ends at frame " + std::to_string(log.lastCommit) +
+               " (its last commit): a copy taken before " +
+               (log.lastCommit < attempted.frame
+                    ? std::string("the checkpoint began")
+                    : "the last save the program knows was written to it, at frame " +
+                          std::to_string(needed.frame));
+    return "the log there is that log, but its frame " + std::to_string(needed.frame) +
+           " is another (its checksum differs)";
+}
+
+std::string saltsText(const LogName& name) {
+    return hexOf(std::string(reinterpret_cast<const char*>(name.salts), 8));
+}
+
+// The record says a checkpoint was taking its log into the file, and what lies at the log's name
+// cannot complete it: the file is a mix of pages of two moments, or a later file than the record
+// knows. Nothing says the program stopped: it may have ended cleanly with a reader beside it.
+SideFiles unsettled(const std::string& log, const Recorded& recorded) {
+    const WriteRecord& r = recorded.record();
+    const LogName& needed = recorded.needed();
+    SideFiles s;
+    s.verdict = SideFiles::Verdict::Unsettled;
+    s.file = log;
+    const std::string frame = std::to_string(needed.frame);
+    const std::string found = logAsFound(log, needed, r.attempted);
+    s.reason =
+        "the program's record of it says a checkpoint was part way through taking its "
+        "write-ahead log into it, and the log it needs to complete that, " +
+        log + " up to its frame " + frame + ", is not beside it: " + found;
+    if (found.rfind("the log there is another one", 0) == 0)
+        s.reason +=
+            ". Another program may have taken the log in since (after saves the record does not "
+            "know of) and begun this one, or it may be another copy's log";
+    if (found == "no log is there")
+        s.reason +=
+            ". The log may have been lost or left behind when the files were copied, another "
+            "program may have taken it in since (after saves the record does not know of), or the "
+            "record may be an older one put back beside a later database";
+    RawFile file(log, false);
+    if (file.open()) {
+        const Log there = readLog(file);
+        if (there.lastCommit > 0) s.logFound.set(saltsOf(there), there.lastCommit, there.commitSum);
+    }
+    s.detail = "the program's record of the file (" + recorded.path() +
+               ") says a checkpoint of the log " + saltsText(r.attempted) +
+               " set out to take in frame " + std::to_string(r.attempted.frame) +
+               ", and knows frame " + frame + " of it on the disk";
+    return s;
+}
+
+// The record names the log beside the file, and describes neither the file as it lies nor the
+// file the whole log makes of it: the log would be played over writes the record does not know
+// of, and undo them.
+SideFiles olderRecordAndLog(const std::string& log, const Recorded& recorded,
+                            const LogName& found) {
+    SideFiles s;
+    s.verdict = SideFiles::Verdict::Unsettled;
+    s.olderRecord = true;
+    s.file = log;
+    s.logFound = found;
+    s.reason = "the program's record of it (" + recorded.path() + ") and the log beside it (" +
+               log +
+               "), which the record names, are of an earlier moment than the database: it holds "
+               "writes the record does not know of, which the log, taken in, would undo. The "
+               "record and the log may be older ones put back (from a backup or a copy), or "
+               "another program may have written the database since (or the machine stopped "
+               "before the record of the program's last write to it reached the disk)";
+    s.detail =
+        "the record's digest of the file differs from the file's, and the record names "
+        "the log " +
+        saltsText(found) + " (it holds " + std::to_string(found.frame) + " frames)";
+    return s;
 }
 
 SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& recorded) {
@@ -448,9 +571,9 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
                            : r.previous.named(salts) ? &r.previous
                                                      : nullptr;
     const bool reaches = named && reachesRecorded(file, *named);
-    if (recorded.midCheckpoint() && r.attempted.named(salts) &&
-        reachesRecorded(file, r.attempted)) {
-        // Every page the checkpoint may have written is in the log up to that frame.
+    if (recorded.midCheckpoint() && completes(path, recorded.needed(), r.attempted)) {
+        // Every page the checkpoint may have written is in the log up to its frame, and every
+        // save the record knows of up to the last frame.
         s.vouched = true;
         return s;
     }
@@ -464,6 +587,8 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
             return s;
         }
     }
+    // A log the record names is never played over writes the record does not know of.
+    if (named && recorded.olderThanTheFile()) return olderRecordAndLog(path, recorded, s.logFound);
     if (const std::string why = recorded.cannotTell(); !why.empty()) {
         SideFiles unsure = takenInUnsure(why);
         unsure.log = true;
@@ -547,7 +672,10 @@ std::string processName(long pid) {
     std::error_code ec;
     const std::filesystem::path exe =
         std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    // A program whose file was replaced since it started (a package update) is named as it is.
+    constexpr std::string_view kDeleted = " (deleted)";
     if (!ec) name = exe.filename().string();
+    if (name.ends_with(kDeleted)) name.resize(name.size() - kDeleted.size());
     if (name.empty()) std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), name);
     if (name.empty()) name = "a program";
     return name + " (process " + std::to_string(pid) + ")";
@@ -561,55 +689,6 @@ bool logReaches(const std::string& path, const LogName& name) {
 }
 
 namespace {
-
-// The log at `path` is the one `needed` names and reaches its frame with its checksum.
-bool completes(const std::string& path, const LogName& needed) {
-    RawFile file(path, false);
-    if (!file.open()) return false;
-    const Log log = readLog(file, needed.frame);
-    return log.readable && log.salts.size() == 8 &&
-           std::memcmp(log.salts.data(), needed.salts, 8) == 0 && log.reachesWanted &&
-           log.wantedSum[0] == needed.checksum[0] && log.wantedSum[1] == needed.checksum[1];
-}
-
-// What lies at the log's name, for a message: whether it can complete the checkpoint `needed`.
-std::string logAsFound(const std::string& path, const LogName& needed) {
-    RawFile file(path, false);
-    if (!file.open()) return "no log is there";
-    if (file.size() == 0) return "the log there is empty";
-    const Log log = readLog(file, needed.frame);
-    if (!log.readable || log.salts.size() != 8) return "the log there is not one SQLite reads";
-    if (std::memcmp(log.salts.data(), needed.salts, 8) != 0)
-        return "the log there is another one (" + hexOf(log.salts) + ")";
-    if (!log.reachesWanted)
-        return "the log there is that log, but it ends at frame " + std::to_string(log.lastCommit) +
-               " (its last commit): a copy taken before the "
-               "checkpoint began";
-    return "the log there is that log, but its frame " + std::to_string(needed.frame) +
-           " is another (its checksum differs)";
-}
-
-// The record says a checkpoint was taking its log into the file, and what lies at the log's
-// name cannot complete it: the file is a mix of pages of two moments.
-SideFiles unsettled(const std::string& log, const WriteRecord& r, const std::string& record) {
-    SideFiles s;
-    s.verdict = SideFiles::Verdict::Unsettled;
-    s.file = log;
-    const std::string frame = std::to_string(r.attempted.frame);
-    s.reason =
-        "it was part way through taking its write-ahead log into it when the program or "
-        "the machine stopped, and the log it needs to complete that, " +
-        log + " up to its frame " + frame + ", is not beside it: " + logAsFound(log, r.attempted);
-    RawFile file(log, false);
-    if (file.open()) {
-        const Log found = readLog(file);
-        if (found.lastCommit > 0) s.logFound.set(saltsOf(found), found.lastCommit, found.commitSum);
-    }
-    s.detail = "the program's record of the file (" + record + ") says a checkpoint of the log " +
-               hexOf(std::string(reinterpret_cast<const char*>(r.attempted.salts), 8)) +
-               " set out to take in frame " + frame;
-    return s;
-}
 
 // The record says a checkpoint was part way through, and the file holds the whole of that log
 // already (a checkpoint of another program's completed it and ended the log): nothing beside it
@@ -660,8 +739,9 @@ SideFiles judgeBeside(const std::string& database, std::optional<WriteRecord>& d
     const PageOne one = readPageOne(base);
     if (one.bytes.empty()) return {};  // SQLite says what is wrong with the file itself
     Recorded recorded(base, readWriteRecord(base), digestRead);
-    if (recorded.midCheckpoint() && !completes(log, recorded.record().attempted)) {
-        if (!recorded.holdsTheWhole()) return unsettled(log, recorded.record(), recorded.path());
+    if (recorded.midCheckpoint() &&
+        !completes(log, recorded.needed(), recorded.record().attempted)) {
+        if (!recorded.holdsTheWhole()) return unsettled(log, recorded);
         return afterAWholeCheckpoint(log, recorded);
     }
     SideFiles fromJournal = judgeJournal(journal, one, recorded);

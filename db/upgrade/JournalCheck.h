@@ -9,22 +9,29 @@
 // file (WriteRecord.h), never from the file's identity (a copy of the folder made at any moment
 // holds the same file) nor from its change counter:
 //   - a log is the file's own when the record names it (the log SQLite was writing, or the one
-//     before while that lies wholly in the file), it reaches the last frame the record knows with
-//     that frame's checksum, and the file is the one the record describes: its digest, or, while
-//     the record says the program was taking that log into it, any state of that checkpoint;
-//     while it says so, a log that reaches the frame the checkpoint set out to take in (with its
-//     checksum) completes the file all the same. A copy of the log taken before that checkpoint
-//     began may end before that frame: it cannot complete the file, and neither can no log.
-//     Where the record is whole and says so, the file is unsettled: SQLite would open a mix of
-//     pages of two moments, which its integrity check passes all the same;
+//     before while that lies wholly in the file), it reaches the last frame the record knows on
+//     the disk with that frame's checksum, and the file is the one the record describes: its
+//     digest, or, while the record says the program was taking that log into it, any state of
+//     that checkpoint. While it says so, the log must reach, with their checksums, both the last
+//     frame the record knows and the frame the checkpoint set out to take in, whichever is later:
+//     reaching the checkpoint's frame completes the checkpoint, not the saves after it. A copy of
+//     the log taken before either frame was written cannot complete the file, and neither can no
+//     log, unless the file is the one the whole log makes (WriteRecord::whole, brought up to date
+//     at each commit after a checkpoint cut short: another program took the whole log in). Where
+//     the record is whole and says so, the file is unsettled: SQLite would open a mix of pages of
+//     two moments, which its integrity check passes all the same;
+//   - a log the record names beside a file the record describes neither by its digest nor as the
+//     file the whole log makes holds writes the record does not know of (the record and the log
+//     are older ones put back, or another program wrote the file since): played, the log would
+//     undo them, so the file is unsettled too;
 //   - a journal is the file's own when the record names it by the nonce of its header.
 // One the record contradicts is not the file's: the record describes the file as it lies (its
 // digest), both its copies are whole, no process that keeps no record had the file beside the
 // program, and the record names another log (or none), or names this one but knows a later frame
 // of it than it holds (a copy of it taken before that frame was written). Where the record cannot
-// tell (none yet, no whole copy, one copy damaged, a file it does not describe, another program
-// beside it), what lies there is taken in as SQLite takes it: the caller keeps the database and it
-// byte for byte first. Whatever the record, a journal or log of pages of another size, a log beside
+// tell (none yet, no whole copy, one copy damaged, another program beside it, the file written by
+// the program itself), what lies there is taken in as SQLite takes it: the caller keeps the
+// database and it byte for byte first. Whatever the record, a journal or log of pages of another size, a log beside
 // a file in rollback-journal mode, a log of another version of SQLite, and a journal that is not
 // SQLite's are not the file's; without a record, a journal whose page 1 is neither the file's nor
 // the one before it is another state's (SQLite advances page 1's counter with every save in that
@@ -56,8 +63,10 @@ struct SideFiles {
         TakeIn,   // a journal or a log to roll back or take in
         InUse,    // the file is open elsewhere: what lies beside it is that connection's
         Foreign,  // `file` was not written for the database (or is not a file at all)
-        // The record says a checkpoint of the log `needs` was under way, and `file` cannot
-        // complete it (it ends before the frame, is another log, or is not there).
+        // The record says a checkpoint of its log was under way, and `file` cannot complete it
+        // (it ends before the frame it needs, is another log, or is not there); or `file` is a
+        // log the record names beside a file that holds writes the record does not know of
+        // (`olderRecord`).
         Unsettled,
     };
     Verdict verdict = Verdict::Nothing;
@@ -74,6 +83,10 @@ struct SideFiles {
     // TakeIn: the record is whole and says the program was writing the file itself: the file
     // alone is no saved state the record knows.
     bool midWrite = false;
+    // Unsettled: the record names `file`, and the file holds writes the record does not know of
+    // (the record and the log older ones put back, or the file written since by another
+    // program), which the log, taken in, would undo.
+    bool olderRecord = false;
     // The database's digest where the judgement read the whole file (or was given it), with the
     // file's identity and times then (WriteRecord::freshFor): while the file is unchanged since, a
     // later judgement and the start's record take it instead of reading the file again.

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "upgrade/LogFrames.h"
 #include "upgrade/RawFile.h"
 #include "upgrade/WriteRecord.h"
 
@@ -54,166 +55,6 @@ struct Seen {
     }
 };
 
-// SQLite's log index header as its first page holds it (the write-ahead log's file format: "the
-// WAL-index header"), in the byte order of the machine that wrote it.
-struct LogIndexHeader {
-    uint32_t frame = 0;     // the last committed frame of the log
-    uint32_t sum[2] = {};   // its cumulative checksum
-    uint8_t salts[8] = {};  // the log header's, as its bytes stand
-};
-
-bool readLogIndexHeader(volatile void* region, LogIndexHeader& out) {
-    if (!region) return false;
-    unsigned char copies[2][48];
-    const auto* bytes = static_cast<volatile unsigned char*>(region);
-    // SQLite writes the second copy, then the first: two that agree are one whole header.
-    for (int c = 0; c < 2; ++c) {
-        __atomic_thread_fence(__ATOMIC_ACQUIRE);
-        for (int i = 0; i < 48; ++i) copies[c][i] = bytes[c * 48 + i];
-    }
-    if (std::memcmp(copies[0], copies[1], 48) != 0 || copies[0][12] == 0) return false;
-    std::memcpy(&out.frame, copies[0] + 16, 4);
-    std::memcpy(out.sum, copies[0] + 24, 8);
-    std::memcpy(out.salts, copies[0] + 32, 8);
-    return true;
-}
-
-// The frame a checkpoint sets out to take in, as SQLite's log index holds it once the checkpoint
-// has begun (its checkpoint information after the two headers: "nBackfillAttempted"), of the log
-// the index describes; with the frame's cumulative checksum from the log itself at `log`. SQLite
-// syncs the log up to there before it asks the file layer to begin (SQLITE_FCNTL_CKPT_START).
-bool checkpointAttempt(volatile void* region, const std::string& log, LogName& out) {
-    LogIndexHeader index;
-    if (!readLogIndexHeader(region, index)) return false;
-    uint32_t frame = 0;
-    __atomic_thread_fence(__ATOMIC_ACQUIRE);
-    const auto* bytes = static_cast<volatile unsigned char*>(region);
-    unsigned char word[4];
-    for (int i = 0; i < 4; ++i) word[i] = bytes[128 + i];
-    std::memcpy(&frame, word, 4);
-    if (frame == 0) return false;
-    RawFile file(log, false);
-    const std::string header = file.read(0, 32);
-    if (header.size() < 32 || header.compare(16, 8, reinterpret_cast<const char*>(index.salts), 8))
-        return false;
-    const uint32_t pageSize = bigEndian32(header, 8);
-    const std::string at = file.read(32 + int64_t(frame - 1) * (int64_t(pageSize) + 24), 24);
-    if (at.size() < 24 || at.compare(8, 8, reinterpret_cast<const char*>(index.salts), 8))
-        return false;
-    const uint32_t sum[2] = {bigEndian32(at, 16), bigEndian32(at, 20)};
-    out.set(index.salts, frame, sum);
-    return true;
-}
-
-// The frames this process wrote into the log it began (of `salts`), while its pages are the
-// digest's blocks: each one's header as written and the hash its page's block gets in the file,
-// taken from the bytes as they were written. The prediction of the whole log's digest counts the
-// pages by them instead of reading the log again, where they cover every committed frame and the
-// log on the disk ends with the header written here: its cumulative checksum covers every frame's
-// bytes before it, and any write but a frame's header or page forgets the frames it touches.
-struct WrittenFrames {
-    struct Frame {
-        uint32_t page = 0;    // from its header; 0: none written since the frame was last touched
-        uint32_t commit = 0;  // the database's size in pages after a commit, else 0
-        uint32_t sum[2] = {};
-        uint32_t hashedPage = 0;  // the page `hash` is of (0: none)
-        uint64_t hash[2] = {};
-    };
-    bool known = false;
-    uint8_t salts[8] = {};
-    std::vector<Frame> frames;  // frame n at n - 1
-
-    void clear() {
-        known = false;
-        frames.clear();
-    }
-    void begin(const uint8_t* headerSalts) {
-        clear();
-        known = true;
-        std::memcpy(salts, headerSalts, 8);
-    }
-    Frame& at(uint32_t n) {
-        if (frames.size() < n) frames.resize(n);
-        return frames[n - 1];
-    }
-    // The frames with a byte from `from` to the one before `to` are no longer known.
-    void forget(int64_t from, int64_t to, int64_t frameSize) {
-        const int64_t first = std::max<int64_t>(from - 32, 0) / frameSize;
-        for (int64_t i = first; i < int64_t(frames.size()) && 32 + i * frameSize < to; ++i)
-            frames[size_t(i)] = Frame();
-    }
-    // What `data`, written at `offset` (`ok`: the write succeeded), leaves known.
-    void wrote(const uint8_t* data, int count, int64_t offset, bool ok, uint32_t pageSize);
-    // Every frame from 1 to `last` of the log of `logSalts` holds the page its header names,
-    // hashed.
-    bool cover(const uint8_t* logSalts, uint32_t last) const {
-        if (!known || std::memcmp(salts, logSalts, 8) != 0 || frames.size() < last) return false;
-        for (uint32_t n = 0; n < last; ++n)
-            if (frames[n].page == 0 || frames[n].hashedPage != frames[n].page) return false;
-        return true;
-    }
-};
-
-uint32_t bigEndianAt(const void* data, int at) {
-    const auto* b = static_cast<const unsigned char*>(data) + at;
-    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
-}
-
-// A frame header whose salts and checksum are zero: SQLite writes those of a transaction that
-// wrote a page over its own frame so, and writes them again with both before the commit (its
-// checksums brought up to date). It names no log.
-bool awaitsItsChecksum(const uint8_t* header) {
-    static const uint8_t zero[16] = {};
-    return std::memcmp(header + 8, zero, 16) == 0;
-}
-
-void WrittenFrames::wrote(const uint8_t* data, int count, int64_t offset, bool ok,
-                          uint32_t pageSize) {
-    if (offset == 0 && count >= 32) {
-        // The header of a new log: its page size at bytes 8 to 11, its salts at 16 to 23.
-        if (ok && bigEndianAt(data, 8) == kDigestBlock)
-            begin(data + 16);
-        else
-            clear();
-        return;
-    }
-    if (!known) return;
-    if (offset < 32 || pageSize != kDigestBlock) {
-        clear();
-        return;
-    }
-    const int64_t frameSize = kDigestBlock + 24;
-    const uint32_t n = uint32_t((offset - 32) / frameSize + 1);
-    const int64_t within = (offset - 32) % frameSize;
-    if (ok && within == 0 && count == 24) {
-        // A frame's header: its page at bytes 0 to 3, the database's size after a commit at 4
-        // to 7, its log's salts at 8 to 15, the cumulative checksum at 16 to 23. A header
-        // written again (SQLite's checksums brought up to date) leaves the page's hash.
-        if (!awaitsItsChecksum(data) && std::memcmp(data + 8, salts, 8) != 0) {
-            clear();
-            return;
-        }
-        Frame& frame = at(n);
-        frame.page = bigEndianAt(data, 0);
-        frame.commit = bigEndianAt(data, 4);
-        frame.sum[0] = bigEndianAt(data, 16);
-        frame.sum[1] = bigEndianAt(data, 20);
-        return;
-    }
-    if (ok && within == 24 && count == kDigestBlock) {
-        // A frame's page, written after its header (again, where SQLite writes a page of the
-        // same transaction over its frame).
-        Frame& frame = at(n);
-        frame.hashedPage = frame.page;
-        if (frame.page != 0) hashOfBlock(int64_t(frame.page) - 1, data, frame.hash);
-        return;
-    }
-    forget(offset, offset + count, frameSize);
-}
-
-bool wholeAfterLog(File& f, const std::string& log, const FileDigest& now,
-                   const BlockHashes& hashes, const WrittenFrames& written, FileDigest& out);
-
 // One database whose record this process keeps, shared by all its connections. `lock` guards the
 // rest; the record file's own lock keeps other processes out while a record is read and written.
 struct RecordedDatabase {
@@ -239,9 +80,14 @@ struct RecordedDatabase {
     uint32_t logPageSize = 0;  // of the log being written, from its header
     WrittenFrames written;     // of the log this process began
     LogName attempted;         // while writing: the frame the record says a checkpoint attempts
-    bool unsynced = false;     // a record was written since the record file was last synced
+    // While writing: the log's last frame the record's prediction of the whole log counts.
+    uint32_t predicted = 0;
+    bool unsynced = false;  // a record was written since the record file was last synced
 
     int beginChange(File& f, const LogName* attempt = nullptr);
+    // The digest the whole log gives the file, from the file's as this process counts it.
+    bool predictWhole(File& f, FileDigest& out, bool mayRead = true);
+    void savedWhileCutShort(File& f);
     void syncBeforeLogEnds();
     void endChange();
     int logBegins(const uint8_t* headerSalts);
@@ -276,88 +122,13 @@ struct File {
 
 constexpr size_t kRealOffset = (sizeof(File) + 15) / 16 * 16;
 
-// The digest the file has once the whole log, as SQLite's log index now describes it, is taken
-// in, from `now`, its digest as it is: each page's last committed frame written (pages past the
-// database's size at the last commit left out) and the file cut to that size, as a checkpoint
-// that runs to its end leaves it. False when it cannot be told (a page size other than the
-// digest's blocks, a log the index does not describe). The pages are counted by the hashes this
-// process took as it wrote them (`written`) where those are the log's, so that the checkpoint
-// that follows is the only one to hash them again; else the committed frames are read at once.
-bool wholeAfterLog(File& f, const std::string& log, const FileDigest& now,
-                   const BlockHashes& hashes, const WrittenFrames& written, FileDigest& out) {
-    LogIndexHeader index;
-    if (!readLogIndexHeader(f.indexRegion, index) || index.frame == 0) return false;
-    RawFile file(log, false);
-    const std::string header = file.read(0, 32);
-    const std::string salts(reinterpret_cast<const char*>(index.salts), 8);
-    if (header.size() < 32 || header.compare(16, 8, salts) != 0) return false;
-    const uint32_t pageSize = bigEndian32(header, 8);
-    // Pages that share a block would each be counted against the block as the file holds it.
-    if (pageSize < kDigestBlock || pageSize % kDigestBlock != 0) return false;
-    const int64_t frameSize = int64_t(pageSize) + 24;
-    const int64_t lastAt = 32 + int64_t(index.frame - 1) * frameSize;
-    // The frames as written here are the log's when the disk holds every committed frame and
-    // the last one's header is the one written here (its page, size, salts and checksum).
-    bool asWritten = pageSize == kDigestBlock && file.size() >= lastAt + frameSize &&
-                     written.cover(index.salts, index.frame);
-    if (asWritten) {
-        const WrittenFrames::Frame& lastFrame = written.frames[index.frame - 1];
-        const std::string onDisk = file.read(lastAt, 24);
-        asWritten = onDisk.size() == 24 && bigEndian32(onDisk, 0) == lastFrame.page &&
-                    bigEndian32(onDisk, 4) == lastFrame.commit &&
-                    onDisk.compare(8, 8, salts) == 0 &&
-                    bigEndian32(onDisk, 16) == lastFrame.sum[0] &&
-                    bigEndian32(onDisk, 20) == lastFrame.sum[1];
-    }
-    // Else the committed frames, read at once (SQLite has just read and synced them).
-    std::string frames;
-    if (!asWritten) {
-        frames = file.read(32, static_cast<size_t>(index.frame * frameSize));
-        if (frames.size() < size_t(index.frame * frameSize)) return false;
-    }
-    auto pageOf = [&](uint32_t n, uint32_t& page) {
-        if (asWritten) {
-            page = written.frames[n - 1].page;
-            return true;
-        }
-        const size_t at = size_t((n - 1) * frameSize);
-        page = bigEndian32(frames, at);
-        return frames.compare(at + 8, 8, salts) == 0;
-    };
-    const uint32_t pages = asWritten
-                               ? written.frames[index.frame - 1].commit
-                               : bigEndian32(frames, size_t((index.frame - 1) * frameSize) + 4);
-    if (pages == 0) return false;
-    // Each page by its last frame: from the last frame back, the first met of each page.
-    std::vector<std::pair<uint32_t, uint32_t>> last;  // page, frame
-    last.reserve(index.frame);
-    std::vector<bool> seen;
-    for (uint32_t n = index.frame; n >= 1; --n) {
-        uint32_t page = 0;
-        if (!pageOf(n, page)) return false;
-        if (page == 0 || page > pages) continue;
-        if (seen.size() < page + 1) seen.resize(page + 1, false);
-        if (seen[page]) continue;
-        seen[page] = true;
-        last.emplace_back(page, n);
-    }
-    std::sort(last.begin(), last.end());
-    FileDigest d = now;
-    // Each page's block as the file holds it now, from the process's own hashes where it knows
-    // them; the predicted blocks are kept nowhere, being no blocks of the file yet.
-    const FileReader read = f.reader();
-    for (const auto& [page, n] : last) {
-        const bool counted =
-            asWritten ? digestAfterBlockWrite(d, read, int64_t(page) - 1,
-                                              written.frames[n - 1].hash, nullptr, &hashes)
-                      : digestAfterWrite(d, read, int64_t(page - 1) * pageSize,
-                                         frames.data() + size_t((n - 1) * frameSize) + 24, pageSize,
-                                         nullptr, &hashes);
-        if (!counted) return false;
-    }
-    if (!digestAfterResize(d, read, int64_t(pages) * pageSize, nullptr, &hashes)) return false;
-    out = d;
-    return true;
+bool RecordedDatabase::predictWhole(File& f, FileDigest& out, bool mayRead) {
+    uint32_t through = 0;
+    const bool known =
+        digestKnown && wholeAfterLog(f.indexRegion, f.reader(), record.database() + "-wal", digest,
+                                     hashes, written, out, through, mayRead);
+    predicted = known ? through : 0;
+    return known;
 }
 
 std::mutex registryLock;
@@ -421,8 +192,7 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
             r.attempted = *attempt;
             r.checkpoint = true;
             if (r.log.frame < attempt->frame) r.log = *attempt;
-            r.wholeKnown = digestKnown && wholeAfterLog(f, record.database() + "-wal", digest,
-                                                        hashes, written, r.whole);
+            r.wholeKnown = predictWhole(f, r.whole);
         }
         if (const int error = record.write(r, false); error != 0) return error;
         unsynced = true;
@@ -452,8 +222,7 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
     if (attempt && r.log.named(attempt->salts)) {
         r.attempted = *attempt;
         if (r.log.frame < attempt->frame) r.log = *attempt;
-        r.wholeKnown = digestKnown && wholeAfterLog(f, record.database() + "-wal", digest, hashes,
-                                                    written, r.whole);
+        r.wholeKnown = predictWhole(f, r.whole);
     }
     r.checkpoint = r.log.known && r.log.frame > 0;
     r.writing = true;
@@ -497,9 +266,32 @@ void RecordedDatabase::endChange() {
         writing = false;
         unsynced = true;
         attempted = LogName();
+        predicted = 0;
         counted = Seen::of(held.st);
         remember(r);
     }
+}
+
+// A save after a checkpoint cut short (a reader held an earlier moment of the file): the record
+// says so until a checkpoint completes the file, so each commit brings up to date what it knows of
+// the log, the last frame on the disk and the digest the whole log now gives the file. A file that
+// another program completes from this log (it ends last, takes the log in and deletes it) is then
+// known, after this process ends cleanly or is killed. Not synced: lost to a power cut, the record
+// before it says less, never more. The log is not read: where the frames are not all this
+// process's, the record says the whole log's digest is not known.
+void RecordedDatabase::savedWhileCutShort(File& f) {
+    LogIndexHeader index;
+    if (!writing || !attempted.known || !readLogIndexHeader(f.indexRegion, index) ||
+        !attempted.named(index.salts) || index.frame <= predicted)
+        return;
+    HeldRecord held(*this);
+    if (held.error() != 0) return;
+    WriteRecord& r = held.r;
+    if (!r.writing || !r.checkpoint || r.others || !r.attempted.named(index.salts)) return;
+    if (durable.known && r.log.named(durable.salts) && durable.frame > r.log.frame) r.log = durable;
+    r.wholeKnown = predictWhole(f, r.whole, false);
+    if (!r.wholeKnown) predicted = index.frame;
+    if (record.write(r, false) == 0) unsynced = true;
 }
 
 int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
@@ -511,6 +303,7 @@ int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
         return 0;
     }
     committed = durable = LogName();
+    predicted = 0;
     // The log it replaces lies wholly in the file: SQLite begins a new one only then. The one
     // before that is ended for good.
     if (r.previous.known) r.endLog(r.previous.salts);
@@ -543,6 +336,7 @@ int RecordedDatabase::logSeen(const uint8_t* headerSalts) {
 
 void RecordedDatabase::logEnded() {
     committed = durable = LogName();
+    predicted = 0;
     logPageSize = 0;
     written.clear();
     HeldRecord held(*this);
@@ -808,6 +602,13 @@ int xShmLock(sqlite3_file* file, int offset, int n, int flags) {
     sqlite3_file* real = f->real;
     if (real->pMethods->iVersion < 2) return SQLITE_IOERR_SHMLOCK;
     const int rc = real->pMethods->xShmLock(real, offset, n, flags);
+    // The log's write lock given up: a save ended (its commit, if any, is in the log index).
+    constexpr int kWriteLock = 0;
+    if (rc == SQLITE_OK && offset == kWriteLock && (flags & SQLITE_SHM_UNLOCK) &&
+        (flags & SQLITE_SHM_EXCLUSIVE) && f->ofRecordedFile()) {
+        std::lock_guard<std::mutex> hold(f->db->lock);
+        f->db->savedWhileCutShort(*f);
+    }
     // A lock taken to read or write: the log index says which log the file has now. One that the
     // record does not name was begun by a process that keeps no record.
     LogIndexHeader index;
@@ -1028,6 +829,7 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     d->device = uint64_t(st.st_dev);
     d->inode = uint64_t(st.st_ino);
     d->writing = false;
+    d->predicted = 0;
     d->journalWritten = false;
     d->hashes.clear();
     d->counted = Seen();

@@ -13,7 +13,9 @@
 //     each write brings the file's digest up to date from the blocks it touches; once the file is
 //     synced the record holds the new digest; as a checkpoint begins the record also holds the
 //     digest the whole log gives the file, counted from the hashes of the pages this process
-//     took as it wrote them into the log (the log read only where another process wrote it);
+//     took as it wrote them into the log (the log read only where another process wrote it,
+//     LogFrames.h); after a checkpoint cut short, each commit brings that digest and the log's
+//     last frame on the disk up to date, until a checkpoint completes the file;
 //   - a rollback journal: the record names it by the nonce of its header before its first byte,
 //     and no more once it is gone;
 //   - a log SQLite deletes or empties is no more named from then on.

@@ -1,5 +1,7 @@
 #pragma once
-// What the start's check of the working database (WorkingDatabaseCheck.cpp) and the upgrade
+// The helpers of the working database's check and upgrade: file URIs, layout versions, schema
+// names, SQLite's failures in words, the stamp of kept files, the upgrade in place and the
+// write-ahead mode, which the start's check (WorkingDatabaseCheck.cpp) and the upgrade
 // (DatabaseUpgrade.cpp) share. Not for use outside db/upgrade.
 
 #include <ctime>

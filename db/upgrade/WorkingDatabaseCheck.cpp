@@ -202,6 +202,7 @@ class WorkingDatabaseCheck {
             if (error == 0) error = setAside(side_);
             if (error != 0) {
                 r_.stray = side_.file;
+                r_.noRoom = error == ENOSPC;
                 return refuse(
                     Outcome::StrayFile, side_.reason,
                     side_.detail + "; it could not be set aside: " + std::strerror(error));
@@ -230,6 +231,7 @@ class WorkingDatabaseCheck {
         if (unsure()) {
             if (const int error = keepAsFound(&side_); error != 0) {
                 r_.stray = leftBeside();
+                r_.noRoom = error == ENOSPC;
                 return refuse(Outcome::Unsettled,
                               "a copy of the database as it was found could not be kept: " +
                                   std::string(std::strerror(error)),
@@ -249,7 +251,8 @@ class WorkingDatabaseCheck {
         const std::string log = side_.file, why = side_.reason, detail = side_.detail;
         if (!choice_.asItLies) {
             r_.stray = log;
-            r_.needsLog = true;
+            r_.needsLog = !side_.olderRecord;
+            r_.olderRecord = side_.olderRecord;
             return refuse(Outcome::Unsettled, why, detail);
         }
         SideFiles found;
@@ -259,6 +262,7 @@ class WorkingDatabaseCheck {
         if (error == 0 && exists(record)) error = keepFile(record);
         if (error != 0) {
             r_.stray = log;
+            r_.noRoom = error == ENOSPC;
             return refuse(Outcome::Unsettled,
                           "a copy of the files as they were found could not be kept: " +
                               std::string(std::strerror(error)),
@@ -273,10 +277,14 @@ class WorkingDatabaseCheck {
         side_.midWrite = true;
         side_.unsure = withLog ? "it was opened as it lay, at the clerk's asking" : "";
         asItLies_ = true;
-        r_.openedAsItLay = std::string(withLog ? "with the log beside it, as SQLite reads them"
-                                               : "alone, its pages as they lay") +
-                           ", though " + why +
-                           ": some of its pages may be of a later moment than the rest";
+        r_.openedAsItLay =
+            std::string(withLog ? "with the log beside it, as SQLite reads them"
+                                : "alone, its pages as they lay") +
+            ", though " + why +
+            (side_.olderRecord
+                 ? std::string(": the log may have undone some of those writes")
+                 : std::string(": some of its pages may be of a later moment than the "
+                               "rest"));
         return true;
     }
 
@@ -428,6 +436,10 @@ class WorkingDatabaseCheck {
             return refuse(Outcome::NoRecord, why, std::strerror(error));
         }
         recordKept_ = true;
+        if (recordMade_) {
+            const RecordRead made = readWriteRecord(database_);
+            recordWritten_ = made.record ? made.record->sequence : 0;
+        }
         return true;
     }
 
@@ -646,11 +658,17 @@ class WorkingDatabaseCheck {
         r_.kept.clear();
     }
 
-    // A file the check refuses keeps no record, and loses one the check began (unless another
-    // process of the program opened the file meanwhile and writes the record too).
+    // A file the check refuses keeps no record, and loses one the check began, unless another
+    // process of the program wrote it since (it opened the file meanwhile and keeps the record
+    // too): a program beside the file that keeps no record (the one an upgrade waited for) leaves
+    // it as this start wrote it.
     void dropRecordMadeHere() {
         if (recordKept_) stopKeepingWriteRecord(database_);
-        if (recordMade_ && !openElsewhere(database_)) ::unlink(recordPath(database_).c_str());
+        if (recordMade_) {
+            const RecordRead now = readWriteRecord(database_);
+            const bool ours = now.record && !now.damaged && now.record->sequence == recordWritten_;
+            if (ours || !openElsewhere(database_)) ::unlink(recordPath(database_).c_str());
+        }
         recordKept_ = recordMade_ = false;
     }
 
@@ -681,9 +699,10 @@ class WorkingDatabaseCheck {
     bool walBefore_ = false;
     bool shmBefore_ = false;
     bool earlier_ = false;
-    bool recordKept_ = false;    // this process keeps the file's record from here on
-    bool recordMade_ = false;    // the record file is this check's: a refused file loses it again
-    bool keptDatabase_ = false;  // the database as found is kept beside it (r_.kept)
+    bool recordKept_ = false;     // this process keeps the file's record from here on
+    bool recordMade_ = false;     // the record file is this check's: a refused file loses it again
+    uint64_t recordWritten_ = 0;  // the sequence of the record this check made, as it wrote it
+    bool keptDatabase_ = false;   // the database as found is kept beside it (r_.kept)
     // The committed log set aside, by its place in r_.setAside and its name.
     std::optional<std::pair<size_t, LogName>> loggedAside_;
 };

@@ -20,9 +20,11 @@
 //     `attempted` up to which frame of it (with that frame's cumulative checksum): the frame
 //     SQLite's log index says the checkpoint sets out to take in, recorded before its first write
 //     into the file. Every page the checkpoint may have written is in the log up to there, so a
-//     log that reaches that frame completes whatever copy of the file it lies beside, and one
-//     that ends before it (or none) cannot, unless the file is already the one the whole log
-//     makes of it (`whole`);
+//     log that reaches that frame (and `log`'s, the saves after it) completes whatever copy of
+//     the file it lies beside, and one that ends before it (or none) cannot, unless the file is
+//     already the one the whole log makes of it (`whole`). A checkpoint cut short (a reader held
+//     an earlier moment) leaves the record so until a later one completes the file, and each
+//     commit meanwhile brings `log`'s frame and `whole` up to date;
 //   - `journal`: a rollback journal of a save of the program's may be there, by the nonce of its
 //     header;
 //   - `others`: a process that keeps no record of its own writes had the file open beside the
@@ -68,7 +70,7 @@ struct WriteRecord {
     bool checkpoint = false;  // while writing: the write takes `log` into the file
     LogName log, previous;
     LogName attempted;  // while a checkpoint writes: the frame it sets out to take in
-    // While a checkpoint writes: the digest the file has once the whole log as it then stood is
+    // While a checkpoint writes: the digest the file has once the whole log as it last stood is
     // taken in (by this checkpoint or any later one), by which a file a checkpoint of another
     // program completed, its log since deleted, is known for whole.
     bool wholeKnown = false;

@@ -29,6 +29,8 @@ namespace {
 constexpr char kRaiseRequest[] = "RAISE ";
 constexpr char kCameForward[] = "FORWARD\n";
 constexpr char kNoWindow[] = "NOWINDOW\n";
+// After the answer, while the holder waits for something before it goes on with its start.
+constexpr char kWaitingFor[] = "WAITING ";
 constexpr qint64 kMaxRequest = 512;
 
 struct State {
@@ -38,6 +40,8 @@ struct State {
     QString refusal;   // why that acquire() could not take the lock at all
     QPointer<QLocalServer> server;
     std::function<bool(QWidget*)> observer;
+    QString waitingFor;      // what this copy waits for, told with every answer
+    QString holderWaitsFor;  // what the holder last asked said it waits for
 };
 
 State& state() {
@@ -103,6 +107,11 @@ void serveConnection(QLocalSocket* socket) {
         // The asking copy ends when a window came forward, and waits for this one to end when
         // none did.
         socket->write(handleRequest(socket->readLine(kMaxRequest)) ? kCameForward : kNoWindow);
+        if (!state().waitingFor.isEmpty()) {
+            QString waiting = state().waitingFor;
+            waiting.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            socket->write(kWaitingFor + waiting.toUtf8().left(kMaxRequest) + '\n');
+        }
         socket->disconnectFromServer();
     };
     QObject::connect(socket, &QLocalSocket::readyRead, socket, take);
@@ -214,7 +223,8 @@ bool SingleInstance::acquire(const QString& name) {
 }
 
 SingleInstance::Answer SingleInstance::notifyFirst(const QString& title, int timeoutMs) {
-    const State& st = state();
+    State& st = state();
+    st.holderWaitsFor.clear();
     if (st.lastName.isEmpty()) return Answer::Unreachable;
     QLocalSocket socket;
     socket.connectToServer(socketPath(st.lastName));
@@ -230,6 +240,13 @@ SingleInstance::Answer SingleInstance::notifyFirst(const QString& title, int tim
            !deadline.hasExpired())
         socket.waitForReadyRead(int(deadline.remainingTime()));
     const QByteArray answer = socket.readLine(kMaxRequest);
+    // What the holder waits for follows its answer, before it closes the connection.
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
+           !deadline.hasExpired())
+        socket.waitForReadyRead(int(deadline.remainingTime()));
+    const QByteArray waiting = socket.readLine(kMaxRequest + 16);
+    if (waiting.startsWith(kWaitingFor))
+        st.holderWaitsFor = QString::fromUtf8(waiting.mid(int(sizeof(kWaitingFor)) - 1)).trimmed();
     const bool closed = socket.state() != QLocalSocket::ConnectedState;
     socket.abort();
     if (answer == kCameForward) return Answer::CameForward;
@@ -263,6 +280,14 @@ QString SingleInstance::refusal() {
 
 bool SingleInstance::isHeld() {
     return state().lockFd >= 0;
+}
+
+void SingleInstance::setWaitingFor(const QString& what) {
+    state().waitingFor = what;
+}
+
+QString SingleInstance::holderWaitsFor() {
+    return state().holderWaitsFor;
 }
 
 void SingleInstance::setRaiseObserver(std::function<bool(QWidget*)> observer) {

@@ -47,6 +47,12 @@ class SingleInstance {
     static Answer notifyFirst(const QString& title = QStringLiteral("Rollwerk"),
                               int timeoutMs = 2000);
 
+    // What this copy waits for before it goes on with its start, in words ("sqlite3 (process
+    // 4242) to end ..."), told to a later copy with the answer to its request; empty: nothing.
+    static void setWaitingFor(const QString& what);
+    // What the holder asked by the last notifyFirst() said it waits for; empty when nothing.
+    static QString holderWaitsFor();
+
     // Tries acquire(name) until it succeeds, is refused (refusal()) or `timeoutMs` have passed:
     // for a holder that is ending. True when this process holds the lock.
     static bool acquireWithin(const QString& name, int timeoutMs);

@@ -1,13 +1,20 @@
-// A checkpoint cut short: a reader that holds a snapshot stops SQLite's checkpoint part way, so
-// the file holds some pages of the log and not the rest until a later checkpoint completes it. The
-// record names the frame the checkpoint set out to take in: a log that reaches it completes the
-// file and is taken in; a copy of the log taken earlier, or no log, cannot, and the start refuses
-// the file with every file as it lay, unless asked to open it as it lies. A start's own take-in
-// cut off is the file's own at the next start.
+// A checkpoint cut short: a reader that holds a snapshot (another program, in a process of its
+// own) stops SQLite's checkpoint part way, so the file holds some pages of the log and not the
+// rest until a later checkpoint completes it. The record names the frame the checkpoint set out
+// to take in and the last one it knows on the disk: a log that reaches both completes the file
+// and is taken in; a copy of the log taken earlier, or no log, cannot, and the start refuses the
+// file with every file as it lay, unless asked to open it as it lies. A file another program
+// completed from the whole log opens. A start's own take-in cut off is the file's own at the next
+// start.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "AnotherProgram.h"
 #include "UpgradeFixture.h"
 #include "build/Sqlite.h"
 #include "upgrade/DatabaseUpgrade.h"
@@ -65,11 +72,13 @@ class CutShortCheckpoint : public Upgrade {
   protected:
     fs::path source() const { return folder_ / "source" / "RADUZU.mdb"; }
     fs::path olderLog() const { return folder_ / "older-wal"; }
+    fs::path betweenLog() const { return folder_ / "between-wal"; }
 
     // Through the program's record: 100 rows saved and the log copied aside (a backup then), 60
-    // rows, a reader holding its snapshot, 200 rows, a checkpoint that takes in the log up to the
-    // reader's snapshot only. `atWrite`: the files are copied to `into` at that write of the
-    // checkpoint into the file (a kill there), else once it is done.
+    // rows, another program holding its snapshot, 100 rows and the log copied aside again, 100
+    // rows, a checkpoint that takes in the log up to the reader's snapshot only. `atWrite`: the
+    // files are copied to `into` at that write of the checkpoint into the file (a kill there),
+    // else once it is done.
     void cutShort(const fs::path& into, int atWrite = 0) {
         fs::create_directories(source().parent_path());
         fs::copy_file(shippedPath(), source(), fs::copy_options::overwrite_existing);
@@ -79,9 +88,12 @@ class CutShortCheckpoint : public Upgrade {
         writer.exec("PRAGMA wal_autocheckpoint = 0; " + rowsSave(1, 100));
         fs::copy_file(source().string() + "-wal", olderLog(), fs::copy_options::overwrite_existing);
         writer.exec(rowsSave(101, 60));
-        rwdb::Database reader(source().string(), SQLITE_OPEN_READONLY);
-        reader.exec("BEGIN; SELECT count(*) FROM ImportContactInfo");
-        writer.exec(rowsSave(161, 200));
+        AnotherProgram reader(source());
+        ASSERT_TRUE(reader.run("BEGIN; SELECT count(*) FROM ImportContactInfo;")) << reader.said();
+        writer.exec(rowsSave(161, 100));
+        fs::copy_file(source().string() + "-wal", betweenLog(),
+                      fs::copy_options::overwrite_existing);
+        writer.exec(rowsSave(261, 100));
         if (atWrite > 0) copyAtDatabaseWrite(atWrite, source(), into);
         int log = 0, done = 0;
         ASSERT_EQ(sqlite3_wal_checkpoint_v2(writer.handle(), "main", SQLITE_CHECKPOINT_PASSIVE,
@@ -113,12 +125,14 @@ class CutShortCheckpoint : public Upgrade {
 TEST_F(CutShortCheckpoint, OnlyALogThatReachesTheAttemptedFrameCompletesTheFile) {
     struct Case {
         const char* name;
-        const char* log;  // "honest", "older" or "none"
+        const char* log;  // "honest", "older", "between", "none" or "taken"
         bool asItLies;
     };
     const Case cases[] = {
         {"the log the checkpoint was taking in", "honest", false},
         {"the log of 100 rows put back", "older", false},
+        // It reaches the frame the checkpoint set out to take in, not the last save.
+        {"the log of 260 rows, copied after the reader began, put back", "between", false},
         {"no log", "none", false},
         {"the log of 100 rows put back, opened as it lies", "older", true},
         {"no log, opened as it lies", "none", true},
@@ -135,6 +149,8 @@ TEST_F(CutShortCheckpoint, OnlyALogThatReachesTheAttemptedFrameCompletesTheFile)
         const std::string log = working().string() + "-wal";
         if (std::string(c.log) == "older")
             fs::copy_file(olderLog(), log, fs::copy_options::overwrite_existing);
+        if (std::string(c.log) == "between")
+            fs::copy_file(betweenLog(), log, fs::copy_options::overwrite_existing);
         if (std::string(c.log) == "none") fs::remove(log);
         const bool putBack = std::string(c.name).find("put back") != std::string::npos;
         if (std::string(c.log) == "taken") {
@@ -170,10 +186,13 @@ TEST_F(CutShortCheckpoint, OnlyALogThatReachesTheAttemptedFrameCompletesTheFile)
             EXPECT_TRUE(r.needsLog);
             EXPECT_EQ(r.stray, log);
             EXPECT_NE(r.reason.find(log + " up to its frame "), std::string::npos) << r.reason;
-            EXPECT_NE(r.reason.find(std::string(c.log) == "none" ? "no log is there"
-                                                                 : "a copy taken before"),
-                      std::string::npos)
-                << r.reason;
+            const std::string found = std::string(c.log) == "none" ? "no log is there"
+                                      : std::string(c.log) == "older"
+                                          ? "a copy taken before the checkpoint began"
+                                          : "a copy taken before the last save the program knows";
+            EXPECT_NE(r.reason.find(found), std::string::npos) << r.reason;
+            // Nothing there says the program stopped: it may have ended cleanly beside a reader.
+            EXPECT_EQ(r.reason.find("stopped"), std::string::npos) << r.reason;
             EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
             continue;
         }
@@ -302,6 +321,194 @@ TEST_F(CutShortCheckpoint, AKillInsideTheStartsOwnTakeInIsVouchedForAtTheNextSta
             EXPECT_EQ(r.takenIn, "");
         }
     }
+}
+
+// The program writing the database in a process of its own, which the test may kill: 160 rows
+// saved, then, once told that another program holds its moment of the file, 100 rows (200 where
+// no save follows), a checkpoint that the reader cuts short, and `more` 100 rows after it. Then
+// its connection closes as the program's does at its end, or it waits for its kill. It answers
+// on `done` when it has come so far.
+pid_t programThatSaves(const fs::path& f, bool more, bool killed, const int toldPipe[2],
+                       const int donePipe[2]) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    ::close(toldPipe[1]);
+    ::close(donePipe[0]);
+    const int told = toldPipe[0], done = donePipe[1];
+    int rc = 3;
+    try {
+        if (rwdb::keepWriteRecord(f.string()) != 0) ::_exit(2);
+        auto writer = std::make_unique<rwdb::Database>(f.string(), SQLITE_OPEN_READWRITE);
+        writer->exec("PRAGMA wal_autocheckpoint = 0; " + rowsSave(1, 160));
+        char go = 0;
+        if (::write(done, "1", 1) != 1 || ::read(told, &go, 1) != 1) ::_exit(2);
+        writer->exec(rowsSave(161, more ? 100 : 200));
+        int log = 0, taken = 0;
+        sqlite3_wal_checkpoint_v2(writer->handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &log,
+                                  &taken);
+        if (taken > 0 && taken < log) {
+            if (more) writer->exec(rowsSave(261, 100));
+            if (!killed) writer.reset();
+            rc = 0;
+        }
+    } catch (const std::exception&) {
+        rc = 2;
+    }
+    if (::write(done, rc == 0 ? "2" : "x", 1) != 1) ::_exit(2);
+    // Waits for its kill; a test that ended first closed `told`, and it ends too.
+    char end = 0;
+    if (killed && rc == 0)
+        while (::read(told, &end, 1) > 0) {
+        }
+    ::_exit(rc);
+}
+
+// Another SQLite program holds a moment of the file while the program saves, so the program's
+// checkpoint is cut short; the program saves more or not, then ends cleanly with its log left
+// (the reader holds it) or is killed. The other program ends last and, as SQLite's last
+// connection, takes the whole log into the file and deletes it: every save is in the file, and the
+// next start opens it with every row, no copy kept and nothing to say. Killed too, it leaves the
+// log the program wrote, which the next start takes in whole.
+TEST_F(CutShortCheckpoint, AFileAnotherProgramCompletedFromTheWholeLogOpensWithEverySave) {
+    struct Case {
+        const char* name;
+        bool more;               // saves after the checkpoint
+        bool killed;             // the program killed, not ended
+        bool readerEnds = true;  // the other program ends, else it is killed
+    };
+    const Case cases[] = {
+        {"no save after the checkpoint, the program ended", false, false},
+        {"saves after the checkpoint, the program ended", true, false},
+        {"no save after the checkpoint, the program killed", false, true},
+        {"saves after the checkpoint, the program killed", true, true},
+        {"saves after the checkpoint, the program and the other program killed", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "Data");
+        fs::create_directories(folder_ / "Data");
+        fs::copy_file(shippedPath(), working());
+        exec(working(), "PRAGMA journal_mode = WAL");
+        int told[2], done[2];
+        ASSERT_EQ(::pipe2(told, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
+        const pid_t program = programThatSaves(working(), c.more, c.killed, told, done);
+        ::close(told[0]);
+        ::close(done[1]);
+        char said = 0;
+        ASSERT_EQ(::read(done[0], &said, 1), 1);
+        AnotherProgram reader(working());
+        ASSERT_TRUE(reader.run("BEGIN; SELECT count(*) FROM ImportContactInfo;")) << reader.said();
+        ASSERT_EQ(::write(told[1], "g", 1), 1);
+        ASSERT_EQ(::read(done[0], &said, 1), 1);
+        if (c.killed && said == '2') ::kill(program, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(program, &status, 0), program);
+        ::close(told[1]);
+        ::close(done[0]);
+        ASSERT_EQ(said, '2') << "the checkpoint was not cut short";
+        ASSERT_TRUE(fs::exists(working().string() + "-wal")) << "the program took its log in";
+        if (c.readerEnds) {
+            ASSERT_TRUE(reader.end()) << reader.said();
+            ASSERT_FALSE(fs::exists(working().string() + "-wal")) << "the other program left it";
+        } else {
+            reader.kill();
+        }
+
+        const rwdb::DatabaseCheck r = check(working());
+
+        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+        EXPECT_EQ(rowsIn(working()), 360);
+        EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+        EXPECT_EQ(r.takenIn, "");
+        EXPECT_TRUE(r.setAside.empty());
+    }
+}
+
+// A record of a checkpoint cut short beside a file it does not describe (the log since taken in
+// and the file saved again) and no log is refused as a lost log is, its message giving each cause
+// that fits and nothing of a stop; a record of no checkpoint, older than the file beside it, with
+// no log, opens the file as it is.
+TEST_F(CutShortCheckpoint, AnOlderRecordBesideALaterFileWithoutALog) {
+    for (const bool cutShortRecord : {true, false}) {
+        SCOPED_TRACE(cutShortRecord ? "a record of a checkpoint cut short"
+                                    : "a record of no "
+                                      "checkpoint");
+        fs::remove_all(folder_ / "Data");
+        if (cutShortRecord) {
+            cutShort(working());
+        } else {
+            fs::create_directories(folder_ / "Data");
+            fs::copy_file(shippedPath(), working());
+            exec(working(), "PRAGMA journal_mode = WAL");
+            usedByTheProgram(working(), rowsSave(1, 50));
+            rwdb::stopKeepingWriteRecord(working().string());
+        }
+        // Another program takes the log in and saves again; the record stays as it was.
+        exec(working(), kRowSave);
+        ASSERT_FALSE(fs::exists(working().string() + "-wal"));
+        const auto before = snapshot(folder_ / "Data");
+
+        const rwdb::DatabaseCheck r = check(working());
+
+        if (!cutShortRecord) {
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+            EXPECT_TRUE(r.kept.empty());
+            EXPECT_EQ(r.takenIn, "");
+            continue;
+        }
+        ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+        EXPECT_TRUE(r.needsLog);
+        for (const char* cause : {"no log is there", "another program may have taken it in",
+                                  "an older one put back beside a later database"})
+            EXPECT_NE(r.reason.find(cause), std::string::npos) << r.reason;
+        EXPECT_EQ(r.reason.find("stopped"), std::string::npos) << r.reason;
+        EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
+    }
+}
+
+// An older record put back with the older log it names over a database whose rows were saved
+// again since, in place: the log is never played over those saves (it would undo them), the file
+// is refused with every file as it lay, the message naming both causes that fit.
+TEST_F(CutShortCheckpoint, AnOlderRecordAndItsLogAreNeverPlayedOverSavesMadeSince) {
+    fs::create_directories(folder_ / "Data");
+    fs::copy_file(shippedPath(), working());
+    exec(working(), "PRAGMA journal_mode = WAL");
+    const fs::path older = folder_ / "older";
+    fs::create_directories(older);
+    ASSERT_EQ(rwdb::keepWriteRecord(working().string()), 0);
+    {
+        rwdb::Database program(working().string(), SQLITE_OPEN_READWRITE);
+        program.exec("PRAGMA wal_autocheckpoint = 0; " + rowsSave(1, 40));
+        for (const char* side : {"-wal", "-record"})
+            fs::copy_file(working().string() + side, older / (std::string("RADUZU.mdb") + side));
+        for (int i = 1; i <= 20; ++i)
+            program.exec(
+                "UPDATE ImportContactInfo SET CONTACT = 'saved again' WHERE county_id = 98 "
+                "AND school_district_id = 98712 AND school_id = " +
+                std::to_string(i));
+    }
+    rwdb::stopKeepingWriteRecord(working().string());
+    ASSERT_FALSE(fs::exists(working().string() + "-wal")) << "the program's end left its log";
+    const std::string savedAgain =
+        "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND school_district_id = "
+        "98712 AND CONTACT = 'saved again'";
+    ASSERT_EQ(scalar(working(), savedAgain), "20");
+    for (const char* side : {"-wal", "-record"})
+        fs::copy_file(older / (std::string("RADUZU.mdb") + side), working().string() + side,
+                      fs::copy_options::overwrite_existing);
+    const auto before = snapshot(folder_ / "Data");
+
+    const rwdb::DatabaseCheck r = check(working());
+
+    ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+    EXPECT_TRUE(r.olderRecord);
+    EXPECT_EQ(r.stray, working().string() + "-wal");
+    for (const char* cause : {"older ones put back", "another program may have written"})
+        EXPECT_NE(r.reason.find(cause), std::string::npos) << r.reason;
+    EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
+    fs::remove(working().string() + "-wal");
+    EXPECT_EQ(scalar(working(), savedAgain), "20") << "saves were undone";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // it after both files are kept byte for byte; and a judgement that leaves the file failing SQLite's
 // integrity check gives way to the other choice.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "build/Sqlite.h"
 #include "support/PowerCut.h"
 #include "support/TestDatabase.h"
+#include "support/Wait.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "upgrade/JournalCheck.h"
 #include "upgrade/RecordingVfs.h"
@@ -540,6 +542,29 @@ TEST_F(Upgrade, AskingWhoHoldsTheFileLeavesThisProcesssLocks) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the reader's locks were gone once this process had asked";
+}
+
+// A program that has the file open is named by its program file, also once a package update has
+// replaced that file while it runs (the system then calls it "... (deleted)").
+TEST_F(Upgrade, AProgramWhoseFileWasReplacedIsNamedAsItIs) {
+    const fs::path program = folder_ / "dbbrowser";
+    fs::copy_file("/bin/sleep", program);
+    fs::permissions(program, fs::perms::owner_all);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(program.c_str(), "dbbrowser", "30", nullptr);
+        ::_exit(127);
+    }
+    ASSERT_TRUE(waitFor([&] {
+        std::error_code ec;
+        return fs::read_symlink("/proc/" + std::to_string(child) + "/exe", ec) == program;
+    }));
+    const std::string named = "dbbrowser (process " + std::to_string(child) + ")";
+    EXPECT_EQ(rwdb::processName(child), named);
+    fs::remove(program);
+    EXPECT_EQ(rwdb::processName(child), named);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }
 
 }  // namespace

@@ -420,6 +420,10 @@ TEST_F(Upgrade, AnUpgradeWaitsWhileAnotherProgramHoldsTheFile) {
             EXPECT_EQ(r.outcome, Outcome::InUse) << r.reason;
             EXPECT_EQ(versionOf(working()), 1);
             EXPECT_TRUE(r.copy.empty());
+            // The database had no record: the one this start made goes again, though the other
+            // program still had the file when the start gave up.
+            EXPECT_FALSE(fs::exists(working().string() + "-record"));
+            EXPECT_EQ(bytesOf(working()), before);
         }
     }
 }

@@ -386,9 +386,10 @@ int savesThenExit(const std::string& working, const std::string& end) {
 }
 
 // A checkpoint cut short, through the program's record: 100 rows of 3000 bytes saved and the log
-// copied to `older` (a backup then), 60 rows, a reader holding its snapshot, 200 rows, a
-// checkpoint that takes the log in up to the reader's snapshot only; then the child waits to be
-// ended. `end`: a number ends it at that write of the checkpoint into the file instead.
+// copied to `older` (a backup then), 60 rows, a reader holding its snapshot, 100 rows and the log
+// copied to `older` with "-between" after it, 100 rows, a checkpoint that takes the log in up to
+// the reader's snapshot only; then the child waits to be ended. `end`: a number ends it at that
+// write of the checkpoint into the file instead.
 [[noreturn]] void cutShortCheckpoint(const std::string& working, const std::string& older,
                                      const std::string& end) {
     asTheStartLeavesIt(working);
@@ -415,7 +416,11 @@ int savesThenExit(const std::string& working, const std::string& end) {
     if (ec) stop("cannot copy the log: " + ec.message());
     exec(writer, rows(101, 60));
     exec(reader, "BEGIN; SELECT count(*) FROM ImportContactInfo");
-    exec(writer, rows(161, 200));
+    exec(writer, rows(161, 100));
+    std::filesystem::copy_file(working + "-wal", older + "-between",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) stop("cannot copy the log: " + ec.message());
+    exec(writer, rows(261, 100));
     if (!end.empty()) endAtDatabaseWrite = std::stoi(end);
     rwdb::setDatabaseWriteHook(onDatabaseWrite);
     int log = 0, done = 0;

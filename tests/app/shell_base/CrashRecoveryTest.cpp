@@ -515,7 +515,7 @@ TEST_F(CrashRecovery, ALogAnotherProgramBeganWhileTheProgramHasTheFileIsTakenIn)
 TEST_F(CrashRecovery, ACheckpointCutShortIsCompletedOnlyByTheLogItWasTakingIn) {
     struct Case {
         const char* name;
-        const char* log;   // "honest", "older" or "none"
+        const char* log;   // "honest", "older", "between" or "none"
         const char* kill;  // the checkpoint's write the child is killed at ("": after it)
         bool asItLies;
     };
@@ -525,6 +525,8 @@ TEST_F(CrashRecovery, ACheckpointCutShortIsCompletedOnlyByTheLogItWasTakingIn) {
         {"the log of 100 rows put back", "older", "", false},
         {"killed at the checkpoint's third write, the log of 100 rows put back", "older", "3",
          false},
+        // It reaches the frame the checkpoint set out to take in, not the last save.
+        {"the log of 260 rows, copied after the reader began, put back", "between", "", false},
         {"no log", "none", "", false},
         {"the log of 100 rows put back, opened as it lies", "older", "", true},
     };
@@ -544,6 +546,8 @@ TEST_F(CrashRecovery, ACheckpointCutShortIsCompletedOnlyByTheLogItWasTakingIn) {
         const fs::path log = file.string() + "-wal";
         if (std::string(c.log) == "older")
             fs::copy_file(older, log, fs::copy_options::overwrite_existing);
+        if (std::string(c.log) == "between")
+            fs::copy_file(older.string() + "-between", log, fs::copy_options::overwrite_existing);
         if (std::string(c.log) == "none") fs::remove(log);
         std::map<std::string, std::string> before;
         for (const auto& e : fs::directory_iterator(db.dataDir()))
@@ -583,6 +587,11 @@ TEST_F(CrashRecovery, ACheckpointCutShortIsCompletedOnlyByTheLogItWasTakingIn) {
         }
         EXPECT_EQ(result, app::StartResult::Stopped);
         EXPECT_NE(shown.find(log.string() + " up to its frame "), std::string::npos) << shown;
+        if (std::string(c.log) == "between") {
+            EXPECT_NE(shown.find("a copy taken before the last save the program knows"),
+                      std::string::npos)
+                << shown;
+        }
         EXPECT_NE(shown.find("--open-as-it-lies"), std::string::npos) << shown;
         std::map<std::string, std::string> after;
         for (const auto& e : fs::directory_iterator(db.dataDir()))

@@ -19,8 +19,10 @@
 #include "ShellFixture.h"
 #include "ado/Connection.h"
 #include "app/data/clsMyAdoUtils.h"
+#include "app/data/frmWait.h"
 #include "app/shell/Main.h"
 #include "app/shell/Utilities.h"
+#include "app/shell/frmMain.h"
 #include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
@@ -29,13 +31,20 @@
 #include "support/ProjectVersion.h"
 #include "support/SqliteQuery.h"
 #include "support/Wait.h"
+#include "upgrade/JournalCheck.h"
 #include "vb/Conversion.h"
 #include "vb/Procedure.h"
 #include "win/Settings.h"
 #include "win/SingleInstance.h"
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace shelltest {
 namespace {
@@ -524,6 +533,55 @@ TEST_F(ShellStart, AnEarlierLayoutIsUpgradedAndTheStartGoesOn) {
     app::EndApp();
 }
 
+// A save killed before it was taken in, beside a database on a disk with no room left for the
+// copies the start keeps before it takes in what it cannot vouch for: the start refuses the file
+// with nothing changed and says to free room on the disk, not to make the folder writable.
+TEST_F(ShellStart, WithNoRoomForTheCopiesItKeepsTheStartSaysToFreeRoomOnTheDisk) {
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    const fs::path disk = temp() / "small-disk";
+    fs::create_directories(disk);
+    // A small file system of its own, in a mount namespace private to this test process.
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m") != 0)
+        GTEST_SKIP() << "the test process may not mount a file system: " << std::strerror(errno);
+    const fs::path file = disk / "RADUZU.mdb";
+    {
+        // Another program's save (no record kept), its log left as a kill leaves it.
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(db.databasePath().c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer,
+                               "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; UPDATE "
+                               "CONTACTS SET PHONE = '9165550122' WHERE COUNTY_ID = 98",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        for (const char* side : {"", "-wal"})
+            fs::copy_file(db.databasePath().string() + side, file.string() + side);
+        sqlite3_close(writer);
+    }
+    {
+        const int fd = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        char block[4096] = {};
+        while (fd >= 0 && ::write(fd, block, sizeof block) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    const std::string before = bytesOf(file) + bytesOf(file.string() + "-wal");
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(file));
+    app::setProgramFolder(native(db.folder()));
+
+    presenter_.answerMsgBox(forms::vbOK);
+    EXPECT_EQ(app::Main({}), app::StartResult::Stopped);
+
+    ASSERT_EQ(presenter_.calls().size(), 1u);
+    const std::string shown = presenter_.last().text.toStdString();
+    EXPECT_NE(shown.find("free room on that disk"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("writable"), std::string::npos) << shown;
+    EXPECT_EQ(bytesOf(file) + bytesOf(file.string() + "-wal"), before) << "the files were changed";
+    app::EndApp();
+    ::umount2(disk.c_str(), MNT_DETACH);
+}
+
 // Waits for the process while this process keeps serving its own events (the raise request).
 bool waitServing(QProcess& process, int timeoutMs) {
     if (process.state() == QProcess::NotRunning) return true;
@@ -532,6 +590,64 @@ bool waitServing(QProcess& process, int timeoutMs) {
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return process.state() == QProcess::NotRunning;
+}
+
+// An upgrade beside another program on the file (sqlite3 holding it open): once the clerk chose OK
+// in the box that says so, the wait is shown until it ends, and a start made meanwhile ends, as a
+// second copy does, saying in its log that the first start waits for that program. Once the
+// program ends the upgrade goes on and the logon shows.
+TEST_F(ShellStart, AnUpgradeWaitingForAnotherProgramShowsItsWaitAndTellsASecondStart) {
+    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    makeLayoutOne(db);
+    rwtest::exec(db.databasePath(), "PRAGMA journal_mode = WAL");
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+    app::setProgramFolder(native(db.folder()));
+    registerComponents();
+    QProcess other;
+    other.start(QStringLiteral("sqlite3"), {native(db.databasePath())});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write("SELECT count(*) FROM sqlite_master;\n");
+    ASSERT_TRUE(rwtest::waitFor([&] {
+        return rwdb::heldElsewhere(db.databasePath().string()) == long(other.processId());
+    }));
+
+    presenter_.answerMsgBox(forms::vbOK);
+    bool waitShown = false, logonShown = false;
+    QByteArray secondSaid;
+    bool secondEnded = false;
+    // Runs at the first events the start lets through once the clerk chose to wait.
+    QTimer::singleShot(0, [&] {
+        const app::frmWait* wait = app::frmWait::Existing();
+        waitShown = wait && wait->isVisible();
+        QProcess second;
+        startSecondCopy(second, temp() / "second-settings");
+        secondEnded = waitServing(second, 20000);
+        if (!secondEnded) second.kill();
+        second.waitForFinished();
+        secondSaid = second.readAll();
+        other.closeWriteChannel();
+        other.waitForFinished();
+    });
+    app::StartOptions options;
+    options.showLogon = [&] {
+        logonShown = true;
+        EXPECT_FALSE(app::frmWait::Existing() && app::frmWait::Existing()->isVisible())
+            << "the wait is still shown";
+    };
+    ASSERT_EQ(app::Main(options), app::StartResult::Ran);
+    ASSERT_EQ(presenter_.calls().size(), 1u);
+    EXPECT_NE(presenter_.last().text.indexOf("is open in sqlite3 (process "), -1)
+        << presenter_.last().text.toStdString();
+    EXPECT_TRUE(waitShown) << "nothing was shown while the start waited";
+    EXPECT_TRUE(secondEnded) << "the second start kept running";
+    EXPECT_NE(secondSaid.indexOf("which waits for sqlite3 (process "), -1)
+        << secondSaid.toStdString();
+    EXPECT_TRUE(logonShown);
+    EXPECT_EQ(rwtest::scalar(db.databasePath(), "PRAGMA user_version"),
+              std::to_string(rwdb::kSchemaVersion));
+    app::EndApp();
 }
 
 TEST_F(ShellStart, SecondStartOfTheProgramEndsAtOnceWithoutAMessage) {
@@ -655,22 +771,100 @@ TEST_F(ShellStart, AStartWhileTheFirstCopyEndsWaitsForItAndStarts) {
         main.ending = [&] {
             startSecondCopy(second, secondSettings);
             // The second copy's request comes while the window goes; then the lock is given up.
-            ASSERT_TRUE(rwtest::waitFor([&] {
-                return requests > 0 || second.state() == QProcess::NotRunning;
-            }));
+            ASSERT_TRUE(rwtest::waitFor(
+                [&] { return requests > 0 || second.state() == QProcess::NotRunning; }));
             app::EndApp();
         };
         main.Unload();
         // It has started: it holds the lock and has written its settings.
         started = rwtest::waitFor([&] {
-            return second.state() == QProcess::NotRunning ||
-                   bytesOf(secondSettings / "OSB-QVN.ini").find("BasePath") != std::string::npos;
-        }) && second.state() != QProcess::NotRunning;
+                      return second.state() == QProcess::NotRunning ||
+                             bytesOf(secondSettings / "OSB-QVN.ini").find("BasePath") !=
+                                 std::string::npos;
+                  }) &&
+                  second.state() != QProcess::NotRunning;
     };
     ASSERT_EQ(app::Main(options), app::StartResult::Ran);
     const QByteArray output = second.readAll();
     second.kill();
     second.waitForFinished();
+    EXPECT_TRUE(started) << "the second copy ended with status " << second.exitCode() << ": "
+                         << output.toStdString();
+}
+
+// A window of the program that is still up while the main window's unload runs: the unload
+// closes it, and `unloading` runs as it goes.
+class WindowStillUp : public forms::Form {
+  public:
+    std::function<void()> unloading;
+
+  protected:
+    void Form_Unload(int&) override {
+        if (unloading) unloading();
+    }
+};
+
+// A start made right after File > Exit, while the main window's unload runs and other windows of
+// the program are still up: the ending copy brings none of them forward and answers that it has
+// no window, so the start waits for it to end and starts, instead of ending at once as a second
+// copy with nothing shown.
+TEST_F(ShellStart, AStartRightAfterFileExitWaitsForTheCopyThatEndsAndStarts) {
+    const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
+    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+    app::setProgramFolder(native(db.folder()));
+    registerComponents();
+    rwtest::TestDatabase secondDb(rwtest::TestDatabase::ProgramFolder);
+    const fs::path secondSettings = temp() / "second-settings";
+    win::SetSettingsDir(native(secondSettings));
+    win::SaveSetting("OSB-QVN", "Setting", "Database", native(secondDb.databasePath()));
+    win::SetSettingsDir(settingsDir());
+
+    QProcess second;
+    bool started = false;
+    std::vector<int> exitCodes;
+    app::StartOptions options;
+    options.showLogon = [&] {
+        int requests = 0;
+        win::SingleInstance::setRaiseObserver([&](QWidget* found) {
+            ++requests;
+            return app::BringProgramForward(found);
+        });
+        const auto previous = app::setEndOwnProcess([&](int code) { exitCodes.push_back(code); });
+        app::frmMain& main = app::frmMain::Instance();
+        main.Show();
+        WindowStillUp help, status;
+        help.setCaption(QStringLiteral("Help"));
+        status.setCaption(QStringLiteral("Status"));
+        help.Show();
+        status.Show();
+        // The first of them to go starts the second copy and lets its request through while the
+        // other is still up.
+        bool asked = false;
+        auto secondCopyAsks = [&] {
+            if (asked) return;
+            asked = true;
+            startSecondCopy(second, secondSettings);
+            ASSERT_TRUE(rwtest::waitFor(
+                [&] { return requests > 0 || second.state() == QProcess::NotRunning; }));
+        };
+        help.unloading = status.unloading = secondCopyAsks;
+        main.mnuNew_Exit_Click();
+        started = rwtest::waitFor([&] {
+                      return second.state() == QProcess::NotRunning ||
+                             bytesOf(secondSettings / "OSB-QVN.ini").find("BasePath") !=
+                                 std::string::npos;
+                  }) &&
+                  second.state() != QProcess::NotRunning;
+        app::setEndOwnProcess(previous);
+        app::frmMain::DestroyInstance();
+    };
+    ASSERT_EQ(app::Main(options), app::StartResult::Ran);
+    const QByteArray output = second.readAll();
+    second.kill();
+    second.waitForFinished();
+    EXPECT_EQ(exitCodes, std::vector<int>{0}) << "the first copy did not end";
     EXPECT_TRUE(started) << "the second copy ended with status " << second.exitCode() << ": "
                          << output.toStdString();
 }

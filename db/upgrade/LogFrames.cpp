@@ -1,0 +1,193 @@
+// The write-ahead log as the file layer sees it, and the digest the whole log gives the file
+// (LogFrames.h).
+
+#include "upgrade/LogFrames.h"
+
+#include "upgrade/RawFile.h"
+
+namespace rwdb {
+
+bool readLogIndexHeader(volatile void* region, LogIndexHeader& out) {
+    if (!region) return false;
+    unsigned char copies[2][48];
+    const auto* bytes = static_cast<volatile unsigned char*>(region);
+    // SQLite writes the second copy, then the first: two that agree are one whole header.
+    for (int c = 0; c < 2; ++c) {
+        __atomic_thread_fence(__ATOMIC_ACQUIRE);
+        for (int i = 0; i < 48; ++i) copies[c][i] = bytes[c * 48 + i];
+    }
+    if (std::memcmp(copies[0], copies[1], 48) != 0 || copies[0][12] == 0) return false;
+    std::memcpy(&out.frame, copies[0] + 16, 4);
+    std::memcpy(out.sum, copies[0] + 24, 8);
+    std::memcpy(out.salts, copies[0] + 32, 8);
+    return true;
+}
+
+bool checkpointAttempt(volatile void* region, const std::string& log, LogName& out) {
+    LogIndexHeader index;
+    if (!readLogIndexHeader(region, index)) return false;
+    uint32_t frame = 0;
+    __atomic_thread_fence(__ATOMIC_ACQUIRE);
+    const auto* bytes = static_cast<volatile unsigned char*>(region);
+    unsigned char word[4];
+    for (int i = 0; i < 4; ++i) word[i] = bytes[128 + i];
+    std::memcpy(&frame, word, 4);
+    if (frame == 0) return false;
+    RawFile file(log, false);
+    const std::string header = file.read(0, 32);
+    if (header.size() < 32 || header.compare(16, 8, reinterpret_cast<const char*>(index.salts), 8))
+        return false;
+    const uint32_t pageSize = bigEndian32(header, 8);
+    const std::string at = file.read(32 + int64_t(frame - 1) * (int64_t(pageSize) + 24), 24);
+    if (at.size() < 24 || at.compare(8, 8, reinterpret_cast<const char*>(index.salts), 8))
+        return false;
+    const uint32_t sum[2] = {bigEndian32(at, 16), bigEndian32(at, 20)};
+    out.set(index.salts, frame, sum);
+    return true;
+}
+
+uint32_t bigEndianAt(const void* data, int at) {
+    const auto* b = static_cast<const unsigned char*>(data) + at;
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+}
+
+bool awaitsItsChecksum(const uint8_t* header) {
+    static const uint8_t zero[16] = {};
+    return std::memcmp(header + 8, zero, 16) == 0;
+}
+
+void WrittenFrames::wrote(const uint8_t* data, int count, int64_t offset, bool ok,
+                          uint32_t pageSize) {
+    if (offset == 0 && count >= 32) {
+        // The header of a new log: its page size at bytes 8 to 11, its salts at 16 to 23.
+        if (ok && bigEndianAt(data, 8) == kDigestBlock)
+            begin(data + 16);
+        else
+            clear();
+        return;
+    }
+    if (!known) return;
+    if (offset < 32 || pageSize != kDigestBlock) {
+        clear();
+        return;
+    }
+    const int64_t frameSize = kDigestBlock + 24;
+    const uint32_t n = uint32_t((offset - 32) / frameSize + 1);
+    const int64_t within = (offset - 32) % frameSize;
+    if (ok && within == 0 && count == 24) {
+        // A frame's header: its page at bytes 0 to 3, the database's size after a commit at 4
+        // to 7, its log's salts at 8 to 15, the cumulative checksum at 16 to 23. A header
+        // written again (SQLite's checksums brought up to date) leaves the page's hash.
+        if (!awaitsItsChecksum(data) && std::memcmp(data + 8, salts, 8) != 0) {
+            clear();
+            return;
+        }
+        Frame& frame = at(n);
+        frame.page = bigEndianAt(data, 0);
+        frame.commit = bigEndianAt(data, 4);
+        frame.sum[0] = bigEndianAt(data, 16);
+        frame.sum[1] = bigEndianAt(data, 20);
+        return;
+    }
+    if (ok && within == 24 && count == kDigestBlock) {
+        // A frame's page, written after its header (again, where SQLite writes a page of the
+        // same transaction over its frame).
+        Frame& frame = at(n);
+        frame.hashedPage = frame.page;
+        if (frame.page != 0) hashOfBlock(int64_t(frame.page) - 1, data, frame.hash);
+        return;
+    }
+    forget(offset, offset + count, frameSize);
+}
+
+bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std::string& log,
+                   const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
+                   FileDigest& out, uint32_t& through, bool mayRead) {
+    LogIndexHeader index;
+    if (!readLogIndexHeader(indexRegion, index) || index.frame == 0) return false;
+    RawFile file(log, false);
+    const std::string header = file.read(0, 32);
+    const std::string salts(reinterpret_cast<const char*>(index.salts), 8);
+    if (header.size() < 32 || header.compare(16, 8, salts) != 0) return false;
+    const uint32_t pageSize = bigEndian32(header, 8);
+    // Pages that share a block would each be counted against the block as the file holds it.
+    if (pageSize < kDigestBlock || pageSize % kDigestBlock != 0) return false;
+    const int64_t frameSize = int64_t(pageSize) + 24;
+    const int64_t lastAt = 32 + int64_t(index.frame - 1) * frameSize;
+    // The frames as written here are the log's when the disk holds every committed frame and
+    // the last one's header is the one written here (its page, size, salts and checksum).
+    bool asWritten = pageSize == kDigestBlock && file.size() >= lastAt + frameSize &&
+                     written.cover(index.salts, index.frame);
+    if (asWritten) {
+        const WrittenFrames::Frame& lastFrame = written.frames[index.frame - 1];
+        const std::string onDisk = file.read(lastAt, 24);
+        asWritten = onDisk.size() == 24 && bigEndian32(onDisk, 0) == lastFrame.page &&
+                    bigEndian32(onDisk, 4) == lastFrame.commit &&
+                    onDisk.compare(8, 8, salts) == 0 &&
+                    bigEndian32(onDisk, 16) == lastFrame.sum[0] &&
+                    bigEndian32(onDisk, 20) == lastFrame.sum[1];
+    }
+    // Else the committed frames, read at once (SQLite has just read and synced them).
+    std::string frames;
+    if (!asWritten && !mayRead) return false;
+    if (!asWritten) {
+        frames = file.read(32, static_cast<size_t>(index.frame * frameSize));
+        if (frames.size() < size_t(index.frame * frameSize)) return false;
+    }
+    auto pageOf = [&](uint32_t n, uint32_t& page) {
+        if (asWritten) {
+            page = written.frames[n - 1].page;
+            return true;
+        }
+        const size_t at = size_t((n - 1) * frameSize);
+        page = bigEndian32(frames, at);
+        return frames.compare(at + 8, 8, salts) == 0;
+    };
+    const uint32_t pages = asWritten
+                               ? written.frames[index.frame - 1].commit
+                               : bigEndian32(frames, size_t((index.frame - 1) * frameSize) + 4);
+    if (pages == 0) return false;
+    // Each page by its last frame: from the last frame back, the first met of each page.
+    std::vector<std::pair<uint32_t, uint32_t>> last;  // page, frame
+    last.reserve(index.frame);
+    std::vector<bool> seen;
+    for (uint32_t n = index.frame; n >= 1; --n) {
+        uint32_t page = 0;
+        if (!pageOf(n, page)) return false;
+        if (page == 0 || page > pages) continue;
+        if (seen.size() < page + 1) seen.resize(page + 1, false);
+        if (seen[page]) continue;
+        seen[page] = true;
+        last.emplace_back(page, n);
+    }
+    std::sort(last.begin(), last.end());
+    FileDigest d = now;
+    // Each page's block as the file holds it now, from the process's own hashes where it knows
+    // them; the predicted blocks are kept nowhere, being no blocks of the file yet.
+    for (const auto& [page, n] : last) {
+        // The file's own block, kept among its hashes, so that the next prediction (at the next
+        // commit after a checkpoint cut short) reads it no more.
+        uint64_t block[2];
+        const int64_t at = int64_t(page - 1) * kDigestBlock;
+        if (pageSize == kDigestBlock && at + kDigestBlock <= now.size &&
+            !hashes.find(page - 1, block)) {
+            thread_local std::vector<unsigned char> bytes(kDigestBlock);
+            if (!read(at, kDigestBlock, bytes.data())) return false;
+            hashOfBlock(page - 1, bytes.data(), block);
+            hashes.keep(page - 1, block);
+        }
+        const bool counted =
+            asWritten ? digestAfterBlockWrite(d, read, int64_t(page) - 1,
+                                              written.frames[n - 1].hash, nullptr, &hashes)
+                      : digestAfterWrite(d, read, int64_t(page - 1) * pageSize,
+                                         frames.data() + size_t((n - 1) * frameSize) + 24, pageSize,
+                                         nullptr, &hashes);
+        if (!counted) return false;
+    }
+    if (!digestAfterResize(d, read, int64_t(pages) * pageSize, nullptr, &hashes)) return false;
+    out = d;
+    through = index.frame;
+    return true;
+}
+
+}  // namespace rwdb

@@ -1,0 +1,106 @@
+#pragma once
+// The write-ahead log of a database whose record is kept, as the file layer (RecordingVfs.h) sees
+// it: SQLite's log index header and checkpoint information, the frames this process wrote with
+// the hashes their pages get in the file, and from them the digest the whole log gives the file
+// (WriteRecord::whole). Not for use outside db/upgrade.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "upgrade/FileDigest.h"
+#include "upgrade/WriteRecord.h"
+
+namespace rwdb {
+
+// SQLite's log index header as its first page holds it (the write-ahead log's file format: "the
+// WAL-index header"), in the byte order of the machine that wrote it.
+struct LogIndexHeader {
+    uint32_t frame = 0;     // the last committed frame of the log
+    uint32_t sum[2] = {};   // its cumulative checksum
+    uint8_t salts[8] = {};  // the log header's, as its bytes stand
+};
+
+// Reads the log index header from the index's first region, as two copies that agree.
+bool readLogIndexHeader(volatile void* region, LogIndexHeader& out);
+
+// The frame a checkpoint sets out to take in, as SQLite's log index holds it once the checkpoint
+// has begun (its checkpoint information after the two headers: "nBackfillAttempted"), of the log
+// the index describes; with the frame's cumulative checksum from the log itself at `log`. SQLite
+// syncs the log up to there before it asks the file layer to begin (SQLITE_FCNTL_CKPT_START).
+bool checkpointAttempt(volatile void* region, const std::string& log, LogName& out);
+
+// The big-endian 32-bit number at byte `at` of `data`.
+uint32_t bigEndianAt(const void* data, int at);
+
+// A frame header whose salts and checksum are zero: SQLite writes those of a transaction that
+// wrote a page over its own frame so, and writes them again with both before the commit (its
+// checksums brought up to date). It names no log.
+bool awaitsItsChecksum(const uint8_t* header);
+
+// The frames this process wrote into the log it began (of `salts`), while its pages are the
+// digest's blocks: each one's header as written and the hash its page's block gets in the file,
+// taken from the bytes as they were written. The prediction of the whole log's digest counts the
+// pages by them instead of reading the log again, where they cover every committed frame and the
+// log on the disk ends with the header written here: its cumulative checksum covers every frame's
+// bytes before it, and any write but a frame's header or page forgets the frames it touches.
+struct WrittenFrames {
+    struct Frame {
+        uint32_t page = 0;    // from its header; 0: none written since the frame was last touched
+        uint32_t commit = 0;  // the database's size in pages after a commit, else 0
+        uint32_t sum[2] = {};
+        uint32_t hashedPage = 0;  // the page `hash` is of (0: none)
+        uint64_t hash[2] = {};
+    };
+    bool known = false;
+    uint8_t salts[8] = {};
+    std::vector<Frame> frames;  // frame n at n - 1
+
+    void clear() {
+        known = false;
+        frames.clear();
+    }
+    void begin(const uint8_t* headerSalts) {
+        clear();
+        known = true;
+        std::memcpy(salts, headerSalts, 8);
+    }
+    Frame& at(uint32_t n) {
+        if (frames.size() < n) frames.resize(n);
+        return frames[n - 1];
+    }
+    // The frames with a byte from `from` to the one before `to` are no longer known.
+    void forget(int64_t from, int64_t to, int64_t frameSize) {
+        const int64_t first = std::max<int64_t>(from - 32, 0) / frameSize;
+        for (int64_t i = first; i < int64_t(frames.size()) && 32 + i * frameSize < to; ++i)
+            frames[size_t(i)] = Frame();
+    }
+    // What `data`, written at `offset` (`ok`: the write succeeded), leaves known.
+    void wrote(const uint8_t* data, int count, int64_t offset, bool ok, uint32_t pageSize);
+    // Every frame from 1 to `last` of the log of `logSalts` holds the page its header names,
+    // hashed.
+    bool cover(const uint8_t* logSalts, uint32_t last) const {
+        if (!known || std::memcmp(salts, logSalts, 8) != 0 || frames.size() < last) return false;
+        for (uint32_t n = 0; n < last; ++n)
+            if (frames[n].page == 0 || frames[n].hashedPage != frames[n].page) return false;
+        return true;
+    }
+};
+
+// The digest the file has once the whole log, as SQLite's log index (its first region at
+// `indexRegion`) now describes it, is taken in, from `now`, its digest as it is (`read` reads the
+// file, `hashes` its blocks as this process counted them): each page's last committed frame
+// written (pages past the database's size at the last commit left out) and the file cut to that
+// size, as a checkpoint that runs to its end leaves it. False when it cannot be told (a page size
+// other than the digest's blocks, a log the index does not describe). The pages are counted by
+// the hashes this process took as it wrote them (`written`) where those are the log's, so that
+// the checkpoint that follows is the only one to hash them again; else, where `mayRead`, the
+// committed frames are read at once. The file's blocks it reads are kept in `hashes`. `through`:
+// the log's last frame the prediction counts.
+bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std::string& log,
+                   const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
+                   FileDigest& out, uint32_t& through, bool mayRead = true);
+
+}  // namespace rwdb
