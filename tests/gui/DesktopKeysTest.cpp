@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "forms/focus/TypeAhead.h"
 #include "gui/DesktopWalk.h"
 
 namespace gui {
@@ -67,6 +68,26 @@ class DesktopKeys : public DesktopWalk {
             })
             .has_value();
     }
+
+    // The X server's time now (ms), as the tests' window manager tells it
+    // (harness/DecliningWm.cpp); -1 when it does not answer.
+    qint64 serverTime() {
+        const QString asked = QString::number(++timesAsked_);
+        desktop_.run("xprop",
+                     {"-root", "-f", "_RW_ASK_TIME", "32c", "-set", "_RW_ASK_TIME", asked});
+        qint64 time = -1;
+        waitFor([&] {
+            const QStringList answer =
+                desktop_.run("xprop", {"-root", "_RW_SERVER_TIME"}).section('=', 1).split(',');
+            if (answer.size() != 2 || answer[0].trimmed() != asked) return false;
+            time = answer[1].trimmed().toLongLong();
+            return true;
+        });
+        return time;
+    }
+
+  private:
+    int timesAsked_ = 0;
 };
 
 TEST_F(DesktopKeys, OneEnterLogsOnWithTheNameTheListCompleted) {
@@ -274,7 +295,10 @@ TEST_F(DesktopKeys, FiguresTypedForAWindowTheWindowManagerDoesNotFocusNeverReach
 // focus-stealing prevention does at each map, or keeps the new window minimized at its map. On
 // County Office Charter School Block Grant Attendance with 9 in its first box, Ctrl+A, F1 and
 // "1 2 3" at 5 ms: the figures were typed for the help, which the window manager keeps from the
-// clerk; they are dropped with one beep, and the box beneath still holds 9.
+// clerk; they are dropped with one beep, and the box beneath still holds 9. The program's own
+// active window is the screen, as the window manager keeps it, and a figure typed into the screen
+// once the keys struck are no longer the help's (kRefusedAfterMs of the X server's clock after it
+// showed) lands in the box at once.
 struct Declining {
     const char* name;
     const char* how;  // the value of _RW_DECLINE_NEW_WINDOWS
@@ -328,6 +352,13 @@ TEST_P(DesktopDeclined, FiguresTypedForTheHelpTheWindowManagerKeepsFromTheClerkN
     EXPECT_TRUE(desktop_.waitActive(screen->id))
         << "the window manager did not keep the screen active";
     EXPECT_TRUE(boxHolds("9")) << "the figures typed for the help reached the box beneath";
+    EXPECT_TRUE(program_.waitActiveInProgram(screen->id))
+        << "the program holds another window active than the window manager";
+    const qint64 shown = serverTime();
+    ASSERT_GE(shown, 0) << "the window manager did not tell the server's time";
+    ASSERT_TRUE(waitFor([&] { return serverTime() - shown > forms::focus::kRefusedAfterMs; }));
+    desktop_.key("ctrl+a 4", 5);
+    EXPECT_TRUE(boxHolds("4")) << "the figure typed into the screen did not reach its box";
 
     // The help activated at last, as a pager does, and closed: nothing that waited comes after.
     EXPECT_EQ(!desktop_.windows(QRegularExpression("^Rollwerk Help$")).empty(), way.mapped)
@@ -349,7 +380,7 @@ TEST_P(DesktopDeclined, FiguresTypedForTheHelpTheWindowManagerKeepsFromTheClerkN
     ASSERT_TRUE(program_.waitActiveInProgram(screen->id));
     const auto now = program_.snapshot();
     ASSERT_TRUE(now && now->control(screen->id, box));
-    EXPECT_EQ(now->control(screen->id, box)->text, "9")
+    EXPECT_EQ(now->control(screen->id, box)->text, "4")
         << "the figures typed for the help reached the box beneath";
     EXPECT_EQ(beeps(), 1);
 }

@@ -70,6 +70,7 @@ class Reader : public QAbstractNativeEventFilter {
         xcb_map_window(connection, ownWindow_);
         timeAtom_ = atom(connection, "ROLLWERK_MAP_TIME");
         netWmState_ = atom(connection, "_NET_WM_STATE");
+        activeWindow_ = atom(connection, "_NET_ACTIVE_WINDOW");
         demandsAttention_ = atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
         readMapping();
         xcb_flush(connection);
@@ -120,6 +121,10 @@ class Reader : public QAbstractNativeEventFilter {
                 return false;
             case XCB_CLIENT_MESSAGE: {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                // A request to activate a window of the program (its own, a pager's) comes back to
+                // it through the root, and the toolkit would take it for the activation: the
+                // window is active once the window manager focuses it.
+                if (m->type == activeWindow_) return widgetOf(m->window) != nullptr;
                 if (m->window != ownWindow_) return false;
                 if (inFlightSerial_ != 0 && m->data.data32[0] == inFlightSerial_) {
                     inFlightSerial_ = 0;
@@ -309,6 +314,7 @@ class Reader : public QAbstractNativeEventFilter {
     uint32_t serial_ = 0;          // the number of the key given again last
     uint32_t inFlightSerial_ = 0;  // that of the key given again and not back yet (0: none)
     xcb_atom_t netWmState_ = XCB_ATOM_NONE;
+    xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
     xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
     QSet<xcb_window_t> attention_;  // the program's windows demanding attention
     xcb_atom_t timeAtom_ = XCB_ATOM_NONE;

@@ -8,7 +8,11 @@
 // the server focused last is followed for that queue (which the windows' activations ask too,
 // WindowEvents.h), and so is which of the program's windows the window manager marks as
 // demanding attention; a window shown in place of one that goes takes the focus from the program
-// itself (TypeAhead.h, windowGoing). Each key carries the server's time; each of the program's
+// itself (TypeAhead.h, windowGoing). A request to activate a window of the program comes back to
+// it through the root, and the toolkit takes it for the activation itself: the reader keeps it
+// from the toolkit, so that the program's active window follows the server's focus (a window
+// manager that declines the request leaves the focus where it was). Each key carries the server's
+// time, and so does the toolkit's event of it (QKeyEvent::timestamp); each of the program's
 // windows gets the server's time as the program reads its MapNotify (the map carries none: a
 // moment after it), and the queue the server's time whenever it asks (the program's show of a
 // window, a bound a timer says has run out), for the queue's bounds. Nothing on any other

@@ -13,7 +13,9 @@
 //   3  keeps them minimized at their map: never mapped, ICCCM's IconicState.
 // It never focuses a declined window on its program's asking. A pager's request (source 2, as
 // xdotool windowactivate sends) is honoured for every window, mapping one kept minimized, which
-// then is active as any other. It runs until it is ended.
+// then is active as any other. It tells the X server's time for a test that waits on that clock:
+// once the root's _RW_ASK_TIME is set to a number, the root's _RW_SERVER_TIME holds that number and
+// the server's time of the change. It runs until it is ended.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -41,6 +43,8 @@ enum Atom {
     kUtf8String,
     kIcccmState,
     kDecline,
+    kAskTime,
+    kServerTime,
     kAtomCount
 };
 const char* const kAtomNames[kAtomCount] = {"_NET_SUPPORTED",
@@ -53,7 +57,9 @@ const char* const kAtomNames[kAtomCount] = {"_NET_SUPPORTED",
                                             "_NET_WM_NAME",
                                             "UTF8_STRING",
                                             "WM_STATE",
-                                            "_RW_DECLINE_NEW_WINDOWS"};
+                                            "_RW_DECLINE_NEW_WINDOWS",
+                                            "_RW_ASK_TIME",
+                                            "_RW_SERVER_TIME"};
 xcb_atom_t atoms[kAtomCount];
 
 std::vector<xcb_window_t> stack;  // the managed windows, the bottom one first
@@ -238,15 +244,28 @@ void focusedIn(const xcb_focus_in_event_t* e) {
     changeState(e->event, 0, atoms[kDemandsAttention]);
 }
 
-// How the root's _RW_DECLINE_NEW_WINDOWS says to decline (kNot without it).
-Declining declineValue() {
+// The root's CARDINAL `property` (0 without it).
+uint32_t rootNumber(Atom property) {
     xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atoms[kDecline], XCB_ATOM_CARDINAL, 0, 1), nullptr);
-    uint32_t value = kNot;
+        c, xcb_get_property(c, 0, root, atoms[property], XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    uint32_t value = 0;
     if (r && r->format == 32 && xcb_get_property_value_length(r) == 4)
         value = *static_cast<const uint32_t*>(xcb_get_property_value(r));
     std::free(r);
+    return value;
+}
+
+// How the root's _RW_DECLINE_NEW_WINDOWS says to decline (kNot without it).
+Declining declineValue() {
+    const uint32_t value = rootNumber(kDecline);
     return value <= kMinimized ? Declining(value) : kMarked;
+}
+
+// The answer to _RW_ASK_TIME, set at the server's time `time`.
+void tellTime(xcb_timestamp_t time) {
+    const uint32_t answer[] = {rootNumber(kAskTime), time};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms[kServerTime], XCB_ATOM_CARDINAL, 32,
+                        2, answer);
 }
 
 // The windows already up (left by the manager before) are managed as they stand.
@@ -330,6 +349,7 @@ int main() {
             case XCB_PROPERTY_NOTIFY: {
                 const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(event);
                 if (p->window == root && p->atom == atoms[kDecline]) declining = declineValue();
+                if (p->window == root && p->atom == atoms[kAskTime]) tellTime(p->time);
                 break;
             }
             default:
