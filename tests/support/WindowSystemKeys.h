@@ -13,7 +13,11 @@
 // instead of racing it: the window system's clock (Driven: it stands until advance(); else it runs
 // as the program's steady clock does), a window manager that declines to activate a window
 // (decline()), a key whose echo never comes (loseNextEcho()) or comes after something happened to
-// its window (beforeNextEcho()); whether a screen reader listens (screenReaderListens()).
+// its window (beforeNextEcho()) or after a pass of events without input
+// (passWhileNextKeyInFlight()); a toolkit that holds the keys given it until later, as it does
+// through a pass of events that takes no input (holdDeliveries()); whether a screen reader listens
+// (screenReaderListens()). The toolkit delivers each key with its window system's time, as the X
+// server's keys carry theirs.
 //
 // Needs rwforms and Qt6::Test.
 
@@ -22,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -45,9 +50,11 @@ class WindowSystemKeys {
         std::shared_ptr<State> st = state_;
         forms::focus::KeySystem system;
         system.giveAgain = [st](QWidget& to, const forms::focus::GivenKey& key) {
-            // Back a moment later, as from the X server; or lost, the answer after it first.
-            const bool lost = st->loseNext;
-            st->loseNext = false;
+            // Back a moment later, as from the X server, and then the answer to a request sent
+            // after it: a key not back by then never is (lost: it never comes back).
+            const quint64 serial = st->inFlight = ++st->given;
+            const bool lost = std::exchange(st->loseNext, false);
+            const auto pass = std::exchange(st->passInFlight, {});
             if (auto before = std::exchange(st->beforeEcho, {})) {
                 QMetaObject::invokeMethod(
                     qApp,
@@ -56,13 +63,31 @@ class WindowSystemKeys {
                     },
                     Qt::QueuedConnection);
             }
+            const auto answer = [st, serial] {
+                if (st->inFlight == serial) {
+                    st->inFlight = 0;
+                    forms::focus::keyLost();
+                }
+            };
             QMetaObject::invokeMethod(
                 &to,
-                [&to, key, lost] {
-                    if (lost) return forms::focus::keyLost();
-                    if (forms::focus::keyBack()) deliver(to, key);
+                [st, &to, key, lost, pass, answer, serial] {
+                    // A pass of events without input holds the key back, not the answer.
+                    if (pass) {
+                        QMetaObject::invokeMethod(qApp, answer, Qt::QueuedConnection);
+                        pass();
+                    }
+                    if (lost) return answer();
+                    // One given up as lost already is not the toolkit's.
+                    if (std::exchange(st->inFlight, 0) != serial) return;
+                    if (forms::focus::keyBack()) toToolkit(*st, to, key);
                 },
                 Qt::QueuedConnection);
+        };
+        // A key the toolkit delivers carries its time; one a screen reader's bridge posts again
+        // carries none.
+        system.struck = [st](const QKeyEvent& key) {
+            return key.spontaneous() ? st->delivering : qint64(0);
         };
         system.focused = [st](const QWidget& w) {
             return QGuiApplication::focusWindow() == w.windowHandle() && !st->declined(&w);
@@ -132,9 +157,23 @@ class WindowSystemKeys {
     }
     // The next key given again is lost: its echo never comes.
     void loseNextEcho() { state_->loseNext = true; }
+    // `pass` (a pass of events that takes no input) runs while the next key given again is on its
+    // way back: the window system's answer after the key comes during it, the key after it.
+    void passWhileNextKeyInFlight(std::function<void()> pass) {
+        state_->passInFlight = std::move(pass);
+    }
     // `what` is done to the window the next key is given again to before its echo comes back.
     void beforeNextEcho(std::function<void(QWidget&)> what) {
         state_->beforeEcho = std::move(what);
+    }
+    // The toolkit holds the keys given it from now on (with false: delivers them, in order).
+    void holdDeliveries(bool hold) {
+        state_->holding = hold;
+        while (!hold && !state_->held.empty()) {
+            const auto [window, key] = state_->held.front();
+            state_->held.erase(state_->held.begin());
+            if (window) deliver(*state_, *window, key);
+        }
     }
     // A screen reader listens to the keys (or no longer).
     void screenReaderListens(bool listens) { state_->screenReader = listens; }
@@ -146,9 +185,15 @@ class WindowSystemKeys {
         QElapsedTimer steady;  // the clock that is not driven
         qint64 now() const { return driven ? ms : ms + steady.elapsed(); }
         bool loseNext = false;
+        std::function<void()> passInFlight;
+        quint64 given = 0;     // keys given again
+        quint64 inFlight = 0;  // the number of the one on its way back (0: none)
         std::function<void(QWidget&)> beforeEcho;
         bool marks = false;
         bool screenReader = false;
+        bool holding = false;
+        std::vector<std::pair<QPointer<QWidget>, forms::focus::GivenKey>> held;
+        qint64 delivering = 0;  // the time of the key the toolkit delivers now
         std::vector<QPointer<const QWidget>> refused;
         std::map<const QWidget*, qint64> mapped;  // the driven clock's time of each map
         bool declined(const QWidget* w) const {
@@ -180,14 +225,21 @@ class WindowSystemKeys {
         std::shared_ptr<State> st_;
     };
 
-    static void give(QWidget& window, bool press, Qt::Key key, Qt::KeyboardModifiers modifiers,
-                     qint64 time) {
+    void give(QWidget& window, bool press, Qt::Key key, Qt::KeyboardModifiers modifiers,
+              qint64 time) {
         QByteArray event;
         event.append(reinterpret_cast<const char*>(&key), sizeof key);
         event.append(reinterpret_cast<const char*>(&modifiers), sizeof modifiers);
         const forms::focus::GivenKey given{&window, press, event, plain(press, key, modifiers),
                                            time};
-        if (!forms::focus::keyGiven(given)) deliver(window, given);
+        if (!forms::focus::keyGiven(given)) toToolkit(*state_, window, given);
+    }
+    static void toToolkit(State& st, QWidget& window, const forms::focus::GivenKey& given) {
+        if (st.holding) {
+            st.held.emplace_back(&window, given);
+        } else {
+            deliver(st, window, given);
+        }
     }
 
     // As the X layer tells a plain key (forms/focus/TypeAhead.h, GivenKey).
@@ -214,7 +266,7 @@ class WindowSystemKeys {
         }
     }
 
-    static void deliver(QWidget& window, const forms::focus::GivenKey& given) {
+    static void deliver(State& st, QWidget& window, const forms::focus::GivenKey& given) {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         std::memcpy(&key, given.event.constData(), sizeof key);
@@ -222,11 +274,13 @@ class WindowSystemKeys {
         // The window the window system gave it to, as it is now: hidden, it takes nothing.
         QWindow* handle = window.windowHandle();
         if (!handle) return;
+        st.delivering = given.time;
         if (given.press) {
             QTest::keyPress(handle, key, modifiers);
         } else {
             QTest::keyRelease(handle, key, modifiers);
         }
+        st.delivering = 0;
     }
 
     std::shared_ptr<State> state_;

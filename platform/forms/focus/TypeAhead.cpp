@@ -543,17 +543,19 @@ QWidget* comesBackTo(const QWidget& window) {
 bool Queue::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     // The toolkit delivers the oldest key it was given, and the next may go on. A box refuses
-    // Return, Space and Escape struck before it could be read, however the key came; a key the
-    // bridge gives back to a window a box has come over since is dropped (it was typed before the
-    // box showed).
-    const qint64 struck = delivered();
+    // Return, Space and Escape struck before it could be read, by the time the key carries,
+    // however late it comes (one the bridge gives back carries none: the time it was given at);
+    // a key the bridge gives back to a window a box has come over since is dropped (it was typed
+    // before the box showed).
+    const qint64 given = delivered();
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const qint64 struck = system.struck && system.struck(*key) ? system.struck(*key) : given;
     QWidget* top = event->type() == QEvent::KeyPress ? widgetOf(watched) : nullptr;
     if (top && !event->spontaneous() && beneathModal(top)) {
         drop(QApplication::activeModalWidget(), "given back beneath a window come since");
         return true;
     }
-    if (!top || !answersABox(static_cast<QKeyEvent*>(event)->key()) || boxTakes(top, struck))
-        return false;
+    if (!top || !answersABox(key->key()) || boxTakes(top, struck)) return false;
     drop(top, "struck before the box could be read");
     return true;
 }
@@ -661,7 +663,12 @@ bool keyBack() {
 void keyLost() {
     Queue& q = queue();
     if (!std::exchange(q.inFlight, false)) return;
-    drop(q.inFlightKey.ownerId, "it did not come back", q.inFlightKey.key.press);
+    // A wait without input holds its echo back: it is held again, judged as any key held.
+    if (q.heldOff > 0) {
+        q.keys.push_front(std::move(q.inFlightKey));
+    } else {
+        drop(q.inFlightKey.ownerId, "it did not come back", q.inFlightKey.key.press);
+    }
     Queue::deliverSoon();
 }
 

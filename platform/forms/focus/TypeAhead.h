@@ -55,24 +55,24 @@
 // dropped, one beep. Nothing is held for good: a key waits only for a window that is coming, a
 // window comes for kRefusedAfterMs at most once it is mapped (or shown, while no map follows), and
 // a key given again whose echo is not back by the window system's answer to a request sent after
-// it (one round trip), or whose window is deleted meanwhile, is dropped with one beep. The
+// it (one round trip), or whose window is deleted meanwhile, is dropped with one beep (held again
+// during a wait without input, which holds the echo back: InputHeldOff). The
 // program's timers only wake the queue at its bounds: the time passed is judged on the window
 // system's own times (KeySystem::now, asked of it anew as a timer runs out); nothing polls it.
 //
 // A box takes Return, Space and Escape struck from kBoxReadyMs after the window system mapped it,
 // by the window system's own times of the key and of the map, however late the program reads the
-// key: a key struck in the same burst as the command never answers a box unread (refused with one
-// beep per box). A window mapped without the focus is waited for kRefusedAfterMs from its map.
-// A window the program shows right after a wait it announced (a print run's Status window after
-// the run followed its print jobs: RaisedOnItsOwn) counts as a box: what was typed during the wait
-// is dropped with one beep, never given to it. So does a window the program opens or shows while a
-// wait's notice is up (it asks the clerk: a print run's choice of report, a box; the notice steps
-// aside for it, forms/Notice.h). Keys struck during a wait that takes none (KeysDropped: a single
-// print's) are dropped, one beep. A release is dropped without a beep: its key was
-// struck before, given or beeped for.
-// The logging category "rollwerk.keys" traces what is held, given again and dropped. What the
-// queue knows of each window (when it showed, was activated and focused, whether it is a box) it
-// keeps itself, never on the widget.
+// key or the toolkit delivers it: a key struck in the same burst as the command never answers a box
+// unread (refused with one beep per box). A window mapped without the focus is waited for
+// kRefusedAfterMs from its map. A window the program shows right after a wait it announced (a print
+// run's Status window after the run followed its print jobs: RaisedOnItsOwn) counts as a box: what
+// was typed during the wait is dropped with one beep, never given to it. So does a window the
+// program opens or shows while a wait's notice is up (it asks the clerk: a print run's choice of
+// report, a box; the notice steps aside for it, forms/Notice.h). Keys struck during a wait that
+// takes none (KeysDropped: a single print's) are dropped, one beep. A release is dropped without a
+// beep: its key was struck before, given or beeped for. The logging category "rollwerk.keys" traces
+// what is held, given again and dropped. What the queue knows of each window (when it showed, was
+// activated and focused, whether it is a box) it keeps itself, never on the widget.
 //
 // It leans on these behaviours of the toolkit and the window system: the toolkit's modality
 // (QApplication::activeModalWidget, and its refusal of input beneath it); a window's Show and
@@ -91,6 +91,7 @@
 #include <functional>
 
 class QEvent;
+class QKeyEvent;
 class QObject;
 class QWidget;
 
@@ -123,6 +124,8 @@ struct GivenKey {
 //    answers, and now() has moved on to it then;
 //  - mappedAt: the window system's time of its map of `window`, shown now (0: not mapped yet);
 //    without it, a box takes its keys at once and no window is waited for by a bound;
+//  - struck: the window system's time of a key the toolkit delivers, which the key carries (0:
+//    none, as a key the screen reader's bridge gives back: it is timed as the queue gave it);
 //  - screenReader: a screen reader listens to the keys, through the toolkit's bridge to it,
 //    which holds each key until the screen reader answers (the toolkit's own word when not given);
 //  - takeFocus: the window system's focus to `window`, shown; one not viewable yet takes it once
@@ -137,6 +140,7 @@ struct KeySystem {
     std::function<qint64()> now;
     std::function<void(std::function<void(qint64 time)> heard)> stamp;
     std::function<qint64(const QWidget& window)> mappedAt;
+    std::function<qint64(const QKeyEvent& key)> struck;
     std::function<bool()> screenReader;
     std::function<void(QWidget& window)> takeFocus;
 };
@@ -147,7 +151,8 @@ void setKeySystem(KeySystem system);
 bool keyGiven(const GivenKey& key);
 // The key given again last is back: true when the toolkit takes it now (false: dropped).
 bool keyBack();
-// The key given again last did not come back: it is dropped with one beep, the next goes on.
+// The key given again last did not come back: it is dropped with one beep, the next goes on; while
+// an InputHeldOff lives, which holds its echo back, it is held again (first in the queue).
 void keyLost();
 // The window system's focus moved, a window was mapped, its clock moved on, or a window's state the
 // window manager keeps changed: held keys may go on.
@@ -203,7 +208,8 @@ class DialogComing {
 // While one lives, the program lets events through without the clerk's input (its one nested wait,
 // forms/Application.h): no held key is given again meanwhile, since the toolkit leaves the window
 // system's echo of it queued behind the pass while the answer after it comes, and the key would be
-// taken for lost. The keys go on once the last one ends.
+// taken for lost; one given before it began is held again as its answer comes. The keys go on once
+// the last one ends.
 class InputHeldOff {
   public:
     InputHeldOff();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -355,6 +356,10 @@ void install() {
         reader()->askTime({0, std::move(heard)});
     };
     system.mappedAt = [id](const QWidget& w) { return reader()->mapped_.value(id(w), 0); };
+    // The toolkit's time of a key is the server's.
+    system.struck = [](const QKeyEvent& key) {
+        return key.timestamp() ? reader()->serverTime(xcb_timestamp_t(key.timestamp())) : 0;
+    };
     system.takeFocus = [](QWidget& window) { reader()->takeFocus(window); };
     setKeySystem(std::move(system));
 }

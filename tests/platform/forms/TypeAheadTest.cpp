@@ -449,6 +449,32 @@ TEST(TypeAheadBox, AReturnStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsR
     EXPECT_EQ(w.presenter.beeps, 1);
 }
 
+// The box's guard judges a key by the time it carries, however late the toolkit delivers it: a
+// Return struck before the box mapped, which the toolkit held (as through a pass of events that
+// takes no input) until the window system's clock was well past kBoxReadyMs of the map, is
+// refused (one beep); one struck after that answers the box.
+TEST(TypeAheadBox, AReturnStruckBeforeTheBoxMappedIsRefusedHoweverLateTheToolkitDeliversIt) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = waitForBox();
+        ASSERT_TRUE(box);
+        const qint64 mapped = w.keys.now();
+        w.keys.holdDeliveries(true);
+        w.keys.keyAt(*box, Qt::Key_Return, mapped - 10);
+        w.keys.advance(focus::kBoxReadyMs + 50);
+        // The queue's own turns pass while the toolkit holds the key.
+        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+        w.keys.holdDeliveries(false);
+        QApplication::processEvents();
+        EXPECT_TRUE(box->isVisible()) << "a Return struck before the box mapped answered it";
+        EXPECT_EQ(w.presenter.beeps, 1);
+        w.keys.key(*box, Qt::Key_Return);
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly), vbOK);
+    EXPECT_EQ(w.presenter.beeps, 1);
+}
+
 // A key given again is judged again as it comes back: one whose window was deleted meanwhile, or
 // that a box came over (it was typed before the box showed), is dropped with one beep, and the
 // queue goes on; one whose window was hidden meanwhile is the next window's.
@@ -582,6 +608,28 @@ TEST(TypeAheadSpell, KeysHeldForAWindowWaitThroughTheProgramsNestedWait) {
         EXPECT_EQ(w.form.box->text(), "12");
         EXPECT_EQ(w.presenter.beeps, 0);
     }
+}
+
+// A key given again and still on its way back when the program's nested wait without input
+// begins (the window system's echo of it waits behind the wait, the answer sent after it does not)
+// is not lost: it goes back to the queue, judged as any key held, and reaches its window once the
+// wait is over, in its place among the keys, with no beep.
+TEST(TypeAheadSpell, AKeyOnItsWayBackWhenTheNestedWaitBeginsReachesItsWindowAfterIt) {
+    Window w;
+    ASSERT_TRUE(activate(&w.form));
+    w.form.box->SetFocus();
+    w.form.setEnabled(false);
+    w.keys.type(w.form, "12");
+    QApplication::processEvents();
+    bool waited = false;
+    w.keys.passWhileNextKeyInFlight([&] {
+        waitWithoutInput(50);
+        waited = true;
+    });
+    w.form.setEnabled(true);
+    ASSERT_TRUE(rwtest::waitFor([&] { return waited && heldKeyCount() == 0; }));
+    EXPECT_EQ(w.form.box->text(), "12");
+    EXPECT_EQ(w.presenter.beeps, 0) << "the key on its way back was taken for lost";
 }
 
 // A key typed to a busy window, or under a notice, stays that window's: the clerk going to another
