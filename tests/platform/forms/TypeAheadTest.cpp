@@ -428,51 +428,43 @@ TEST(TypeAheadBox, KeysBeforeABoxCouldBeReadAreDroppedWithOneBeepAndReturnAnswer
     EXPECT_EQ(w.presenter.beeps, 1);
 }
 
-// The box's guard on the window system's times: a Return struck 50 ms after the box's map but read
-// when the window system's clock is 300 ms past it is refused (one beep); one struck
-// kBoxReadyMs after the map answers it.
+// The box's guard on the window system's times, by the time each key carries: a Return struck 50
+// ms after the box's map but read when the window system's clock is 300 ms past it, or struck
+// before the box mapped and held by the toolkit (as through a pass of events that takes no input)
+// until the clock is past kBoxReadyMs of the map, is refused (one beep); one struck kBoxReadyMs
+// after the map answers it.
 TEST(TypeAheadBox, AReturnStruckBeforeTheBoxCouldBeReadIsRefusedHoweverLateItIsRead) {
-    Window w;
-    ASSERT_TRUE(activate(&w.form));
-    QTimer::singleShot(0, [&] {
-        QMessageBox* box = waitForBox();
-        ASSERT_TRUE(box);
-        const qint64 mapped = w.keys.now();
-        w.keys.advance(300);
-        w.keys.keyAt(*box, Qt::Key_Return, mapped + 50);
-        QApplication::processEvents();
-        EXPECT_TRUE(box->isVisible()) << "a Return struck at once answered the box";
+    struct Case {
+        const char* name;
+        qint64 struck;        // after the map (ms)
+        bool toolkitHoldsIt;  // the toolkit delivers it once the clock is past the box's moment
+    };
+    const Case cases[] = {
+        {"read late", 50, false},
+        {"struck before the map, delivered late", -10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        ASSERT_TRUE(activate(&w.form));
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = waitForBox();
+            ASSERT_TRUE(box);
+            const qint64 mapped = w.keys.now();
+            w.keys.holdDeliveries(c.toolkitHoldsIt);
+            w.keys.advance(300);
+            w.keys.keyAt(*box, Qt::Key_Return, mapped + c.struck);
+            // The queue's own turns pass while the toolkit holds the key.
+            for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+            w.keys.holdDeliveries(false);
+            QApplication::processEvents();
+            EXPECT_TRUE(box->isVisible()) << "a Return struck at once answered the box";
+            EXPECT_EQ(w.presenter.beeps, 1);
+            w.keys.keyAt(*box, Qt::Key_Return, mapped + focus::kBoxReadyMs);
+        });
+        EXPECT_EQ(MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly), vbOK);
         EXPECT_EQ(w.presenter.beeps, 1);
-        w.keys.keyAt(*box, Qt::Key_Return, mapped + focus::kBoxReadyMs);
-    });
-    EXPECT_EQ(MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly), vbOK);
-    EXPECT_EQ(w.presenter.beeps, 1);
-}
-
-// The box's guard judges a key by the time it carries, however late the toolkit delivers it: a
-// Return struck before the box mapped, which the toolkit held (as through a pass of events that
-// takes no input) until the window system's clock was well past kBoxReadyMs of the map, is
-// refused (one beep); one struck after that answers the box.
-TEST(TypeAheadBox, AReturnStruckBeforeTheBoxMappedIsRefusedHoweverLateTheToolkitDeliversIt) {
-    Window w;
-    ASSERT_TRUE(activate(&w.form));
-    QTimer::singleShot(0, [&] {
-        QMessageBox* box = waitForBox();
-        ASSERT_TRUE(box);
-        const qint64 mapped = w.keys.now();
-        w.keys.holdDeliveries(true);
-        w.keys.keyAt(*box, Qt::Key_Return, mapped - 10);
-        w.keys.advance(focus::kBoxReadyMs + 50);
-        // The queue's own turns pass while the toolkit holds the key.
-        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
-        w.keys.holdDeliveries(false);
-        QApplication::processEvents();
-        EXPECT_TRUE(box->isVisible()) << "a Return struck before the box mapped answered it";
-        EXPECT_EQ(w.presenter.beeps, 1);
-        w.keys.key(*box, Qt::Key_Return);
-    });
-    EXPECT_EQ(MsgBox(QStringLiteral("Invalid date provided"), vbOKOnly), vbOK);
-    EXPECT_EQ(w.presenter.beeps, 1);
+    }
 }
 
 // A key given again is judged again as it comes back: one whose window was deleted meanwhile, or
