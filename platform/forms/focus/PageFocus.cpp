@@ -244,12 +244,9 @@ void tab(FocusPage& page, QWidget* from, bool forward) {
         return;
     }
     QPointer<QWidget> before = QApplication::focusWidget();
-    if (forward) {
-        WalkScope scope(true);
-        page.endReached();
-    } else {
-        WalkScope scope(false);
-        page.firstPassed();
+    {
+        WalkScope scope(forward);
+        forward ? page.endReached() : page.firstPassed();
     }
     // The page kept the focus (or left it on a hidden box): round to its first (last) stop.
     QWidget* now = QApplication::focusWidget();

@@ -43,7 +43,7 @@ struct WindowRecord {
     bool raised = false;  // raised on its own (a box)
 };
 
-enum class State { Ready, Coming, Drop, Gone };
+enum class State { Ready, Coming, Drop };
 struct Verdict {
     State state;
     const QWidget* about = nullptr;  // the window the beep is for: compared, never used
@@ -294,6 +294,10 @@ bool ready(const QWidget* w) {
 qint64 boundSince(const QWidget* w) {
     return mappedAt(w) ? mappedAt(w) : known(w).shownMs;
 }
+// Whether that bound has run out.
+bool boundOver(const QWidget* w) {
+    return boundSince(w) != 0 && !before(boundSince(w) + kRefusedAfterMs);
+}
 
 // `w`, shown and not ready, is not the clerk's: the window system's focus came to it since it
 // showed and is on another window of the program now (the window manager gave it back to the
@@ -309,9 +313,7 @@ bool keptFromTheClerk(const QWidget* w) {
         });
     }
     const KeySystem& s = queue().system;
-    if (w->isMinimized() || (s.demandsAttention && s.demandsAttention(*w))) return true;
-    const qint64 since = boundSince(w);
-    return since != 0 && !before(since + kRefusedAfterMs);
+    return w->isMinimized() || (s.demandsAttention && s.demandsAttention(*w)) || boundOver(w);
 }
 
 // The windows being opened that have come since (ready, shown and gone, a notice) or are kept from
@@ -340,8 +342,7 @@ const Opening* opening(const Held& h) {
         const bool undecided =
             std::any_of(queue().keys.begin(), queue().keys.end(),
                         [&o](const Held& k) { return !k.decided && k.heldAt < o.endedAt; });
-        const qint64 since = boundSince(o.window);
-        return !undecided && (!o.declined || (since != 0 && !before(since + kRefusedAfterMs)));
+        return !undecided && (!o.declined || boundOver(o.window));
     });
     for (auto it = e.rbegin(); it != e.rend(); ++it) {
         if (!it->endedAt || h.heldAt < it->endedAt) return &*it;
@@ -395,13 +396,17 @@ Verdict verdict(Held& h) {
         return {ready(active) ? State::Ready : State::Coming};
     }
     QWidget* w = h.owner;
-    if (!w || !w->isVisible()) {
-        if (h.seen) return {State::Gone};
+    const bool shown = w && w->isVisible();
+    if (!shown && !h.seen) {
         if (w && isExpected(w)) return {State::Coming};
         return {State::Drop, h.ownerId, "its window never came"};
     }
     h.seen = true;
-    if (isNotice(w)) return {State::Gone};
+    // Gone (hidden or deleted after it showed), or a notice: the next window's.
+    if (!shown || isNotice(w)) {
+        setOwner(h, nullptr);
+        return verdict(h);
+    }
     if (beneathModal(w)) return {State::Drop, QApplication::activeModalWidget(), "covered"};
     // A button clicked by its access key: what its click does decides where the keys go.
     if ((clickUnderWay() && q.clicking->window() == w) || (h.underNotice && noticeShown()))
@@ -438,8 +443,6 @@ void deliver() {
         const Verdict v = verdict(h);
         if (v.state == State::Coming) {
             ++it;
-        } else if (v.state == State::Gone) {
-            setOwner(h, nullptr);
         } else if (v.state == State::Drop) {
             drop(v.about, v.why, h.key.press);
             it = q.keys.erase(it);
@@ -644,18 +647,12 @@ bool keyBack() {
     if (!std::exchange(q.inFlight, false)) return false;
     // Judged again by what became of its window on the way: covered by a box or a modal window
     // (the toolkit would refuse it silently), left, hidden (the toolkit would give it to the
-    // window it focuses next) or not ready yet.
-    const Verdict v = verdict(q.inFlightKey);
-    if (v.state == State::Ready) {
+    // window it focuses next) or not ready yet; held again, first, unless it is ready.
+    if (verdict(q.inFlightKey).state == State::Ready) {
         givenToToolkit(q.inFlightKey.key);
         return true;
     }
-    if (v.state == State::Drop) {
-        drop(v.about, v.why, q.inFlightKey.key.press);
-    } else {
-        if (v.state == State::Gone) setOwner(q.inFlightKey, nullptr);
-        q.keys.push_front(std::move(q.inFlightKey));
-    }
+    q.keys.push_front(std::move(q.inFlightKey));
     Queue::deliverSoon();
     return false;
 }

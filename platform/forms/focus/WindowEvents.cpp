@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QSet>
 #include <QWindow>
 #include <vector>
 
@@ -102,13 +101,7 @@ class WindowEvents : public QObject {
             }
             it = actions_.insert(form, found);
             // Once per window, however often its actions are looked up anew.
-            if (!watched_.contains(form)) {
-                watched_.insert(form);
-                connect(form, &QObject::destroyed, this, [this, form] {
-                    actions_.remove(form);
-                    watched_.remove(form);
-                });
-            }
+            connect(form, &QObject::destroyed, this, &WindowEvents::forget, Qt::UniqueConnection);
         }
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         for (const QPointer<QAction>& a : *it) {
@@ -137,8 +130,9 @@ class WindowEvents : public QObject {
     bool lastWasPresenter_ = false;      // it is a presenter dialog
     bool previousWasPresenter_ = false;  // the one active before it was
     bool returning_ = false;             // it came back from a box
+    void forget(QObject* window) { actions_.remove(window); }
+
     QHash<const QObject*, std::vector<QPointer<QAction>>> actions_;
-    QSet<const QObject*> watched_;  // the windows whose end forgets their actions
 };
 
 void watchWindowEvents() {

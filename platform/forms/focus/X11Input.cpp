@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -149,14 +148,7 @@ class Reader : public QAbstractNativeEventFilter {
                     }
                     return true;
                 }
-                if (p->atom == netWmState_ && widgetOf(p->window)) {
-                    if (demandsAttention(p->window)) {
-                        attention_.insert(p->window);
-                    } else {
-                        attention_.remove(p->window);
-                    }
-                    focusMoved();
-                }
+                if (p->atom == netWmState_ && widgetOf(p->window)) focusMoved();
                 return false;
             }
             case XCB_FOCUS_IN:
@@ -293,8 +285,8 @@ class Reader : public QAbstractNativeEventFilter {
         return sym >= 0xff95 && sym <= 0xffb9;
     }
 
-    // The window manager's state of `window` holds "demands attention" (asked at once: it
-    // changes seldom).
+    // The window manager's state of `window` holds "demands attention" (asked of the server: it
+    // tells each change, and the queue asks seldom).
     bool demandsAttention(xcb_window_t window) {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection_,
@@ -317,7 +309,6 @@ class Reader : public QAbstractNativeEventFilter {
     xcb_atom_t netWmState_ = XCB_ATOM_NONE;
     xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
     xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
-    QSet<xcb_window_t> attention_;  // the program's windows demanding attention
     xcb_atom_t timeAtom_ = XCB_ATOM_NONE;
     std::deque<Stamp> stamps_;            // asked, not heard yet
     QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
@@ -348,9 +339,7 @@ void install() {
         reader()->giveAgain(window, key);
     };
     system.focused = [id](const QWidget& w) { return reader()->focused_ == id(w); };
-    system.demandsAttention = [id](const QWidget& w) {
-        return reader()->attention_.contains(id(w));
-    };
+    system.demandsAttention = [id](const QWidget& w) { return reader()->demandsAttention(id(w)); };
     system.now = [] { return reader()->lastRead_; };
     system.stamp = [](std::function<void(qint64)> heard) {
         reader()->askTime({0, std::move(heard)});
