@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
+#include <QTextDocument>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -466,6 +468,38 @@ TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardOnceAndItsAccountLineByL
     const std::vector<QString> said = orca_.said();
     for (size_t i = *tab; i < said.size(); ++i)
         EXPECT_FALSE(said[i].contains(QLatin1String("grayed"))) << said[i].toStdString();
+}
+
+// Help asked from a screen (F1) is read as a document from its topic: each Down says the next
+// line of help's own text, as the help file gives it.
+TEST_F(WhatOrcaSays, HelpIsReadLineByLineFromTheScreensTopic) {
+    const auto screen = screenWithABox(walkOf("School District Attendance"));
+    ASSERT_TRUE(screen);
+    QFile file(QString::fromStdString((program_.folder() / "Help" / "kelphelp.html").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QTextDocument topics;
+    topics.setHtml(QString::fromUtf8(file.readAll()));
+    const QString text = topics.toPlainText().simplified();
+    const auto opened = keysHeard("F1", "F1 on the screen", [](const QString& s) {
+        return s.startsWith(QLatin1String("Help topics read only document"));
+    });
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$")));
+    // The caret at the topic: its heading said with the document.
+    EXPECT_TRUE(orca_.said()[*opened].contains(QLatin1String("District Attendance: Regular")))
+        << orca_.said()[*opened].toStdString();
+    QStringList lines;
+    for (int down = 0; down < 2; ++down) {
+        const auto line = keysHeard("Down", "Down in help", [](const QString&) { return true; });
+        ASSERT_TRUE(line);
+        const QString said = orca_.said()[*line].simplified();
+        EXPECT_FALSE(said.isEmpty());
+        EXPECT_TRUE(text.contains(said)) << "not a line of help: \"" << said.toStdString() << "\"";
+        EXPECT_FALSE(lines.contains(said)) << "the same line again: " << said.toStdString();
+        lines << said;
+    }
+    desktop_.key("Escape");
+    EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")));
 }
 
 // The certified export of a screen whose check passed since its last change, the LEA and the

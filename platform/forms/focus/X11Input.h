@@ -14,15 +14,9 @@
 
 #include <QtGlobal>
 
-class QWidget;
-
 namespace forms::focus::x11 {
 
 // Starts reading once (the first window of the program asks); nothing off X.
 void install();
-
-// The window manager keeps `window`, a window of its own kind (not a dialog), over the window it
-// belongs to (its transient parent) as it keeps a dialog over its owner; nothing for none.
-void keepOver(QWidget& window);
 
 }  // namespace forms::focus::x11
