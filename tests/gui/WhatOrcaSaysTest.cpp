@@ -17,8 +17,8 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QTextDocument>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "gui/DesktopWalk.h"
@@ -233,11 +233,14 @@ TEST_F(WhatOrcaSays, TheScreenListTakingTheFocusIsHeardByItsRowAndSpaceTogglesSe
         keysHeard("Home space", "Space on SELECTED", [&](const QString& s) { return s == other; }));
 
     // A cell that shows nothing (the certificate number of a screen not yet saved) is heard as
-    // blank, after its column's heading as the grid draws it.
-    EXPECT_TRUE(keysHeard("Right Right", "the certificate number", [](const QString& s) {
+    // blank, after its column's heading as the grid draws it, the heading said once.
+    const auto number = keysHeard("Right Right", "the certificate number", [](const QString& s) {
         return s.startsWith(QLatin1String("CERTIFICATE_NUMBER")) &&
                s.endsWith(QLatin1String(" blank."));
-    }));
+    });
+    ASSERT_TRUE(number);
+    EXPECT_EQ(orca_.said()[*number].count(QLatin1String("CERTIFICATE_NUMBER")), 1)
+        << orca_.said()[*number].toStdString();
 }
 
 int wordsOf(const std::vector<QString>& said, size_t from) {
