@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "forms/Notice.h"
+
 namespace forms {
 
 namespace {
@@ -245,6 +247,10 @@ bool holds(QAccessibleEvent* event) {
 
 void filter(QAccessibleEvent* event) {
     if (holds(event)) return;
+    // A notice shown again as it was heard (Notice.h) is one wait said once.
+    if (event->type() == QAccessible::ObjectShow &&
+        !tellsShowing(qobject_cast<QWidget*>(event->object())))
+        return;
     if (passes(event)) forward(event);
 }
 
