@@ -85,6 +85,14 @@ class PageReader : public QAccessibleWidget {
     explicit PageReader(QWidget* page) : QAccessibleWidget(page, QAccessible::PageTab) {}
 };
 
+constexpr const char* kGroup = "rwGroup";
+
+class GroupReader : public QAccessibleWidget {
+  public:
+    explicit GroupReader(QWidget* container)
+        : QAccessibleWidget(container, QAccessible::Grouping) {}
+};
+
 constexpr const char* kWindow = "rwWindow";
 
 // A window of the program read as the top-level window it is: a frame, modal while the program
@@ -107,6 +115,7 @@ class WindowReader : public QAccessibleWidget {
 QAccessibleInterface* pageFactory(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (w && w->property(kPage).toBool()) return new PageReader(w);
+    if (w && w->property(kGroup).toBool()) return new GroupReader(w);
     // A notice window (the wait) is read as the notice it is (Notice.h).
     if (w && w->isWindow() && w->property(kWindow).toBool() && !focus::isNotice(w))
         return new WindowReader(w);
@@ -124,7 +133,7 @@ void installReaders() {
 void readAfresh(QWidget* w) {
     if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(w);
         read && !dynamic_cast<PageReader*>(read) && !dynamic_cast<ShownChildrenReader*>(read) &&
-        !dynamic_cast<WindowReader*>(read))
+        !dynamic_cast<WindowReader*>(read) && !dynamic_cast<GroupReader*>(read))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
 }
 
@@ -208,6 +217,13 @@ void nameAsPage(QWidget* page, const QString& caption) {
     if (page->property(kPage).toBool()) return;
     page->setProperty(kPage, true);
     readAfresh(page);
+}
+
+void readAsGroup(QWidget* container, const QString& name) {
+    installReaders();
+    container->setAccessibleName(name);
+    container->setProperty(kGroup, true);
+    readAfresh(container);
 }
 
 void readAsWindow(QWidget* window) {

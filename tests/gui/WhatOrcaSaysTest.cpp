@@ -355,8 +355,26 @@ TEST_F(WhatOrcaSays, AChoiceInTheAddNewRecordDialogsListIsHeard) {
     for (const Node& n : bus_.tree(program_.pid()))
         grouped = grouped ||
                   (n.window == QLatin1String("Add New Record") &&
-                   n.role == QLatin1String("filler") && n.name == QLatin1String("District type"));
+                   n.role == QLatin1String("panel") && n.name == QLatin1String("District type"));
     EXPECT_TRUE(grouped) << "no group of the district type's answers";
+    // Tab to those answers: heard with their group's name.
+    std::optional<QString> answer;
+    for (int tab = 0; tab < 10 && !answer; ++tab) {
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const size_t mark = orca_.mark();
+        desktop_.key("Tab");
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const std::vector<QString> said = orca_.said();
+        for (size_t i = mark; i < said.size() && !answer; ++i) {
+            if (!said[i].contains(QLatin1String("radio button"))) continue;
+            answer = orca_.saidSince(mark);
+            EXPECT_TRUE(std::any_of(said.begin() + long(mark), said.begin() + long(i),
+                                    [](const QString& s) { return s.startsWith("District type"); }))
+                << "a district type heard without its group:\n"
+                << answer->toStdString();
+        }
+    }
+    EXPECT_TRUE(answer) << "Tab never reached the district type's answers";
     const NewRow::Choice& second = w.rows[1].choices.front();
     ASSERT_TRUE(program_.tabTo(add->id, QString::fromLatin1(second.list)));
     desktop_.key("Home");
