@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "forms/Label.h"
+
 namespace forms {
 
 namespace {
@@ -40,7 +42,12 @@ class EditReader : public ShownTextReader, public QAccessibleEditableTextInterfa
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return shownText();
         QString s = QAccessibleWidget::text(t);
-        if (s.isEmpty() && t == QAccessible::Description) s = edit()->placeholderText();
+        if (t != QAccessible::Description) return s;
+        if (s.isEmpty()) s = edit()->placeholderText();
+        // A tip that says what the box's name says already (its caption) is not read again.
+        const QString said = spokenCaption(s);
+        if (!said.isEmpty() && text(QAccessible::Name).contains(said, Qt::CaseInsensitive))
+            return QString();
         return s;
     }
     using ShownTextReader::text;

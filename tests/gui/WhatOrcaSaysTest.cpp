@@ -107,11 +107,26 @@ TEST_P(WhatOrcaSaysOfAScreen, TenTabsAreEachHeardWithTheBoxsLineCaptionAndColumn
     ASSERT_TRUE(screenWithABox(w));
     QStringList heard;
     for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const size_t from = orca_.mark();
         const auto at = keysHeard("Tab", "a Tab from box to box",
                                   [](const QString& s) { return boxHeard().match(s).hasMatch(); });
         ASSERT_TRUE(at);
+        ASSERT_TRUE(orca_.sync(program_.pid()));
         const std::vector<QString> said = orca_.said();
         const QString box = said[*at];
+        // Nothing of the box left before the next ("Text unselected."), and the box's caption
+        // once: not said again after its figure (the box's tip).
+        const QString caption = boxHeard().match(box).captured(2);
+        for (size_t j = from; j < said.size(); ++j) {
+            EXPECT_FALSE(said[j].contains(QLatin1String("unselected")) ||
+                         said[j].contains(QLatin1String("Selection deleted")))
+                << "heard on the way to " << box.toStdString() << ": " << said[j].toStdString();
+            if (j != *at)
+                EXPECT_FALSE(said[j].contains(caption))
+                    << box.toStdString() << ": its caption again in \"" << said[j].toStdString()
+                    << "\"";
+        }
         EXPECT_FALSE(heard.contains(box)) << box.toStdString() << " heard twice";
         heard << box;
         // Its figure after it: the box's edit text, selected, as the line edit is heard.
