@@ -102,14 +102,27 @@ constexpr const char* kWindow = "rwWindow";
 class WindowReader : public QAccessibleWidget {
   public:
     explicit WindowReader(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    // Decided as the window shows and kept: a reader keeps the role it first reads of a window,
+    // and a window shown is a box or not for good.
     QAccessible::Role role() const override {
-        return focus::isBox(widget()) ? QAccessible::Dialog : QAccessible::Window;
+        if (decided_) return role_;
+        const QAccessible::Role now =
+            focus::isBox(widget()) ? QAccessible::Dialog : QAccessible::Window;
+        if (widget()->isVisible()) {
+            role_ = now;
+            decided_ = true;
+        }
+        return now;
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         if (widget()->windowModality() != Qt::NonModal) s.modal = true;
         return s;
     }
+
+  private:
+    mutable bool decided_ = false;
+    mutable QAccessible::Role role_ = QAccessible::Window;
 };
 
 QAccessibleInterface* pageFactory(const QString&, QObject* object) {
