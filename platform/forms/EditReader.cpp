@@ -151,13 +151,6 @@ class DocumentReader : public ShownTextReader {
   public:
     explicit DocumentReader(QTextEdit* text) : ShownTextReader(text, QAccessible::Document) {}
 
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
-        s.multiLine = true;
-        s.selectableText = true;
-        return s;
-    }
     // Its plain text has a character for every place of the caret (a paragraph's end a LF).
     QString shownText() const override { return text()->toPlainText(); }
     int caret() const override { return text()->textCursor().position(); }
@@ -230,6 +223,14 @@ void readAfresh(QWidget* w) {
 }
 
 }  // namespace
+
+QAccessible::State ShownTextReader::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = true;
+    s.multiLine = true;
+    s.selectableText = true;
+    return s;
+}
 
 void* ShownTextReader::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);

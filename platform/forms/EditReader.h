@@ -32,6 +32,8 @@ class ShownTextReader : public QAccessibleWidget, public QAccessibleTextInterfac
     ShownTextReader(QWidget* control, QAccessible::Role role) : QAccessibleWidget(control, role) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override;
+    // A text of many lines to read, not to edit (a control that is edited says so itself).
+    QAccessible::State state() const override;
 
     // ---- What the control gives
     virtual QString shownText() const = 0;

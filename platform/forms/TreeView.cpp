@@ -13,12 +13,12 @@ namespace forms {
 
 namespace {
 
-// A node as a reader finds it: a tree item, checkable where its check box is the clerk's.
-class NodeReader : public QAccessibleInterface, public QAccessibleActionInterface {
+// A part of the tree a reader finds that is no widget and has no parts of its own (a node, the
+// heading).
+class PartReader : public QAccessibleInterface {
   public:
-    NodeReader(TreeView* view, QTreeWidgetItem* item) : view_(view), item_(item) {}
-
-    bool isValid() const override { return view_ && item_; }
+    explicit PartReader(TreeView* view) : view_(view) {}
+    bool isValid() const override { return view_; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return view_->window()->windowHandle(); }
     QAccessibleInterface* parent() const override {
@@ -28,13 +28,24 @@ class NodeReader : public QAccessibleInterface, public QAccessibleActionInterfac
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+  protected:
+    QPointer<TreeView> view_;
+};
+
+// A node as a reader finds it: a tree item, checkable where its check box is the clerk's.
+class NodeReader : public PartReader, public QAccessibleActionInterface {
+  public:
+    NodeReader(TreeView* view, QTreeWidgetItem* item) : PartReader(view), item_(item) {}
+
+    bool isValid() const override { return view_ && item_; }
     QString text(QAccessible::Text t) const override {
         if (!item_) return {};
         if (t == QAccessible::Name) return item_->text(0);
         if (t == QAccessible::Description) return item_->toolTip(0);
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!item_) return {};
         const QRect r = view_->visualItemRect(item_);
@@ -97,30 +108,18 @@ class NodeReader : public QAccessibleInterface, public QAccessibleActionInterfac
 
   private:
     static QString kToggle() { return QStringLiteral("toggle"); }
-    QPointer<TreeView> view_;
     QTreeWidgetItem* item_;
     int told_ = -2;
 };
 
 // The tree's heading, which it does not show: the toolkit numbers the nodes of the focus and the
 // selection it tells after it.
-class HeadingReader : public QAccessibleInterface {
+class HeadingReader : public PartReader {
   public:
-    explicit HeadingReader(QWidget* view) : view_(view) {}
-    bool isValid() const override { return view_; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return view_->window()->windowHandle(); }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(view_);
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    explicit HeadingReader(TreeView* view) : PartReader(view) {}
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? view_->accessibleName() : QString();
+        return t == QAccessible::Name && view_ ? view_->accessibleName() : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QAccessible::State state() const override {
@@ -128,9 +127,6 @@ class HeadingReader : public QAccessibleInterface {
         s.invisible = true;
         return s;
     }
-
-  private:
-    QPointer<QWidget> view_;
 };
 
 // The tree: its heading, then its nodes in the order shown, the expanded ones' children with

@@ -1,8 +1,10 @@
 #include "win/Help.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QApplication>
 #include <QDir>
@@ -303,11 +305,20 @@ QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::ve
     };
     if (owner.isEmpty())
         return fitted(QRect(QPoint(room.right() - size.width() + 1, room.top()), size));
-    // Beside it, to its right, else to its left, its top level with the window's.
+    // Beside it, to its right, else to its left, its top level with the window's: narrower, down
+    // to the least, where the room beside it is narrower.
+    const int roomRight = room.right() - owner.right() - kGap;
+    const int roomLeft = owner.left() - kGap - room.left();
     const QRect right(QPoint(owner.right() + 1 + kGap, owner.top()), size);
     const QRect left(QPoint(owner.left() - kGap - size.width(), owner.top()), size);
-    for (const QRect& beside : {right, left}) {
-        const QRect r = fitted(beside);
+    for (const auto& [beside, width] : {std::pair{right, roomRight}, std::pair{left, roomLeft}}) {
+        if (width < kLeast.width()) continue;
+        QRect r = beside;
+        if (width < r.width()) {
+            r.setWidth(width);
+            if (beside.left() < owner.left()) r.moveRight(owner.left() - kGap - 1);
+        }
+        r = fitted(r);
         if (!r.intersects(owner)) return r;
     }
     // Else over none of what it keeps clear of where it can, covering the least of the window
@@ -319,6 +330,7 @@ QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::ve
     };
     std::optional<QRect> best;
     qint64 leastKept = 0, leastCovered = 0;
+    int nearest = 0;
     for (int step = 0; step <= 4; ++step) {
         const QSize s(
             size.width() - (size.width() - std::min(size.width(), kLeast.width())) * step / 4,
@@ -338,14 +350,19 @@ QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::ve
                 qint64 overKept = 0;
                 for (const QRect& k : kept) overKept += area(r, k);
                 const qint64 covered = area(r, owner);
-                // Of two that cover as much, the larger.
+                // Of two that cover as much, the larger, then the nearer the window.
+                const QPoint off = r.center() - owner.center();
+                const int far = std::abs(off.x()) + std::abs(off.y());
                 if (!best || overKept < leastKept ||
                     (overKept == leastKept &&
                      (covered < leastCovered ||
-                      (covered == leastCovered && s.width() > best->width())))) {
+                      (covered == leastCovered &&
+                       (s.width() > best->width() ||
+                        (s.width() == best->width() && far < nearest)))))) {
                     best = r;
                     leastKept = overKept;
                     leastCovered = covered;
+                    nearest = far;
                 }
             }
         }

@@ -51,7 +51,8 @@ QTextBrowser* HelpWindow();
 
 // Where help's window (its frame, of `size`) goes on the screen's `room`, asked from the window
 // whose frame is `owner` (empty: none) with `kept` the places of its buttons, menus and the
-// control with the focus: beside the window, to its right, else its left, where the room is;
+// control with the focus: beside the window, to its right, else its left, where the room is
+// (narrower, down to 400 wide, where the room beside it is narrower);
 // else over none of `kept` where it can (the least of them otherwise), covering the least of the
 // window there (smaller, down to 400 x 300, where that covers less). Whole in the room; its top
 // level with the window's where it can be.

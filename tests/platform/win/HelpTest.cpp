@@ -163,13 +163,15 @@ TEST(WinHelp, HelpWindowTakesItsKeysBesideAModalWindowAndClosesOnEscape) {
 
 namespace {
 
-// Help's place on a 1280 x 1024 room for a 640 x 560 frame, by the window it was asked from and
-// what help keeps clear of there (its buttons and menus, the control that has the focus).
+// Help's place on a screen's room (1280 x 1024 unless told) for a 640 x 560 frame, by the window it
+// was asked from and what help keeps clear of there (its buttons and menus, the control that has
+// the focus).
 struct Placement {
     const char* name;
     QRect owner;
     std::vector<QRect> kept;
     QRect expected;
+    QRect room = QRect(0, 0, 1280, 1024);
 };
 
 const Placement kPlacements[] = {
@@ -177,6 +179,10 @@ const Placement kPlacements[] = {
     {"RoomToTheRight", {100, 100, 400, 300}, {{120, 120, 80, 20}}, {508, 100, 640, 560}},
     // None to the right, room to the left.
     {"RoomToTheLeftOnly", {700, 100, 500, 400}, {{720, 120, 80, 20}}, {52, 100, 640, 560}},
+    // Room to the right narrower than help, wider than its least width: beside it, narrowed
+    // (not in a corner of the screen away from it).
+    {"NarrowRoomToTheRight", {0, 100, 780, 500}, {{20, 120, 80, 20}}, {788, 100, 492, 560}},
+    {"NarrowRoomToTheLeft", {500, 100, 780, 500}, {{520, 120, 80, 20}}, {0, 100, 492, 560}},
     // A window over nearly all of the screen: the least of it covered is under a corner of the
     // screen, at the least size (400 x 300), the bottom left first ...
     {"NoRoomBesideCoversTheLeast", {100, 50, 1080, 900}, {{800, 150, 120, 20}}, {0, 724, 400, 300}},
@@ -189,6 +195,14 @@ const Placement kPlacements[] = {
      {100, 50, 1080, 900},
      {{150, 120, 100, 20}, {150, 880, 900, 30}, {100, 50, 1080, 20}},
      {0, 140, 400, 300}},
+    // A wide screen at a scale of 1.5 (2560 x 1440 is 1706 x 960): the room either side a
+    // little narrower than the least: clear of the window at the least size, and of the places
+    // that cover nothing the nearest the window, beside it rather than in a corner of the screen.
+    {"NoRoomBesideOnAWideScaledScreenStaysNearTheWindow",
+     {400, 160, 902, 642},
+     {{420, 190, 862, 20}},
+     {0, 210, 400, 300},
+     {0, 0, 1706, 960}},
     // Asked from no window: at the screen's right edge.
     {"FromNoWindow", {}, {}, {640, 0, 640, 560}},
 };
@@ -197,7 +211,7 @@ class HelpPlacement : public ::testing::TestWithParam<Placement> {};
 
 TEST_P(HelpPlacement, BesideTheWindowElseOverNoneOfItsButtonsMenusAndFocusCoveringTheLeast) {
     const Placement& p = GetParam();
-    const QRect room(0, 0, 1280, 1024);
+    const QRect& room = p.room;
     const QRect placed = win::placeHelp(QSize(640, 560), room, p.owner, p.kept);
     EXPECT_EQ(placed, p.expected);
     EXPECT_TRUE(room.contains(placed));
