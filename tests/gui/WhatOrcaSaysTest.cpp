@@ -122,10 +122,11 @@ TEST_P(WhatOrcaSaysOfAScreen, TenTabsAreEachHeardWithTheBoxsLineCaptionAndColumn
             EXPECT_FALSE(said[j].contains(QLatin1String("unselected")) ||
                          said[j].contains(QLatin1String("Selection deleted")))
                 << "heard on the way to " << box.toStdString() << ": " << said[j].toStdString();
-            if (j != *at)
+            if (j != *at) {
                 EXPECT_FALSE(said[j].contains(caption))
                     << box.toStdString() << ": its caption again in \"" << said[j].toStdString()
                     << "\"";
+            }
         }
         EXPECT_FALSE(heard.contains(box)) << box.toStdString() << " heard twice";
         heard << box;
@@ -649,10 +650,12 @@ TEST_F(WhatOrcaSaysOfTheExport, EachAnswerOfDataModificationIsHeardWithItsQuesti
         desktop_.key("Tab");
         ASSERT_TRUE(orca_.sync(program_.pid()));
         const std::vector<QString> said = orca_.said();
-        for (size_t i = mark; i < said.size(); ++i)
-            if (said[i].contains(QLatin1String("radio button")))
+        for (size_t i = mark; i < said.size(); ++i) {
+            if (said[i].contains(QLatin1String("radio button"))) {
                 EXPECT_TRUE(askedBefore(i, mark)) << "an answer heard without its question:\n"
                                                   << orca_.saidSince(mark).toStdString();
+            }
+        }
     }
     for (size_t q = 0; q < wanted.size(); ++q)
         EXPECT_TRUE(heard[q]) << "never heard: " << wanted[q].toStdString();

@@ -42,9 +42,11 @@ class WindowKinds : public DesktopWalk {
     void expectOverNoneOfItsButtonsOrMenus(const Window& window, const QRect& help) {
         const auto shown = program_.snapshot();
         ASSERT_TRUE(shown);
-        for (const Control& c : shown->controls)
-            if (c.window == window.id && c.className.endsWith(QLatin1String("CommandButton")))
+        for (const Control& c : shown->controls) {
+            if (c.window == window.id && c.className.endsWith(QLatin1String("CommandButton"))) {
                 EXPECT_FALSE(help.intersects(c.rect)) << "help covers " << c.name.toStdString();
+            }
+        }
         const QRect inside = desktop_.geometry(window.id);
         EXPECT_FALSE(help.intersects(QRect(inside.topLeft(), QSize(inside.width(), 20))))
             << "help covers the menu bar";
