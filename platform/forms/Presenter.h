@@ -5,6 +5,7 @@
 // waits on a modal window.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -92,6 +93,17 @@ struct ErrorReport {
 QString exceptionText(const ErrorReport& report);
 constexpr const char* kExceptionTitle = "Exception";
 
+// What the caller of the print dialog does as the user takes Print (Presenter::printerDialog).
+struct PrintTaking {
+    // Asked as the user takes Print, before the dialog puts the choices on its printer (where
+    // the toolkit asks the print system, with no bound): false ends the dialog there, as
+    // cancelled, the choices not taken.
+    std::function<bool()> taken;
+    // The dialog's own checks of the choices kept it open after `taken` let Print go on (a page
+    // range it cannot read): it is the user's again.
+    std::function<void()> back;
+};
+
 class Presenter {
   public:
     virtual ~Presenter() = default;
@@ -111,8 +123,9 @@ class Presenter {
     // The print dialog, opened on the printer's name and settings. It offers what a print job
     // of the program honours (printer, copies, collation, sides, colour, page order, the print
     // system's page set) and leaves the user's choices on `printer`; not a file, a page range
-    // or the paper and orientation, which each report decides. False when cancelled.
-    virtual bool printerDialog(QPrinter& printer) = 0;
+    // or the paper and orientation, which each report decides. False when cancelled; `taking`
+    // says what the caller does as the user takes Print.
+    virtual bool printerDialog(QPrinter& printer, const PrintTaking& taking = {}) = 0;
     // Returns when the window is hidden or unloaded.
     virtual void showModal(Form& form) = 0;
     // The topmost "Exception" dialog; returns vbAbort, vbRetry or vbIgnore.

@@ -134,8 +134,31 @@ FileDialogResult QtPresenter::fileDialog(const FileDialogRequest& r) {
     return result;
 }
 
-bool QtPresenter::printerDialog(QPrinter& printer) {
-    QPrintDialog dialog(&printer, focus::ownerWindow());
+namespace {
+
+// The toolkit's print dialog, whose Print asks its caller first: taking the choices, the toolkit
+// asks the print system on the window's thread, with no bound.
+class PrintDialog : public QPrintDialog {
+  public:
+    PrintDialog(QPrinter& printer, QWidget* owner, const PrintTaking& taking)
+        : QPrintDialog(&printer, owner), taking_(taking) {}
+    void accept() override {
+        if (taking_.taken && !taking_.taken()) {
+            reject();
+            return;
+        }
+        QPrintDialog::accept();
+        if (result() != Accepted && taking_.back) taking_.back();
+    }
+
+  private:
+    const PrintTaking& taking_;
+};
+
+}  // namespace
+
+bool QtPresenter::printerDialog(QPrinter& printer, const PrintTaking& taking) {
+    PrintDialog dialog(printer, focus::ownerWindow(), taking);
     // Copies with collation and the options pane only: no file, no page range, and no page
     // setup (the report's own paper and orientation would overrule it).
     dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies);

@@ -618,7 +618,33 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     QPrinter chooser;
     chooser.setPrinterName(printer);
     win::ApplyJobOptions(chooser, options);
-    if (!forms::presenter().printerDialog(chooser)) {
+    // The dialog's Print waits for the print system within the program's wait, which lasts
+    // until the print is over; what is struck during a wait is dropped at once (one beep), never
+    // given to the dialog or to the preview after. The print system is asked before the toolkit
+    // takes the dialog's choices, where it asks it with no bound: one that does not answer now
+    // is not left to the toolkit, and the report is saved as a PDF file.
+    bool answers = true;
+    std::optional<forms::focus::KeysDropped> dropped;
+    forms::PrintTaking taking;
+    taking.taken = [&] {
+        dropped.emplace();
+        wait = dialogPrintWaits();
+        session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
+        const printsystem::Printers now = inBusySpell([&] { return session.printers(); });
+        noteWait(session);
+        answers = now.reachable;
+        if (!answers) {
+            o.unreachable = true;
+            o.reason = now.error;
+            return false;
+        }
+        // The toolkit's own checks of the choices may ask the clerk: the keys are theirs.
+        dropped.reset();
+        return true;
+    };
+    taking.back = [&] { wait.reset(); };
+    if (!forms::presenter().printerDialog(chooser, taking)) {
+        if (!answers) return save(doc, o, nullptr);
         o.result = PrintOutcome::Result::Cancelled;
         return o;
     }
@@ -626,10 +652,8 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
         printer = chooser.printerName();
     options = win::JobOptionsOf(chooser);
     o.printer = printer;
-    // The clerk asked for this print in the dialog: what is struck while it waits for the print
-    // system is dropped at once (one beep), never given to the preview once the print is over.
-    forms::focus::KeysDropped dropped;
-    wait = dialogPrintWaits();
+    dropped.emplace();
+    if (!wait) wait = dialogPrintWaits();
     const std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc, options.reverse);
     if (!pdf || !pdf->seek(0)) return failed(o, QStringLiteral("the pages could not be made"));
     printsystem::Job job = jobOf(doc, printer, options);
