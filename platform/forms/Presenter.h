@@ -93,14 +93,15 @@ struct ErrorReport {
 QString exceptionText(const ErrorReport& report);
 constexpr const char* kExceptionTitle = "Exception";
 
-// What the caller of the print dialog does as the user takes Print (Presenter::printerDialog).
-struct PrintTaking {
-    // Asked as the user takes Print, before the dialog puts the choices on its printer (where
-    // the toolkit asks the print system, with no bound): false ends the dialog there, as
-    // cancelled, the choices not taken.
-    std::function<bool()> taken;
-    // The dialog's own checks of the choices kept it open after `taken` let Print go on (a page
-    // range it cannot read): it is the user's again.
+// What the caller of the print dialog does before the dialog lets the toolkit ask the print
+// system, which the toolkit does on the window's thread with no bound: as the user takes Print
+// (the toolkit takes the choices) and as another printer is chosen (it reads the printer's
+// options). Presenter::printerDialog.
+struct PrintDialogGuard {
+    // Asked first: false ends the dialog there, as cancelled, nothing of it taken.
+    std::function<bool()> ask;
+    // The dialog is the user's again after `ask` let the toolkit go on: another printer was
+    // chosen, or its own checks kept it open after Print (a page range it cannot read).
     std::function<void()> back;
 };
 
@@ -123,9 +124,9 @@ class Presenter {
     // The print dialog, opened on the printer's name and settings. It offers what a print job
     // of the program honours (printer, copies, collation, sides, colour, page order, the print
     // system's page set) and leaves the user's choices on `printer`; not a file, a page range
-    // or the paper and orientation, which each report decides. False when cancelled; `taking`
-    // says what the caller does as the user takes Print.
-    virtual bool printerDialog(QPrinter& printer, const PrintTaking& taking = {}) = 0;
+    // or the paper and orientation, which each report decides. False when cancelled (or ended
+    // by `guard`).
+    virtual bool printerDialog(QPrinter& printer, const PrintDialogGuard& guard = {}) = 0;
     // Returns when the window is hidden or unloaded.
     virtual void showModal(Form& form) = 0;
     // The topmost "Exception" dialog; returns vbAbort, vbRetry or vbIgnore.

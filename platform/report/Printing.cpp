@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QStorageInfo>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -199,6 +200,10 @@ void joinRun(printsystem::Session& session) {
 // seconds, the question's four and the fifth of a second in which each wait of the print
 // system's library looks at the deadline again.
 constexpr std::chrono::milliseconds kQuestionWait{4000};
+
+// How long the print dialog's question to the print system goes without the wait's notice: one
+// that answers at once shows none (choosing another printer is no print yet).
+constexpr int kDialogAskShownMs = 300;
 
 // Runs the print system's part of a print off the window's thread, in the program's one wait
 // without input: the windows keep painting meanwhile, take no input and show the hourglass. The
@@ -618,17 +623,23 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     QPrinter chooser;
     chooser.setPrinterName(printer);
     win::ApplyJobOptions(chooser, options);
-    // The dialog's Print waits for the print system within the program's wait, which lasts
-    // until the print is over; what is struck during a wait is dropped at once (one beep), never
-    // given to the dialog or to the preview after. The print system is asked before the toolkit
-    // takes the dialog's choices, where it asks it with no bound: one that does not answer now
-    // is not left to the toolkit, and the report is saved as a PDF file.
+    // The toolkit asks the print system from the dialog with no bound (as Print is taken, as
+    // another printer is chosen): the print asks it first, within its own bound, what is struck
+    // meanwhile dropped at once (one beep), never given to the dialog or to the preview after.
+    // One that does not answer is not left to the toolkit: the report is saved as a PDF file.
+    // The wait shows once the print system keeps it waiting, and from Print on it lasts until
+    // the print is over.
     bool answers = true;
     std::optional<forms::focus::KeysDropped> dropped;
-    forms::PrintTaking taking;
-    taking.taken = [&] {
+    forms::PrintDialogGuard guard;
+    guard.ask = [&] {
         dropped.emplace();
-        wait = dialogPrintWaits();
+        QTimer slow;
+        slow.setSingleShot(true);
+        QObject::connect(&slow, &QTimer::timeout, [&] {
+            if (!wait) wait = dialogPrintWaits();
+        });
+        slow.start(kDialogAskShownMs);
         session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
         const printsystem::Printers now = inBusySpell([&] { return session.printers(); });
         noteWait(session);
@@ -638,12 +649,12 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
             o.reason = now.error;
             return false;
         }
-        // The toolkit's own checks of the choices may ask the clerk: the keys are theirs.
+        // The dialog's own checks of the choices may ask the clerk: the keys are theirs.
         dropped.reset();
         return true;
     };
-    taking.back = [&] { wait.reset(); };
-    if (!forms::presenter().printerDialog(chooser, taking)) {
+    guard.back = [&] { wait.reset(); };
+    if (!forms::presenter().printerDialog(chooser, guard)) {
         if (!answers) return save(doc, o, nullptr);
         o.result = PrintOutcome::Result::Cancelled;
         return o;

@@ -310,44 +310,79 @@ TEST_F(PrintWait, KeysStruckDuringAPreviewsPrintAreDroppedWithOneBeep) {
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(preview->id); }));
 }
 
-// The print system frozen while a preview's print dialog is up: the dialog's Print waits for it
-// within the program's wait, as a print without the dialog does. The notice says what it waits
-// for; once the wait's bound has passed the report is saved as a PDF file and the clerk told
-// where, no job given to the printer; an Escape struck during the wait is dropped with one beep,
-// and the preview stays.
+// The print system frozen while a preview's print dialog is up: the dialog's Print, or another
+// printer chosen in it (whose options the dialog reads), waits for the print system within the
+// program's wait, as a print without the dialog does. The notice says what it waits for; once the
+// wait's bound has passed the report is saved as a PDF file and the clerk told where, no job
+// given to a printer; an Escape struck during the wait is dropped with one beep, and the preview
+// stays.
 TEST_F(PrintWait, APreviewsPrintDialogWithThePrintSystemFrozenSavesThePdfWithinTheWait) {
+    // The dialog's list of printers goes to "annex" by its first letter.
+    ASSERT_TRUE(printer_.scheduler().addQueue("annex", "", "file:///dev/null", {}));
+    const char* const cases[] = {"Return", "alt+n a"};
     std::optional<Window> screen, preview;
     ASSERT_NO_FATAL_FAILURE(previewOfAStoredRow(screen, preview));
     const size_t jobs = printer_.scheduler().jobs().size();
-    std::optional<Window> dialog;
+    for (const char* keys : cases) {
+        SCOPED_TRACE(keys);
+        std::optional<Window> dialog;
+        ASSERT_NO_FATAL_FAILURE(printDialogOfThePreview(dialog));
+        ASSERT_TRUE(printer_.scheduler().hold(true));
+        const size_t journaled = program_.journal().size();
+        const size_t boxes = program_.boxes().size();
+        desktop_.key(keys, 5);
+        const bool said = waitSaid("Waiting for the print system", journaled);
+        const bool shown = said && program_.waitForSnapshot([&](const Snapshot& s) {
+            return noticeSaying(s, "Waiting for the print system") != 0;
+        });
+        if (said) desktop_.key("Escape", 5);
+        // The print system's bound (20 s) and the default wait after it.
+        const auto box =
+            said ? program_.waitForBox("saved as", boxes, 20000 + kWaitMs) : std::nullopt;
+        ASSERT_TRUE(printer_.scheduler().hold(false));
+        ASSERT_TRUE(said) << "the dialog does not say it waits for the print system";
+        EXPECT_TRUE(shown) << "the notice of the wait does not show";
+        ASSERT_TRUE(box) << "the print did not end with the report saved as a PDF file";
+        EXPECT_TRUE(box->text.startsWith("The print system stopped answering."))
+            << box->text.toStdString();
+        const QString file = box->text.section(QStringLiteral("saved as"), 1).trimmed();
+        EXPECT_EQ(QFileInfo(file).absolutePath(),
+                  QString::fromStdString((program_.folder() / "Printouts").string()));
+        EXPECT_FALSE(rwtest::pdfText(file).trimmed().isEmpty())
+            << "no PDF file " << file.toStdString();
+        ASSERT_TRUE(program_.answerBox("saved as", boxes));
+        EXPECT_TRUE(program_.waitActiveInProgram(preview->id))
+            << "the preview is not the clerk's again after its print";
+        EXPECT_TRUE(desktop_.exists(preview->id))
+            << "the Escape struck during the wait closed the preview";
+        EXPECT_EQ(linesOf("beep", journaled), 1u);
+        EXPECT_EQ(printer_.scheduler().jobs().size(), jobs) << "a job went to a printer";
+    }
+}
+
+// Another printer chosen in a preview's print dialog, the print system answering, is the job's:
+// the dialog asks the print system before the toolkit reads the printer's options, and shows no
+// wait for an answer that comes at once.
+TEST_F(PrintWait, APrinterChosenInAPreviewsPrintDialogPrintsTheJob) {
+    ASSERT_TRUE(printer_.scheduler().addQueue("annex", "", "file:///dev/null", {"-L", "Annex"}));
+    std::optional<Window> screen, preview, dialog;
+    ASSERT_NO_FATAL_FAILURE(previewOfAStoredRow(screen, preview));
     ASSERT_NO_FATAL_FAILURE(printDialogOfThePreview(dialog));
-    ASSERT_TRUE(printer_.scheduler().hold(true));
     const size_t journaled = program_.journal().size();
-    const size_t boxes = program_.boxes().size();
+    desktop_.key("alt+n a", 5);
+    // The dialog shows where the printer chosen stands once it has read its options.
+    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* list = s.control(dialog->id, "printers");
+        const Control* location = s.control(dialog->id, "location");
+        return list && list->text == "annex" && location && location->text == "Annex";
+    })) << "the dialog does not show the printer chosen";
     desktop_.key("Return", 5);
-    const bool said = waitSaid("Waiting for the print system", journaled);
-    const bool shown = said && program_.waitForSnapshot([&](const Snapshot& s) {
-        return noticeSaying(s, "Waiting for the print system") != 0;
-    });
-    if (said) desktop_.key("Escape", 5);
-    // The print system's bound (20 s) and the default wait after it.
-    const auto box = said ? program_.waitForBox("saved as", boxes, 20000 + kWaitMs) : std::nullopt;
-    ASSERT_TRUE(printer_.scheduler().hold(false));
-    ASSERT_TRUE(said) << "the dialog's Print does not say it waits for the print system";
-    EXPECT_TRUE(shown) << "the notice of the wait does not show";
-    ASSERT_TRUE(box) << "the print did not end with the report saved as a PDF file";
-    EXPECT_TRUE(box->text.startsWith("The print system stopped answering.")) << box->text.toStdString();
-    const QString file = box->text.section(QStringLiteral("saved as"), 1).trimmed();
-    EXPECT_EQ(QFileInfo(file).absolutePath(),
-              QString::fromStdString((program_.folder() / "Printouts").string()));
-    EXPECT_FALSE(rwtest::pdfText(file).trimmed().isEmpty()) << "no PDF file " << file.toStdString();
-    ASSERT_TRUE(program_.answerBox("saved as", boxes));
-    EXPECT_TRUE(program_.waitActiveInProgram(preview->id))
-        << "the preview is not the clerk's again after its print";
-    EXPECT_TRUE(desktop_.exists(preview->id))
-        << "the Escape struck during the wait closed the preview";
-    EXPECT_EQ(linesOf("beep", journaled), 1u);
-    EXPECT_EQ(printer_.scheduler().jobs().size(), jobs) << "a job went to the printer";
+    EXPECT_TRUE(waitFor([&] {
+        const std::vector<rwtest::PrintScheduler::JobInfo> now = printer_.scheduler().jobs();
+        return !now.empty() && now.back().printer == "annex" && now.back().state == 9;
+    })) << "the job did not print on the printer chosen in the dialog";
+    EXPECT_TRUE(program_.waitActiveInProgram(preview->id));
+    EXPECT_EQ(linesOf("beep", journaled), 0u);
 }
 
 // Blank Certification's letters wait for their job like any run: an Escape struck meanwhile is
