@@ -6,8 +6,9 @@
 // to it, and nothing the clicks were given on opened. A run that asks the clerk during its wait
 // (the county office's choice of report) shows its question uncovered and takes the keys typed to
 // it; Blank Certification's Status window survives an Escape struck during its wait. The Status
-// window's Print and a report preview's wait under the same notice, and a preview's print dialog
-// whose print system freezes while it is up saves the report as a PDF file within that wait.
+// window's Print and a report preview's wait under the same notice; a preview's print dialog
+// whose print system freezes while it is up saves the report as a PDF file within that wait, and
+// with the print system answering, its printer chosen and its own checks are as they were.
 
 #include <gtest/gtest.h>
 
@@ -383,6 +384,34 @@ TEST_F(PrintWait, APrinterChosenInAPreviewsPrintDialogPrintsTheJob) {
     })) << "the job did not print on the printer chosen in the dialog";
     EXPECT_TRUE(program_.waitActiveInProgram(preview->id));
     EXPECT_EQ(linesOf("beep", journaled), 0u);
+}
+
+// The dialog's own check of its choices, after the print system has answered its Print (a page
+// range it cannot read), asks the clerk as it always did: its box takes its keys, and the dialog
+// is the clerk's again after it, with no wait shown and nothing dropped.
+TEST_F(PrintWait, APreviewsPrintDialogsOwnCheckOfItsChoicesTakesItsKeys) {
+    std::optional<Window> screen, preview, dialog;
+    ASSERT_NO_FATAL_FAILURE(previewOfAStoredRow(screen, preview));
+    ASSERT_NO_FATAL_FAILURE(printDialogOfThePreview(dialog));
+    desktop_.key("alt+o", 5);
+    ASSERT_TRUE(program_.waitForSnapshot(
+        [&](const Snapshot& s) { return s.control(dialog->id, "pagesRadioButton") != nullptr; }));
+    ASSERT_TRUE(program_.clickControl(dialog->id, "pagesRadioButton"));
+    const size_t journaled = program_.journal().size();
+    // Pages, and none named.
+    desktop_.key("Return", 5);
+    const auto box = desktop_.waitForWindow(QRegularExpression("^Invalid Pages Definition$"));
+    ASSERT_TRUE(box) << "the dialog did not check its page range";
+    ASSERT_TRUE(desktop_.waitActive(box->id));
+    desktop_.key("Return", 5);
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(box->id); })) << "Return did not answer it";
+    EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        return s.window(dialog->id) && s.window(dialog->id)->active && noticeSaying(s, "") == 0;
+    })) << "the dialog is not the clerk's again, without a wait";
+    EXPECT_EQ(linesOf("beep", journaled), 0u);
+    desktop_.key("Escape", 5);
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(dialog->id); }));
+    EXPECT_TRUE(program_.waitActiveInProgram(preview->id));
 }
 
 // Blank Certification's letters wait for their job like any run: an Escape struck meanwhile is
