@@ -10,8 +10,10 @@
 #include "app/data/clsMyAdoUtils.h"
 #include "app/status/PageBinding.h"
 #include "forms/Buttons.h"
+#include "forms/Captions.h"
 #include "forms/Containers.h"
 #include "forms/Label.h"
+#include "forms/Notice.h"
 #include "forms/Presenter.h"
 #include "forms/TextBox.h"
 #include "vb/Conversion.h"
@@ -211,10 +213,12 @@ void frmQuestions::build() {
             l->Move(120, top, 6600, height);
             top += height + 60;
         };
-        // A Yes/No pair in a box of its own, so that each pair is exclusive within itself.
-        auto pair = [&](const char* yesName, const char* noName) {
+        // A Yes/No pair in a box of its own, so that each pair is exclusive within itself; the
+        // box is the group a reader names by its question, heard as Tab reaches an answer.
+        auto pair = [&](const char* yesName, const char* noName, const char* question) {
             auto* box = new forms::Frame(p.frame);
             box->Move(6840, top - 60, 1560, 360);
+            box->setAccessibleName(forms::spokenCaption(QString::fromUtf8(question)));
             auto* yes = new forms::OptionButton(box);
             yes->setName(yesName);
             yes->setCaption("Yes");
@@ -228,21 +232,23 @@ void frmQuestions::build() {
             return std::pair{yes, no};
         };
         label(t.statement, 1200);
-        std::tie(p.certYes, p.certNo) = pair(t.certYes, t.certNo);
+        std::tie(p.certYes, p.certNo) = pair(t.certYes, t.certNo, t.certQuestion);
         label(t.certQuestion, 420);
         QObject::connect(p.certYes, &forms::OptionButton::Click, this,
-                         [this] { cmdOK->setEnabled(true); });
+                         [this, yes = p.certYes] { openOK(true, yes); });
         QObject::connect(p.certNo, &forms::OptionButton::Click, this,
-                         [this] { cmdOK->setEnabled(false); });
+                         [this, no = p.certNo] { openOK(false, no); });
         const int boxHeight = t.questions.size() > 2 ? 480 : 900;
         for (const StoredQuestionText& q : t.questions) {
             Question question;
-            std::tie(question.yes, question.no) = pair(q.yes, q.no);
+            std::tie(question.yes, question.no) = pair(q.yes, q.no, q.text);
             label(q.text, 420);
             question.box = new forms::TextBox(p.frame);
             question.box->setName(q.box);
             question.box->setMultiLine(true);
             question.box->setToolTipText(q.tip);
+            // Named by what it takes: the details its Yes asks for.
+            forms::setReadName(question.box, QString::fromUtf8(q.message));
             question.box->Move(120, top, 8200, boxHeight);
             top += boxHeight + 60;
             question.message = q.message;
@@ -309,6 +315,9 @@ void frmQuestions::Form_Load() {
         Panel& p = panels_.at(t->signer.group);
         p.frame->Move(t->left, 120, 8535, 6615);
         p.frame->setVisible(true);
+        // What the signer certifies, heard as the window opens (its labels lie in the signer's
+        // panel, which a reader takes for their label, so it says none of them).
+        setAccessibleDescription(QString::fromUtf8(t->statement));
     }
     answered_ = false;
     loadState_ = "LOAD";
@@ -373,6 +382,14 @@ void frmQuestions::fill() {
     for (auto& [group, p] : panels_)
         for (Question& q : p.questions)
             q.box->setEnabled(!vb::Trim(q.box->Text().toStdString()).empty());
+}
+
+void frmQuestions::openOK(bool open, QWidget* answer) {
+    if (cmdOK->isEnabled() == open) return;
+    cmdOK->setEnabled(open);
+    // A clerk who sees the window sees OK open or close with the answer.
+    forms::sayNotice(answer,
+                     open ? QStringLiteral("OK is open.") : QStringLiteral("OK is closed."));
 }
 
 void frmQuestions::yesClicked(int index) {

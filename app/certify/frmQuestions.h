@@ -3,7 +3,10 @@
 // the certificate-number question that must be answered Yes before OK, and the stored questions,
 // each with a comment box that a Yes requires. The window shows the stored answers of its own
 // LEA; OK writes the answers into VemoLeaNotes for its own LEA and for every LEA of
-// `sameAnswersFor`, in one write; Cancel writes nothing.
+// `sameAnswersFor`, in one write; Cancel writes nothing. A screen reader hears the signer's
+// statement as the window opens, each answer with its question (the Yes/No pair is a group named
+// by it), each comment box by the details it takes, and OK opening or closing with the first
+// question's answer.
 
 #include <cstdint>
 #include <map>
@@ -87,6 +90,8 @@ class frmQuestions : public forms::Form {
     void build();
     void fill();
     void yesClicked(int index);
+    // OK opened (the certificate numbers verified) or closed by `answer`, told to a reader.
+    void openOK(bool open, QWidget* answer);
     Panel* shown();
 
     std::map<int32_t, Panel> panels_;  // by logon group

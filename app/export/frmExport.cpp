@@ -128,6 +128,8 @@ void frmExport::Form_Resize() {
 void frmExport::fill(forms::TreeView& view, const SelectionTree& tree) {
     showing_ = true;
     view.ClearNodes();
+    // Read by what it chooses: its root's text, "LEA(s)" or "Program(s)".
+    if (tree.count() > 0) view.setAccessibleName(QString::fromStdString(tree.node(0).text));
     for (int i = 0; i < tree.count(); ++i) {
         const SelNode& n = tree.node(i);
         const QString parent =

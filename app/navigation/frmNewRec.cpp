@@ -98,7 +98,7 @@ frmNewRec::frmNewRec(NewRecordRequest request, QWidget* parent)
     };
     // The two answers that show the district type, read as the group they are.
     auto* districtType = new QWidget(area);
-    districtType->setAccessibleName(QStringLiteral("District type"));
+    forms::readAsGroup(districtType, QStringLiteral("District type"));
     districtType->setGeometry(forms::twipsToPixels(240), forms::twipsToPixels(120),
                               forms::twipsToPixels(5055), forms::twipsToPixels(255));
     Option1 = new forms::OptionButton(districtType);

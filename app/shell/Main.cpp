@@ -24,13 +24,13 @@
 #include "app/shell/frmStatus.h"
 #include "build/DatabaseBuilder.h"
 #include "files/WorkRecord.h"
+#include "forms/EditReader.h"
 #include "forms/ErrorDialog.h"
 #include "forms/Form.h"
 #include "forms/Presenter.h"
 #include "forms/Screen.h"
 #include "forms/focus/TypeAhead.h"
 #include "forms/focus/WindowLevel.h"
-#include "forms/focus/X11Input.h"
 #include "upgrade/DatabaseCopy.h"
 #include "upgrade/DatabaseUpgrade.h"
 #include "upgrade/JournalCheck.h"
@@ -491,11 +491,11 @@ StartResult Main(const StartOptions& options) {
     forms::installErrorHandler(std::move(handler));
     // Printer Setup and help take their place among the program's windows through the window
     // level, which the layer that shows them cannot reach; help is placed by the windows' frames
-    // as the window layer reads them.
+    // as the window layer reads them, and read as the program's shown text is.
     win::SetDialogLevel({[](QDialog& dialog) { return forms::focus::runDialog(dialog); },
                          [](QWidget& window) { forms::focus::expectWindow(&window); },
-                         [](QWidget& window) { forms::focus::x11::setTransientFor(window); },
-                         [](const QWidget& window) { return forms::windowFrame(window); }});
+                         [](const QWidget& window) { return forms::windowFrame(window); },
+                         [](QTextEdit& text) { forms::readAsDocument(&text); }});
 
     vb::Procedure proc("modMain", "Main");
     auto step = [&](const std::function<void()>& body) {

@@ -85,6 +85,14 @@ class PageReader : public QAccessibleWidget {
     explicit PageReader(QWidget* page) : QAccessibleWidget(page, QAccessible::PageTab) {}
 };
 
+constexpr const char* kGroup = "rwGroup";
+
+class GroupReader : public QAccessibleWidget {
+  public:
+    explicit GroupReader(QWidget* container)
+        : QAccessibleWidget(container, QAccessible::Grouping) {}
+};
+
 constexpr const char* kWindow = "rwWindow";
 
 // A window of the program read as the top-level window it is: a frame, modal while the program
@@ -94,19 +102,33 @@ constexpr const char* kWindow = "rwWindow";
 class WindowReader : public QAccessibleWidget {
   public:
     explicit WindowReader(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    // Decided as the window shows and kept: a reader keeps the role it first reads of a window,
+    // and a window shown is a box or not for good.
     QAccessible::Role role() const override {
-        return focus::isBox(widget()) ? QAccessible::Dialog : QAccessible::Window;
+        if (decided_) return role_;
+        const QAccessible::Role now =
+            focus::isBox(widget()) ? QAccessible::Dialog : QAccessible::Window;
+        if (widget()->isVisible()) {
+            role_ = now;
+            decided_ = true;
+        }
+        return now;
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         if (widget()->windowModality() != Qt::NonModal) s.modal = true;
         return s;
     }
+
+  private:
+    mutable bool decided_ = false;
+    mutable QAccessible::Role role_ = QAccessible::Window;
 };
 
 QAccessibleInterface* pageFactory(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (w && w->property(kPage).toBool()) return new PageReader(w);
+    if (w && w->property(kGroup).toBool()) return new GroupReader(w);
     // A notice window (the wait) is read as the notice it is (Notice.h).
     if (w && w->isWindow() && w->property(kWindow).toBool() && !focus::isNotice(w))
         return new WindowReader(w);
@@ -124,7 +146,7 @@ void installReaders() {
 void readAfresh(QWidget* w) {
     if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(w);
         read && !dynamic_cast<PageReader*>(read) && !dynamic_cast<ShownChildrenReader*>(read) &&
-        !dynamic_cast<WindowReader*>(read))
+        !dynamic_cast<WindowReader*>(read) && !dynamic_cast<GroupReader*>(read))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
 }
 
@@ -208,6 +230,13 @@ void nameAsPage(QWidget* page, const QString& caption) {
     if (page->property(kPage).toBool()) return;
     page->setProperty(kPage, true);
     readAfresh(page);
+}
+
+void readAsGroup(QWidget* container, const QString& name) {
+    installReaders();
+    container->setAccessibleName(name);
+    container->setProperty(kGroup, true);
+    readAfresh(container);
 }
 
 void readAsWindow(QWidget* window) {

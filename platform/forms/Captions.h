@@ -63,6 +63,10 @@ void readShownChildrenOnly(QWidget* container);
 // caption. Every window calls it as it is made.
 void readAsWindow(QWidget* window);
 
+// `container` read as the group of the controls it holds, named `name`: a reader says it as the
+// focus comes into it from outside (answers that share no frame of their own).
+void readAsGroup(QWidget* container, const QString& name);
+
 // A page of a window's tab strip, read as a page named by its tab: a reader says the page when
 // the focus comes into it from elsewhere (a page change).
 void nameAsPage(QWidget* page, const QString& caption);

@@ -61,10 +61,13 @@ class RecordsetModel : public QAbstractTableModel {
             // then what it shows, "blank" for nothing (otherwise heard as nothing at all). A
             // reader reading a whole row (the focus come back to the grid, a move to another
             // row) says no heading of its own, and a figure or an answer says nothing alone (a
-            // toggle of SELECTED is heard "SELECTED No").
+            // toggle of SELECTED is heard "SELECTED No"). The cell a move along its row came to
+            // is read by what it shows alone: the reader says the heading of the column it comes
+            // to with it.
             const QString shown = grid_->cellText(index.row(), col).trimmed();
-            return grid_->Columns(col)->Caption() + QLatin1Char(' ') +
-                   (shown.isEmpty() ? QStringLiteral("blank") : shown);
+            const QString read = shown.isEmpty() ? QStringLiteral("blank") : shown;
+            if (grid_->readAlone(index)) return read;
+            return grid_->Columns(col)->Caption() + QLatin1Char(' ') + read;
         }
         if (role == Qt::TextAlignmentRole) {
             vb::Variant v = grid_->cellValue(index.row(), col);
@@ -282,8 +285,14 @@ void DataGrid::refresh(int fields) {
         rows = static_cast<int>(reader_->RecordCount());
     }
     model_->reset(rows, fields);
+    alongRow_ = false;
     syncing_ = false;
     syncRow();
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    alongRow_ = previous.isValid() && current.isValid() && current.row() == previous.row();
+    Ctl<QTableView>::currentChanged(current, previous);
 }
 
 GridColumn* DataGrid::Columns(int index) const {
@@ -483,6 +492,7 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void DataGrid::focusInEvent(QFocusEvent* event) {
+    alongRow_ = false;
     Ctl<QTableView>::focusInEvent(event);
     // The toolkit tells a screen reader of the grid taking the focus, not of its current cell
     // (only of a move to another): the cell is told once the focus is.

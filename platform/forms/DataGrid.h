@@ -118,6 +118,9 @@ class DataGrid : public Ctl<QTableView> {
 
     // What a cell shows (used by the model and by GridColumn::Text).
     QString cellText(int row, int col) const;
+    // Whether a screen reader reads the cell at `index` by what it shows alone: the current cell
+    // a move along its row came to, which a reader hears with the heading of its column.
+    bool readAlone(const QModelIndex& index) const { return alongRow_ && index == currentIndex(); }
     vb::Variant cellValue(int row, int col) const;
 
   signals:
@@ -135,6 +138,7 @@ class DataGrid : public Ctl<QTableView> {
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:
     friend class GridColumn;
@@ -154,6 +158,8 @@ class DataGrid : public Ctl<QTableView> {
     int moveToken_ = 0;
     int quiet_ = 0;
     bool syncing_ = false;
+    // The current cell came by a move along its row: a reader hears its heading from the grid's.
+    bool alongRow_ = false;
 };
 
 }  // namespace forms

@@ -4,8 +4,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <algorithm>
 #include <utility>
+
+#include "forms/Label.h"
 
 namespace forms {
 
@@ -37,7 +42,12 @@ class EditReader : public ShownTextReader, public QAccessibleEditableTextInterfa
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return shownText();
         QString s = QAccessibleWidget::text(t);
-        if (s.isEmpty() && t == QAccessible::Description) s = edit()->placeholderText();
+        if (t != QAccessible::Description) return s;
+        if (s.isEmpty()) s = edit()->placeholderText();
+        // A tip that says what the box's name says already (its caption) is not read again.
+        const QString said = spokenCaption(s);
+        if (!said.isEmpty() && text(QAccessible::Name).contains(said, Qt::CaseInsensitive))
+            return QString();
         return s;
     }
     using ShownTextReader::text;
@@ -136,13 +146,91 @@ class LineText : public QAccessibleTextInterface {
     QString line_;
 };
 
+// A text shown for reading: its lines are those it lays out (a paragraph wraps over several).
+class DocumentReader : public ShownTextReader {
+  public:
+    explicit DocumentReader(QTextEdit* text) : ShownTextReader(text, QAccessible::Document) {}
+
+    // Its plain text has a character for every place of the caret (a paragraph's end a LF).
+    QString shownText() const override { return text()->toPlainText(); }
+    int caret() const override { return text()->textCursor().position(); }
+    void lineAround(int offset, int* start, int* end) const override {
+        const QTextBlock block = text()->document()->findBlock(offset);
+        const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
+        const QTextLine line =
+            layout ? layout->lineForTextPosition(offset - block.position()) : QTextLine();
+        if (!line.isValid()) return ShownTextReader::lineAround(offset, start, end);
+        *start = block.position() + line.textStart();
+        *end = std::min(*start + line.textLength(), block.position() + block.length() - 1);
+    }
+
+    void selection(int index, int* start, int* end) const override {
+        const QTextCursor c = text()->textCursor();
+        *start = *end = 0;
+        if (index != 0 || !c.hasSelection()) return;
+        *start = c.selectionStart();
+        *end = c.selectionEnd();
+    }
+    int selectionCount() const override { return text()->textCursor().hasSelection() ? 1 : 0; }
+    void setCursorPosition(int position) override {
+        QTextCursor c(text()->document());
+        c.setPosition(std::clamp(position, 0, characterCount()));
+        text()->setTextCursor(c);
+    }
+    QRect characterRect(int offset) const override {
+        if (offset < 0 || offset >= characterCount()) return QRect();
+        QTextCursor c(text()->document());
+        c.setPosition(offset);
+        QRect r = text()->cursorRect(c);
+        r.setWidth(QFontMetrics(text()->font()).horizontalAdvance(shownText().at(offset)));
+        return QRect(text()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return text()->cursorForPosition(text()->viewport()->mapFromGlobal(point)).position();
+    }
+    void scrollToSubstring(int start, int) override {
+        setCursorPosition(start);
+        text()->ensureCursorVisible();
+    }
+
+  private:
+    QTextEdit* text() const { return static_cast<QTextEdit*>(widget()); }
+};
+
+constexpr const char* kReadAsDocument = "rwReadAsDocument";
+
 QAccessibleInterface* editReaderFactory(const QString&, QObject* object) {
     auto* edit = qobject_cast<QLineEdit*>(object);
     if (edit && edit->property(kReadWhole).toBool()) return new EditReader(edit);
+    auto* text = qobject_cast<QTextEdit*>(object);
+    if (text && text->property(kReadAsDocument).toBool()) return new DocumentReader(text);
     return nullptr;
 }
 
+void installFactory() {
+    static const bool installed = (QAccessible::installFactory(editReaderFactory), true);
+    (void)installed;
+}
+
+// `w` read afresh where it was read already, as the toolkit's or a plain widget.
+template <typename Reader>
+void readAfresh(QWidget* w) {
+    if (!QAccessible::isActive()) return;
+    if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(w);
+        read && !dynamic_cast<Reader*>(read)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
+    }
+}
+
 }  // namespace
+
+QAccessible::State ShownTextReader::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = true;
+    s.multiLine = true;
+    s.selectableText = true;
+    return s;
+}
 
 void* ShownTextReader::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -230,16 +318,16 @@ QString ShownTextReader::around(int offset, QAccessible::TextBoundaryType type, 
 }
 
 void readWhole(QLineEdit* edit) {
-    static const bool installed = (QAccessible::installFactory(editReaderFactory), true);
-    (void)installed;
+    installFactory();
     edit->setProperty(kReadWhole, true);
-    // One read while it was being made, as the toolkit's line edit or a plain widget, is read
-    // afresh.
-    if (!QAccessible::isActive()) return;
-    if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(edit);
-        read && !dynamic_cast<EditReader*>(read)) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
-    }
+    // One read while it was being made is read afresh.
+    readAfresh<EditReader>(edit);
+}
+
+void readAsDocument(QTextEdit* text) {
+    installFactory();
+    text->setProperty(kReadAsDocument, true);
+    readAfresh<DocumentReader>(text);
 }
 
 }  // namespace forms

@@ -12,11 +12,17 @@
 #include <QString>
 
 class QLineEdit;
+class QTextEdit;
 
 namespace forms {
 
 // Reads `edit` so from now on; call it before the edit is first read (its constructor).
 void readWhole(QLineEdit* edit);
+
+// Reads `text`, a read-only text the program shows for reading (help), as a document: its lines
+// as it lays them out, each whole, from the caret the clerk's keys move (the keys select text
+// too). Call it before the text is first read.
+void readAsDocument(QTextEdit* text);
 
 // The reader of a control's shown text. A control gives its text (lines joined by LF), its caret
 // and, where it has them, its selection, the places of its characters and its own lines (a long
@@ -26,6 +32,8 @@ class ShownTextReader : public QAccessibleWidget, public QAccessibleTextInterfac
     ShownTextReader(QWidget* control, QAccessible::Role role) : QAccessibleWidget(control, role) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override;
+    // A text of many lines to read, not to edit (a control that is edited says so itself).
+    QAccessible::State state() const override;
 
     // ---- What the control gives
     virtual QString shownText() const = 0;

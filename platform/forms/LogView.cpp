@@ -30,13 +30,6 @@ class LogReader : public ShownTextReader {
   public:
     explicit LogReader(LogView* view) : ShownTextReader(view, QAccessible::EditableText) {}
 
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
-        s.multiLine = true;
-        s.selectableText = true;
-        return s;
-    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return view()->Text();
         return QAccessibleWidget::text(t);

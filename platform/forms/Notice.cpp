@@ -8,8 +8,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "forms/Form.h"
@@ -53,7 +55,28 @@ class NoticeWindowReader : public QAccessibleWidget {
         if (t == QAccessible::Name) return told_.isNull() ? now() : told_;
         return QAccessibleWidget::text(t);
     }
-    void tell() { told_ = now(); }
+    // Told anew, unless it is the notice heard last, hidden in this pass of the event loop and
+    // shown again (a run that takes its notice down and puts it up again between its steps).
+    void tell() {
+        if (!widget()->isVisible() && now() == heard_) return;
+        told_ = now();
+        heard_.clear();
+    }
+    // A showing as heard last is not told again.
+    bool tellsShowing() {
+        const QString name = text(QAccessible::Name);
+        return std::exchange(heard_, name) != name;
+    }
+    // Hidden: once the pass of the event loop is over with it still hidden, and unloaded (a
+    // notice stepped aside for a window that asks the clerk stays loaded), its wait is over.
+    void hidden() {
+        QTimer::singleShot(0, widget(), [w = widget()] {
+            auto* read =
+                dynamic_cast<NoticeWindowReader*>(QAccessible::queryAccessibleInterface(w));
+            const auto* form = qobject_cast<const Form*>(w);
+            if (read && !w->isVisible() && !(form && form->Loaded())) read->heard_.clear();
+        });
+    }
 
   private:
     QString now() const {
@@ -63,6 +86,7 @@ class NoticeWindowReader : public QAccessibleWidget {
 
     QPointer<QLabel> text_;
     QString told_;
+    QString heard_;  // its name at the showing told last
 };
 
 QAccessibleInterface* noticeFactory(const QString&, QObject* object) {
@@ -142,6 +166,24 @@ StepAside& stepping() {
     return *s;
 }
 
+// Tells a notice window's reader of the window's hiding.
+class HideWatch : public QObject {
+  public:
+    static HideWatch& instance() {
+        static auto* watch = new HideWatch;
+        return *watch;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide)
+            if (auto* read = dynamic_cast<NoticeWindowReader*>(
+                    QAccessible::queryAccessibleInterface(watched)))
+                read->hidden();
+        return false;
+    }
+};
+
 }  // namespace
 
 bool asksTheClerk(QWidget& window) {
@@ -174,6 +216,7 @@ void markAsNotice(QLabel* label) {
 void markAsNoticeWindow(QWidget* window, QLabel* text) {
     installFactory();
     window->setProperty(kNoticeText, QVariant::fromValue(text));
+    window->installEventFilter(&HideWatch::instance());
     readAfresh(window);
 }
 
@@ -188,6 +231,12 @@ void announceNoticeWindow(QWidget* window) {
     if (!window->isVisible()) return;
     QAccessibleEvent shown(window, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+bool tellsShowing(QWidget* window) {
+    if (!window || !window->isWindow() || !window->property(kNoticeText).isValid()) return true;
+    auto* read = dynamic_cast<NoticeWindowReader*>(QAccessible::queryAccessibleInterface(window));
+    return !read || read->tellsShowing();
 }
 
 void sayNotice(QWidget* control, const QString& text) {

@@ -5,6 +5,7 @@
 // waits on a modal window.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -92,6 +93,18 @@ struct ErrorReport {
 QString exceptionText(const ErrorReport& report);
 constexpr const char* kExceptionTitle = "Exception";
 
+// What the caller of the print dialog does before the dialog lets the toolkit ask the print
+// system, which the toolkit does on the window's thread with no bound: as the user takes Print
+// (the toolkit takes the choices) and as another printer is chosen (it reads the printer's
+// options). Presenter::printerDialog.
+struct PrintDialogGuard {
+    // Asked first: false ends the dialog there, as cancelled, nothing of it taken.
+    std::function<bool()> ask;
+    // The dialog is the user's again after `ask` let the toolkit go on: another printer was
+    // chosen, or its own checks kept it open after Print (a page range it cannot read).
+    std::function<void()> back;
+};
+
 class Presenter {
   public:
     virtual ~Presenter() = default;
@@ -111,8 +124,9 @@ class Presenter {
     // The print dialog, opened on the printer's name and settings. It offers what a print job
     // of the program honours (printer, copies, collation, sides, colour, page order, the print
     // system's page set) and leaves the user's choices on `printer`; not a file, a page range
-    // or the paper and orientation, which each report decides. False when cancelled.
-    virtual bool printerDialog(QPrinter& printer) = 0;
+    // or the paper and orientation, which each report decides. False when cancelled (or ended
+    // by `guard`).
+    virtual bool printerDialog(QPrinter& printer, const PrintDialogGuard& guard = {}) = 0;
     // Returns when the window is hidden or unloaded.
     virtual void showModal(Form& form) = 0;
     // The topmost "Exception" dialog; returns vbAbort, vbRetry or vbIgnore.

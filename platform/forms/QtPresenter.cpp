@@ -1,6 +1,7 @@
 #include "forms/QtPresenter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -134,8 +135,54 @@ FileDialogResult QtPresenter::fileDialog(const FileDialogRequest& r) {
     return result;
 }
 
-bool QtPresenter::printerDialog(QPrinter& printer) {
-    QPrintDialog dialog(&printer, focus::ownerWindow());
+namespace {
+
+// The toolkit's print dialog, which asks its caller before the toolkit asks the print system.
+class PrintDialog : public QPrintDialog {
+  public:
+    PrintDialog(QPrinter& printer, QWidget* owner, const PrintDialogGuard& guard)
+        : QPrintDialog(&printer, owner), guard_(guard) {
+        guardPrinterChoice();
+    }
+    void accept() override {
+        if (!asked()) return;
+        QPrintDialog::accept();
+        if (result() != Accepted && guard_.back) guard_.back();
+    }
+
+  private:
+    // False, the dialog ended, when the caller says no.
+    bool asked() {
+        if (!guard_.ask || guard_.ask()) return true;
+        reject();
+        return false;
+    }
+    // The toolkit reads a printer's options as soon as it is chosen in the list: its own slot
+    // runs only once the caller has been asked. Left as it is where the toolkit's pane is not
+    // found as this toolkit's version builds it.
+    void guardPrinterChoice() {
+        auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
+        QObject* pane = printers ? printers->parent() : nullptr;
+        while (pane && qstrcmp(pane->metaObject()->className(), "QUnixPrintWidget") != 0)
+            pane = pane->parent();
+        if (!guard_.ask || !pane ||
+            !disconnect(printers, SIGNAL(currentIndexChanged(int)), pane,
+                        SLOT(_q_printerChanged(int))))
+            return;
+        connect(printers, &QComboBox::currentIndexChanged, this, [this, pane](int index) {
+            if (!asked()) return;
+            QMetaObject::invokeMethod(pane, "_q_printerChanged", Q_ARG(int, index));
+            if (guard_.back) guard_.back();
+        });
+    }
+
+    const PrintDialogGuard& guard_;
+};
+
+}  // namespace
+
+bool QtPresenter::printerDialog(QPrinter& printer, const PrintDialogGuard& guard) {
+    PrintDialog dialog(printer, focus::ownerWindow(), guard);
     // Copies with collation and the options pane only: no file, no page range, and no page
     // setup (the report's own paper and orientation would overrule it).
     dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies);

@@ -13,7 +13,7 @@ class QtPresenter : public Presenter {
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
     FileDialogResult fileDialog(const FileDialogRequest& request) override;
-    bool printerDialog(QPrinter& printer) override;
+    bool printerDialog(QPrinter& printer, const PrintDialogGuard& guard) override;
     void showModal(Form& form) override;
     int errorDialog(const ErrorReport& report) override;
 };

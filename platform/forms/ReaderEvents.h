@@ -23,7 +23,16 @@
 // box for the one it is in already and says only its figure. The focus of a grid's or a list's
 // cell is told as it comes (its index is the model's now), after a focus held before it. The text
 // and caret of a control not shown (a box whose page went, its figure written again as it lost
-// the focus) are kept off the bus.
+// the focus) are kept off the bus, and so are those of the box the focus leaves until the next
+// is told; a notice window shown again as it was heard is not told again (Notice.h).
+//
+// The filter passes an event on through the toolkit's own call with no handler on its hook (the
+// one way to the bus without the toolkit's private headers): off the hook for that call alone,
+// back on however the call ends. An event that comes to the filter while one is passed on waits
+// and is filtered after it, in order. One the bus itself raises inside that call reaches the bus
+// unfiltered: the toolkit gives no hook there. A table's model change is never passed on: the
+// toolkit has brought the table's record up to date before the filter runs, and passing it would
+// do it twice.
 
 namespace forms {
 

@@ -149,12 +149,13 @@ FileDialogResult ScriptedPresenter::fileDialog(const FileDialogRequest& request)
     return r;
 }
 
-bool ScriptedPresenter::printerDialog(QPrinter& printer) {
+bool ScriptedPresenter::printerDialog(QPrinter& printer, const PrintDialogGuard& guard) {
     auto a = take(Kind::PrinterDialog,
                   {Kind::PrinterDialog, printer.printerName(), {}, 0, {}, {}});
     if (!a) return false;
     const auto& name = std::get<std::optional<QString>>(a->value);
     if (!name) return false;
+    if (guard.ask && !guard.ask()) return false;
     printer.setPrinterName(*name);
     if (a->choose) a->choose(printer);
     return true;

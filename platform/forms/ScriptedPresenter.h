@@ -38,7 +38,8 @@ class ScriptedPresenter : public Presenter {
     ScriptedPresenter& answerInput(std::optional<QString> text);
     ScriptedPresenter& answerFile(std::optional<QString> path, int filterIndex = 1);
     // The print dialog: the printer picked (nullopt: cancelled); `choose`, when given, then sets
-    // what else the user chose on the dialog's printer (copies, sides, ...).
+    // what else the user chose on the dialog's printer (copies, sides, ...), once the dialog's
+    // `guard` let Print go on.
     ScriptedPresenter& answerPrinter(std::optional<QString> printerName,
                                      std::function<void(QPrinter&)> choose = {});
     // Runs in place of the window's event loop, after Load; it should hide or unload the window.
@@ -61,7 +62,7 @@ class ScriptedPresenter : public Presenter {
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
     FileDialogResult fileDialog(const FileDialogRequest& request) override;
-    bool printerDialog(QPrinter& printer) override;
+    bool printerDialog(QPrinter& printer, const PrintDialogGuard& guard) override;
     void showModal(Form& form) override;
     int errorDialog(const ErrorReport& report) override;
     void beep() override { ++beeps_; }

@@ -33,6 +33,13 @@ class TreeNode : public QTreeWidgetItem {
 // A tree view. NodeClick is raised when the user clicks a node; choosing a node from code
 // (setSelectedItem) raises nothing, as in the designs. The focus shows as every list's does
 // (forms/focus/FocusMark.h).
+//
+// A screen reader reads its nodes as tree items; a node with a check box as a checkable item,
+// checked, not checked, or partly checked as the toolkit gives a tristate check box, with a
+// "toggle" action that checks it as a click on its box does. A change of a node's check is told
+// to the reader as the node's state change, which a reader says for the node it is on. (The
+// toolkit's own reading of a tree gives a checked node but neither that a node can be checked
+// nor a partly checked one, and tells no change of a node's check.)
 class TreeView : public Ctl<QTreeWidget> {
     Q_OBJECT
   public:

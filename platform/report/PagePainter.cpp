@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <deque>
 
@@ -161,6 +162,12 @@ const PageItem* headingOf(const Page& page, const QRectF& cell, const PageContex
     return heading;
 }
 
+// A value that shows an entry's mask with nothing typed in it ("__/__/____", a date not given).
+bool emptyMask(const QString& text) {
+    static const QRegularExpression mask(QStringLiteral("^[_/:.\\- ]*_[_/:.\\- ]*$"));
+    return mask.match(text).hasMatch();
+}
+
 QString blankUnder(const PageItem* heading, const PageContext& context) {
     const QString caption = heading ? shownText(*heading, context).simplified() : QString();
     return caption.isEmpty() ? QStringLiteral("blank") : caption + QStringLiteral(" blank");
@@ -183,9 +190,10 @@ std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context)
             const PageItem* heading = headingOf(page, it.rect, context);
             if (heading && std::find(headings.begin(), headings.end(), heading) == headings.end())
                 headings.push_back(heading);
-            // A bound value that came out empty is read as "blank" after its column's heading,
-            // so that a row read with one figure is not taken for a row with another.
-            if (text.isEmpty()) text = blankUnder(heading, context);
+            // A bound value that came out empty (or an empty mask) is read as "blank" after its
+            // column's heading, so that a row read with one figure is not taken for a row with
+            // another.
+            if (text.isEmpty() || emptyMask(text)) text = blankUnder(heading, context);
         }
         if (!text.isEmpty()) pieces.push_back({text, it.rect, bound(it)});
     }

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "forms/Buttons.h"
+#include "forms/ComboBase.h"
 #include "forms/EditReader.h"
 #include "forms/Presenter.h"
 #include "report/DataReport.h"
@@ -250,8 +251,12 @@ PreviewWindow::PreviewWindow(DataReport& report) : report_(report) {
         button("cmdExport", QStringLiteral("&Export..."), QStringLiteral("Export as PDF"));
     connect(exportPdf, &forms::CommandButton::Click, this, &PreviewWindow::Export);
     bar->addSeparator();
-    zoomBox_ = new QComboBox(bar);
+    // A list only, whose choice made with the list closed a screen reader hears (ComboBase.h).
+    auto* zoom = new forms::ComboBase(bar);
+    zoom->setStyle(forms::ComboBase::DropdownList);
+    zoomBox_ = zoom;
     zoomBox_->setObjectName(QStringLiteral("cboZoom"));
+    zoomBox_->setAccessibleName(QStringLiteral("Zoom"));
     zoomBox_->addItem(QStringLiteral("Page Width"), 0.0);
     for (int percent : {50, 75, 100, 150, 200})
         zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QStorageInfo>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -199,6 +200,10 @@ void joinRun(printsystem::Session& session) {
 // seconds, the question's four and the fifth of a second in which each wait of the print
 // system's library looks at the deadline again.
 constexpr std::chrono::milliseconds kQuestionWait{4000};
+
+// How long the print dialog's question to the print system goes without the wait's notice: one
+// that answers at once shows none (choosing another printer is no print yet).
+constexpr int kDialogAskShownMs = 300;
 
 // Runs the print system's part of a print off the window's thread, in the program's one wait
 // without input: the windows keep painting meanwhile, take no input and show the hourglass. The
@@ -618,7 +623,39 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     QPrinter chooser;
     chooser.setPrinterName(printer);
     win::ApplyJobOptions(chooser, options);
-    if (!forms::presenter().printerDialog(chooser)) {
+    // The toolkit asks the print system from the dialog with no bound (as Print is taken, as
+    // another printer is chosen): the print asks it first, within its own bound, what is struck
+    // meanwhile dropped at once (one beep), never given to the dialog or to the preview after.
+    // One that does not answer is not left to the toolkit: the report is saved as a PDF file.
+    // The wait shows once the print system keeps it waiting, and from Print on it lasts until
+    // the print is over.
+    bool answers = true;
+    std::optional<forms::focus::KeysDropped> dropped;
+    forms::PrintDialogGuard guard;
+    guard.ask = [&] {
+        dropped.emplace();
+        QTimer slow;
+        slow.setSingleShot(true);
+        QObject::connect(&slow, &QTimer::timeout, [&] {
+            if (!wait) wait = dialogPrintWaits();
+        });
+        slow.start(kDialogAskShownMs);
+        session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
+        const printsystem::Printers now = inBusySpell([&] { return session.printers(); });
+        noteWait(session);
+        answers = now.reachable;
+        if (!answers) {
+            o.unreachable = true;
+            o.reason = now.error;
+            return false;
+        }
+        // The dialog's own checks of the choices may ask the clerk: the keys are theirs.
+        dropped.reset();
+        return true;
+    };
+    guard.back = [&] { wait.reset(); };
+    if (!forms::presenter().printerDialog(chooser, guard)) {
+        if (!answers) return save(doc, o, nullptr);
         o.result = PrintOutcome::Result::Cancelled;
         return o;
     }
@@ -626,10 +663,8 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
         printer = chooser.printerName();
     options = win::JobOptionsOf(chooser);
     o.printer = printer;
-    // The clerk asked for this print in the dialog: what is struck while it waits for the print
-    // system is dropped at once (one beep), never given to the preview once the print is over.
-    forms::focus::KeysDropped dropped;
-    wait = dialogPrintWaits();
+    dropped.emplace();
+    if (!wait) wait = dialogPrintWaits();
     const std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc, options.reverse);
     if (!pdf || !pdf->seek(0)) return failed(o, QStringLiteral("the pages could not be made"));
     printsystem::Job job = jobOf(doc, printer, options);

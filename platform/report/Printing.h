@@ -85,12 +85,16 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes);
 
 // Prints the document; with `showDialog` the presenter's print dialog first picks the printer
 // and the job options for this job, opening on Printer Setup's (only when there is a printer
-// to pick).
+// to pick). The print asks the print system again before the dialog lets the toolkit ask it
+// (as its Print is taken, as another printer is chosen; the toolkit asks with no bound): one
+// that does not answer within the print's wait is not left to the toolkit, and the document is
+// saved as a PDF file (Saved, `unreachable`).
 PrintOutcome printDocument(const Document& document, bool showDialog);
 
 // The program's wait for a print the clerk asks with the print dialog (a report's preview): while
-// what it returns lives, the print system is being asked, before the dialog and for the job after
-// it, and the program shows its wait (never over the dialog). Set once at start-up; unset, none.
+// what it returns lives, the print system is being asked, before the dialog opens (never over
+// it), from the dialog while it keeps the dialog waiting, and from the dialog's Print on for the
+// job, and the program shows its wait. Set once at start-up; unset, none.
 void setDialogPrintWait(std::function<std::shared_ptr<void>()> wait);
 
 struct Following;

@@ -28,8 +28,8 @@ void WindowOpening(QWidget& window) {
     if (level().opening) level().opening(window);
 }
 
-void WindowShown(QWidget& window) {
-    if (level().shown) level().shown(window);
+void ReadAsDocument(QTextEdit& text) {
+    if (level().readAsDocument) level().readAsDocument(text);
 }
 
 QRect WindowFrame(const QWidget& window) {

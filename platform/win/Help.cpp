@@ -1,20 +1,25 @@
 #include "win/Help.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "win/Dialogs.h"
@@ -58,29 +63,37 @@ QString mapFileOf(const QString& html) {
     return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".map"));
 }
 
-// The help window is an ordinary window of the desktop that belongs to the window it was asked
-// from (the modal window, else the active one): that window's modality leaves it its keys, so
-// Escape closes it, and the window manager keeps it over that window (Dialogs.h). It opens beside
-// that window where the screen has room, else where it covers the least of it, never over the
-// control with the focus (placeHelp).
+// The help window is an ordinary window of the desktop (a frame with its text, listed by the
+// task bar, stacked as the clerk clicks), never transient for the window it was asked from. To
+// the toolkit it belongs to that window (the modal window, else the active one), so that the
+// focus goes back there as it closes, and to the modal window up now, whose modality leaves it
+// its keys (Escape closes it). It opens beside that window where the screen has room, else over
+// none of its buttons and menus (placeHelp). Its text is read as a document, line by line.
 QTextBrowser* helpWindow(bool create) {
-    static QPointer<QTextBrowser> window;
-    if (!create || !qobject_cast<QApplication*>(QCoreApplication::instance())) return window;
-    if (!window) {
-        window = new QTextBrowser;
-        window->setWindowFlags(Qt::Window);
+    static QPointer<QTextBrowser> text;
+    if (!create || !qobject_cast<QApplication*>(QCoreApplication::instance())) return text;
+    if (!text) {
+        auto* window = new QWidget(nullptr, Qt::Window);
         window->setWindowTitle(QStringLiteral("Rollwerk Help"));
         // Help stays open beside the program without keeping it alive.
         window->setAttribute(Qt::WA_QuitOnClose, false);
+        text = new QTextBrowser(window);
+        text->setObjectName(QStringLiteral("txtHelp"));
+        text->setAccessibleName(QStringLiteral("Help topics"));
+        // The caret goes where the keys take it, so that a reader reads the line it comes to.
+        text->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+        ReadAsDocument(*text);
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(text);
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
         QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
     }
-    return window;
+    return text;
 }
 
-// Keeps help with the window it was asked from while both are open: over it whenever that window
-// is activated (a window manager keeps a modal window above the transients of its own windows,
-// help among them), and closed once that window is closed.
+// Closes help once the window it was asked from is closed; while a modal window is up, help
+// belongs to it for the toolkit, which would otherwise keep help's keys away.
 class Keeper : public QObject {
   public:
     static Keeper& instance() {
@@ -88,22 +101,29 @@ class Keeper : public QObject {
         return *keeper;
     }
     void keep(QWidget* help, QWidget* from) {
+        if (help_ != help) {
+            help_ = help;
+            help->windowHandle()->installEventFilter(this);
+        }
         if (from_ == from) return;
         if (from_) from_->removeEventFilter(this);
-        help_ = help;
         from_ = from;
         if (from) from->installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != from_ || !help_ || !help_->isVisible()) return false;
-        if (event->type() == QEvent::WindowActivate) {
-            QTimer::singleShot(0, help_, [help = help_] {
-                if (help && help->isVisible()) help->raise();
-            });
-        } else if ((event->type() == QEvent::Hide && !event->spontaneous()) ||
-                   event->type() == QEvent::Close) {
+        if (!help_) return false;
+        if (watched == help_->windowHandle()) {
+            if (event->type() == QEvent::WindowBlocked) {
+                if (QWindow* modal = QGuiApplication::modalWindow(); modal && modal != watched)
+                    help_->windowHandle()->setTransientParent(modal);
+            }
+            return false;
+        }
+        if (watched != from_ || !help_->isVisible()) return false;
+        if ((event->type() == QEvent::Hide && !event->spontaneous()) ||
+            event->type() == QEvent::Close) {
             help_->close();
         }
         return false;
@@ -115,8 +135,22 @@ class Keeper : public QObject {
     QPointer<QWidget> from_;
 };
 
+// What help keeps clear of on the window it is asked from: its buttons, its menus and the
+// control with the focus, on the screen.
+std::vector<QRect> keptClear(const QWidget& from) {
+    std::vector<QRect> kept;
+    auto add = [&](const QWidget* w) {
+        if (w && w->isVisible() && w->window() == &from)
+            kept.push_back(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    };
+    for (const QPushButton* b : from.findChildren<QPushButton*>()) add(b);
+    for (const QMenuBar* m : from.findChildren<QMenuBar*>()) add(m);
+    if (const QWidget* f = from.focusWidget(); f && f != &from) add(f);
+    return kept;
+}
+
 // Help placed for `from`, the window it is asked from (placeHelp), when it opens.
-void placeBeside(QTextBrowser* window, const QWidget* from) {
+void placeBeside(QWidget* window, const QWidget* from) {
     if (window->isVisible()) return;
     QScreen* screen = from ? from->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
@@ -126,54 +160,66 @@ void placeBeside(QTextBrowser* window, const QWidget* from) {
     // The window manager frames help as it frames the window it was asked from.
     QMargins frame;
     QRect owner;
-    QRect focus;
+    std::vector<QRect> kept;
     if (from) {
         owner = WindowFrame(*from);
         const QRect inner = from->geometry();
         frame = QMargins(inner.left() - owner.left(), inner.top() - owner.top(),
                          owner.right() - inner.right(), owner.bottom() - inner.bottom());
-        if (const QWidget* f = from->focusWidget(); f && f != from && f->isVisible())
-            focus = QRect(f->mapToGlobal(QPoint(0, 0)), f->size());
+        kept = keptClear(*from);
     }
     const QRect place =
-        placeHelp(QSize(640, 560).grownBy(frame), screen->availableGeometry(), owner, focus);
+        placeHelp(QSize(640, 560).grownBy(frame), screen->availableGeometry(), owner, kept);
     window->resize(place.size().shrunkBy(frame));
     window->move(place.topLeft());
 }
 
-void showHelp(QTextBrowser* window) {
+void showHelp(QWidget* window) {
     QWidget* from = QApplication::activeModalWidget();
     if (!from) from = QApplication::activeWindow();
     if (from == window) from = nullptr;
     placeBeside(window, from);
-    if (from) {
-        window->winId();
-        window->windowHandle()->setTransientParent(from->windowHandle());
-    }
+    window->winId();
+    if (from) window->windowHandle()->setTransientParent(from->windowHandle());
     Keeper::instance().keep(window, from);
     if (!window->isVisible()) WindowOpening(*window);
     window->show();
     window->raise();
     window->activateWindow();
-    WindowShown(*window);
+}
+
+// The caret at the topic's anchor (a heading's, or a piece of text's), where a reader begins.
+void caretAt(QTextBrowser* text, const QString& anchor) {
+    const auto put = [text](int position) {
+        QTextCursor at(text->document());
+        at.setPosition(position);
+        text->setTextCursor(at);
+    };
+    for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.charFormat().anchorNames().contains(anchor)) return put(b.position());
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(anchor))
+                return put(it.fragment().position());
+    }
 }
 
 void openAt(const QString& html, const QString& anchor) {
-    QTextBrowser* window = helpWindow(true);
-    if (!window) return;
-    showHelp(window);
+    QTextBrowser* text = helpWindow(true);
+    if (!text) return;
+    showHelp(text->window());
     QUrl url = QUrl::fromLocalFile(html);
     url.setFragment(anchor);
-    window->setSource(url);
-    window->scrollToAnchor(anchor);
+    text->setSource(url);
+    caretAt(text, anchor);
+    text->scrollToAnchor(anchor);
 }
 
 void showMissing(const QString& file) {
-    QTextBrowser* window = helpWindow(true);
-    if (!window) return;
-    window->setHtml(
+    QTextBrowser* text = helpWindow(true);
+    if (!text) return;
+    text->setHtml(
         QStringLiteral("<p>The help file %1 cannot be found.</p>").arg(file.toHtmlEscaped()));
-    showHelp(window);
+    showHelp(text->window());
 }
 
 // Opens the topic that `topicOf` picks from the help file; the contents when it picks none.
@@ -248,7 +294,7 @@ QTextBrowser* HelpWindow() {
     return helpWindow(false);
 }
 
-QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const QRect& focus) {
+QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::vector<QRect>& kept) {
     constexpr int kGap = 8;
     constexpr QSize kLeast(400, 300);
     size = size.boundedTo(room.size());
@@ -259,42 +305,68 @@ QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const QRect& 
     };
     if (owner.isEmpty())
         return fitted(QRect(QPoint(room.right() - size.width() + 1, room.top()), size));
-    // Beside it, to its right, else to its left, its top level with the window's.
+    // Beside it, to its right, else to its left, its top level with the window's: narrower, down
+    // to the least, where the room beside it is narrower.
+    const int roomRight = room.right() - owner.right() - kGap;
+    const int roomLeft = owner.left() - kGap - room.left();
     const QRect right(QPoint(owner.right() + 1 + kGap, owner.top()), size);
     const QRect left(QPoint(owner.left() - kGap - size.width(), owner.top()), size);
-    for (const QRect& beside : {right, left}) {
-        const QRect r = fitted(beside);
+    for (const auto& [beside, width] : {std::pair{right, roomRight}, std::pair{left, roomLeft}}) {
+        if (width < kLeast.width()) continue;
+        QRect r = beside;
+        if (width < r.width()) {
+            r.setWidth(width);
+            if (beside.left() < owner.left()) r.moveRight(owner.left() - kGap - 1);
+        }
+        r = fitted(r);
         if (!r.intersects(owner)) return r;
     }
-    // Else where it covers the least of the window, never the control with the focus: against
-    // an edge of the screen or of the window, as large as it can be there down to the least.
-    const auto covered = [&owner](const QRect& r) {
-        const QRect both = r.intersected(owner);
+    // Else over none of what it keeps clear of where it can, covering the least of the window
+    // there: against an edge of the screen or of the window, as large as it can be down to the
+    // least.
+    const auto area = [](const QRect& a, const QRect& b) {
+        const QRect both = a.intersected(b);
         return qint64(both.width()) * both.height();
     };
     std::optional<QRect> best;
-    qint64 least = 0;
+    qint64 leastKept = 0, leastCovered = 0;
+    int nearest = 0;
     for (int step = 0; step <= 4; ++step) {
         const QSize s(
             size.width() - (size.width() - std::min(size.width(), kLeast.width())) * step / 4,
             size.height() - (size.height() - std::min(size.height(), kLeast.height())) * step / 4);
-        const int xs[] = {room.left(), room.right() - s.width() + 1,
-                          owner.left() - kGap - s.width(), owner.right() + 1 + kGap};
-        const int ys[] = {room.top(), room.bottom() - s.height() + 1, owner.top(),
-                          owner.top() - kGap - s.height(), owner.bottom() + 1 + kGap};
+        std::vector<int> xs = {room.left(), room.right() - s.width() + 1,
+                               owner.left() - kGap - s.width(), owner.right() + 1 + kGap};
+        std::vector<int> ys = {room.top(), room.bottom() - s.height() + 1, owner.top(),
+                               owner.top() - kGap - s.height(), owner.bottom() + 1 + kGap};
+        // Or just clear of one of them (below the menus, above the buttons).
+        for (const QRect& k : kept) {
+            xs.insert(xs.end(), {k.left() - s.width(), k.right() + 1});
+            ys.insert(ys.end(), {k.top() - s.height(), k.bottom() + 1});
+        }
         for (const int x : xs) {
             for (const int y : ys) {
                 const QRect r = fitted(QRect(QPoint(x, y), s));
-                if (!focus.isEmpty() && r.intersects(focus)) continue;
-                // Of two that cover as much, the larger.
-                const qint64 c = covered(r);
-                if (!best || c < least || (c == least && s.width() > best->width())) {
+                qint64 overKept = 0;
+                for (const QRect& k : kept) overKept += area(r, k);
+                const qint64 covered = area(r, owner);
+                // Of two that cover as much, the larger, then the nearer the window.
+                const QPoint off = r.center() - owner.center();
+                const int far = std::abs(off.x()) + std::abs(off.y());
+                if (!best || overKept < leastKept ||
+                    (overKept == leastKept &&
+                     (covered < leastCovered ||
+                      (covered == leastCovered &&
+                       (s.width() > best->width() ||
+                        (s.width() == best->width() && far < nearest)))))) {
                     best = r;
-                    least = c;
+                    leastKept = overKept;
+                    leastCovered = covered;
+                    nearest = far;
                 }
             }
         }
-        if (best && least == 0) break;
+        if (best && leastKept == 0 && leastCovered == 0) break;
     }
     return best ? *best : fitted(right);
 }

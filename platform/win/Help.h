@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <vector>
 
 class QTextBrowser;
 
@@ -10,8 +11,11 @@ class QTextBrowser;
 // the same name with the suffix ".map" that gives the topic of each context number and keyword:
 //   context <number> <anchor>
 //   keyword <anchor> <keyword text>
-// The help opens in one modeless help window, titled "Rollwerk Help", which every help call reuses;
-// it stays over the window it was asked from while both are open, and closes with it.
+// The help opens in one modeless help window, titled "Rollwerk Help", which every help call reuses:
+// an ordinary window of the desktop, listed by its task bar and stacked as the clerk clicks, that
+// takes its keys while a window of the program is modal and closes with the window it was asked
+// from. A screen reader reads its text as a document, line by line from the caret, which opens at
+// the topic.
 namespace win {
 
 // The keyword of the topic that the main window's Help command opens.
@@ -42,14 +46,16 @@ bool ShowHelpKeyword(const QString& file, const QString& keyword);
 // nothing.
 bool ShowHelpContext(const QString& file, qint32 contextId);
 
-// The help window, or nullptr while none was opened.
+// The help window's text (its window() the window), or nullptr while none was opened.
 QTextBrowser* HelpWindow();
 
 // Where help's window (its frame, of `size`) goes on the screen's `room`, asked from the window
-// whose frame is `owner` (empty: none) with the control of the focus at `focus`: beside the
-// window, to its right, else its left, where the room is; else where it covers the least of the
-// window (smaller, down to 400 x 300, where that covers less), never over `focus`. Whole in the
-// room; its top level with the window's where it can be.
-QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const QRect& focus);
+// whose frame is `owner` (empty: none) with `kept` the places of its buttons, menus and the
+// control with the focus: beside the window, to its right, else its left, where the room is
+// (narrower, down to 400 wide, where the room beside it is narrower);
+// else over none of `kept` where it can (the least of them otherwise), covering the least of the
+// window there (smaller, down to 400 x 300, where that covers less). Whole in the room; its top
+// level with the window's where it can be.
+QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::vector<QRect>& kept);
 
 }  // namespace win

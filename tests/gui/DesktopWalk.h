@@ -23,6 +23,9 @@ namespace gui {
 
 class DesktopWalk : public ::testing::Test {
   protected:
+    DesktopWalk() = default;
+    // On a desktop of `screen`'s size (else Desktop's).
+    explicit DesktopWalk(QSize screen) : desktop_(screen) {}
     void SetUp() override;
     void TearDown() override;
 

@@ -6,12 +6,17 @@
 // to it, and nothing the clicks were given on opened. A run that asks the clerk during its wait
 // (the county office's choice of report) shows its question uncovered and takes the keys typed to
 // it; Blank Certification's Status window survives an Escape struck during its wait. The Status
-// window's Print and a report preview's wait under the same notice.
+// window's Print and a report preview's wait under the same notice; a preview's print dialog
+// whose print system freezes while it is up saves the report as a PDF file within that wait, and
+// with the print system answering, its printer chosen and its own checks are as they were.
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "gui/DesktopWalk.h"
 #include "gui/HeldPrinter.h"
+#include "support/PdfText.h"
 
 namespace gui {
 namespace {
@@ -78,6 +83,14 @@ class PrintWait : public DesktopWalk {
         ASSERT_TRUE(waitFor([&] { return (preview = windowBeside(*screen, w)).has_value(); }))
             << "no print preview";
         ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+    }
+
+    // Ctrl+P on the preview: its print dialog, active.
+    void printDialogOfThePreview(std::optional<Window>& dialog) {
+        desktop_.key("ctrl+p", 5);
+        dialog = desktop_.waitForWindow(QRegularExpression("^Print$"));
+        ASSERT_TRUE(dialog) << "no print dialog";
+        ASSERT_TRUE(desktop_.waitActive(dialog->id));
     }
 
     HeldPrinter printer_{program_};
@@ -272,10 +285,8 @@ TEST_F(PrintWait, KeysStruckDuringAPreviewsPrintAreDroppedWithOneBeep) {
     std::optional<Window> screen, preview;
     ASSERT_NO_FATAL_FAILURE(previewOfAStoredRow(screen, preview));
     const size_t jobs = printer_.scheduler().jobs().size();
-    desktop_.key("ctrl+p", 5);
-    const auto dialog = desktop_.waitForWindow(QRegularExpression("^Print$"));
-    ASSERT_TRUE(dialog) << "no print dialog";
-    ASSERT_TRUE(desktop_.waitActive(dialog->id));
+    std::optional<Window> dialog;
+    ASSERT_NO_FATAL_FAILURE(printDialogOfThePreview(dialog));
     const size_t journaled = program_.journal().size();
     desktop_.key("Return", 5);
     ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
@@ -298,6 +309,109 @@ TEST_F(PrintWait, KeysStruckDuringAPreviewsPrintAreDroppedWithOneBeep) {
     EXPECT_EQ(linesOf("beep", journaled), 1u);
     desktop_.key("Escape", 5);
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(preview->id); }));
+}
+
+// The print system frozen while a preview's print dialog is up: the dialog's Print, or another
+// printer chosen in it (whose options the dialog reads), waits for the print system within the
+// program's wait, as a print without the dialog does. The notice says what it waits for; once the
+// wait's bound has passed the report is saved as a PDF file and the clerk told where, no job
+// given to a printer; an Escape struck during the wait is dropped with one beep, and the preview
+// stays.
+TEST_F(PrintWait, APreviewsPrintDialogWithThePrintSystemFrozenSavesThePdfWithinTheWait) {
+    // The dialog's list of printers goes to "annex" by its first letter.
+    ASSERT_TRUE(printer_.scheduler().addQueue("annex", "", "file:///dev/null", {}));
+    const char* const cases[] = {"Return", "alt+n a"};
+    std::optional<Window> screen, preview;
+    ASSERT_NO_FATAL_FAILURE(previewOfAStoredRow(screen, preview));
+    const size_t jobs = printer_.scheduler().jobs().size();
+    for (const char* keys : cases) {
+        SCOPED_TRACE(keys);
+        std::optional<Window> dialog;
+        ASSERT_NO_FATAL_FAILURE(printDialogOfThePreview(dialog));
+        ASSERT_TRUE(printer_.scheduler().hold(true));
+        const size_t journaled = program_.journal().size();
+        const size_t boxes = program_.boxes().size();
+        desktop_.key(keys, 5);
+        const bool said = waitSaid("Waiting for the print system", journaled);
+        const bool shown = said && program_.waitForSnapshot([&](const Snapshot& s) {
+            return noticeSaying(s, "Waiting for the print system") != 0;
+        });
+        if (said) desktop_.key("Escape", 5);
+        // The print system's bound (20 s) and the default wait after it.
+        const auto box =
+            said ? program_.waitForBox("saved as", boxes, 20000 + kWaitMs) : std::nullopt;
+        ASSERT_TRUE(printer_.scheduler().hold(false));
+        ASSERT_TRUE(said) << "the dialog does not say it waits for the print system";
+        EXPECT_TRUE(shown) << "the notice of the wait does not show";
+        ASSERT_TRUE(box) << "the print did not end with the report saved as a PDF file";
+        EXPECT_TRUE(box->text.startsWith("The print system stopped answering."))
+            << box->text.toStdString();
+        const QString file = box->text.section(QStringLiteral("saved as"), 1).trimmed();
+        EXPECT_EQ(QFileInfo(file).absolutePath(),
+                  QString::fromStdString((program_.folder() / "Printouts").string()));
+        EXPECT_FALSE(rwtest::pdfText(file).trimmed().isEmpty())
+            << "no PDF file " << file.toStdString();
+        ASSERT_TRUE(program_.answerBox("saved as", boxes));
+        EXPECT_TRUE(program_.waitActiveInProgram(preview->id))
+            << "the preview is not the clerk's again after its print";
+        EXPECT_TRUE(desktop_.exists(preview->id))
+            << "the Escape struck during the wait closed the preview";
+        EXPECT_EQ(linesOf("beep", journaled), 1u);
+        EXPECT_EQ(printer_.scheduler().jobs().size(), jobs) << "a job went to a printer";
+    }
+}
+
+// Another printer chosen in a preview's print dialog, the print system answering, is the job's:
+// the dialog asks the print system before the toolkit reads the printer's options, and shows no
+// wait for an answer that comes at once.
+TEST_F(PrintWait, APrinterChosenInAPreviewsPrintDialogPrintsTheJob) {
+    ASSERT_TRUE(printer_.scheduler().addQueue("annex", "", "file:///dev/null", {"-L", "Annex"}));
+    std::optional<Window> screen, preview, dialog;
+    ASSERT_NO_FATAL_FAILURE(previewOfAStoredRow(screen, preview));
+    ASSERT_NO_FATAL_FAILURE(printDialogOfThePreview(dialog));
+    const size_t journaled = program_.journal().size();
+    desktop_.key("alt+n a", 5);
+    // The dialog shows where the printer chosen stands once it has read its options.
+    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* list = s.control(dialog->id, "printers");
+        const Control* location = s.control(dialog->id, "location");
+        return list && list->text == "annex" && location && location->text == "Annex";
+    })) << "the dialog does not show the printer chosen";
+    desktop_.key("Return", 5);
+    EXPECT_TRUE(waitFor([&] {
+        const std::vector<rwtest::PrintScheduler::JobInfo> now = printer_.scheduler().jobs();
+        return !now.empty() && now.back().printer == "annex" && now.back().state == 9;
+    })) << "the job did not print on the printer chosen in the dialog";
+    EXPECT_TRUE(program_.waitActiveInProgram(preview->id));
+    EXPECT_EQ(linesOf("beep", journaled), 0u);
+}
+
+// The dialog's own check of its choices, after the print system has answered its Print (a page
+// range it cannot read), asks the clerk as it always did: its box takes its keys, and the dialog
+// is the clerk's again after it, with no wait shown and nothing dropped.
+TEST_F(PrintWait, APreviewsPrintDialogsOwnCheckOfItsChoicesTakesItsKeys) {
+    std::optional<Window> screen, preview, dialog;
+    ASSERT_NO_FATAL_FAILURE(previewOfAStoredRow(screen, preview));
+    ASSERT_NO_FATAL_FAILURE(printDialogOfThePreview(dialog));
+    desktop_.key("alt+o", 5);
+    ASSERT_TRUE(program_.waitForSnapshot(
+        [&](const Snapshot& s) { return s.control(dialog->id, "pagesRadioButton") != nullptr; }));
+    ASSERT_TRUE(program_.clickControl(dialog->id, "pagesRadioButton"));
+    const size_t journaled = program_.journal().size();
+    // Pages, and none named.
+    desktop_.key("Return", 5);
+    const auto box = desktop_.waitForWindow(QRegularExpression("^Invalid Pages Definition$"));
+    ASSERT_TRUE(box) << "the dialog did not check its page range";
+    ASSERT_TRUE(desktop_.waitActive(box->id));
+    desktop_.key("Return", 5);
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(box->id); })) << "Return did not answer it";
+    EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        return s.window(dialog->id) && s.window(dialog->id)->active && noticeSaying(s, "") == 0;
+    })) << "the dialog is not the clerk's again, without a wait";
+    EXPECT_EQ(linesOf("beep", journaled), 0u);
+    desktop_.key("Escape", 5);
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(dialog->id); }));
+    EXPECT_TRUE(program_.waitActiveInProgram(preview->id));
 }
 
 // Blank Certification's letters wait for their job like any run: an Escape struck meanwhile is

@@ -282,8 +282,9 @@ TEST_F(ScreenReader, TheMainWindowSaysTheCurrentLeaAndIsReadByTheColumnsItDraws)
     ASSERT_TRUE(bus_.sync());
     bus_.forget();
     desktop_.key("ctrl+Home Right");
-    // The cell read after its column's heading as the grid draws it.
-    const QString county = QStringLiteral("COUNTY_ID ") + QString::number(w.county);
+    // The cell a move along its row comes to is read by what it shows: a reader says the
+    // heading of its column with it, from the table's headings as the grid draws them.
+    const QString county = QString::number(w.county);
     EXPECT_TRUE(cellHeard([&](const AccessibilityBus::Event& e) { return e.name == county; }))
         << "Right from SELECTED:\n"
         << bus_.heardSoFar().toStdString();

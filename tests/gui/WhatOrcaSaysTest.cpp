@@ -15,13 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "gui/DesktopWalk.h"
 #include "gui/HeldPrinter.h"
 #include "gui/harness/ScreenReader.h"
+#include "support/SqliteQuery.h"
 
 namespace gui {
 namespace {
@@ -85,7 +88,6 @@ class WhatOrcaSays : public DesktopWalk {
         return std::nullopt;
     }
 
-
     // The name the reader has for the control of `window` (a title's beginning) with the focus.
     QString focusedReadName(const QString& window) const {
         for (const Node& n : bus_.tree(program_.pid()))
@@ -105,11 +107,27 @@ TEST_P(WhatOrcaSaysOfAScreen, TenTabsAreEachHeardWithTheBoxsLineCaptionAndColumn
     ASSERT_TRUE(screenWithABox(w));
     QStringList heard;
     for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const size_t from = orca_.mark();
         const auto at = keysHeard("Tab", "a Tab from box to box",
                                   [](const QString& s) { return boxHeard().match(s).hasMatch(); });
         ASSERT_TRUE(at);
+        ASSERT_TRUE(orca_.sync(program_.pid()));
         const std::vector<QString> said = orca_.said();
         const QString box = said[*at];
+        // Nothing of the box left before the next ("Text unselected."), and the box's caption
+        // once: not said again after its figure (the box's tip).
+        const QString caption = boxHeard().match(box).captured(2);
+        for (size_t j = from; j < said.size(); ++j) {
+            EXPECT_FALSE(said[j].contains(QLatin1String("unselected")) ||
+                         said[j].contains(QLatin1String("Selection deleted")))
+                << "heard on the way to " << box.toStdString() << ": " << said[j].toStdString();
+            if (j != *at) {
+                EXPECT_FALSE(said[j].contains(caption))
+                    << box.toStdString() << ": its caption again in \"" << said[j].toStdString()
+                    << "\"";
+            }
+        }
         EXPECT_FALSE(heard.contains(box)) << box.toStdString() << " heard twice";
         heard << box;
         // Its figure after it: the box's edit text, selected, as the line edit is heard.
@@ -231,11 +249,14 @@ TEST_F(WhatOrcaSays, TheScreenListTakingTheFocusIsHeardByItsRowAndSpaceTogglesSe
         keysHeard("Home space", "Space on SELECTED", [&](const QString& s) { return s == other; }));
 
     // A cell that shows nothing (the certificate number of a screen not yet saved) is heard as
-    // blank, after its column's heading as the grid draws it.
-    EXPECT_TRUE(keysHeard("Right Right", "the certificate number", [](const QString& s) {
+    // blank, after its column's heading as the grid draws it, the heading said once.
+    const auto number = keysHeard("Right Right", "the certificate number", [](const QString& s) {
         return s.startsWith(QLatin1String("CERTIFICATE_NUMBER")) &&
                s.endsWith(QLatin1String(" blank."));
-    }));
+    });
+    ASSERT_TRUE(number);
+    EXPECT_EQ(orca_.said()[*number].count(QLatin1String("CERTIFICATE_NUMBER")), 1)
+        << orca_.said()[*number].toStdString();
 }
 
 int wordsOf(const std::vector<QString>& said, size_t from) {
@@ -350,8 +371,26 @@ TEST_F(WhatOrcaSays, AChoiceInTheAddNewRecordDialogsListIsHeard) {
     for (const Node& n : bus_.tree(program_.pid()))
         grouped = grouped ||
                   (n.window == QLatin1String("Add New Record") &&
-                   n.role == QLatin1String("filler") && n.name == QLatin1String("District type"));
+                   n.role == QLatin1String("panel") && n.name == QLatin1String("District type"));
     EXPECT_TRUE(grouped) << "no group of the district type's answers";
+    // Tab to those answers: heard with their group's name.
+    std::optional<QString> answer;
+    for (int tab = 0; tab < 10 && !answer; ++tab) {
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const size_t mark = orca_.mark();
+        desktop_.key("Tab");
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const std::vector<QString> said = orca_.said();
+        for (size_t i = mark; i < said.size() && !answer; ++i) {
+            if (!said[i].contains(QLatin1String("radio button"))) continue;
+            answer = orca_.saidSince(mark);
+            EXPECT_TRUE(std::any_of(said.begin() + long(mark), said.begin() + long(i),
+                                    [](const QString& s) { return s.startsWith("District type"); }))
+                << "a district type heard without its group:\n"
+                << answer->toStdString();
+        }
+    }
+    EXPECT_TRUE(answer) << "Tab never reached the district type's answers";
     const NewRow::Choice& second = w.rows[1].choices.front();
     ASSERT_TRUE(program_.tabTo(add->id, QString::fromLatin1(second.list)));
     desktop_.key("Home");
@@ -466,6 +505,162 @@ TEST_F(WhatOrcaSaysOfAWait, EachNoticeOfAPrintRunIsHeardOnceAndItsAccountLineByL
     const std::vector<QString> said = orca_.said();
     for (size_t i = *tab; i < said.size(); ++i)
         EXPECT_FALSE(said[i].contains(QLatin1String("grayed"))) << said[i].toStdString();
+}
+
+// Help asked from a screen (F1) is read as a document from its topic: each Down says the next
+// line of help's own text, as the help file gives it.
+TEST_F(WhatOrcaSays, HelpIsReadLineByLineFromTheScreensTopic) {
+    const auto screen = screenWithABox(walkOf("School District Attendance"));
+    ASSERT_TRUE(screen);
+    QFile file(QString::fromStdString((program_.folder() / "Help" / "kelphelp.html").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QTextDocument topics;
+    topics.setHtml(QString::fromUtf8(file.readAll()));
+    const QString text = topics.toPlainText().simplified();
+    const auto opened = keysHeard("F1", "F1 on the screen", [](const QString& s) {
+        return s.startsWith(QLatin1String("Help topics read only document"));
+    });
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$")));
+    // The caret at the topic: its heading said with the document.
+    EXPECT_TRUE(orca_.said()[*opened].contains(QLatin1String("District Attendance: Regular")))
+        << orca_.said()[*opened].toStdString();
+    QStringList lines;
+    for (int down = 0; down < 2; ++down) {
+        const auto line = keysHeard("Down", "Down in help", [](const QString&) { return true; });
+        ASSERT_TRUE(line);
+        const QString said = orca_.said()[*line].simplified();
+        EXPECT_FALSE(said.isEmpty());
+        EXPECT_TRUE(text.contains(said)) << "not a line of help: \"" << said.toStdString() << "\"";
+        EXPECT_FALSE(lines.contains(said)) << "the same line again: " << said.toStdString();
+        lines << said;
+    }
+    desktop_.key("Escape");
+    EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")));
+}
+
+// The certified export of a screen whose check passed since its last change, the LEA and the
+// screen marked in its trees: "Export Certified" open on the LEA's tree, then "Data modification".
+class WhatOrcaSaysOfTheExport : public WhatOrcaSays {
+  protected:
+    const Walk& w_ = walkOf("Charter School Revenue Limit Attendance");
+
+    // The main window with the walk's LEA current and its screen's status row exportable (a row
+    // stored and checked after it), then File > Export > Certified Data.
+    std::optional<Window> exportCertified() {
+        if (!mainWithTheScreenListed(w_)) return std::nullopt;
+        const std::string form = rwtest::scalar(
+            program_.database(),
+            "SELECT FORM_NO FROM OSB_VEMO_FORMS WHERE FORM_NAME = '" + std::string(w_.table) + "'");
+        rwtest::exec(program_.database(),
+                     "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                     "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
+                     "LAST_MODIFIED_DATE, LAST_EDIT_CHECK_DATE) VALUES (2004, 2, " +
+                         std::to_string(w_.county) + ", " + std::to_string(w_.district) + ", " +
+                         std::to_string(w_.school) + ", " + form +
+                         ", 1, 0, '2004-10-01 10:00:00', '2004-10-01 10:30:00')");
+        desktop_.key("alt+f e c");
+        const auto window = desktop_.waitForWindow(QRegularExpression("^Export Certified$"));
+        if (!window) return failed("File > Export > Certified Data showed no Export Certified");
+        if (!program_.waitActiveInProgram(window->id)) return failed("Export Certified not active");
+        return window;
+    }
+};
+
+// Export Certified: each tree is heard by what it chooses; Space on a node with the focus says
+// its check as the node now has it, checked and then not checked, and a group with some of its
+// nodes checked is heard partly checked.
+TEST_F(WhatOrcaSaysOfTheExport, EachTreeIsHeardByWhatItChoosesAndSpaceSaysANodesCheck) {
+    const size_t from = orca_.mark();
+    ASSERT_TRUE(exportCertified());
+    EXPECT_TRUE(
+        orca_.waitToHear([](const QString& s) { return s.startsWith("LEA(s) tree"); }, from))
+        << orca_.saidSince(from).toStdString();
+    ASSERT_TRUE(keysHeard("Tab", "Tab to the program tree",
+                          [](const QString& s) { return s.startsWith("Program(s) tree"); }));
+    // Down to the first family, open it, and down to its first screen.
+    ASSERT_TRUE(keysHeard("Down", "Down to the first family", [](const QString& s) {
+        return s.contains(QLatin1String("not checked"));
+    }));
+    desktop_.key("Right");
+    const auto screen = keysHeard("Down", "Down to the family's first screen",
+                                  [](const QString& s) { return s.contains("check box"); });
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(orca_.said()[*screen].endsWith(QLatin1String("check box not checked.")))
+        << orca_.said()[*screen].toStdString();
+    for (const char* state : {"checked.", "not checked."}) {
+        EXPECT_TRUE(keysHeard("space", "Space on the screen's node",
+                              [&](const QString& s) { return s == QLatin1String(state); }))
+            << "Space did not say \"" << state << "\"";
+    }
+    desktop_.key("space");
+    // Its family, one of whose screens is checked now.
+    EXPECT_TRUE(keysHeard("Up", "Up to the family", [](const QString& s) {
+        return s.endsWith(QLatin1String("check box partially checked."));
+    }));
+    desktop_.key("Escape");
+}
+
+// Data modification: the window's opening says what the signer certifies; each Tab that reaches
+// an answer says its question with it; the answer that opens OK says so.
+TEST_F(WhatOrcaSaysOfTheExport, EachAnswerOfDataModificationIsHeardWithItsQuestion) {
+    const auto exporting = exportCertified();
+    ASSERT_TRUE(exporting);
+    // The LEA's tree and the program tree checked whole.
+    desktop_.key("space Tab space");
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const size_t from = orca_.mark();
+    desktop_.key("alt+e");
+    const auto questions = desktop_.waitForWindow(QRegularExpression("^Data modification$"));
+    ASSERT_TRUE(questions) << "Export showed no Data modification";
+    const auto first = orca_.waitToHear(
+        [](const QString& s) { return s.contains(QLatin1String("radio button")); }, from);
+    ASSERT_TRUE(first) << orca_.saidSince(from).toStdString();
+    const auto statement = orca_.waitToHear(
+        [](const QString& s) {
+            return s.startsWith(QLatin1String("As an official of the charter school"));
+        },
+        from);
+    EXPECT_TRUE(statement && *statement < *first)
+        << "the signer's statement is not heard as the window opens:\n"
+        << orca_.saidSince(from).toStdString();
+    // Tab round the window: each answer Tab reaches is heard after its question.
+    const std::vector<QString> wanted = {
+        QStringLiteral("1. Have you verified the certificate numbers for each program?"),
+        QStringLiteral("2. Do you wish to note any exceptions to the data you are certifying and "
+                       "submitting?")};
+    std::vector<bool> heard(wanted.size(), false);
+    // The question heard from `since` up to the answer heard at `answer`, if any: marked heard.
+    auto askedBefore = [&](size_t answer, size_t since) {
+        const std::vector<QString> said = orca_.said();
+        bool asked = false;
+        for (size_t q = 0; q < wanted.size(); ++q)
+            for (size_t i = since; i < answer; ++i)
+                if (said[i].startsWith(wanted[q])) asked = heard[q] = true;
+        return asked;
+    };
+    EXPECT_TRUE(askedBefore(*first, from)) << orca_.saidSince(from).toStdString();
+    // The certificate numbers verified: OK opens, and is heard to.
+    EXPECT_TRUE(keysHeard("space", "Space on the first answer", [](const QString& s) {
+        return s == QLatin1String("notification OK is open.");
+    }));
+    for (int tab = 0; tab < 4; ++tab) {
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const size_t mark = orca_.mark();
+        desktop_.key("Tab");
+        ASSERT_TRUE(orca_.sync(program_.pid()));
+        const std::vector<QString> said = orca_.said();
+        for (size_t i = mark; i < said.size(); ++i) {
+            if (said[i].contains(QLatin1String("radio button"))) {
+                EXPECT_TRUE(askedBefore(i, mark)) << "an answer heard without its question:\n"
+                                                  << orca_.saidSince(mark).toStdString();
+            }
+        }
+    }
+    for (size_t q = 0; q < wanted.size(); ++q)
+        EXPECT_TRUE(heard[q]) << "never heard: " << wanted[q].toStdString();
+    desktop_.key("alt+c");
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(questions->id); }));
 }
 
 // Tab from box to box round a screen and across its pages comes back to the box it began on:

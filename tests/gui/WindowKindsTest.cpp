@@ -17,6 +17,8 @@ namespace {
 
 class WindowKinds : public DesktopWalk {
   protected:
+    WindowKinds() = default;
+    explicit WindowKinds(QSize screen) : DesktopWalk(screen) {}
     QString property(qulonglong id, const char* name) const {
         return desktop_.run("xprop", {"-id", QString::number(id), QString::fromLatin1(name)})
             .section(QLatin1Char('='), 1)
@@ -34,6 +36,20 @@ class WindowKinds : public DesktopWalk {
         EXPECT_EQ(property(id, "_NET_WM_WINDOW_TYPE").toStdString(), "_NET_WM_WINDOW_TYPE_NORMAL")
             << what;
         EXPECT_EQ(transientFor(id), 0u) << what << " is transient for a window";
+    }
+    // Help's frame covers none of `window`'s buttons (as the journal shows them) nor its menu
+    // bar (the top of the window, below its title).
+    void expectOverNoneOfItsButtonsOrMenus(const Window& window, const QRect& help) {
+        const auto shown = program_.snapshot();
+        ASSERT_TRUE(shown);
+        for (const Control& c : shown->controls) {
+            if (c.window == window.id && c.className.endsWith(QLatin1String("CommandButton"))) {
+                EXPECT_FALSE(help.intersects(c.rect)) << "help covers " << c.name.toStdString();
+            }
+        }
+        const QRect inside = desktop_.geometry(window.id);
+        EXPECT_FALSE(help.intersects(QRect(inside.topLeft(), QSize(inside.width(), 20))))
+            << "help covers the menu bar";
     }
     // The box that says `text` (any box for ""), once it is up: active, on top, modal and
     // transient for `owner`.
@@ -81,27 +97,33 @@ TEST_F(WindowKinds, TheMainWindowAndHelpAreOrdinaryWindowsAndHelpStaysBesideTheP
     const auto help = desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$"));
     ASSERT_TRUE(help);
     ASSERT_TRUE(desktop_.waitActiveOnTop(help->id));
-    EXPECT_EQ(property(help->id, "_NET_WM_WINDOW_TYPE").toStdString(),
-              "_NET_WM_WINDOW_TYPE_NORMAL");
-    EXPECT_EQ(transientFor(help->id), main->id) << "help is not kept over the main window";
+    expectOrdinary(help->id, "help");
     const QRect mainFrame = desktop_.frameGeometry(main->id);
     const QRect helpFrame = desktop_.frameGeometry(help->id);
     EXPECT_FALSE(helpFrame.contains(mainFrame.center())) << "help opened over the main window";
     EXPECT_TRUE(QRect(QPoint(0, 0), desktop_.screenSize()).contains(helpFrame));
+    expectOverNoneOfItsButtonsOrMenus(*main, helpFrame);
 
     // A click on the main window where help leaves it free: the main window has the keys, and
-    // help stays over it.
+    // comes above help, as any window of the desktop does.
     QPoint free(mainFrame.left() + 40, mainFrame.center().y());
     if (helpFrame.contains(free)) free = QPoint(mainFrame.right() - 40, mainFrame.bottom() - 40);
     desktop_.click(free);
     ASSERT_TRUE(desktop_.waitActive(main->id));
-    EXPECT_TRUE(desktop_.above(help->id, main->id)) << "help sank behind the main window";
+    EXPECT_TRUE(waitFor([&] { return desktop_.above(main->id, help->id); }))
+        << "help stays over the main window";
 }
 
-// Help asked from an entry screen with the focus in its first box: beside the screen where the
-// screen leaves room, else over the least of it and never over the box with the focus; over the
-// screen still after a click on the screen; and gone when the screen closes.
-TEST_F(WindowKinds, HelpFromAScreenLeavesItsFocusedBoxFreeStaysOverItAndClosesWithIt) {
+// Help asked from an entry screen with the focus in its first box, on a large and a small
+// screen: beside the screen where the screen leaves room, else over none of its buttons and menus
+// nor the box with the focus; below the screen after a click on the screen; and gone when the
+// screen closes.
+class HelpFromAScreen : public WindowKinds, public ::testing::WithParamInterface<QSize> {
+  protected:
+    HelpFromAScreen() : WindowKinds(GetParam()) {}
+};
+
+TEST_P(HelpFromAScreen, LeavesItsButtonsMenusAndFocusedBoxFreeGoesBelowItOnAClickAndClosesWithIt) {
     const auto screen = openScreenPastNotices(walkOf("School District Attendance"));
     ASSERT_TRUE(screen);
     ASSERT_TRUE(program_.clickInto(screen->id, "txtELEM_REGSCHL_KINDER"));
@@ -125,21 +147,31 @@ TEST_F(WindowKinds, HelpFromAScreenLeavesItsFocusedBoxFreeStaysOverItAndClosesWi
         EXPECT_FALSE(helpFrame.intersects(screenFrame)) << "help covers the screen";
     }
 
-    // A click on the screen where help leaves it free: the screen has the keys, help stays over.
+    expectOverNoneOfItsButtonsOrMenus(*screen, helpFrame);
+
+    // A click on the screen where help leaves it free: the screen has the keys and comes above
+    // help.
     QPoint free(screenFrame.left() + 40, screenFrame.top() + 40);
     if (helpFrame.contains(free))
         free = QPoint(screenFrame.right() - 40, screenFrame.bottom() - 40);
     ASSERT_FALSE(helpFrame.contains(free));
     desktop_.click(free);
     ASSERT_TRUE(desktop_.waitActive(screen->id));
-    EXPECT_TRUE(waitFor([&] { return desktop_.above(help->id, screen->id); }))
-        << "help sank behind the screen";
+    EXPECT_TRUE(waitFor([&] { return desktop_.above(screen->id, help->id); }))
+        << "help stays over the screen";
 
     // The screen closed: help goes with it.
     ASSERT_NO_FATAL_FAILURE(closeToMainWindow(*screen));
     EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")))
         << "help stayed after its screen closed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, HelpFromAScreen,
+                         ::testing::Values(QSize(1280, 1024), QSize(1024, 768)),
+                         [](const auto& info) {
+                             return "At" + std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
+                         });
 
 TEST_F(WindowKinds, ABoxIsModalOverItsOwnerWithoutMinimiseOrMaximise) {
     const auto main = mainWithTheScreenListed(walkOf("School District Attendance"));

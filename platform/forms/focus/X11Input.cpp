@@ -353,15 +353,4 @@ void install() {
     setKeySystem(std::move(system));
 }
 
-void setTransientFor(QWidget& window) {
-    const QWindow* owner =
-        window.windowHandle() ? window.windowHandle()->transientParent() : nullptr;
-    if (!reader() || !owner) return;
-    const auto over = static_cast<xcb_window_t>(owner->winId());
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    xcb_change_property(reader()->connection_, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
-                        XCB_ATOM_WINDOW, 32, 1, &over);
-    xcb_flush(reader()->connection_);
-}
-
 }  // namespace forms::focus::x11

@@ -20,16 +20,9 @@
 
 #include <QtGlobal>
 
-class QWidget;
-
 namespace forms::focus::x11 {
 
 // Starts reading once (the first window of the program asks); nothing off X.
 void install();
-
-// `window`, a window of its own kind (not a dialog), is transient for the window it belongs to (its
-// transient parent): the window manager keeps it over that window as it keeps a dialog over its
-// owner; nothing for none.
-void setTransientFor(QWidget& window);
 
 }  // namespace forms::focus::x11

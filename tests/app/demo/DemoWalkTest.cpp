@@ -97,7 +97,7 @@ class WalkPresenter : public forms::ScriptedPresenter {
         return std::nullopt;
     }
     forms::FileDialogResult fileDialog(const forms::FileDialogRequest&) override { return {}; }
-    bool printerDialog(QPrinter&) override { return false; }
+    bool printerDialog(QPrinter&, const forms::PrintDialogGuard&) override { return false; }
     int errorDialog(const forms::ErrorReport& report) override {
         exceptions.push_back(forms::exceptionText(report));
         return forms::vbIgnore;

@@ -236,7 +236,7 @@ TEST_F(ShellSmallWindows, HelpOpensTheStagedFileAtTheTopic) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(help->source().toString().endsWith("#att-sd-regular"))
         << help->source().toString().toStdString();
-    help->close();
+    help->window()->close();
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class LayoutPresenter : public forms::Presenter {
         return std::nullopt;
     }
     forms::FileDialogResult fileDialog(const forms::FileDialogRequest&) override { return {}; }
-    bool printerDialog(QPrinter&) override { return false; }
+    bool printerDialog(QPrinter&, const forms::PrintDialogGuard&) override { return false; }
     int errorDialog(const forms::ErrorReport& report) override {
         errors << report.description;
         return forms::vbIgnore;

@@ -517,23 +517,30 @@ TEST_F(ReportOutput, ABareEnterInThePreviewPrintsNothing) {
 
 // A screen reader reads the preview's pages line by line: each line is one run of the text's
 // attributes (a reader speaking run by run would leave out each run's last character), and a
-// bound value that came out empty reads as its column's "blank", so that a row with one figure
-// is not heard as a row with the other.
+// bound value that came out empty, or a date not given ("__/__/____" as its box shows it),
+// reads as its column's "blank", so that a row with one figure is not heard as a row with the
+// other.
 TEST_F(ReportOutput, ThePreviewIsReadLineByLineWithEachBlankCellByItsColumn) {
     const char* json = R"~({"name": "rptRead", "sections": [
       {"name": "Section1", "kind": "PageHeader", "height": 300, "controls": [
         {"type": "label", "name": "lblElem", "caption": "Elementary", "left": 3000, "width": 1500, "height": 280},
-        {"type": "label", "name": "lblHigh", "caption": "High School", "left": 4800, "width": 1500, "height": 280}]},
+        {"type": "label", "name": "lblHigh", "caption": "High School", "left": 4800, "width": 1500, "height": 280},
+        {"type": "label", "name": "lblDate", "caption": "Date", "left": 6600, "width": 1500, "height": 280}]},
       {"name": "Section3", "kind": "Detail", "height": 300, "controls": [
         {"type": "textbox", "name": "txtLine", "dataField": "LINE_NAME", "width": 2500, "height": 280},
         {"type": "textbox", "name": "txtElem", "dataField": "ELEM", "left": 3000, "width": 1500, "height": 280},
-        {"type": "textbox", "name": "txtHigh", "dataField": "HIGH", "left": 4800, "width": 1500, "height": 280}]}]})~";
+        {"type": "textbox", "name": "txtHigh", "dataField": "HIGH", "left": 4800, "width": 1500, "height": 280},
+        {"type": "textbox", "name": "txtDate", "dataField": "STARTED", "left": 6600, "width": 1500, "height": 280}]}]})~";
     TestPresenter presenter;
     TestReport rpt(json);
-    rpt.setDataSource(fabricate(
-        {{"LINE_NAME", ado::adVarWChar}, {"ELEM", ado::adDouble}, {"HIGH", ado::adDouble}},
-        {{Variant("A-1 Kindergarten"), Variant::Null(), Variant(12.5)},
-         {Variant("A-2 Grades 1 - 3"), Variant(7.0), Variant::Null()}}));
+    rpt.setDataSource(fabricate({{"LINE_NAME", ado::adVarWChar},
+                                 {"ELEM", ado::adDouble},
+                                 {"HIGH", ado::adDouble},
+                                 {"STARTED", ado::adVarWChar}},
+                                {{Variant("A-1 Kindergarten"), Variant::Null(), Variant(12.5),
+                                  Variant("__/__/____")},
+                                 {Variant("A-2 Grades 1 - 3"), Variant(7.0), Variant::Null(),
+                                  Variant("09/01/2004")}}));
     QString text;
     int start = -1;
     int end = -1;
@@ -550,9 +557,9 @@ TEST_F(ReportOutput, ThePreviewIsReadLineByLineWithEachBlankCellByItsColumn) {
     });
     rpt.Show(forms::vbModal);
     EXPECT_EQ(text.toStdString(),
-              "Elementary\tHigh School\n"
-              "A-1 Kindergarten\tElementary blank\t12.5\n"
-              "A-2 Grades 1 - 3\t7\tHigh School blank\n");
+              "Elementary\tHigh School\tDate\n"
+              "A-1 Kindergarten\tElementary blank\t12.5\tDate blank\n"
+              "A-2 Grades 1 - 3\t7\tHigh School blank\t09/01/2004\n");
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 0) << "the run ends before the text's end";
 }

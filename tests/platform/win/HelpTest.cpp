@@ -2,12 +2,14 @@
 
 #include <QDialog>
 #include <QFile>
-#include <QTest>
-#include <QTimer>
-#include <QWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QWindow>
+#include <vector>
 
 #include "win/Help.h"
 
@@ -105,9 +107,12 @@ TEST(WinHelp, HelpWindowOpensAtTheTopic) {
     QTextBrowser* window = win::HelpWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(window->isModal());
-    EXPECT_EQ(window->windowTitle(), "Rollwerk Help");
+    EXPECT_FALSE(window->window()->isModal());
+    EXPECT_EQ(window->window()->windowTitle(), "Rollwerk Help");
     EXPECT_EQ(window->source().fragment(), "att-sd-other");
+    // The caret at the topic's heading, where a reader begins.
+    EXPECT_TRUE(window->textCursor().block().text().startsWith("District Attendance: Other"))
+        << window->textCursor().block().text().toStdString();
 
     // Keywords ignore letter case; the one help window is reused.
     EXPECT_TRUE(win::ShowHelpKeyword(kProgramHelpFile, QString(win::kMainHelpKeyword).toUpper()));
@@ -126,7 +131,7 @@ TEST(WinHelp, HelpWindowOpensAtTheTopic) {
     QTemporaryDir empty;
     EXPECT_FALSE(win::ShowHelpContext(empty.filePath("help/kelphelp.hlp"), 43));
     EXPECT_TRUE(window->toPlainText().contains("cannot be found"));
-    window->close();
+    window->window()->close();
 }
 
 // The help window is a window of its own: a modal window opened beside it blocks it not, and
@@ -135,8 +140,7 @@ TEST(WinHelp, HelpWindowTakesItsKeysBesideAModalWindowAndClosesOnEscape) {
     QWidget owner;
     owner.show();
     ASSERT_TRUE(win::ShowHelpContext(kProgramHelpFile, 97));
-    QTextBrowser* window = win::HelpWindow();
-    ASSERT_NE(window, nullptr);
+    QWidget* window = win::HelpWindow()->window();
     QDialog modal;
     modal.setWindowModality(Qt::WindowModal);
     modal.winId();
@@ -159,38 +163,59 @@ TEST(WinHelp, HelpWindowTakesItsKeysBesideAModalWindowAndClosesOnEscape) {
 
 namespace {
 
-// Help's place on a 1280 x 1024 room for a 640 x 560 frame, by the window it was asked from and
-// the control that has the focus there.
+// Help's place on a screen's room (1280 x 1024 unless told) for a 640 x 560 frame, by the window it
+// was asked from and what help keeps clear of there (its buttons and menus, the control that has
+// the focus).
 struct Placement {
     const char* name;
     QRect owner;
-    QRect focus;
+    std::vector<QRect> kept;
     QRect expected;
+    QRect room = QRect(0, 0, 1280, 1024);
 };
 
 const Placement kPlacements[] = {
     // Room to the window's right: beside it, a gap away, its top level with the window's.
-    {"RoomToTheRight", {100, 100, 400, 300}, {120, 120, 80, 20}, {508, 100, 640, 560}},
+    {"RoomToTheRight", {100, 100, 400, 300}, {{120, 120, 80, 20}}, {508, 100, 640, 560}},
     // None to the right, room to the left.
-    {"RoomToTheLeftOnly", {700, 100, 500, 400}, {720, 120, 80, 20}, {52, 100, 640, 560}},
+    {"RoomToTheLeftOnly", {700, 100, 500, 400}, {{720, 120, 80, 20}}, {52, 100, 640, 560}},
+    // Room to the right narrower than help, wider than its least width: beside it, narrowed
+    // (not in a corner of the screen away from it).
+    {"NarrowRoomToTheRight", {0, 100, 780, 500}, {{20, 120, 80, 20}}, {788, 100, 492, 560}},
+    {"NarrowRoomToTheLeft", {500, 100, 780, 500}, {{520, 120, 80, 20}}, {0, 100, 492, 560}},
     // A window over nearly all of the screen: the least of it covered is under a corner of the
     // screen, at the least size (400 x 300), the bottom left first ...
-    {"NoRoomBesideCoversTheLeast", {100, 50, 1080, 900}, {800, 150, 120, 20}, {0, 724, 400, 300}},
-    // ... never over the box with the focus: the bottom right where the focus is bottom left.
-    {"NeverOverTheFocus", {100, 50, 1080, 900}, {150, 800, 100, 20}, {880, 724, 400, 300}},
+    {"NoRoomBesideCoversTheLeast", {100, 50, 1080, 900}, {{800, 150, 120, 20}}, {0, 724, 400, 300}},
+    // ... never over the box with the focus: the bottom right where the focus is bottom left ...
+    {"NeverOverTheFocus", {100, 50, 1080, 900}, {{150, 800, 100, 20}}, {880, 724, 400, 300}},
+    // ... nor over its buttons along its bottom (Save to Close) and its menu bar, where every
+    // corner of the screen covers one of them: just below the box with the focus, though it
+    // covers more of the window there.
+    {"OverNoneOfItsButtonsAndMenus",
+     {100, 50, 1080, 900},
+     {{150, 120, 100, 20}, {150, 880, 900, 30}, {100, 50, 1080, 20}},
+     {0, 140, 400, 300}},
+    // A wide screen at a scale of 1.5 (2560 x 1440 is 1706 x 960): the room either side a
+    // little narrower than the least: clear of the window at the least size, and of the places
+    // that cover nothing the nearest the window, beside it rather than in a corner of the screen.
+    {"NoRoomBesideOnAWideScaledScreenStaysNearTheWindow",
+     {400, 160, 902, 642},
+     {{420, 190, 862, 20}},
+     {0, 210, 400, 300},
+     {0, 0, 1706, 960}},
     // Asked from no window: at the screen's right edge.
     {"FromNoWindow", {}, {}, {640, 0, 640, 560}},
 };
 
 class HelpPlacement : public ::testing::TestWithParam<Placement> {};
 
-TEST_P(HelpPlacement, BesideTheWindowElseOverTheLeastOfItAndNeverOverTheFocus) {
+TEST_P(HelpPlacement, BesideTheWindowElseOverNoneOfItsButtonsMenusAndFocusCoveringTheLeast) {
     const Placement& p = GetParam();
-    const QRect room(0, 0, 1280, 1024);
-    const QRect placed = win::placeHelp(QSize(640, 560), room, p.owner, p.focus);
+    const QRect& room = p.room;
+    const QRect placed = win::placeHelp(QSize(640, 560), room, p.owner, p.kept);
     EXPECT_EQ(placed, p.expected);
     EXPECT_TRUE(room.contains(placed));
-    EXPECT_FALSE(placed.intersects(p.focus));
+    for (const QRect& k : p.kept) EXPECT_FALSE(placed.intersects(k)) << "over a kept place";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HelpPlacement, ::testing::ValuesIn(kPlacements),

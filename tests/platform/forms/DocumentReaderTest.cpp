@@ -1,0 +1,74 @@
+// A text shown for reading (help) as a screen reader reads it: a document whose lines are the
+// lines the text lays out, each whole, a wrapped paragraph line by line and a paragraph's end a
+// line's end; the caret the reader hears where the keys put it.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextLayout>
+
+#include "forms/EditReader.h"
+
+using namespace forms;
+
+namespace {
+
+TEST(DocumentReader, ReadsTheLinesAsTheTextLaysThemOutEachWhole) {
+    QTextBrowser text;
+    readAsDocument(&text);
+    text.setHtml(QStringLiteral(
+        "<h2>Logging On</h2><p>When the program starts it shows the Logon window. Choose your "
+        "name in the list of contacts and press Logon. No password is asked.</p><p>Last.</p>"));
+    text.resize(220, 400);
+    text.show();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&text);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->role(), QAccessible::Document);
+    EXPECT_TRUE(reader->state().readOnly);
+    QAccessibleTextInterface* read = reader->textInterface();
+    ASSERT_TRUE(read);
+    const QString all = text.toPlainText();
+    EXPECT_EQ(read->text(0, read->characterCount()), all);
+
+    // The lines as laid out: the paragraph wraps over several in this width.
+    const QTextBlock paragraph = text.document()->findBlockByNumber(1);
+    const QTextLayout* layout = paragraph.layout();
+    ASSERT_GT(layout->lineCount(), 1);
+    QStringList laidOut = {QStringLiteral("Logging On")};
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        laidOut << paragraph.text().mid(line.textStart(), line.textLength());
+    }
+    laidOut << QStringLiteral("Last.");
+    // Line after line from the first, as a reader reads down; and at each line's first offset the
+    // line itself, with a run of attributes over the whole text.
+    int start = 0, end = 0;
+    QString line = read->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+    for (qsizetype i = 0; i < laidOut.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(line, laidOut[i]);
+        EXPECT_EQ(all.mid(start, end - start), line);
+        EXPECT_EQ(read->textAtOffset(start, QAccessible::LineBoundary, &start, &end), line);
+        int runStart = -1, runEnd = -1;
+        read->attributes(start, &runStart, &runEnd);
+        EXPECT_EQ(runStart, 0);
+        EXPECT_EQ(runEnd, read->characterCount());
+        const int at = start;
+        line = read->textAfterOffset(at, QAccessible::LineBoundary, &start, &end);
+        if (i > 0) {
+            int before = 0, beforeEnd = 0;
+            EXPECT_EQ(read->textBeforeOffset(at, QAccessible::LineBoundary, &before, &beforeEnd),
+                      laidOut[i - 1]);
+        }
+    }
+    EXPECT_TRUE(line.isEmpty()) << "a line after the last: " << line.toStdString();
+
+    // The caret where the reader puts it, and where the keys put it.
+    read->setCursorPosition(paragraph.position() + 5);
+    EXPECT_EQ(text.textCursor().position(), paragraph.position() + 5);
+    EXPECT_EQ(read->cursorPosition(), paragraph.position() + 5);
+}
+
+}  // namespace
