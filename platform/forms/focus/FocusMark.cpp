@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
+#include <iterator>
 
 namespace forms::focus {
 
@@ -37,22 +39,12 @@ FocusMark::FocusMark(QAbstractItemView* view) : QObject(view), view_(view) {
 
 bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
     // The view is this mark's parent: compared as the object it is, without a cast.
-    if (watched == parent()) {
-        switch (event->type()) {
-            case QEvent::FocusIn:
-            case QEvent::FocusOut:
-            case QEvent::EnabledChange:
-            case QEvent::ActivationChange:
-            case QEvent::WindowActivate:
-            case QEvent::WindowDeactivate:
-            case QEvent::Show:
-            case QEvent::Hide:
-                refresh();
-                break;
-            default:
-                break;
-        }
-    }
+    static constexpr QEvent::Type kChanges[] = {QEvent::FocusIn,        QEvent::FocusOut,
+                                                QEvent::EnabledChange,  QEvent::ActivationChange,
+                                                QEvent::WindowActivate, QEvent::WindowDeactivate,
+                                                QEvent::Show,           QEvent::Hide};
+    if (watched == parent() && std::ranges::find(kChanges, event->type()) != std::end(kChanges))
+        refresh();
     return QObject::eventFilter(watched, event);
 }
 
@@ -94,34 +86,17 @@ void FocusMark::setSelectionColours(bool focused) {
     view_->setPalette(pal);
 }
 
-QColor FocusMark::frameColor(const QPalette& palette) {
-    // The ink of the rows: it stands out against the rows' background and against the
-    // highlight alike, as a text box's caret does.
-    return palette.color(QPalette::Text);
-}
-
 QRect FocusMark::frameRect() const {
     const QRect inside = view_->viewport()->rect();
     const QModelIndex current = view_->currentIndex();
     QRect r;
     if (current.isValid()) {
         if (auto* table = qobject_cast<QTableView*>(view_)) {
-            // A grid marks its whole current row, from its first shown column to its last.
+            // A grid marks its whole current row, from its first shown column to its last (the
+            // header's length: hidden columns take none of it).
             const QHeaderView* head = table->horizontalHeader();
-            int first = -1;
-            int last = -1;
-            for (int v = 0; v < head->count(); ++v) {
-                const int col = head->logicalIndex(v);
-                if (head->isSectionHidden(col) || head->sectionSize(col) == 0) continue;
-                if (first < 0) first = col;
-                last = col;
-            }
-            if (first >= 0) {
-                const int left = head->sectionViewportPosition(first);
-                const int right = head->sectionViewportPosition(last) + head->sectionSize(last);
-                r = QRect(left, table->rowViewportPosition(current.row()), right - left,
-                          table->rowHeight(current.row()));
-            }
+            r = QRect(-head->offset(), table->rowViewportPosition(current.row()), head->length(),
+                      table->rowHeight(current.row()));
         } else {
             // A list's or tree's item, across to the right edge (an item is only as wide as
             // its text).
@@ -137,7 +112,9 @@ QRect FocusMark::frameRect() const {
 void FocusMark::paint() const {
     if (!shown_) return;
     const QRect r = frameRect();
-    const QColor ink = frameColor(view_->palette());
+    // The ink of the rows: it stands out against the rows' background and against the
+    // highlight alike, as a text box's caret does.
+    const QColor ink = view_->palette().color(QPalette::Text);
     const int k = kFrameWidth;
     QPainter p(view_->viewport());
     p.fillRect(QRect(r.left(), r.top(), r.width(), k), ink);

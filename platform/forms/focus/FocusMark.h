@@ -20,7 +20,6 @@
 #include <QRect>
 
 class QAbstractItemView;
-class QPalette;
 
 namespace forms::focus {
 
@@ -44,7 +43,6 @@ class FocusMark : public QObject {
     explicit FocusMark(QAbstractItemView* view);
     // Where the frame goes, in the viewport's coordinates.
     QRect frameRect() const;
-    static QColor frameColor(const QPalette& palette);
     // The view is still a view (not being destroyed).
     bool alive() const;
     void refresh();

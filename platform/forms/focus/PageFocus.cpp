@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <algorithm>
 
@@ -29,24 +30,10 @@ struct Walk {
     const FocusPage* entered = nullptr;
 };
 thread_local Walk* walk = nullptr;
+thread_local EnterPress* g_enterPress = nullptr;
 
 // More pages than a switcher holds: a walk that meets no open page ends.
 constexpr int kMaxPasses = 110;
-
-class WalkScope {
-  public:
-    explicit WalkScope(bool forward) : previous_(walk), walk_{forward} {
-        // A page's end raised while a walk is under way belongs to that walk.
-        if (!previous_) walk = &walk_;
-    }
-    ~WalkScope() { walk = previous_; }
-    WalkScope(const WalkScope&) = delete;
-    WalkScope& operator=(const WalkScope&) = delete;
-
-  private:
-    Walk* previous_;
-    Walk walk_;
-};
 
 // The exclusive group an option button belongs to (nullptr for any other control).
 const QObject* groupOf(const QWidget* w) {
@@ -78,13 +65,10 @@ std::vector<Stop> stopsOf(const FocusPage& page, const std::vector<QWidget*>& or
         QWidget* w = order[i];
         if (!w || !isOpen(w, pageWidget)) continue;
         const QObject* group = groupOf(w);
-        Stop* same = nullptr;
-        if (group) {
-            for (Stop& s : stops) {
-                if (s.group == group) same = &s;
-            }
-        }
-        if (!same) {
+        const auto same = std::find_if(stops.begin(), stops.end(), [group](const Stop& s) {
+            return group && s.group == group;
+        });
+        if (same == stops.end()) {
             stops.push_back({w, i, group});
             continue;
         }
@@ -226,18 +210,11 @@ void tab(FocusPage& page, QWidget* from, bool forward) {
     const std::vector<QWidget*> order = policyOrder(page);
     const std::vector<Stop> stops = stopsOf(page, order);
     const long at = placeOf(order, stops, from);
+    // The first stop after it, or the last before it.
     const Stop* next = nullptr;
-    if (forward) {
-        for (const Stop& s : stops) {
-            if (static_cast<long>(s.position) > at) {
-                next = &s;
-                break;
-            }
-        }
-    } else {
-        for (const Stop& s : stops) {
-            if (at < 0 || static_cast<long>(s.position) < at) next = &s;
-        }
+    for (const Stop& s : stops) {
+        const long place = static_cast<long>(s.position);
+        if (forward ? place > at && !next : at < 0 || place < at) next = &s;
     }
     if (next) {
         focusOn(next->widget, forward);
@@ -245,7 +222,9 @@ void tab(FocusPage& page, QWidget* from, bool forward) {
     }
     QPointer<QWidget> before = QApplication::focusWidget();
     {
-        WalkScope scope(forward);
+        // A page's end raised while a walk is under way belongs to that walk.
+        Walk own{forward};
+        const QScopedValueRollback<Walk*> scope(walk, walk ? walk : &own);
         forward ? page.endReached() : page.firstPassed();
     }
     // The page kept the focus (or left it on a hidden box): round to its first (last) stop.
@@ -264,19 +243,17 @@ void passOn(FocusPage& page, QWidget* from) {
     const std::vector<QWidget*> order = policyOrder(page);
     const std::vector<Stop> stops = stopsOf(page, order);
     const long at = placeOf(order, stops, from);
-    for (const Stop& s : stops) {
-        if (static_cast<long>(s.position) > at && s.widget != from) {
-            focusOn(s.widget, true);
-            return;
-        }
+    // The first stop after it, else round to the first.
+    const auto other = [from](const Stop& s) { return s.widget != from; };
+    auto next = std::find_if(stops.begin(), stops.end(), [&](const Stop& s) {
+        return other(s) && static_cast<long>(s.position) > at;
+    });
+    if (next == stops.end()) next = std::find_if(stops.begin(), stops.end(), other);
+    if (next != stops.end()) {
+        focusOn(next->widget, true);
+    } else {
+        page.pageWidget()->setFocus(Qt::OtherFocusReason);
     }
-    for (const Stop& s : stops) {
-        if (s.widget != from) {
-            focusOn(s.widget, true);
-            return;
-        }
-    }
-    page.pageWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 bool stopOpen(const FocusPage& page, const QWidget* control) {
@@ -374,10 +351,6 @@ bool windowTab(QWidget* from, bool forward, const QWidget* within) {
         passed.push_back(page->pageWidget());
     }
 }
-
-namespace {
-thread_local EnterPress* g_enterPress = nullptr;
-}  // namespace
 
 EnterPress::EnterPress() : outer_(g_enterPress) {
     g_enterPress = this;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "forms/Form.h"
@@ -54,7 +55,7 @@ struct Held {
     GivenKey key;
     quint64 heldAt = 0;
     bool decided = false;              // its owner is known
-    QPointer<QWidget> owner;           // nullptr once decided: the next window
+    QPointer<QWidget> owner{};         // nullptr once decided: the next window
     const QWidget* ownerId = nullptr;  // to tell its keys once it is gone: compared, never used
     bool seen = false;                 // the owner has shown while the key waited
     bool underNotice = false;          // typed while a notice was up: it waits for the notice
@@ -106,24 +107,18 @@ class Queue : public QObject {
     const QWidget* beepedFor = nullptr;
     quint64 beepedAt = 0;
     QTimer bound;  // wakes the queue at its nearest bound, judged on the window system's clock
-    int dialogsComing = 0;
-    quint64 comingSince = 0;   // when the announcement began
-    int raisedScopes = 0;      // RaisedOnItsOwn scopes alive
-    bool raisedTaken = false;  // their first window has come
-    int heldOff = 0;           // InputHeldOff scopes alive
+    int spells[kSpellKinds] = {};          // the spells of each kind alive
+    quint64 spellSince[kSpellKinds] = {};  // when the outermost of each began (an announcement)
+    quint64 raisedTakenAt = 0;             // the first window of a RaisedOnItsOwn came
     // The span of the window system's time whose keys are dropped (KeysDropped): from dropFrom
-    // until dropUntil, or on while a scope lives; one beep for it (dropGroup).
-    int dropScopes = 0;
+    // until dropUntil, or on while a spell lives; one beep for it (its spellSince).
     qint64 dropFrom = std::numeric_limits<qint64>::max();
     qint64 dropUntil = 0;
-    quint64 dropGroup = 0;
     // The keys the toolkit was given and has not delivered yet, by the window system's times.
     std::deque<qint64> withToolkit;
-    bool mayChange = false;   // one of them is not plain (GivenKey)
-    quint64 toolkitKeys = 0;  // the keys given to the toolkit
-    // The key given again and not back yet.
-    bool inFlight = false;
-    Held inFlightKey;
+    bool mayChange = false;        // one of them is not plain (GivenKey)
+    quint64 toolkitKeys = 0;       // the keys given to the toolkit
+    std::optional<Held> inFlight;  // the key given again and not back yet
     bool scheduled = false;
 
     Queue() {
@@ -151,6 +146,10 @@ Queue& queue() {
     static auto* q = new Queue;
     return *q;
 }
+// Whether a spell of `kind` lives.
+bool during(SpellKind kind) {
+    return queue().spells[kind] > 0;
+}
 
 // The record of `w`, made on the first ask and gone with the window.
 WindowRecord& record(const QWidget* w) {
@@ -160,7 +159,7 @@ WindowRecord& record(const QWidget* w) {
     QObject::connect(w, &QObject::destroyed, &q, [w] {
         queue().records.remove(w);
         // A key in flight to it will not come back.
-        if (queue().inFlight && queue().inFlightKey.ownerId == w) keyLost();
+        if (queue().inFlight && queue().inFlight->ownerId == w) keyLost();
     });
     return *q.records.insert(w, {});
 }
@@ -374,7 +373,7 @@ void decide(Held& h) {
     // Typed to a window beneath a box, the key is that window's, covered (verdict).
     if ((beneath(to, modal) || (!to && modal)) && !isBox(modal)) return setOwner(h, modal);
     // Something is about to change what takes the keys.
-    if (queue().dialogsComing > 0 || clickUnderWay() || !to || !to->isVisible() || isNotice(to))
+    if (during(kDialogComing) || clickUnderWay() || !to || !to->isVisible() || isNotice(to))
         return setOwner(h, nullptr);
     setOwner(h, to);
 }
@@ -392,7 +391,8 @@ Verdict verdict(Held& h) {
         if (noticeShown() || clickUnderWay() || opening(h)) return {State::Coming};
         QWidget* active = activeWindow();
         // An announced dialog takes them once it shows.
-        if (q.dialogsComing > 0 && known(active).shown < q.comingSince) return {State::Coming};
+        if (during(kDialogComing) && known(active).shown < q.spellSince[kDialogComing])
+            return {State::Coming};
         return {ready(active) ? State::Ready : State::Coming};
     }
     QWidget* w = h.owner;
@@ -435,7 +435,7 @@ void deliver() {
     q.scheduled = false;
     journalBoxes();
     if (q.inFlight || (!q.withToolkit.empty() && (q.mayChange || !screenReaderListens())) ||
-        q.heldOff > 0 || !q.system.giveAgain)
+        during(kInputHeldOff) || !q.system.giveAgain)
         return;
     for (auto it = q.keys.begin(); it != q.keys.end();) {
         Held& h = *it;
@@ -450,11 +450,10 @@ void deliver() {
             if (!mayFollow(h.key)) return;
             QWidget* to = h.ownerId ? h.owner.data() : activeWindow();
             setOwner(h, to);
-            q.inFlightKey = std::move(h);
-            q.inFlight = true;
+            q.inFlight = std::move(h);
             q.keys.erase(it);
             qCDebug(lcKeys) << "given again to" << to;
-            q.system.giveAgain(*to, q.inFlightKey.key);
+            q.system.giveAgain(*to, q.inFlight->key);
             return;
         }
     }
@@ -474,8 +473,9 @@ bool raisedOnItsOwn(QWidget& w) {
     Queue& q = queue();
     WindowRecord& r = record(&w);
     const bool asks = !isExpected(&w) && asksTheClerk(w);
-    const bool first = q.raisedScopes > 0 && !q.raisedTaken && !isBox(&w);
-    if (first) q.raisedTaken = true;
+    const bool first =
+        during(kRaisedOnItsOwn) && q.raisedTakenAt < q.spellSince[kRaisedOnItsOwn] && !isBox(&w);
+    if (first) q.raisedTakenAt = q.clock;
     r.raised = r.raised || asks || first;
     return r.raised;
 }
@@ -606,19 +606,16 @@ void setKeySystem(KeySystem system) {
     q.system = std::move(system);
     q.keys.clear();  // nothing held carries over to another window system
     forgetToolkitKeys();
-    q.inFlight = false;
+    q.inFlight.reset();
 }
 
 bool keyGiven(const GivenKey& key) {
     Queue& q = queue();
-    Held h;
-    h.key = key;
+    Held h{.key = key, .heldAt = ++q.clock, .underNotice = noticeShown()};
     if (h.key.time == 0) h.key.time = now();
-    h.heldAt = ++q.clock;
-    h.underNotice = noticeShown();
     // Struck during a wait that takes no keys; the toolkit gives such keys only once it is over.
-    if (h.key.time >= q.dropFrom && (q.dropScopes > 0 || h.key.time <= q.dropUntil)) {
-        drop(nullptr, "struck during a wait", key.press, q.dropGroup);
+    if (h.key.time >= q.dropFrom && (during(kKeysDropped) || h.key.time <= q.dropUntil)) {
+        drop(nullptr, "struck during a wait", key.press, q.spellSince[kKeysDropped]);
         return true;
     }
     // A key before it is still to act (the toolkit has it, or it goes to its window next): whose
@@ -644,27 +641,29 @@ bool keyGiven(const GivenKey& key) {
 
 bool keyBack() {
     Queue& q = queue();
-    if (!std::exchange(q.inFlight, false)) return false;
+    std::optional<Held> h = std::exchange(q.inFlight, std::nullopt);
+    if (!h) return false;
     // Judged again by what became of its window on the way: covered by a box or a modal window
     // (the toolkit would refuse it silently), left, hidden (the toolkit would give it to the
     // window it focuses next) or not ready yet; held again, first, unless it is ready.
-    if (verdict(q.inFlightKey).state == State::Ready) {
-        givenToToolkit(q.inFlightKey.key);
+    if (verdict(*h).state == State::Ready) {
+        givenToToolkit(h->key);
         return true;
     }
-    q.keys.push_front(std::move(q.inFlightKey));
+    q.keys.push_front(std::move(*h));
     Queue::deliverSoon();
     return false;
 }
 
 void keyLost() {
     Queue& q = queue();
-    if (!std::exchange(q.inFlight, false)) return;
+    std::optional<Held> h = std::exchange(q.inFlight, std::nullopt);
+    if (!h) return;
     // A wait without input holds its echo back: it is held again, judged as any key held.
-    if (q.heldOff > 0) {
-        q.keys.push_front(std::move(q.inFlightKey));
+    if (during(kInputHeldOff)) {
+        q.keys.push_front(std::move(*h));
     } else {
-        drop(q.inFlightKey.ownerId, "it did not come back", q.inFlightKey.key.press);
+        drop(h->ownerId, "it did not come back", h->key.press);
     }
     Queue::deliverSoon();
 }
@@ -744,50 +743,28 @@ bool boxTakesKeys(const QWidget* box) {
     return boxTakes(box, now());
 }
 
-RaisedOnItsOwn::RaisedOnItsOwn() {
-    if (queue().raisedScopes++ == 0) queue().raisedTaken = false;
-}
-
-RaisedOnItsOwn::~RaisedOnItsOwn() {
-    --queue().raisedScopes;
-}
-
-InputHeldOff::InputHeldOff() {
-    ++queue().heldOff;
-}
-
-InputHeldOff::~InputHeldOff() {
-    if (--queue().heldOff == 0) Queue::deliverSoon();
-}
-
-KeysDropped::KeysDropped() {
+void spellBegins(SpellKind kind) {
     Queue& q = queue();
-    if (q.dropScopes++ > 0) return;
-    q.dropGroup = ++q.clock;
-    q.dropFrom = now();
+    if (q.spells[kind]++ > 0) return;
+    q.spellSince[kind] = ++q.clock;
+    if (kind == kKeysDropped) q.dropFrom = now();
 }
 
-KeysDropped::~KeysDropped() {
+void spellEnds(SpellKind kind) {
     Queue& q = queue();
-    if (--q.dropScopes > 0) return;
-    // Until the window system's time now, as it answers (the keys of the span come out first).
-    q.dropUntil = std::numeric_limits<qint64>::max();
-    const auto ended = [group = q.dropGroup](qint64 time) {
-        if (queue().dropGroup == group) queue().dropUntil = time;
-    };
-    if (q.system.stamp) {
-        q.system.stamp(ended);
-    } else {
-        ended(now());
+    if (--q.spells[kind] > 0) return;
+    if (kind == kKeysDropped) {
+        // Until the window system's time now, as it answers (the keys of the span come out first).
+        q.dropUntil = std::numeric_limits<qint64>::max();
+        const auto ended = [since = q.spellSince[kind]](qint64 time) {
+            if (queue().spellSince[kKeysDropped] == since) queue().dropUntil = time;
+        };
+        if (q.system.stamp) {
+            q.system.stamp(ended);
+        } else {
+            ended(now());
+        }
     }
-}
-
-DialogComing::DialogComing() {
-    if (queue().dialogsComing++ == 0) queue().comingSince = ++queue().clock;
-}
-
-DialogComing::~DialogComing() {
-    --queue().dialogsComing;
     Queue::deliverSoon();
 }
 

@@ -195,50 +195,40 @@ bool isNotice(const QWidget* window);
 bool beneath(const QWidget* w, const QWidget* modal);
 bool beneathModal(const QWidget* w);
 
+// A spell of one of the kinds below, for as long as the object lives: it changes what becomes of
+// the keys. Spells of one kind nest; the outermost counts.
+enum SpellKind { kDialogComing, kInputHeldOff, kKeysDropped, kRaisedOnItsOwn, kSpellKinds };
+void spellBegins(SpellKind kind);
+void spellEnds(SpellKind kind);
+template <SpellKind kKind>
+class Spell {
+  public:
+    Spell() { spellBegins(kKind); }
+    ~Spell() { spellEnds(kKind); }
+    Spell(const Spell&) = delete;
+    Spell& operator=(const Spell&) = delete;
+};
+
 // While a command that lets events through before it opens its dialog (a download first) runs:
 // keys typed meanwhile are the next window's, the dialog's once it shows.
-class DialogComing {
-  public:
-    DialogComing();
-    ~DialogComing();
-    DialogComing(const DialogComing&) = delete;
-    DialogComing& operator=(const DialogComing&) = delete;
-};
+using DialogComing = Spell<kDialogComing>;
 
 // While one lives, the program lets events through without the clerk's input (its one nested wait,
 // forms/Application.h): no held key is given again meanwhile, since the toolkit leaves the window
 // system's echo of it queued behind the pass while the answer after it comes, and the key would be
 // taken for lost; one given before it began is held again as its answer comes. The keys go on once
 // the last one ends.
-class InputHeldOff {
-  public:
-    InputHeldOff();
-    ~InputHeldOff();
-    InputHeldOff(const InputHeldOff&) = delete;
-    InputHeldOff& operator=(const InputHeldOff&) = delete;
-};
+using InputHeldOff = Spell<kInputHeldOff>;
 
 // While one lives, the program waits for something the clerk did not ask to type into (a single
 // print's wait for the print system): keys struck meanwhile (by the window system's times, the
 // toolkit giving them only once the wait is over) are dropped, one beep for the wait, never held
 // for the window after it.
-class KeysDropped {
-  public:
-    KeysDropped();
-    ~KeysDropped();
-    KeysDropped(const KeysDropped&) = delete;
-    KeysDropped& operator=(const KeysDropped&) = delete;
-};
+using KeysDropped = Spell<kKeysDropped>;
 
 // While one lives, the first window the program opens or shows is raised on its own: a box, as
 // far as the keys go (isBox). For a window shown after a wait the program announced.
-class RaisedOnItsOwn {
-  public:
-    RaisedOnItsOwn();
-    ~RaisedOnItsOwn();
-    RaisedOnItsOwn(const RaisedOnItsOwn&) = delete;
-    RaisedOnItsOwn& operator=(const RaisedOnItsOwn&) = delete;
-};
+using RaisedOnItsOwn = Spell<kRaisedOnItsOwn>;
 
 // How long after its map a box takes Return, Space and Escape.
 constexpr int kBoxReadyMs = 250;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QScopeGuard>
 #include <vector>
 
 #include "forms/Form.h"
@@ -26,34 +27,21 @@ QWidget* ownerOf(QDialog& dialog) {
 // The windows a modal window belongs to that the command opening it disabled for its busy spell
 // (directly or with a window they belong to), enabled for the modal spell so that they look as
 // they were: the toolkit's modality keeps their input away meanwhile, and a window lent as a
-// parent would pass its disabled state on to the modal window.
-class LookAlike {
-  public:
-    explicit LookAlike(QWidget* owner) {
-        for (QWidget* w = owner; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
-            if (w->testAttribute(Qt::WA_ForceDisabled)) {
-                w->setEnabled(true);
-                windows_.emplace_back(w);
-            }
-        }
+// parent would pass its disabled state on to the modal window. Disabled again as it ends.
+auto lookAlike(QWidget* owner) {
+    std::vector<QPointer<QWidget>> enabled;
+    for (QWidget* w = owner; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (w->testAttribute(Qt::WA_ForceDisabled)) enabled.emplace_back(w)->setEnabled(true);
     }
-    ~LookAlike() {
-        for (const QPointer<QWidget>& w : windows_) {
+    return qScopeGuard([enabled] {
+        for (const QPointer<QWidget>& w : enabled) {
             if (w) w->setEnabled(false);
         }
-    }
-    LookAlike(const LookAlike&) = delete;
-    LookAlike& operator=(const LookAlike&) = delete;
-
-  private:
-    std::vector<QPointer<QWidget>> windows_;
-};
+    });
+}
 
 // The last window of the program that was active (for ownerWindow()).
-QPointer<QWidget>& lastActive() {
-    static QPointer<QWidget> window;
-    return window;
-}
+QPointer<QWidget> lastActive;
 
 }  // namespace
 
@@ -65,7 +53,7 @@ int runModal(QDialog& dialog) {
     const bool lent = owner && !dialog.parentWidget();
     int result = QDialog::Rejected;
     {
-        LookAlike look(owner);
+        const auto look = lookAlike(owner);
         if (lent) dialog.setParent(owner, dialog.windowFlags());
         // Placed by the toolkit over the middle of its owner, however it was placed before.
         dialog.setAttribute(Qt::WA_Moved, false);
@@ -91,14 +79,14 @@ QWidget* ownerWindow() {
         return w && w->isVisible() && qobject_cast<Form*>(w) && !isNotice(w);
     };
     if (QWidget* active = QApplication::activeWindow(); usable(active)) {
-        lastActive() = active;
+        lastActive = active;
         return active;
     }
-    return usable(lastActive()) ? lastActive().data() : nullptr;
+    return usable(lastActive) ? lastActive.data() : nullptr;
 }
 
 void noteActivated(QWidget* window) {
-    if (qobject_cast<Form*>(window) && !isNotice(window)) lastActive() = window;
+    if (qobject_cast<Form*>(window) && !isNotice(window)) lastActive = window;
 }
 
 bool canTakeFocus(const QWidget* w, const QWidget* window) {

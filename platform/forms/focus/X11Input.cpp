@@ -182,8 +182,7 @@ class Reader : public QAbstractNativeEventFilter {
         key.pad0 = kGivenAgain;
         xcb_send_event(connection_, 0, to, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&key));
-        xcb_client_message_event_t after;
-        std::memset(&after, 0, sizeof after);
+        xcb_client_message_event_t after{};
         after.response_type = XCB_CLIENT_MESSAGE;
         after.format = 32;
         after.window = ownWindow_;
@@ -320,37 +319,34 @@ class Reader : public QAbstractNativeEventFilter {
     std::vector<xcb_keysym_t> keysyms_;  // of each keycode from firstKeycode_
 };
 
-Reader*& reader() {
-    static Reader* r = nullptr;
-    return r;
-}
+Reader* g_reader = nullptr;
 
 }  // namespace
 
 void install() {
-    if (reader() || !qGuiApp) return;
+    if (g_reader || !qGuiApp) return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) return;
-    reader() = new Reader(x11->connection());
-    qGuiApp->installNativeEventFilter(reader());
+    g_reader = new Reader(x11->connection());
+    qGuiApp->installNativeEventFilter(g_reader);
     const auto id = [](const QWidget& w) { return static_cast<xcb_window_t>(w.internalWinId()); };
-    KeySystem system;
-    system.giveAgain = [](QWidget& window, const GivenKey& key) {
-        reader()->giveAgain(window, key);
-    };
-    system.focused = [id](const QWidget& w) { return reader()->focused_ == id(w); };
-    system.demandsAttention = [id](const QWidget& w) { return reader()->demandsAttention(id(w)); };
-    system.now = [] { return reader()->lastRead_; };
-    system.stamp = [](std::function<void(qint64)> heard) {
-        reader()->askTime({0, std::move(heard)});
-    };
-    system.mappedAt = [id](const QWidget& w) { return reader()->mapped_.value(id(w), 0); };
-    // The toolkit's time of a key is the server's.
-    system.struck = [](const QKeyEvent& key) {
-        return key.timestamp() ? reader()->serverTime(xcb_timestamp_t(key.timestamp())) : 0;
-    };
-    system.takeFocus = [](QWidget& window) { reader()->takeFocus(window); };
-    setKeySystem(std::move(system));
+    Reader* r = g_reader;
+    setKeySystem({
+        .giveAgain = std::bind_front(&Reader::giveAgain, r),
+        .focused = [r, id](const QWidget& w) { return r->focused_ == id(w); },
+        .demandsAttention = [r, id](const QWidget& w) { return r->demandsAttention(id(w)); },
+        .now = [r] { return r->lastRead_; },
+        .stamp =
+            [r](std::function<void(qint64)> heard) {
+                r->askTime({0, std::move(heard)});
+            },
+        .mappedAt = [r, id](const QWidget& w) { return r->mapped_.value(id(w), 0); },
+        // The toolkit's time of a key is the server's.
+        .struck =
+            [r](const QKeyEvent& k) { return k.timestamp() ? r->serverTime(k.timestamp()) : 0; },
+        .screenReader = {},
+        .takeFocus = std::bind_front(&Reader::takeFocus, r),
+    });
 }
 
 }  // namespace forms::focus::x11
