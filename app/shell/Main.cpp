@@ -297,27 +297,30 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                        "it writes to it,") +
                    kCrLf + stray + kCrLf + QStringLiteral("cannot be written: ") + reason +
                    QStringLiteral(". Nothing of it was changed.");
-        case Outcome::Unsettled:
+        case Outcome::Unsettled: {
+            // A saved state the files do not make: refused as they lie, with the way to open it.
+            const QString refused =
+                database + QStringLiteral("cannot be opened as a saved state: ") + reason +
+                QStringLiteral(". Nothing was changed: every file is as it lay.") + kCrLf;
+            const QString asItLies =
+                QStringLiteral(
+                    "start the program with --%1: every file at its name is first kept byte for "
+                    "byte beside it.")
+                    .arg(QString::fromLatin1(kOpenAsItLiesOption));
             if (r.olderRecord)
-                return database + QStringLiteral("cannot be opened as a saved state: ") + reason +
-                       QStringLiteral(". Nothing was changed: every file is as it lay.") + kCrLf +
+                return refused +
                        QStringLiteral(
                            "To open the database with that log taken in as SQLite takes it (the "
-                           "writes the record does not know of may then be undone), start the "
-                           "program with --%1: every file at its name is first kept byte for "
-                           "byte beside it.")
-                           .arg(QString::fromLatin1(kOpenAsItLiesOption));
+                           "writes the record does not know of may then be undone), ") +
+                       asItLies;
             if (r.needsLog)
-                return database + QStringLiteral("cannot be opened as a saved state: ") + reason +
-                       QStringLiteral(". Nothing was changed: every file is as it lay.") + kCrLf +
+                return refused +
                        QStringLiteral(
                            "Put that log back beside it (from the backup or the copy the files "
                            "came from) and start the program again: the database then opens "
                            "with every save the log holds. Or, to open it as it lies (some of "
-                           "its pages may then be of a later moment than the rest), start the "
-                           "program with --%1: every file at its name is first kept byte for "
-                           "byte beside it.")
-                           .arg(QString::fromLatin1(kOpenAsItLiesOption));
+                           "its pages may then be of a later moment than the rest), ") +
+                       asItLies;
             return database +
                    QStringLiteral(
                        "was being saved when the program or the machine stopped, and what that "
@@ -332,6 +335,7 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                                    "(or have them made writable for this user): the save is then "
                                    "settled, and the database opens as its last completed save "
                                    "left it."));
+        }
     }
     return {};
 }

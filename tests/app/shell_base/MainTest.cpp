@@ -69,6 +69,23 @@ class ShellStart : public ShellTest {
         second.setProcessChannelMode(QProcess::MergedChannels);
         second.start(QStringLiteral(RW_STAGE_DIR "/rollwerk405"), {});
     }
+    // The settings folder of a second copy that works on `db`, never on the staged program's.
+    fs::path settingsFor(const rwtest::TestDatabase& db) {
+        const fs::path settings = temp() / "second-settings";
+        win::SetSettingsDir(native(settings));
+        win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+        win::SetSettingsDir(settingsDir());
+        return settings;
+    }
+    // Whether the second copy has started: it holds the lock and has written its settings.
+    static bool hasStarted(QProcess& second, const fs::path& settings) {
+        return rwtest::waitFor([&] {
+                   return second.state() == QProcess::NotRunning ||
+                          rwtest::bytesOf(settings / "OSB-QVN.ini").find("BasePath") !=
+                              std::string::npos;
+               }) &&
+               second.state() != QProcess::NotRunning;
+    }
 };
 
 using rwtest::bytesOf;
@@ -749,12 +766,8 @@ TEST_F(ShellStart, AStartWhileTheFirstCopyEndsWaitsForItAndStarts) {
     win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
     app::setProgramFolder(native(db.folder()));
     registerComponents();
-    // The second copy works on a database of its own, never on the staged program's.
     rwtest::TestDatabase secondDb(rwtest::TestDatabase::ProgramFolder);
-    const fs::path secondSettings = temp() / "second-settings";
-    win::SetSettingsDir(native(secondSettings));
-    win::SaveSetting("OSB-QVN", "Setting", "Database", native(secondDb.databasePath()));
-    win::SetSettingsDir(settingsDir());
+    const fs::path secondSettings = settingsFor(secondDb);
 
     QProcess second;
     bool started = false;
@@ -776,13 +789,7 @@ TEST_F(ShellStart, AStartWhileTheFirstCopyEndsWaitsForItAndStarts) {
             app::EndApp();
         };
         main.Unload();
-        // It has started: it holds the lock and has written its settings.
-        started = rwtest::waitFor([&] {
-                      return second.state() == QProcess::NotRunning ||
-                             bytesOf(secondSettings / "OSB-QVN.ini").find("BasePath") !=
-                                 std::string::npos;
-                  }) &&
-                  second.state() != QProcess::NotRunning;
+        started = hasStarted(second, secondSettings);
     };
     ASSERT_EQ(app::Main(options), app::StartResult::Ran);
     const QByteArray output = second.readAll();
@@ -816,10 +823,7 @@ TEST_F(ShellStart, AStartRightAfterFileExitWaitsForTheCopyThatEndsAndStarts) {
     app::setProgramFolder(native(db.folder()));
     registerComponents();
     rwtest::TestDatabase secondDb(rwtest::TestDatabase::ProgramFolder);
-    const fs::path secondSettings = temp() / "second-settings";
-    win::SetSettingsDir(native(secondSettings));
-    win::SaveSetting("OSB-QVN", "Setting", "Database", native(secondDb.databasePath()));
-    win::SetSettingsDir(settingsDir());
+    const fs::path secondSettings = settingsFor(secondDb);
 
     QProcess second;
     bool started = false;
@@ -851,12 +855,7 @@ TEST_F(ShellStart, AStartRightAfterFileExitWaitsForTheCopyThatEndsAndStarts) {
         };
         help.unloading = status.unloading = secondCopyAsks;
         main.mnuNew_Exit_Click();
-        started = rwtest::waitFor([&] {
-                      return second.state() == QProcess::NotRunning ||
-                             bytesOf(secondSettings / "OSB-QVN.ini").find("BasePath") !=
-                                 std::string::npos;
-                  }) &&
-                  second.state() != QProcess::NotRunning;
+        started = hasStarted(second, secondSettings);
         app::setEndOwnProcess(previous);
         app::frmMain::DestroyInstance();
     };
