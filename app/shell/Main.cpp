@@ -284,12 +284,10 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                        ". The program could not set it aside under a name of its own, "
                        "so that it is not taken in; nothing was changed.") +
                    kCrLf +
-                   (r.noRoom
-                        ? noRoomAdvice() + QStringLiteral(" the file is then set aside and kept.")
-                        : QStringLiteral(
-                              "Start the program where the folder can be written (or have it "
-                              "made writable for this user): the file is then set aside and "
-                              "kept."));
+                   (r.noRoom ? noRoomAdvice()
+                             : QStringLiteral("Start the program where the folder can be written "
+                                              "(or have it made writable for this user):")) +
+                   QStringLiteral(" the file is then set aside and kept.");
         case Outcome::NoRecord:
             return database +
                    QStringLiteral(
@@ -327,14 +325,13 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                        "save left beside it (") +
                    stray + QStringLiteral(") cannot be settled: ") + reason +
                    QStringLiteral(". Nothing was changed.") + kCrLf +
-                   (r.noRoom ? noRoomAdvice() +
-                                   QStringLiteral(" the save is then settled, and the database "
-                                                  "opens as its last completed save left it.")
-                             : QStringLiteral(
-                                   "Start the program where the folder and the file can be written "
-                                   "(or have them made writable for this user): the save is then "
-                                   "settled, and the database opens as its last completed save "
-                                   "left it."));
+                   (r.noRoom ? noRoomAdvice()
+                             : QStringLiteral("Start the program where the folder and the file "
+                                              "can be written (or have them made writable for "
+                                              "this user):")) +
+                   QStringLiteral(
+                       " the save is then settled, and the database opens as its last "
+                       "completed save left it.");
         }
     }
     return {};

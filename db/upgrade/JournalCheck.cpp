@@ -137,7 +137,7 @@ class Recorded {
         if (!any() || read_.damaged) return false;
         const WriteRecord& r = record();
         if (r.others || r.writing || !r.digestKnown || holdsTheDigest()) return false;
-        return !(r.wholeKnown && holdsTheWhole());
+        return !holdsTheWhole();
     }
     // The file is the one the record says the checkpoint's log makes of it once taken in whole
     // (WriteRecord::whole): another program's checkpoint completed it, and its log went.
@@ -355,17 +355,13 @@ struct Log {
     bool frames = false;         // a frame is there: a write was going on when the log was left
     uint32_t lastCommit = 0;     // the last commit frame SQLite reads (0: none)
     uint32_t commitSum[2] = {};  // its cumulative checksum
-    uint32_t wantedFrame = 0;    // asked: whether the log reaches this frame
-    bool reachesWanted = false;
+    bool reachesWanted = false;  // the frame asked
     uint32_t wantedSum[2] = {};  // its cumulative checksum
-    uint32_t alsoFrame = 0;      // asked too: an earlier frame, and its cumulative checksum
-    uint32_t alsoSum[2] = {};
+    uint32_t alsoSum[2] = {};    // that of an earlier frame asked too
 };
 
 Log readLog(RawFile& file, uint32_t wanted = 0, uint32_t also = 0) {
     Log log;
-    log.wantedFrame = wanted;
-    log.alsoFrame = also;
     const std::string header = file.read(0, 32);
     if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != kWalMagic) return log;
     const bool bigEndianWords = bigEndian32(header, 0) & 1u;
@@ -444,15 +440,23 @@ bool completes(const std::string& path, const LogName& needed, const LogName& at
 }
 
 // What lies at the log's name, for a message: whether it reaches `needed`, the frame a log must
-// reach, where the checkpoint set out to take in `attempted`.
-std::string logAsFound(const std::string& path, const LogName& needed, const LogName& attempted) {
+// reach, where the checkpoint set out to take in `attempted`, and how it may have come there.
+// `lastCommit` is given the last commit of the log there, if any.
+std::string logAsFound(const std::string& path, const LogName& needed, const LogName& attempted,
+                       LogName& lastCommit) {
     RawFile file(path, false);
-    if (!file.open()) return "no log is there";
+    if (!file.open())
+        return "no log is there. The log may have been lost or left behind when the files were "
+               "copied, another program may have taken it in since (after saves the record does "
+               "not know of), or the record may be an older one put back beside a later database";
     if (file.size() == 0) return "the log there is empty";
     const Log log = readLog(file, needed.frame);
+    if (log.lastCommit > 0) lastCommit.set(saltsOf(log), log.lastCommit, log.commitSum);
     if (!log.readable || log.salts.size() != 8) return "the log there is not one SQLite reads";
     if (std::memcmp(log.salts.data(), needed.salts, 8) != 0)
-        return "the log there is another one (" + hexOf(log.salts) + ")";
+        return "the log there is another one (" + hexOf(log.salts) +
+               "). Another program may have taken the log in since (after saves the record does "
+               "not know of) and begun this one, or it may be another copy's log";
     if (!log.reachesWanted)
         return "the log there is that log, but it ends at frame " + std::to_string(log.lastCommit) +
                " (its last commit): a copy taken before " +
@@ -478,25 +482,11 @@ SideFiles unsettled(const std::string& log, const Recorded& recorded) {
     s.verdict = SideFiles::Verdict::Unsettled;
     s.file = log;
     const std::string frame = std::to_string(needed.frame);
-    const std::string found = logAsFound(log, needed, r.attempted);
     s.reason =
         "the program's record of it says a checkpoint was part way through taking its "
         "write-ahead log into it, and the log it needs to complete that, " +
-        log + " up to its frame " + frame + ", is not beside it: " + found;
-    if (found.rfind("the log there is another one", 0) == 0)
-        s.reason +=
-            ". Another program may have taken the log in since (after saves the record does not "
-            "know of) and begun this one, or it may be another copy's log";
-    if (found == "no log is there")
-        s.reason +=
-            ". The log may have been lost or left behind when the files were copied, another "
-            "program may have taken it in since (after saves the record does not know of), or the "
-            "record may be an older one put back beside a later database";
-    RawFile file(log, false);
-    if (file.open()) {
-        const Log there = readLog(file);
-        if (there.lastCommit > 0) s.logFound.set(saltsOf(there), there.lastCommit, there.commitSum);
-    }
+        log + " up to its frame " + frame +
+        ", is not beside it: " + logAsFound(log, needed, r.attempted, s.logFound);
     s.detail = "the program's record of the file (" + recorded.path() +
                ") says a checkpoint of the log " + saltsText(r.attempted) +
                " set out to take in frame " + std::to_string(r.attempted.frame) +
@@ -571,9 +561,9 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
                            : r.previous.named(salts) ? &r.previous
                                                      : nullptr;
     const bool reaches = named && reachesRecorded(file, *named);
-    if (recorded.midCheckpoint() && completes(path, recorded.needed(), r.attempted)) {
-        // Every page the checkpoint may have written is in the log up to its frame, and every
-        // save the record knows of up to the last frame.
+    if (recorded.midCheckpoint()) {
+        // The log completes the checkpoint (judgeBeside asked): every page it may have written
+        // is in the log up to its frame, and every save the record knows of up to the last one.
         s.vouched = true;
         return s;
     }

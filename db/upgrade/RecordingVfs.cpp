@@ -97,6 +97,11 @@ struct RecordedDatabase {
     void journalGone();
     void opened(File& f);
     void remember(const WriteRecord& r);
+    // The record names the log up to this process's last commit on the disk, where that is later.
+    void nameDurable(WriteRecord& r) const {
+        if (durable.known && r.log.named(durable.salts) && durable.frame > r.log.frame)
+            r.log = durable;
+    }
 };
 
 struct File {
@@ -215,7 +220,7 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
     // In write-ahead mode the file is written by checkpoints only: the record names the log it
     // takes in, up to the last commit of this process's that is on the disk (a frame the log must
     // reach).
-    if (durable.known && r.log.named(durable.salts) && durable.frame > r.log.frame) r.log = durable;
+    nameDurable(r);
     // The frame the checkpoint sets out to take in: the log is on the disk up to there.
     r.attempted = LogName();
     r.wholeKnown = false;
@@ -288,7 +293,7 @@ void RecordedDatabase::savedWhileCutShort(File& f) {
     if (held.error() != 0) return;
     WriteRecord& r = held.r;
     if (!r.writing || !r.checkpoint || r.others || !r.attempted.named(index.salts)) return;
-    if (durable.known && r.log.named(durable.salts) && durable.frame > r.log.frame) r.log = durable;
+    nameDurable(r);
     r.wholeKnown = predictWhole(f, r.whole, false);
     if (!r.wholeKnown) predicted = index.frame;
     if (record.write(r, false) == 0) unsynced = true;

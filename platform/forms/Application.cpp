@@ -93,9 +93,8 @@ void waitWithoutInput(int ms, const std::function<bool()>& done) {
         QCoreApplication::processEvents(quiet);
         return;
     }
-    const QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
-                                         : QDeadlineTimer(ms));
-    QTimer wake;  // the bound's end wakes the wait
+    const QDeadlineTimer deadline(ms);  // a negative bound: none
+    QTimer wake;                        // the bound's end wakes the wait
     if (ms > 0) wake.start(ms);
     while (!(done && done()) && !deadline.hasExpired())
         QCoreApplication::processEvents(quiet | QEventLoop::WaitForMoreEvents);

@@ -306,19 +306,17 @@ bool holds(QAccessibleEvent* event) {
                         event->type() == QAccessible::TextRemoved ||
                         event->type() == QAccessible::TextUpdated;
     if (!text && !edited) return false;
+    auto* w = qobject_cast<QWidget*>(event->object());
     // The text and caret of a box whose page went (its figure written again as it lost the
     // focus): a reader would follow them there, out of the page the focus is in, and say them.
-    if (auto* w = qobject_cast<QWidget*>(event->object()); w && !w->isVisible()) return true;
+    if (w && !w->isVisible()) return true;
     // The text, caret and selection of the box the clerk leaves, as it gives up the focus (its
     // figure written again): a reader that has not heard of the next box yet says "Text
     // unselected." or "Selection deleted." of it.
-    if (auto* w = qobject_cast<QWidget*>(event->object());
-        w && !w->hasFocus() && toldFocus() == event->object())
-        return true;
+    if (w && !w->hasFocus() && toldFocus() == event->object()) return true;
     if (!text) return false;
     if (!h.held) {
         // A control taking the focus moves its caret before its focus is told.
-        auto* w = qobject_cast<QWidget*>(event->object());
         if (!w || !w->hasFocus() || toldFocus() == event->object()) return false;
         hold(h);
         h.object = event->object();

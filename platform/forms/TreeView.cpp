@@ -174,8 +174,7 @@ class TreeReader : public QAccessibleWidget {
 
     // The reader of `item`, made once.
     NodeReader* nodeOf(QTreeWidgetItem* item) const {
-        if (auto it = ids_.constFind(item); it != ids_.constEnd())
-            return static_cast<NodeReader*>(QAccessible::accessibleInterface(*it));
+        if (NodeReader* known = readerOf(item)) return known;
         auto* node = new NodeReader(view(), item);
         ids_.insert(item, QAccessible::registerAccessibleInterface(node));
         node->checkChanged();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include <QApplication>
@@ -329,8 +330,9 @@ QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::ve
         return qint64(both.width()) * both.height();
     };
     std::optional<QRect> best;
-    qint64 leastKept = 0, leastCovered = 0;
-    int nearest = 0;
+    // What decides between two places, the least first: the kept controls it covers, then the
+    // window; then the larger; then the nearer the window.
+    std::tuple<qint64, qint64, int, int> bestKey;
     for (int step = 0; step <= 4; ++step) {
         const QSize s(
             size.width() - (size.width() - std::min(size.width(), kLeast.width())) * step / 4,
@@ -350,23 +352,16 @@ QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::ve
                 qint64 overKept = 0;
                 for (const QRect& k : kept) overKept += area(r, k);
                 const qint64 covered = area(r, owner);
-                // Of two that cover as much, the larger, then the nearer the window.
                 const QPoint off = r.center() - owner.center();
-                const int far = std::abs(off.x()) + std::abs(off.y());
-                if (!best || overKept < leastKept ||
-                    (overKept == leastKept &&
-                     (covered < leastCovered ||
-                      (covered == leastCovered &&
-                       (s.width() > best->width() ||
-                        (s.width() == best->width() && far < nearest)))))) {
+                const std::tuple key(overKept, covered, -r.width(),
+                                     std::abs(off.x()) + std::abs(off.y()));
+                if (!best || key < bestKey) {
                     best = r;
-                    leastKept = overKept;
-                    leastCovered = covered;
-                    nearest = far;
+                    bestKey = key;
                 }
             }
         }
-        if (best && leastKept == 0 && leastCovered == 0) break;
+        if (best && std::get<0>(bestKey) == 0 && std::get<1>(bestKey) == 0) break;
     }
     return best ? *best : fitted(right);
 }

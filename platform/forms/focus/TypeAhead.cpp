@@ -552,13 +552,13 @@ bool Queue::eventFilter(QObject* watched, QEvent* event) {
     // before the box showed).
     const qint64 given = delivered();
     const auto* key = static_cast<QKeyEvent*>(event);
-    const qint64 struck = system.struck && system.struck(*key) ? system.struck(*key) : given;
+    const qint64 carried = system.struck ? system.struck(*key) : 0;
     QWidget* top = event->type() == QEvent::KeyPress ? widgetOf(watched) : nullptr;
     if (top && !event->spontaneous() && beneathModal(top)) {
         drop(QApplication::activeModalWidget(), "given back beneath a window come since");
         return true;
     }
-    if (!top || !answersABox(key->key()) || boxTakes(top, struck)) return false;
+    if (!top || !answersABox(key->key()) || boxTakes(top, carried ? carried : given)) return false;
     drop(top, "struck before the box could be read");
     return true;
 }
