@@ -117,9 +117,16 @@ void readAfresh(QWidget* widget) {
 struct StepAside : QObject {
     std::vector<QPointer<QWidget>> asking;
     std::vector<QPointer<QWidget>> notices;
-    // A window that asks hides: the notices may come back.
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Hide) comeBackSoon();
+    // A notice window hides: its reader is told. A window that asks hides: the notices may come
+    // back.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide) return false;
+        if (!watched->property(kNoticeText).isValid()) {
+            comeBackSoon();
+        } else if (auto* read = dynamic_cast<NoticeWindowReader*>(
+                       QAccessible::queryAccessibleInterface(watched))) {
+            read->hidden();
+        }
         return false;
     }
     bool askerUp() {
@@ -166,24 +173,6 @@ StepAside& stepping() {
     return *s;
 }
 
-// Tells a notice window's reader of the window's hiding.
-class HideWatch : public QObject {
-  public:
-    static HideWatch& instance() {
-        static auto* watch = new HideWatch;
-        return *watch;
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Hide)
-            if (auto* read = dynamic_cast<NoticeWindowReader*>(
-                    QAccessible::queryAccessibleInterface(watched)))
-                read->hidden();
-        return false;
-    }
-};
-
 }  // namespace
 
 bool asksTheClerk(QWidget& window) {
@@ -216,7 +205,7 @@ void markAsNotice(QLabel* label) {
 void markAsNoticeWindow(QWidget* window, QLabel* text) {
     installFactory();
     window->setProperty(kNoticeText, QVariant::fromValue(text));
-    window->installEventFilter(&HideWatch::instance());
+    window->installEventFilter(&stepping());
     readAfresh(window);
 }
 
