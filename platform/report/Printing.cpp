@@ -29,6 +29,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "files/WorkFile.h"
 #include "forms/Application.h"
@@ -477,9 +478,10 @@ Exchange exchange(printsystem::Session& session, const printsystem::Job& job, bo
     if (x.sent.id <= 0) return x;
     x.job = x.sent.first;
     PrintOutcome probe;
-    // A print of its own waits for its job at its printer: the clerk is told so.
-    if (follow && !judge(probe, x.job, printerNow(x))) tellJobWait({1, 0});
-    while (follow && !judge(probe, x.job, printerNow(x)) && session.pause()) {
+    for (bool told = false; follow && !judge(probe, x.job, printerNow(x));) {
+        // A print of its own waits for its job at its printer: the clerk is told so.
+        if (!std::exchange(told, true)) tellJobWait({1, 0});
+        if (!session.pause()) break;
         x.job = session.jobState(x.sent.id);
         if (x.job.answered) x.after = session.printerState(job.printer);
     }
