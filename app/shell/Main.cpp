@@ -20,7 +20,6 @@
 #include "app/export/ExportRun.h"
 #include "app/shell/Settings.h"
 #include "app/shell/Utilities.h"
-#include "app/shell/frmMain.h"
 #include "app/shell/frmStatus.h"
 #include "build/DatabaseBuilder.h"
 #include "files/WorkRecord.h"
@@ -99,12 +98,15 @@ QPointer<ApplicationAnchor>& anchor() {
     return w;
 }
 
-// The program is ending: its main window's unload runs with no logout asked (File > Exit, or the
-// window closed). Every window still up goes with it, so none is brought forward, and a start made
-// meanwhile waits for this copy to end.
+// The program is ending (ProgramEnding): every window still up goes with it, so none is brought
+// forward, and a start made meanwhile waits for this copy to end.
+bool& endingMark() {
+    static bool ending = false;
+    return ending;
+}
+
 bool ending() {
-    const frmMain* main = frmMain::Existing();
-    return main && main->isClosing() && appState().gstrLogOut != "LogOut";
+    return endingMark();
 }
 
 void showApplicationWindow() {
@@ -458,6 +460,14 @@ bool BringProgramForward(QWidget* found) {
     const auto* form = dynamic_cast<const forms::Form*>(found);
     if (a && (found == a || (form && form->isClosing()))) return a->bringForward();
     return found != nullptr;
+}
+
+ProgramEnding::ProgramEnding(bool ends) : previous_(endingMark()) {
+    if (ends) endingMark() = true;
+}
+
+ProgramEnding::~ProgramEnding() {
+    endingMark() = previous_;
 }
 
 bool AnyProgramWindowVisible() {

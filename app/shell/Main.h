@@ -48,10 +48,25 @@ QWidget* ApplicationWindow();
 
 // What the program does with a request of a second copy to come forward, `found` being the window
 // the request named: the window the user works in comes forward. False when the program has no
-// window to bring forward: it is ending (File > Exit has begun: its main window's unload runs
-// with no logout asked, whatever windows are still up; or its last window is being unloaded, or
-// is gone).
+// window to bring forward: it is ending (a ProgramEnding below is in force, whatever windows are
+// still up; or its last window is being unloaded, or is gone).
 bool BringProgramForward(QWidget* found);
+
+// The program's end, begun by File > Exit (the main window's unload with no logout asked, or the
+// window closed) and by the logon window's Exit before either closes a window, for the scope of
+// the object, which lasts until the process ends: meanwhile BringProgramForward answers that the
+// program has no window, so a start made then waits for this copy to end and starts, instead of
+// bringing forward a window that is about to go. `ends` false: nothing (a logout).
+class ProgramEnding {
+  public:
+    explicit ProgramEnding(bool ends = true);
+    ~ProgramEnding();
+    ProgramEnding(const ProgramEnding&) = delete;
+    ProgramEnding& operator=(const ProgramEnding&) = delete;
+
+  private:
+    bool previous_;
+};
 
 // Whether a window of the program other than the one above is loaded and visible.
 bool AnyProgramWindowVisible();

@@ -358,6 +358,8 @@ void frmLogon::cmdGetLatest_Click() {
 
 void frmLogon::cmdExit_Click() {
     vb::Procedure proc(kModule, "cmdExit_Click");
+    // The program ends from here on, before a window goes (File > Exit's rule).
+    const ProgramEnding end;
     proc.step([&] {
         UnloadOtherWindows(this);
         Unload();

@@ -462,6 +462,8 @@ void frmMain::Form_Unload(int& Cancel) {
     (void)Cancel;
     vb::Procedure proc(kModule, "Form_Unload");
     AppState& st = appState();
+    // Without a logout the program ends here, from the first step on.
+    const ProgramEnding end(st.gstrLogOut != "LogOut");
     proc.step([&] {
         // The logon's own LEAs: its district, its school or its county.
         unsigned scope = 0;

@@ -22,6 +22,7 @@
 #include "app/data/frmWait.h"
 #include "app/shell/Main.h"
 #include "app/shell/Utilities.h"
+#include "app/shell/frmLogon.h"
 #include "app/shell/frmMain.h"
 #include "build/DatabaseBuilder.h"
 #include "forms/ErrorDialog.h"
@@ -70,12 +71,20 @@ class ShellStart : public ShellTest {
         second.start(QStringLiteral(RW_STAGE_DIR "/rollwerk405"), {});
     }
     // The settings folder of a second copy that works on `db`, never on the staged program's.
-    fs::path settingsFor(const rwtest::TestDatabase& db) {
-        const fs::path settings = temp() / "second-settings";
+    fs::path settingsFor(const rwtest::TestDatabase& db,
+                         const std::string& name = "second-settings") {
+        const fs::path settings = temp() / name;
         win::SetSettingsDir(native(settings));
         win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
         win::SetSettingsDir(settingsDir());
         return settings;
+    }
+    // Counts the requests of second copies to come forward, answered as the program answers them.
+    static void countRequests(int& requests) {
+        win::SingleInstance::setRaiseObserver([&requests](QWidget* found) {
+            ++requests;
+            return app::BringProgramForward(found);
+        });
     }
     // Whether the second copy has started: it holds the lock and has written its settings.
     static bool hasStarted(QProcess& second, const fs::path& settings) {
@@ -774,10 +783,7 @@ TEST_F(ShellStart, AStartWhileTheFirstCopyEndsWaitsForItAndStarts) {
     app::StartOptions options;
     options.showLogon = [&] {
         int requests = 0;
-        win::SingleInstance::setRaiseObserver([&](QWidget* found) {
-            ++requests;
-            return app::BringProgramForward(found);
-        });
+        countRequests(requests);
         EndingWindow main;
         main.setCaption(QStringLiteral("Main"));
         main.Show();
@@ -811,61 +817,80 @@ class WindowStillUp : public forms::Form {
     }
 };
 
-// A start made right after File > Exit, while the main window's unload runs and other windows of
-// the program are still up: the ending copy brings none of them forward and answers that it has
-// no window, so the start waits for it to end and starts, instead of ending at once as a second
-// copy with nothing shown.
-TEST_F(ShellStart, AStartRightAfterFileExitWaitsForTheCopyThatEndsAndStarts) {
+// A start made right after Exit, while the window it was chosen in ends and other windows of the
+// program are still up (File > Exit in the main window, Exit in the logon window): the ending
+// copy brings none of them forward and answers that it has no window, so the start waits for it
+// to end and starts, instead of ending at once as a second copy with nothing shown.
+TEST_F(ShellStart, AStartRightAfterExitWaitsForTheCopyThatEndsAndStarts) {
     const QString program = QStringLiteral(RW_STAGE_DIR "/rollwerk405");
     if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the staged program is not built";
-    rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
-    win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
-    app::setProgramFolder(native(db.folder()));
-    registerComponents();
-    rwtest::TestDatabase secondDb(rwtest::TestDatabase::ProgramFolder);
-    const fs::path secondSettings = settingsFor(secondDb);
-
-    QProcess second;
-    bool started = false;
-    std::vector<int> exitCodes;
-    app::StartOptions options;
-    options.showLogon = [&] {
-        int requests = 0;
-        win::SingleInstance::setRaiseObserver([&](QWidget* found) {
-            ++requests;
-            return app::BringProgramForward(found);
-        });
-        const auto previous = app::setEndOwnProcess([&](int code) { exitCodes.push_back(code); });
-        app::frmMain& main = app::frmMain::Instance();
-        main.Show();
-        WindowStillUp help, status;
-        help.setCaption(QStringLiteral("Help"));
-        status.setCaption(QStringLiteral("Status"));
-        help.Show();
-        status.Show();
-        // The first of them to go starts the second copy and lets its request through while the
-        // other is still up.
-        bool asked = false;
-        auto secondCopyAsks = [&] {
-            if (asked) return;
-            asked = true;
-            startSecondCopy(second, secondSettings);
-            ASSERT_TRUE(rwtest::waitFor(
-                [&] { return requests > 0 || second.state() == QProcess::NotRunning; }));
-        };
-        help.unloading = status.unloading = secondCopyAsks;
-        main.mnuNew_Exit_Click();
-        started = hasStarted(second, secondSettings);
-        app::setEndOwnProcess(previous);
-        app::frmMain::DestroyInstance();
+    struct Case {
+        const char* name;
+        bool logon;  // Exit in the logon window; else File > Exit in the main window
     };
-    ASSERT_EQ(app::Main(options), app::StartResult::Ran);
-    const QByteArray output = second.readAll();
-    second.kill();
-    second.waitForFinished();
-    EXPECT_EQ(exitCodes, std::vector<int>{0}) << "the first copy did not end";
-    EXPECT_TRUE(started) << "the second copy ended with status " << second.exitCode() << ": "
-                         << output.toStdString();
+    const Case cases[] = {
+        {"File > Exit", false},
+        {"the logon window's Exit", true},
+    };
+    registerComponents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::appState() = app::AppState{};
+        rwtest::TestDatabase db(rwtest::TestDatabase::ProgramFolder);
+        win::SaveSetting("OSB-QVN", "Setting", "Database", native(db.databasePath()));
+        app::setProgramFolder(native(db.folder()));
+        rwtest::TestDatabase secondDb(rwtest::TestDatabase::ProgramFolder);
+        const fs::path secondSettings =
+            settingsFor(secondDb, "second-settings-" + std::to_string(&c - cases));
+
+        QProcess second;
+        bool started = false;
+        std::vector<int> exitCodes;
+        app::StartOptions options;
+        options.showLogon = [&] {
+            int requests = 0;
+            countRequests(requests);
+            const auto previous =
+                app::setEndOwnProcess([&](int code) { exitCodes.push_back(code); });
+            app::frmLogon* logon = c.logon ? new app::frmLogon : nullptr;
+            if (logon) {
+                logon->Show();
+            } else {
+                app::frmMain::Instance().Show();
+            }
+            WindowStillUp help, status;
+            help.setCaption(QStringLiteral("Help"));
+            status.setCaption(QStringLiteral("Status"));
+            help.Show();
+            status.Show();
+            // The first of them to go starts the second copy and lets its request through while
+            // the other is still up.
+            bool asked = false;
+            auto secondCopyAsks = [&] {
+                if (asked) return;
+                asked = true;
+                startSecondCopy(second, secondSettings);
+                ASSERT_TRUE(rwtest::waitFor(
+                    [&] { return requests > 0 || second.state() == QProcess::NotRunning; }));
+            };
+            help.unloading = status.unloading = secondCopyAsks;
+            if (logon) {
+                logon->cmdExit_Click();
+            } else {
+                app::frmMain::Instance().mnuNew_Exit_Click();
+            }
+            started = hasStarted(second, secondSettings);
+            app::setEndOwnProcess(previous);
+            if (!logon) app::frmMain::DestroyInstance();
+        };
+        ASSERT_EQ(app::Main(options), app::StartResult::Ran);
+        const QByteArray output = second.readAll();
+        second.kill();
+        second.waitForFinished();
+        EXPECT_EQ(exitCodes, std::vector<int>{0}) << "the first copy did not end";
+        EXPECT_TRUE(started) << "the second copy ended with status " << second.exitCode() << ": "
+                             << output.toStdString();
+    }
 }
 
 }  // namespace
