@@ -120,7 +120,21 @@ std::string TemporaryFolder() {
 
 bool ProcessRunning(long id) {
     if (id <= 0) return true;  // no process of ours; leave it alone
-    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+    if (::kill(static_cast<pid_t>(id), 0) != 0 && errno != EPERM) return false;
+    // A process killed a moment ago stays in the table until its parent collects its end (a
+    // zombie, or one being reaped): it makes and renames nothing any more. Its state is the first
+    // field after the command's name, which may itself hold ") ".
+    const int fd = ::open(("/proc/" + std::to_string(id) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    char stat[512];
+    const ssize_t n = ::read(fd, stat, sizeof stat - 1);
+    ::close(fd);
+    if (n <= 0) return true;
+    const std::string text(stat, static_cast<size_t>(n));
+    const size_t name = text.rfind(") ");
+    if (name == std::string::npos || name + 2 >= text.size()) return true;
+    const char state = text[name + 2];
+    return state != 'Z' && state != 'X';
 }
 
 std::string DatabaseWorkName(const std::string& database, const std::string& step) {

@@ -37,7 +37,8 @@ std::string FolderOf(const std::string& path);
 // The folder that private folders are made in: TMPDIR, else /tmp.
 std::string TemporaryFolder();
 
-// Whether a process with the id runs (a process of another user counts).
+// Whether a process with the id runs (a process of another user counts); one that has ended and
+// waits for its parent to collect its end (a zombie) does not.
 bool ProcessRunning(long pid);
 
 // "<database>.<step>-<pid>": the work name of a copy of a database written beside it by this

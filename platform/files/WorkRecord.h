@@ -16,9 +16,10 @@
 // so is a record naming what is no longer there (renamed into place, or removed before its record
 // went).
 //
-// The start (RemoveLeftovers) reads the records of processes that no longer run: it removes each
-// work named (only a file or folder of this user, of the kind recorded, never through a link),
-// and drops the record once the work is gone. The records of a process that still runs, and every
+// The start (RemoveLeftovers) reads the records of processes that no longer run (ProcessRunning: a
+// killed one that its parent has not collected yet has ended too): it removes each work named
+// (only a file or folder of this user, of the kind recorded, never through a link), and drops
+// the record once the work is gone. The records of a process that still runs, and every
 // name no record holds, are left alone, however much they look like work.
 
 #include <string>

@@ -1,9 +1,14 @@
 // The crash tests' fixture (CrashFixture.h).
 #include "CrashFixture.h"
 
+#include <spawn.h>
+
 #include <QCoreApplication>
 #include <QTest>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/data/ProgramFolder.h"
 #include "app/data/clsMyAdoUtils.h"
@@ -59,7 +64,7 @@ void CrashTest::useProgramFolder(const rwtest::TestDatabase& db) {
     app::setProgramFolder(native(db.folder()));
 }
 
-void CrashTest::startChild(QProcess& child, const QStringList& args) {
+QProcessEnvironment CrashTest::childEnvironment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TMPDIR", native(work_));
     // Qt's own runtime folder stays out of the folder under test.
@@ -70,10 +75,36 @@ void CrashTest::startChild(QProcess& child, const QStringList& args) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     // The child's settings, and with them the record of its work, are the next start's.
     env.insert("ROLLWERK_SETTINGS_DIR", settingsDir());
-    child.setProcessEnvironment(env);
+    return env;
+}
+
+void CrashTest::startChild(QProcess& child, const QStringList& args) {
+    child.setProcessEnvironment(childEnvironment());
     child.setWorkingDirectory(native(temp()));
     child.start(QCoreApplication::applicationFilePath(), QStringList{"--child"} + args);
     ASSERT_TRUE(child.waitForStarted(10000));
+}
+
+pid_t CrashTest::spawnChild(const QStringList& args) {
+    std::vector<std::string> argv{QCoreApplication::applicationFilePath().toStdString(), "--child"};
+    for (const QString& a : args) argv.push_back(a.toStdString());
+    std::vector<std::string> envp;
+    for (const QString& e : childEnvironment().toStringList()) envp.push_back(e.toStdString());
+    auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> p;
+        for (std::string& s : strings) p.push_back(s.data());
+        p.push_back(nullptr);
+        return p;
+    };
+    std::vector<char*> argp = pointers(argv), envv = pointers(envp);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, temp().c_str());
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envv.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0) << std::strerror(rc);
+    return rc == 0 ? pid : -1;
 }
 
 bool CrashTest::waitReady(QProcess& child, QByteArray* said) {

@@ -2,6 +2,7 @@
 // behind; the next start of the program removes them, settles an export file that was never
 // recorded, and leaves the working database as the killed run found it.
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "app/data/clsGlobalParam.h"
 #include "app/data/clsMyAdoUtils.h"
 #include "app/exchange/Seal.h"
+#include "build/DatabaseBuilder.h"
 #include "support/FileBytes.h"
 #include "support/ProjectVersion.h"
 #include "support/SqliteQuery.h"
@@ -252,6 +255,57 @@ TEST_F(CrashLeftovers, NamesThatMerelyLookLikeTheProgramsWorkAreLeftAlone) {
     startAgain(false);
 
     for (const fs::path& p : lookAlikes) EXPECT_EQ(bytesOf(p), "the clerk's own") << p;
+}
+
+// A start killed inside the copy an upgrade keeps of the database, and the next start made at once,
+// while the killed process still waits for its parent to collect its end: the next start removes
+// the work file of that copy (and its record), upgrades the database and keeps its own copy.
+TEST_F(CrashLeftovers, AnUpgradesCopyCutShortByAKillGoesAtTheNextStartMadeAtOnce) {
+    const auto workLeft = [](const fs::path& folder) {
+        for (const std::string& name : names(folder))
+            if (name.find(".making-") != std::string::npos) return true;
+        return false;
+    };
+    const auto ended = [](pid_t child, int how) {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT | how) == 0 &&
+               info.si_pid == child;
+    };
+    std::unique_ptr<rwtest::TestDatabase> db;
+    pid_t killed = -1;
+    for (int attempt = 0; attempt < 20 && killed < 0; ++attempt) {
+        db = std::make_unique<rwtest::TestDatabase>(rwtest::TestDatabase::ProgramFolder);
+        makeLayoutOne(*db);
+        const pid_t child = spawnChild({"upgrade", native(db->databasePath()),
+                                        native(db->folder() / "Template" / "RADUZU.mdb")});
+        ASSERT_GT(child, 0);
+        // Killed the moment its copy's work file is there, unless it ended first.
+        while (!workLeft(db->dataDir()) && !ended(child, WNOHANG)) {
+        }
+        ::kill(child, SIGKILL);
+        // Ended, and not collected: the system still lists it.
+        ASSERT_TRUE(ended(child, 0));
+        if (workLeft(db->dataDir())) {
+            killed = child;
+        } else {
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    ASSERT_GT(killed, 0) << "no kill landed inside the copy";
+    useProgramFolder(*db);
+
+    startAgain(false);
+    const std::set<std::string> after = names(db->dataDir());
+    ::waitpid(killed, nullptr, 0);
+
+    EXPECT_EQ(rwtest::scalar(db->databasePath(), "PRAGMA user_version"),
+              std::to_string(rwdb::kSchemaVersion));
+    int copies = 0;
+    for (const std::string& name : after) {
+        EXPECT_EQ(name.find(".making-"), std::string::npos) << name << " was left";
+        if (name != "RADUZU.mdb") ++copies;
+    }
+    EXPECT_EQ(copies, 1) << "the next start kept no copy, or kept more than one";
 }
 
 TEST_F(CrashLeftovers, AProgramEndedFromTheExceptionDialogTakesItsPrivateFoldersWithIt) {
