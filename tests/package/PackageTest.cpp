@@ -2,19 +2,23 @@
 // into a root of the test's own, its launcher started for a new user under an X server of the
 // test's own until the logon window shows. The user's folder is made with its database, its own
 // folders and the registered components; nothing in the unpacked root changes; --help and
-// --version answer without a display; lintian finds nothing in it but its files under /opt; its
-// documentation and manual page carry README's account of the working database, which the
-// program's refusal of a later layout names. The package is built once for the whole process (a
-// few seconds' work), so the suite runs as one test.
+// --version answer without a display; lintian finds nothing in it but its files under /opt; it
+// asks for an SQLite that has every call its binaries make; its documentation and manual page
+// carry README's account of the working database, which the program's refusal of a later layout
+// names. The package is built once for the whole process (a few seconds' work), so the suite runs
+// as one test.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "gui/harness/Desktop.h"
 #include "support/SqliteQuery.h"
@@ -177,6 +181,97 @@ TEST_F(Package, HoldsTheStrippedProgramFolderTheLauncherAndTheDesktopFiles) {
         ASSERT_EQ(sections.status, 0) << binary << ": " << sections.output.toStdString();
         EXPECT_TRUE(sections.output.contains(".text")) << binary;
         EXPECT_FALSE(sections.output.contains(".debug_info")) << binary;
+    }
+}
+
+// A release number's leading numbers ("3.30.1+fossil191229" -> 3, 30, 1), compared with the
+// missing ones as 0, as SQLite numbers its releases.
+std::vector<int> releaseOf(const QString& version) {
+    std::vector<int> parts;
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^[0-9]+(\\.[0-9]+)*")).match(version);
+    for (const QString& part : m.captured(0).split('.', Qt::SkipEmptyParts))
+        parts.push_back(part.toInt());
+    return parts;
+}
+
+int compareReleases(const QString& a, const QString& b) {
+    std::vector<int> x = releaseOf(a), y = releaseOf(b);
+    x.resize(std::max(x.size(), y.size()));
+    y.resize(x.size());
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// The SQLite release the package asks for is one that has every call its binaries make: each
+// SQLite symbol they need, looked up in the library's list of the release that brought it (the
+// symbols file of the machine's libsqlite3-0), is no newer than every version of libsqlite3-0 the
+// Depends field names; and README and the changelog's latest word on it name the same release.
+TEST_F(Package, AsksForTheSqliteReleaseThatHasEveryCallItsBinariesMake) {
+    const Outcome listed = run("dpkg-query", {"--control-show", "libsqlite3-0", "symbols"});
+    ASSERT_EQ(listed.status, 0) << listed.output.toStdString();
+    std::map<QString, QString> since;  // symbol -> the release that brought it
+    static const QRegularExpression entry(QStringLiteral("^ (sqlite3_\\w+)@\\S+ (\\S+)"));
+    for (const QString& line : listed.output.split('\n')) {
+        const QRegularExpressionMatch m = entry.match(line);
+        if (m.hasMatch()) since[m.captured(1)] = m.captured(2);
+    }
+    ASSERT_FALSE(since.empty()) << listed.output.toStdString();
+
+    QString needed = QStringLiteral("0"), neededBy;
+    int binaries = 0;
+    for (const auto& file : fs::recursive_directory_iterator(installed())) {
+        if (!file.is_regular_file() || file.is_symlink()) continue;
+        QFile binary(QString::fromStdString(file.path().string()));
+        if (!binary.open(QIODevice::ReadOnly) || binary.read(4) != QByteArray("\177ELF"))
+            continue;  // a layout, the database, help
+        const Outcome symbols = run("nm", {"-D", "--undefined-only", binary.fileName()});
+        ASSERT_EQ(symbols.status, 0) << symbols.output.toStdString();
+        ++binaries;
+        for (const QString& line : symbols.output.split('\n')) {
+            const QString symbol = line.trimmed().section(' ', -1);
+            if (!symbol.startsWith(QStringLiteral("sqlite3_"))) continue;
+            ASSERT_TRUE(since.count(symbol)) << file.path() << " needs " << symbol.toStdString()
+                                             << ", which libsqlite3-0 does not list";
+            if (compareReleases(since[symbol], needed) > 0) {
+                needed = since[symbol];
+                neededBy = symbol;
+            }
+        }
+    }
+    ASSERT_GT(binaries, 3) << "nm read none of the program's binaries";
+    ASSERT_FALSE(neededBy.isEmpty()) << "no binary needs SQLite";
+
+    QStringList asked;
+    static const QRegularExpression clause(
+        QStringLiteral("(?:^|,)\\s*libsqlite3-0\\s*\\(>=\\s*([^)\\s]+)\\)"));
+    for (auto it = clause.globalMatch(field("Depends")); it.hasNext();) {
+        const QString version = it.next().captured(1);
+        asked << version;
+        EXPECT_GE(compareReleases(version, needed), 0)
+            << "the package asks for libsqlite3-0 " << version.toStdString() << ", but "
+            << neededBy.toStdString() << " came with " << needed.toStdString();
+    }
+    ASSERT_FALSE(asked.isEmpty()) << field("Depends").toStdString();
+
+    // What a clerk and an administrator read of it.
+    QFile readmeFile(QStringLiteral(RW_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readmeFile.open(QIODevice::ReadOnly));
+    const Outcome changelog =
+        run("gzip", {"-dc", QString::fromStdString(
+                                (root() / "usr/share/doc/rollwerk405/changelog.gz").string())});
+    ASSERT_EQ(changelog.status, 0) << changelog.output.toStdString();
+    const std::pair<const char*, QString> texts[] = {
+        {"README", QString::fromUtf8(readmeFile.readAll())}, {"the changelog", changelog.output}};
+    static const QRegularExpression stated(
+        QStringLiteral("SQLite\\s+\\(?([0-9]+(?:\\.[0-9]+)+) or later"));
+    for (const auto& [name, text] : texts) {
+        const QRegularExpressionMatch m = stated.match(text);
+        ASSERT_TRUE(m.hasMatch()) << name << " names no SQLite release";
+        EXPECT_TRUE(std::any_of(
+            asked.begin(), asked.end(),
+            [&](const QString& version) { return compareReleases(version, m.captured(1)) == 0; }))
+            << name << " says SQLite " << m.captured(1).toStdString() << ", the package asks for "
+            << asked.join(", ").toStdString();
     }
 }
 
