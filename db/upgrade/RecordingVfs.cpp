@@ -82,11 +82,31 @@ struct RecordedDatabase {
     LogName attempted;         // while writing: the frame the record says a checkpoint attempts
     // While writing: the log's last frame the record's prediction of the whole log counts.
     uint32_t predicted = 0;
+    // While writing: what the file held as the write's first checkpoint began, as the record
+    // keeps it (WriteRecord::momentKnown): the pages the checkpoints may write, in the order of
+    // the pages, and the file's digest without them.
+    bool momentKnown = false;
+    std::vector<PageBefore> momentPages;
+    FileDigest outside;
     bool unsynced = false;  // a record was written since the record file was last synced
+    // The log's handles SQLite has open (its connections'), by which the log is read.
+    std::vector<sqlite3_file*> logHandles;
 
     int beginChange(File& f, const LogName* attempt = nullptr);
-    // The digest the whole log gives the file, from the file's as this process counts it.
-    bool predictWhole(File& f, FileDigest& out, bool mayRead = true);
+    // The digest the whole log gives the file, from the file's as this process counts it; with
+    // each page the log writes and the hash of its block now, into `before` when given.
+    bool predictWhole(File& f, FileDigest& out, bool mayRead = true,
+                      std::vector<PageBefore>* before = nullptr);
+    // What the file holds as a checkpoint begins, into `r`: the pages of `before` that the
+    // moment does not count yet, taken out of the digest of the rest.
+    void keepMoment(WriteRecord& r, const std::vector<PageBefore>& before);
+    // The log as SQLite's handles read it; by its name where none is open.
+    bool logFile(LogFile& out, std::unique_ptr<RawFile>& opened);
+    // Writes `r` with the running system's boot (WriteRecord::stampBoot).
+    int write(WriteRecord& r, bool sync = true, const std::vector<PageBefore>* pages = nullptr) {
+        r.stampBoot();
+        return record.write(r, sync, pages);
+    }
     void savedWhileCutShort(File& f);
     void syncBeforeLogEnds();
     void endChange();
@@ -127,13 +147,68 @@ struct File {
 
 constexpr size_t kRealOffset = (sizeof(File) + 15) / 16 * 16;
 
-bool RecordedDatabase::predictWhole(File& f, FileDigest& out, bool mayRead) {
+bool RecordedDatabase::logFile(LogFile& out, std::unique_ptr<RawFile>& opened) {
+    if (!logHandles.empty()) {
+        sqlite3_file* log = logHandles.front();
+        sqlite3_int64 size = 0;
+        if (log->pMethods->xFileSize(log, &size) != SQLITE_OK) return false;
+        out.size = size;
+        out.read = [log](int64_t offset, int64_t count, unsigned char* into) {
+            return log->pMethods->xRead(log, into, static_cast<int>(count), offset) == SQLITE_OK;
+        };
+        return true;
+    }
+    opened = std::make_unique<RawFile>(record.database() + "-wal", false);
+    if (!opened->open()) return false;
+    RawFile* file = opened.get();
+    out.size = file->size();
+    out.read = [file](int64_t offset, int64_t count, unsigned char* into) {
+        const std::string bytes = file->read(offset, static_cast<size_t>(count));
+        if (static_cast<int64_t>(bytes.size()) != count) return false;
+        std::memcpy(into, bytes.data(), bytes.size());
+        return true;
+    };
+    return true;
+}
+
+bool RecordedDatabase::predictWhole(File& f, FileDigest& out, bool mayRead,
+                                    std::vector<PageBefore>* before) {
     uint32_t through = 0;
-    const bool known =
-        digestKnown && wholeAfterLog(f.indexRegion, f.reader(), record.database() + "-wal", digest,
-                                     hashes, written, out, through, mayRead);
+    LogFile log;
+    std::unique_ptr<RawFile> opened;
+    const bool known = digestKnown && logFile(log, opened) &&
+                       wholeAfterLog(f.indexRegion, f.reader(), log, digest, hashes, written, out,
+                                     through, mayRead, before);
     predicted = known ? through : 0;
     return known;
+}
+
+void RecordedDatabase::keepMoment(WriteRecord& r, const std::vector<PageBefore>& before) {
+    // The pages counted already keep what they held as the first checkpoint began; one the log
+    // wrote since was in none of the checkpoints' reach, so it holds what it held then.
+    const bool first = !momentKnown;
+    if (first) {
+        momentPages.clear();
+        outside = digest;
+    }
+    std::vector<PageBefore> added;
+    auto counted = momentPages.begin();
+    for (const PageBefore& p : before) {
+        while (counted != momentPages.end() && counted->page < p.page) ++counted;
+        if (counted != momentPages.end() && counted->page == p.page) continue;
+        added.push_back(p);
+        if (int64_t(p.page - 1) * kDigestBlock < outside.size) {
+            outside.sum[0] -= p.hash[0];
+            outside.sum[1] -= p.hash[1];
+        }
+    }
+    momentPages.insert(momentPages.end(), added.begin(), added.end());
+    std::sort(momentPages.begin(), momentPages.end(),
+              [](const PageBefore& a, const PageBefore& b) { return a.page < b.page; });
+    momentKnown = true;
+    r.momentKnown = true;
+    r.outside = outside;
+    r.through = predicted;
 }
 
 std::mutex registryLock;
@@ -193,14 +268,22 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
     const struct stat& st = held.st;
     WriteRecord& r = held.r;
     if (writing) {
+        const std::vector<PageBefore>* pages = nullptr;
         if (r.log.named(attempt->salts)) {
             r.attempted = *attempt;
             r.checkpoint = true;
             if (r.log.frame < attempt->frame) r.log = *attempt;
-            r.wholeKnown = predictWhole(f, r.whole);
+            std::vector<PageBefore> before;
+            r.wholeKnown = predictWhole(f, r.whole, true, &before);
+            r.momentKnown = false;
+            if (r.wholeKnown && momentKnown && !before.empty()) {
+                keepMoment(r, before);
+                pages = &momentPages;
+            }
         }
-        if (const int error = record.write(r, false); error != 0) return error;
-        unsynced = true;
+        // Synced before the checkpoint writes the file, as at the first one.
+        if (const int error = write(r, true, pages); error != 0) return error;
+        unsynced = false;
         attempted = r.attempted;
         return 0;
     }
@@ -224,10 +307,15 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
     // The frame the checkpoint sets out to take in: the log is on the disk up to there.
     r.attempted = LogName();
     r.wholeKnown = false;
+    r.momentKnown = false;
+    momentKnown = false;
     if (attempt && r.log.named(attempt->salts)) {
         r.attempted = *attempt;
         if (r.log.frame < attempt->frame) r.log = *attempt;
-        r.wholeKnown = predictWhole(f, r.whole);
+        std::vector<PageBefore> before;
+        r.wholeKnown = predictWhole(f, r.whole, true, &before);
+        if (r.wholeKnown && digestKnown && digest.size % kDigestBlock == 0 && !before.empty())
+            keepMoment(r, before);
     }
     r.checkpoint = r.log.known && r.log.frame > 0;
     r.writing = true;
@@ -237,14 +325,19 @@ int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
         r.endLog(r.previous.salts);
         r.previous = LogName();
     }
-    // Not synced, so that a checkpoint costs no sync of its own: lost to a power cut, the record
-    // before it still holds for the log, and describes the file only if none of this write
-    // reached the disk either (else the next start cannot tell, and takes the log in as SQLite
-    // does, the files kept first).
-    if (const int error = record.write(r, false); error != 0) return error;
+    // A checkpoint's is synced, once, after SQLite's own sync of the log and before its first
+    // write into the file: a power cut there leaves the record a kill leaves, and the next start
+    // judges the file by what it held as the checkpoint began. Any other write's is not: lost to
+    // a power cut, the record before it still holds for the log, and describes the file only if
+    // none of this write reached the disk either (else the next start cannot tell, and takes the
+    // log in as SQLite does, the files kept first).
+    const bool checkpoint = attempt != nullptr;
+    if (const int error = write(r, checkpoint, r.momentKnown ? &momentPages : nullptr);
+        error != 0)
+        return error;
     remember(r);
     writing = true;
-    unsynced = true;
+    unsynced = !checkpoint;
     attempted = r.attempted;
     return 0;
 }
@@ -263,15 +356,17 @@ void RecordedDatabase::endChange() {
     r.writing = false;
     r.checkpoint = false;
     r.attempted = LogName();
+    r.momentKnown = false;
     r.setDigest(digest, digestKnown && digest.size == int64_t(held.st.st_size), held.st);
     // Not synced: until it is on the disk, the record before it says the file is being written
     // (by a checkpoint of a log that is still there, or is named as ended by a later record).
     // A record not written says the file is still changing: the next start reads its digest.
-    if (held.lock.held() && record.write(r, false) == 0) {
+    if (held.lock.held() && write(r, false) == 0) {
         writing = false;
         unsynced = true;
         attempted = LogName();
         predicted = 0;
+        momentKnown = false;
         counted = Seen::of(held.st);
         remember(r);
     }
@@ -296,7 +391,7 @@ void RecordedDatabase::savedWhileCutShort(File& f) {
     nameDurable(r);
     r.wholeKnown = predictWhole(f, r.whole, false);
     if (!r.wholeKnown) predicted = index.frame;
-    if (record.write(r, false) == 0) unsynced = true;
+    if (write(r, false) == 0) unsynced = true;
 }
 
 int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
@@ -314,7 +409,7 @@ int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
     if (r.previous.known) r.endLog(r.previous.salts);
     r.previous = r.log.known && !r.writing ? r.log : LogName();
     r.log.set(headerSalts);
-    if (const int error = record.write(r); error != 0) return error;
+    if (const int error = write(r); error != 0) return error;
     unsynced = false;
     remember(r);
     return 0;
@@ -333,7 +428,7 @@ int RecordedDatabase::logSeen(const uint8_t* headerSalts) {
         r.previous = LogName();
         r.log.set(headerSalts);
         r.others = true;
-        if (const int error = record.write(r); error != 0) return error;
+        if (const int error = write(r); error != 0) return error;
     }
     remember(r);
     return 0;
@@ -349,7 +444,7 @@ void RecordedDatabase::logEnded() {
     if (!r.log.known || !held.lock.held()) return;
     r.logEnded();
     // Not synced: a record that still names the log vouches for nothing once it is gone.
-    if (record.write(r, false) == 0) remember(r);
+    if (write(r, false) == 0) remember(r);
 }
 
 int RecordedDatabase::journalBegins(uint32_t nonce) {
@@ -361,7 +456,7 @@ int RecordedDatabase::journalBegins(uint32_t nonce) {
         r.journal = true;
         r.hasJournalNonce = true;
         r.journalNonce = nonce;
-        if (const int error = record.write(r); error != 0) return error;
+        if (const int error = write(r); error != 0) return error;
     }
     journalWritten = true;
     journalNonce = nonce;
@@ -375,7 +470,7 @@ void RecordedDatabase::journalGone() {
     if (!r.journal || !held.lock.held()) return;
     r.journal = false;
     r.hasJournalNonce = false;
-    record.write(r);
+    write(r);
 }
 
 // A handle of another file than the record is of: a rename put a new database at the name (a
@@ -397,7 +492,7 @@ void RecordedDatabase::opened(File& f) {
     if (f.real->pMethods->xFileSize(f.real, &size) != SQLITE_OK || !digestOf(f.reader(), size, d))
         return;
     WriteRecord r = WriteRecord::freshFor(st, d);
-    if (held.lock.held() && record.write(r) == 0) remember(r);
+    if (held.lock.held() && write(r) == 0) remember(r);
 }
 
 // ---- the file methods
@@ -407,7 +502,13 @@ File* asFile(sqlite3_file* file) {
 }
 
 int xClose(sqlite3_file* file) {
-    sqlite3_file* real = asFile(file)->real;
+    File* f = asFile(file);
+    sqlite3_file* real = f->real;
+    if (f->kind == Kind::Log) {
+        std::lock_guard<std::mutex> hold(f->db->lock);
+        auto& logs = f->db->logHandles;
+        logs.erase(std::remove(logs.begin(), logs.end(), real), logs.end());
+    }
     return real->pMethods->xClose(real);
 }
 
@@ -561,10 +662,12 @@ int xFileControl(sqlite3_file* file, int op, void* arg) {
         // out to take in.
         RecordedDatabase& d = *f->db;
         LogName attempt;
-        if (checkpointAttempt(f->indexRegion, d.record.database() + "-wal", attempt)) {
-            std::lock_guard<std::mutex> hold(d.lock);
-            if (d.beginChange(*f, &attempt) != 0) return SQLITE_IOERR_WRITE;
-        }
+        std::lock_guard<std::mutex> hold(d.lock);
+        LogFile log;
+        std::unique_ptr<RawFile> opened;
+        if (d.logFile(log, opened) && checkpointAttempt(f->indexRegion, log, attempt) &&
+            d.beginChange(*f, &attempt) != 0)
+            return SQLITE_IOERR_WRITE;
         return real->pMethods->xFileControl(real, op, arg);
     }
     // A size hint may grow the file (with zero bytes) below the writes: a change like them.
@@ -717,6 +820,9 @@ int vOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int
         }
         std::lock_guard<std::mutex> hold(d->lock);
         d->opened(*f);
+    } else if (kind == Kind::Log) {
+        std::lock_guard<std::mutex> hold(d->lock);
+        d->logHandles.push_back(f->real);
     }
     return SQLITE_OK;
 }
@@ -823,6 +929,7 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     }
     std::lock_guard<std::mutex> hold(d->lock);
     d->active.store(true);
+    d->momentKnown = false;
     HeldRecord held(*d);
     auto refused = [&](int error) {
         d->active.store(false);
@@ -846,12 +953,13 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
         // That process may be writing now: every name stays, and the record says it is there.
         WriteRecord w = held.r;
         if (!r) w = WriteRecord::of(st);
-        if (r && r->others) {
+        if (r && r->others && (r->checkOwed || !from.wholeCheckOwed)) {
             d->remember(w);
             return 0;
         }
         w.others = true;
-        if (const int error = d->record.write(w); error != 0) return refused(error);
+        w.checkOwed = w.checkOwed || from.wholeCheckOwed;
+        if (const int error = d->write(w); error != 0) return refused(error);
         d->remember(w);
         return 0;
     }
@@ -860,7 +968,7 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
         from.judged && r && r->log.named(from.judged->salts) && from.judged->frame > r->log.frame;
     if (r && !held.onDisk.damaged && !r->others && r->unchangedSince(st) &&
         (from.vouched || (!r->log.known && !r->previous.known && !r->journal)) && !from.takenIn &&
-        !judgedFurther) {
+        !judgedFurther && (r->checkOwed || !from.wholeCheckOwed)) {
         d->remember(*r);
         return 0;
     }
@@ -872,6 +980,13 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     else if (const int error = digestOfFile(path, digest); error != 0)
         return refused(error);
     WriteRecord fresh = WriteRecord::freshFor(st, digest);
+    // A whole check owed stays owed, and the record keeps the boot the file was last checked or
+    // written in until it passes.
+    fresh.checkOwed = from.wholeCheckOwed || (r && r->checkOwed);
+    if (r && fresh.checkOwed) {
+        fresh.bootKnown = r->bootKnown;
+        std::memcpy(fresh.boot, r->boot, 16);
+    }
     if (r) {
         // The salts of the last logs the file took in, by which a copy of one put back is known.
         fresh.hasEnded = r->hasEnded;
@@ -894,9 +1009,22 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
         }
     }
     if (from.takenIn) fresh.log = *from.takenIn;
-    if (const int error = d->record.write(fresh); error != 0) return refused(error);
+    if (const int error = d->write(fresh); error != 0) return refused(error);
     d->remember(fresh);
     return 0;
+}
+
+int wholeCheckPassed(const std::string& database) {
+    RecordedDatabase* d = recordedFor(database.c_str());
+    if (!d) return 0;
+    std::lock_guard<std::mutex> hold(d->lock);
+    HeldRecord held(*d);
+    if (const int error = held.error(); error != 0) return error;
+    if (!held.onDisk.record || held.onDisk.record->ofThisBoot()) return 0;
+    held.r.checkOwed = false;
+    // Not synced: lost to a power cut, the record before it owes the check still, and the next
+    // boot owes one anyway.
+    return d->write(held.r, false);
 }
 
 void stopKeepingWriteRecord(const std::string& database) {
