@@ -579,12 +579,15 @@ int RecordFile::write(WriteRecord& r, bool sync, const std::vector<PageBefore>* 
         return error;
     if (sync && ::fdatasync(fd_) != 0) return errno;
     stage(RecordWriteStage::Synced);
+    if (sync) stage(RecordWriteStage::OnTheDisk);
     return 0;
 }
 
 int RecordFile::sync() {
     if (fd_ < 0) return EBADF;
-    return ::fdatasync(fd_) == 0 ? 0 : errno;
+    if (::fdatasync(fd_) != 0) return errno;
+    stage(RecordWriteStage::OnTheDisk);
+    return 0;
 }
 
 std::optional<std::vector<PageBefore>> readPagesBefore(const std::string& database,

@@ -216,8 +216,10 @@ std::optional<std::vector<PageBefore>> readPagesBefore(const std::string& databa
                                                        const WriteRecord& r);
 
 // Called at each write of a record: before it, once half of it is written, and once it is synced
-// (for the tests that stop a writer at each instant). None in the program.
-enum class RecordWriteStage { Before, Half, Synced };
+// (or written, where it is not synced); and once a sync has put every record written so far on
+// the disk (for the tests that stop a writer at each instant, or keep the record a power cut
+// leaves). None in the program.
+enum class RecordWriteStage { Before, Half, Synced, OnTheDisk };
 using RecordWriteHook = void (*)(RecordWriteStage);
 void setRecordWriteHook(RecordWriteHook hook);
 
