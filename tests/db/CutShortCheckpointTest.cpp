@@ -671,5 +671,65 @@ TEST_F(CutShortCheckpoint, APowerCutAtEachWriteOfACheckpointOpensWithEverySave) 
     }
 }
 
+// After the older-record refusal (an older record and the log it names put back over a database
+// that another program wrote since: vacuumed, or given large inserts), --open-as-it-lies keeps the
+// database, the log and the record byte for byte, and opens the database whole: the log taken in
+// where the database passes SQLite's check with it, else set aside.
+TEST_F(CutShortCheckpoint, OpenedAsItLiesAfterTheOlderRecordRefusalTheThreeFilesAreKept) {
+    struct Case {
+        const char* name;
+        std::string otherProgram;
+    };
+    const Case cases[] = {
+        {"vacuumed", "VACUUM"},
+        {"large inserts", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                          "i < 400) INSERT INTO ImportContactInfo (county_id, school_district_id, "
+                          "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98714, i, 2004, "
+                          "2, printf('%03500d', i) FROM n"},
+    };
+    const fs::path older = folder_ / "older";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "Data");
+        fs::remove_all(older);
+        fs::create_directories(folder_ / "Data");
+        fs::create_directories(older);
+        fs::copy_file(shippedPath(), working());
+        exec(working(), "PRAGMA journal_mode = WAL");
+        ASSERT_EQ(rwdb::keepWriteRecord(working().string()), 0);
+        {
+            rwdb::Database program(working().string(), SQLITE_OPEN_READWRITE);
+            program.exec("PRAGMA wal_autocheckpoint = 0; " + rowsSave(1, 200));
+            for (const char* side : {"-wal", "-record"})
+                fs::copy_file(working().string() + side,
+                              older / (std::string("RADUZU.mdb") + side));
+            program.exec(
+                "UPDATE ImportContactInfo SET CONTACT = 'saved again' WHERE county_id = 98 AND "
+                "school_district_id = 98712 AND school_id <= 20");
+        }
+        rwdb::stopKeepingWriteRecord(working().string());
+        exec(working(), "DELETE FROM ImportContactInfo WHERE school_id > 150; " + c.otherProgram);
+        for (const char* side : {"-wal", "-record"})
+            fs::copy_file(older / (std::string("RADUZU.mdb") + side), working().string() + side,
+                          fs::copy_options::overwrite_existing);
+        ASSERT_EQ(check(working()).outcome, Outcome::Unsettled);
+        const auto before = snapshot(folder_ / "Data");
+
+        const rwdb::DatabaseCheck r = check(working(), true);
+
+        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason << " " << r.detail;
+        EXPECT_NE(r.openedAsItLay, "");
+        std::set<std::string> kept;
+        for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
+            const std::string name = fs::path(k.file).filename().string();
+            kept.insert(name);
+            EXPECT_EQ(bytesOf(k.keptAs), before.at(name)) << k.keptAs;
+        }
+        EXPECT_TRUE(kept == (std::set<std::string>{"RADUZU.mdb", "RADUZU.mdb-wal",
+                                                   "RADUZU.mdb-record"}));
+        EXPECT_EQ(scalar(working(), "PRAGMA integrity_check"), "ok");
+    }
+}
+
 }  // namespace
 }  // namespace rwtest
