@@ -27,7 +27,14 @@ bool RecordedDatabase::logFile(LogFile& out, std::unique_ptr<RawFile>& opened) {
         if (log->pMethods->xFileSize(log, &size) != SQLITE_OK) return false;
         out.size = size;
         out.read = [log](int64_t offset, int64_t count, unsigned char* into) {
-            return log->pMethods->xRead(log, into, static_cast<int>(count), offset) == SQLITE_OK;
+            // SQLite's reads take an int's count of bytes.
+            constexpr int64_t kMost = int64_t(1) << 30;
+            for (int64_t done = 0; done < count; done += kMost) {
+                const int n = static_cast<int>(std::min(kMost, count - done));
+                if (log->pMethods->xRead(log, into + done, n, offset + done) != SQLITE_OK)
+                    return false;
+            }
+            return true;
         };
         return true;
     }

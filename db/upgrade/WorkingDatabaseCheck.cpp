@@ -642,7 +642,9 @@ class WorkingDatabaseCheck {
             files::RenameToNew(keptAs, log);
             return false;
         }
-        // The log set aside is taken in after all.
+        // The log set aside is taken in after all; with none set aside there is no other choice
+        // (a file opened as it lies without a log).
+        if (!loggedAside_) return false;
         SideFiles::Verdict before = side_.verdict;
         const DatabaseCheck::SetAside aside = r_.setAside[loggedAside_->first];
         if (files::RenameToNew(aside.keptAs, log) != 0) return false;

@@ -731,5 +731,31 @@ TEST_F(CutShortCheckpoint, OpenedAsItLiesAfterTheOlderRecordRefusalTheThreeFiles
     }
 }
 
+// Asked to open a cut-short file without its log as it lies, where the file fails SQLite's check
+// (a page the disk lost): there is no other choice to make, the file is refused as damaged, and
+// the copies the option kept of the database and its record stay.
+TEST_F(CutShortCheckpoint, OpenedAsItLiesADamagedFileIsRefusedAndItsCopiesStay) {
+    fs::remove_all(folder_ / "Data");
+    cutShort(working());
+    fs::remove(working().string() + "-wal");
+    const std::string root = scalar(fileAsItBegan(), "SELECT rootpage FROM sqlite_master WHERE "
+                                                     "name = 'ImportContactInfo'");
+    {
+        std::fstream f(working(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((std::stoll(root) - 1) * 4096);
+        f.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+    }
+    const auto before = snapshot(folder_ / "Data");
+
+    const rwdb::DatabaseCheck r = check(working(), true);
+
+    EXPECT_EQ(r.outcome, Outcome::Damaged) << r.reason;
+    ASSERT_EQ(r.kept.size(), 2u) << "the database and its record";
+    for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
+        EXPECT_TRUE(fs::exists(k.keptAs)) << k.keptAs;
+        EXPECT_EQ(bytesOf(k.keptAs), before.at(fs::path(k.file).filename().string()));
+    }
+}
+
 }  // namespace
 }  // namespace rwtest
