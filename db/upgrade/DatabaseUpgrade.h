@@ -148,9 +148,12 @@ struct DatabaseCheck {
     std::string openedAsItLay;
 };
 
-// How the start goes on with a file it would refuse as unsettled (a checkpoint part way through,
-// without the log that completes it): `asItLies` opens the file as SQLite would, after every file
-// at its name (the database, its log, the record) is kept byte for byte beside it.
+// How the start goes on with a file it would refuse as unsettled (a checkpoint part way through
+// without the log that completes it, a record and log of an earlier moment than the file, a file
+// no moment of the checkpoint its record and log describe): `asItLies` opens the file as SQLite
+// would, after every file at its name (the database, its log, the record) is kept byte for byte
+// beside it; a log that leaves the file failing SQLite's check is set aside where the file passes
+// without it.
 // `whileHeld`: an upgrade does not begin while another process holds the file (SQLite's locks:
 // an earlier release still running on it, any SQLite program), since a step may rebuild a table
 // under it. It is called with that program ("sqlite3 (process 4242)") as the wait begins and then
