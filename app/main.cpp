@@ -57,9 +57,14 @@ int answerCommandLine(int argc, char** argv) {
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOption(QCommandLineOption(
         QString::fromLatin1(app::kOpenAsItLiesOption),
-        QStringLiteral("Open the working database as it lies where the start refuses it because "
-                       "a checkpoint was cut short without the log that completes it; every "
-                       "file at its name is kept byte for byte beside it first.")));
+        QStringLiteral("Open the working database as it lies where the start refuses it as no "
+                       "saved state: a checkpoint cut short without the log that completes it "
+                       "(the log lost, or copied before the last save), a record and log of an "
+                       "earlier moment than the database, or a database that is no moment of "
+                       "the checkpoint its record and log describe (an older database put back "
+                       "alone, or files copied one at a time while the program was saving). "
+                       "Every file at the database's name is kept byte for byte beside it "
+                       "first, and stays kept.")));
     const bool parsed = parser.parse(QCoreApplication::arguments());
     // --help-all (the parser's own) has no options of the toolkit to add: none are taken.
     if (parsed && (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))) {

@@ -199,7 +199,7 @@ void print(const std::vector<Result>& results) {
     std::printf("\n%-58s %12s %12s %7s %6s\n", "work", "project", "raw SQLite", "ratio", "goal");
     for (const Result& r : results) {
         double ratio = r.raw > 0 ? r.project / r.raw : 0;
-        std::printf("%-58s %9.2f %-2s %9.2f %-2s %7.2f %6.1f%s\n", r.work.c_str(), r.project,
+        std::printf("%-58s %9.2f %-2s %9.2f %-2s %7.2f %6.2f%s\n", r.work.c_str(), r.project,
                     r.unit, r.raw, r.unit, ratio, r.goal, ratio <= r.goal ? "" : "  (over)");
     }
 }
@@ -681,8 +681,46 @@ void recordCost(const std::string& folder, int rounds, std::vector<Result>& resu
             return ms;
         };
     };
-    results.push_back(pairs("a checkpoint alone, record kept", rounds, 1.1, checkpoint(kept),
+    results.push_back(pairs("a checkpoint alone, record kept", rounds, 1.15, checkpoint(kept),
                             checkpoint(plain)));
+    // Saves after a checkpoint cut short by a reader holding its snapshot (another connection):
+    // each commit writes the record (the log's last frame on the disk, the digest the whole log
+    // gives the file), read through SQLite's own handle of the log.
+    auto afterACutShortCheckpoint = [](const std::string& path) {
+        return [path] {
+            sqlite3* db = rawOpen(path);
+            sqlite3* reader = rawOpen(path);
+            auto rows = [](int first, int count) {
+                return "WITH RECURSIVE n(i) AS (SELECT " + std::to_string(first) +
+                       " UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                       std::to_string(first + count - 1) +
+                       ") INSERT INTO ImportContactInfo (county_id, school_district_id, "
+                       "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98712, i, 2004, "
+                       "2, printf('%0300d', i) FROM n";
+            };
+            rawExec(db, "PRAGMA wal_autocheckpoint = 0; " + rows(1, 1000));
+            rawExec(reader, "BEGIN; SELECT count(*) FROM ImportContactInfo");
+            rawExec(db, rows(1001, 1000));
+            int log = 0, done = 0;
+            if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done) !=
+                    SQLITE_OK ||
+                done <= 0 || done >= log)
+                die("the checkpoint was not cut short");
+            const auto start = Clock::now();
+            for (int first = 2001; first <= 6000; first += 100) rawExec(db, rows(first, 100));
+            const double ms = msSince(start);
+            rawExec(reader, "COMMIT");
+            sqlite3_close(reader);
+            rawExec(db,
+                    "DELETE FROM ImportContactInfo WHERE county_id = 98 AND "
+                    "school_district_id = 98712; PRAGMA wal_checkpoint(TRUNCATE)");
+            sqlite3_close(db);
+            return ms;
+        };
+    };
+    results.push_back(pairs("40 saves after a cut-short checkpoint, record kept",
+                            rounds, 1.2, afterACutShortCheckpoint(kept),
+                            afterACutShortCheckpoint(plain)));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The start of the program on a working database at 1, 5 and 10 times bench_exchange's county
 // (the county office's whole county, every form its clerks fill: exchange/Common.h, fillCounty): a
 // clean start (nothing left beside the file) and a start after a kill (a save's log left beside
-// it, with the record the program kept), each beside raw SQLite opening the same file: the start's
+// it where the killed program wrote it, with the record it kept), each beside raw SQLite opening
+// the same file (a copy of it and its log made before the kill): the start's
 // check of the working database against raw SQLite's read of the same layout (clean) and raw
 // SQLite opening the file with the log and ending (after a kill: the log taken in); with the bytes
 // the clean check reads, against the file's size. A real start is a process of its own, so each
@@ -9,10 +10,13 @@
 // is the check's first read of the system's table of file locks (whether another program has the
 // file), its own line.
 // Not a test: the numbers depend on the machine.
-// Run: bench_start [rounds]
+// Run: bench_start [rounds] [scales...] (9 rounds at 1, 5 and 10 times by default)
 
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -112,19 +116,27 @@ long long bytesRead() {
     return n;
 }
 
-// What a kill after a save leaves: `database` as the program wrote it (its record kept), a save of
-// a row in each of the county's attendance tables committed into its log, copied to `to` (with the
-// log and the record) while the connection still has them.
-void killedAfterASave(const std::string& database, const std::string& to) {
-    if (rwdb::keepWriteRecord(database) != 0) bench::die("no record of " + database);
-    sqlite3* db = bench::rawOpen(database);
-    bench::rawExec(db,
-                   "PRAGMA wal_autocheckpoint = 0; UPDATE CONTACTS SET PHONE = '9165550122' "
-                   "WHERE COUNTY_ID = 98");
-    for (const char* side : {"", "-wal", "-record"})
-        fs::copy_file(database + side, to + side, fs::copy_options::overwrite_existing);
-    sqlite3_close(db);
-    rwdb::stopKeepingWriteRecord(database);
+// What a kill of the program after a save leaves, where it lies: a process of its own keeps the
+// record of `database` (as the program does from its start), saves the county's contacts with a
+// phone number of the round's own (so that every round's log holds the save's pages), copies the
+// file and its log to `raw` for raw SQLite's side, and is killed with its connection open.
+void killedAfterASave(const std::string& database, const std::string& raw, int round) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (rwdb::keepWriteRecord(database) != 0) bench::die("no record of " + database);
+        sqlite3* db = bench::rawOpen(database);
+        bench::rawExec(db, "PRAGMA wal_autocheckpoint = 0; UPDATE CONTACTS SET PHONE = '916555" +
+                               std::to_string(1000 + round) + "' WHERE COUNTY_ID = 98");
+        if (sqlite3_changes(db) == 0) bench::die("the save changed no row");
+        // A log of its header alone holds no save: the start after it would take nothing in.
+        if (fs::file_size(database + "-wal") <= 32) bench::die("the save left its log empty");
+        for (const char* side : {"", "-wal"})
+            fs::copy_file(database + side, raw + side, fs::copy_options::overwrite_existing);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFSIGNALED(status))
+        bench::die("the save before the kill failed");
 }
 
 void removeWithSideFiles(const std::string& path) {
@@ -152,6 +164,14 @@ int once(const std::string& what, const std::string& file, const std::string& sh
         if (r.outcome != rwdb::DatabaseCheck::Outcome::Current)
             bench::die("not current: " + r.reason);
         if (!r.kept.empty() || !r.takenIn.empty()) bench::die("the log was not vouched for");
+        if (what == "killed" && r.checked == rwdb::DatabaseCheck::Checked::Nothing)
+            bench::die("the start took no log in");
+        // Said once, on stderr: which check the start after a kill made.
+        if (what == "killed")
+            std::fprintf(stderr, "  the start after a kill checked %s\n",
+                         r.checked == rwdb::DatabaseCheck::Checked::LogsTables
+                             ? "the tables the log writes"
+                             : "the whole file");
     } else if (what == "layout") {
         ms = timed([&] { rawLayout(file); });
     } else if (what == "open") {
@@ -196,6 +216,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    std::vector<int> scales;
+    for (int i = 2; i < argc; ++i) scales.push_back(std::max(1, std::atoi(argv[i])));
+    if (scales.empty()) scales = {1, 5, 10};
 
     std::string dir = (fs::temp_directory_path() / "bench-start-XXXXXX").string();
     if (!mkdtemp(dir.data())) bench::die("cannot make a program folder");
@@ -230,10 +253,13 @@ int main(int argc, char** argv) {
     const std::string program = fs::read_symlink("/proc/self/exe").string();
     const char* self = program.c_str();
     const std::string killed = dir + "/Data/killed.mdb", raw = dir + "/Data/raw.mdb";
-    for (const int times : {1, 5, 10}) {
+    for (const int times : scales) {
         std::fprintf(stderr, "making the county at %dx...\n", times);
         removeWithSideFiles(database);
         makeCounty(database, columns, times);
+        // The program's own file, saved in and killed every round where it lies.
+        removeWithSideFiles(killed);
+        fs::copy_file(database, killed);
         // Once each, unmeasured: the file reaches the page cache.
         fresh(self, "clean", database, shipped);
         fresh(self, "layout", database);
@@ -247,11 +273,8 @@ int main(int argc, char** argv) {
             read = std::max(read, c.bytes);
             if (i % 2 == 0) layouts.push_back(fresh(self, "layout", database).ms);
             locks.push_back(fresh(self, "locks", database).ms);
-            removeWithSideFiles(killed);
-            killedAfterASave(database, killed);
             removeWithSideFiles(raw);
-            for (const char* side : {"", "-wal"})
-                fs::copy_file(killed + side, raw + side, fs::copy_options::overwrite_existing);
+            killedAfterASave(killed, raw, i);
             if (i % 2) rawAfterKill.push_back(fresh(self, "open", raw).ms);
             afterKill.push_back(fresh(self, "killed", killed, shipped).ms);
             if (i % 2 == 0) rawAfterKill.push_back(fresh(self, "open", raw).ms);

@@ -298,29 +298,69 @@ QString refusalText(const QString& path, const rwdb::DatabaseCheck& r) {
                    kCrLf + stray + kCrLf + QStringLiteral("cannot be written: ") + reason +
                    QStringLiteral(". Nothing of it was changed.");
         case Outcome::Unsettled: {
-            // A saved state the files do not make: refused as they lie, with the way to open it.
+            // A saved state the files do not make: refused as they lie, with the ways on that fit
+            // what may have happened, the one that keeps the most saves first.
             const QString refused =
                 database + QStringLiteral("cannot be opened as a saved state: ") + reason +
                 QStringLiteral(". Nothing was changed: every file is as it lay.") + kCrLf;
+            const QString record = QString::fromStdString(rwdb::recordPath(path.toStdString()));
+            const QString index = stray.endsWith(QStringLiteral("-wal"))
+                                      ? stray.left(stray.size() - 4) + QStringLiteral("-shm")
+                                      : QString();
+            const QString moveAway =
+                QStringLiteral(
+                    "- If the record and the log are older ones put back (from a backup) beside "
+                    "a database saved since: end the program, move ") +
+                record + QStringLiteral(", ") + stray +
+                (index.isEmpty() ? QString() : QStringLiteral(" and ") + index) +
+                QStringLiteral(
+                    " away to a folder of your own and start the program again: the database "
+                    "opens as it is, with every save it holds.") +
+                kCrLf;
             const QString asItLies =
                 QStringLiteral(
-                    "start the program with --%1: every file at its name is first kept byte for "
-                    "byte beside it.")
+                    "- If the files are a backup or a copy taken while the program was saving, or "
+                    "none of the above fits: start the program with --%1. It first keeps every "
+                    "file at the database's name byte for byte beside it, then opens the database "
+                    "as it was copied: %2")
                     .arg(QString::fromLatin1(kOpenAsItLiesOption));
+            const QString ways = QStringLiteral("What to do, by what happened:") + kCrLf;
             if (r.olderRecord)
-                return refused +
+                return refused + ways + moveAway +
+                       asItLies.arg(QStringLiteral(
+                           "the log is taken in as SQLite takes it (the writes the record does "
+                           "not know of may then be undone), or set aside where the database "
+                           "fails SQLite's check with it and passes it without."));
+            if (r.otherMoment)
+                return refused + ways + moveAway +
                        QStringLiteral(
-                           "To open the database with that log taken in as SQLite takes it (the "
-                           "writes the record does not know of may then be undone), ") +
-                       asItLies;
+                           "- If the database is an older copy put back alone beside a later "
+                           "record and log: end the program, put back the database that lay "
+                           "beside them if you have it, and start the program again: it opens "
+                           "with every save the log holds.") +
+                       kCrLf +
+                       asItLies.arg(QStringLiteral(
+                           "the log is taken in as SQLite takes it (some of its pages may then "
+                           "be of another moment than the rest), or set aside where the "
+                           "database fails SQLite's check with it and passes it without."));
             if (r.needsLog)
-                return refused +
+                return refused + ways +
                        QStringLiteral(
-                           "Put that log back beside it (from the backup or the copy the files "
-                           "came from) and start the program again: the database then opens "
-                           "with every save the log holds. Or, to open it as it lies (some of "
-                           "its pages may then be of a later moment than the rest), ") +
-                       asItLies;
+                           "- If that log was lost or left behind when the files were copied or "
+                           "moved, or an older copy of it was put over it: put that log back "
+                           "beside the database and start the program again: the database then "
+                           "opens with every save the log holds.") +
+                       kCrLf +
+                       QStringLiteral(
+                           "- If the record is an older one put back (from a backup) beside a "
+                           "later database: end the program, move ") +
+                       record +
+                       QStringLiteral(
+                           " away to a folder of your own and start the program again: the "
+                           "database opens as it is, with every save it holds.") +
+                       kCrLf +
+                       asItLies.arg(QStringLiteral(
+                           "some of its pages may then be of a later moment than the rest."));
             return database +
                    QStringLiteral(
                        "was being saved when the program or the machine stopped, and what that "

@@ -22,9 +22,10 @@ struct StartOptions {
     // Ends the process after Abort in the "Exception" dialog, once the lock is released and the
     // connection closed. Empty: win::EndProcess.
     std::function<void(int exitCode)> endProcess;
-    // The working database is opened as it lies where the start would refuse it because a
-    // checkpoint was part way through without the log that completes it (--open-as-it-lies):
-    // every file at its name is kept byte for byte beside it first.
+    // The working database is opened as it lies where the start would refuse it as no saved
+    // state (a checkpoint part way through without the log that completes it, a record and log
+    // of an earlier moment than the database, a database no moment of the checkpoint they
+    // describe: --open-as-it-lies): every file at its name is kept byte for byte beside it first.
     bool openAsItLies = false;
 };
 

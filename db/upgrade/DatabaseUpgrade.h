@@ -26,8 +26,10 @@
 //      out to take in or before the last frame the record knows, another log, or none), the file
 //      is refused as Unsettled with every file as it lay, the log it needs named in `reason`
 //      (`needsLog`); so is a file beside a log the record names that holds writes the record does
-//      not know of (`olderRecord`). Asked (CheckChoice::asItLies) it is opened as it lies after
-//      every file is kept, and `openedAsItLay` says so.
+//      not know of (`olderRecord`), and a file beside the log that completes the checkpoint that
+//      is no moment of it (`otherMoment`, CheckpointMoment.h). Asked (CheckChoice::asItLies) it
+//      is opened as it lies after every file (the database, its log, the record) is kept, which
+//      stay kept whatever follows, and `openedAsItLay` says so.
 //      From then on the process keeps the file's record (RecordingVfs.h): before the take-in when
 //      there is one, else once the file is found the program's own. A link, a folder or a pipe at
 //      the record's name refuses the file at once, and nothing is opened through it.
@@ -36,9 +38,14 @@
 //      otherwise it is only read (as the unchanging file it is, so that nothing is made beside it),
 //      and a file shorter than its header says is damaged. Then: the layout version (its
 //      user_version, kSchemaVersion in build/DatabaseBuilder.h), the program's own tables, and
-//      SQLite's check of every page after an interrupted write or before an upgrade (only then:
+//      SQLite's check of the pages after an interrupted write or before an upgrade (only then:
 //      a clean start reads the header and what it opens): its whole integrity check where a log
-//      was judged. A log is taken into the file only once the file with it passes; where the
+//      was judged, but for a log the record vouches for with the file, on the boot that last
+//      wrote or checked the file with no whole check owed, in a folder on a local disk that is
+//      not removable (WholeCheck.h): then SQLite's recovery and the tables the log writes are
+//      checked (`checked`). The record owes the whole check from before it begins until it
+//      passes, so that a start killed in the middle of it leaves it owed. A log is taken into the
+//      file only once the file with it passes; where the
 //      judgement left the file failing the check (or cut short), the other choice is made (the
 //      log taken in is set aside, the one set aside taken in) where the record does not say the
 //      file alone is half written, and the file is refused as damaged only when that fails too,
@@ -102,6 +109,14 @@ struct DatabaseCheck {
     // not know of, which the log would undo (the record and log older ones put back, or the file
     // written since by another program).
     bool olderRecord = false;
+    // Unsettled: `stray` is the log that completes a checkpoint the record says was under way,
+    // and the file is not as that checkpoint leaves it (an older file put back alone, or a later
+    // one beside an older record and log put back).
+    bool otherMoment = false;
+    // Current, Upgraded: what the start checked of the file's pages: nothing (a clean start), the
+    // tables the log it took in writes (with their indexes), or the whole file.
+    enum class Checked { Nothing, LogsTables, WholeFile };
+    Checked checked = Checked::Nothing;
     std::string reason;  // all but Current, Upgraded and Later: what is wrong, in words
     std::string detail;  // the database's own message, the statement or the object that differs
 
@@ -133,9 +148,12 @@ struct DatabaseCheck {
     std::string openedAsItLay;
 };
 
-// How the start goes on with a file it would refuse as unsettled (a checkpoint part way through,
-// without the log that completes it): `asItLies` opens the file as SQLite would, after every file
-// at its name (the database, its log, the record) is kept byte for byte beside it.
+// How the start goes on with a file it would refuse as unsettled (a checkpoint part way through
+// without the log that completes it, a record and log of an earlier moment than the file, a file
+// no moment of the checkpoint its record and log describe): `asItLies` opens the file as SQLite
+// would, after every file at its name (the database, its log, the record) is kept byte for byte
+// beside it; a log that leaves the file failing SQLite's check is set aside where the file passes
+// without it.
 // `whileHeld`: an upgrade does not begin while another process holds the file (SQLite's locks:
 // an earlier release still running on it, any SQLite program), since a step may rebuild a table
 // under it. It is called with that program ("sqlite3 (process 4242)") as the wait begins and then

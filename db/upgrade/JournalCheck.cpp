@@ -19,7 +19,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "upgrade/CheckpointMoment.h"
 #include "upgrade/FileDigest.h"
+#include "upgrade/LogFrames.h"
 #include "upgrade/RawFile.h"
 #include "upgrade/WriteRecord.h"
 
@@ -28,9 +30,6 @@ namespace rwdb {
 namespace {
 
 constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-// The log's magic number; its low bit says the checksums are of big-endian words.
-constexpr uint32_t kWalMagic = 0x377f0682;
-constexpr uint32_t kWalVersion = 3007000;
 constexpr int64_t kLockBytes = 0x40000000;  // SQLite's lock bytes: pending, reserved, shared
 constexpr int64_t kLockByteCount = 512;
 // The log index's locks: eight of the log's, then the one every connection holds while open.
@@ -95,6 +94,19 @@ class Recorded {
     bool any() const { return read_.record.has_value(); }
     const WriteRecord& record() const { return *read_.record; }
     std::string path() const { return recordPath(database_); }
+
+    // Mid-checkpoint, beside a log that completes it: whether the file is a moment of that
+    // checkpoint (CheckpointMoment.h). The whole file is read once, as holdsTheDigest reads it.
+    Moment moment(const std::string& log) {
+        struct stat st {};
+        if (::stat(database_.c_str(), &st) != 0) return {};
+        Moment m = judgeMoment(database_, record(), log);
+        struct stat after {};
+        if (m.digest && ::stat(database_.c_str(), &after) == 0 &&
+            WriteRecord::freshFor(st, *m.digest).unchangedSince(after))
+            digestRead_ = WriteRecord::freshFor(st, *m.digest);
+        return m;
+    }
 
     // The file holds the bytes the record's digest was taken of: unchanged since, or a file of
     // the same bytes (a copy of the folder). The whole file is read at most once while it stays
@@ -330,83 +342,7 @@ SideFiles judgeJournal(const std::string& path, const PageOne& one, Recorded& re
 
 // ---- the write-ahead log
 
-void walChecksum(bool bigEndianWords, const std::string& bytes, size_t from, size_t count,
-                 uint32_t sum[2]) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + from;
-    auto word = [&](size_t i) {
-        const unsigned char* w = b + i;
-        return bigEndianWords
-                   ? (uint32_t(w[0]) << 24) | (uint32_t(w[1]) << 16) | (uint32_t(w[2]) << 8) | w[3]
-                   : (uint32_t(w[3]) << 24) | (uint32_t(w[2]) << 16) | (uint32_t(w[1]) << 8) | w[0];
-    };
-    for (size_t i = 0; i + 8 <= count; i += 8) {
-        sum[0] += word(i) + sum[1];
-        sum[1] += word(i + 4) + sum[0];
-    }
-}
-
-// What the committed part of a log holds, read as SQLite's recovery reads it: frames whose salts
-// are the header's and whose running checksum holds, up to the last commit frame among them.
-struct Log {
-    bool readable = false;   // a header SQLite takes
-    bool ourVersion = true;  // of the log format this SQLite writes
-    uint32_t pageSize = 0;
-    std::string salts;           // the header's, which SQLite draws afresh for every log it begins
-    bool frames = false;         // a frame is there: a write was going on when the log was left
-    uint32_t lastCommit = 0;     // the last commit frame SQLite reads (0: none)
-    uint32_t commitSum[2] = {};  // its cumulative checksum
-    bool reachesWanted = false;  // the frame asked
-    uint32_t wantedSum[2] = {};  // its cumulative checksum
-    uint32_t alsoSum[2] = {};    // that of an earlier frame asked too
-};
-
-Log readLog(RawFile& file, uint32_t wanted = 0, uint32_t also = 0) {
-    Log log;
-    const std::string header = file.read(0, 32);
-    if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != kWalMagic) return log;
-    const bool bigEndianWords = bigEndian32(header, 0) & 1u;
-    log.pageSize = bigEndian32(header, 8);
-    if (!powerOfTwo(log.pageSize, 512, 65536)) return log;
-    uint32_t sum[2] = {0, 0};
-    walChecksum(bigEndianWords, header, 0, 24, sum);
-    if (sum[0] != bigEndian32(header, 24) || sum[1] != bigEndian32(header, 28)) return log;
-    log.readable = true;
-    if (bigEndian32(header, 4) != kWalVersion) {
-        log.ourVersion = false;
-        return log;
-    }
-    log.salts = header.substr(16, 8);
-    const int64_t frameSize = int64_t(log.pageSize) + 24;
-    uint32_t number = 0;
-    for (int64_t at = 32; at + frameSize <= file.size(); at += frameSize) {
-        const std::string frame = file.read(at, static_cast<size_t>(frameSize));
-        if (static_cast<int64_t>(frame.size()) < frameSize || frame.compare(8, 8, log.salts) != 0)
-            break;
-        if (bigEndian32(frame, 0) == 0) break;
-        walChecksum(bigEndianWords, frame, 0, 8, sum);
-        walChecksum(bigEndianWords, frame, 24, log.pageSize, sum);
-        if (sum[0] != bigEndian32(frame, 16) || sum[1] != bigEndian32(frame, 20)) break;
-        ++number;
-        log.frames = true;
-        if (number == wanted) {
-            log.reachesWanted = true;
-            log.wantedSum[0] = sum[0];
-            log.wantedSum[1] = sum[1];
-        }
-        if (number == also) {
-            log.alsoSum[0] = sum[0];
-            log.alsoSum[1] = sum[1];
-        }
-        if (bigEndian32(frame, 4) != 0) {
-            log.lastCommit = number;
-            log.commitSum[0] = sum[0];
-            log.commitSum[1] = sum[1];
-        }
-    }
-    return log;
-}
-
-const uint8_t* saltsOf(const Log& log) {
+const uint8_t* saltsOf(const LogRead& log) {
     return reinterpret_cast<const uint8_t*>(log.salts.data());
 }
 
@@ -414,7 +350,7 @@ const uint8_t* saltsOf(const Log& log) {
 // an earlier copy, one that differs there another log of the same salts.
 bool reachesRecorded(RawFile& file, const LogName& name) {
     if (name.frame == 0) return true;
-    const Log log = readLog(file, name.frame);
+    const LogRead log = readLog(file, name.frame);
     return log.reachesWanted && log.wantedSum[0] == name.checksum[0] &&
            log.wantedSum[1] == name.checksum[1];
 }
@@ -432,7 +368,7 @@ std::string hexOf(const std::string& bytes) {
 bool completes(const std::string& path, const LogName& needed, const LogName& attempted) {
     RawFile file(path, false);
     if (!file.open()) return false;
-    const Log log = readLog(file, needed.frame, attempted.frame);
+    const LogRead log = readLog(file, needed.frame, attempted.frame);
     return log.readable && log.salts.size() == 8 &&
            std::memcmp(log.salts.data(), needed.salts, 8) == 0 && log.reachesWanted &&
            log.wantedSum[0] == needed.checksum[0] && log.wantedSum[1] == needed.checksum[1] &&
@@ -450,7 +386,7 @@ std::string logAsFound(const std::string& path, const LogName& needed, const Log
                "copied, another program may have taken it in since (after saves the record does "
                "not know of), or the record may be an older one put back beside a later database";
     if (file.size() == 0) return "the log there is empty";
-    const Log log = readLog(file, needed.frame);
+    const LogRead log = readLog(file, needed.frame);
     if (log.lastCommit > 0) lastCommit.set(saltsOf(log), log.lastCommit, log.commitSum);
     if (!log.readable || log.salts.size() != 8) return "the log there is not one SQLite reads";
     if (std::memcmp(log.salts.data(), needed.salts, 8) != 0)
@@ -508,9 +444,9 @@ SideFiles olderRecordAndLog(const std::string& log, const Recorded& recorded,
                log +
                "), which the record names, are of an earlier moment than the database: it holds "
                "writes the record does not know of, which the log, taken in, would undo. The "
-               "record and the log may be older ones put back (from a backup or a copy), or "
-               "another program may have written the database since (or the machine stopped "
-               "before the record of the program's last write to it reached the disk)";
+               "record and the log may be older ones put back (from a backup or a copy), another "
+               "program may have written the database since, or the files may have been copied "
+               "one at a time while the program was saving";
     s.detail =
         "the record's digest of the file differs from the file's, and the record names "
         "the log " +
@@ -518,11 +454,34 @@ SideFiles olderRecordAndLog(const std::string& log, const Recorded& recorded,
     return s;
 }
 
+// The record says a checkpoint was under way, the log beside the file completes it, and the file
+// is no moment of that checkpoint: taken in, the log would mix pages of two moments of the file, or
+// undo saves made since.
+SideFiles otherMoment(const std::string& log, const Recorded& recorded, const LogName& found,
+                      const std::string& why) {
+    SideFiles s;
+    s.verdict = SideFiles::Verdict::Unsettled;
+    s.otherMoment = true;
+    s.file = log;
+    s.logFound = found;
+    s.reason = "the program's record of it (" + recorded.path() +
+               ") says a checkpoint was part way through taking the log beside it (" + log +
+               ") into it, and the database is not as that checkpoint leaves it: " + why +
+               ". The database may be an older copy put back alone (from a backup) beside a "
+               "later record and log, the record and the log may be older ones put back beside a "
+               "database saved since, or the files may have been copied one at a time while the "
+               "program was saving";
+    s.detail = "the record names the log " + saltsText(recorded.record().attempted) +
+               ", whose checkpoint set out to take in frame " +
+               std::to_string(recorded.record().attempted.frame);
+    return s;
+}
+
 SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& recorded) {
     SideFiles s;
     RawFile file(path, false);
     if (!file.open() || file.size() == 0) return s;
-    const Log log = readLog(file);
+    const LogRead log = readLog(file);
     if (log.readable && !log.ourVersion)
         return foreign(path, "it is a log of another version of SQLite",
                        "the log's header names a format other than " + std::to_string(kWalVersion),
@@ -563,7 +522,14 @@ SideFiles judgeLog(const std::string& path, const PageOne& one, Recorded& record
     const bool reaches = named && reachesRecorded(file, *named);
     if (recorded.midCheckpoint()) {
         // The log completes the checkpoint (judgeBeside asked): every page it may have written
-        // is in the log up to its frame, and every save the record knows of up to the last one.
+        // is in the log up to its frame, and every save the record knows of up to the last one;
+        // and the file must be a moment of it. A record that keeps no page list (an earlier
+        // release's) tells no more than that.
+        if (r.momentKnown) {
+            const Moment m = recorded.moment(path);
+            if (m.verdict == Moment::Verdict::Differs)
+                return otherMoment(path, recorded, s.logFound, m.detail);
+        }
         s.vouched = true;
         return s;
     }
@@ -688,7 +654,7 @@ SideFiles afterAWholeCheckpoint(const std::string& path, const Recorded& recorde
     SideFiles s;
     RawFile file(path, false);
     if (!file.open() || file.size() == 0) return s;
-    const Log log = readLog(file);
+    const LogRead log = readLog(file);
     if (!log.frames || log.lastCommit == 0 || log.salts.size() != 8) return s;
     s.logFound.set(saltsOf(log), log.lastCommit, log.commitSum);
     const WriteRecord& r = recorded.record();

@@ -14,7 +14,11 @@
 //     digest, or, while the record says the program was taking that log into it, any state of
 //     that checkpoint. While it says so, the log must reach, with their checksums, both the last
 //     frame the record knows and the frame the checkpoint set out to take in, whichever is later:
-//     reaching the checkpoint's frame completes the checkpoint, not the saves after it. A copy of
+//     reaching the checkpoint's frame completes the checkpoint, not the saves after it; and the
+//     file must be a moment of that checkpoint (CheckpointMoment.h): each page the checkpoint may
+//     write as it was when the checkpoint began or as the log has it, every other page as it was
+//     then, else it is unsettled (an older file put back alone, a later one beside an older
+//     record and log). A copy of
 //     the log taken before either frame was written cannot complete the file, and neither can no
 //     log, unless the file is the one the whole log makes (WriteRecord::whole, brought up to date
 //     at each commit after a checkpoint cut short: another program took the whole log in). Where
@@ -64,9 +68,9 @@ struct SideFiles {
         InUse,    // the file is open elsewhere: what lies beside it is that connection's
         Foreign,  // `file` was not written for the database (or is not a file at all)
         // The record says a checkpoint of its log was under way, and `file` cannot complete it
-        // (it ends before the frame it needs, is another log, or is not there); or `file` is a
-        // log the record names beside a file that holds writes the record does not know of
-        // (`olderRecord`).
+        // (it ends before the frame it needs, is another log, or is not there), or completes it
+        // beside a file that is no moment of it (`otherMoment`); or `file` is a log the record
+        // names beside a file that holds writes the record does not know of (`olderRecord`).
         Unsettled,
     };
     Verdict verdict = Verdict::Nothing;
@@ -87,6 +91,11 @@ struct SideFiles {
     // (the record and the log older ones put back, or the file written since by another
     // program), which the log, taken in, would undo.
     bool olderRecord = false;
+    // Unsettled: the record says a checkpoint was under way, `file` is the log that completes it,
+    // and the file is not as that checkpoint leaves it at any of its instants
+    // (CheckpointMoment.h): an older file put back alone, or a later one beside an older record
+    // and log put back.
+    bool otherMoment = false;
     // The database's digest where the judgement read the whole file (or was given it), with the
     // file's identity and times then (WriteRecord::freshFor): while the file is unchanged since, a
     // later judgement and the start's record take it instead of reading the file again.

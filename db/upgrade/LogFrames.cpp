@@ -7,6 +7,79 @@
 
 namespace rwdb {
 
+namespace {
+
+// The log's magic number; its low bit says the checksums are of big-endian words.
+constexpr uint32_t kWalMagic = 0x377f0682;
+
+void walChecksum(bool bigEndianWords, const std::string& bytes, size_t from, size_t count,
+                 uint32_t sum[2]) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + from;
+    auto word = [&](size_t i) {
+        const unsigned char* w = b + i;
+        return bigEndianWords
+                   ? (uint32_t(w[0]) << 24) | (uint32_t(w[1]) << 16) | (uint32_t(w[2]) << 8) | w[3]
+                   : (uint32_t(w[3]) << 24) | (uint32_t(w[2]) << 16) | (uint32_t(w[1]) << 8) | w[0];
+    };
+    for (size_t i = 0; i + 8 <= count; i += 8) {
+        sum[0] += word(i) + sum[1];
+        sum[1] += word(i + 4) + sum[0];
+    }
+}
+
+}  // namespace
+
+LogRead readLog(RawFile& file, uint32_t wanted, uint32_t also, const LogFrameVisitor& eachFrame) {
+    LogRead log;
+    const std::string header = file.read(0, 32);
+    if (header.size() < 32 || (bigEndian32(header, 0) & ~1u) != kWalMagic) return log;
+    const bool bigEndianWords = bigEndian32(header, 0) & 1u;
+    log.pageSize = bigEndian32(header, 8);
+    if (log.pageSize < 512 || log.pageSize > 65536 || (log.pageSize & (log.pageSize - 1)) != 0)
+        return log;
+    uint32_t sum[2] = {0, 0};
+    walChecksum(bigEndianWords, header, 0, 24, sum);
+    if (sum[0] != bigEndian32(header, 24) || sum[1] != bigEndian32(header, 28)) return log;
+    log.readable = true;
+    if (bigEndian32(header, 4) != kWalVersion) {
+        log.ourVersion = false;
+        return log;
+    }
+    log.salts = header.substr(16, 8);
+    const int64_t frameSize = int64_t(log.pageSize) + 24;
+    uint32_t number = 0;
+    for (int64_t at = 32; at + frameSize <= file.size(); at += frameSize) {
+        const std::string frame = file.read(at, static_cast<size_t>(frameSize));
+        if (static_cast<int64_t>(frame.size()) < frameSize || frame.compare(8, 8, log.salts) != 0)
+            break;
+        if (bigEndian32(frame, 0) == 0) break;
+        walChecksum(bigEndianWords, frame, 0, 8, sum);
+        walChecksum(bigEndianWords, frame, 24, log.pageSize, sum);
+        if (sum[0] != bigEndian32(frame, 16) || sum[1] != bigEndian32(frame, 20)) break;
+        ++number;
+        log.frames = true;
+        if (eachFrame)
+            eachFrame(number, bigEndian32(frame, 0),
+                      reinterpret_cast<const unsigned char*>(frame.data()) + 24);
+        if (number == wanted) {
+            log.reachesWanted = true;
+            log.wantedSum[0] = sum[0];
+            log.wantedSum[1] = sum[1];
+        }
+        if (number == also) {
+            log.alsoSum[0] = sum[0];
+            log.alsoSum[1] = sum[1];
+        }
+        if (bigEndian32(frame, 4) != 0) {
+            log.lastCommit = number;
+            log.commitSum[0] = sum[0];
+            log.commitSum[1] = sum[1];
+            log.pagesAtCommit = bigEndian32(frame, 4);
+        }
+    }
+    return log;
+}
+
 bool readLogIndexHeader(volatile void* region, LogIndexHeader& out) {
     if (!region) return false;
     unsigned char copies[2][48];
@@ -23,7 +96,7 @@ bool readLogIndexHeader(volatile void* region, LogIndexHeader& out) {
     return true;
 }
 
-bool checkpointAttempt(volatile void* region, const std::string& log, LogName& out) {
+bool checkpointAttempt(volatile void* region, const LogFile& log, LogName& out) {
     LogIndexHeader index;
     if (!readLogIndexHeader(region, index)) return false;
     uint32_t frame = 0;
@@ -33,13 +106,16 @@ bool checkpointAttempt(volatile void* region, const std::string& log, LogName& o
     for (int i = 0; i < 4; ++i) word[i] = bytes[128 + i];
     std::memcpy(&frame, word, 4);
     if (frame == 0) return false;
-    RawFile file(log, false);
-    const std::string header = file.read(0, 32);
-    if (header.size() < 32 || header.compare(16, 8, reinterpret_cast<const char*>(index.salts), 8))
+    std::string header(32, '\0'), at(24, '\0');
+    auto* into = reinterpret_cast<unsigned char*>(header.data());
+    if (log.size < 32 || !log.read(0, 32, into) ||
+        header.compare(16, 8, reinterpret_cast<const char*>(index.salts), 8))
         return false;
     const uint32_t pageSize = bigEndian32(header, 8);
-    const std::string at = file.read(32 + int64_t(frame - 1) * (int64_t(pageSize) + 24), 24);
-    if (at.size() < 24 || at.compare(8, 8, reinterpret_cast<const char*>(index.salts), 8))
+    const int64_t frameAt = 32 + int64_t(frame - 1) * (int64_t(pageSize) + 24);
+    if (frameAt + 24 > log.size ||
+        !log.read(frameAt, 24, reinterpret_cast<unsigned char*>(at.data())) ||
+        at.compare(8, 8, reinterpret_cast<const char*>(index.salts), 8))
         return false;
     const uint32_t sum[2] = {bigEndian32(at, 16), bigEndian32(at, 20)};
     out.set(index.salts, frame, sum);
@@ -100,13 +176,22 @@ void WrittenFrames::wrote(const uint8_t* data, int count, int64_t offset, bool o
     forget(offset, offset + count, frameSize);
 }
 
-bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std::string& log,
+bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const LogFile& log,
                    const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
-                   FileDigest& out, uint32_t& through, bool mayRead) {
+                   FileDigest& out, uint32_t& through, bool mayRead,
+                   std::vector<PageBefore>* before) {
+    if (before) before->clear();
     LogIndexHeader index;
     if (!readLogIndexHeader(indexRegion, index) || index.frame == 0) return false;
-    RawFile file(log, false);
-    const std::string header = file.read(0, 32);
+    // `count` bytes of the log at `offset`, fewer where it ends.
+    auto logBytes = [&](int64_t offset, int64_t count) {
+        std::string bytes(size_t(std::clamp<int64_t>(log.size - offset, 0, count)), '\0');
+        if (!bytes.empty() &&
+            !log.read(offset, int64_t(bytes.size()), reinterpret_cast<unsigned char*>(bytes.data())))
+            bytes.clear();
+        return bytes;
+    };
+    const std::string header = logBytes(0, 32);
     const std::string salts(reinterpret_cast<const char*>(index.salts), 8);
     if (header.size() < 32 || header.compare(16, 8, salts) != 0) return false;
     const uint32_t pageSize = bigEndian32(header, 8);
@@ -116,11 +201,11 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std
     const int64_t lastAt = 32 + int64_t(index.frame - 1) * frameSize;
     // The frames as written here are the log's when the disk holds every committed frame and
     // the last one's header is the one written here (its page, size, salts and checksum).
-    bool asWritten = pageSize == kDigestBlock && file.size() >= lastAt + frameSize &&
+    bool asWritten = pageSize == kDigestBlock && log.size >= lastAt + frameSize &&
                      written.cover(index.salts, index.frame);
     if (asWritten) {
         const WrittenFrames::Frame& lastFrame = written.frames[index.frame - 1];
-        const std::string onDisk = file.read(lastAt, 24);
+        const std::string onDisk = logBytes(lastAt, 24);
         asWritten = onDisk.size() == 24 && bigEndian32(onDisk, 0) == lastFrame.page &&
                     bigEndian32(onDisk, 4) == lastFrame.commit &&
                     onDisk.compare(8, 8, salts) == 0 &&
@@ -131,7 +216,7 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std
     std::string frames;
     if (!asWritten && !mayRead) return false;
     if (!asWritten) {
-        frames = file.read(32, static_cast<size_t>(index.frame * frameSize));
+        frames = logBytes(32, int64_t(index.frame) * frameSize);
         if (frames.size() < size_t(index.frame * frameSize)) return false;
     }
     auto pageOf = [&](uint32_t n, uint32_t& page) {
@@ -164,10 +249,11 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std
     FileDigest d = now;
     // Each page's block as the file holds it now, from the process's own hashes where it knows
     // them; the predicted blocks are kept nowhere, being no blocks of the file yet.
+    if (before) before->reserve(last.size());
     for (const auto& [page, n] : last) {
         // The file's own block, kept among its hashes, so that the next prediction (at the next
         // commit after a checkpoint cut short) reads it no more.
-        uint64_t block[2];
+        uint64_t block[2] = {0, 0};
         const int64_t at = int64_t(page - 1) * kDigestBlock;
         if (pageSize == kDigestBlock && at + kDigestBlock <= now.size &&
             !hashes.find(page - 1, block)) {
@@ -175,6 +261,12 @@ bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std
             if (!read(at, kDigestBlock, bytes.data())) return false;
             hashOfBlock(page - 1, bytes.data(), block);
             hashes.keep(page - 1, block);
+        }
+        if (before && pageSize == kDigestBlock) {
+            PageBefore p;
+            p.page = page;
+            if (at + kDigestBlock <= now.size) std::copy(block, block + 2, p.hash);
+            before->push_back(p);
         }
         const bool counted =
             asWritten ? digestAfterBlockWrite(d, read, int64_t(page) - 1,

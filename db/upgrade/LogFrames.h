@@ -1,12 +1,15 @@
 #pragma once
-// The write-ahead log of a database whose record is kept, as the file layer (RecordingVfs.h) sees
-// it: SQLite's log index header and checkpoint information, the frames this process wrote with
-// the hashes their pages get in the file, and from them the digest the whole log gives the file
-// (WriteRecord::whole). Not for use outside db/upgrade.
+// The write-ahead log as SQLite's recovery reads it (its file format: "the write-ahead log"), and
+// the log of a database whose record is kept as the file layer (RecordingVfs.h) sees it: SQLite's
+// log index header and checkpoint information, the frames this process wrote with the hashes
+// their pages get in the file, and from them the digest the whole log gives the file
+// (WriteRecord::whole) with what the file held of its pages as a checkpoint began. Not for use
+// outside db/upgrade.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,36 @@
 #include "upgrade/WriteRecord.h"
 
 namespace rwdb {
+
+class RawFile;
+
+// The version of the log's format this SQLite writes, in its header.
+constexpr uint32_t kWalVersion = 3007000;
+
+// What the committed part of a log holds, read as SQLite's recovery reads it: frames whose salts
+// are the header's and whose running checksum holds, up to the last commit frame among them.
+struct LogRead {
+    bool readable = false;   // a header SQLite takes
+    bool ourVersion = true;  // of the log format this SQLite writes
+    uint32_t pageSize = 0;
+    std::string salts;           // the header's, which SQLite draws afresh for every log it begins
+    bool frames = false;         // a frame is there: a write was going on when the log was left
+    uint32_t lastCommit = 0;     // the last commit frame SQLite reads (0: none)
+    uint32_t commitSum[2] = {};  // its cumulative checksum
+    uint32_t pagesAtCommit = 0;  // the database's size in pages after that commit
+    bool reachesWanted = false;  // the frame asked
+    uint32_t wantedSum[2] = {};  // its cumulative checksum
+    uint32_t alsoSum[2] = {};    // that of an earlier frame asked too
+};
+
+// Called with each frame the read takes, committed or not: its number (from 1), the page its
+// header names and the page's bytes (LogRead::pageSize of them).
+using LogFrameVisitor =
+    std::function<void(uint32_t frame, uint32_t page, const unsigned char* bytes)>;
+
+// Reads the log `file`: `wanted` and `also` are frames whose cumulative checksums are asked.
+LogRead readLog(RawFile& file, uint32_t wanted = 0, uint32_t also = 0,
+                const LogFrameVisitor& eachFrame = {});
 
 // SQLite's log index header as its first page holds it (the write-ahead log's file format: "the
 // WAL-index header"), in the byte order of the machine that wrote it.
@@ -26,11 +59,18 @@ struct LogIndexHeader {
 // Reads the log index header from the index's first region, as two copies that agree.
 bool readLogIndexHeader(volatile void* region, LogIndexHeader& out);
 
+// The log as the file layer reads it: through a handle SQLite holds open, so that a commit opens
+// and closes no descriptor of it (`read` as FileReader reads, `size` its bytes now).
+struct LogFile {
+    FileReader read;
+    int64_t size = 0;
+};
+
 // The frame a checkpoint sets out to take in, as SQLite's log index holds it once the checkpoint
 // has begun (its checkpoint information after the two headers: "nBackfillAttempted"), of the log
-// the index describes; with the frame's cumulative checksum from the log itself at `log`. SQLite
-// syncs the log up to there before it asks the file layer to begin (SQLITE_FCNTL_CKPT_START).
-bool checkpointAttempt(volatile void* region, const std::string& log, LogName& out);
+// the index describes; with the frame's cumulative checksum from the log itself. SQLite syncs the
+// log up to there before it asks the file layer to begin (SQLITE_FCNTL_CKPT_START).
+bool checkpointAttempt(volatile void* region, const LogFile& log, LogName& out);
 
 // The big-endian 32-bit number at byte `at` of `data`.
 uint32_t bigEndianAt(const void* data, int at);
@@ -98,9 +138,12 @@ struct WrittenFrames {
 // the hashes this process took as it wrote them (`written`) where those are the log's, so that
 // the checkpoint that follows is the only one to hash them again; else, where `mayRead`, the
 // committed frames are read at once. The file's blocks it reads are kept in `hashes`. `through`:
-// the log's last frame the prediction counts.
-bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const std::string& log,
+// the log's last frame the prediction counts. `before`: each page counted, with the hash its
+// block has in the file now (0 past the file's end), in the order of the pages; left empty where
+// the pages are not whole blocks.
+bool wholeAfterLog(volatile void* indexRegion, const FileReader& read, const LogFile& log,
                    const FileDigest& now, BlockHashes& hashes, const WrittenFrames& written,
-                   FileDigest& out, uint32_t& through, bool mayRead = true);
+                   FileDigest& out, uint32_t& through, bool mayRead = true,
+                   std::vector<PageBefore>* before = nullptr);
 
 }  // namespace rwdb

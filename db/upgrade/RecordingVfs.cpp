@@ -20,385 +20,18 @@
 
 #include "upgrade/LogFrames.h"
 #include "upgrade/RawFile.h"
+#include "upgrade/RecordedDatabase.h"
 #include "upgrade/WriteRecord.h"
 
 namespace rwdb {
 
-namespace {
+using namespace recording;
 
-std::string realPath(const char* name) {
-    if (!name) return {};
-    char resolved[PATH_MAX];
-    return ::realpath(name, resolved) ? std::string(resolved) : std::string();
-}
+namespace {
 
 std::atomic<DatabaseWriteHook> databaseWriteHook{nullptr};
 
-enum class Kind { Database, Log, Journal };
-
-struct File;
-
-// The size, times and identity of a file, by which a file unchanged since is known.
-struct Seen {
-    uint64_t device = 0, inode = 0;
-    int64_t size = -1;
-    timespec modified{}, changed{};
-
-    static Seen of(const struct stat& st) {
-        return {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), st.st_mtim,
-                st.st_ctim};
-    }
-    bool operator==(const Seen& o) const {
-        return device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
-// One database whose record this process keeps, shared by all its connections. `lock` guards the
-// rest; the record file's own lock keeps other processes out while a record is read and written.
-struct RecordedDatabase {
-    explicit RecordedDatabase(const std::string& path) : record(path) {}
-
-    std::mutex lock;
-    std::atomic<bool> active{true};  // the record is kept (a refused file's is not)
-    RecordFile record;               // of the database, by its path
-    uint64_t device = 0, inode = 0;  // the file the record is of
-    bool writing = false;            // the file is written since its last sync
-    bool digestKnown = false;        // while writing: `digest` is that of the file's bytes
-    FileDigest digest;
-    // The blocks' hashes as this process last counted them, true while the file is as `counted`.
-    BlockHashes hashes;
-    Seen counted;
-    bool journalWritten = false;  // a journal was written since one was last gone
-    uint32_t journalNonce = 0;
-    bool saltsKnown = false;  // the salts of the log the record names, as last seen
-    uint8_t salts[8] = {};
-    // The last commit frame this process wrote into the log, and the last of them known on the
-    // disk (the log synced since it was written).
-    LogName committed, durable;
-    uint32_t logPageSize = 0;  // of the log being written, from its header
-    WrittenFrames written;     // of the log this process began
-    LogName attempted;         // while writing: the frame the record says a checkpoint attempts
-    // While writing: the log's last frame the record's prediction of the whole log counts.
-    uint32_t predicted = 0;
-    bool unsynced = false;  // a record was written since the record file was last synced
-
-    int beginChange(File& f, const LogName* attempt = nullptr);
-    // The digest the whole log gives the file, from the file's as this process counts it.
-    bool predictWhole(File& f, FileDigest& out, bool mayRead = true);
-    void savedWhileCutShort(File& f);
-    void syncBeforeLogEnds();
-    void endChange();
-    int logBegins(const uint8_t* headerSalts);
-    int logSeen(const uint8_t* headerSalts);
-    void logEnded();
-    int journalBegins(uint32_t nonce);
-    void journalGone();
-    void opened(File& f);
-    void remember(const WriteRecord& r);
-    // The record names the log up to this process's last commit on the disk, where that is later.
-    void nameDurable(WriteRecord& r) const {
-        if (durable.known && r.log.named(durable.salts) && durable.frame > r.log.frame)
-            r.log = durable;
-    }
-};
-
-struct File {
-    sqlite3_file base;  // first: SQLite sees this
-    sqlite3_file* real;
-    RecordedDatabase* db;
-    Kind kind;
-    uint64_t device, inode;      // Database: the file this handle opened
-    volatile void* indexRegion;  // Database: the first region of its log index, when mapped
-
-    // A handle of the file the record is of (not of one a rename has since put in its place).
-    bool ofRecordedFile() const {
-        return kind == Kind::Database && db->active.load() && device == db->device &&
-               inode == db->inode;
-    }
-    bool recordKept() const { return db->active.load(); }
-    FileReader reader() {
-        return [this](int64_t offset, int64_t count, unsigned char* into) {
-            return real->pMethods->xRead(real, into, static_cast<int>(count), offset) == SQLITE_OK;
-        };
-    }
-};
-
 constexpr size_t kRealOffset = (sizeof(File) + 15) / 16 * 16;
-
-bool RecordedDatabase::predictWhole(File& f, FileDigest& out, bool mayRead) {
-    uint32_t through = 0;
-    const bool known =
-        digestKnown && wholeAfterLog(f.indexRegion, f.reader(), record.database() + "-wal", digest,
-                                     hashes, written, out, through, mayRead);
-    predicted = known ? through : 0;
-    return known;
-}
-
-std::mutex registryLock;
-std::map<std::string, std::unique_ptr<RecordedDatabase>>& registry() {
-    static std::map<std::string, std::unique_ptr<RecordedDatabase>> databases;
-    return databases;
-}
-std::atomic<bool> anyRecorded{false};
-
-RecordedDatabase* recordedFor(const char* database) {
-    if (!database) return nullptr;
-    const std::string path = realPath(database);
-    std::lock_guard<std::mutex> hold(registryLock);
-    const auto it = registry().find(path);
-    return it == registry().end() || !it->second->active.load() ? nullptr : it->second.get();
-}
-
-struct stat statOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) st = {};
-    return st;
-}
-
-// The record file opened and locked while its record is read, changed and written, with the
-// database as it lies and the record as the disk holds it (a new one of the file when there is
-// none; its sequence goes on from the copy there: RecordFile::write). Nothing may be written
-// unless the lock is held; error() says why it is not.
-struct HeldRecord {
-    explicit HeldRecord(RecordedDatabase& d)
-        : opened(d.record.open()),
-          lock(d.record),
-          st(statOf(d.record.database())),
-          onDisk(d.record.read()),
-          r(onDisk.record ? *onDisk.record : WriteRecord::of(st)) {}
-    int error() const { return opened != 0 ? opened : lock.held() ? 0 : EIO; }
-
-    const int opened;  // 0 or the system's error number
-    RecordFile::Lock lock;
-    const struct stat st;
-    const RecordRead onDisk;  // the newest whole copy
-    WriteRecord r;            // what is written back
-};
-
-void RecordedDatabase::remember(const WriteRecord& r) {
-    saltsKnown = r.log.known;
-    std::memcpy(salts, r.log.salts, 8);
-}
-
-int RecordedDatabase::beginChange(File& f, const LogName* attempt) {
-    // A checkpoint that goes further than the one the record names (one cut short went before it
-    // since the file was last synced) is recorded again.
-    const bool further = attempt && !(attempted.known && attempted.named(attempt->salts) &&
-                                      attempted.frame >= attempt->frame);
-    if (writing && !further) return 0;
-    HeldRecord held(*this);
-    if (const int error = held.error(); error != 0) return error;
-    const struct stat& st = held.st;
-    WriteRecord& r = held.r;
-    if (writing) {
-        if (r.log.named(attempt->salts)) {
-            r.attempted = *attempt;
-            r.checkpoint = true;
-            if (r.log.frame < attempt->frame) r.log = *attempt;
-            r.wholeKnown = predictWhole(f, r.whole);
-        }
-        if (const int error = record.write(r, false); error != 0) return error;
-        unsynced = true;
-        attempted = r.attempted;
-        return 0;
-    }
-    // The digest the writes are counted from: this process's own while the file is as it left
-    // it, the record's while it describes the file as it lies, else the file's own, read once.
-    if (!(counted == Seen::of(st))) hashes.clear();
-    if (counted == Seen::of(st) && digestKnown) {
-        // as counted
-    } else if (r.unchangedSince(st)) {
-        digest = r.digest;
-        digestKnown = true;
-    } else {
-        sqlite3_int64 size = 0;
-        digestKnown = f.real->pMethods->xFileSize(f.real, &size) == SQLITE_OK &&
-                      digestOf(f.reader(), size, digest, &hashes);
-    }
-    // In write-ahead mode the file is written by checkpoints only: the record names the log it
-    // takes in, up to the last commit of this process's that is on the disk (a frame the log must
-    // reach).
-    nameDurable(r);
-    // The frame the checkpoint sets out to take in: the log is on the disk up to there.
-    r.attempted = LogName();
-    r.wholeKnown = false;
-    if (attempt && r.log.named(attempt->salts)) {
-        r.attempted = *attempt;
-        if (r.log.frame < attempt->frame) r.log = *attempt;
-        r.wholeKnown = predictWhole(f, r.whole);
-    }
-    r.checkpoint = r.log.known && r.log.frame > 0;
-    r.writing = true;
-    r.digestKnown = false;
-    // A log before the last one would now undo this write.
-    if (r.previous.known) {
-        r.endLog(r.previous.salts);
-        r.previous = LogName();
-    }
-    // Not synced, so that a checkpoint costs no sync of its own: lost to a power cut, the record
-    // before it still holds for the log, and describes the file only if none of this write
-    // reached the disk either (else the next start cannot tell, and takes the log in as SQLite
-    // does, the files kept first).
-    if (const int error = record.write(r, false); error != 0) return error;
-    remember(r);
-    writing = true;
-    unsynced = true;
-    attempted = r.attempted;
-    return 0;
-}
-
-// SQLite deletes, empties or begins the log again only after a checkpoint that took all of it in
-// and synced the file: the record that says the file is no longer being written goes onto the
-// disk first, so that no power cut leaves a record of a checkpoint under way without its log.
-void RecordedDatabase::syncBeforeLogEnds() {
-    if (unsynced && record.sync() == 0) unsynced = false;
-}
-
-void RecordedDatabase::endChange() {
-    if (!writing) return;
-    HeldRecord held(*this);
-    WriteRecord& r = held.r;
-    r.writing = false;
-    r.checkpoint = false;
-    r.attempted = LogName();
-    r.setDigest(digest, digestKnown && digest.size == int64_t(held.st.st_size), held.st);
-    // Not synced: until it is on the disk, the record before it says the file is being written
-    // (by a checkpoint of a log that is still there, or is named as ended by a later record).
-    // A record not written says the file is still changing: the next start reads its digest.
-    if (held.lock.held() && record.write(r, false) == 0) {
-        writing = false;
-        unsynced = true;
-        attempted = LogName();
-        predicted = 0;
-        counted = Seen::of(held.st);
-        remember(r);
-    }
-}
-
-// A save after a checkpoint cut short (a reader held an earlier moment of the file): the record
-// says so until a checkpoint completes the file, so each commit brings up to date what it knows of
-// the log, the last frame on the disk and the digest the whole log now gives the file. A file that
-// another program completes from this log (it ends last, takes the log in and deletes it) is then
-// known, after this process ends cleanly or is killed. Not synced: lost to a power cut, the record
-// before it says less, never more. The log is not read: where the frames are not all this
-// process's, the record says the whole log's digest is not known.
-void RecordedDatabase::savedWhileCutShort(File& f) {
-    LogIndexHeader index;
-    if (!writing || !attempted.known || !readLogIndexHeader(f.indexRegion, index) ||
-        !attempted.named(index.salts) || index.frame <= predicted)
-        return;
-    HeldRecord held(*this);
-    if (held.error() != 0) return;
-    WriteRecord& r = held.r;
-    if (!r.writing || !r.checkpoint || r.others || !r.attempted.named(index.salts)) return;
-    nameDurable(r);
-    r.wholeKnown = predictWhole(f, r.whole, false);
-    if (!r.wholeKnown) predicted = index.frame;
-    if (record.write(r, false) == 0) unsynced = true;
-}
-
-int RecordedDatabase::logBegins(const uint8_t* headerSalts) {
-    HeldRecord held(*this);
-    if (const int error = held.error(); error != 0) return error;
-    WriteRecord& r = held.r;
-    if (r.log.named(headerSalts)) {
-        remember(r);
-        return 0;
-    }
-    committed = durable = LogName();
-    predicted = 0;
-    // The log it replaces lies wholly in the file: SQLite begins a new one only then. The one
-    // before that is ended for good.
-    if (r.previous.known) r.endLog(r.previous.salts);
-    r.previous = r.log.known && !r.writing ? r.log : LogName();
-    r.log.set(headerSalts);
-    if (const int error = record.write(r); error != 0) return error;
-    unsynced = false;
-    remember(r);
-    return 0;
-}
-
-// A frame of a log (or the log index's header) that names a log whose header this process did
-// not write: unless the record names it, another process began it.
-int RecordedDatabase::logSeen(const uint8_t* headerSalts) {
-    HeldRecord held(*this);
-    if (const int error = held.error(); error != 0) return error;
-    WriteRecord& r = held.r;
-    if (!r.log.named(headerSalts)) {
-        // Another process began a log only once these lay wholly in the file.
-        if (r.previous.known) r.endLog(r.previous.salts);
-        if (r.log.known) r.endLog(r.log.salts);
-        r.previous = LogName();
-        r.log.set(headerSalts);
-        r.others = true;
-        if (const int error = record.write(r); error != 0) return error;
-    }
-    remember(r);
-    return 0;
-}
-
-void RecordedDatabase::logEnded() {
-    committed = durable = LogName();
-    predicted = 0;
-    logPageSize = 0;
-    written.clear();
-    HeldRecord held(*this);
-    WriteRecord& r = held.r;
-    if (!r.log.known || !held.lock.held()) return;
-    r.logEnded();
-    // Not synced: a record that still names the log vouches for nothing once it is gone.
-    if (record.write(r, false) == 0) remember(r);
-}
-
-int RecordedDatabase::journalBegins(uint32_t nonce) {
-    if (journalWritten && journalNonce == nonce) return 0;
-    HeldRecord held(*this);
-    if (const int error = held.error(); error != 0) return error;
-    WriteRecord& r = held.r;
-    if (!r.journal || !r.hasJournalNonce || r.journalNonce != nonce) {
-        r.journal = true;
-        r.hasJournalNonce = true;
-        r.journalNonce = nonce;
-        if (const int error = record.write(r); error != 0) return error;
-    }
-    journalWritten = true;
-    journalNonce = nonce;
-    return 0;
-}
-
-void RecordedDatabase::journalGone() {
-    HeldRecord held(*this);
-    WriteRecord& r = held.r;
-    journalWritten = false;
-    if (!r.journal || !held.lock.held()) return;
-    r.journal = false;
-    r.hasJournalNonce = false;
-    record.write(r);
-}
-
-// A handle of another file than the record is of: a rename put a new database at the name (a
-// reconciled database made permanent). Its record begins from its bytes, before any write to it.
-void RecordedDatabase::opened(File& f) {
-    if (f.device == device && f.inode == inode) return;
-    HeldRecord held(*this);
-    const struct stat& st = held.st;
-    if (uint64_t(st.st_ino) != f.inode || uint64_t(st.st_dev) != f.device) return;
-    device = f.device;
-    inode = f.inode;
-    hashes.clear();
-    written.clear();
-    counted = Seen();
-    if (held.onDisk.record && held.onDisk.record->unchangedSince(st))
-        return;  // another process of the program began it
-    FileDigest d;
-    sqlite3_int64 size = 0;
-    if (f.real->pMethods->xFileSize(f.real, &size) != SQLITE_OK || !digestOf(f.reader(), size, d))
-        return;
-    WriteRecord r = WriteRecord::freshFor(st, d);
-    if (held.lock.held() && record.write(r) == 0) remember(r);
-}
 
 // ---- the file methods
 
@@ -407,7 +40,13 @@ File* asFile(sqlite3_file* file) {
 }
 
 int xClose(sqlite3_file* file) {
-    sqlite3_file* real = asFile(file)->real;
+    File* f = asFile(file);
+    sqlite3_file* real = f->real;
+    if (f->kind == Kind::Log) {
+        std::lock_guard<std::mutex> hold(f->db->lock);
+        auto& logs = f->db->logHandles;
+        logs.erase(std::remove(logs.begin(), logs.end(), real), logs.end());
+    }
     return real->pMethods->xClose(real);
 }
 
@@ -561,10 +200,12 @@ int xFileControl(sqlite3_file* file, int op, void* arg) {
         // out to take in.
         RecordedDatabase& d = *f->db;
         LogName attempt;
-        if (checkpointAttempt(f->indexRegion, d.record.database() + "-wal", attempt)) {
-            std::lock_guard<std::mutex> hold(d.lock);
-            if (d.beginChange(*f, &attempt) != 0) return SQLITE_IOERR_WRITE;
-        }
+        std::lock_guard<std::mutex> hold(d.lock);
+        LogFile log;
+        std::unique_ptr<RawFile> opened;
+        if (d.logFile(log, opened) && checkpointAttempt(f->indexRegion, log, attempt) &&
+            d.beginChange(*f, &attempt) != 0)
+            return SQLITE_IOERR_WRITE;
         return real->pMethods->xFileControl(real, op, arg);
     }
     // A size hint may grow the file (with zero bytes) below the writes: a change like them.
@@ -717,6 +358,9 @@ int vOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int
         }
         std::lock_guard<std::mutex> hold(d->lock);
         d->opened(*f);
+    } else if (kind == Kind::Log) {
+        std::lock_guard<std::mutex> hold(d->lock);
+        d->logHandles.push_back(f->real);
     }
     return SQLITE_OK;
 }
@@ -823,6 +467,7 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     }
     std::lock_guard<std::mutex> hold(d->lock);
     d->active.store(true);
+    d->momentKnown = false;
     HeldRecord held(*d);
     auto refused = [&](int error) {
         d->active.store(false);
@@ -846,12 +491,13 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
         // That process may be writing now: every name stays, and the record says it is there.
         WriteRecord w = held.r;
         if (!r) w = WriteRecord::of(st);
-        if (r && r->others) {
+        if (r && r->others && (r->checkOwed || !from.wholeCheckOwed)) {
             d->remember(w);
             return 0;
         }
         w.others = true;
-        if (const int error = d->record.write(w); error != 0) return refused(error);
+        w.checkOwed = w.checkOwed || from.wholeCheckOwed;
+        if (const int error = d->write(w); error != 0) return refused(error);
         d->remember(w);
         return 0;
     }
@@ -860,7 +506,7 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
         from.judged && r && r->log.named(from.judged->salts) && from.judged->frame > r->log.frame;
     if (r && !held.onDisk.damaged && !r->others && r->unchangedSince(st) &&
         (from.vouched || (!r->log.known && !r->previous.known && !r->journal)) && !from.takenIn &&
-        !judgedFurther) {
+        !judgedFurther && (r->checkOwed || !from.wholeCheckOwed)) {
         d->remember(*r);
         return 0;
     }
@@ -872,6 +518,13 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
     else if (const int error = digestOfFile(path, digest); error != 0)
         return refused(error);
     WriteRecord fresh = WriteRecord::freshFor(st, digest);
+    // A whole check owed stays owed, and the record keeps the boot the file was last checked or
+    // written in until it passes.
+    fresh.checkOwed = from.wholeCheckOwed || (r && r->checkOwed);
+    if (r && fresh.checkOwed) {
+        fresh.bootKnown = r->bootKnown;
+        std::memcpy(fresh.boot, r->boot, 16);
+    }
     if (r) {
         // The salts of the last logs the file took in, by which a copy of one put back is known.
         fresh.hasEnded = r->hasEnded;
@@ -894,9 +547,22 @@ int keepWriteRecord(const std::string& database, const KeepFrom& from) {
         }
     }
     if (from.takenIn) fresh.log = *from.takenIn;
-    if (const int error = d->record.write(fresh); error != 0) return refused(error);
+    if (const int error = d->write(fresh); error != 0) return refused(error);
     d->remember(fresh);
     return 0;
+}
+
+int wholeCheckPassed(const std::string& database) {
+    RecordedDatabase* d = recordedFor(database.c_str());
+    if (!d) return 0;
+    std::lock_guard<std::mutex> hold(d->lock);
+    HeldRecord held(*d);
+    if (const int error = held.error(); error != 0) return error;
+    if (!held.onDisk.record || held.onDisk.record->ofThisBoot()) return 0;
+    held.r.checkOwed = false;
+    // Not synced: lost to a power cut, the record before it owes the check still, and the next
+    // boot owes one anyway.
+    return d->write(held.r, false);
 }
 
 void stopKeepingWriteRecord(const std::string& database) {

@@ -14,14 +14,18 @@
 //     synced the record holds the new digest; as a checkpoint begins the record also holds the
 //     digest the whole log gives the file, counted from the hashes of the pages this process
 //     took as it wrote them into the log (the log read only where another process wrote it,
-//     LogFrames.h); after a checkpoint cut short, each commit brings that digest and the log's
-//     last frame on the disk up to date, until a checkpoint completes the file;
+//     LogFrames.h), and what the file holds of the pages the checkpoint may write and of the
+//     rest (WriteRecord::momentKnown), written and synced once, after SQLite's own sync of the
+//     log and before the checkpoint's first write into the file; after a checkpoint cut short,
+//     each commit brings that digest and the log's last frame on the disk up to date, until a
+//     checkpoint completes the file (the log read through SQLite's own handle of it);
 //   - a rollback journal: the record names it by the nonce of its header before its first byte,
 //     and no more once it is gone;
 //   - a log SQLite deletes or empties is no more named from then on.
 // While the database is open, a log whose salts the log index shows and the record does not name
 // was begun by a process that keeps no record (another program on the file): the record names it
-// and says so. Files of other databases pass through untouched. Only the place where a write lands
+// and says so. Each record write takes the running system's boot unless a whole check is owed
+// (WriteRecord::boot). Files of other databases pass through untouched. Only the place where a write lands
 // is looked at, never its meaning, so what SQLite writes and when is unchanged (its automatic
 // checkpoint too).
 
@@ -49,6 +53,9 @@ struct KeepFrom {
     // The file's digest as the judgement read it (SideFiles::digestRead), taken while the file is
     // unchanged since.
     std::optional<WriteRecord> digestRead;
+    // The start checks the whole file before it goes on: the record says a whole check is owed
+    // until wholeCheckPassed, and keeps the boot it names meanwhile.
+    bool wholeCheckOwed = false;
 };
 
 // Keeps the record of `database` from now on; call it before this process opens a connection to
@@ -57,6 +64,10 @@ struct KeepFrom {
 // record cannot be made or written (a link, a folder, a pipe or another user's file at its name,
 // a full disk).
 int keepWriteRecord(const std::string& database, const KeepFrom& from = {});
+
+// The start's whole check of `database` passed: the record owes none, and takes the running
+// system's boot. 0, or the system's error number.
+int wholeCheckPassed(const std::string& database);
 
 // No record of `database` is kept from now on (the start refused the file): its writes pass
 // through as any other file's.

@@ -25,6 +25,7 @@
 #include "upgrade/RawFile.h"
 #include "upgrade/RecordingVfs.h"
 #include "upgrade/UpgradeParts.h"
+#include "upgrade/WholeCheck.h"
 #include "upgrade/WriteRecord.h"
 
 namespace rwdb {
@@ -119,8 +120,9 @@ class WorkingDatabaseCheck {
             !keepRecord({})) {
             dropRecordMadeHere();
             // Nothing was taken in (a log is left as it was found): the copies of the files as
-            // found say nothing they do not. A journal rolled back changed the file.
-            if (!side_.journal) dropKeptCopies();
+            // found say nothing they do not. A journal rolled back changed the file; and the
+            // copies a start asked to open the file as it lies keeps stay, as it promised.
+            if (!side_.journal && !asItLies_) dropKeptCopies();
             return r_;
         }
         if (earlier_ && aloneOnTheFile()) upgradeInPlace(r_, database_, shipped_, now_);
@@ -228,6 +230,8 @@ class WorkingDatabaseCheck {
         from.vouched = side_.vouched;
         if (side_.vouched && side_.log && side_.logFound.known) from.judged = side_.logFound;
         from.digestRead = side_.digestRead;
+        onlyTheLogsTables_ = mayCheckOnlyTheLogsTables(folder);
+        from.wholeCheckOwed = !onlyTheLogsTables_;
         if (unsure()) {
             if (const int error = keepAsFound(&side_); error != 0) {
                 r_.stray = leftBeside();
@@ -251,8 +255,9 @@ class WorkingDatabaseCheck {
         const std::string log = side_.file, why = side_.reason, detail = side_.detail;
         if (!choice_.asItLies) {
             r_.stray = log;
-            r_.needsLog = !side_.olderRecord;
+            r_.needsLog = !side_.olderRecord && !side_.otherMoment;
             r_.olderRecord = side_.olderRecord;
+            r_.otherMoment = side_.otherMoment;
             return refuse(Outcome::Unsettled, why, detail);
         }
         SideFiles found;
@@ -269,22 +274,24 @@ class WorkingDatabaseCheck {
                           detail);
         }
         // Taken in as SQLite takes it; the record names the log from now on, so that a take-in
-        // cut off is the file's own at the next start.
+        // cut off is the file's own at the next start. Where the file with the log fails
+        // SQLite's check and passes it without, the log is set aside, as at any start.
         const bool withLog = side_.logFound.known;
         side_.verdict = withLog ? SideFiles::Verdict::TakeIn : SideFiles::Verdict::Nothing;
         side_.log = withLog;
         side_.vouched = false;
-        side_.midWrite = true;
+        side_.midWrite = false;
         side_.unsure = withLog ? "it was opened as it lay, at the clerk's asking" : "";
         asItLies_ = true;
         r_.openedAsItLay =
             std::string(withLog ? "with the log beside it, as SQLite reads them"
                                 : "alone, its pages as they lay") +
             ", though " + why +
-            (side_.olderRecord
-                 ? std::string(": the log may have undone some of those writes")
-                 : std::string(": some of its pages may be of a later moment than the "
-                               "rest"));
+            (side_.olderRecord   ? std::string(": the log may have undone some of those writes")
+             : side_.otherMoment ? std::string(": some of its pages may be of another moment "
+                                               "than the rest")
+                                 : std::string(": some of its pages may be of a later moment "
+                                               "than the rest"));
         return true;
     }
 
@@ -305,6 +312,18 @@ class WorkingDatabaseCheck {
             ::usleep(100 * 1000);
         }
         return true;
+    }
+
+    // The record vouches for the file and the log it takes in, on the boot that last wrote the
+    // file or checked it whole with no whole check owed, and the folder is on a local disk that
+    // is not removable: SQLite's recovery and the tables the log writes are what a kill of the
+    // program can have left to check (WholeCheck.h).
+    bool mayCheckOnlyTheLogsTables(const std::string& folder) const {
+        if (!side_.vouched || !side_.log || !side_.logFound.known || side_.journal || asItLies_)
+            return false;
+        const RecordRead read = readWriteRecord(database_);
+        return read.record && !read.damaged && !read.record->others &&
+               read.record->ofThisBoot() && onLocalFixedDisk(folder);
     }
 
     // A journal or log taken in that the record cannot vouch for.
@@ -478,11 +497,34 @@ class WorkingDatabaseCheck {
         }
         // Before an upgrade, before a step meets a damaged page half way.
         if ((check || o.version < kSchemaVersion) && o.missing.empty() && o.version > 0) {
+            if (full && onlyTheLogsTables_ && how == Open::TakeIn) {
+                if (const auto tables = tablesTheLogWrites(db->handle(), beside_ + "-wal")) {
+                    r_.checked = DatabaseCheck::Checked::LogsTables;
+                    for (const std::string& table : *tables) {
+                        Statement st(db->handle(),
+                                     "PRAGMA main.integrity_check('" + quoted(table) + "')");
+                        if (st.step() && st.text(0) != "ok") {
+                            o.check = st.text(0);
+                            break;
+                        }
+                    }
+                    return o;
+                }
+            }
+            if (full) wholeCheckBegins();
+            r_.checked = DatabaseCheck::Checked::WholeFile;
             Statement st(db->handle(),
                          full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
             if (st.step()) o.check = st.text(0);
         }
         return o;
+    }
+
+    // A name between single quotes of SQL.
+    static std::string quoted(const std::string& name) {
+        std::string out;
+        for (char c : name) out += c == '\'' ? std::string("''") : std::string(1, c);
+        return out;
     }
 
     // 3. The file at its last committed state: its layout version, the program's tables, and its
@@ -540,6 +582,10 @@ class WorkingDatabaseCheck {
             r_.outcome = Outcome::Later;
             return false;
         }
+        // The record owes no whole check once one passed (its end takes the running boot).
+        if (r_.checked == DatabaseCheck::Checked::WholeFile && (takeIn || logJudged) &&
+            recordKept_)
+            wholeCheckPassed(database_);
         // The program's own: what the crash left is taken in as the connection closes.
         takeInOnClose(db);
         earlier_ = o.version < kSchemaVersion;
@@ -596,7 +642,9 @@ class WorkingDatabaseCheck {
             files::RenameToNew(keptAs, log);
             return false;
         }
-        // The log set aside is taken in after all.
+        // The log set aside is taken in after all; with none set aside there is no other choice
+        // (a file opened as it lies without a log).
+        if (!loggedAside_) return false;
         SideFiles::Verdict before = side_.verdict;
         const DatabaseCheck::SetAside aside = r_.setAside[loggedAside_->first];
         if (files::RenameToNew(aside.keptAs, log) != 0) return false;
@@ -693,6 +741,8 @@ class WorkingDatabaseCheck {
     const std::time_t now_;
     const CheckChoice choice_;
     bool asItLies_ = false;  // opened as it lay, at the clerk's asking
+    // The log taken in is checked by the tables it writes, not the whole file.
+    bool onlyTheLogsTables_ = false;
     DatabaseCheck r_;
     Header header_;
     SideFiles side_;

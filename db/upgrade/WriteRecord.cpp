@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -33,9 +35,18 @@ constexpr size_t kExtensionBody = 64;
 constexpr char kAttemptMagic[8] = {'R', 'W', 'R', 'E', 'C', 'E', 'X', '2'};
 constexpr size_t kAttemptAt = kExtensionAt + kExtensionBody + 16;
 constexpr size_t kAttemptBody = 64 + 8 + 8 * WriteRecord::kEndedKept;
-constexpr size_t kSlot = kAttemptAt + kAttemptBody + 16;
+// A third, read past by the releases before it: what the file held as a checkpoint began, and the
+// boot the file was last written in.
+constexpr char kMomentMagic[8] = {'R', 'W', 'R', 'E', 'C', 'E', 'X', '3'};
+constexpr size_t kMomentAt = kAttemptAt + kAttemptBody + 16;
+constexpr size_t kMomentBody = 96;
+constexpr size_t kSlot = kMomentAt + kMomentBody + 16;
 constexpr off_t kSlotOffset[2] = {0, 4096};  // each copy in a block of its own
 constexpr off_t kLockByte = 8192;
+// The page list of a checkpoint (WriteRecord::pageCount), past the lock byte's block: a page's
+// number and the two lanes of its block's hash, 20 bytes each.
+constexpr off_t kPagesAt = 12288;
+constexpr size_t kPageEntry = 20;
 
 std::atomic<RecordWriteHook> hook{nullptr};
 
@@ -51,6 +62,10 @@ constexpr uint32_t kOthers = 64;
 // The extension's flags.
 constexpr uint32_t kHasEnded = 1;
 constexpr uint32_t kHasJournalNonce = 2;
+// The third extension's flags.
+constexpr uint32_t kMomentKnown = 1;
+constexpr uint32_t kBootKnown = 2;
+constexpr uint32_t kCheckOwed = 4;
 
 void put32(unsigned char* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(v >> (8 * i));
@@ -126,6 +141,20 @@ void encode(const WriteRecord& r, unsigned char slot[kSlot]) {
     put32(a + 64, static_cast<uint32_t>(r.endedBefore));
     for (int i = 0; i < r.endedBefore; ++i) std::memcpy(a + 72 + 8 * i, r.earlier[i], 8);
     checksum(a, kAttemptBody, a + kAttemptBody);
+
+    unsigned char* m = slot + kMomentAt;
+    std::memcpy(m, kMomentMagic, 8);
+    put64(m + 8, r.sequence);
+    put32(m + 16, (r.momentKnown ? kMomentKnown : 0) | (r.bootKnown ? kBootKnown : 0) |
+                      (r.checkOwed ? kCheckOwed : 0));
+    put32(m + 20, r.through);
+    put32(m + 24, r.pageCount);
+    put64(m + 32, static_cast<uint64_t>(r.outside.size));
+    put64(m + 40, r.outside.sum[0]);
+    put64(m + 48, r.outside.sum[1]);
+    std::memcpy(m + 56, r.pagesSum, 16);
+    std::memcpy(m + 72, r.boot, 16);
+    checksum(m, kMomentBody, m + kMomentBody);
 }
 
 bool blank(const unsigned char* bytes, size_t size) {
@@ -199,7 +228,38 @@ SlotState decode(const unsigned char slot[kSlot], WriteRecord& r) {
         r.whole.sum[0] = get64(a + 40);
         r.whole.sum[1] = get64(a + 48);
     }
+
+    const unsigned char* m = slot + kMomentAt;
+    if (blank(m, kMomentBody + 16)) return SlotState::Whole;  // a release before it
+    if (std::memcmp(m, kMomentMagic, 8) != 0 || !sumHolds(m, kMomentBody))
+        return SlotState::Damaged;
+    if (get64(m + 8) != r.sequence) return SlotState::Whole;
+    const uint32_t moment = get32(m + 16);
+    r.bootKnown = moment & kBootKnown;
+    r.checkOwed = moment & kCheckOwed;
+    std::memcpy(r.boot, m + 72, 16);
+    if ((moment & kMomentKnown) && r.attempted.known) {
+        r.momentKnown = true;
+        r.through = get32(m + 20);
+        r.pageCount = get32(m + 24);
+        r.outside.size = static_cast<int64_t>(get64(m + 32));
+        r.outside.sum[0] = get64(m + 40);
+        r.outside.sum[1] = get64(m + 48);
+        std::memcpy(r.pagesSum, m + 56, 16);
+    }
     return SlotState::Whole;
+}
+
+std::string pageBytes(const std::vector<PageBefore>& pages) {
+    std::string bytes(pages.size() * kPageEntry, '\0');
+    auto* at = reinterpret_cast<unsigned char*>(bytes.data());
+    for (const PageBefore& p : pages) {
+        put32(at, p.page);
+        put64(at + 4, p.hash[0]);
+        put64(at + 12, p.hash[1]);
+        at += kPageEntry;
+    }
+    return bytes;
 }
 
 // The newer of the two whole copies in the file, and whether the other one is damaged.
@@ -363,7 +423,43 @@ void WriteRecord::logEnded() {
     previous = LogName();
     attempted = LogName();
     wholeKnown = false;
+    momentKnown = false;
     checkpoint = false;
+}
+
+bool runningBoot(uint8_t out[16]) {
+    // Read once: it stays the same while the process runs.
+    static const std::optional<std::array<uint8_t, 16>> boot = [] {
+        std::optional<std::array<uint8_t, 16>> id;
+        const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return id;
+        char text[64] = {};
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        std::array<uint8_t, 16> bytes{};
+        size_t got = 0;
+        for (ssize_t i = 0; i + 1 < n && got < 16; ++i) {
+            if (!std::isxdigit(static_cast<unsigned char>(text[i]))) continue;
+            if (!std::isxdigit(static_cast<unsigned char>(text[i + 1]))) break;
+            bytes[got++] = static_cast<uint8_t>(std::stoi(std::string(text + i, 2), nullptr, 16));
+            ++i;
+        }
+        if (got == 16) id = bytes;
+        return id;
+    }();
+    if (!boot) return false;
+    std::memcpy(out, boot->data(), 16);
+    return true;
+}
+
+bool WriteRecord::ofThisBoot() const {
+    uint8_t now[16];
+    return bootKnown && !checkOwed && runningBoot(now) && std::memcmp(now, boot, 16) == 0;
+}
+
+void WriteRecord::stampBoot() {
+    if (checkOwed) return;
+    bootKnown = runningBoot(boot);
 }
 
 std::string recordPath(const std::string& database) {
@@ -454,8 +550,18 @@ RecordRead RecordFile::read() const {
     return readFrom(fd_);
 }
 
-int RecordFile::write(WriteRecord& r, bool sync) {
+int RecordFile::write(WriteRecord& r, bool sync, const std::vector<PageBefore>* pages) {
     if (fd_ < 0) return EBADF;
+    if (pages) {
+        // The list first: a copy of the record that counts it is written only once it is there.
+        const std::string bytes = pageBytes(*pages);
+        if (const int error = writeAll(fd_, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       bytes.size(), kPagesAt);
+            error != 0)
+            return error;
+        r.pageCount = static_cast<uint32_t>(pages->size());
+        checksum(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), r.pagesSum);
+    }
     // The sequence goes on from the newest copy there, whoever wrote it.
     if (const std::optional<WriteRecord> there = readFrom(fd_).record)
         r.sequence = std::max(r.sequence, there->sequence);
@@ -473,12 +579,39 @@ int RecordFile::write(WriteRecord& r, bool sync) {
         return error;
     if (sync && ::fdatasync(fd_) != 0) return errno;
     stage(RecordWriteStage::Synced);
+    if (sync) stage(RecordWriteStage::OnTheDisk);
     return 0;
 }
 
 int RecordFile::sync() {
     if (fd_ < 0) return EBADF;
-    return ::fdatasync(fd_) == 0 ? 0 : errno;
+    if (::fdatasync(fd_) != 0) return errno;
+    stage(RecordWriteStage::OnTheDisk);
+    return 0;
+}
+
+std::optional<std::vector<PageBefore>> readPagesBefore(const std::string& database,
+                                                       const WriteRecord& r) {
+    if (!r.momentKnown) return std::nullopt;
+    const int fd = openPlain(recordPath(database), O_RDONLY);
+    if (fd < 0) return std::nullopt;
+    std::string bytes(size_t(r.pageCount) * kPageEntry, '\0');
+    int error = 0;
+    const size_t got = readAt(fd, kPagesAt, bytes.size(), bytes.data(), error);
+    ::close(fd);
+    unsigned char sum[16];
+    if (got != bytes.size() || sodium_init() < 0) return std::nullopt;
+    checksum(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), sum);
+    if (std::memcmp(sum, r.pagesSum, 16) != 0) return std::nullopt;
+    std::vector<PageBefore> pages(r.pageCount);
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (PageBefore& p : pages) {
+        p.page = get32(at);
+        p.hash[0] = get64(at + 4);
+        p.hash[1] = get64(at + 12);
+        at += kPageEntry;
+    }
+    return pages;
 }
 
 void setRecordWriteHook(RecordWriteHook h) {

@@ -24,11 +24,18 @@
 //     the file it lies beside, and one that ends before it (or none) cannot, unless the file is
 //     already the one the whole log makes of it (`whole`). A checkpoint cut short (a reader held
 //     an earlier moment) leaves the record so until a later one completes the file, and each
-//     commit meanwhile brings `log`'s frame and `whole` up to date;
+//     commit meanwhile brings `log`'s frame and `whole` up to date. As a checkpoint begins the
+//     record also keeps what the file held then (`outside`, and the pages the checkpoint may
+//     write with what each held, in the record file's page list), by which a start tells a file
+//     that is a moment of that checkpoint from one that is not (CheckpointMoment.h);
 //   - `journal`: a rollback journal of a save of the program's may be there, by the nonce of its
 //     header;
 //   - `others`: a process that keeps no record of its own writes had the file open beside the
-//     program (another release, any SQLite program): what it left beside the file is not known.
+//     program (another release, any SQLite program): what it left beside the file is not known;
+//   - `boot`: the boot of the running system (the kernel's boot id) in which the program last
+//     wrote the file, or in which a whole check of it last passed; `checkOwed`: a start began a
+//     whole check of the file that has not passed yet. A record written while one is owed keeps
+//     its boot: only the check's end takes the new one (wholeCheckPassed, RecordingVfs.h).
 // Each is written and synced before the bytes it vouches for can reach the disk (RecordingVfs.h).
 //
 // The file holds two copies of the record, each in a block of its own with its sequence number and
@@ -43,6 +50,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "upgrade/FileDigest.h"
 
@@ -60,6 +68,13 @@ struct LogName {
     void set(const uint8_t* headerSalts, uint32_t lastFrame = 0, const uint32_t* sum = nullptr);
 };
 
+// A page a checkpoint may write, with the hash its block had in the file as the checkpoint began
+// (hashOfBlock; 0 where the page lay past the file's end then).
+struct PageBefore {
+    uint32_t page = 0;
+    uint64_t hash[2] = {0, 0};
+};
+
 struct WriteRecord {
     uint64_t sequence = 0;
     uint64_t device = 0, inode = 0;
@@ -75,6 +90,16 @@ struct WriteRecord {
     // program completed, its log since deleted, is known for whole.
     bool wholeKnown = false;
     FileDigest whole;
+    // While a checkpoint writes: what the file held as the first checkpoint of the write began.
+    // `outside`: the digest of the file then without the blocks of the pages that checkpoint (or
+    // one after it before the file was synced) may write, its size the file's then; those pages
+    // are the record file's page list (`pageCount` of them, `pagesSum` their checksum), counted
+    // from the log's frames 1 to `through`.
+    bool momentKnown = false;
+    FileDigest outside;
+    uint32_t through = 0;
+    uint32_t pageCount = 0;
+    uint8_t pagesSum[16] = {};
     bool hasEnded = false;
     uint8_t ended[8] = {};
     // The logs ended before `ended`, newest first (kEndedKept of them): a copy of any of them put
@@ -86,6 +111,9 @@ struct WriteRecord {
     bool hasJournalNonce = false;
     uint32_t journalNonce = 0;
     bool others = false;
+    bool bootKnown = false;
+    uint8_t boot[16] = {};
+    bool checkOwed = false;
 
     // Of the file `st` describes (the same device and inode).
     bool isFor(const struct stat& st) const;
@@ -104,7 +132,16 @@ struct WriteRecord {
     void endLog(const uint8_t* salts);
     // Whether the log of `salts` is one the record knows ended.
     bool wasEnded(const uint8_t* salts) const;
+    // The record says the file was last written, or checked whole, in the running system's boot,
+    // and no whole check of it is owed.
+    bool ofThisBoot() const;
+    // The record takes the running system's boot, unless a whole check is owed.
+    void stampBoot();
 };
+
+// The running system's boot id (/proc/sys/kernel/random/boot_id) as 16 bytes; false where the
+// system does not say.
+bool runningBoot(uint8_t out[16]);
 
 // "<database>-record", beside the file a link at the database's name leads to.
 std::string recordPath(const std::string& database);
@@ -160,8 +197,10 @@ class RecordFile {
 
     // Writes `r` with a sequence number past the newest copy there (and its own); synced unless
     // `sync` is false (a record that only brings the digest up to date after the file was synced:
-    // the copy before it still holds for the file). 0 or the system's error number.
-    int write(WriteRecord& r, bool sync = true);
+    // the copy before it still holds for the file). `pages`: the page list `r` counts, written
+    // before it (`pageCount` and `pagesSum` are set from it), the same sync putting both on the
+    // disk. 0 or the system's error number.
+    int write(WriteRecord& r, bool sync = true, const std::vector<PageBefore>* pages = nullptr);
     // Brings what was written unsynced onto the disk. 0 or the system's error number.
     int sync();
 
@@ -171,9 +210,16 @@ class RecordFile {
     int fd_ = -1;
 };
 
+// The page list `r` counts (WriteRecord::pageCount), from the record file beside `database`; none
+// where it is not there whole (another write's list since written over it).
+std::optional<std::vector<PageBefore>> readPagesBefore(const std::string& database,
+                                                       const WriteRecord& r);
+
 // Called at each write of a record: before it, once half of it is written, and once it is synced
-// (for the tests that stop a writer at each instant). None in the program.
-enum class RecordWriteStage { Before, Half, Synced };
+// (or written, where it is not synced); and once a sync has put every record written so far on
+// the disk (for the tests that stop a writer at each instant, or keep the record a power cut
+// leaves). None in the program.
+enum class RecordWriteStage { Before, Half, Synced, OnTheDisk };
 using RecordWriteHook = void (*)(RecordWriteStage);
 void setRecordWriteHook(RecordWriteHook hook);
 

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "AnotherProgram.h"
@@ -35,6 +36,13 @@ std::string rowsSave(int first, int count) {
            "FROM n";
 }
 
+// The 50 rows of another district saved and taken into the file before the rest.
+std::string earlierSave() {
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) INSERT "
+           "INTO ImportContactInfo (county_id, school_district_id, school_id, FISCAL_YEAR, "
+           "PERIOD_ID, CONTACT) SELECT 98, 98713, i, 2004, 2, printf('%03000d', i) FROM n";
+}
+
 int rowsIn(const fs::path& f) {
     return std::stoi(scalar(f,
                             "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND "
@@ -51,21 +59,37 @@ void copyAsKilled(const fs::path& from, const fs::path& to) {
     }
 }
 
-// The database write at which the hook copies the files as a kill there leaves them.
+// The database write at which the hook copies the files as a kill there leaves them, or, after
+// a power cut, with the record as its last sync left it on the disk (the log SQLite synced before
+// the checkpoint wrote the file; the writes of the file before that one reached the disk).
 int writesSeen = 0;
 int copyAtWrite = 0;
 fs::path copyFrom, copyTo;
+bool powerCut = false;
+std::string recordOnTheDisk;
 
 void copyAtThatWrite() {
-    if (++writesSeen == copyAtWrite) copyAsKilled(copyFrom, copyTo);
+    if (++writesSeen != copyAtWrite) return;
+    copyAsKilled(copyFrom, copyTo);
+    if (powerCut)
+        std::ofstream(copyTo.string() + "-record", std::ios::binary | std::ios::trunc)
+            << recordOnTheDisk;
 }
 
-void copyAtDatabaseWrite(int n, const fs::path& from, const fs::path& to) {
+void keepTheRecordOnTheDisk(rwdb::RecordWriteStage stage) {
+    if (stage == rwdb::RecordWriteStage::OnTheDisk)
+        recordOnTheDisk = bytesOf(copyFrom.string() + "-record");
+}
+
+void copyAtDatabaseWrite(int n, const fs::path& from, const fs::path& to, bool afterAPowerCut = false) {
     writesSeen = 0;
     copyAtWrite = n;
     copyFrom = from;
     copyTo = to;
+    powerCut = afterAPowerCut;
+    if (powerCut) recordOnTheDisk = bytesOf(from.string() + "-record");
     rwdb::setDatabaseWriteHook(copyAtThatWrite);
+    rwdb::setRecordWriteHook(powerCut ? keepTheRecordOnTheDisk : nullptr);
 }
 
 class CutShortCheckpoint : public Upgrade {
@@ -73,18 +97,25 @@ class CutShortCheckpoint : public Upgrade {
     fs::path source() const { return folder_ / "source" / "RADUZU.mdb"; }
     fs::path olderLog() const { return folder_ / "older-wal"; }
     fs::path betweenLog() const { return folder_ / "between-wal"; }
+    // The database before an earlier save and its checkpoint, and as the cut-short checkpoint
+    // began.
+    fs::path olderFile() const { return folder_ / "older.mdb"; }
+    fs::path fileAsItBegan() const { return folder_ / "as-it-began.mdb"; }
 
-    // Through the program's record: 100 rows saved and the log copied aside (a backup then), 60
-    // rows, another program holding its snapshot, 100 rows and the log copied aside again, 100
-    // rows, a checkpoint that takes in the log up to the reader's snapshot only. `atWrite`: the
-    // files are copied to `into` at that write of the checkpoint into the file (a kill there),
-    // else once it is done.
-    void cutShort(const fs::path& into, int atWrite = 0) {
+    // Through the program's record: 50 rows saved and taken into the file, 100 rows saved and the
+    // log copied aside (a backup then), 60 rows, another program holding its snapshot, 100 rows
+    // and the log copied aside again, 100 rows, a checkpoint that takes in the log up to the
+    // reader's snapshot only. `atWrite`: the files are copied to `into` at that write of the
+    // checkpoint into the file (a kill there, or a power cut), else once it is done.
+    void cutShort(const fs::path& into, int atWrite = 0, bool afterAPowerCut = false) {
         fs::create_directories(source().parent_path());
         fs::copy_file(shippedPath(), source(), fs::copy_options::overwrite_existing);
         exec(source(), "PRAGMA journal_mode = WAL");
+        fs::copy_file(source(), olderFile(), fs::copy_options::overwrite_existing);
         ASSERT_EQ(rwdb::keepWriteRecord(source().string()), 0);
         rwdb::Database writer(source().string(), SQLITE_OPEN_READWRITE);
+        writer.exec(earlierSave() + "; PRAGMA wal_checkpoint(TRUNCATE)");
+        fs::copy_file(source(), fileAsItBegan(), fs::copy_options::overwrite_existing);
         writer.exec("PRAGMA wal_autocheckpoint = 0; " + rowsSave(1, 100));
         fs::copy_file(source().string() + "-wal", olderLog(), fs::copy_options::overwrite_existing);
         writer.exec(rowsSave(101, 60));
@@ -94,12 +125,13 @@ class CutShortCheckpoint : public Upgrade {
         fs::copy_file(source().string() + "-wal", betweenLog(),
                       fs::copy_options::overwrite_existing);
         writer.exec(rowsSave(261, 100));
-        if (atWrite > 0) copyAtDatabaseWrite(atWrite, source(), into);
+        if (atWrite > 0) copyAtDatabaseWrite(atWrite, source(), into, afterAPowerCut);
         int log = 0, done = 0;
         ASSERT_EQ(sqlite3_wal_checkpoint_v2(writer.handle(), "main", SQLITE_CHECKPOINT_PASSIVE,
                                             &log, &done),
                   SQLITE_OK);
         rwdb::setDatabaseWriteHook(nullptr);
+        rwdb::setRecordWriteHook(nullptr);
         ASSERT_GT(done, 0) << "the checkpoint took nothing in";
         ASSERT_LT(done, log) << "the checkpoint was not cut short";
         if (atWrite == 0) copyAsKilled(source(), into);
@@ -509,6 +541,220 @@ TEST_F(CutShortCheckpoint, AnOlderRecordAndItsLogAreNeverPlayedOverSavesMadeSinc
     EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
     fs::remove(working().string() + "-wal");
     EXPECT_EQ(scalar(working(), savedAgain), "20") << "saves were undone";
+}
+
+// A database file put back alone beside the record of a cut-short checkpoint and the whole log it
+// was taking in: the file as it was when the checkpoint began is a moment of it, and the log
+// completes it with every row; an older file (from before an earlier save was taken into it) is
+// no such moment, and is refused with every file as it lay, in words that say so. With the option,
+// it opens after every file is kept.
+TEST_F(CutShortCheckpoint, AnOlderFilePutBackAloneBesideTheRecordAndTheWholeLogIsRefused) {
+    struct Case {
+        const char* name;
+        bool older;  // else the file as the checkpoint began
+        bool asItLies;
+    };
+    const Case cases[] = {
+        {"the file as the checkpoint began", false, false},
+        {"an older file", true, false},
+        {"an older file, opened as it lies", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "Data");
+        cutShort(working());
+        fs::copy_file(c.older ? olderFile() : fileAsItBegan(), working(),
+                      fs::copy_options::overwrite_existing);
+        const auto before = snapshot(folder_ / "Data");
+
+        const rwdb::DatabaseCheck r = check(working(), c.asItLies);
+
+        if (!c.older) {
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+            EXPECT_EQ(rowsIn(working()), 360);
+            EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+            EXPECT_EQ(r.takenIn, "");
+            continue;
+        }
+        if (c.asItLies) {
+            ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+            EXPECT_NE(r.openedAsItLay, "");
+            EXPECT_EQ(r.kept.size(), 3u) << "the database, its log and its record";
+            for (const rwdb::DatabaseCheck::Kept& k : r.kept)
+                EXPECT_EQ(bytesOf(k.keptAs), before.at(fs::path(k.file).filename().string()));
+            EXPECT_EQ(scalar(working(), "PRAGMA integrity_check"), "ok");
+            continue;
+        }
+        ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+        EXPECT_TRUE(r.otherMoment);
+        EXPECT_FALSE(r.needsLog);
+        EXPECT_EQ(r.stray, working().string() + "-wal");
+        for (const char* cause : {"is not as that checkpoint leaves it",
+                                  "an older copy put back alone", "older ones put back"})
+            EXPECT_NE(r.reason.find(cause), std::string::npos) << r.reason;
+        // The damage the log would have made is not what is said.
+        EXPECT_EQ(r.reason.find("cannot be read"), std::string::npos) << r.reason;
+        EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
+    }
+}
+
+// The record of a cut-short checkpoint and the whole log it was taking in, kept aside, then put
+// back over the database after the next start took that log in and 20 saves were made (of rows
+// that checkpoint had taken in, in place, or of new rows): the log is never played over those
+// saves; the file is refused with every file as it lay, the 20 saves in it.
+TEST_F(CutShortCheckpoint, AnOlderMidCheckpointRecordAndLogOverALaterFileAreRefusedWithItsSaves) {
+    const std::string savedAgain =
+        "SELECT count(*) FROM ImportContactInfo WHERE county_id = 98 AND school_district_id = "
+        "98712 AND CONTACT = 'saved again'";
+    struct Case {
+        const char* name;
+        const char* save;  // the i-th of the 20 saves, i after it and then `end`
+        const char* end;
+    };
+    const Case cases[] = {
+        {"saved in place",
+         "UPDATE ImportContactInfo SET CONTACT = 'saved again' WHERE county_id = 98 AND "
+         "school_district_id = 98712 AND school_id = ",
+         ""},
+        {"new rows saved",
+         "INSERT INTO ImportContactInfo (county_id, school_district_id, FISCAL_YEAR, PERIOD_ID, "
+         "CONTACT, school_id) VALUES (98, 98712, 2004, 2, 'saved again', 1000 + ",
+         ")"},
+    };
+    const fs::path older = folder_ / "older-record";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "Data");
+        fs::remove_all(older);
+        cutShort(working());
+        copyAsKilled(working(), older / "RADUZU.mdb");
+        ASSERT_EQ(check(working()).outcome, Outcome::Current);
+        ASSERT_EQ(rwdb::keepWriteRecord(working().string()), 0);
+        {
+            rwdb::Database program(working().string(), SQLITE_OPEN_READWRITE);
+            for (int i = 1; i <= 20; ++i)
+                program.exec(c.save + std::to_string(i) + c.end);
+        }
+        rwdb::stopKeepingWriteRecord(working().string());
+        ASSERT_EQ(scalar(working(), savedAgain), "20");
+        for (const char* side : {"-wal", "-record"})
+            fs::copy_file(older / (std::string("RADUZU.mdb") + side), working().string() + side,
+                          fs::copy_options::overwrite_existing);
+        const auto before = snapshot(folder_ / "Data");
+
+        const rwdb::DatabaseCheck r = check(working());
+
+        ASSERT_EQ(r.outcome, Outcome::Unsettled) << r.reason;
+        EXPECT_TRUE(r.otherMoment);
+        EXPECT_TRUE(snapshot(folder_ / "Data") == before) << "a file was changed or made";
+        fs::remove(working().string() + "-wal");
+        EXPECT_EQ(scalar(working(), savedAgain), "20") << "saves were undone";
+    }
+}
+
+// A power cut at each write of a checkpoint a reader cuts short: the record SQLite's sync of the
+// log is followed by names the frame the checkpoint sets out to take in and what the file held as
+// it began, so the next start takes the log in with every save and keeps nothing, as after a kill
+// there.
+TEST_F(CutShortCheckpoint, APowerCutAtEachWriteOfACheckpointOpensWithEverySave) {
+    for (const int n : {1, 2, 5, 20}) {
+        SCOPED_TRACE("a power cut at write " + std::to_string(n));
+        fs::remove_all(folder_ / "Data");
+        cutShort(working(), n, true);
+
+        const rwdb::DatabaseCheck r = check(working());
+
+        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason;
+        EXPECT_EQ(rowsIn(working()), 360);
+        EXPECT_TRUE(r.kept.empty()) << r.kept.front().keptAs;
+        EXPECT_EQ(r.takenIn, "");
+    }
+}
+
+// After the older-record refusal (an older record and the log it names put back over a database
+// that another program wrote since: vacuumed, or given large inserts), --open-as-it-lies keeps the
+// database, the log and the record byte for byte, and opens the database whole: the log taken in
+// where the database passes SQLite's check with it, else set aside.
+TEST_F(CutShortCheckpoint, OpenedAsItLiesAfterTheOlderRecordRefusalTheThreeFilesAreKept) {
+    struct Case {
+        const char* name;
+        std::string otherProgram;
+    };
+    const Case cases[] = {
+        {"vacuumed", "VACUUM"},
+        {"large inserts", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                          "i < 400) INSERT INTO ImportContactInfo (county_id, school_district_id, "
+                          "school_id, FISCAL_YEAR, PERIOD_ID, CONTACT) SELECT 98, 98714, i, 2004, "
+                          "2, printf('%03500d', i) FROM n"},
+    };
+    const fs::path older = folder_ / "older";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "Data");
+        fs::remove_all(older);
+        fs::create_directories(folder_ / "Data");
+        fs::create_directories(older);
+        fs::copy_file(shippedPath(), working());
+        exec(working(), "PRAGMA journal_mode = WAL");
+        ASSERT_EQ(rwdb::keepWriteRecord(working().string()), 0);
+        {
+            rwdb::Database program(working().string(), SQLITE_OPEN_READWRITE);
+            program.exec("PRAGMA wal_autocheckpoint = 0; " + rowsSave(1, 200));
+            for (const char* side : {"-wal", "-record"})
+                fs::copy_file(working().string() + side,
+                              older / (std::string("RADUZU.mdb") + side));
+            program.exec(
+                "UPDATE ImportContactInfo SET CONTACT = 'saved again' WHERE county_id = 98 AND "
+                "school_district_id = 98712 AND school_id <= 20");
+        }
+        rwdb::stopKeepingWriteRecord(working().string());
+        exec(working(), "DELETE FROM ImportContactInfo WHERE school_id > 150; " + c.otherProgram);
+        for (const char* side : {"-wal", "-record"})
+            fs::copy_file(older / (std::string("RADUZU.mdb") + side), working().string() + side,
+                          fs::copy_options::overwrite_existing);
+        ASSERT_EQ(check(working()).outcome, Outcome::Unsettled);
+        const auto before = snapshot(folder_ / "Data");
+
+        const rwdb::DatabaseCheck r = check(working(), true);
+
+        ASSERT_EQ(r.outcome, Outcome::Current) << r.reason << " " << r.detail;
+        EXPECT_NE(r.openedAsItLay, "");
+        std::set<std::string> kept;
+        for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
+            const std::string name = fs::path(k.file).filename().string();
+            kept.insert(name);
+            EXPECT_EQ(bytesOf(k.keptAs), before.at(name)) << k.keptAs;
+        }
+        EXPECT_TRUE(kept == (std::set<std::string>{"RADUZU.mdb", "RADUZU.mdb-wal",
+                                                   "RADUZU.mdb-record"}));
+        EXPECT_EQ(scalar(working(), "PRAGMA integrity_check"), "ok");
+    }
+}
+
+// Asked to open a cut-short file without its log as it lies, where the file fails SQLite's check
+// (a page the disk lost): there is no other choice to make, the file is refused as damaged, and
+// the copies the option kept of the database and its record stay.
+TEST_F(CutShortCheckpoint, OpenedAsItLiesADamagedFileIsRefusedAndItsCopiesStay) {
+    fs::remove_all(folder_ / "Data");
+    cutShort(working());
+    fs::remove(working().string() + "-wal");
+    const std::string root = scalar(fileAsItBegan(), "SELECT rootpage FROM sqlite_master WHERE "
+                                                     "name = 'ImportContactInfo'");
+    {
+        std::fstream f(working(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((std::stoll(root) - 1) * 4096);
+        f.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+    }
+    const auto before = snapshot(folder_ / "Data");
+
+    const rwdb::DatabaseCheck r = check(working(), true);
+
+    EXPECT_EQ(r.outcome, Outcome::Damaged) << r.reason;
+    ASSERT_EQ(r.kept.size(), 2u) << "the database and its record";
+    for (const rwdb::DatabaseCheck::Kept& k : r.kept) {
+        EXPECT_TRUE(fs::exists(k.keptAs)) << k.keptAs;
+        EXPECT_EQ(bytesOf(k.keptAs), before.at(fs::path(k.file).filename().string()));
+    }
 }
 
 }  // namespace

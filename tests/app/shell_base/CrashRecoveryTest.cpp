@@ -593,6 +593,13 @@ TEST_F(CrashRecovery, ACheckpointCutShortIsCompletedOnlyByTheLogItWasTakingIn) {
                 << shown;
         }
         EXPECT_NE(shown.find("--open-as-it-lies"), std::string::npos) << shown;
+        // A backup taken while the program saved cannot have the log put back from it: its way
+        // on is the option, after the ways that keep more saves.
+        const size_t putBack = shown.find("put that log back beside the database");
+        const size_t copied = shown.find("a backup or a copy taken while the program was saving");
+        EXPECT_NE(putBack, std::string::npos) << shown;
+        EXPECT_NE(copied, std::string::npos) << shown;
+        EXPECT_LT(putBack, copied) << shown;
         std::map<std::string, std::string> after;
         for (const auto& e : fs::directory_iterator(db.dataDir()))
             after[e.path().filename().string()] = bytesOf(e.path());

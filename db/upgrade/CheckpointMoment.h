@@ -1,0 +1,36 @@
+#pragma once
+// Whether a database file is a moment of the checkpoint its record says was under way
+// (WriteRecord::momentKnown): a checkpoint writes only the pages of its log, each as the log has
+// it, so at any instant of it (a kill, a power cut) each of those pages holds what it held as the
+// checkpoint began or one of the log's images of it, and every other page what it held then. A
+// file that is not such a moment holds writes of another moment: an older copy of the database
+// put back alone beside a later record and log, or a later database beside an older record and
+// log put back; taken in, the log would make a mix of two moments of it, or undo saves. Not for
+// use outside db/upgrade.
+
+#include <optional>
+#include <string>
+
+#include "upgrade/FileDigest.h"
+#include "upgrade/WriteRecord.h"
+
+namespace rwdb {
+
+struct Moment {
+    enum class Verdict {
+        Holds,       // the file is a moment of that checkpoint
+        Differs,     // it is not (`detail` says where)
+        CannotTell,  // the record keeps no page list that is whole, or the pages are not blocks
+    };
+    Verdict verdict = Verdict::CannotTell;
+    std::string detail;
+    // The digest of the whole file as it was read (where it was read whole).
+    std::optional<FileDigest> digest;
+};
+
+// Judges `database` by its record `r` (mid-checkpoint, its moment known) and the log at `log`,
+// which the caller found to reach the frames the record needs. Reads the whole file, and the log's
+// frames up to the one the record's page list counts.
+Moment judgeMoment(const std::string& database, const WriteRecord& r, const std::string& log);
+
+}  // namespace rwdb
