@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -78,7 +79,8 @@ QString mapFileOf(const QString& html) {
 // the toolkit it belongs to that window (the modal window, else the active one), so that the
 // focus goes back there as it closes, and to the modal window up now, whose modality leaves it
 // its keys (Escape closes it). It opens beside that window where the screen has room, else over
-// none of its buttons and menus (placeHelp). Its text is read as a document, line by line.
+// none of its buttons, menus and focused control (place). Its text is read as a document, line by
+// line.
 QTextBrowser* helpWindow(bool create) {
     static QPointer<QTextBrowser> text;
     if (!create || !qobject_cast<QApplication*>(QCoreApplication::instance())) return text;
@@ -243,10 +245,9 @@ void place(QWidget* window, const QWidget* from, const QWidget* placedFor) {
         room.adjust(0, 0, -1, -1);
         frame += QMargins(0, 0, 1, 1);
     }
-    const QRect place =
-        placeHelp(QSize(640, 560).grownBy(frame), room, owner, clear.kept, clear.page);
-    window->resize(place.size().shrunkBy(frame));
-    window->move(place.topLeft());
+    const QRect at = placeHelp(QSize(640, 560).grownBy(frame), room, owner, clear.kept, clear.page);
+    window->resize(at.size().shrunkBy(frame));
+    window->move(at.topLeft());
 }
 
 void showHelp(QWidget* window) {
@@ -404,11 +405,13 @@ QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::ve
         const QRect both = a.intersected(b);
         return qint64(both.width()) * both.height();
     };
-    const auto over = [&area](const QRect& r, const std::vector<QRect>& rects) {
+    // What of `rects` a place covers, counted until it passes `bound` (the place loses then).
+    const auto over = [&area](const QRect& r, const std::vector<QRect>& rects, qint64 bound) {
         qint64 sum = 0;
-        for (const QRect& k : rects) sum += area(r, k);
+        for (auto k = rects.begin(); k != rects.end() && sum <= bound; ++k) sum += area(r, *k);
         return sum;
     };
+    constexpr qint64 kNoBound = std::numeric_limits<qint64>::max();
     std::optional<QRect> best;
     // What decides between two places, the least first: the kept controls it covers, the page's
     // other controls, then the window; then the larger; then the nearer the window.
@@ -435,8 +438,13 @@ QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::ve
         for (const int x : xs) {
             for (const int y : ys) {
                 const QRect r = fitted(QRect(QPoint(x, y), s));
+                const qint64 overKept = over(r, kept, best ? std::get<0>(bestKey) : kNoBound);
+                if (best && overKept > std::get<0>(bestKey)) continue;
+                const bool tied = best && overKept == std::get<0>(bestKey);
+                const qint64 overPage = over(r, page, tied ? std::get<1>(bestKey) : kNoBound);
+                if (tied && overPage > std::get<1>(bestKey)) continue;
                 const QPoint off = r.center() - owner.center();
-                const std::tuple key(over(r, kept), over(r, page), area(r, owner), -r.width(),
+                const std::tuple key(overKept, overPage, area(r, owner), -r.width(),
                                      std::abs(off.x()) + std::abs(off.y()));
                 if (!best || key < bestKey) {
                     best = r;

@@ -14,8 +14,10 @@ class QTextBrowser;
 // The help opens in one modeless help window, titled "Rollwerk Help", which every help call reuses:
 // an ordinary window of the desktop, listed by its task bar and stacked as the clerk clicks, that
 // takes its keys while a window of the program is modal and closes with the window it was asked
-// from. A screen reader reads its text as a document, line by line from the caret, which opens at
-// the topic.
+// from. It is placed for the window it is asked from (placeHelp), and placed again when asked from
+// another window or where it covers that window's buttons, menus or focused control; moved aside
+// by the clerk, it stays there otherwise. A screen reader reads its text as a document, line by
+// line from the caret, which opens at the topic.
 namespace win {
 
 // The keyword of the topic that the main window's Help command opens.
