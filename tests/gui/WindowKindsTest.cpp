@@ -2,8 +2,10 @@
 // main window and help are ordinary windows of the desktop (not dialogs, not transient for a
 // hidden leader); help opens beside the window it was asked from, not over its middle nor over
 // the box with the focus, stays over it when the clerk clicks there and closes with a screen it
-// was asked from; the main window's status bar lies within it; a box is modal, over its owner,
-// and asks for no minimise or maximise.
+// was asked from; help already open is placed again for another window it is asked from, or where
+// the clerk moved it over the box with the focus, and stays where the clerk moved it aside; the
+// main window's status bar lies within it; a box is modal, over its owner, and asks for no
+// minimise or maximise.
 
 #include <gtest/gtest.h>
 
