@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTableView>
@@ -143,6 +144,7 @@ void writeSnapshot(const QString& file) {
             if (auto* b = qobject_cast<QToolButton*>(w); b && b->defaultAction()) {
                 name = b->defaultAction()->objectName();
             }
+            if (name.isEmpty() && qobject_cast<QMenuBar*>(w)) name = QStringLiteral("MenuBar");
             if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !w->isVisible() ||
                 w->window() != top) {
                 continue;

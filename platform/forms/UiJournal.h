@@ -22,8 +22,9 @@
 //   name of the first button, in tab order, of an option button's question, empty for other
 //   controls; the text of a tab strip: its tabs' captions between " | ", "*" before the current
 //   one and "-" before a closed one; of a text view: its plain text) (a tool bar's button by its
-//   action's name), and for each row in view of a table "row<TAB>window id<TAB>table
-//   name<TAB>row<TAB>x<TAB>y<TAB>w<TAB>h<TAB>cells", the rectangle being the row's record selector.
+//   action's name, a window's menu bar as "MenuBar"), and for each row in view of a table
+//   "row<TAB>window id<TAB>table name<TAB>row<TAB>x<TAB>y<TAB>w<TAB>h<TAB>cells", the rectangle
+//   being the row's record selector.
 //   Positions are screen pixels; tabs, line ends and backslashes in texts are written as \t, \n and
 //   \\.
 

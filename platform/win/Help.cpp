@@ -1,22 +1,32 @@
 #include "win/Help.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabBar>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
@@ -69,7 +79,8 @@ QString mapFileOf(const QString& html) {
 // the toolkit it belongs to that window (the modal window, else the active one), so that the
 // focus goes back there as it closes, and to the modal window up now, whose modality leaves it
 // its keys (Escape closes it). It opens beside that window where the screen has room, else over
-// none of its buttons and menus (placeHelp). Its text is read as a document, line by line.
+// none of its buttons, menus and focused control (place). Its text is read as a document, line by
+// line.
 QTextBrowser* helpWindow(bool create) {
     static QPointer<QTextBrowser> text;
     if (!create || !qobject_cast<QApplication*>(QCoreApplication::instance())) return text;
@@ -111,6 +122,8 @@ class Keeper : public QObject {
         from_ = from;
         if (from) from->installEventFilter(this);
     }
+    // The window help was last asked from.
+    const QWidget* from() const { return from_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -136,50 +149,112 @@ class Keeper : public QObject {
     QPointer<QWidget> from_;
 };
 
-// What help keeps clear of on the window it is asked from: its buttons, its menus and the
-// control with the focus, on the screen.
-std::vector<QRect> keptClear(const QWidget& from) {
-    std::vector<QRect> kept;
-    auto add = [&](const QWidget* w) {
-        if (w && w->isVisible() && w->window() == &from)
-            kept.push_back(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
-    };
-    for (const QPushButton* b : from.findChildren<QPushButton*>()) add(b);
-    for (const QMenuBar* m : from.findChildren<QMenuBar*>()) add(m);
-    if (const QWidget* f = from.focusWidget(); f && f != &from) add(f);
-    return kept;
+// The part of `w` shown on the screen: its rectangle clipped by each container it lies in (a
+// box scrolled out of its page is not shown).
+QRect shownOnScreen(const QWidget& w) {
+    QRect shown(w.mapToGlobal(QPoint(0, 0)), w.size());
+    for (const QWidget* p = w.parentWidget(); p && !shown.isEmpty(); p = p->parentWidget()) {
+        shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        if (p->isWindow()) break;
+    }
+    return shown;
 }
 
-// Help placed for `from`, the window it is asked from (placeHelp), when it opens.
-void placeBeside(QWidget* window, const QWidget* from) {
-    if (window->isVisible()) return;
+// A control that takes the clerk's input or shows what they work on: a box, a list, a grid, a
+// choice, a tab strip. One that never takes the focus is none (a page's sentinels out of sight).
+bool takesInput(const QWidget& w) {
+    if (qobject_cast<const QPushButton*>(&w) || w.focusPolicy() == Qt::NoFocus) return false;
+    return qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QAbstractSpinBox*>(&w) ||
+           qobject_cast<const QComboBox*>(&w) || qobject_cast<const QAbstractItemView*>(&w) ||
+           qobject_cast<const QTextEdit*>(&w) || qobject_cast<const QPlainTextEdit*>(&w) ||
+           qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QTabBar*>(&w);
+}
+
+// What help keeps clear of on the window it is asked from, on the screen: its buttons, its menus,
+// the control with the focus and a grid's row selectors (kept); and the other controls of the page
+// it shows (covered as little as can be where the room is short).
+struct Clearance {
+    std::vector<QRect> kept;
+    std::vector<QRect> page;
+};
+
+Clearance clearanceOf(const QWidget& from) {
+    Clearance c;
+    const QWidget* focus = from.focusWidget();
+    if (focus == &from) focus = nullptr;
+    const auto shown = [&from](const QWidget* w) {
+        return w && w->isVisible() && w->window() == &from;
+    };
+    const auto add = [](std::vector<QRect>& to, const QWidget& w) {
+        if (const QRect r = shownOnScreen(w); !r.isEmpty()) to.push_back(r);
+    };
+    if (shown(focus)) add(c.kept, *focus);
+    for (const QWidget* w : from.findChildren<QWidget*>()) {
+        if (!shown(w) || w == focus) continue;
+        if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QMenuBar*>(w)) {
+            add(c.kept, *w);
+        } else if (const auto* table = qobject_cast<const QTableView*>(w);
+                   table && shown(table->verticalHeader())) {
+            add(c.kept, *table->verticalHeader());
+        }
+        // A control inside another (a list's header, a choice's box) is counted with it.
+        if (!takesInput(*w)) continue;
+        bool inner = false;
+        for (const QWidget* p = w->parentWidget(); p && p != &from && !inner; p = p->parentWidget())
+            inner = takesInput(*p);
+        if (!inner) add(c.page, *w);
+    }
+    return c;
+}
+
+bool coversAny(const QRect& place, const std::vector<QRect>& rects) {
+    return std::any_of(rects.begin(), rects.end(),
+                       [&place](const QRect& r) { return place.intersects(r); });
+}
+
+// Help placed for `from`, the window it is asked from (placeHelp): as it opens, and again when it
+// is asked from another window than the one it was placed for, or where it now covers what it
+// keeps clear of there. Help the clerk moved aside stays where it is otherwise.
+void place(QWidget* window, const QWidget* from, const QWidget* placedFor) {
+    const Clearance clear = from ? clearanceOf(*from) : Clearance{};
+    if (window->isVisible() &&
+        (!from || (from == placedFor && !coversAny(WindowFrame(*window), clear.kept))))
+        return;
     QScreen* screen = from ? from->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
         window->resize(640, 560);
         return;
     }
-    // The window manager frames help as it frames the window it was asked from.
+    // The window manager frames help as it frames the window it was asked from (help's own frame
+    // once it has one).
+    const QWidget* framed = window->isVisible() ? window : from;
     QMargins frame;
     QRect owner;
-    std::vector<QRect> kept;
-    if (from) {
-        owner = WindowFrame(*from);
-        const QRect inner = from->geometry();
-        frame = QMargins(inner.left() - owner.left(), inner.top() - owner.top(),
-                         owner.right() - inner.right(), owner.bottom() - inner.bottom());
-        kept = keptClear(*from);
+    if (framed) {
+        const QRect outer = WindowFrame(*framed);
+        const QRect inner = framed->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
     }
-    const QRect place =
-        placeHelp(QSize(640, 560).grownBy(frame), screen->availableGeometry(), owner, kept);
-    window->resize(place.size().shrunkBy(frame));
-    window->move(place.topLeft());
+    if (from) owner = WindowFrame(*from);
+    QRect room = screen->availableGeometry();
+    // Scaled by a fraction, the screen's and the frame's edges fall inside a pixel of the
+    // toolkit's: a pixel less of room and a pixel more of frame at the far edges keep the frame
+    // whole on the screen.
+    if (const qreal ratio = screen->devicePixelRatio(); ratio != std::floor(ratio)) {
+        room.adjust(0, 0, -1, -1);
+        frame += QMargins(0, 0, 1, 1);
+    }
+    const QRect at = placeHelp(QSize(640, 560).grownBy(frame), room, owner, clear.kept, clear.page);
+    window->resize(at.size().shrunkBy(frame));
+    window->move(at.topLeft());
 }
 
 void showHelp(QWidget* window) {
     QWidget* from = QApplication::activeModalWidget();
     if (!from) from = QApplication::activeWindow();
     if (from == window) from = nullptr;
-    placeBeside(window, from);
+    place(window, from, Keeper::instance().from());
     window->winId();
     if (from) window->windowHandle()->setTransientParent(from->windowHandle());
     Keeper::instance().keep(window, from);
@@ -295,7 +370,8 @@ QTextBrowser* HelpWindow() {
     return helpWindow(false);
 }
 
-QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::vector<QRect>& kept) {
+QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::vector<QRect>& kept,
+                const std::vector<QRect>& page) {
     constexpr int kGap = 8;
     constexpr QSize kLeast(400, 300);
     size = size.boundedTo(room.size());
@@ -322,17 +398,24 @@ QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::ve
         r = fitted(r);
         if (!r.intersects(owner)) return r;
     }
-    // Else over none of what it keeps clear of where it can, covering the least of the window
-    // there: against an edge of the screen or of the window, as large as it can be down to the
-    // least.
+    // Else over none of what it keeps clear of where it can (the least of it otherwise), covering
+    // the least of the page's controls and then of the window there: against an edge of the
+    // screen, of the window or of one of those controls, as large as it can be down to the least.
     const auto area = [](const QRect& a, const QRect& b) {
         const QRect both = a.intersected(b);
         return qint64(both.width()) * both.height();
     };
+    // What of `rects` a place covers, counted until it passes `bound` (the place loses then).
+    const auto over = [&area](const QRect& r, const std::vector<QRect>& rects, qint64 bound) {
+        qint64 sum = 0;
+        for (auto k = rects.begin(); k != rects.end() && sum <= bound; ++k) sum += area(r, *k);
+        return sum;
+    };
+    constexpr qint64 kNoBound = std::numeric_limits<qint64>::max();
     std::optional<QRect> best;
-    // What decides between two places, the least first: the kept controls it covers, then the
-    // window; then the larger; then the nearer the window.
-    std::tuple<qint64, qint64, int, int> bestKey;
+    // What decides between two places, the least first: the kept controls it covers, the page's
+    // other controls, then the window; then the larger; then the nearer the window.
+    std::tuple<qint64, qint64, qint64, int, int> bestKey;
     for (int step = 0; step <= 4; ++step) {
         const QSize s(
             size.width() - (size.width() - std::min(size.width(), kLeast.width())) * step / 4,
@@ -341,19 +424,27 @@ QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::ve
                                owner.left() - kGap - s.width(), owner.right() + 1 + kGap};
         std::vector<int> ys = {room.top(), room.bottom() - s.height() + 1, owner.top(),
                                owner.top() - kGap - s.height(), owner.bottom() + 1 + kGap};
-        // Or just clear of one of them (below the menus, above the buttons).
-        for (const QRect& k : kept) {
-            xs.insert(xs.end(), {k.left() - s.width(), k.right() + 1});
-            ys.insert(ys.end(), {k.top() - s.height(), k.bottom() + 1});
+        // Or just clear of one of them (below the menus, above the buttons, beside a box).
+        for (const std::vector<QRect>* rects : {&kept, &page}) {
+            for (const QRect& k : *rects) {
+                xs.insert(xs.end(), {k.left() - s.width(), k.right() + 1});
+                ys.insert(ys.end(), {k.top() - s.height(), k.bottom() + 1});
+            }
+        }
+        for (std::vector<int>* v : {&xs, &ys}) {
+            std::sort(v->begin(), v->end());
+            v->erase(std::unique(v->begin(), v->end()), v->end());
         }
         for (const int x : xs) {
             for (const int y : ys) {
                 const QRect r = fitted(QRect(QPoint(x, y), s));
-                qint64 overKept = 0;
-                for (const QRect& k : kept) overKept += area(r, k);
-                const qint64 covered = area(r, owner);
+                const qint64 overKept = over(r, kept, best ? std::get<0>(bestKey) : kNoBound);
+                if (best && overKept > std::get<0>(bestKey)) continue;
+                const bool tied = best && overKept == std::get<0>(bestKey);
+                const qint64 overPage = over(r, page, tied ? std::get<1>(bestKey) : kNoBound);
+                if (tied && overPage > std::get<1>(bestKey)) continue;
                 const QPoint off = r.center() - owner.center();
-                const std::tuple key(overKept, covered, -r.width(),
+                const std::tuple key(overKept, overPage, area(r, owner), -r.width(),
                                      std::abs(off.x()) + std::abs(off.y()));
                 if (!best || key < bestKey) {
                     best = r;
@@ -361,7 +452,7 @@ QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::ve
                 }
             }
         }
-        if (best && std::get<0>(bestKey) == 0 && std::get<1>(bestKey) == 0) break;
+        if (best && std::get<0>(bestKey) == 0 && std::get<2>(bestKey) == 0) break;
     }
     return best ? *best : fitted(right);
 }

@@ -14,8 +14,10 @@ class QTextBrowser;
 // The help opens in one modeless help window, titled "Rollwerk Help", which every help call reuses:
 // an ordinary window of the desktop, listed by its task bar and stacked as the clerk clicks, that
 // takes its keys while a window of the program is modal and closes with the window it was asked
-// from. A screen reader reads its text as a document, line by line from the caret, which opens at
-// the topic.
+// from. It is placed for the window it is asked from (placeHelp), and placed again when asked from
+// another window or where it covers that window's buttons, menus or focused control; moved aside
+// by the clerk, it stays there otherwise. A screen reader reads its text as a document, line by
+// line from the caret, which opens at the topic.
 namespace win {
 
 // The keyword of the topic that the main window's Help command opens.
@@ -50,12 +52,14 @@ bool ShowHelpContext(const QString& file, qint32 contextId);
 QTextBrowser* HelpWindow();
 
 // Where help's window (its frame, of `size`) goes on the screen's `room`, asked from the window
-// whose frame is `owner` (empty: none) with `kept` the places of its buttons, menus and the
-// control with the focus: beside the window, to its right, else its left, where the room is
-// (narrower, down to 400 wide, where the room beside it is narrower);
-// else over none of `kept` where it can (the least of them otherwise), covering the least of the
-// window there (smaller, down to 400 x 300, where that covers less). Whole in the room; its top
-// level with the window's where it can be.
-QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::vector<QRect>& kept);
+// whose frame is `owner` (empty: none) with `kept` the places of its buttons, menus, row selectors
+// and the control with the focus, and `page` those of the other controls of the page it shows:
+// beside the window, to its right, else its left, where the room is (narrower, down to 400 wide,
+// where the room beside it is narrower); else over none of `kept` where it can (the least of them
+// otherwise), covering the least of `page` and then of the window there (smaller, down to
+// 400 x 300, where that covers less). Whole in the room; its top level with the window's where it
+// can be.
+QRect placeHelp(QSize size, const QRect& room, const QRect& owner, const std::vector<QRect>& kept,
+                const std::vector<QRect>& page = {});
 
 }  // namespace win

@@ -92,7 +92,12 @@ std::optional<Window> DesktopWalk::logOnAndChoosePeriod(const Walk& w, bool annu
 std::optional<Window> DesktopWalk::mainWithTheScreenListed(const Walk& w) {
     if (!logOnAndChoosePeriod(w, false)) return std::nullopt;
     if (!program_.clickRow(main_.id, "dgLEA", w.lea)) return failed("no LEA row to click");
-    // The forms grid opens once the LEA is current.
+    return screenListed(w);
+}
+
+std::optional<Window> DesktopWalk::screenListed(const Walk& w) {
+    // The screen list is open, and the "Please Wait" of making the LEA current is over: keys
+    // typed before then would reach the main window in the middle of it.
     if (!program_.waitForSnapshot([&](const Snapshot& s) {
             const Control* forms = s.control(main_.id, "dgForms");
             const Snapshot::Top* main = s.window(main_.id);
@@ -156,20 +161,18 @@ std::optional<Window> DesktopWalk::clickScreenRow(const Walk& w) {
 
 std::optional<Window> DesktopWalk::openScreenByKeys(const Walk& w, bool annual,
                                                     const std::function<void()>& beforeLogOn) {
+    if (!mainWithTheScreenListedByKeys(w, annual, beforeLogOn)) return std::nullopt;
+    return enterScreenRow(w);
+}
+
+std::optional<Window> DesktopWalk::mainWithTheScreenListedByKeys(
+    const Walk& w, bool annual, const std::function<void()>& beforeLogOn) {
     if (!logOnAndChoosePeriod(w, annual, beforeLogOn)) return std::nullopt;
     if (!program_.enterRow(main_.id, "dgLEA", w.lea)) return failed("the LEA row was not reached");
-    if (!program_.waitForSnapshot([&](const Snapshot& s) {
-            // The screen list is open, and the "Please Wait" of making the LEA current is
-            // over: keys typed before then would reach the main window in the middle of it.
-            const Control* forms = s.control(main_.id, "dgForms");
-            const Snapshot::Top* main = s.window(main_.id);
-            for (const Snapshot::Top& t : s.windows)
-                if (t.title.startsWith(QLatin1String("Please Wait"))) return false;
-            return forms && forms->enabled && main && main->active &&
-                   s.row(main_.id, "dgForms", w.screen);
-        })) {
-        return failed("the screen list did not list the screen");
-    }
+    return screenListed(w);
+}
+
+std::optional<Window> DesktopWalk::enterScreenRow(const Walk& w) {
     if (!program_.enterRow(main_.id, "dgForms", w.screen))
         return failed("the screen row was not reached");
     const auto screen = desktop_.waitForWindow(titleOf(w));
@@ -192,15 +195,25 @@ std::optional<Window> DesktopWalk::openScreenPastNotices(const Walk& w) {
 
 std::optional<Window> DesktopWalk::screenWithABox(const Walk& w) {
     const auto screen = openScreenPastNotices(w);
-    if (!screen) return std::nullopt;
-    if (!w.rows.empty() && !addRowByKeys(*screen, w.rows.front()))
-        return failed("Add New on " + std::string(w.screen));
-    if (!program_.waitForSnapshot([&](const Snapshot& s) {
-            const Control* f = s.focused(screen->id);
-            return f && f->decimals >= 0;
-        }))
-        return failed(std::string(w.screen) + " has no box with the focus");
+    if (!screen || !focusOnABox(*screen, w)) return std::nullopt;
     return screen;
+}
+
+bool DesktopWalk::focusOnABox(const Window& screen, const Walk& w) {
+    if (!w.rows.empty() && !addRowByKeys(screen, w.rows.front())) {
+        ADD_FAILURE() << "Add New on " << w.screen;
+        return false;
+    }
+    // From a control that is no box (a question), Tab on to the first box.
+    auto s = program_.waitForSnapshot(
+        [&](const Snapshot& x) { return x.focused(screen.id) != nullptr; });
+    for (int i = 0; s && s->focused(screen.id)->decimals < 0 && i < 40; ++i)
+        s = program_.keyMovingFocus(screen.id, "Tab", s->focused(screen.id)->name);
+    if (!s || s->focused(screen.id)->decimals < 0) {
+        ADD_FAILURE() << w.screen << " has no box with the focus";
+        return false;
+    }
+    return true;
 }
 
 bool DesktopWalk::answerNotices(const Walk& w, size_t boxes, size_t lines) {

@@ -51,6 +51,13 @@ class DesktopWalk : public ::testing::Test {
                                                     const std::string& figure);
     std::optional<Window> openScreenByKeys(const Walk& w, bool annual = false,
                                            const std::function<void()>& beforeLogOn = {});
+    // Its first steps: logged on, the period chosen and the LEA made current by keys; the main
+    // window once its screen list lists the walk's screen.
+    std::optional<Window> mainWithTheScreenListedByKeys(
+        const Walk& w, bool annual = false, const std::function<void()>& beforeLogOn = {});
+    // From the main window listing the walk's screen, active: Enter on the screen's row, its
+    // notices answered, and the screen active.
+    std::optional<Window> enterScreenRow(const Walk& w);
     // The walk's notices answered with Enter, each once: the screen has dealt with its activation
     // and with its coming back from the last box, and shows no box more. A screen opened again:
     // what came before it opened (`boxes` shown, `lines` of the journal) is not counted.
@@ -59,6 +66,9 @@ class DesktopWalk : public ::testing::Test {
     std::optional<Window> openScreenPastNotices(const Walk& w);
     // openScreenPastNotices, its first row added where the walk adds rows, the focus on a box.
     std::optional<Window> screenWithABox(const Walk& w);
+    // The screen's first row added where the walk adds rows, and Tab from a control that is no
+    // box (a question) on to the first box; true once a box has the focus.
+    bool focusOnABox(const Window& screen, const Walk& w);
 
     // ---- By keys (the harness's steps: Program::waitForFocus, keyMovingFocus, tabTo, enterRow)
 
@@ -163,6 +173,8 @@ class DesktopWalk : public ::testing::Test {
     std::optional<Window> logOnAndChoosePeriod(const Walk& w, bool annual,
                                                const std::function<void()>& beforeLogOn = {});
     bool answerQuestion(qulonglong window, const Walk& w, const Control& at);
+    // The main window once its screen list lists the walk's screen, its LEA made current.
+    std::optional<Window> screenListed(const Walk& w);
 };
 
 }  // namespace gui

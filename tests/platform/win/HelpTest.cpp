@@ -222,3 +222,30 @@ INSTANTIATE_TEST_SUITE_P(Table, HelpPlacement, ::testing::ValuesIn(kPlacements),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Where every place covers some of the page, help covers the least of its controls. A window over
+// all but the screen's left 100 pixels, its menus along its top and its buttons along its bottom,
+// and two columns of boxes 250 apart, each 200 wide and 600 tall: a 400-wide help over the gap
+// covers 150 of their width at best (between x 200 and 350), and 280 of their height (below the
+// menus it would cover 290, just above the buttons 280).
+TEST(HelpPlacement, WhereEveryPlaceCoversSomeOfThePageItCoversTheLeastOfItsControls) {
+    const QRect room(0, 0, 1024, 768);
+    const QRect owner(100, 50, 900, 700);
+    const std::vector<QRect> kept = {{100, 70, 900, 20}, {100, 720, 900, 20}};
+    const std::vector<QRect> page = {{150, 100, 200, 600}, {600, 100, 200, 600}};
+    const QRect placed = win::placeHelp(QSize(640, 560), room, owner, kept, page);
+    EXPECT_TRUE(room.contains(placed));
+    for (const QRect& k : kept) EXPECT_FALSE(placed.intersects(k)) << "over a kept place";
+    qint64 covered = 0;
+    for (const QRect& box : page) {
+        const QRect both = placed.intersected(box);
+        covered += qint64(both.width()) * both.height();
+    }
+    EXPECT_EQ(covered, 150 * 280);
+    EXPECT_GE(placed.width(), 400);
+    EXPECT_GE(placed.height(), 300);
+}
+
+}  // namespace
