@@ -696,7 +696,7 @@ TEST_F(PrintFaults, EveryKindOfRunGivesThePrintersReasonWhenItBeginsToRefuseMidR
                 rejected = scheduler_->client("cupsreject", {"-r", "rejected mid-run", "keep"});
             return Step::Pass;
         });
-        const std::string log = runPrint(c.menu, "saved as /[^\n]*", "saved as #");
+        const std::string log = runPrint(c.menu, "saved as /[^\n]* \\(", "saved as # (");
         proxy.setHook(nullptr);
         EXPECT_TRUE(rejected);
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
