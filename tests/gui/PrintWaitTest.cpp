@@ -213,8 +213,9 @@ TEST_F(PrintWait, ARunThatAsksItsChoiceOfReportShowsItUncoveredAndTakesItsKeys) 
 }
 
 // The Status window's own Print waits under the notice a run shows, and with the print system
-// frozen the notice says what it waits for; once it answers again the job prints and the Status
-// window is the clerk's again.
+// frozen the notice says what it waits for; an Escape struck meanwhile is dropped with one beep,
+// as every wait drops it; once the print system answers again the job prints and the Status
+// window is the clerk's again, still up.
 TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoesNotAnswer) {
     const Walk& w = walkOf(kScreen);
     ASSERT_TRUE(mainWithTheScreenMarked(w, "ELEM_REGSCHL_KINDER", "10"));
@@ -230,6 +231,7 @@ TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoes
     desktop_.key("alt+p", 5);
     const bool printing = waitSaid("Printing Status", asked);
     const bool frozen = waitSaid("Waiting for the print system", asked);
+    if (frozen) desktop_.key("Escape", 5);
     ASSERT_TRUE(printer_.scheduler().hold(false));
     EXPECT_TRUE(printing) << "the Status window's Print shows no wait";
     EXPECT_TRUE(frozen) << "the wait does not say it waits for the print system";
@@ -239,6 +241,10 @@ TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoes
                s.window(status->id)->active;
     });
     EXPECT_TRUE(back) << "the Status window is not the clerk's again after its print";
+    EXPECT_TRUE(waitFor([&] { return linesOf("beep", asked) > 0; }))
+        << "the Escape struck during the wait was not dropped with a beep";
+    EXPECT_TRUE(desktop_.exists(status->id)) << "the Escape struck during the wait closed it";
+    EXPECT_EQ(linesOf("beep", asked), 1u);
 }
 
 // A print from a report's preview waits under the notice a run shows, and with the print system

@@ -119,8 +119,9 @@ TEST_F(PrintDialog, APrinterThePrintSystemDoesNotAnswerAboutIsNeverLeftToTheTool
         ASSERT_TRUE(done) << "no print dialog";
         EXPECT_EQ(jobs().size(), jobsBefore) << "a job went to a printer";
         EXPECT_EQ(presenter.pending(), 0u);
-        ASSERT_EQ(presenter.messages().size(), 1u);
-        const std::string message = presenter.messages().back();
+        EXPECT_EQ(presenter.messages().size(), 1u);
+        const std::string message =
+            presenter.messages().empty() ? std::string() : presenter.messages().back();
         if (c.print) {
             EXPECT_TRUE(waitShownInDialog) << "no wait shown while the print dialog waited";
             EXPECT_EQ(printouts().size(), 1);
