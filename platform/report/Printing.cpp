@@ -663,11 +663,14 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
             // The dialog's own checks of the choices may ask the clerk: the keys are theirs.
             dropped.reset();
             // What the toolkit asks now holds the window's thread: the wait shows from inside
-            // libcups's own once it lasts.
+            // libcups's own once it lasts, and takes the keys struck from then on (the toolkit's
+            // own checks, which ask the clerk, come before it asks).
             QElapsedTimer asking;
             asking.start();
             const printsystem::DefaultConnectionBound toolkitBound(bound, [&] {
-                if (!wait && asking.elapsed() >= kDialogAskShownMs) wait = dialogPrintWaits();
+                if (wait || asking.elapsed() < kDialogAskShownMs) return;
+                wait = dialogPrintWaits();
+                if (!dropped) dropped.emplace();
             });
             toolkit();
             if (!toolkitBound.waitedOut()) {
@@ -692,7 +695,10 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
                       forms::vbExclamation);
         return false;
     };
-    guard.back = [&] { wait.reset(); };
+    guard.back = [&] {
+        wait.reset();
+        dropped.reset();
+    };
     const bool taken = forms::presenter().printerDialog(chooser, guard);
     // Saved only from Print, when the print system did not answer it.
     if (!printAnswered) return save(doc, o, nullptr);
@@ -704,7 +710,7 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
         printer = chooser.printerName();
     options = win::JobOptionsOf(chooser);
     o.printer = printer;
-    dropped.emplace();
+    if (!dropped) dropped.emplace();
     if (!wait) wait = dialogPrintWaits();
     const std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc, options.reverse);
     if (!pdf || !pdf->seek(0)) return failed(o, QStringLiteral("the pages could not be made"));
