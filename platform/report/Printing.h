@@ -85,10 +85,13 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes);
 
 // Prints the document; with `showDialog` the presenter's print dialog first picks the printer
 // and the job options for this job, opening on Printer Setup's (only when there is a printer
-// to pick). The print asks the print system again before the dialog lets the toolkit ask it
-// (as its Print is taken, as another printer is chosen; the toolkit asks with no bound): one
-// that does not answer within the print's wait is not left to the toolkit, and the document is
-// saved as a PDF file (Saved, `unreachable`).
+// to pick). The print asks the print system about the printer chosen before the dialog lets
+// the toolkit ask the same (as its Print is taken, as another printer is chosen; the toolkit
+// asks on the window's thread with no bound of its own), and lets the toolkit ask only within
+// the print's wait (printsystem::DefaultConnectionBound). One that does not answer within it is
+// not left to the toolkit: on Print the document is saved as a PDF file (Saved, `unreachable`);
+// another printer chosen is not taken ("The printer \"X\" cannot be chosen now: the print system
+// stopped answering."), the dialog the clerk's again on the printer it had.
 PrintOutcome printDocument(const Document& document, bool showDialog);
 
 // The program's wait for a print the clerk asks with the print dialog (a report's preview): while
