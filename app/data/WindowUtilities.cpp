@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "app/data/frmWait.h"
 #include "forms/Application.h"
 #include "forms/Screen.h"
 #include "forms/focus/PageFocus.h"
@@ -51,7 +52,10 @@ void MySendKeyForm() {
 void ShowPrinterSetup() {
     vb::Procedure proc("modMain", "ShowPrinterSetup");
     QString unreachable;
-    proc.step([&] { unreachable = report::PrintSystemProblem(); });
+    proc.step([&] {
+        const PrintSystemWait wait;
+        unreachable = report::PrintSystemProblem();
+    });
     // Without a print system the dialog would offer nothing to choose: say why instead.
     if (!unreachable.isEmpty()) {
         proc.step([&] { report::ShowPrintSystemProblem(unreachable); });

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "forms/Application.h"
@@ -97,6 +98,30 @@ frmWait& frmWait::Instance() {
 
 frmWait* frmWait::Existing() {
     return instance().data();
+}
+
+PrintSystemWait::PrintSystemWait() {
+    auto* timer = new QTimer;
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, [this] {
+        frmWait* w = frmWait::Existing();
+        const bool up = w && w->isVisible();
+        // The print system has answered already when the notice tells the jobs a print waits for.
+        if (up && w->lblMsg->Caption().contains(QLatin1String(" print job"))) return;
+        before_ = up ? w->lblMsg->Caption().toStdString() : std::string();
+        ShowWaitMsg(kPrintSystemWait);
+    });
+    timer->start(kPrintSystemSlowMs);
+    timer_.reset(timer);
+}
+
+PrintSystemWait::~PrintSystemWait() {
+    timer_.reset();
+    frmWait* w = frmWait::Existing();
+    if (!before_ || !w || !w->isVisible() ||
+        w->lblMsg->Caption() != QLatin1String(kPrintSystemWait))
+        return;
+    ShowWaitMsg(*before_);
 }
 
 void ShowWaitMsg(const std::string& notice) {

@@ -7,11 +7,13 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ado/Recordset.h"
 #include "app/data/ParamQuery.h"
+#include "app/data/frmWait.h"
 #include "report/DataReport.h"
 #include "vb/Variant.h"
 
@@ -116,9 +118,9 @@ report::PrintOutcome PrintAndWait(report::DataReport& report, bool quiet = true)
 
 // While one lives, a print is under way and the clerk sees the program's wait for it: with
 // `notice`, the wait window shows it when no notice is up (a print of its own, the Status
-// window's), and goes with the scope; and once the print system has not answered for
-// kPrintSystemSlowMs, the notice up says "Waiting for the print system ...", and says again what
-// it said before when the scope ends. PrintAndWait holds one.
+// window's), and goes with the scope; and once the print system has kept it waiting for
+// kPrintSystemSlowMs, the notice up says so (PrintSystemWait, app/data/frmWait.h) until the scope
+// ends. PrintAndWait holds one.
 class PrintWaitNotice {
   public:
     explicit PrintWaitNotice(const std::string& notice = {});
@@ -127,13 +129,9 @@ class PrintWaitNotice {
     PrintWaitNotice& operator=(const PrintWaitNotice&) = delete;
 
   private:
-    std::unique_ptr<QObject> timer_;
-    std::string before_;  // the notice's text when the print system kept it waiting
     bool shown_ = false;  // the scope showed the notice
-    bool said_ = false;   // the notice says the print system keeps it waiting
+    std::optional<PrintSystemWait> slow_;
 };
-inline constexpr int kPrintSystemSlowMs = 1000;
-inline constexpr const char* kPrintSystemWait = "Waiting for the print system ...";
 // The lines a run's log gets for one job, each ending in CR LF, written as the job ended (in a
 // run, at its end: JobsLine):
 //   printed: `printedLine` and the job in brackets ("(job 14 on \"Office2\")"); without a
@@ -143,8 +141,9 @@ inline constexpr const char* kPrintSystemWait = "Waiting for the print system ..
 //     `printedLine`, "<subject or job name>: sent to \"Office2\" as job 14, not yet printed",
 //     "...: not printed: job 14 waits at printer ..., which is stopped (...); it prints when the
 //     printer is started";
-//   saved as a PDF file: `printedLine` with "Printed" said "Saved as PDF", then the reason and
-//     the file; without a `printedLine`, "\t- <subject>: saved as <file> (<reason>)";
+//   saved as a PDF file: the words of report::savedText, "saved as <file> (<reason>)", on a
+//     line of its own after `printedLine` with "Printed" said "Saved as PDF"; without a
+//     `printedLine`, "\t- <subject>: saved as <file> (<reason>)";
 //   not printed (refused, or aborted or cancelled by the print system): in place of
 //     `printedLine` and with its leading tabs and dash, why not (`subject`, when given, named
 //     first).

@@ -2,7 +2,6 @@
 // screen-specific steps share.
 
 #include <QDir>
-#include <QTimer>
 #include <cctype>
 
 #include "app/data/AppState.h"
@@ -181,29 +180,13 @@ PrintWaitNotice::PrintWaitNotice(const std::string& notice) {
         ShowWaitMsg(notice);
         shown_ = true;
     }
-    // The print system's part runs while the windows repaint: the timer is heard meanwhile.
-    auto* timer = new QTimer;
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, [this] {
-        frmWait* w = noticeUp();
-        // The print system has answered already when the notice tells the job it waits for.
-        if (!w || w->lblMsg->Caption().contains(QLatin1String(" print job"))) return;
-        before_ = w->lblMsg->Caption().toStdString();
-        said_ = true;
-        ShowWaitMsg(kPrintSystemWait);
-    });
-    timer->start(kPrintSystemSlowMs);
-    timer_.reset(timer);
+    slow_.emplace();
 }
 
 PrintWaitNotice::~PrintWaitNotice() {
-    timer_.reset();
-    if (shown_) {
-        ShowWaitMsg("");
-    } else if (frmWait* w = said_ ? noticeUp() : nullptr;
-               w && w->lblMsg->Caption() == QLatin1String(kPrintSystemWait)) {
-        ShowWaitMsg(before_);
-    }
+    // What the notice said before it said the wait comes back first, and goes with it.
+    slow_.reset();
+    if (shown_) ShowWaitMsg("");
 }
 
 report::PrintOutcome PrintAndWait(report::DataReport& report, bool quiet) {
@@ -263,13 +246,11 @@ std::string endedJobLines(const report::PrintOutcome& job, const std::string& pr
         case Result::Sent:
             return lead + about + ": " + report::sentText(job).toStdString() + crlf;
         case Result::Saved: {
-            const std::string file = QDir::toNativeSeparators(job.file).toStdString();
+            const std::string saved = report::savedText(job).toStdString();
             if (printedLine.empty() && !subject.empty())
-                return "\t- " + subject + ": saved as " + file + " (" +
-                       lowerFirst(report::savedReason(job).toStdString()) + ")" + crlf;
-            const std::string saved = printedLine.empty() ? "" : savedWording(printedLine) + crlf;
-            return saved + "\t- " + report::savedReason(job).toStdString() + ": saved as " + file +
-                   crlf;
+                return "\t- " + subject + ": " + saved + crlf;
+            const std::string count = printedLine.empty() ? "" : savedWording(printedLine) + crlf;
+            return count + "\t- " + saved + crlf;
         }
         case Result::Cancelled:
             return std::string();
@@ -302,13 +283,14 @@ void TellJobs(const std::vector<report::PrintOutcome>& jobs, bool reportRun) {
         return;
     }
     QStringList saved, notices;
-    QString reason;
+    QString reason, savedText;
     bool waits = false, sentOne = false;
     for (const report::PrintOutcome& sent : jobs) {
         const report::PrintOutcome job = report::Followed(sent);
         if (job.result == Result::Saved) {
             saved << QDir::toNativeSeparators(job.file);
             reason = report::savedReason(job);
+            savedText = report::savedText(job, QStringLiteral("\r\n"));
         }
         // The first job that waits, and the first not yet printed: nothing of theirs came out.
         if ((job.result == Result::Waiting && !waits) || (job.result == Result::Sent && !sentOne)) {
@@ -320,10 +302,12 @@ void TellJobs(const std::vector<report::PrintOutcome>& jobs, bool reportRun) {
             notices << report::failedText(job);
     }
     QString text;
-    if (!saved.isEmpty()) {
-        text = reason + (saved.size() == 1 ? QStringLiteral(". The report was saved as")
-                                           : QStringLiteral(". The reports were saved as"));
+    if (saved.size() == 1) text = QStringLiteral("The report was ") + savedText;
+    if (saved.size() > 1) {
+        // savedText's words, every file on a line of its own.
+        text = QStringLiteral("The reports were saved as");
         for (const QString& f : saved) text += QStringLiteral("\r\n") + f;
+        text += QStringLiteral("\r\n(") + reason.left(1).toLower() + reason.mid(1) + ')';
     }
     for (const QString& notice : notices) {
         if (!text.isEmpty()) text += QStringLiteral("\r\n");

@@ -283,7 +283,7 @@ void PrintSelectedReports(frmMain& main) {
             if (const std::string why = takeLea(lea); !why.empty()) {
                 // The run goes on with the next LEA; the log says which one it left out.
                 printState().PrintRunLog +=
-                    leaLineHead(lea, globalParam().FormNo) + " - not printed: " + why + kCrLf;
+                    leaLineHead(lea, globalParam().FormNo) + "\t- not printed: " + why + kCrLf;
                 ++printState().tally.notPrinted;
                 continue;
             }

@@ -70,7 +70,7 @@ void readContext(EntryPrint& p) {
 // A report run goes on with the next report: the LEA's line says why this one was not printed,
 // and the run counts it, where a print of its own would show a box.
 void notPrintedInRun(const std::string& why) {
-    printState().PrintRunLog += " - not printed: " + why + kCrLf;
+    printState().PrintRunLog += "\t- not printed: " + why + kCrLf;
     ++printState().tally.notPrinted;
 }
 

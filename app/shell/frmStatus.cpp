@@ -15,6 +15,7 @@
 #include "forms/LogView.h"
 #include "forms/Presenter.h"
 #include "forms/Twips.h"
+#include "forms/focus/TypeAhead.h"
 #include "report/DataReport.h"
 #include "report/Printing.h"
 #include "vb/Procedure.h"
@@ -162,7 +163,9 @@ void frmStatus::cmdPrint_Click() {
         const std::string name = PrintJobName("Status", gp.FiscalYearText, gp.PeriodText, lea);
         report::PrintOutcome job;
         {
-            // The wait shows as a print run's does.
+            // The wait shows as a print run's does, and, as every print's of its own, takes no
+            // keys: those struck meanwhile are dropped, one beep, never given to this window after.
+            const forms::focus::KeysDropped dropped;
             PrintWaitNotice wait("Printing Status");
             job = report::printDocument(
                 statusDocument(txtStatus->Text(), QString::fromStdString(name)), false);

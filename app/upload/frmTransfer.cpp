@@ -2,7 +2,6 @@
 #include "app/upload/frmTransfer.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -19,6 +18,7 @@
 #include "forms/Containers.h"
 #include "forms/Label.h"
 #include "forms/Presenter.h"
+#include "forms/Screen.h"
 #include "forms/TextBox.h"
 #include "forms/focus/TypeAhead.h"
 #include "vb/Conversion.h"
@@ -261,7 +261,9 @@ void frmTransfer::txtPort_KeyPress(int& KeyAscii) {
 
 void frmTransfer::objFTP_Status(const std::string& Message) {
     lblStatus->setCaption(q(Message));
-    QCoreApplication::processEvents();
+    // The transfer is on the stack: the window repaints, and the clerk's keys and clicks (an
+    // Escape, the window's close) wait until it is over.
+    forms::DoEvents();
 }
 
 void frmTransfer::setBusy(bool busy) {

@@ -93,15 +93,22 @@ struct ErrorReport {
 QString exceptionText(const ErrorReport& report);
 constexpr const char* kExceptionTitle = "Exception";
 
-// What the caller of the print dialog does before the dialog lets the toolkit ask the print
-// system, which the toolkit does on the window's thread with no bound: as the user takes Print
-// (the toolkit takes the choices) and as another printer is chosen (it reads the printer's
-// options). Presenter::printerDialog.
+// What the caller of the print dialog does about the print system, which the toolkit asks from
+// the dialog on the window's thread with no bound of its own: about the printer chosen, as the
+// user takes Print (it takes the choices) and as another printer is chosen (it reads that
+// printer's state and options). Presenter::printerDialog.
 struct PrintDialogGuard {
-    // Asked first: false ends the dialog there, as cancelled, nothing of it taken.
-    std::function<bool()> ask;
-    // The dialog is the user's again after `ask` let the toolkit go on: another printer was
-    // chosen, or its own checks kept it open after Print (a page range it cannot read).
+    enum class Step { Print, Choice };
+    // Asked with the printer the toolkit is about to ask after and what the toolkit then does
+    // (`toolkit`): the caller asks the print system about that printer first, within its own
+    // bound, and runs `toolkit` only once it has answered, within the same bound. False when it
+    // did not answer, before `toolkit` (which has not run then) or while it ran. On Print the
+    // dialog then ends there, as cancelled, unless the toolkit took the choices already; on a
+    // choice it stays up on the printer it had, and the caller has told the user why.
+    std::function<bool(Step step, const QString& printer, const std::function<void()>& toolkit)>
+        ask;
+    // The dialog is the user's again after `ask`: another printer was chosen (or refused), or
+    // its own checks kept it open after Print (a page range it cannot read).
     std::function<void()> back;
 };
 

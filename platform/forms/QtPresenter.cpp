@@ -4,10 +4,13 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <utility>
 
 #include "forms/FileDialogView.h"
 #include "forms/Form.h"
@@ -17,6 +20,8 @@
 namespace forms {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDialogs, "rollwerk.dialogs")
 
 QMessageBox::Icon iconOf(int buttons) {
     switch (buttons & 0x70) {
@@ -145,38 +150,56 @@ class PrintDialog : public QPrintDialog {
         guardPrinterChoice();
     }
     void accept() override {
-        if (!asked()) return;
-        QPrintDialog::accept();
+        if (!guard_.ask) return QPrintDialog::accept();
+        bool taken = false;
+        guard_.ask(PrintDialogGuard::Step::Print,
+                   printers_ ? printers_->currentText() : printer()->printerName(), [&] {
+                       taken = true;
+                       QPrintDialog::accept();
+                   });
+        // Not taken: the print system did not answer; the caller knows why.
+        if (!taken) return reject();
         if (result() != Accepted && guard_.back) guard_.back();
     }
 
   private:
-    // False, the dialog ended, when the caller says no.
-    bool asked() {
-        if (!guard_.ask || guard_.ask()) return true;
-        reject();
-        return false;
-    }
-    // The toolkit reads a printer's options as soon as it is chosen in the list: its own slot
-    // runs only once the caller has been asked. Left as it is where the toolkit's pane is not
-    // found as this toolkit's version builds it.
+    // The toolkit reads a printer's state and options as soon as it is chosen in the list: its
+    // own slot runs only once the caller has been asked, and a printer the print system does
+    // not answer about is not taken. Where the toolkit's list or pane is not found as this
+    // toolkit's version builds them, the choice is the toolkit's alone, and the log says so.
     void guardPrinterChoice() {
-        auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
-        QObject* pane = printers ? printers->parent() : nullptr;
+        printers_ = findChild<QComboBox*>(QStringLiteral("printers"));
+        QObject* pane = printers_ ? printers_->parent() : nullptr;
         while (pane && qstrcmp(pane->metaObject()->className(), "QUnixPrintWidget") != 0)
             pane = pane->parent();
-        if (!guard_.ask || !pane ||
-            !disconnect(printers, SIGNAL(currentIndexChanged(int)), pane,
-                        SLOT(_q_printerChanged(int))))
+        if (!guard_.ask) return;
+        if (!pane || !disconnect(printers_, SIGNAL(currentIndexChanged(int)), pane,
+                                 SLOT(_q_printerChanged(int)))) {
+            static bool said = false;
+            if (!std::exchange(said, true))
+                qCWarning(lcDialogs) << "The print dialog's list of printers or its pane was not "
+                                        "found: a printer chosen there is asked after by the "
+                                        "toolkit alone, with no bound";
             return;
-        connect(printers, &QComboBox::currentIndexChanged, this, [this, pane](int index) {
-            if (!asked()) return;
-            QMetaObject::invokeMethod(pane, "_q_printerChanged", Q_ARG(int, index));
+        }
+        chosen_ = printers_->currentIndex();
+        connect(printers_, &QComboBox::currentIndexChanged, this, [this, pane](int index) {
+            const bool answered = guard_.ask(
+                PrintDialogGuard::Step::Choice, printers_->itemText(index),
+                [&] { QMetaObject::invokeMethod(pane, "_q_printerChanged", Q_ARG(int, index)); });
+            if (answered) {
+                chosen_ = index;
+            } else {
+                const QSignalBlocker quiet(printers_);
+                printers_->setCurrentIndex(chosen_);
+            }
             if (guard_.back) guard_.back();
         });
     }
 
     const PrintDialogGuard& guard_;
+    QComboBox* printers_ = nullptr;
+    int chosen_ = -1;  // the printer the toolkit has
 };
 
 }  // namespace

@@ -155,10 +155,21 @@ bool ScriptedPresenter::printerDialog(QPrinter& printer, const PrintDialogGuard&
     if (!a) return false;
     const auto& name = std::get<std::optional<QString>>(a->value);
     if (!name) return false;
-    if (guard.ask && !guard.ask()) return false;
-    printer.setPrinterName(*name);
-    if (a->choose) a->choose(printer);
-    return true;
+    // Taking the choices is what the toolkit does as Print is taken.
+    const auto take = [&] {
+        printer.setPrinterName(*name);
+        if (a->choose) a->choose(printer);
+    };
+    if (!guard.ask) {
+        take();
+        return true;
+    }
+    bool taken = false;
+    guard.ask(PrintDialogGuard::Step::Print, *name, [&] {
+        taken = true;
+        take();
+    });
+    return taken;
 }
 
 void ScriptedPresenter::showModal(Form& form) {

@@ -7,7 +7,12 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcReport)
 
 namespace report::printsystem {
 namespace {
@@ -236,6 +241,56 @@ PrinterState Session::printerState(const QString& printer) {
     return st;
 }
 
+// libcups's connection for the calls given none, on this thread (made when there is none).
+// Declared here, as libcups's own tools use it; weak, so that a libcups without it is seen.
+extern "C" http_t* _cupsConnect(void) __attribute__((weak));
+
+struct DefaultConnectionBound::Bound {
+    http_t* http = nullptr;
+    QDeadlineTimer deadline;
+    std::function<void()> waiting;
+    bool waitedOut = false;
+
+    // libcups asks this while it waits for an answer: 0 ends the wait.
+    static int stillWaiting(http_t*, void* data) {
+        auto* b = static_cast<Bound*>(data);
+        if (b->deadline.hasExpired()) {
+            b->waitedOut = true;
+            return 0;
+        }
+        if (b->waiting) b->waiting();
+        return 1;
+    }
+};
+
+DefaultConnectionBound::DefaultConnectionBound(QDeadlineTimer deadline,
+                                               std::function<void()> waiting) {
+    if (!_cupsConnect) {
+        static std::once_flag said;
+        std::call_once(said, [] {
+            qCWarning(lcReport) << "libcups has no _cupsConnect: the print dialog's questions to "
+                                   "the print system keep libcups's own waits";
+        });
+        return;
+    }
+    http_t* http = _cupsConnect();
+    if (!http) return;
+    b_ = std::make_unique<Bound>();
+    b_->http = http;
+    b_->deadline = deadline;
+    b_->waiting = std::move(waiting);
+    httpSetTimeout(http, 0.2, &Bound::stillWaiting, b_.get());
+}
+
+DefaultConnectionBound::~DefaultConnectionBound() {
+    // Back to libcups's own wait for a connection that blocks: a minute for each answer.
+    if (b_) httpSetTimeout(b_->http, 60.0, nullptr, nullptr);
+}
+
+bool DefaultConnectionBound::waitedOut() const {
+    return b_ && b_->waitedOut;
+}
+
 namespace {
 
 // IPP's printer-state-reasons (without their -report, -warning or -error) in the clerk's words,
@@ -271,9 +326,11 @@ constexpr std::pair<const char*, const char*> kStateWords[] = {
 }  // namespace
 
 QString stateInWords(const PrinterState& state) {
-    QStringList words;
+    // What the printer is, and what it only warns of (a reason of severity "warning"), apart.
+    QStringList words, warnings;
     for (QString reason : state.reasons.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         reason = reason.trimmed();
+        const bool warning = reason.endsWith(QLatin1String("-warning"));
         for (const char* severity : {"-report", "-warning", "-error"})
             if (reason.endsWith(QLatin1String(severity))) reason.chop(int(std::strlen(severity)));
         // Nothing to say, or nothing said.
@@ -282,19 +339,28 @@ QString stateInWords(const PrinterState& state) {
         for (const auto& [keyword, word] : kStateWords)
             if (reason == QLatin1String(keyword)) said = QString::fromLatin1(word);
         if (said.isEmpty()) said = reason.section(QLatin1Char('.'), -1).replace('-', ' ');
-        if (!said.isEmpty() && !words.contains(said)) words << said;
+        QStringList& list = warning ? warnings : words;
+        if (!said.isEmpty() && !list.contains(said)) list << said;
     }
-    QString text;
-    for (qsizetype i = 0; i < words.size(); ++i)
-        text += (i == 0                  ? QString()
-                 : i + 1 == words.size() ? QStringLiteral(" and ")
-                                         : QStringLiteral(", ")) +
-                words[i];
+    for (const QString& w : words) warnings.removeAll(w);  // what it is, it need not warn of
+    const auto joined = [](const QStringList& list) {
+        QString text;
+        for (qsizetype i = 0; i < list.size(); ++i)
+            text += (i == 0                 ? QString()
+                     : i + 1 == list.size() ? QStringLiteral(" and ")
+                                            : QStringLiteral(", ")) +
+                    list[i];
+        return text;
+    };
+    QStringList parts;
+    if (!words.isEmpty()) parts << joined(words);
+    if (!warnings.isEmpty())
+        parts << (warnings.size() == 1 ? QStringLiteral("a warning: ")
+                                       : QStringLiteral("warnings: ")) +
+                     joined(warnings);
     const QString message = state.message.trimmed();
-    if (!message.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral("; ")) +
-                QStringLiteral("the reason given: ") + message;
-    return text;
+    if (!message.isEmpty()) parts << QStringLiteral("the reason given: ") + message;
+    return parts.join(QStringLiteral("; "));
 }
 
 QString paperName(const QString& media) {

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -127,10 +128,35 @@ class Session {
     std::unique_ptr<Conversation> c_;
 };
 
-// The printer's state in the clerk's words: what its state reasons say, each once ("paused",
-// "out of paper", "jammed", "offline", ...; a reason without words of its own by its keyword's
-// words, "fuser over temp"), and the reason its administrator or the printer gave, as it gave it:
-// "paused and out of paper", "paused; the reason given: Paper jam". "" when it says nothing.
+// While one lives, the questions libcups asks on this thread through the connection it keeps for
+// calls given none (the toolkit's print dialog asks so, on the window's thread, and waits up to a
+// minute for each answer) give up once `deadline` has passed, as a session's questions do;
+// `waiting`, when given, is called every fifth of a second a question waits meanwhile, on this
+// thread inside libcups's wait: it may let the windows paint (the program's wait without input),
+// never ask the print system. It leans on libcups's own _cupsConnect, the connection of those
+// calls; where libcups lacks it, they keep libcups's waits, which the log says once. Nothing else
+// on the thread may change the print system's address (cupsSetServer) while one lives.
+class DefaultConnectionBound {
+  public:
+    DefaultConnectionBound(QDeadlineTimer deadline, std::function<void()> waiting = {});
+    ~DefaultConnectionBound();
+    DefaultConnectionBound(const DefaultConnectionBound&) = delete;
+    DefaultConnectionBound& operator=(const DefaultConnectionBound&) = delete;
+
+    // A question gave up because the deadline had passed: the print system stopped answering.
+    bool waitedOut() const;
+
+  private:
+    struct Bound;
+    std::unique_ptr<Bound> b_;
+};
+
+// The printer's state in the clerk's words: what its state reasons say it is, each once
+// ("paused", "out of paper", "jammed", "offline", ...; a reason without words of its own by its
+// keyword's words, "fuser over temp"), then what it only warns of (a reason of severity
+// "warning"), and the reason its administrator or the printer gave, as it gave it: "paused and
+// jammed", "paused; a warning: out of paper", "paused; the reason given: Paper jam". "" when it
+// says nothing.
 QString stateInWords(const PrinterState& state);
 
 // The PWG name of the paper ("na_letter_8.5x11in"), from its portrait size in twips.

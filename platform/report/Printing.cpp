@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -267,8 +268,13 @@ PrintOutcome save(const Document& doc, PrintOutcome o, std::unique_ptr<QTemporar
     return o;
 }
 
-// What a stopped printer says of itself, in words ("paused; the reason given: Paper jam").
-QString stateText(const printsystem::PrinterState& st) {
+// What a stopped printer says of itself, in words ("jammed; the reason given: Paper jam"): its
+// "paused" is the stop itself, which the line says already.
+QString stateText(printsystem::PrinterState st) {
+    QStringList reasons = st.reasons.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    reasons.removeIf(
+        [](const QString& r) { return r.trimmed().startsWith(QLatin1String("paused")); });
+    st.reasons = reasons.join(QLatin1Char(','));
     return printsystem::stateInWords(st);
 }
 
@@ -625,16 +631,20 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
     QPrinter chooser;
     chooser.setPrinterName(printer);
     win::ApplyJobOptions(chooser, options);
-    // The toolkit asks the print system from the dialog with no bound (as Print is taken, as
-    // another printer is chosen): the print asks it first, within its own bound, what is struck
-    // meanwhile dropped at once (one beep), never given to the dialog or to the preview after.
-    // One that does not answer is not left to the toolkit: the report is saved as a PDF file.
-    // The wait shows once the print system keeps it waiting, and from Print on it lasts until
-    // the print is over.
-    bool answers = true;
+    // The toolkit asks the print system from the dialog with no bound of its own (about the
+    // printer chosen, as Print is taken and as another printer is chosen): the print asks it the
+    // same first, within its own bound, and lets the toolkit ask only within that bound too, what
+    // is struck meanwhile dropped at once (one beep), never given to the dialog or to the preview
+    // after. A print system that does not answer is not left to the toolkit: on Print the report
+    // is saved as a PDF file; another printer chosen is not taken, and the clerk is told, the
+    // dialog theirs again. The wait shows once the print system keeps it waiting, and from Print
+    // on it lasts until the print is over.
+    bool printAnswered = true;
     std::optional<forms::focus::KeysDropped> dropped;
     forms::PrintDialogGuard guard;
-    guard.ask = [&] {
+    guard.ask = [&](forms::PrintDialogGuard::Step step, const QString& name,
+                    const std::function<void()>& toolkit) {
+        const bool print = step == forms::PrintDialogGuard::Step::Print;
         dropped.emplace();
         QTimer slow;
         slow.setSingleShot(true);
@@ -642,22 +652,57 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
             if (!wait) wait = dialogPrintWaits();
         });
         slow.start(kDialogAskShownMs);
-        session.setDeadline(QDeadlineTimer(printsystem::waitBudget()));
-        const printsystem::Printers now = inBusySpell([&] { return session.printers(); });
+        const QDeadlineTimer bound(printsystem::waitBudget());
+        session.setDeadline(bound);
+        const printsystem::PrinterState st =
+            inBusySpell([&] { return session.printerState(name); });
         noteWait(session);
-        answers = now.reachable;
-        if (!answers) {
+        slow.stop();
+        QString why = st.error;
+        if (st.found || st.gone) {
+            // The dialog's own checks of the choices may ask the clerk: the keys are theirs.
+            dropped.reset();
+            // What the toolkit asks now holds the window's thread: the wait shows from inside
+            // libcups's own once it lasts, and takes the keys struck from then on (the toolkit's
+            // own checks, which ask the clerk, come before it asks).
+            QElapsedTimer asking;
+            asking.start();
+            const printsystem::DefaultConnectionBound toolkitBound(bound, [&] {
+                if (wait || asking.elapsed() < kDialogAskShownMs) return;
+                wait = dialogPrintWaits();
+                if (!dropped) dropped.emplace();
+            });
+            toolkit();
+            if (!toolkitBound.waitedOut()) {
+                if (print) {
+                    printAnswered = true;
+                    o.unreachable = false;
+                    o.reason.clear();
+                }
+                return true;
+            }
+            why = QString::fromLatin1(kStoppedAnswering);
+        }
+        if (print) {
+            printAnswered = false;
             o.unreachable = true;
-            o.reason = now.error;
+            o.reason = why;
             return false;
         }
-        // The dialog's own checks of the choices may ask the clerk: the keys are theirs.
         dropped.reset();
-        return true;
+        wait.reset();
+        forms::MsgBox(QStringLiteral("The printer \"%1\" cannot be chosen now: %2.").arg(name, why),
+                      forms::vbExclamation);
+        return false;
     };
-    guard.back = [&] { wait.reset(); };
-    if (!forms::presenter().printerDialog(chooser, guard)) {
-        if (!answers) return save(doc, o, nullptr);
+    guard.back = [&] {
+        wait.reset();
+        dropped.reset();
+    };
+    const bool taken = forms::presenter().printerDialog(chooser, guard);
+    // Saved only from Print, when the print system did not answer it.
+    if (!printAnswered) return save(doc, o, nullptr);
+    if (!taken) {
         o.result = PrintOutcome::Result::Cancelled;
         return o;
     }
@@ -665,7 +710,7 @@ PrintOutcome printDocument(const Document& doc, bool showDialog) {
         printer = chooser.printerName();
     options = win::JobOptionsOf(chooser);
     o.printer = printer;
-    dropped.emplace();
+    if (!dropped) dropped.emplace();
     if (!wait) wait = dialogPrintWaits();
     const std::unique_ptr<QTemporaryFile> pdf = pdfPages(doc, options.reverse);
     if (!pdf || !pdf->seek(0)) return failed(o, QStringLiteral("the pages could not be made"));
@@ -804,6 +849,12 @@ QString savedReason(const PrintOutcome& o) {
     return QStringLiteral("No printer is chosen in Printer Setup and there is no default printer");
 }
 
+QString savedText(const PrintOutcome& o, const QString& gap) {
+    const QString why = savedReason(o);
+    return QStringLiteral("saved as") + gap + QDir::toNativeSeparators(o.file) + gap + '(' +
+           why.left(1).toLower() + why.mid(1) + ')';
+}
+
 QString failureText(const PrintOutcome& o) {
     const QString job = o.job > 0 ? QStringLiteral(" (job %1)").arg(o.job) : QString();
     return QStringLiteral("Print failed on printer \"%1\"%2: %3").arg(o.printer, job, o.reason);
@@ -884,8 +935,7 @@ QString printNotice(const PrintOutcome& o, const QString& what) {
     const QString the = QStringLiteral("The ") + what;
     switch (o.result) {
         case Result::Saved:
-            return savedReason(o) + QStringLiteral(". ") + the +
-                   QStringLiteral(" was saved as\r\n") + QDir::toNativeSeparators(o.file);
+            return the + QStringLiteral(" was ") + savedText(o, QStringLiteral("\r\n"));
         case Result::Waiting:
             return waitingNotice(o);
         case Result::Sent:

@@ -85,10 +85,13 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes);
 
 // Prints the document; with `showDialog` the presenter's print dialog first picks the printer
 // and the job options for this job, opening on Printer Setup's (only when there is a printer
-// to pick). The print asks the print system again before the dialog lets the toolkit ask it
-// (as its Print is taken, as another printer is chosen; the toolkit asks with no bound): one
-// that does not answer within the print's wait is not left to the toolkit, and the document is
-// saved as a PDF file (Saved, `unreachable`).
+// to pick). The print asks the print system about the printer chosen before the dialog lets
+// the toolkit ask the same (as its Print is taken, as another printer is chosen; the toolkit
+// asks on the window's thread with no bound of its own), and lets the toolkit ask only within
+// the print's wait (printsystem::DefaultConnectionBound). One that does not answer within it is
+// not left to the toolkit: on Print the document is saved as a PDF file (Saved, `unreachable`);
+// another printer chosen is not taken ("The printer \"X\" cannot be chosen now: the print system
+// stopped answering."), the dialog the clerk's again on the printer it had.
 PrintOutcome printDocument(const Document& document, bool showDialog);
 
 // The program's wait for a print the clerk asks with the print dialog (a report's preview): while
@@ -158,6 +161,10 @@ void ShowPrintSystemProblem(const QString& problem);
 // "No printer is chosen in Printer Setup and there is no default printer" (or the chosen
 // printer's gone, with no default printer).
 QString savedReason(const PrintOutcome& outcome);
+// Where a saved document went and why, in every line and message that says so: "saved as
+// <file> (the print system stopped answering)", savedReason's words; `gap` between the words,
+// the file and the reason (a message puts the file on a line of its own) (Saved).
+QString savedText(const PrintOutcome& outcome, const QString& gap = QStringLiteral(" "));
 // "Print failed on printer \"X\" (job 14): <reason>" (Failed, errPrinter; the job's number when
 // the print system took it).
 QString failureText(const PrintOutcome& outcome);
@@ -168,9 +175,9 @@ QString failedText(const PrintOutcome& outcome);
 // "job 14 on \"X\"", and what the printer did not honour ("; the printer ignored or changed:
 // two-sided printing") (Printed, Waiting).
 QString jobText(const PrintOutcome& outcome);
-// "Job 14 waits at printer \"X\", which is stopped (paused and out of paper; the reason given:
-// <message>)", the printer's state in words (printsystem::stateInWords), "Job 14 is held at
-// printer \"X\" until it is released" (Waiting).
+// "Job 14 waits at printer \"X\", which is stopped (jammed; a warning: out of paper; the reason
+// given: <message>)", the printer's state in words (printsystem::stateInWords, its "paused" being
+// the stop), "Job 14 is held at printer \"X\" until it is released" (Waiting).
 QString waitingText(const PrintOutcome& outcome);
 // When a waiting job prints: "it prints when the printer is started", "it prints once it is
 // released" (Waiting).
@@ -178,8 +185,8 @@ QString whenItPrints(const PrintOutcome& outcome);
 // "sent to \"X\" as job 14, not yet printed" (Sent).
 QString sentText(const PrintOutcome& outcome);
 // What the clerk is told after a single print of `what` ("report", "status"), "" when nothing:
-// where its PDF file is, that its job waits or is not yet printed, how the printer printed it
-// when not as asked, or why it failed.
+// where its PDF file is and why ("The report was saved as", savedText), that its job waits or is
+// not yet printed, how the printer printed it when not as asked, or why it failed.
 QString printNotice(const PrintOutcome& outcome, const QString& what);
 // "The printer chosen in Printer Setup, \"Y\", is no longer installed" (chosenGone set).
 QString chosenGoneText(const PrintOutcome& outcome);

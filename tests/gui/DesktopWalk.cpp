@@ -599,7 +599,9 @@ void DesktopWalk::printAndCloseByKeys(const Window& screen, const Walk& w) {
     // No print system (the test's own): the print is a PDF file, and the box says where.
     const auto told = program_.waitForBox("saved as", before);
     ASSERT_TRUE(told) << "the print said nothing:" << boxesSince(program_, before);
-    const QStringList files = told->text.section('\n', 1).split('\n', Qt::SkipEmptyParts);
+    // The files, each on a line of its own between the first line and the reason's.
+    QStringList files = told->text.section('\n', 1).split('\n', Qt::SkipEmptyParts);
+    if (!files.isEmpty() && files.back().trimmed().startsWith('(')) files.removeLast();
     ASSERT_FALSE(files.isEmpty()) << told->text.toStdString();
     for (const QString& file : files) {
         EXPECT_TRUE(file.trimmed().startsWith(QString::fromStdString(program_.folder().string())));
@@ -696,7 +698,7 @@ void DesktopWalk::printAndClose(const Window& screen, const Walk& w) {
     ASSERT_TRUE(program_.clickControl(preview->id, "cmdPrint"));
     const auto told = program_.waitForBox("The report was saved as", shown);
     ASSERT_TRUE(told);
-    const QString file = told->text.section('\n', 1).trimmed();
+    const QString file = told->text.section('\n', 1, 1).trimmed();
     EXPECT_TRUE(file.startsWith(QString::fromStdString(program_.folder().string())));
     QFile pdf(file);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << file.toStdString();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <filesystem>
 
 #include "gui/DesktopWalk.h"
 #include "gui/HeldPrinter.h"
@@ -91,6 +92,16 @@ class PrintWait : public DesktopWalk {
         dialog = desktop_.waitForWindow(QRegularExpression("^Print$"));
         ASSERT_TRUE(dialog) << "no print dialog";
         ASSERT_TRUE(desktop_.waitActive(dialog->id));
+    }
+
+    // How many files `folder` holds (0: none, or no folder).
+    static size_t filesIn(const std::filesystem::path& folder) {
+        std::error_code ec;
+        size_t n = 0;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+             it.increment(ec))
+            ++n;
+        return n;
     }
 
     HeldPrinter printer_{program_};
@@ -202,8 +213,9 @@ TEST_F(PrintWait, ARunThatAsksItsChoiceOfReportShowsItUncoveredAndTakesItsKeys) 
 }
 
 // The Status window's own Print waits under the notice a run shows, and with the print system
-// frozen the notice says what it waits for; once it answers again the job prints and the Status
-// window is the clerk's again.
+// frozen the notice says what it waits for; an Escape struck meanwhile is dropped with one beep,
+// as every wait drops it; once the print system answers again the job prints and the Status
+// window is the clerk's again, still up.
 TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoesNotAnswer) {
     const Walk& w = walkOf(kScreen);
     ASSERT_TRUE(mainWithTheScreenMarked(w, "ELEM_REGSCHL_KINDER", "10"));
@@ -219,6 +231,7 @@ TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoes
     desktop_.key("alt+p", 5);
     const bool printing = waitSaid("Printing Status", asked);
     const bool frozen = waitSaid("Waiting for the print system", asked);
+    if (frozen) desktop_.key("Escape", 5);
     ASSERT_TRUE(printer_.scheduler().hold(false));
     EXPECT_TRUE(printing) << "the Status window's Print shows no wait";
     EXPECT_TRUE(frozen) << "the wait does not say it waits for the print system";
@@ -228,6 +241,10 @@ TEST_F(PrintWait, TheStatusWindowsPrintShowsItsWaitAndSaysWhenThePrintSystemDoes
                s.window(status->id)->active;
     });
     EXPECT_TRUE(back) << "the Status window is not the clerk's again after its print";
+    EXPECT_TRUE(waitFor([&] { return linesOf("beep", asked) > 0; }))
+        << "the Escape struck during the wait was not dropped with a beep";
+    EXPECT_TRUE(desktop_.exists(status->id)) << "the Escape struck during the wait closed it";
+    EXPECT_EQ(linesOf("beep", asked), 1u);
 }
 
 // A print from a report's preview waits under the notice a run shows, and with the print system
@@ -312,46 +329,74 @@ TEST_F(PrintWait, KeysStruckDuringAPreviewsPrintAreDroppedWithOneBeep) {
 }
 
 // The print system frozen while a preview's print dialog is up: the dialog's Print, or another
-// printer chosen in it (whose options the dialog reads), waits for the print system within the
-// program's wait, as a print without the dialog does. The notice says what it waits for; once the
-// wait's bound has passed the report is saved as a PDF file and the clerk told where, no job
-// given to a printer; an Escape struck during the wait is dropped with one beep, and the preview
-// stays.
+// printer chosen in it (whose state and options the dialog reads), waits for the print system
+// within the program's wait, as a print without the dialog does. The notice says what it waits
+// for, and an Escape struck during the wait is dropped with one beep. Once the wait's bound has
+// passed, Print saves the report as a PDF file and tells the clerk where, no job given to a
+// printer; the printer chosen is not taken: the clerk is told so, the dialog stays theirs on the
+// printer it had, and nothing is saved until Print. The preview stays.
 TEST_F(PrintWait, APreviewsPrintDialogWithThePrintSystemFrozenSavesThePdfWithinTheWait) {
     // The dialog's list of printers goes to "annex" by its first letter.
     ASSERT_TRUE(printer_.scheduler().addQueue("annex", "", "file:///dev/null", {}));
-    const char* const cases[] = {"Return", "alt+n a"};
+    struct Case {
+        const char* keys;
+        const char* told;  // the box's text begins so
+        bool saved;        // the report saved as a PDF file (else the dialog is still up)
+    };
+    const Case cases[] = {
+        {"Return", "The report was saved as", true},
+        {"alt+n a",
+         "The printer \"annex\" cannot be chosen now: the print system stopped "
+         "answering.",
+         false},
+    };
     std::optional<Window> screen, preview;
     ASSERT_NO_FATAL_FAILURE(previewOfAStoredRow(screen, preview));
     const size_t jobs = printer_.scheduler().jobs().size();
-    for (const char* keys : cases) {
-        SCOPED_TRACE(keys);
+    const std::filesystem::path printouts = program_.folder() / "Printouts";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
         std::optional<Window> dialog;
         ASSERT_NO_FATAL_FAILURE(printDialogOfThePreview(dialog));
         ASSERT_TRUE(printer_.scheduler().hold(true));
         const size_t journaled = program_.journal().size();
         const size_t boxes = program_.boxes().size();
-        desktop_.key(keys, 5);
+        const size_t saved = filesIn(printouts);
+        desktop_.key(c.keys, 5);
         const bool said = waitSaid("Waiting for the print system", journaled);
         const bool shown = said && program_.waitForSnapshot([&](const Snapshot& s) {
             return noticeSaying(s, "Waiting for the print system") != 0;
         });
         if (said) desktop_.key("Escape", 5);
         // The print system's bound (20 s) and the default wait after it.
-        const auto box =
-            said ? program_.waitForBox("saved as", boxes, 20000 + kWaitMs) : std::nullopt;
+        const auto box = said ? program_.waitForBox(c.told, boxes, 20000 + kWaitMs) : std::nullopt;
         ASSERT_TRUE(printer_.scheduler().hold(false));
         ASSERT_TRUE(said) << "the dialog does not say it waits for the print system";
         EXPECT_TRUE(shown) << "the notice of the wait does not show";
-        ASSERT_TRUE(box) << "the print did not end with the report saved as a PDF file";
-        EXPECT_TRUE(box->text.startsWith("The print system stopped answering."))
-            << box->text.toStdString();
-        const QString file = box->text.section(QStringLiteral("saved as"), 1).trimmed();
-        EXPECT_EQ(QFileInfo(file).absolutePath(),
-                  QString::fromStdString((program_.folder() / "Printouts").string()));
-        EXPECT_FALSE(rwtest::pdfText(file).trimmed().isEmpty())
-            << "no PDF file " << file.toStdString();
-        ASSERT_TRUE(program_.answerBox("saved as", boxes));
+        ASSERT_TRUE(box) << "the wait did not end with the clerk told";
+        EXPECT_TRUE(box->text.startsWith(c.told)) << box->text.toStdString();
+        if (c.saved) {
+            const QString file = box->text.section(QStringLiteral("saved as"), 1)
+                                     .section(QStringLiteral("\n("), 0, 0)
+                                     .trimmed();
+            EXPECT_TRUE(box->text.endsWith("(the print system stopped answering)"))
+                << box->text.toStdString();
+            EXPECT_EQ(QFileInfo(file).absolutePath(), QString::fromStdString(printouts.string()));
+            EXPECT_FALSE(rwtest::pdfText(file).trimmed().isEmpty())
+                << "no PDF file " << file.toStdString();
+        }
+        ASSERT_TRUE(program_.answerBox(c.told, boxes));
+        if (!c.saved) {
+            // The dialog is the clerk's again, on the printer it had, and nothing was saved.
+            EXPECT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+                const Control* list = s.control(dialog->id, "printers");
+                return s.window(dialog->id) && s.window(dialog->id)->active && list &&
+                       list->text == "slow";
+            })) << "the dialog is not the clerk's again on the printer it had";
+            EXPECT_EQ(filesIn(printouts), saved) << "a report was saved though Print was not taken";
+            desktop_.key("Escape", 5);
+            EXPECT_TRUE(waitFor([&] { return !desktop_.exists(dialog->id); }));
+        }
         EXPECT_TRUE(program_.waitActiveInProgram(preview->id))
             << "the preview is not the clerk's again after its print";
         EXPECT_TRUE(desktop_.exists(preview->id))

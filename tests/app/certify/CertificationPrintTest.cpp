@@ -109,7 +109,7 @@ TEST_F(CertificatePrint, TheLetterLogSaysPerLeaWhatCameOut) {
               "Certification Printing.. Date and Time Jan-12-2005 14:05:09\r\n\r\n"
               "Certification Group: School District Attendance\r\n\r\n"
               "\tLEA: 98765 - Certification Letter Generated\r\n"
-              "\t- The print system cannot be reached: saved as " + file + "\r\n"
+              "\t- saved as " + file + " (the print system cannot be reached)\r\n"
               "\tLEA: 98765-0123456 - Print Failed due to Error(s) in Certification Process\r\n"
               "\t\tSchool District Attendance: its last edit check found 1 error(s)\r\n"
               "\tLEA: 98765-0234567 - Certificate Not Found\r\n\r\n"
@@ -209,10 +209,10 @@ TEST_F(BlankCertification, WithoutLeaOnePagePerProgramWithoutIds) {
     EXPECT_EQ(log,
               "Reports Printing.. Date & Time: Mar-04-2005 08:09:10\r\n\r\n"
               "School District Attendance\r\n"
-              "\t- The print system cannot be reached: saved as " +
+              "\t- saved as " +
                   QDir::toNativeSeparators(QDir(temp.filePath("Printouts")).filePath(printouts().at(0)))
                       .toStdString() +
-                  "\r\n\r\n\r\n1 report(s) saved as PDF files in " +
+                  " (the print system cannot be reached)\r\n\r\n\r\n1 report(s) saved as PDF files in " +
                   QDir::toNativeSeparators(temp.filePath("Printouts")).toStdString() +
                   ".\r\n Print Operation Completed.");
     const QString text = printout(0);

@@ -82,8 +82,10 @@ TEST_F(CharterBlockGrantPrint, EachTypeWithRowsGoesToThePrinterHeadedFromItsRows
         } else {
             // No preview: one message says where both reports went.
             ASSERT_EQ(presenter.calls().size(), 1u);
-            EXPECT_TRUE(presenter.last().text.startsWith(
-                "The print system cannot be reached. The reports were saved as"));
+            EXPECT_TRUE(presenter.last().text.startsWith("The reports were saved as\r\n"));
+            EXPECT_TRUE(
+                presenter.last().text.endsWith(".pdf\r\n(the print system cannot be reached)"))
+                << presenter.last().text.toStdString();
             EXPECT_TRUE(log.empty()) << log;
         }
         const QString resident = pdfText(out.filePath(files[0]));

@@ -80,7 +80,7 @@ TEST_F(ReportChoice, ClosedWithoutAChoiceInARunIsSaidNotPrintedAndTheRunEndsEnde
     const Case cases[] = {
         {"a print of its own", false, "", " Print Operation Completed."},
         {"a report run", true,
-         " - not printed: the window \"Reports\" was closed without a report chosen\r\n",
+         "\t- not printed: the window \"Reports\" was closed without a report chosen\r\n",
          "Print Operation Ended: 1 report(s) not printed."},
     };
     for (const Case& c : cases) {

@@ -650,11 +650,23 @@ TEST_F(PrintFaults, AFrozenPrintSystemIsWaitedForOnceAndTheRestOfTheRunIsSavedAt
     EXPECT_EQ(log, expected);
     EXPECT_EQ(printouts().size(), 6);
 
-    // Printer Setup says why it offers no printer, and where the reports go meanwhile.
+    // Printer Setup says why it offers no printer, and where the reports go meanwhile; while it
+    // waits for the print system, the wait shows, and it is gone before the message.
+    QString said;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const app::frmWait* wait = app::frmWait::Existing();
+        if (wait && wait->isVisible()) said = wait->lblMsg->Caption();
+    });
+    look.start();
     EXPECT_EQ(printerSetupRefusal(),
               "The print system stopped answering: no printer can be chosen now. Until it "
               "answers, reports are saved as PDF files in\r\n" +
                   QDir::toNativeSeparators(temp_.filePath("Printouts")).toStdString());
+    look.stop();
+    EXPECT_EQ(said.toStdString(), "Waiting for the print system");
+    EXPECT_FALSE(app::frmWait::Existing() && app::frmWait::Existing()->isVisible());
 
     // What a run learnt ends with it: the next run prints on the scheduler that answers again.
     ASSERT_TRUE(scheduler_->hold(false));
@@ -696,7 +708,7 @@ TEST_F(PrintFaults, EveryKindOfRunGivesThePrintersReasonWhenItBeginsToRefuseMidR
                 rejected = scheduler_->client("cupsreject", {"-r", "rejected mid-run", "keep"});
             return Step::Pass;
         });
-        const std::string log = runPrint(c.menu, "saved as /[^\n]*", "saved as #");
+        const std::string log = runPrint(c.menu, "saved as /[^\n]* \\(", "saved as # (");
         proxy.setHook(nullptr);
         EXPECT_TRUE(rejected);
         EXPECT_NE(log.find(c.line), std::string::npos) << log;

@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -42,6 +43,12 @@ using Job = rwtest::PrintScheduler::JobInfo;
 constexpr const char* kLetter = "na_letter_8.5x11in";
 // The head of a reports run's log (runReports) for district 98765 and form 21.
 inline const std::string kHead = "\n\nSchool District Attendance\n\tLEA: 98765";
+
+// A reason as a line says it after the file ("No printer is installed" as "no printer ...").
+inline std::string lowerFirst(std::string text) {
+    if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
 
 // "Page size: 612 x 792 pts (letter)" of the PDF's first page, as "612 x 792".
 inline QString pageSize(const QString& pdf) {
@@ -134,7 +141,7 @@ class PrintSystem : public shelltest::WindowsTest {
     }
     // File > Print > Reports, each saved file's path as "#".
     std::string runReports() {
-        return runPrint("mnuNew_Reports", "saved as /[^\n]*", "saved as #");
+        return runPrint("mnuNew_Reports", "saved as /[^\n]* \\(", "saved as # (");
     }
     // The screen's print: in a report run straight to the printer, else its preview.
     static void printScreen(const Screen& s, bool reportRun) {

@@ -127,18 +127,19 @@ TEST_F(PrintSystem, WithNoPrinterToTakeItThePrintIsSavedAndSaysWhy) {
             << scheduler_->lastOutput().toStdString();
         for (const QString& f : printouts()) QFile::remove(temp_.filePath("Printouts/" + f));
 
-        EXPECT_EQ(runReports(), kHead + "\t- Number of Record(s) Saved as PDF = 1\n\t- " +
-                                    c.reason + ": saved as #\n\n\n\n" +
+        EXPECT_EQ(runReports(), kHead +
+                                    "\t- Number of Record(s) Saved as PDF = 1\n\t- saved as # (" +
+                                    lowerFirst(c.reason) + ")\n\n\n\n" +
                                     "1 report(s) saved as PDF files in Printouts.\n" + c.closing +
                                     " Print Operation Completed.");
         ASSERT_EQ(printouts().size(), 1);
         // From a preview the message says the same and where the file is.
         printFromPreview(QString(), 1);
         ASSERT_EQ(printouts().size(), 2);
-        EXPECT_TRUE(QString::fromStdString(presenter_.messages().back())
-                        .startsWith(QString::fromStdString(c.reason) +
-                                    ". The report was saved as\r\n" +
-                                    QDir::toNativeSeparators(temp_.filePath("Printouts/rptATT_SD-"))))
+        EXPECT_TRUE(
+            QString::fromStdString(presenter_.messages().back())
+                .startsWith("The report was saved as\r\n" +
+                            QDir::toNativeSeparators(temp_.filePath("Printouts/rptATT_SD-"))))
             << presenter_.messages().back();
         EXPECT_TRUE(jobs().empty());
         if (!c.setup.empty()) {
@@ -228,9 +229,9 @@ TEST_F(PrintSystem, AJobThePrintSystemHoldsIsNotPrintedAndItsLineSaysWhyItWaits)
              ASSERT_TRUE(scheduler_->client("cupsdisable", {"-r", "Paper jam", "keep"}));
          },
          IPP_JSTATE_PENDING,
-         "waits at printer \"keep\", which is stopped (paused; the reason given: Paper jam); it "
+         "waits at printer \"keep\", which is stopped (the reason given: Paper jam); it "
          "prints when the printer is started",
-         "waits at printer \"keep\", which is stopped (paused; the reason given: Paper jam); it "
+         "waits at printer \"keep\", which is stopped (the reason given: Paper jam); it "
          "prints when the printer is started.",
          [&](int) { ASSERT_TRUE(scheduler_->client("cupsenable", {"keep"})); }},
         {"a queue that holds every job until it is released", "held", [] {}, IPP_JSTATE_HELD,
@@ -300,10 +301,11 @@ TEST_F(PrintSystem, ARemovedChosenPrinterIsNamedAndTheRunGoesToTheDefault) {
 TEST_F(PrintSystem, WithTheSchedulerDownEveryPrintIsSavedInPrintoutsAndSaysWhy) {
     scheduler_->stop();
     const std::string log = runReports();
-    EXPECT_EQ(log, kHead + "\t- Number of Record(s) Saved as PDF = 1\n"
-                           "\t- The print system cannot be reached: saved as #\n\n\n\n"
-                           "1 report(s) saved as PDF files in Printouts.\n"
-                           " Print Operation Completed.");
+    EXPECT_EQ(log, kHead +
+                       "\t- Number of Record(s) Saved as PDF = 1\n"
+                       "\t- saved as # (the print system cannot be reached)\n\n\n\n"
+                       "1 report(s) saved as PDF files in Printouts.\n"
+                       " Print Operation Completed.");
     ASSERT_EQ(printouts().size(), 1);
     EXPECT_TRUE(printouts()[0].startsWith("rptATT_SD-"));
 
@@ -316,8 +318,11 @@ TEST_F(PrintSystem, WithTheSchedulerDownEveryPrintIsSavedInPrintoutsAndSaysWhy) 
     app::TransferStatus("line");
     EXPECT_EQ(printouts().size(), 2);
     EXPECT_TRUE(QString::fromStdString(presenter_.messages().back())
-                    .startsWith("The print system cannot be reached. The status was saved as\r\n" +
+                    .startsWith("The status was saved as\r\n" +
                                 QDir::toNativeSeparators(temp_.filePath("Printouts/Status-"))));
+    EXPECT_TRUE(QString::fromStdString(presenter_.messages().back())
+                    .endsWith(".pdf\r\n(the print system cannot be reached)"))
+        << presenter_.messages().back();
 
     // Printer Setup has nothing to offer: it says why, and where the reports go meanwhile.
     EXPECT_EQ(printerSetupRefusal(),

@@ -148,11 +148,16 @@ TEST_F(ReportRun, ProgramsOuterLeasInnerEachJobAFileNamedInTheLog) {
     // The LEAs in grid order under each program; each file named on the line after its LEA.
     EXPECT_EQ(log.rfind("Reports Printing.. Date & Time: ", 0), 0u) << log;
     // No print system answers here (the tests' CUPS_SERVER names no scheduler).
-    const std::string saved = "\t- The print system cannot be reached: saved as ";
+    const std::string saved = "\t- saved as ";
+    const std::string why = " (the print system cannot be reached)";
     const std::string expected =
         "\n\nSchool District Attendance\n"
-        "\tLEA: 98711\t- Number of Record(s) Saved as PDF = 1\n" + saved + "#\n"
-        "\tLEA: 98765\t- Number of Record(s) Saved as PDF = 1\n" + saved + "#\n\n\n"
+        "\tLEA: 98711\t- Number of Record(s) Saved as PDF = 1\n" +
+        saved + "#" + why +
+        "\n"
+        "\tLEA: 98765\t- Number of Record(s) Saved as PDF = 1\n" +
+        saved + "#" + why +
+        "\n\n\n"
         "Basic Aid Choice Attendance\n"
         "\tLEA: 98711\t- No Records to Print\n"
         "\tLEA: 98765\t- No Records to Print\n\n\n\n"
@@ -164,7 +169,7 @@ TEST_F(ReportRun, ProgramsOuterLeasInnerEachJobAFileNamedInTheLog) {
     QStringList files;
     for (size_t at = shown.find(saved); at != std::string::npos; at = shown.find(saved, at)) {
         at += saved.size();
-        const size_t end = shown.find('\n', at);
+        const size_t end = shown.find(why + '\n', at);
         files << QString::fromStdString(shown.substr(at, end - at));
         shown.replace(at, end - at, "#");
     }
@@ -287,7 +292,7 @@ TEST_F(ReportRun, AnLeaWhoseDirectoryRowIsClosedIsNamedWithTheReasonAndTheRunGoe
     exec("UPDATE QVN_LEAS SET STAT_TYPE = 'CLOSED' WHERE SCHOOL_DISTRICT_ID = 98711 AND "
          "SCHOOL_ID = 0");
     const std::string log = runReports(main);
-    EXPECT_NE(log.find("\tLEA: 98711 - not printed: its LEA directory row of 2004 is not open "
+    EXPECT_NE(log.find("\tLEA: 98711\t- not printed: its LEA directory row of 2004 is not open "
                        "(CLOSED)\n"),
               std::string::npos)
         << log;
