@@ -8,13 +8,10 @@
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
-#include <deque>
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "forms/Notice.h"
-#include "forms/Scoped.h"
 
 namespace forms {
 
@@ -77,97 +74,20 @@ bool onlyEnabling(const QAccessibleEvent* event) {
 }
 
 void filter(QAccessibleEvent* event);
-QAccessible::UpdateHandler before = nullptr;
 
-// An event kept to be filtered later: a copy of what it tells (the event itself is its raiser's).
-std::unique_ptr<QAccessibleEvent> copyOf(QAccessibleEvent* e) {
-    QObject* o = e->object();
-    if (!o) return nullptr;
-    std::unique_ptr<QAccessibleEvent> copy;
-    switch (e->type()) {
-        case QAccessible::StateChanged:
-            copy = std::make_unique<QAccessibleStateChangeEvent>(
-                o, static_cast<QAccessibleStateChangeEvent*>(e)->changedStates());
-            break;
-        case QAccessible::TextCaretMoved:
-            copy = std::make_unique<QAccessibleTextCursorEvent>(
-                o, static_cast<QAccessibleTextCursorEvent*>(e)->cursorPosition());
-            break;
-        case QAccessible::TextSelectionChanged: {
-            auto* t = static_cast<QAccessibleTextSelectionEvent*>(e);
-            copy = std::make_unique<QAccessibleTextSelectionEvent>(o, t->selectionStart(),
-                                                                   t->selectionEnd());
-            break;
-        }
-        case QAccessible::TextInserted: {
-            auto* t = static_cast<QAccessibleTextInsertEvent*>(e);
-            copy = std::make_unique<QAccessibleTextInsertEvent>(o, t->changePosition(),
-                                                                t->textInserted());
-            break;
-        }
-        case QAccessible::TextRemoved: {
-            auto* t = static_cast<QAccessibleTextRemoveEvent*>(e);
-            copy = std::make_unique<QAccessibleTextRemoveEvent>(o, t->changePosition(),
-                                                                t->textRemoved());
-            break;
-        }
-        case QAccessible::TextUpdated: {
-            auto* t = static_cast<QAccessibleTextUpdateEvent*>(e);
-            copy = std::make_unique<QAccessibleTextUpdateEvent>(
-                o, t->changePosition(), t->textRemoved(), t->textInserted());
-            break;
-        }
-        case QAccessible::ValueChanged:
-            copy = std::make_unique<QAccessibleValueChangeEvent>(
-                o, static_cast<QAccessibleValueChangeEvent*>(e)->value());
-            break;
-        case QAccessible::TableModelChanged:
-            return nullptr;  // its table's record is up to date already
-        default:
-            copy = std::make_unique<QAccessibleEvent>(o, e->type());
-            break;
-    }
-    copy->setChild(e->child());
-    return copy;
-}
-
-// While an event is passed on: the events that come to the filter meanwhile (from the handler
-// installed before it, or raised by the program as it passes one on) wait, in order, and are
-// filtered once it is passed.
-struct Passing {
-    bool on = false;
-    std::deque<std::unique_ptr<QAccessibleEvent>> waiting;
-};
-
-Passing& passing() {
-    static Passing p;
-    return p;
-}
-
-// Passes the event on to the accessibility bus (or to the handler installed before this one).
+// Passes the event on to the accessibility bus.
 void forward(QAccessibleEvent* event) {
     // The toolkit has brought a table's own record up to date before the handler runs, and the
     // bus passes nothing of a table's model change: telling it again would do the first twice.
-    if (!before && event->type() == QAccessible::TableModelChanged) return;
-    {
-        ScopedValue<bool> on(passing().on, true);
-        if (before) {
-            before(event);
-        } else {
-            // The toolkit's call with no handler on its hook is the way to the bus: the filter
-            // is off the hook for that call alone, and back on however it ends.
-            struct OffTheHook {
-                OffTheHook() { QAccessible::installUpdateHandler(nullptr); }
-                ~OffTheHook() { QAccessible::installUpdateHandler(&filter); }
-            } off;
-            QAccessible::updateAccessibility(event);
-        }
-    }
-    while (!passing().on && !passing().waiting.empty()) {
-        const std::unique_ptr<QAccessibleEvent> next = std::move(passing().waiting.front());
-        passing().waiting.pop_front();
-        filter(next.get());
-    }
+    if (event->type() == QAccessible::TableModelChanged) return;
+    // The toolkit's call with no handler on its hook is the way to the bus: the filter is off the
+    // hook for that call alone, and back on however it ends. What the bus raises inside the call
+    // goes to it straight.
+    struct OffTheHook {
+        OffTheHook() { QAccessible::installUpdateHandler(nullptr); }
+        ~OffTheHook() { QAccessible::installUpdateHandler(&filter); }
+    } off;
+    QAccessible::updateAccessibility(event);
 }
 
 // `root` enabled again: the controls it leaves disabled that the reader was not told of are told
@@ -333,11 +253,6 @@ bool holds(QAccessibleEvent* event) {
 }
 
 void filter(QAccessibleEvent* event) {
-    if (passing().on) {
-        if (std::unique_ptr<QAccessibleEvent> copy = copyOf(event))
-            passing().waiting.push_back(std::move(copy));
-        return;
-    }
     if (holds(event)) return;
     // A notice shown again as it was heard (Notice.h) is one wait said once.
     if (event->type() == QAccessible::ObjectShow &&
@@ -349,7 +264,7 @@ void filter(QAccessibleEvent* event) {
 }  // namespace
 
 void readWindowsDisabledAsAWhole() {
-    static const bool installed = (before = QAccessible::installUpdateHandler(&filter), true);
+    static const bool installed = (QAccessible::installUpdateHandler(&filter), true);
     (void)installed;
 }
 

@@ -642,7 +642,7 @@ TEST_F(WhatOrcaSaysOfTheExport, EachAnswerOfDataModificationIsHeardWithItsQuesti
     EXPECT_TRUE(askedBefore(*first, from)) << orca_.saidSince(from).toStdString();
     // The certificate numbers verified: OK opens, and is heard to.
     EXPECT_TRUE(keysHeard("space", "Space on the first answer", [](const QString& s) {
-        return s == QLatin1String("notification OK is open.");
+        return s == QLatin1String("notification OK available.");
     }));
     for (int tab = 0; tab < 4; ++tab) {
         ASSERT_TRUE(orca_.sync(program_.pid()));
@@ -659,6 +659,56 @@ TEST_F(WhatOrcaSaysOfTheExport, EachAnswerOfDataModificationIsHeardWithItsQuesti
     }
     for (size_t q = 0; q < wanted.size(); ++q)
         EXPECT_TRUE(heard[q]) << "never heard: " << wanted[q].toStdString();
+    desktop_.key("alt+c");
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(questions->id); }));
+}
+
+// Data modification with question 2 answered No as it opens: Tab to it is heard with that answer,
+// chosen; the signer's statement is heard as the window opens and not again as the window comes
+// back from the box that OK raises (a Yes without its details).
+TEST_F(WhatOrcaSaysOfTheExport, DataModificationSaysTheGivenAnswerAndItsStatementOnce) {
+    ASSERT_TRUE(exportCertified());
+    desktop_.key("space Tab space");
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const size_t from = orca_.mark();
+    desktop_.key("alt+e");
+    const auto questions = desktop_.waitForWindow(QRegularExpression("^Data modification$"));
+    ASSERT_TRUE(questions) << "Export showed no Data modification";
+    const auto isStatement = [](const QString& s) {
+        return s.startsWith(QLatin1String("As an official of the charter school"));
+    };
+    ASSERT_TRUE(orca_.waitToHear(isStatement, from)) << orca_.saidSince(from).toStdString();
+    ASSERT_TRUE(keysHeard("space", "Space on the first answer", [](const QString& s) {
+        return s == QLatin1String("notification OK available.");
+    }));
+
+    // Tab to question 2: its No, as the window shows it.
+    const auto answer = keysHeard("Tab", "Tab to question 2", [](const QString& s) {
+        return s.contains(QLatin1String("radio button"));
+    });
+    ASSERT_TRUE(answer);
+    const std::vector<QString> said = orca_.said();
+    EXPECT_EQ(said[*answer].toStdString(), "selected radio button");
+    ASSERT_GE(*answer, 2u);
+    EXPECT_EQ(said[*answer - 1].toStdString(), "No.");
+    EXPECT_TRUE(said[*answer - 2].startsWith(QLatin1String("2. Do you wish to note any exceptions")))
+        << said[*answer - 2].toStdString();
+
+    // Yes without details: OK's box, then the window back.
+    desktop_.key("Left");
+    ASSERT_TRUE(program_.waitForFocus(questions->id, "txtQn1CommentsCharter"));
+    ASSERT_TRUE(keysHeard("alt+o", "OK without the details",
+                          [](const QString& s) { return s.startsWith(QLatin1String("alert")); }));
+    const size_t back = orca_.mark();
+    ASSERT_TRUE(program_.answerBox(QStringLiteral("Please provide details of any exceptions")));
+    ASSERT_TRUE(program_.waitActiveInProgram(questions->id));
+    ASSERT_TRUE(orca_.waitToHear(
+        [](const QString& s) { return s.startsWith(QLatin1String("Data modification")); }, back))
+        << orca_.saidSince(back).toStdString();
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> after = orca_.said();
+    EXPECT_EQ(std::count_if(after.begin() + long(from), after.end(), isStatement), 1)
+        << orca_.saidSince(from).toStdString();
     desktop_.key("alt+c");
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(questions->id); }));
 }
