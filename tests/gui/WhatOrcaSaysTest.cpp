@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -535,6 +536,59 @@ TEST_F(WhatOrcaSays, HelpIsReadLineByLineFromTheScreensTopic) {
         EXPECT_FALSE(lines.contains(said)) << "the same line again: " << said.toStdString();
         lines << said;
     }
+    desktop_.key("Escape");
+    EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")));
+}
+
+// Help's links: Tab onto one is heard as a link by its text; Return on it says the topic it
+// leads to by its heading, and Down reads on in that topic, not in the list the link stood in.
+TEST_F(WhatOrcaSays, AHelpLinkIsHeardAsALinkAndFollowingItReadsOnInItsTopic) {
+    ASSERT_TRUE(mainWithTheScreenListed(walkOf("School District Attendance")));
+    QFile file(QString::fromStdString((program_.folder() / "Help" / "kelphelp.html").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QTextDocument topics;
+    topics.setHtml(QString::fromUtf8(file.readAll()));
+    // The link to the logon topic, its heading and the paragraph after it, as the file has them.
+    QString link, heading, paragraph;
+    for (QTextBlock b = topics.begin(); b.isValid(); b = b.next()) {
+        bool named = b.charFormat().anchorNames().contains(QStringLiteral("logon"));
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (link.isEmpty() && f.anchorHref() == QLatin1String("#logon"))
+                link = it.fragment().text();
+            named = named || f.anchorNames().contains(QStringLiteral("logon"));
+        }
+        if (named && heading.isEmpty()) {
+            heading = b.text().simplified();
+            paragraph = b.next().text().simplified();
+        }
+    }
+    ASSERT_FALSE(link.isEmpty() || heading.isEmpty() || paragraph.isEmpty());
+
+    ASSERT_TRUE(keysHeard("F1", "F1 in the main window", [](const QString& s) {
+        return s.startsWith(QLatin1String("Help topics read only document"));
+    }));
+    ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$")));
+    std::optional<size_t> onLink;
+    for (int tab = 0; tab < 6 && !onLink; ++tab) {
+        const auto heard = keysHeard("Tab", "Tab in help",
+                                     [](const QString& s) { return s.endsWith(" link."); });
+        ASSERT_TRUE(heard);
+        if (orca_.said()[*heard] == link + QStringLiteral(" link.")) onLink = heard;
+    }
+    ASSERT_TRUE(onLink) << "Tab never came to \"" << link.toStdString() << "\"";
+    const auto topic = keysHeard("Return", "Return on the link", [](const QString& s) {
+        return s.startsWith(QLatin1String("Help topics"));
+    });
+    ASSERT_TRUE(topic);
+    EXPECT_TRUE(orca_.said()[*topic].endsWith(heading + QLatin1Char('.')))
+        << orca_.said()[*topic].toStdString();
+    const auto line = keysHeard("Down", "Down in the topic", [](const QString&) { return true; });
+    ASSERT_TRUE(line);
+    const QString said = orca_.said()[*line].simplified();
+    EXPECT_FALSE(said.isEmpty());
+    EXPECT_TRUE(paragraph.contains(said))
+        << "not a line of the topic: \"" << said.toStdString() << "\"";
     desktop_.key("Escape");
     EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")));
 }
