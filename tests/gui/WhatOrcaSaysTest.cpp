@@ -571,8 +571,8 @@ TEST_F(WhatOrcaSays, AHelpLinkIsHeardAsALinkAndFollowingItReadsOnInItsTopic) {
     ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$")));
     std::optional<size_t> onLink;
     for (int tab = 0; tab < 6 && !onLink; ++tab) {
-        const auto heard = keysHeard("Tab", "Tab in help",
-                                     [](const QString& s) { return s.endsWith(" link."); });
+        const auto heard =
+            keysHeard("Tab", "Tab in help", [](const QString& s) { return s.endsWith(" link."); });
         ASSERT_TRUE(heard);
         if (orca_.said()[*heard] == link + QStringLiteral(" link.")) onLink = heard;
     }
@@ -652,6 +652,51 @@ TEST_F(WhatOrcaSaysOfTheExport, EachTreeIsHeardByWhatItChoosesAndSpaceSaysANodes
     EXPECT_TRUE(keysHeard("Up", "Up to the family", [](const QString& s) {
         return s.endsWith(QLatin1String("check box partially checked."));
     }));
+    desktop_.key("Escape");
+}
+
+// Export Certified's trees: each is heard at its current node with its check as the focus comes
+// into it (the window's opening, Tab); a move says the node it comes to once, with its check and,
+// for a node that opens, whether it is open; Right and Left say the node opened and closed.
+TEST_F(WhatOrcaSaysOfTheExport, ATreeIsHeardAtItsCurrentNodeAndAMoveSaysTheNodeOnce) {
+    const auto checkOf = [](const QString& s) { return s.contains(QLatin1String(" check box ")); };
+    size_t from = orca_.mark();
+    const auto window = exportCertified();
+    ASSERT_TRUE(window);
+    for (const char* name : {"LEA(s)", "Program(s)"}) {
+        SCOPED_TRACE(name);
+        const auto tree = orca_.waitToHear(
+            [&](const QString& s) { return s.startsWith(QLatin1String(name) + " tree"); }, from);
+        ASSERT_TRUE(tree) << orca_.saidSince(from).toStdString();
+        const auto node = orca_.waitToHear(checkOf, *tree);
+        ASSERT_TRUE(node) << "no node heard as the focus came into the tree:\n"
+                          << orca_.saidSince(*tree).toStdString();
+        EXPECT_EQ(orca_.said()[*node].toStdString(), std::string(name) + " check box not checked.");
+        if (std::string(name) == "LEA(s)") {
+            ASSERT_TRUE(orca_.sync(program_.pid()));
+            from = orca_.mark();
+            desktop_.key("Tab");
+        }
+    }
+    desktop_.key("shift+Tab");
+    ASSERT_TRUE(program_.waitForFocus(window->id, "tvwLEA"));
+
+    // Down to the root's first child, a node that opens: its name once.
+    const auto moved = keysHeard("Down", "Down in the LEA's tree", checkOf);
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> said = orca_.said();
+    const QString name = said[*moved].left(said[*moved].indexOf(QLatin1String(" check box ")));
+    ASSERT_FALSE(name.isEmpty()) << said[*moved].toStdString();
+    for (size_t i = *moved + 1; i < said.size(); ++i)
+        EXPECT_FALSE(said[i].contains(name))
+            << name.toStdString() << " again: " << said[i].toStdString();
+    EXPECT_TRUE(std::find(said.begin() + long(*moved), said.end(), QStringLiteral("collapsed.")) !=
+                said.end())
+        << orca_.saidSince(*moved).toStdString();
+    for (const auto& [key, state] :
+         {std::pair{"Right", "expanded."}, std::pair{"Left", "collapsed."}})
+        EXPECT_TRUE(keysHeard(key, key, [&](const QString& s) { return s == state; }));
     desktop_.key("Escape");
 }
 
@@ -745,7 +790,8 @@ TEST_F(WhatOrcaSaysOfTheExport, DataModificationSaysTheGivenAnswerAndItsStatemen
     EXPECT_EQ(said[*answer].toStdString(), "selected radio button");
     ASSERT_GE(*answer, 2u);
     EXPECT_EQ(said[*answer - 1].toStdString(), "No.");
-    EXPECT_TRUE(said[*answer - 2].startsWith(QLatin1String("2. Do you wish to note any exceptions")))
+    EXPECT_TRUE(
+        said[*answer - 2].startsWith(QLatin1String("2. Do you wish to note any exceptions")))
         << said[*answer - 2].toStdString();
 
     // Yes without details: OK's box, then the window back.
