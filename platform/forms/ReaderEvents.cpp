@@ -252,13 +252,61 @@ bool holds(QAccessibleEvent* event) {
     return true;
 }
 
-void filter(QAccessibleEvent* event) {
+// What the filter does with an event once a removal it held is dealt with.
+void pass(QAccessibleEvent* event) {
     if (holds(event)) return;
     // A notice shown again as it was heard (Notice.h) is one wait said once.
     if (event->type() == QAccessible::ObjectShow &&
         !tellsShowing(qobject_cast<QWidget*>(event->object())))
         return;
     if (passes(event)) forward(event);
+}
+
+// A removal of text held until the next event: a key typed over a selection removes it and
+// inserts the key's character in its place, and a reader says "Selection deleted." of a removal
+// of selected text, where the clerk who sees the box sees only the figure typed.
+struct HeldRemoval {
+    QPointer<QObject> object;
+    int child = -1;
+    int position = 0;
+    QString text;
+};
+
+HeldRemoval& heldRemoval() {
+    static HeldRemoval h;
+    return h;
+}
+
+void tellHeldRemoval() {
+    const HeldRemoval held = std::exchange(heldRemoval(), {});
+    if (!held.object || !QAccessible::isActive()) return;
+    QAccessibleTextRemoveEvent removed(held.object, held.position, held.text);
+    removed.setChild(held.child);
+    pass(&removed);
+}
+
+// Whether the event is held, or dropped, as a removal a typed key's insertion replaces; a removal
+// held before any other event is passed on first.
+bool replaces(QAccessibleEvent* event) {
+    if (HeldRemoval& held = heldRemoval(); held.object) {
+        const bool inserted =
+            event->type() == QAccessible::TextInserted && event->object() == held.object &&
+            static_cast<QAccessibleTextInsertEvent*>(event)->changePosition() == held.position;
+        if (inserted)
+            heldRemoval() = {};
+        else
+            tellHeldRemoval();
+    }
+    if (event->type() != QAccessible::TextRemoved || !event->object()) return false;
+    auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+    heldRemoval() = {event->object(), event->child(), removed->changePosition(),
+                     removed->textRemoved()};
+    QTimer::singleShot(0, qApp, &tellHeldRemoval);
+    return true;
+}
+
+void filter(QAccessibleEvent* event) {
+    if (!replaces(event)) pass(event);
 }
 
 }  // namespace

@@ -260,6 +260,40 @@ TEST_F(WhatOrcaSays, TheScreenListTakingTheFocusIsHeardByItsRowAndSpaceTogglesSe
         << orca_.said()[*number].toStdString();
 }
 
+// A figure typed over the box's selected figure replaces it without a word of the selection
+// (no "Selection deleted.", where the clerk sees only the new figure); Delete on a selected
+// figure is still heard as the selection deleted.
+TEST_F(WhatOrcaSays, AFigureTypedOverASelectedOneIsNoSelectionDeleted) {
+    const auto screen = screenWithABox(walkOf("School District Attendance"));
+    ASSERT_TRUE(screen);
+    // The next box, its figure selected as Tab comes to it.
+    const auto next = keysHeard("Tab", "Tab to the next box",
+                                [](const QString& s) { return s.endsWith(" selected."); });
+    ASSERT_TRUE(next);
+    const auto box = program_.waitForSnapshot(
+        [&](const Snapshot& s) { return s.focused(screen->id) != nullptr; });
+    ASSERT_TRUE(box);
+    const QString name = box->focused(screen->id)->name;
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const size_t typed = orca_.mark();
+    desktop_.key("7");
+    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* c = s.control(screen->id, name);
+        return c && c->text == QLatin1String("7");
+    })) << "the figure typed did not replace the selected one";
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> said = orca_.said();
+    for (size_t i = typed; i < said.size(); ++i)
+        EXPECT_FALSE(said[i].contains(QLatin1String("Selection deleted"))) << said[i].toStdString();
+
+    ASSERT_TRUE(keysHeard("shift+Tab Tab", "back to the box", [](const QString& s) {
+        return s == QLatin1String("7 selected.");
+    }));
+    EXPECT_TRUE(keysHeard("Delete", "Delete on the selected figure", [](const QString& s) {
+        return s == QLatin1String("Selection deleted.");
+    }));
+}
+
 int wordsOf(const std::vector<QString>& said, size_t from) {
     int words = 0;
     for (size_t i = from; i < said.size(); ++i)
@@ -354,6 +388,60 @@ TEST_F(WhatOrcaSays, AClosedCellOfThePreviewIsHeardBlankByItsColumn) {
     ASSERT_TRUE(line) << "no line A-5 heard:\n" << orca_.saidSince(*pages).toStdString();
     EXPECT_TRUE(orca_.said()[*line].contains(QLatin1String("Elementary blank")))
         << orca_.said()[*line].toStdString();
+    desktop_.key("Escape");
+}
+
+// County Program's preview of a row whose date instruction commenced is not given: the page
+// shows the date box's mask, and its line is heard "blank" after its caption (not under the
+// answer printed above it); the preview's zoom box is heard by what it sets, with its choice.
+TEST_F(WhatOrcaSays, APreviewsDateNotGivenIsHeardBlankAndItsZoomBoxByWhatItSets) {
+    const Walk& w = walkOf("Charter School County Program Attendance");
+    ASSERT_TRUE(mainWithTheScreenListed(w));
+    // A row stored as the screen stores a date not typed, and the status of a saved screen.
+    const std::string lea = std::to_string(w.county) + ", " + std::to_string(w.district) + ", " +
+                            std::to_string(w.school);
+    rwtest::exec(program_.database(),
+                 "INSERT INTO SciCs (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                 "SCHOOL_ID, Dater, OptionDay) VALUES (2004, 2, " +
+                     lea + ", '__/__/____', 0)");
+    const std::string form = rwtest::scalar(
+        program_.database(),
+        "SELECT FORM_NO FROM OSB_VEMO_FORMS WHERE FORM_NAME = '" + std::string(w.table) + "'");
+    rwtest::exec(program_.database(),
+                 "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                 "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
+                 "LAST_MODIFIED_DATE) VALUES (2004, 2, " +
+                     lea + ", " + form + ", 1, 0, '2004-10-01 10:00:00')");
+    const auto screen = clickScreenRow(w);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(answerNotices(w));
+    desktop_.key("ctrl+p");
+    std::optional<Window> preview;
+    ASSERT_TRUE(waitFor([&] { return (preview = windowBeside(*screen, w)).has_value(); }));
+    ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+    const std::optional<size_t> pages = tabToThePages(8);
+    ASSERT_TRUE(pages) << "Tab did not reach the preview's pages";
+    const QString caption =
+        QStringLiteral("Enter Date (month, day, year) that instruction commenced");
+    std::optional<QString> line;
+    for (int i = 0; i < 20 && !line; ++i) {
+        const auto at =
+            keysHeard("Down", "Down in the preview", [](const QString&) { return true; });
+        ASSERT_TRUE(at);
+        if (orca_.said()[*at].startsWith(caption)) line = orca_.said()[*at];
+    }
+    ASSERT_TRUE(line) << "the date's line never heard:\n" << orca_.saidSince(*pages).toStdString();
+    EXPECT_EQ(line->toStdString(), (caption + QStringLiteral("\tblank")).toStdString());
+
+    std::optional<QString> zoom;
+    for (int i = 0; i < 3 && !zoom; ++i) {
+        const auto at = keysHeard("shift+Tab", "Shift+Tab in the preview",
+                                  [](const QString&) { return true; });
+        ASSERT_TRUE(at);
+        if (orca_.said()[*at].contains(QLatin1String("combo box"))) zoom = orca_.said()[*at];
+    }
+    ASSERT_TRUE(zoom) << "Shift+Tab never reached the zoom box";
+    EXPECT_EQ(zoom->toStdString(), "Zoom Page Width combo box.");
     desktop_.key("Escape");
 }
 
