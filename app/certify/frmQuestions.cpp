@@ -205,7 +205,8 @@ void frmQuestions::build() {
         p.frame->setCaption(t.caption);
         p.frame->setVisible(false);
         frames_[t.frame] = p.frame;
-        int top = 240;
+        // Below the frame's caption and the border drawn under it.
+        int top = 360;
         auto label = [&](const char* caption, int height) {
             auto* l = new forms::Label(p.frame);
             l->setCaption(caption);
