@@ -12,6 +12,13 @@
 // - Return on a record navigator's focused Add New opens the Add New Record dialog.
 // - A print run that waits for its job: each of its notices is heard as "Please Wait" with its
 //   text while the run has the main window disabled.
+// - Help: read line by line from the topic; a link heard as a link, and Return on it reads on in
+//   its topic.
+// - Export Certified's trees and Data modification: a tree heard at its current node as the
+//   focus comes into it, a node once per move with its check; a question heard with its answer
+//   given; the signer's statement once.
+// - A preview's date not given heard "blank", its zoom box by what it sets; a figure typed over a
+//   selected one heard without "Selection deleted.".
 
 #include <gtest/gtest.h>
 
