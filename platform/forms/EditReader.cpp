@@ -205,12 +205,19 @@ LinkReader* linkOf(const QTextEdit* text) {
 // comes; where they leave it, the focus is the text's again, told with its caret.
 void followLink(QTextEdit* text) {
     const QTextCursor c = text->textCursor();
+    // The link of the character before `position` (none at the text's ends).
+    const auto linkBefore = [text](int position) {
+        if (position <= 0 || position >= text->document()->characterCount()) return QString();
+        QTextCursor at(text->document());
+        at.setPosition(position);
+        return at.charFormat().isAnchor() ? at.charFormat().anchorHref() : QString();
+    };
     int start = -1, end = -1;
     if (c.hasSelection()) {
-        QTextCursor first(text->document());
-        first.setPosition(c.selectionStart() + 1);
-        const QTextCharFormat f = first.charFormat();
-        if (f.isAnchor() && !f.anchorHref().isEmpty()) {
+        const QString link = linkBefore(c.selectionStart() + 1);
+        // The link whole, as Tab selects it, and no more.
+        if (!link.isEmpty() && linkBefore(c.selectionEnd()) == link &&
+            linkBefore(c.selectionStart()) != link && linkBefore(c.selectionEnd() + 1) != link) {
             start = c.selectionStart();
             end = c.selectionEnd();
         }
