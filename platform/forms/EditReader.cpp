@@ -205,19 +205,23 @@ LinkReader* linkOf(const QTextEdit* text) {
 // comes; where they leave it, the focus is the text's again, told with its caret.
 void followLink(QTextEdit* text) {
     const QTextCursor c = text->textCursor();
-    // The link of the character before `position` (none at the text's ends).
-    const auto linkBefore = [text](int position) {
-        if (position <= 0 || position >= text->document()->characterCount()) return QString();
-        QTextCursor at(text->document());
-        at.setPosition(position);
-        return at.charFormat().isAnchor() ? at.charFormat().anchorHref() : QString();
+    // The link of the character at `position` (none for a paragraph's end).
+    const auto linkAt = [text](int position) {
+        const QTextBlock block = text->document()->findBlock(position);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (position >= f.position() && position < f.position() + f.length())
+                return f.charFormat().isAnchor() ? f.charFormat().anchorHref() : QString();
+        }
+        return QString();
     };
     int start = -1, end = -1;
     if (c.hasSelection()) {
-        const QString link = linkBefore(c.selectionStart() + 1);
+        const QString link = linkAt(c.selectionStart());
         // The link whole, as Tab selects it, and no more.
-        if (!link.isEmpty() && linkBefore(c.selectionEnd()) == link &&
-            linkBefore(c.selectionStart()) != link && linkBefore(c.selectionEnd() + 1) != link) {
+        if (!link.isEmpty() && linkAt(c.selectionEnd() - 1) == link &&
+            (c.selectionStart() == 0 || linkAt(c.selectionStart() - 1) != link) &&
+            linkAt(c.selectionEnd()) != link) {
             start = c.selectionStart();
             end = c.selectionEnd();
         }

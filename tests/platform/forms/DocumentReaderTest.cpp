@@ -79,9 +79,11 @@ TEST(DocumentReader, TheLinkTheKeysAreOnIsItsOneChildNamedByItsText) {
     QTextBrowser text;
     readAsDocument(&text);
     text.setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    // A link within a paragraph, and links that are their list items' whole text.
     text.setHtml(
-        QStringLiteral("<p>See <a href=\"#one\">Logging on</a> and <a "
-                       "href=\"#two\">Printing</a>.</p><a name=\"one\"></a><p>One.</p>"));
+        QStringLiteral("<p>See <a href=\"#one\">Logging on</a> first.</p><ul><li><a "
+                       "href=\"#two\">Printing</a></li><li><a "
+                       "href=\"#three\">Contacts</a></li></ul>"));
     text.resize(300, 200);
     text.show();
     text.setFocus();
@@ -106,6 +108,9 @@ TEST(DocumentReader, TheLinkTheKeysAreOnIsItsOneChildNamedByItsText) {
     EXPECT_EQ(child(), "Logging on");
     key(Qt::Key_Tab);
     EXPECT_EQ(child(), "Printing");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(child(), "Contacts");
+    key(Qt::Key_Backtab);
     key(Qt::Key_Backtab);
     EXPECT_EQ(child(), "Logging on");
     // Left of the link: the caret in the text again.
