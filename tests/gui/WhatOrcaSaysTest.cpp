@@ -293,9 +293,8 @@ TEST_F(WhatOrcaSays, AFigureTypedOverASelectedOneIsNoSelectionDeleted) {
     for (size_t i = typed; i < said.size(); ++i)
         EXPECT_FALSE(said[i].contains(QLatin1String("Selection deleted"))) << said[i].toStdString();
 
-    ASSERT_TRUE(keysHeard("shift+Tab Tab", "back to the box", [](const QString& s) {
-        return s == QLatin1String("7 selected.");
-    }));
+    ASSERT_TRUE(keysHeard("shift+Tab Tab", "back to the box",
+                          [](const QString& s) { return s == QLatin1String("7 selected."); }));
     EXPECT_TRUE(keysHeard("Delete", "Delete on the selected figure", [](const QString& s) {
         return s == QLatin1String("Selection deleted.");
     }));
@@ -442,8 +441,8 @@ TEST_F(WhatOrcaSays, APreviewsDateNotGivenIsHeardBlankAndItsZoomBoxByWhatItSets)
 
     std::optional<QString> zoom;
     for (int i = 0; i < 3 && !zoom; ++i) {
-        const auto at = keysHeard("shift+Tab", "Shift+Tab in the preview",
-                                  [](const QString&) { return true; });
+        const auto at =
+            keysHeard("shift+Tab", "Shift+Tab in the preview", [](const QString&) { return true; });
         ASSERT_TRUE(at);
         if (orca_.said()[*at].contains(QLatin1String("combo box"))) zoom = orca_.said()[*at];
     }
