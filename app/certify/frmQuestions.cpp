@@ -205,7 +205,8 @@ void frmQuestions::build() {
         p.frame->setCaption(t.caption);
         p.frame->setVisible(false);
         frames_[t.frame] = p.frame;
-        int top = 240;
+        // Below the frame's caption and the border drawn under it.
+        int top = 360;
         auto label = [&](const char* caption, int height) {
             auto* l = new forms::Label(p.frame);
             l->setCaption(caption);
@@ -316,13 +317,21 @@ void frmQuestions::Form_Load() {
         p.frame->Move(t->left, 120, 8535, 6615);
         p.frame->setVisible(true);
         // What the signer certifies, heard as the window opens (its labels lie in the signer's
-        // panel, which a reader takes for their label, so it says none of them).
+        // panel, which a reader takes for their label, so it says none of them); once only, not
+        // again as the window comes back from each box (event).
         setAccessibleDescription(QString::fromUtf8(t->statement));
     }
     answered_ = false;
     loadState_ = "LOAD";
     fill();
     loadState_.clear();
+}
+
+bool frmQuestions::event(QEvent* event) {
+    // A reader says a window's description each time the window is activated: the statement it
+    // said as the window opened goes with the window's first loss of the activation.
+    if (event->type() == QEvent::WindowDeactivate) setAccessibleDescription(QString());
+    return forms::Form::event(event);
 }
 
 void frmQuestions::fill() {
@@ -387,9 +396,10 @@ void frmQuestions::fill() {
 void frmQuestions::openOK(bool open, QWidget* answer) {
     if (cmdOK->isEnabled() == open) return;
     cmdOK->setEnabled(open);
-    // A clerk who sees the window sees OK open or close with the answer.
+    // A clerk who sees the window sees OK open or close with the answer; a reader says no state
+    // change of a control without the focus, so it is a notice, in a reader's own words.
     forms::sayNotice(answer,
-                     open ? QStringLiteral("OK is open.") : QStringLiteral("OK is closed."));
+                     open ? QStringLiteral("OK available.") : QStringLiteral("OK unavailable."));
 }
 
 void frmQuestions::yesClicked(int index) {

@@ -4,9 +4,9 @@
 // each with a comment box that a Yes requires. The window shows the stored answers of its own
 // LEA; OK writes the answers into VemoLeaNotes for its own LEA and for every LEA of
 // `sameAnswersFor`, in one write; Cancel writes nothing. A screen reader hears the signer's
-// statement as the window opens, each answer with its question (the Yes/No pair is a group named
-// by it), each comment box by the details it takes, and OK opening or closing with the first
-// question's answer.
+// statement as the window opens (once: not again as it comes back from a box), each answer with
+// its question (the Yes/No pair is a group named by it; Tab comes to the answer given), each
+// comment box by the details it takes, and OK opening or closing with the first question's answer.
 
 #include <cstdint>
 #include <map>
@@ -73,6 +73,7 @@ class frmQuestions : public forms::Form {
 
   protected:
     void Form_Load() override;
+    bool event(QEvent* event) override;
 
   private:
     struct Question {

@@ -107,8 +107,24 @@ void CheckBox::focusOutEvent(QFocusEvent* event) {
 OptionButton::OptionButton(QWidget* parent) : Ctl<QRadioButton>(parent) {
     joinContainerGroup();
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) emit Click();
+        if (!on) return;
+        tabToTheChoice();
+        emit Click();
     });
+}
+
+// Tab comes into an exclusive group at its chosen button, so that a reader hears the answer given
+// as the focus reaches it: the toolkit keeps Tab on a group's button that took the focus last;
+// a choice the program made (a stored answer) takes it too.
+void OptionButton::tabToTheChoice() {
+    QButtonGroup* g = group();
+    if (!g || !g->exclusive()) return;
+    for (QAbstractButton* b : g->buttons()) {
+        const Qt::FocusPolicy policy = b->focusPolicy();
+        if (policy == Qt::NoFocus) continue;
+        b->setFocusPolicy(b == this ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                    : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+    }
 }
 
 // The toolkit's own grouping takes every radio button below the parent, those of nested frames

@@ -84,7 +84,8 @@ class CheckBox : public Ctl<QCheckBox> {
 // Option buttons directly in one container form a group (those of a frame inside it are a group
 // of their own): choosing one clears the others, and a click on the chosen one leaves it chosen.
 // A group may have none chosen (an unanswered question): setValue(false) clears a button. Click
-// is raised when the button becomes chosen, by the user or by code.
+// is raised when the button becomes chosen, by the user or by code. Tab comes into a group at its
+// chosen button (the one that had the focus last where none is chosen).
 class OptionButton : public Ctl<QRadioButton> {
     Q_OBJECT
   public:
@@ -110,6 +111,7 @@ class OptionButton : public Ctl<QRadioButton> {
 
   private:
     void joinContainerGroup();
+    void tabToTheChoice();
 };
 
 }  // namespace forms

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -146,10 +147,134 @@ class LineText : public QAccessibleTextInterface {
     QString line_;
 };
 
-// A text shown for reading: its lines are those it lays out (a paragraph wraps over several).
+// The link of a text read as a document that the keys are on (Tab and Shift+Tab go from link to
+// link, selecting it), read as a link named by its text. Made anew for each link the keys come
+// to, so that a reader takes each for the new object it is.
+class LinkReader : public QAccessibleInterface {
+  public:
+    LinkReader(QTextEdit* text, int start, int end) : text_(text), start_(start), end_(end) {}
+    bool isValid() const override { return text_; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return text_ ? text_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return text_ ? QAccessible::queryAccessibleInterface(text_) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!text_ || t != QAccessible::Name) return {};
+        QTextCursor c(text_->document());
+        c.setPosition(start_);
+        c.setPosition(end_, QTextCursor::KeepAnchor);
+        return c.selectedText();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!text_) return {};
+        QTextCursor c(text_->document());
+        c.setPosition(start_);
+        const QRect r = text_->cursorRect(c);
+        return QRect(text_->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Link; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.focusable = true;
+        s.linked = true;
+        s.focused = text_ && text_->hasFocus();
+        return s;
+    }
+    bool holds(int start, int end) const { return start == start_ && end == end_; }
+
+  private:
+    QPointer<QTextEdit> text_;
+    int start_, end_;
+};
+
+constexpr const char* kLinkKept = "rwLinkReader";
+
+// The reader of the link the keys are on in `text` (nullptr when they are on none).
+LinkReader* linkOf(const QTextEdit* text) {
+    const auto id = text->property(kLinkKept).value<QAccessible::Id>();
+    return id ? static_cast<LinkReader*>(QAccessible::accessibleInterface(id)) : nullptr;
+}
+
+// The keys moved in `text`: where they select a link whole, the link has the focus, told as it
+// comes; where they leave it, the focus is the text's again, told with its caret.
+void followLink(QTextEdit* text) {
+    const QTextCursor c = text->textCursor();
+    // The link of the character at `position` (none for a paragraph's end).
+    const auto linkAt = [text](int position) {
+        const QTextBlock block = text->document()->findBlock(position);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (position >= f.position() && position < f.position() + f.length())
+                return f.charFormat().isAnchor() ? f.charFormat().anchorHref() : QString();
+        }
+        return QString();
+    };
+    int start = -1, end = -1;
+    if (c.hasSelection()) {
+        const QString link = linkAt(c.selectionStart());
+        // The link whole, as Tab selects it, and no more.
+        if (!link.isEmpty() && linkAt(c.selectionEnd() - 1) == link &&
+            (c.selectionStart() == 0 || linkAt(c.selectionStart() - 1) != link) &&
+            linkAt(c.selectionEnd()) != link) {
+            start = c.selectionStart();
+            end = c.selectionEnd();
+        }
+    }
+    LinkReader* known = linkOf(text);
+    if (known && known->holds(start, end)) return;
+    if (known) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    text->setProperty(kLinkKept, QVariant());
+    if (start < 0 && !known) return;
+    if (start >= 0) {
+        text->setProperty(kLinkKept, QVariant::fromValue(QAccessible::registerAccessibleInterface(
+                                         new LinkReader(text, start, end))));
+    }
+    if (!QAccessible::isActive() || !text->hasFocus()) return;
+    QAccessibleEvent focus(text, QAccessible::Focus);
+    if (start >= 0) focus.setChild(0);
+    QAccessible::updateAccessibility(&focus);
+}
+
+// Each key of a text read as a document: once it has acted, the link the keys are on followed.
+class LinkKeys : public QObject {
+  public:
+    explicit LinkKeys(QTextEdit* text) : QObject(text), text_(text) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            QMetaObject::invokeMethod(
+                this, [this] { followLink(text_); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    QTextEdit* text_;
+};
+
+// A text shown for reading: its lines are those it lays out (a paragraph wraps over several);
+// the link the keys are on is its one child.
 class DocumentReader : public ShownTextReader {
   public:
     explicit DocumentReader(QTextEdit* text) : ShownTextReader(text, QAccessible::Document) {}
+
+    int childCount() const override { return linkOf(text()) ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? linkOf(text()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child == linkOf(text()) ? 0 : -1;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return text()->hasFocus() ? linkOf(text()) : nullptr;
+    }
 
     // Its plain text has a character for every place of the caret (a paragraph's end a LF).
     QString shownText() const override { return text()->toPlainText(); }
@@ -328,6 +453,15 @@ void readAsDocument(QTextEdit* text) {
     installFactory();
     text->setProperty(kReadAsDocument, true);
     readAfresh<DocumentReader>(text);
+    // The caret's moves, and the keys: Tab and Shift+Tab take the keys to a link without a word
+    // of it from the text.
+    QObject::connect(text, &QTextEdit::cursorPositionChanged, text, [text] { followLink(text); });
+    text->installEventFilter(new LinkKeys(text));
+    // The link's reader goes with its text.
+    QObject::connect(text, &QObject::destroyed, [](QObject* gone) {
+        if (const auto id = gone->property(kLinkKept).value<QAccessible::Id>())
+            QAccessible::deleteAccessibleInterface(id);
+    });
 }
 
 }  // namespace forms

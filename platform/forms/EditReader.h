@@ -21,7 +21,9 @@ void readWhole(QLineEdit* edit);
 
 // Reads `text`, a read-only text the program shows for reading (help), as a document: its lines
 // as it lays them out, each whole, from the caret the clerk's keys move (the keys select text
-// too). Call it before the text is first read.
+// too). The link the keys are on (Tab takes them from link to link) is read as a link by its
+// text, its focus told as the keys come to it and the text's again as they leave it (a link
+// followed: the caret at its topic). Call it before the text is first read.
 void readAsDocument(QTextEdit* text);
 
 // The reader of a control's shown text. A control gives its text (lines joined by LF), its caret

@@ -8,13 +8,10 @@
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
-#include <deque>
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "forms/Notice.h"
-#include "forms/Scoped.h"
 
 namespace forms {
 
@@ -77,97 +74,20 @@ bool onlyEnabling(const QAccessibleEvent* event) {
 }
 
 void filter(QAccessibleEvent* event);
-QAccessible::UpdateHandler before = nullptr;
 
-// An event kept to be filtered later: a copy of what it tells (the event itself is its raiser's).
-std::unique_ptr<QAccessibleEvent> copyOf(QAccessibleEvent* e) {
-    QObject* o = e->object();
-    if (!o) return nullptr;
-    std::unique_ptr<QAccessibleEvent> copy;
-    switch (e->type()) {
-        case QAccessible::StateChanged:
-            copy = std::make_unique<QAccessibleStateChangeEvent>(
-                o, static_cast<QAccessibleStateChangeEvent*>(e)->changedStates());
-            break;
-        case QAccessible::TextCaretMoved:
-            copy = std::make_unique<QAccessibleTextCursorEvent>(
-                o, static_cast<QAccessibleTextCursorEvent*>(e)->cursorPosition());
-            break;
-        case QAccessible::TextSelectionChanged: {
-            auto* t = static_cast<QAccessibleTextSelectionEvent*>(e);
-            copy = std::make_unique<QAccessibleTextSelectionEvent>(o, t->selectionStart(),
-                                                                   t->selectionEnd());
-            break;
-        }
-        case QAccessible::TextInserted: {
-            auto* t = static_cast<QAccessibleTextInsertEvent*>(e);
-            copy = std::make_unique<QAccessibleTextInsertEvent>(o, t->changePosition(),
-                                                                t->textInserted());
-            break;
-        }
-        case QAccessible::TextRemoved: {
-            auto* t = static_cast<QAccessibleTextRemoveEvent*>(e);
-            copy = std::make_unique<QAccessibleTextRemoveEvent>(o, t->changePosition(),
-                                                                t->textRemoved());
-            break;
-        }
-        case QAccessible::TextUpdated: {
-            auto* t = static_cast<QAccessibleTextUpdateEvent*>(e);
-            copy = std::make_unique<QAccessibleTextUpdateEvent>(
-                o, t->changePosition(), t->textRemoved(), t->textInserted());
-            break;
-        }
-        case QAccessible::ValueChanged:
-            copy = std::make_unique<QAccessibleValueChangeEvent>(
-                o, static_cast<QAccessibleValueChangeEvent*>(e)->value());
-            break;
-        case QAccessible::TableModelChanged:
-            return nullptr;  // its table's record is up to date already
-        default:
-            copy = std::make_unique<QAccessibleEvent>(o, e->type());
-            break;
-    }
-    copy->setChild(e->child());
-    return copy;
-}
-
-// While an event is passed on: the events that come to the filter meanwhile (from the handler
-// installed before it, or raised by the program as it passes one on) wait, in order, and are
-// filtered once it is passed.
-struct Passing {
-    bool on = false;
-    std::deque<std::unique_ptr<QAccessibleEvent>> waiting;
-};
-
-Passing& passing() {
-    static Passing p;
-    return p;
-}
-
-// Passes the event on to the accessibility bus (or to the handler installed before this one).
+// Passes the event on to the accessibility bus.
 void forward(QAccessibleEvent* event) {
     // The toolkit has brought a table's own record up to date before the handler runs, and the
     // bus passes nothing of a table's model change: telling it again would do the first twice.
-    if (!before && event->type() == QAccessible::TableModelChanged) return;
-    {
-        ScopedValue<bool> on(passing().on, true);
-        if (before) {
-            before(event);
-        } else {
-            // The toolkit's call with no handler on its hook is the way to the bus: the filter
-            // is off the hook for that call alone, and back on however it ends.
-            struct OffTheHook {
-                OffTheHook() { QAccessible::installUpdateHandler(nullptr); }
-                ~OffTheHook() { QAccessible::installUpdateHandler(&filter); }
-            } off;
-            QAccessible::updateAccessibility(event);
-        }
-    }
-    while (!passing().on && !passing().waiting.empty()) {
-        const std::unique_ptr<QAccessibleEvent> next = std::move(passing().waiting.front());
-        passing().waiting.pop_front();
-        filter(next.get());
-    }
+    if (event->type() == QAccessible::TableModelChanged) return;
+    // The toolkit's call with no handler on its hook is the way to the bus: the filter is off the
+    // hook for that call alone, and back on however it ends. What the bus raises inside the call
+    // goes to it straight.
+    struct OffTheHook {
+        OffTheHook() { QAccessible::installUpdateHandler(nullptr); }
+        ~OffTheHook() { QAccessible::installUpdateHandler(&filter); }
+    } off;
+    QAccessible::updateAccessibility(event);
 }
 
 // `root` enabled again: the controls it leaves disabled that the reader was not told of are told
@@ -332,12 +252,8 @@ bool holds(QAccessibleEvent* event) {
     return true;
 }
 
-void filter(QAccessibleEvent* event) {
-    if (passing().on) {
-        if (std::unique_ptr<QAccessibleEvent> copy = copyOf(event))
-            passing().waiting.push_back(std::move(copy));
-        return;
-    }
+// What the filter does with an event once a removal it held is dealt with.
+void pass(QAccessibleEvent* event) {
     if (holds(event)) return;
     // A notice shown again as it was heard (Notice.h) is one wait said once.
     if (event->type() == QAccessible::ObjectShow &&
@@ -346,10 +262,57 @@ void filter(QAccessibleEvent* event) {
     if (passes(event)) forward(event);
 }
 
+// A removal of text held until the next event: a key typed over a selection removes it and
+// inserts the key's character in its place, and a reader says "Selection deleted." of a removal
+// of selected text, where the clerk who sees the box sees only the figure typed.
+struct HeldRemoval {
+    QPointer<QObject> object;
+    int child = -1;
+    int position = 0;
+    QString text;
+};
+
+HeldRemoval& heldRemoval() {
+    static HeldRemoval h;
+    return h;
+}
+
+void tellHeldRemoval() {
+    const HeldRemoval held = std::exchange(heldRemoval(), {});
+    if (!held.object || !QAccessible::isActive()) return;
+    QAccessibleTextRemoveEvent removed(held.object, held.position, held.text);
+    removed.setChild(held.child);
+    pass(&removed);
+}
+
+// Whether the event is held, or dropped, as a removal a typed key's insertion replaces; a removal
+// held before any other event is passed on first.
+bool replaces(QAccessibleEvent* event) {
+    if (HeldRemoval& held = heldRemoval(); held.object) {
+        const bool inserted =
+            event->type() == QAccessible::TextInserted && event->object() == held.object &&
+            static_cast<QAccessibleTextInsertEvent*>(event)->changePosition() == held.position;
+        if (inserted)
+            heldRemoval() = {};
+        else
+            tellHeldRemoval();
+    }
+    if (event->type() != QAccessible::TextRemoved || !event->object()) return false;
+    auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+    heldRemoval() = {event->object(), event->child(), removed->changePosition(),
+                     removed->textRemoved()};
+    QTimer::singleShot(0, qApp, &tellHeldRemoval);
+    return true;
+}
+
+void filter(QAccessibleEvent* event) {
+    if (!replaces(event)) pass(event);
+}
+
 }  // namespace
 
 void readWindowsDisabledAsAWhole() {
-    static const bool installed = (before = QAccessible::installUpdateHandler(&filter), true);
+    static const bool installed = (QAccessible::installUpdateHandler(&filter), true);
     (void)installed;
 }
 

@@ -13,71 +13,100 @@ namespace forms {
 
 namespace {
 
-// A part of the tree a reader finds that is no widget and has no parts of its own (a node, the
-// heading).
+// A part of the tree a reader finds that is no widget and has no parts of its own (a node, its
+// label, the heading).
 class PartReader : public QAccessibleInterface {
   public:
     explicit PartReader(TreeView* view) : view_(view) {}
     bool isValid() const override { return view_; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return view_->window()->windowHandle(); }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(view_);
+        return view_ ? QAccessible::queryAccessibleInterface(view_) : nullptr;
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
 
   protected:
     QPointer<TreeView> view_;
 };
 
-// A node as a reader finds it: a tree item, checkable where its check box is the clerk's.
+// A node's text, which names it for a reader (the node is labelled by it): a reader says a
+// checkable item's name before its check, and where the item has a name of its own, again after
+// it.
+class LabelReader : public PartReader {
+  public:
+    LabelReader(TreeView* view, const QPersistentModelIndex& node)
+        : PartReader(view), node_(node) {}
+    bool isValid() const override { return view_ && node_.isValid(); }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? node_.data(Qt::DisplayRole).toString() : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invisible = true;
+        return s;
+    }
+
+  private:
+    QPersistentModelIndex node_;
+};
+
+// A node as a reader finds it: a tree item, checkable where its check box is the clerk's. It
+// follows its row of the tree's model, and is no longer valid once the row is gone.
 class NodeReader : public PartReader, public QAccessibleActionInterface {
   public:
-    NodeReader(TreeView* view, QTreeWidgetItem* item) : PartReader(view), item_(item) {}
+    NodeReader(TreeView* view, const QModelIndex& node)
+        : PartReader(view),
+          node_(node),
+          label_(QAccessible::registerAccessibleInterface(new LabelReader(view, node_))),
+          told_(check()) {}
+    ~NodeReader() override { QAccessible::deleteAccessibleInterface(label_); }
 
-    bool isValid() const override { return view_ && item_; }
+    bool isValid() const override { return view_ && node_.isValid(); }
     QString text(QAccessible::Text t) const override {
-        if (!item_) return {};
-        if (t == QAccessible::Name) return item_->text(0);
-        if (t == QAccessible::Description) return item_->toolTip(0);
-        return {};
+        if (t == QAccessible::Description) return node_.data(Qt::ToolTipRole).toString();
+        return {};  // named by its label
+    }
+    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        if (!(match & QAccessible::Label)) return {};
+        return {{QAccessible::accessibleInterface(label_), QAccessible::Label}};
     }
     QRect rect() const override {
-        if (!item_) return {};
-        const QRect r = view_->visualItemRect(item_);
+        if (!isValid()) return {};
+        const QRect r = view_->visualRect(node_);
         return QRect(view_->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::TreeItem; }
     QAccessible::State state() const override {
         QAccessible::State s;
-        if (!item_) return s;
-        const Qt::ItemFlags flags = item_->flags();
+        if (!isValid()) return s;
+        const Qt::ItemFlags flags = node_.flags();
         if (!(flags & Qt::ItemIsEnabled) || !view_->isEnabled()) s.disabled = true;
         if (flags & Qt::ItemIsSelectable) {
             s.selectable = true;
             s.focusable = true;
         }
-        s.selected = item_->isSelected();
-        s.active = view_->currentItem() == item_;
+        s.selected = view_->selectionModel()->isSelected(node_);
+        s.active = view_->currentIndex() == node_;
         s.focused = s.active && view_->hasFocus();
-        if (item_->isHidden() ||
-            !view_->viewport()->rect().intersects(view_->visualItemRect(item_)))
-            s.invisible = true;
-        if (item_->childCount() > 0) {
+        if (!view_->viewport()->rect().intersects(view_->visualRect(node_))) s.invisible = true;
+        if (view_->model()->hasChildren(node_)) {
             s.expandable = true;
-            s.expanded = item_->isExpanded();
+            s.expanded = view_->isExpanded(node_);
             s.collapsed = !s.expanded;
         }
-        if (flags & Qt::ItemIsUserCheckable) {
+        if (checkable()) {
             s.checkable = true;
             // As the toolkit gives a tristate check box: partly checked is not checked.
-            const Qt::CheckState check = item_->checkState(0);
-            s.checked = check == Qt::Checked;
-            s.checkStateMixed = check == Qt::PartiallyChecked;
+            s.checked = check() == Qt::Checked;
+            s.checkStateMixed = check() == Qt::PartiallyChecked;
         }
         return s;
     }
@@ -88,28 +117,31 @@ class NodeReader : public PartReader, public QAccessibleActionInterface {
 
     // ---- Its action: a reader looks for "toggle" among a checkable item's actions.
     QStringList actionNames() const override {
-        if (item_ && (item_->flags() & Qt::ItemIsUserCheckable)) return {kToggle()};
-        return {};
+        return checkable() ? QStringList{kToggle()} : QStringList();
     }
     void doAction(const QString& name) override {
-        if (name != kToggle() || !item_ || !(item_->flags() & Qt::ItemIsUserCheckable)) return;
+        if (name != kToggle() || !checkable()) return;
         // As a click on its box: the check box's change is what the tree's owner acts on.
-        item_->setCheckState(0, item_->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        view_->model()->setData(node_, check() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
+                                Qt::CheckStateRole);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-    QTreeWidgetItem* item() const { return item_; }
-    void forget() { item_ = nullptr; }
+    QModelIndex node() const { return node_; }
     // The check last told, and whether it changed since.
     bool checkChanged() {
-        const int now = item_ ? int(item_->checkState(0)) : -1;
+        const int now = check();
         return std::exchange(told_, now) != now;
     }
 
   private:
     static QString kToggle() { return QStringLiteral("toggle"); }
-    QTreeWidgetItem* item_;
-    int told_ = -2;
+    bool checkable() const { return isValid() && (node_.flags() & Qt::ItemIsUserCheckable); }
+    int check() const { return isValid() ? node_.data(Qt::CheckStateRole).toInt() : -1; }
+
+    QPersistentModelIndex node_;
+    QAccessible::Id label_;
+    int told_;
 };
 
 // The tree's heading, which it does not show: the toolkit numbers the nodes of the focus and the
@@ -120,7 +152,6 @@ class HeadingReader : public PartReader {
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name && view_ ? view_->accessibleName() : QString();
     }
-    QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -130,12 +161,14 @@ class HeadingReader : public PartReader {
 };
 
 // The tree: its heading, then its nodes in the order shown, the expanded ones' children with
-// them; a node's index is its row's plus one, as the toolkit tells it.
+// them; a node's index is its row's plus one, as the toolkit tells it. The readers of the nodes
+// are kept by their rows' identity in the model and made again where a row's reader no longer
+// follows it (its row gone, the identity taken by another).
 class TreeReader : public QAccessibleWidget {
   public:
-    explicit TreeReader(TreeView* view) : QAccessibleWidget(view, QAccessible::Tree) {
-        heading_ = QAccessible::registerAccessibleInterface(new HeadingReader(view));
-    }
+    explicit TreeReader(TreeView* view)
+        : QAccessibleWidget(view, QAccessible::Tree),
+          heading_(QAccessible::registerAccessibleInterface(new HeadingReader(view))) {}
     ~TreeReader() override {
         QAccessible::deleteAccessibleInterface(heading_);
         for (QAccessible::Id id : std::as_const(ids_)) QAccessible::deleteAccessibleInterface(id);
@@ -150,44 +183,48 @@ class TreeReader : public QAccessibleWidget {
         if (index == 0) return QAccessible::accessibleInterface(heading_);
         QModelIndex i = first();
         for (int row = 1; row < index && i.isValid(); ++row) i = view()->indexBelow(i);
-        return i.isValid() ? nodeOf(view()->itemFromIndex(i)) : nullptr;
+        return i.isValid() ? nodeOf(i) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (child == QAccessible::accessibleInterface(heading_)) return 0;
         auto* node = dynamic_cast<const NodeReader*>(child);
-        if (!node || !node->item()) return -1;
-        QModelIndex i = view()->indexFromItem(node->item());
-        if (!i.isValid()) return -1;
-        int index = 1;
-        while ((i = view()->indexAbove(i)).isValid()) ++index;
-        return index;
+        return node ? indexOf(node->node()) : -1;
     }
     QAccessibleInterface* focusChild() const override {
-        QTreeWidgetItem* current = view()->currentItem();
-        return current && view()->hasFocus() ? nodeOf(current) : nullptr;
+        const QModelIndex current = view()->currentIndex();
+        return current.isValid() && view()->hasFocus() ? nodeOf(current) : nullptr;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        const QPoint at = view()->viewport()->mapFromGlobal(QPoint(x, y));
-        QTreeWidgetItem* item = view()->itemAt(at);
-        return item ? nodeOf(item) : nullptr;
+        const QModelIndex at = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return at.isValid() ? nodeOf(at) : nullptr;
     }
 
-    // The reader of `item`, made once.
-    NodeReader* nodeOf(QTreeWidgetItem* item) const {
-        if (NodeReader* known = readerOf(item)) return known;
-        auto* node = new NodeReader(view(), item);
-        ids_.insert(item, QAccessible::registerAccessibleInterface(node));
-        node->checkChanged();
-        return node;
+    // The place of `node` among the tree's children (-1 where it is not shown).
+    int indexOf(QModelIndex node) const {
+        if (!node.isValid() || view()->isRowHidden(node.row(), node.parent())) return -1;
+        int index = 1;
+        while ((node = view()->indexAbove(node)).isValid()) ++index;
+        return index;
     }
-    NodeReader* readerOf(const QTreeWidgetItem* item) const {
-        const auto it = ids_.constFind(item);
-        return it == ids_.constEnd()
-                   ? nullptr
-                   : static_cast<NodeReader*>(QAccessible::accessibleInterface(*it));
+    // The reader of `node`, made once.
+    NodeReader* nodeOf(const QModelIndex& node) const {
+        if (NodeReader* known = readerOf(node)) return known;
+        if (const auto stale = ids_.constFind(node.internalPointer()); stale != ids_.constEnd())
+            QAccessible::deleteAccessibleInterface(*stale);
+        auto* reader = new NodeReader(view(), node);
+        ids_.insert(node.internalPointer(), QAccessible::registerAccessibleInterface(reader));
+        return reader;
     }
-    void gone(const QTreeWidgetItem* item) {
-        if (const auto it = ids_.constFind(item); it != ids_.constEnd()) {
+    // The reader of `node` where one was made; nullptr else.
+    NodeReader* readerOf(const QModelIndex& node) const {
+        const auto it = ids_.constFind(node.internalPointer());
+        if (it == ids_.constEnd()) return nullptr;
+        auto* reader = static_cast<NodeReader*>(QAccessible::accessibleInterface(*it));
+        return reader && reader->node() == node ? reader : nullptr;
+    }
+    // `node`'s reader made again: a reader takes it for a node come anew.
+    void renew(const QModelIndex& node) {
+        if (const auto it = ids_.constFind(node.internalPointer()); it != ids_.constEnd()) {
             QAccessible::deleteAccessibleInterface(*it);
             ids_.erase(it);
         }
@@ -196,14 +233,14 @@ class TreeReader : public QAccessibleWidget {
   private:
     TreeView* view() const { return static_cast<TreeView*>(widget()); }
     QModelIndex first() const {
-        QTreeWidgetItem* top = view()->topLevelItemCount() ? view()->topLevelItem(0) : nullptr;
-        QModelIndex i = top ? view()->indexFromItem(top) : QModelIndex();
+        QModelIndex i = view()->model()->index(0, 0, view()->rootIndex());
         while (i.isValid() && view()->isRowHidden(i.row(), i.parent())) i = view()->indexBelow(i);
         return i;
     }
 
-    QAccessible::Id heading_ = 0;
-    mutable QHash<const QTreeWidgetItem*, QAccessible::Id> ids_;
+    QAccessible::Id heading_;
+    // By the identity of each node's row in the model (never read through).
+    mutable QHash<const void*, QAccessible::Id> ids_;
 };
 
 QAccessibleInterface* treeReaderFactory(const QString&, QObject* object) {
@@ -215,6 +252,17 @@ QAccessibleInterface* treeReaderFactory(const QString&, QObject* object) {
 TreeReader* readerOf(TreeView* view) {
     if (!QAccessible::isActive()) return nullptr;
     return dynamic_cast<TreeReader*>(QAccessible::queryAccessibleInterface(view));
+}
+
+// Tells a reader that the focus is on `view`'s current node.
+void tellCurrent(TreeView* view) {
+    TreeReader* tree = readerOf(view);
+    if (!tree || !view->hasFocus()) return;
+    const int index = tree->indexOf(view->currentIndex());
+    if (index < 0) return;
+    QAccessibleEvent focus(view, QAccessible::Focus);
+    focus.setChild(index);
+    QAccessible::updateAccessibility(&focus);
 }
 
 }  // namespace
@@ -236,38 +284,47 @@ TreeView::TreeView(QWidget* parent) : Ctl<QTreeWidget>(parent) {
     focus::FocusMark::install(this);
     connect(this, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { emit NodeClick(static_cast<TreeNode*>(item)); });
-    connect(this, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem* item) { emit Expand(static_cast<TreeNode*>(item)); });
-    connect(this, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem* item) { emit Collapse(static_cast<TreeNode*>(item)); });
+    // A node opened or closed, and a check changed, told to a reader. The bus passes no change
+    // of a node's opening, and a reader says no check of a node that opens (it takes it for the
+    // opening's): such a change of the node with the focus is told as the node come anew, with
+    // its state. A check of any other node the reader has read is told as its state's change,
+    // which a reader says of the node it is on.
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        tellAnew(item);
+        emit Expand(static_cast<TreeNode*>(item));
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        tellAnew(item);
+        emit Collapse(static_cast<TreeNode*>(item));
+    });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
-    // A node's check changed: told as its state, to a reader that has read the node. A reader
-    // says no check of a node that opens (it takes it for the opening's), so the node with the
-    // focus that has children is told as a node come anew, with its state.
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         TreeReader* tree = readerOf(this);
-        NodeReader* node = tree ? tree->readerOf(item) : nullptr;
+        NodeReader* node = tree ? tree->readerOf(indexFromItem(item)) : nullptr;
         if (!node || !node->checkChanged()) return;
-        if (item->childCount() > 0 && item == currentItem() && hasFocus()) {
-            tree->gone(item);
-            QMetaObject::invokeMethod(
-                this,
-                [this, item] {
-                    TreeReader* tree = readerOf(this);
-                    if (!tree || item != currentItem() || !hasFocus()) return;
-                    QAccessibleEvent focus(this, QAccessible::Focus);
-                    focus.setChild(tree->indexOfChild(tree->nodeOf(item)));
-                    QAccessible::updateAccessibility(&focus);
-                },
-                Qt::QueuedConnection);
-            return;
-        }
+        if (item->childCount() > 0 && item == currentItem() && hasFocus()) return tellAnew(item);
         QAccessible::State changed;
         changed.checked = true;
         changed.checkStateMixed = true;
         QAccessibleStateChangeEvent told(node, changed);
         QAccessible::updateAccessibility(&told);
     });
+}
+
+void TreeView::tellAnew(QTreeWidgetItem* item) {
+    TreeReader* tree = readerOf(this);
+    if (!tree || item != currentItem() || !hasFocus()) return;
+    tree->renew(indexFromItem(item));
+    QMetaObject::invokeMethod(
+        this, [this] { tellCurrent(this); }, Qt::QueuedConnection);
+}
+
+void TreeView::focusInEvent(QFocusEvent* event) {
+    QTreeWidget::focusInEvent(event);
+    // The tree's own focus is told once this returns; its current node's after it, so that a
+    // reader says the node the keys are on as it comes into the tree.
+    QMetaObject::invokeMethod(
+        this, [this] { tellCurrent(this); }, Qt::QueuedConnection);
 }
 
 TreeNode* TreeView::AddNode(const QString& parentKey, const QString& key, const QString& text) {
@@ -294,7 +351,7 @@ TreeNode* TreeView::Node(const QString& key) const {
 }
 
 void TreeView::forget(QTreeWidgetItem* item) {
-    if (TreeReader* tree = readerOf(this)) tree->gone(item);
+    if (TreeReader* tree = readerOf(this)) tree->renew(indexFromItem(item));
     auto* node = static_cast<TreeNode*>(item);
     if (!node->Key().isEmpty()) byKey_.remove(node->Key());
     for (int i = 0; i < item->childCount(); ++i) forget(item->child(i));

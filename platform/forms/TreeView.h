@@ -34,12 +34,18 @@ class TreeNode : public QTreeWidgetItem {
 // (setSelectedItem) raises nothing, as in the designs. The focus shows as every list's does
 // (forms/focus/FocusMark.h).
 //
-// A screen reader reads its nodes as tree items; a node with a check box as a checkable item,
-// checked, not checked, or partly checked as the toolkit gives a tristate check box, with a
-// "toggle" action that checks it as a click on its box does. A change of a node's check is told
-// to the reader as the node's state change, which a reader says for the node it is on. (The
-// toolkit's own reading of a tree gives a checked node but neither that a node can be checked
-// nor a partly checked one, and tells no change of a node's check.)
+// A screen reader reads its nodes as tree items, each named by its label (its text: a reader says
+// a checkable item's name before its check, and an item's own name again after it); a node with
+// a check box as a checkable item, checked, not checked, or partly checked as the toolkit gives a
+// tristate check box, with a "toggle" action that checks it as a click on its box does. A node's
+// reader follows its row of the model and reads nothing once the row is gone. As the focus comes
+// into the tree the reader is told of its current node after the tree. A change of a node's check
+// is told as the node's state change, which a reader says for the node it is on; what the
+// accessibility bus passes no change of (a node opened or closed) or a reader says nothing of (the
+// check of a node that opens) is told, for the node with the focus, as the node come anew with its
+// state. (The toolkit's own reading of a tree gives a checked node but neither a partly checked
+// one nor a "toggle" action a reader knows, its "Toggle" selects the node, and it tells no change
+// of a node's check.)
 class TreeView : public Ctl<QTreeWidget> {
     Q_OBJECT
   public:
@@ -64,9 +70,11 @@ class TreeView : public Ctl<QTreeWidget> {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
     void forget(QTreeWidgetItem* item);
+    void tellAnew(QTreeWidgetItem* item);
     QHash<QString, TreeNode*> byKey_;
 };
 

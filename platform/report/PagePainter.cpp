@@ -190,10 +190,14 @@ std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context)
             const PageItem* heading = headingOf(page, it.rect, context);
             if (heading && std::find(headings.begin(), headings.end(), heading) == headings.end())
                 headings.push_back(heading);
-            // A bound value that came out empty (or an empty mask) is read as "blank" after its
-            // column's heading, so that a row read with one figure is not taken for a row with
-            // another.
-            if (text.isEmpty() || emptyMask(text)) text = blankUnder(heading, context);
+            // A bound value that came out empty is read as "blank" after its column's heading, so
+            // that a row read with one figure is not taken for a row with another. A date not
+            // given shows its box's mask: the entry of its own line, read "blank" alone (the
+            // label above it may be another line's answer, "No").
+            if (emptyMask(text))
+                text = QStringLiteral("blank");
+            else if (text.isEmpty())
+                text = blankUnder(heading, context);
         }
         if (!text.isEmpty()) pieces.push_back({text, it.rect, bound(it)});
     }

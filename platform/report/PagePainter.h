@@ -37,7 +37,8 @@ struct ReadLine {
 // The texts a page paints (labels with their page tokens expanded, bound values), in reading
 // order: line by line from the top, an item joining the line whose band holds its middle. A
 // bound value that is empty reads "<its column's heading> blank" ("Elementary blank"), and so does
-// a column of figures a line of figures prints no cell in at all.
+// a column of figures a line of figures prints no cell in at all; a date not given (its box's mask,
+// "__/__/____") reads "blank".
 std::vector<ReadLine> readingOrder(const Page& page, const PageContext& context);
 
 }  // namespace report::detail

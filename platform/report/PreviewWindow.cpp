@@ -251,8 +251,19 @@ PreviewWindow::PreviewWindow(DataReport& report) : report_(report) {
         button("cmdExport", QStringLiteral("&Export..."), QStringLiteral("Export as PDF"));
     connect(exportPdf, &forms::CommandButton::Click, this, &PreviewWindow::Export);
     bar->addSeparator();
+    // The zoom box's caption, which names it for a reader as well: a reader reads a list by its
+    // caption where it has one and else by its choice, and says no choice of a list beside its
+    // caption, so the caption is read with the choice.
+    auto* zoomCaption = new QLabel(QStringLiteral("Zoom"), bar);
+    zoomCaption->setObjectName(QStringLiteral("lblZoom"));
+    zoomCaption->setContentsMargins(4, 0, 4, 0);
+    bar->addWidget(zoomCaption);
     // A list only, whose choice made with the list closed a screen reader hears (ComboBase.h).
     auto* zoom = new forms::ComboBase(bar);
+    zoomCaption->setBuddy(zoom);
+    connect(zoom, &QComboBox::currentTextChanged, zoomCaption, [zoomCaption](const QString& text) {
+        zoomCaption->setAccessibleName(QStringLiteral("Zoom ") + text);
+    });
     zoom->setStyle(forms::ComboBase::DropdownList);
     zoomBox_ = zoom;
     zoomBox_->setObjectName(QStringLiteral("cboZoom"));

@@ -74,6 +74,8 @@ QString mapFileOf(const QString& html) {
     return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".map"));
 }
 
+void caretAt(QTextBrowser* text, const QString& anchor);
+
 // The help window is an ordinary window of the desktop (a frame with its text, listed by the
 // task bar, stacked as the clerk clicks), never transient for the window it was asked from. To
 // the toolkit it belongs to that window (the modal window, else the active one), so that the
@@ -98,6 +100,11 @@ QTextBrowser* helpWindow(bool create) {
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(text);
+        // A link followed puts the caret at its topic, where the clerk reads on.
+        QObject::connect(text, &QTextBrowser::sourceChanged, text,
+                         [text = text.data()](const QUrl& url) {
+                             if (url.hasFragment()) caretAt(text, url.fragment());
+                         });
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
         QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
     }

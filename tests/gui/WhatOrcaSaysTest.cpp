@@ -12,12 +12,20 @@
 // - Return on a record navigator's focused Add New opens the Add New Record dialog.
 // - A print run that waits for its job: each of its notices is heard as "Please Wait" with its
 //   text while the run has the main window disabled.
+// - Help: read line by line from the topic; a link heard as a link, and Return on it reads on in
+//   its topic.
+// - Export Certified's trees and Data modification: a tree heard at its current node as the
+//   focus comes into it, a node once per move with its check; a question heard with its answer
+//   given; the signer's statement once.
+// - A preview's date not given heard "blank", its zoom box by what it sets; a figure typed over a
+//   selected one heard without "Selection deleted.".
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -259,6 +267,39 @@ TEST_F(WhatOrcaSays, TheScreenListTakingTheFocusIsHeardByItsRowAndSpaceTogglesSe
         << orca_.said()[*number].toStdString();
 }
 
+// A figure typed over the box's selected figure replaces it without a word of the selection
+// (no "Selection deleted.", where the clerk sees only the new figure); Delete on a selected
+// figure is still heard as the selection deleted.
+TEST_F(WhatOrcaSays, AFigureTypedOverASelectedOneIsNoSelectionDeleted) {
+    const auto screen = screenWithABox(walkOf("School District Attendance"));
+    ASSERT_TRUE(screen);
+    // The next box, its figure selected as Tab comes to it.
+    const auto next = keysHeard("Tab", "Tab to the next box",
+                                [](const QString& s) { return s.endsWith(" selected."); });
+    ASSERT_TRUE(next);
+    const auto box = program_.waitForSnapshot(
+        [&](const Snapshot& s) { return s.focused(screen->id) != nullptr; });
+    ASSERT_TRUE(box);
+    const QString name = box->focused(screen->id)->name;
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const size_t typed = orca_.mark();
+    desktop_.key("7");
+    ASSERT_TRUE(program_.waitForSnapshot([&](const Snapshot& s) {
+        const Control* c = s.control(screen->id, name);
+        return c && c->text == QLatin1String("7");
+    })) << "the figure typed did not replace the selected one";
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> said = orca_.said();
+    for (size_t i = typed; i < said.size(); ++i)
+        EXPECT_FALSE(said[i].contains(QLatin1String("Selection deleted"))) << said[i].toStdString();
+
+    ASSERT_TRUE(keysHeard("shift+Tab Tab", "back to the box",
+                          [](const QString& s) { return s == QLatin1String("7 selected."); }));
+    EXPECT_TRUE(keysHeard("Delete", "Delete on the selected figure", [](const QString& s) {
+        return s == QLatin1String("Selection deleted.");
+    }));
+}
+
 int wordsOf(const std::vector<QString>& said, size_t from) {
     int words = 0;
     for (size_t i = from; i < said.size(); ++i)
@@ -353,6 +394,60 @@ TEST_F(WhatOrcaSays, AClosedCellOfThePreviewIsHeardBlankByItsColumn) {
     ASSERT_TRUE(line) << "no line A-5 heard:\n" << orca_.saidSince(*pages).toStdString();
     EXPECT_TRUE(orca_.said()[*line].contains(QLatin1String("Elementary blank")))
         << orca_.said()[*line].toStdString();
+    desktop_.key("Escape");
+}
+
+// County Program's preview of a row whose date instruction commenced is not given: the page
+// shows the date box's mask, and its line is heard "blank" after its caption (not under the
+// answer printed above it); the preview's zoom box is heard by what it sets, with its choice.
+TEST_F(WhatOrcaSays, APreviewsDateNotGivenIsHeardBlankAndItsZoomBoxByWhatItSets) {
+    const Walk& w = walkOf("Charter School County Program Attendance");
+    ASSERT_TRUE(mainWithTheScreenListed(w));
+    // A row stored as the screen stores a date not typed, and the status of a saved screen.
+    const std::string lea = std::to_string(w.county) + ", " + std::to_string(w.district) + ", " +
+                            std::to_string(w.school);
+    rwtest::exec(program_.database(),
+                 "INSERT INTO SciCs (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                 "SCHOOL_ID, Dater, OptionDay) VALUES (2004, 2, " +
+                     lea + ", '__/__/____', 0)");
+    const std::string form = rwtest::scalar(
+        program_.database(),
+        "SELECT FORM_NO FROM OSB_VEMO_FORMS WHERE FORM_NAME = '" + std::string(w.table) + "'");
+    rwtest::exec(program_.database(),
+                 "INSERT OR REPLACE INTO LEA_FORMS_STATUS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                 "SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO, NUM_RECORD, NUM_ERROR, "
+                 "LAST_MODIFIED_DATE) VALUES (2004, 2, " +
+                     lea + ", " + form + ", 1, 0, '2004-10-01 10:00:00')");
+    const auto screen = clickScreenRow(w);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(answerNotices(w));
+    desktop_.key("ctrl+p");
+    std::optional<Window> preview;
+    ASSERT_TRUE(waitFor([&] { return (preview = windowBeside(*screen, w)).has_value(); }));
+    ASSERT_TRUE(program_.waitActiveInProgram(preview->id));
+    const std::optional<size_t> pages = tabToThePages(8);
+    ASSERT_TRUE(pages) << "Tab did not reach the preview's pages";
+    const QString caption =
+        QStringLiteral("Enter Date (month, day, year) that instruction commenced");
+    std::optional<QString> line;
+    for (int i = 0; i < 20 && !line; ++i) {
+        const auto at =
+            keysHeard("Down", "Down in the preview", [](const QString&) { return true; });
+        ASSERT_TRUE(at);
+        if (orca_.said()[*at].startsWith(caption)) line = orca_.said()[*at];
+    }
+    ASSERT_TRUE(line) << "the date's line never heard:\n" << orca_.saidSince(*pages).toStdString();
+    EXPECT_EQ(line->toStdString(), (caption + QStringLiteral("\tblank")).toStdString());
+
+    std::optional<QString> zoom;
+    for (int i = 0; i < 3 && !zoom; ++i) {
+        const auto at =
+            keysHeard("shift+Tab", "Shift+Tab in the preview", [](const QString&) { return true; });
+        ASSERT_TRUE(at);
+        if (orca_.said()[*at].contains(QLatin1String("combo box"))) zoom = orca_.said()[*at];
+    }
+    ASSERT_TRUE(zoom) << "Shift+Tab never reached the zoom box";
+    EXPECT_EQ(zoom->toStdString(), "Zoom Page Width combo box.");
     desktop_.key("Escape");
 }
 
@@ -539,6 +634,59 @@ TEST_F(WhatOrcaSays, HelpIsReadLineByLineFromTheScreensTopic) {
     EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")));
 }
 
+// Help's links: Tab onto one is heard as a link by its text; Return on it says the topic it
+// leads to by its heading, and Down reads on in that topic, not in the list the link stood in.
+TEST_F(WhatOrcaSays, AHelpLinkIsHeardAsALinkAndFollowingItReadsOnInItsTopic) {
+    ASSERT_TRUE(mainWithTheScreenListed(walkOf("School District Attendance")));
+    QFile file(QString::fromStdString((program_.folder() / "Help" / "kelphelp.html").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QTextDocument topics;
+    topics.setHtml(QString::fromUtf8(file.readAll()));
+    // The link to the logon topic, its heading and the paragraph after it, as the file has them.
+    QString link, heading, paragraph;
+    for (QTextBlock b = topics.begin(); b.isValid(); b = b.next()) {
+        bool named = b.charFormat().anchorNames().contains(QStringLiteral("logon"));
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (link.isEmpty() && f.anchorHref() == QLatin1String("#logon"))
+                link = it.fragment().text();
+            named = named || f.anchorNames().contains(QStringLiteral("logon"));
+        }
+        if (named && heading.isEmpty()) {
+            heading = b.text().simplified();
+            paragraph = b.next().text().simplified();
+        }
+    }
+    ASSERT_FALSE(link.isEmpty() || heading.isEmpty() || paragraph.isEmpty());
+
+    ASSERT_TRUE(keysHeard("F1", "F1 in the main window", [](const QString& s) {
+        return s.startsWith(QLatin1String("Help topics read only document"));
+    }));
+    ASSERT_TRUE(desktop_.waitForWindow(QRegularExpression("^Rollwerk Help$")));
+    std::optional<size_t> onLink;
+    for (int tab = 0; tab < 6 && !onLink; ++tab) {
+        const auto heard =
+            keysHeard("Tab", "Tab in help", [](const QString& s) { return s.endsWith(" link."); });
+        ASSERT_TRUE(heard);
+        if (orca_.said()[*heard] == link + QStringLiteral(" link.")) onLink = heard;
+    }
+    ASSERT_TRUE(onLink) << "Tab never came to \"" << link.toStdString() << "\"";
+    const auto topic = keysHeard("Return", "Return on the link", [](const QString& s) {
+        return s.startsWith(QLatin1String("Help topics"));
+    });
+    ASSERT_TRUE(topic);
+    EXPECT_TRUE(orca_.said()[*topic].endsWith(heading + QLatin1Char('.')))
+        << orca_.said()[*topic].toStdString();
+    const auto line = keysHeard("Down", "Down in the topic", [](const QString&) { return true; });
+    ASSERT_TRUE(line);
+    const QString said = orca_.said()[*line].simplified();
+    EXPECT_FALSE(said.isEmpty());
+    EXPECT_TRUE(paragraph.contains(said))
+        << "not a line of the topic: \"" << said.toStdString() << "\"";
+    desktop_.key("Escape");
+    EXPECT_TRUE(desktop_.waitForNoWindow(QRegularExpression("^Rollwerk Help$")));
+}
+
 // The certified export of a screen whose check passed since its last change, the LEA and the
 // screen marked in its trees: "Export Certified" open on the LEA's tree, then "Data modification".
 class WhatOrcaSaysOfTheExport : public WhatOrcaSays {
@@ -601,6 +749,51 @@ TEST_F(WhatOrcaSaysOfTheExport, EachTreeIsHeardByWhatItChoosesAndSpaceSaysANodes
     desktop_.key("Escape");
 }
 
+// Export Certified's trees: each is heard at its current node with its check as the focus comes
+// into it (the window's opening, Tab); a move says the node it comes to once, with its check and,
+// for a node that opens, whether it is open; Right and Left say the node opened and closed.
+TEST_F(WhatOrcaSaysOfTheExport, ATreeIsHeardAtItsCurrentNodeAndAMoveSaysTheNodeOnce) {
+    const auto checkOf = [](const QString& s) { return s.contains(QLatin1String(" check box ")); };
+    size_t from = orca_.mark();
+    const auto window = exportCertified();
+    ASSERT_TRUE(window);
+    for (const char* name : {"LEA(s)", "Program(s)"}) {
+        SCOPED_TRACE(name);
+        const auto tree = orca_.waitToHear(
+            [&](const QString& s) { return s.startsWith(QLatin1String(name) + " tree"); }, from);
+        ASSERT_TRUE(tree) << orca_.saidSince(from).toStdString();
+        const auto node = orca_.waitToHear(checkOf, *tree);
+        ASSERT_TRUE(node) << "no node heard as the focus came into the tree:\n"
+                          << orca_.saidSince(*tree).toStdString();
+        EXPECT_EQ(orca_.said()[*node].toStdString(), std::string(name) + " check box not checked.");
+        if (std::string(name) == "LEA(s)") {
+            ASSERT_TRUE(orca_.sync(program_.pid()));
+            from = orca_.mark();
+            desktop_.key("Tab");
+        }
+    }
+    desktop_.key("shift+Tab");
+    ASSERT_TRUE(program_.waitForFocus(window->id, "tvwLEA"));
+
+    // Down to the root's first child, a node that opens: its name once.
+    const auto moved = keysHeard("Down", "Down in the LEA's tree", checkOf);
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> said = orca_.said();
+    const QString name = said[*moved].left(said[*moved].indexOf(QLatin1String(" check box ")));
+    ASSERT_FALSE(name.isEmpty()) << said[*moved].toStdString();
+    for (size_t i = *moved + 1; i < said.size(); ++i)
+        EXPECT_FALSE(said[i].contains(name))
+            << name.toStdString() << " again: " << said[i].toStdString();
+    EXPECT_TRUE(std::find(said.begin() + long(*moved), said.end(), QStringLiteral("collapsed.")) !=
+                said.end())
+        << orca_.saidSince(*moved).toStdString();
+    for (const auto& [key, state] :
+         {std::pair{"Right", "expanded."}, std::pair{"Left", "collapsed."}})
+        EXPECT_TRUE(keysHeard(key, key, [&](const QString& s) { return s == state; }));
+    desktop_.key("Escape");
+}
+
 // Data modification: the window's opening says what the signer certifies; each Tab that reaches
 // an answer says its question with it; the answer that opens OK says so.
 TEST_F(WhatOrcaSaysOfTheExport, EachAnswerOfDataModificationIsHeardWithItsQuestion) {
@@ -642,7 +835,7 @@ TEST_F(WhatOrcaSaysOfTheExport, EachAnswerOfDataModificationIsHeardWithItsQuesti
     EXPECT_TRUE(askedBefore(*first, from)) << orca_.saidSince(from).toStdString();
     // The certificate numbers verified: OK opens, and is heard to.
     EXPECT_TRUE(keysHeard("space", "Space on the first answer", [](const QString& s) {
-        return s == QLatin1String("notification OK is open.");
+        return s == QLatin1String("notification OK available.");
     }));
     for (int tab = 0; tab < 4; ++tab) {
         ASSERT_TRUE(orca_.sync(program_.pid()));
@@ -659,6 +852,57 @@ TEST_F(WhatOrcaSaysOfTheExport, EachAnswerOfDataModificationIsHeardWithItsQuesti
     }
     for (size_t q = 0; q < wanted.size(); ++q)
         EXPECT_TRUE(heard[q]) << "never heard: " << wanted[q].toStdString();
+    desktop_.key("alt+c");
+    EXPECT_TRUE(waitFor([&] { return !desktop_.exists(questions->id); }));
+}
+
+// Data modification with question 2 answered No as it opens: Tab to it is heard with that answer,
+// chosen; the signer's statement is heard as the window opens and not again as the window comes
+// back from the box that OK raises (a Yes without its details).
+TEST_F(WhatOrcaSaysOfTheExport, DataModificationSaysTheGivenAnswerAndItsStatementOnce) {
+    ASSERT_TRUE(exportCertified());
+    desktop_.key("space Tab space");
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const size_t from = orca_.mark();
+    desktop_.key("alt+e");
+    const auto questions = desktop_.waitForWindow(QRegularExpression("^Data modification$"));
+    ASSERT_TRUE(questions) << "Export showed no Data modification";
+    const auto isStatement = [](const QString& s) {
+        return s.startsWith(QLatin1String("As an official of the charter school"));
+    };
+    ASSERT_TRUE(orca_.waitToHear(isStatement, from)) << orca_.saidSince(from).toStdString();
+    ASSERT_TRUE(keysHeard("space", "Space on the first answer", [](const QString& s) {
+        return s == QLatin1String("notification OK available.");
+    }));
+
+    // Tab to question 2: its No, as the window shows it.
+    const auto answer = keysHeard("Tab", "Tab to question 2", [](const QString& s) {
+        return s.contains(QLatin1String("radio button"));
+    });
+    ASSERT_TRUE(answer);
+    const std::vector<QString> said = orca_.said();
+    EXPECT_EQ(said[*answer].toStdString(), "selected radio button");
+    ASSERT_GE(*answer, 2u);
+    EXPECT_EQ(said[*answer - 1].toStdString(), "No.");
+    EXPECT_TRUE(
+        said[*answer - 2].startsWith(QLatin1String("2. Do you wish to note any exceptions")))
+        << said[*answer - 2].toStdString();
+
+    // Yes without details: OK's box, then the window back.
+    desktop_.key("Left");
+    ASSERT_TRUE(program_.waitForFocus(questions->id, "txtQn1CommentsCharter"));
+    ASSERT_TRUE(keysHeard("alt+o", "OK without the details",
+                          [](const QString& s) { return s.startsWith(QLatin1String("alert")); }));
+    const size_t back = orca_.mark();
+    ASSERT_TRUE(program_.answerBox(QStringLiteral("Please provide details of any exceptions")));
+    ASSERT_TRUE(program_.waitActiveInProgram(questions->id));
+    ASSERT_TRUE(orca_.waitToHear(
+        [](const QString& s) { return s.startsWith(QLatin1String("Data modification")); }, back))
+        << orca_.saidSince(back).toStdString();
+    ASSERT_TRUE(orca_.sync(program_.pid()));
+    const std::vector<QString> after = orca_.said();
+    EXPECT_EQ(std::count_if(after.begin() + long(from), after.end(), isStatement), 1)
+        << orca_.saidSince(from).toStdString();
     desktop_.key("alt+c");
     EXPECT_TRUE(waitFor([&] { return !desktop_.exists(questions->id); }));
 }

@@ -1,10 +1,12 @@
 // A text shown for reading (help) as a screen reader reads it: a document whose lines are the
 // lines the text lays out, each whole, a wrapped paragraph line by line and a paragraph's end a
-// line's end; the caret the reader hears where the keys put it.
+// line's end; the caret the reader hears where the keys put it; the link the keys are on its one
+// child, a link named by its text.
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextLayout>
@@ -69,6 +71,56 @@ TEST(DocumentReader, ReadsTheLinesAsTheTextLaysThemOutEachWhole) {
     read->setCursorPosition(paragraph.position() + 5);
     EXPECT_EQ(text.textCursor().position(), paragraph.position() + 5);
     EXPECT_EQ(read->cursorPosition(), paragraph.position() + 5);
+}
+
+// The document's child as the keys go: Tab to each link whole, none once they leave it, nor for
+// a selection of part of a link.
+TEST(DocumentReader, TheLinkTheKeysAreOnIsItsOneChildNamedByItsText) {
+    QTextBrowser text;
+    readAsDocument(&text);
+    text.setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    // A link within a paragraph, and links that are their list items' whole text.
+    text.setHtml(
+        QStringLiteral("<p>See <a href=\"#one\">Logging on</a> first.</p><ul><li><a "
+                       "href=\"#two\">Printing</a></li><li><a "
+                       "href=\"#three\">Contacts</a></li></ul>"));
+    text.resize(300, 200);
+    text.show();
+    text.setFocus();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&text);
+    ASSERT_TRUE(reader);
+    // The keys' moves are followed once each key has acted.
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(&text, k, m);
+        QCoreApplication::processEvents();
+    };
+    const auto child = [&]() -> QString {
+        if (reader->childCount() == 0) return QStringLiteral("<none>");
+        QAccessibleInterface* link = reader->child(0);
+        if (!link) return QStringLiteral("<null>");
+        EXPECT_EQ(link->role(), QAccessible::Link);
+        EXPECT_EQ(reader->indexOfChild(link), 0);
+        EXPECT_EQ(link->parent(), reader);
+        return link->text(QAccessible::Name);
+    };
+    EXPECT_EQ(child(), "<none>");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(child(), "Logging on");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(child(), "Printing");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(child(), "Contacts");
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(child(), "Logging on");
+    // Left of the link: the caret in the text again.
+    key(Qt::Key_Left);
+    EXPECT_EQ(child(), "<none>");
+    // A part of a link selected is no link the keys are on.
+    key(Qt::Key_Right);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(text.textCursor().selectedText().size(), 1);
+    EXPECT_EQ(child(), "<none>");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The tree view as a screen reader finds it: its nodes in the order shown, each a tree item; a
-// node with a check box checkable, checked, not checked or partly checked as the toolkit gives a
-// tristate check box, and checked or cleared by its "toggle" action as by a click on its box.
+// The tree view as a screen reader finds it: its nodes in the order shown, each a tree item named
+// by its label; a node with a check box checkable, checked, not checked or partly checked as the
+// toolkit gives a tristate check box, and checked or cleared by its "toggle" action as by a click
+// on its box; a node's reader whose row is gone reads nothing.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,14 @@ struct Tree {
     TreeView view;
 };
 
+// What a reader reads as a node's name: its label's.
+QString labelOf(QAccessibleInterface* node) {
+    const auto labels = node->relations(QAccessible::Label);
+    return labels.size() == 1 && labels.front().first
+               ? labels.front().first->text(QAccessible::Name)
+               : QStringLiteral("<%1 labels>").arg(labels.size());
+}
+
 TEST(TreeViewReader, NodesAreTreeItemsInTheOrderShownWithTheirChecks) {
     Tree t;
     t.view.Node("a")->setCheckState(0, Qt::Checked);
@@ -51,7 +60,7 @@ TEST(TreeViewReader, NodesAreTreeItemsInTheOrderShownWithTheirChecks) {
         QAccessibleInterface* node = t.row(i);
         ASSERT_TRUE(node);
         EXPECT_EQ(node->role(), QAccessible::TreeItem);
-        EXPECT_EQ(node->text(QAccessible::Name), QString::fromLatin1(rows[i].name));
+        EXPECT_EQ(labelOf(node), QString::fromLatin1(rows[i].name));
         EXPECT_EQ(t.reader()->indexOfChild(node), i + 1);
         const QAccessible::State s = node->state();
         EXPECT_TRUE(s.checkable);
@@ -64,7 +73,21 @@ TEST(TreeViewReader, NodesAreTreeItemsInTheOrderShownWithTheirChecks) {
     // Closed, its children are no longer shown rows.
     t.view.Node("all")->setExpanded(false);
     EXPECT_EQ(t.reader()->childCount(), 3);
-    EXPECT_EQ(t.row(1)->text(QAccessible::Name), QStringLiteral("Node other"));
+    EXPECT_EQ(labelOf(t.row(1)), QStringLiteral("Node other"));
+}
+
+TEST(TreeViewReader, ANodesReaderWhoseRowIsGoneReadsNothing) {
+    Tree t;
+    QAccessibleInterface* other = t.row(3);
+    ASSERT_TRUE(other && other->isValid());
+    ASSERT_EQ(labelOf(other), QStringLiteral("Node other"));
+    // The item deleted by the toolkit's own call, not the tree's RemoveNode.
+    delete t.view.takeTopLevelItem(1);
+    EXPECT_FALSE(other->isValid());
+    EXPECT_FALSE(other->state().checkable);
+    EXPECT_EQ(t.reader()->indexOfChild(other), -1);
+    // The row shown last now is another node's, read by a reader of its own.
+    EXPECT_EQ(labelOf(t.row(2)), QStringLiteral("Node b"));
 }
 
 TEST(TreeViewReader, ToggleChecksANodeAsAClickOnItsBoxAndANodeWithoutABoxHasNone) {

@@ -318,7 +318,8 @@ TEST_F(ReportOutput, AWordWiderThanItsGrowingBoxBreaksInsideTheBoxAndNothingIsLo
         {"type": "label", "name": "lblBelow", "caption": "below", "top": 300, "width": 3000,
          "height": 280},
         {"type": "label", "name": "lblBeside", "caption": "beside", "left": 2100,
-         "width": 1000, "height": 280}]}]})~").arg(run);
+         "width": 1000, "height": 280}]}]})~")
+                             .arg(run);
     TestReport rpt(json.toUtf8().constData());
     const QStringList printed = lines(pdfText(pdf(rpt)));
     ASSERT_GE(printed.size(), 5) << printed.join('|').toStdString();
@@ -390,7 +391,8 @@ TEST_F(ReportOutput, PdfFilesAreTheClerksAloneAndNoLinkIsWrittenThrough) {
         std::function<QString()> write;  // the file written
     };
     const Case cases[] = {
-        {"a print without a printer", [&] {
+        {"a print without a printer",
+         [&] {
              rpt.PrintReport(false);
              return rpt.LastPrintFile();
          }},
@@ -517,9 +519,37 @@ TEST_F(ReportOutput, ABareEnterInThePreviewPrintsNothing) {
 
 // A screen reader reads the preview's pages line by line: each line is one run of the text's
 // attributes (a reader speaking run by run would leave out each run's last character), and a
-// bound value that came out empty, or a date not given ("__/__/____" as its box shows it),
-// reads as its column's "blank", so that a row with one figure is not heard as a row with the
-// other.
+// bound value that came out empty reads as its column's "blank", so that a row with one figure
+// is not heard as a row with the other; a date not given ("__/__/____" as its box shows it)
+// reads "blank".
+// The preview of `json` over `data` as a screen reader reads its pages: their text, and the run of
+// attributes at the end of its first line (`start`, and `end` counted back from the text's end).
+struct ReadPreview {
+    QString text;
+    int start = -1;
+    int end = -1;
+};
+ReadPreview readPreview(const char* json, const ado::RecordsetPtr& data) {
+    TestPresenter presenter;
+    TestReport rpt(json);
+    rpt.setDataSource(data);
+    ReadPreview read;
+    presenter.answerModal([&](forms::Form& form) {
+        for (QWidget* w : form.findChildren<QWidget*>()) {
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(w);
+            if (!reader || reader->role() != QAccessible::Document || !reader->textInterface())
+                continue;
+            QAccessibleTextInterface* t = reader->textInterface();
+            read.text = t->text(0, t->characterCount());
+            t->attributes(read.text.indexOf(QLatin1Char('\n')) - 1, &read.start, &read.end);
+            read.end -= t->characterCount();
+        }
+        form.Unload();
+    });
+    rpt.Show(forms::vbModal);
+    return read;
+}
+
 TEST_F(ReportOutput, ThePreviewIsReadLineByLineWithEachBlankCellByItsColumn) {
     const char* json = R"~({"name": "rptRead", "sections": [
       {"name": "Section1", "kind": "PageHeader", "height": 300, "controls": [
@@ -531,37 +561,38 @@ TEST_F(ReportOutput, ThePreviewIsReadLineByLineWithEachBlankCellByItsColumn) {
         {"type": "textbox", "name": "txtElem", "dataField": "ELEM", "left": 3000, "width": 1500, "height": 280},
         {"type": "textbox", "name": "txtHigh", "dataField": "HIGH", "left": 4800, "width": 1500, "height": 280},
         {"type": "textbox", "name": "txtDate", "dataField": "STARTED", "left": 6600, "width": 1500, "height": 280}]}]})~";
-    TestPresenter presenter;
-    TestReport rpt(json);
-    rpt.setDataSource(fabricate({{"LINE_NAME", ado::adVarWChar},
-                                 {"ELEM", ado::adDouble},
-                                 {"HIGH", ado::adDouble},
-                                 {"STARTED", ado::adVarWChar}},
-                                {{Variant("A-1 Kindergarten"), Variant::Null(), Variant(12.5),
-                                  Variant("__/__/____")},
-                                 {Variant("A-2 Grades 1 - 3"), Variant(7.0), Variant::Null(),
-                                  Variant("09/01/2004")}}));
-    QString text;
-    int start = -1;
-    int end = -1;
-    presenter.answerModal([&](forms::Form& form) {
-        for (QWidget* w : form.findChildren<QWidget*>()) {
-            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(w);
-            if (!read || read->role() != QAccessible::Document || !read->textInterface()) continue;
-            QAccessibleTextInterface* t = read->textInterface();
-            text = t->text(0, t->characterCount());
-            t->attributes(text.indexOf(QLatin1Char('\n')) - 1, &start, &end);
-            end -= t->characterCount();
-        }
-        form.Unload();
-    });
-    rpt.Show(forms::vbModal);
-    EXPECT_EQ(text.toStdString(),
+    const ReadPreview read = readPreview(
+        json,
+        fabricate(
+            {{"LINE_NAME", ado::adVarWChar},
+             {"ELEM", ado::adDouble},
+             {"HIGH", ado::adDouble},
+             {"STARTED", ado::adVarWChar}},
+            {{Variant("A-1 Kindergarten"), Variant::Null(), Variant(12.5), Variant("__/__/____")},
+             {Variant("A-2 Grades 1 - 3"), Variant(7.0), Variant::Null(), Variant("09/01/2004")}}));
+    EXPECT_EQ(read.text.toStdString(),
               "Elementary\tHigh School\tDate\n"
-              "A-1 Kindergarten\tElementary blank\t12.5\tDate blank\n"
+              "A-1 Kindergarten\tElementary blank\t12.5\tblank\n"
               "A-2 Grades 1 - 3\t7\tHigh School blank\t09/01/2004\n");
-    EXPECT_EQ(start, 0);
-    EXPECT_EQ(end, 0) << "the run ends before the text's end";
+    EXPECT_EQ(read.start, 0);
+    EXPECT_EQ(read.end, 0) << "the run ends before the text's end";
+}
+
+// A date not given on a line of its own below a question's answer (the County Program page: "Is
+// this Charter School in its First Year ... No", then the date instruction commenced) is read
+// "blank" after its line's caption, not as the answer's column.
+TEST_F(ReportOutput, ADateNotGivenBelowAQuestionsAnswerIsReadBlankAlone) {
+    const char* json = R"~({"name": "rptDate", "sections": [
+      {"name": "Section2", "kind": "Detail", "height": 900, "controls": [
+        {"type": "label", "name": "lblFirstYear", "caption": "Is this Charter School in its First Year of Operation?", "left": 520, "top": 310, "width": 6300, "height": 240},
+        {"type": "label", "name": "lblFirstYearAnswer", "caption": "No", "left": 6950, "top": 310, "width": 1800, "height": 240},
+        {"type": "label", "name": "lblDater", "caption": "Enter Date (month, day, year) that instruction commenced", "left": 520, "top": 580, "width": 6300, "height": 240},
+        {"type": "textbox", "name": "txtDater", "dataField": "Dater", "left": 6950, "top": 580, "width": 1800, "height": 220}]}]})~";
+    const ReadPreview read =
+        readPreview(json, fabricate({{"Dater", ado::adVarWChar}}, {{Variant("__/__/____")}}));
+    EXPECT_EQ(read.text.toStdString(),
+              "Is this Charter School in its First Year of Operation?\tNo\n"
+              "Enter Date (month, day, year) that instruction commenced\tblank\n");
 }
 
 TEST_F(ReportOutput, TextPrintsAsTypedInTheFamiliesOfTheDesignedMetrics) {
