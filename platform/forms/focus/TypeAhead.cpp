@@ -62,12 +62,16 @@ struct Held {
 };
 
 // A window being opened: from `at` until it came (`endedAt`), or until the window manager kept it
-// from the clerk (`declined` too).
+// from the clerk (`declined`), before or after it came: the keys struck until `keysCountFrom` (by
+// the window system's clock; kNotYet while its stamp is asked) are still its own.
+constexpr qint64 kNotYet = std::numeric_limits<qint64>::max();
 struct Opening {
     QPointer<QWidget> window;
     quint64 at;
     quint64 endedAt = 0;
     bool declined = false;
+    qint64 keysCountFrom = kNotYet;
+    qint64 mappedMs = 0;  // its map once it came, by which its bound runs (0: not known yet)
 };
 
 // The top-level widget whose window is `window`.
@@ -158,6 +162,8 @@ WindowRecord& record(const QWidget* w) {
     if (it != q.records.end()) return *it;
     QObject::connect(w, &QObject::destroyed, &q, [w] {
         queue().records.remove(w);
+        // A window made later at its address gets a beep of its own.
+        if (queue().beepedFor == w) queue().beepedFor = nullptr;
         // A key in flight to it will not come back.
         if (queue().inFlight && queue().inFlight->ownerId == w) keyLost();
     });
@@ -179,20 +185,21 @@ qint64 mappedAt(const QWidget* w) {
     const KeySystem& s = queue().system;
     return w && w->isVisible() && s.mappedAt ? s.mappedAt(*w) : 0;
 }
-// Whether the window system's clock is still before `at`; if so, the queue looks again then.
-bool before(qint64 at) {
+// Whether the window system's clock is still before `at`; if so, the queue is woken then.
+bool waitsUntil(qint64 at) {
     const qint64 left = at - now();
     if (left <= 0) return false;
     QTimer& bound = queue().bound;
     if (!bound.isActive() || bound.remainingTime() > left) bound.start(int(left));
     return true;
 }
-// Whether `box` takes Return, Space and Escape struck at `time`: from kBoxReadyMs after its map,
-// both by the window system's clock, however late the program reads the key. Where the window
-// system gives no map times, at once.
-bool boxTakes(const QWidget* box, qint64 time) {
+// Whether `box` takes a key struck at `time`: from its map, Return, Space and Escape (`answers`)
+// from kBoxReadyMs after it, both by the window system's clock, however late the program reads the
+// key. Where the window system gives no map times, at once.
+bool boxTakes(const QWidget* box, qint64 time, bool answers) {
     const qint64 mapped = mappedAt(box);
-    return !isBox(box) || !queue().system.mappedAt || (mapped != 0 && time - mapped >= kBoxReadyMs);
+    return !isBox(box) || !queue().system.mappedAt ||
+           (mapped != 0 && time - mapped >= (answers ? kBoxReadyMs : 0));
 }
 
 bool screenReaderListens() {
@@ -295,7 +302,7 @@ qint64 boundSince(const QWidget* w) {
 }
 // Whether that bound has run out.
 bool boundOver(const QWidget* w) {
-    return boundSince(w) != 0 && !before(boundSince(w) + kRefusedAfterMs);
+    return boundSince(w) != 0 && !waitsUntil(boundSince(w) + kRefusedAfterMs);
 }
 
 // `w`, shown and not ready, is not the clerk's: the window system's focus came to it since it
@@ -305,14 +312,22 @@ bool boundOver(const QWidget* w) {
 // after its map (its show, while it is not mapped).
 bool keptFromTheClerk(const QWidget* w) {
     const WindowRecord r = known(w);
-    if (r.focused > r.shown && queue().system.focused) {
+    const KeySystem& s = queue().system;
+    if (w->isMinimized() || (s.keptAway && s.keptAway(*w))) return true;
+    if (r.focused > r.shown && s.focused) {
+        // On a window shown before it: one shown since (opened from it) takes its own keys.
         const QWidgetList all = QApplication::topLevelWidgets();
-        return std::any_of(all.begin(), all.end(), [w](const QWidget* o) {
-            return o != w && o->isVisible() && o->windowType() != Qt::Popup && focused(*o);
+        return std::any_of(all.begin(), all.end(), [w, &r](const QWidget* o) {
+            return o != w && o->isVisible() && o->windowType() != Qt::Popup && focused(*o) &&
+                   known(o).shown < r.shown;
         });
     }
-    const KeySystem& s = queue().system;
-    return w->isMinimized() || (s.demandsAttention && s.demandsAttention(*w)) || boundOver(w);
+    return boundOver(w);
+}
+
+// Whether the bound of `o`, which came, has run out: kRefusedAfterMs after its window's map.
+bool pastItsBound(const Opening& o) {
+    return o.mappedMs && !waitsUntil(o.mappedMs + kRefusedAfterMs);
 }
 
 // The windows being opened that have come since (ready, shown and gone, a notice) or are kept from
@@ -322,17 +337,35 @@ void endOpenings() {
     Queue& q = queue();
     for (Opening& o : q.expected) {
         QWidget* w = o.window;
-        if (!w || o.endedAt) continue;
-        const bool came = w->isVisible() ? ready(w) || isNotice(w) : known(w).shown > o.at;
-        o.declined = !came && w->isVisible() && keptFromTheClerk(w);
-        if (came || o.declined) o.endedAt = ++q.clock;
+        if (!w || o.declined) continue;
+        if (!o.endedAt && (w->isVisible() ? ready(w) || isNotice(w) : known(w).shown > o.at))
+            o.endedAt = ++q.clock;
+        if (o.endedAt && !o.mappedMs) o.mappedMs = mappedAt(w);
+        // Kept from the clerk before it came, or while keys may still be struck for it (its
+        // bound): the keys count again a moment after that, on the window system's clock.
+        if (!w->isVisible() || ready(w) || (o.endedAt && pastItsBound(o)) || !keptFromTheClerk(w))
+            continue;
+        o.declined = true;
+        if (!o.endedAt) o.endedAt = ++q.clock;
+        const auto counts = [w = o.window](qint64 time) {
+            for (Opening& e : queue().expected) {
+                if (e.window == w && e.declined) e.keysCountFrom = time + kBoxReadyMs;
+            }
+            Queue::deliverSoon();
+        };
+        if (q.system.stamp) {
+            q.system.stamp(counts);
+        } else {
+            counts(now());
+        }
     }
 }
 
 // The window being opened last that `h` was typed for: one still coming, one that ended after
-// the key was held, or one kept from the clerk that the key was struck for within its bound
-// (kRefusedAfterMs from its map, or its show): a fast clerk types on for the window the window
-// manager keeps from the clerk. Openings no key can be typed for any more are forgotten.
+// the key was held, or one kept from the clerk that the key was struck before its keys count
+// again: a fast clerk types on for the window the window manager keeps from the clerk. Openings
+// no key can be typed for any more, and that can no longer be kept from the clerk (gone, or
+// their bound over), are forgotten.
 const Opening* opening(const Held& h) {
     std::vector<Opening>& e = queue().expected;
     std::erase_if(e, [](const Opening& o) {
@@ -341,18 +374,21 @@ const Opening* opening(const Held& h) {
         const bool undecided =
             std::any_of(queue().keys.begin(), queue().keys.end(),
                         [&o](const Held& k) { return !k.decided && k.heldAt < o.endedAt; });
-        return !undecided && (!o.declined || boundOver(o.window));
+        if (undecided) return false;
+        if (o.declined) return o.keysCountFrom != kNotYet && !waitsUntil(o.keysCountFrom);
+        return !o.window->isVisible() || pastItsBound(o);
     });
     for (auto it = e.rbegin(); it != e.rend(); ++it) {
         if (!it->endedAt || h.heldAt < it->endedAt) return &*it;
-        const qint64 since = boundSince(it->window);
-        if (it->declined && (since == 0 || h.key.time < since + kRefusedAfterMs)) return &*it;
+        if (it->declined && h.key.time < it->keysCountFrom) return &*it;
     }
     return nullptr;
 }
+// Whether `w` is being opened and has not come yet.
 bool isExpected(const QWidget* w) {
     const std::vector<Opening>& e = queue().expected;
-    return std::any_of(e.begin(), e.end(), [w](const Opening& o) { return o.window == w; });
+    return std::any_of(e.begin(), e.end(),
+                       [w](const Opening& o) { return o.window == w && !o.endedAt; });
 }
 
 void setOwner(Held& h, QWidget* owner) {
@@ -366,6 +402,7 @@ void setOwner(Held& h, QWidget* owner) {
 void decide(Held& h) {
     QWidget* to = h.key.to;
     if (const Opening* o = opening(h)) {
+        if (o->keysCountFrom == kNotYet && o->declined) return;  // decided once it is known
         const bool shownSince = to && to != o->window && known(to).shown > o->at;
         if (!shownSince || !ready(to)) return setOwner(h, o->window);
     }
@@ -387,8 +424,15 @@ Verdict verdict(Held& h) {
     if (QWidget* box = QApplication::activeModalWidget();
         isBox(box) && box != h.owner && (!h.owner || beneath(h.owner, box)))
         return {State::Drop, box, "typed before the box showed"};
+    // Struck for a window while it was kept from the clerk, even one brought back since: never
+    // another's.
+    const Opening* o = opening(h);
+    if (o && o->declined && (!h.ownerId || o->window == h.owner)) {
+        if (o->keysCountFrom == kNotYet) return {State::Coming};
+        return {State::Drop, o->window, "its window is not the clerk's"};
+    }
     if (!h.ownerId) {
-        if (noticeShown() || clickUnderWay() || opening(h)) return {State::Coming};
+        if (noticeShown() || clickUnderWay() || o) return {State::Coming};
         QWidget* active = activeWindow();
         // An announced dialog takes them once it shows.
         if (during(kDialogComing) && known(active).shown < q.spellSince[kDialogComing])
@@ -423,7 +467,8 @@ void journalBoxes() {
     std::erase_if(queue().boxesNotReady, [](const QPointer<QWidget>& box) {
         if (!box || !box->isVisible()) return true;
         const qint64 mapped = mappedAt(box);
-        if (queue().system.mappedAt && (mapped == 0 || before(mapped + kBoxReadyMs))) return false;
+        if (queue().system.mappedAt && (mapped == 0 || waitsUntil(mapped + kBoxReadyMs)))
+            return false;
         journalShown("keys", box->windowTitle(), QString());
         return true;
     });
@@ -558,7 +603,7 @@ bool Queue::eventFilter(QObject* watched, QEvent* event) {
         drop(QApplication::activeModalWidget(), "given back beneath a window come since");
         return true;
     }
-    if (!top || !answersABox(key->key()) || boxTakes(top, carried ? carried : given)) return false;
+    if (!top || boxTakes(top, carried ? carried : given, answersABox(key->key()))) return false;
     drop(top, "struck before the box could be read");
     return true;
 }
@@ -585,8 +630,11 @@ bool filterInput(QObject* watched, QEvent* event) {
             Queue::deliverSoon();
             return false;
         case QEvent::Shortcut:
-            // The key acted as a shortcut.
-            delivered();
+            // The key acted as a shortcut; one of a box's only where it was struck once it showed.
+            if (!boxTakes(w ? w->window() : nullptr, delivered(), false)) {
+                drop(w->window(), "struck before the box showed");
+                return true;
+            }
             // A button clicked by its access key shows itself pressed a moment before its click
             // runs: keys typed meanwhile wait for what the click does.
             if (auto* b = qobject_cast<QAbstractButton*>(watched)) {
@@ -740,7 +788,7 @@ bool beneathModal(const QWidget* w) {
 }
 
 bool boxTakesKeys(const QWidget* box) {
-    return boxTakes(box, now());
+    return boxTakes(box, now(), true);
 }
 
 void spellBegins(SpellKind kind) {

@@ -116,8 +116,8 @@ struct GivenKey {
 //    answer to that request comes first (the key will not come back; one that still does is not
 //    given to the toolkit);
 //  - focused: the window system's focus is on `window`;
-//  - demandsAttention: the window manager marks `window` as demanding attention (it declined to
-//    activate it);
+//  - keptAway: the window manager marks `window` as demanding attention (it declined to activate
+//    it), or `window` was unmapped while the program shows it (withdrawn by another client);
 //  - now: the window system's clock in milliseconds, steady: the latest time it gave (never ahead
 //    of it; the program's own clock when not given);
 //  - stamp: asks the window system for its time now; `heard` (may be empty) is given it once it
@@ -136,7 +136,7 @@ struct GivenKey {
 struct KeySystem {
     std::function<void(QWidget& window, const GivenKey& key)> giveAgain;
     std::function<bool(const QWidget& window)> focused;
-    std::function<bool(const QWidget& window)> demandsAttention;
+    std::function<bool(const QWidget& window)> keptAway;
     std::function<qint64()> now;
     std::function<void(std::function<void(qint64 time)> heard)> stamp;
     std::function<qint64(const QWidget& window)> mappedAt;

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -103,6 +104,7 @@ class Reader : public QAbstractNativeEventFilter {
                 if (m->event != m->window || !widgetOf(m->window)) return false;
                 focusIfViewable(m->window);
                 mapped_.remove(m->window);
+                withdrawn_.remove(m->window);
                 askTime({m->window, {}});
                 return false;
             }
@@ -110,6 +112,17 @@ class Reader : public QAbstractNativeEventFilter {
                 const auto* u = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
                 if (u->event != u->window) return false;
                 mapped_.remove(u->window);
+                // Unmapped while the program shows it: another client withdrew or iconified it
+                // (the program's own hiding comes first). The modal window, the one window that
+                // takes the clerk's keys, is mapped again.
+                if (const QWidget* w = widgetOf(u->window); w && w->isVisible()) {
+                    withdrawn_.insert(u->window);
+                    if (w == QApplication::activeModalWidget()) {
+                        xcb_map_window(connection_, u->window);
+                        xcb_flush(connection_);
+                    }
+                    focusMoved();
+                }
                 // A time still to come is of a map that is over.
                 for (Stamp& s : stamps_) {
                     if (s.mapped == u->window) s.mapped = 0;
@@ -311,6 +324,7 @@ class Reader : public QAbstractNativeEventFilter {
     xcb_atom_t timeAtom_ = XCB_ATOM_NONE;
     std::deque<Stamp> stamps_;            // asked, not heard yet
     QHash<xcb_window_t, qint64> mapped_;  // mapped, at the server's time
+    QSet<xcb_window_t> withdrawn_;        // unmapped while the program shows them
     xcb_window_t pending_ = 0;            // takes the focus once viewable
     xcb_timestamp_t lastRaw_ = 0;         // the latest time read, and as a steady count
     qint64 lastRead_ = 0;
@@ -334,7 +348,10 @@ void install() {
     setKeySystem({
         .giveAgain = std::bind_front(&Reader::giveAgain, r),
         .focused = [r, id](const QWidget& w) { return r->focused_ == id(w); },
-        .demandsAttention = [r, id](const QWidget& w) { return r->demandsAttention(id(w)); },
+        .keptAway =
+            [r, id](const QWidget& w) {
+                return r->withdrawn_.contains(id(w)) || r->demandsAttention(id(w));
+            },
         .now = [r] { return r->lastRead_; },
         .stamp =
             [r](std::function<void(qint64)> heard) {
